@@ -1,0 +1,44 @@
+# Compiler settings shared by every target of the project.
+add_library(zyr_project_options INTERFACE)
+target_include_directories(zyr_project_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(zyr_project_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -Wcast-align -Wunused -Woverloaded-virtual -Wconversion -Wsign-conversion
+  -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+if(WARNINGS_AS_ERRORS)
+  target_compile_options(zyr_project_options INTERFACE -Werror)
+endif()
+if(SANITIZE)
+  target_compile_options(zyr_project_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(zyr_project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# zyr_library(NAME DIR [EXCLUDE regex...])
+# A static library of every .cpp below DIR (recursively); new files are picked
+# up at the next build without touching a CMakeLists. A folder that has no
+# sources yet gives an interface library, so dependants link all the same.
+function(zyr_library NAME DIR)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${DIR}/*.cpp)
+  foreach(_re IN LISTS ARG_EXCLUDE)
+    list(FILTER _srcs EXCLUDE REGEX "${_re}")
+  endforeach()
+  if(_srcs)
+    add_library(${NAME} STATIC ${_srcs})
+    target_link_libraries(${NAME} PUBLIC zyr_project_options)
+  else()
+    add_library(${NAME} INTERFACE)
+    target_link_libraries(${NAME} INTERFACE zyr_project_options)
+  endif()
+endfunction()
+
+# Links DEPS to NAME whatever kind of library zyr_library made.
+function(zyr_link NAME)
+  get_target_property(_type ${NAME} TYPE)
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${NAME} INTERFACE ${ARGN})
+  else()
+    target_link_libraries(${NAME} PUBLIC ${ARGN})
+  endif()
+endfunction()

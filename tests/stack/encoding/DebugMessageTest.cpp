@@ -1,0 +1,57 @@
+#include "stack/encoding/DebugMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ZyrBACnetStack {
+namespace {
+
+// The format stays a literal at every call, so the compiler checks it.
+#define Capture(level, line, ...)                                                                                 \
+    [&] {                                                                                                         \
+        testing::internal::CaptureStdout();                                                                       \
+        DebugMessage(level, "ZyrBACnetStack::BACnetTag::Decode", "stack/encoding/BACnetTag.cpp", line, __VA_ARGS__); \
+        std::fflush(stdout);                                                                                      \
+        return testing::internal::GetCapturedStdout();                                                            \
+    }()
+
+const std::string kPrefix = "::ZyrBACnetStack::BACnetTag::Decode() in file: stack/encoding/BACnetTag.cpp(";
+
+TEST(DebugMessage, LineLayoutByLevel) {
+    struct Case {
+        std::uint8_t level;
+        std::int32_t line;
+        const char* levelText;
+        const char* lineText;
+    } cases[] = {
+        {0, 295, "Error: ", "295"},
+        {1, 0, "FYI: ", "0"},
+        {2, -17, "DEBUG: ", "-17"},
+        {3, 12, "", "12"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Capture(c.level, c.line, "value=%u", 7u),
+                  kPrefix + c.lineText + ") - " + c.levelText + "value=7\n");
+    }
+}
+
+TEST(DebugMessage, MessageIsCutAt255Characters) {
+    const std::string exact(255, 'a');
+    EXPECT_EQ(Capture(0, 1, "%s", exact.c_str()), kPrefix + "1) - Error: " + exact + "\n");
+    const std::string longer(300, 'b');
+    EXPECT_EQ(Capture(0, 1, "%s", longer.c_str()), kPrefix + "1) - Error: " + std::string(255, 'b') + "\n");
+}
+
+TEST(DebugMessage, PercentAfterFormattingIsPrintedAsItStands) {
+    EXPECT_EQ(Capture(1, 5, "%s", "100% %d %s"), kPrefix + "5) - FYI: 100% %d %s\n");
+}
+
+TEST(DebugMessage, FormattingFailureIsReplaced) {
+    // A wide character that the C locale cannot convert makes vsnprintf fail.
+    const wchar_t bad[] = {static_cast<wchar_t>(0x20AC), 0};
+    EXPECT_EQ(Capture(0, 9, "%ls", bad), kPrefix + "9) - Error: <debug message formatting failed>\n");
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack
