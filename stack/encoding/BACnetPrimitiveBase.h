@@ -1,0 +1,55 @@
+#pragma once
+
+#include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetTag.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ZyrBACnetStack {
+
+// Base of the thirteen primitive value classes. A primitive carries its own
+// tag: application class with its datatype's tag number when it stands
+// alone, context-specific with the field's tag number when it fills a field.
+// Its context tag is that tag's number; the base's context tag member plays
+// no part.
+class BACnetPrimitiveBase : public BACnetObjectBase {
+public:
+    BACnetPrimitiveBase();
+    BACnetPrimitiveBase(const BACnetPrimitiveBase& other);
+    BACnetPrimitiveBase& operator=(const BACnetPrimitiveBase& other);
+    ~BACnetPrimitiveBase() override = default;
+
+    // The tag number when the tag is context-specific, else 0xFFFF.
+    std::uint16_t GetContextTag() const override;
+    // Not valid, application tag number 0; classes then set their own number.
+    void Reset() override;
+    // A primitive under context tag `tagNumber` (not an opening or closing
+    // tag). With `optional`, an absent field (no octets, another tag) gives 0
+    // and records nothing.
+    std::uint16_t DecodeWithContext(const std::uint8_t* buffer, std::uint16_t length,
+                                    BACnetStackErrorContainer* errorContainer, std::uint8_t tagNumber,
+                                    bool optional) override;
+    // Checks that SetContextTag gave the primitive this tag, then encodes it.
+    std::uint16_t EncodeWithContext(std::uint8_t* buffer, std::uint16_t capacity,
+                                    BACnetStackErrorContainer* errorContainer, std::uint8_t tagNumber) const override;
+    // Makes the tag context-specific with that number; its length is kept.
+    virtual void SetContextTag(std::uint8_t tagNumber);
+
+    // "datatype", "datatypeLabel" (primitive datatypes only) and "context"
+    // (when context-tagged).
+    bool GetAttributes(RenderableAttributes& attributes) const override;
+
+    // Sets the object's valid flag and its tag's valid bit together.
+    void SetValid(bool valid);
+    const BACnetTag& GetTag() const { return tag_; }
+
+protected:
+    BACnetTag tag_;
+};
+
+// Plain decimal texts, with a leading minus sign for negative numbers.
+std::string IntToString(std::int32_t value);
+std::string UIntToString(std::uint32_t value);
+
+}  // namespace ZyrBACnetStack
