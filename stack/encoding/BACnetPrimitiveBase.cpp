@@ -152,19 +152,29 @@ bool BACnetPrimitiveBase::GetAttributesWithValue(RenderableAttributes& attribute
     return true;
 }
 
-std::uint16_t BACnetPrimitiveBase::DecodeNumericHeader(const std::uint8_t* buffer, std::uint16_t length,
-                                                       BACnetStackErrorContainer* errorContainer,
-                                                       const NumericForm& form) {
+std::uint16_t BACnetPrimitiveBase::DecodeOwnTag(const std::uint8_t* buffer, std::uint16_t length,
+                                                BACnetStackErrorContainer* errorContainer, const char* method,
+                                                const char* tagFailureText) {
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(form.method, "Invalid parameters ");
+        BACNET_LOG_ERROR(method, "Invalid parameters ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     Reset();
     const std::uint16_t header = tag_.Decode(buffer, length, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR(form.method, "%s", form.tagFailureText);
+        BACNET_LOG_ERROR(method, "%s", tagFailureText);
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
+        return 0;
+    }
+    return header;
+}
+
+std::uint16_t BACnetPrimitiveBase::DecodeNumericHeader(const std::uint8_t* buffer, std::uint16_t length,
+                                                       BACnetStackErrorContainer* errorContainer,
+                                                       const NumericForm& form) {
+    const std::uint16_t header = DecodeOwnTag(buffer, length, errorContainer, form.method, form.tagFailureText);
+    if (header == 0) {
         return 0;
     }
     const auto failure = [&] {

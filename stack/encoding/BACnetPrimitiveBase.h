@@ -57,6 +57,13 @@ protected:
         bool logLengthFailure;
     };
 
+    // The first steps of every primitive Decode, logged under `method`:
+    // refuses a missing buffer ("Invalid parameters ", reject reason 0),
+    // resets the object and reads its tag (`tagFailureText` and reject reason
+    // 4 when that fails). Returns the header octets, 0 on failure.
+    std::uint16_t DecodeOwnTag(const std::uint8_t* buffer, std::uint16_t length,
+                               BACnetStackErrorContainer* errorContainer, const char* method,
+                               const char* tagFailureText);
     // The first steps of a numeric Decode: refuses a missing buffer (reject
     // reason 0), resets the object, reads the tag, which must be the
     // datatype's application tag or any context tag, and checks the content

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -82,17 +83,32 @@ void ExpectRoundTrip(const Value& value, const std::string& hex) {
 template <typename Value>
 void ExpectDecodeRejected(const std::string& hex, std::uint16_t reason, const std::string& log) {
     Value value;
-    StackLogCapture capture;
-    const CodecResult result = DecodeValue(value, hex);
+    CodecResult result;
+    const std::string text = CaptureStackLog([&] { result = DecodeValue(value, hex); });
     EXPECT_EQ(result.octets, 0);
     EXPECT_EQ(result.error.GetKind(), ZyrBACnetStack::BACnetStackErrorContainer::kReject);
     EXPECT_EQ(result.error.GetCode(), reason);
     EXPECT_TRUE(result.error.IsSet());
     EXPECT_FALSE(value.IsValid());
     if (log.empty()) {
-        EXPECT_EQ(capture.Text(), "");
+        EXPECT_EQ(text, "");
     } else {
-        EXPECT_TRUE(capture.Contains("Error: " + log)) << capture.Text();
+        EXPECT_TRUE(Contains(text, "Error: " + log)) << text;
+    }
+}
+
+// One refused input: the octets, the reject reason and the log text.
+struct DecodeRefusal {
+    const char* hex;
+    std::uint16_t reason;
+    const char* log;
+};
+
+template <typename Value>
+void ExpectDecodeRefusals(std::initializer_list<DecodeRefusal> refusals) {
+    for (const DecodeRefusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.hex);
+        ExpectDecodeRejected<Value>(refusal.hex, refusal.reason, refusal.log);
     }
 }
 
@@ -100,12 +116,12 @@ void ExpectDecodeRejected(const std::string& hex, std::uint16_t reason, const st
 // and logs `log`.
 inline void ExpectEncodeAborted(const ZyrBACnetStack::BACnetObjectBase& value, std::uint16_t capacity,
                                 std::uint16_t reason, const std::string& log) {
-    StackLogCapture capture;
-    const CodecResult result = EncodeValue(value, capacity);
+    CodecResult result;
+    const std::string text = CaptureStackLog([&] { result = EncodeValue(value, capacity); });
     EXPECT_EQ(result.octets, 0);
     EXPECT_EQ(result.error.GetKind(), ZyrBACnetStack::BACnetStackErrorContainer::kAbort);
     EXPECT_EQ(result.error.GetCode(), reason);
-    EXPECT_TRUE(capture.Contains("Error: " + log)) << capture.Text();
+    EXPECT_TRUE(Contains(text, "Error: " + log)) << text;
 }
 
 }  // namespace ZyrTest

@@ -59,22 +59,14 @@ TEST(BACnetPrimitiveINT, SignExtendsLongerInputAndContextForm) {
 }
 
 TEST(BACnetPrimitiveINT, Refusals) {
-    const struct {
-        const char* hex;
-        std::uint16_t reason;
-        const char* log;
-    } cases[] = {
+    ExpectDecodeRefusals<BACnetPrimitiveINT>({
         {"", 0, "Invalid parameters "},
         {"30", 4, "Tag value out of range"},
         {"35 05 00 00 00 00 01", 4, "Tag value out of range"},
         {"32 FF", 4, "Message is too short. "},
         {"21 05", 4, "Invalid application tag"},
         {"F8", 4, "Can not extract Property length "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.hex);
-        ExpectDecodeRejected<BACnetPrimitiveINT>(c.hex, c.reason, c.log);
-    }
+    });
     ExpectEncodeAborted(BACnetPrimitiveINT(), 8, 0, "Invalid primitive integer object");
     ExpectEncodeAborted(BACnetPrimitiveINT(-129), 2, 4, "Not enough space to encode this object");
 }

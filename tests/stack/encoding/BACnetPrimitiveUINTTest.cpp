@@ -42,11 +42,7 @@ TEST(BACnetPrimitiveUINT, ContextFormAndLongerInput) {
 }
 
 TEST(BACnetPrimitiveUINT, DecodeRefusals) {
-    const struct {
-        const char* hex;
-        std::uint16_t reason;
-        const char* log;
-    } cases[] = {
+    ExpectDecodeRefusals<BACnetPrimitiveUINT>({
         {"", 0, "Invalid parameters "},
         {"20", 4, "Tag value out of range"},
         {"25 05 00 00 00 00 01", 4, "Tag value out of range"},
@@ -57,11 +53,7 @@ TEST(BACnetPrimitiveUINT, DecodeRefusals) {
         {"F8", 4, "Cannot extract Property length "},
         {"25 FE 00", 4, "Cannot extract Property length "},
         {"25 FF 00 00 FF FF", 4, "Tag value out of range"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.hex);
-        ExpectDecodeRejected<BACnetPrimitiveUINT>(c.hex, c.reason, c.log);
-    }
+    });
 }
 
 TEST(BACnetPrimitiveUINT, EncodeRefusals) {
