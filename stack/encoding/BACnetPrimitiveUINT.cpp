@@ -1,0 +1,68 @@
+#include "stack/encoding/BACnetPrimitiveUINT.h"
+
+#include "stack/encoding/BACnetBigEndian.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+
+#include <new>
+
+namespace ZyrBACnetStack {
+
+BACnetPrimitiveUINT::BACnetPrimitiveUINT() {
+    BACnetPrimitiveUINT::Reset();
+}
+
+BACnetPrimitiveUINT::BACnetPrimitiveUINT(std::uint32_t value) : BACnetPrimitiveUINT() {
+    SetValue(value);
+}
+
+bool BACnetPrimitiveUINT::SetValue(std::uint32_t value) {
+    value_ = value;
+    tag_.SetLengthValueType(UnsignedContentLength(value));
+    SetValid(true);
+    return true;
+}
+
+std::uint16_t BACnetPrimitiveUINT::Decode(const std::uint8_t* buffer, std::uint16_t length,
+                                          BACnetStackErrorContainer* errorContainer) {
+    static constexpr NumericForm kForm = {"ZyrBACnetStack::BACnetPrimitiveUINT::Decode",
+                                          "Cannot extract Property length ", 1, 4, true};
+    const std::uint16_t header = DecodeNumericHeader(buffer, length, errorContainer, kForm);
+    if (header == 0) {
+        return 0;
+    }
+    const std::uint32_t content = tag_.GetLengthValueType();
+    // A value sent with superfluous leading octets is kept in its minimal form.
+    SetValue(static_cast<std::uint32_t>(ReadBigEndian(buffer + header, content)));
+    return static_cast<std::uint16_t>(header + content);
+}
+
+std::uint16_t BACnetPrimitiveUINT::Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                                          BACnetStackErrorContainer* errorContainer) const {
+    return EncodeNumeric(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveUINT::Encode",
+                         "Invalid primitive unsigned integer object", value_);
+}
+
+BACnetObjectBase* BACnetPrimitiveUINT::Clone() const {
+    return new (std::nothrow) BACnetPrimitiveUINT(*this);
+}
+
+std::uint8_t BACnetPrimitiveUINT::GetDatatype() const {
+    return BACnetStackDatatype::kUnsignedInteger;
+}
+
+void BACnetPrimitiveUINT::Reset() {
+    BACnetPrimitiveBase::Reset();
+    tag_.SetTagNumber(BACnetStackDatatype::kUnsignedInteger);
+    value_ = 0;
+}
+
+bool BACnetPrimitiveUINT::IsEqual(const BACnetObjectBase* other) const {
+    const auto* unsignedValue = dynamic_cast<const BACnetPrimitiveUINT*>(other);
+    return unsignedValue != nullptr && other->GetDatatype() == GetDatatype() && unsignedValue->value_ == value_;
+}
+
+bool BACnetPrimitiveUINT::GetAttributes(RenderableAttributes& attributes) const {
+    return GetAttributesWithValue(attributes);
+}
+
+}  // namespace ZyrBACnetStack
