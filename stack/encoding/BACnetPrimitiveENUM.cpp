@@ -1,34 +1,12 @@
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 
+#include "stack/encoding/BACnetBigEndian.h"
 #include "stack/encoding/BACnetStackDatatype.h"
-#include "stack/encoding/BACnetStackErrorRecording.h"
-#include "stack/encoding/BACnetStackReasonCodes.h"
-#include "stack/encoding/DebugMessage.h"
 
 #include <charconv>
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-constexpr std::uint32_t kMaxValueOctets = 4;
-
-// The fewest octets that hold the value.
-std::uint32_t MinimalLength(std::uint32_t value) {
-    if (value <= 0xFFu) {
-        return 1;
-    }
-    if (value <= 0xFFFFu) {
-        return 2;
-    }
-    if (value <= 0xFFFFFFu) {
-        return 3;
-    }
-    return 4;
-}
-
-}  // namespace
 
 BACnetPrimitiveENUM::BACnetPrimitiveENUM() {
     BACnetPrimitiveENUM::Reset();
@@ -57,72 +35,30 @@ BACnetPrimitiveENUM& BACnetPrimitiveENUM::operator=(const BACnetPrimitiveENUM& o
 
 std::uint16_t BACnetPrimitiveENUM::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer) {
+    static constexpr NumericForm kForm = {"ZyrBACnetStack::BACnetPrimitiveENUM::Decode",
+                                          "Can not extract Property length ", 1, 4, true};
+    // Reset first, so that a refusal leaves the object reset, a missing
+    // buffer included, and again after a refused tag, which has been read
+    // into the object's own tag.
     Reset();
-    if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveENUM::Decode", "Invalid parameters ");
-        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
-        return 0;
-    }
-    BACnetTag tag;
-    const std::uint16_t header = tag.Decode(buffer, length, errorContainer);
+    const std::uint16_t header = DecodeNumericHeader(buffer, length, errorContainer, kForm);
     if (header == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveENUM::Decode", "Can not extract Property length ");
-        RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
+        Reset();
         return 0;
     }
-    if (!tag.IsContextSpecific() && tag.GetTagNumber() != GetDatatype()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveENUM::Decode", "Invalid application tag");
-        RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
-        return 0;
-    }
-    // An opening or closing tag carries 6 or 7 here and is refused as well.
-    const std::uint32_t valueLength = tag.GetLengthValueType();
-    if (valueLength < 1 || valueLength > kMaxValueOctets) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveENUM::Decode", "Tag value out of range");
-        RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
-        return 0;
-    }
-    if (std::uint32_t{length} - header < valueLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveENUM::Decode", "Message is too short. ");
-        RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
-        return 0;
-    }
-
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < valueLength; ++i) {
-        value = (value << 8) | buffer[header + i];
-    }
+    const std::uint32_t content = tag_.GetLengthValueType();
     // SetValue re-derives the length, so that a value received in more octets
     // than it needs goes out again in the fewest. A class whose SetValue
     // refuses the value leaves it standing, not valid, for its own Decode.
-    tag_ = tag;
-    value_ = value;
-    SetValue(value);
-    return static_cast<std::uint16_t>(header + valueLength);
+    value_ = static_cast<std::uint32_t>(ReadBigEndian(buffer + header, content));
+    SetValue(value_);
+    return static_cast<std::uint16_t>(header + content);
 }
 
 std::uint16_t BACnetPrimitiveENUM::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                           BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveENUM::Encode",
-                              "Invalid primitive enum object")) {
-        return 0;
-    }
-    if (capacity < GetEncodedLength()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveENUM::Encode", "Not enough space to encode this object");
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
-        return 0;
-    }
-    const std::uint16_t header = tag_.Encode(buffer, capacity, errorContainer);
-    if (header == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveENUM::Encode", "Could not encode BACnet Tag");
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
-        return 0;
-    }
-    const std::uint32_t valueLength = tag_.GetLengthValueType();
-    for (std::uint32_t i = 0; i < valueLength; ++i) {
-        buffer[header + i] = static_cast<std::uint8_t>(value_ >> (8 * (valueLength - 1 - i)));
-    }
-    return static_cast<std::uint16_t>(header + valueLength);
+    return EncodeNumeric(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveENUM::Encode",
+                         "Invalid primitive enum object", value_);
 }
 
 BACnetObjectBase* BACnetPrimitiveENUM::Clone() const {
@@ -134,7 +70,7 @@ std::uint8_t BACnetPrimitiveENUM::GetDatatype() const {
 }
 
 std::uint16_t BACnetPrimitiveENUM::GetEncodedLength() const {
-    return static_cast<std::uint16_t>(tag_.GetEncodedLength() + tag_.GetLengthValueType());
+    return GetNumericEncodedLength();
 }
 
 void BACnetPrimitiveENUM::Reset() {
@@ -153,7 +89,7 @@ bool BACnetPrimitiveENUM::IsEqual(const BACnetObjectBase* other) const {
 
 bool BACnetPrimitiveENUM::SetValue(std::uint32_t value) {
     value_ = value;
-    tag_.SetLengthValueType(MinimalLength(value));
+    tag_.SetLengthValueType(UnsignedContentLength(value));
     SetValid(true);
     return true;
 }

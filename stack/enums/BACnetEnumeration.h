@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "stack/encoding/BACnetPrimitiveENUM.h"
-#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
@@ -65,14 +66,9 @@ public:
         BACNET_LOG_ERROR(Derived::kDecodeMethod, "%s is out of the defined ENUMERATED domain: %u",
                          Derived::kDomainName, value);
         this->Reset();
-        if (errorContainer != nullptr) {
-            errorContainer->SetReject(kRejectOther);
-        }
+        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
-
-private:
-    static constexpr std::uint8_t kRejectOther = 0;
 };
 
 // The type name of an enumeration class: its class name without "BACnet".

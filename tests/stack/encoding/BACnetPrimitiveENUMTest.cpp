@@ -1,7 +1,9 @@
 #include "stack/encoding/BACnetPrimitiveENUM.h"
+#include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/ValueCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -28,32 +30,14 @@ Octets EncodeToOctets(const BACnetPrimitiveENUM& value) {
 }
 
 TEST(BACnetPrimitiveENUM, EncodesInTheFewestOctetsAndDecodesBack) {
-    struct Case {
-        std::uint32_t value;
-        Octets octets;
-    } cases[] = {
-        {0, {0x91, 0x00}},
-        {255, {0x91, 0xFF}},
-        {256, {0x92, 0x01, 0x00}},
-        {65535, {0x92, 0xFF, 0xFF}},
-        {65536, {0x93, 0x01, 0x00, 0x00}},
-        {16777215, {0x93, 0xFF, 0xFF, 0xFF}},
-        {16777216, {0x94, 0x01, 0x00, 0x00, 0x00}},
-        {4294967295u, {0x94, 0xFF, 0xFF, 0xFF, 0xFF}},
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {0, "91 00"},           {255, "91 FF"},          {256, "92 01 00"},
+        {65535, "92 FF FF"},    {65536, "93 01 00 00"},  {16777215, "93 FF FF FF"},
+        {16777216, "94 01 00 00 00"}, {4294967295, "94 FF FF FF FF"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        const BACnetPrimitiveENUM value(c.value);
-        EXPECT_EQ(value.GetEncodedLength(), c.octets.size());
-        EXPECT_EQ(Hex(EncodeToOctets(value)), Hex(c.octets));
-
-        BACnetPrimitiveENUM decoded;
-        BACnetStackErrorContainer error;
-        EXPECT_EQ(decoded.Decode(c.octets.data(), Size(c.octets), &error), c.octets.size());
-        EXPECT_FALSE(error.IsSet());
-        EXPECT_TRUE(decoded.IsValid());
-        EXPECT_EQ(decoded.GetValue(), c.value);
-        EXPECT_EQ(Hex(EncodeToOctets(decoded)), Hex(c.octets));
+    for (const auto& [number, hex] : cases) {
+        SCOPED_TRACE(number);
+        ZyrTest::ExpectRoundTrip(BACnetPrimitiveENUM(number), hex);
     }
 }
 
@@ -193,6 +177,9 @@ TEST(BACnetPrimitiveENUM, CopiesAndComparisons) {
     BACnetPrimitiveENUM other(301);
     BACnetPrimitiveENUM invalid;
     BACnetPrimitiveENUM zero(0);
+    const BACnetPrimitiveUINT unsigned300(300);
+    EXPECT_FALSE(same.IsEqual(&unsigned300));
+    EXPECT_FALSE(unsigned300.IsEqual(&same));
     EXPECT_TRUE(same.IsEqual(&original));
     EXPECT_FALSE(other.IsEqual(&original));
     EXPECT_FALSE(same.IsEqual(nullptr));
