@@ -5,15 +5,9 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
-#include <new>
-
 namespace ZyrBACnetStack {
 
-BACnetPrimitiveBOOL::BACnetPrimitiveBOOL() {
-    BACnetPrimitiveBOOL::Reset();
-}
-
-BACnetPrimitiveBOOL::BACnetPrimitiveBOOL(bool value) : BACnetPrimitiveBOOL() {
+BACnetPrimitiveBOOL::BACnetPrimitiveBOOL(bool value) {
     SetValue(value);
 }
 
@@ -31,12 +25,6 @@ void BACnetPrimitiveBOOL::UpdateLengthValueType() {
 void BACnetPrimitiveBOOL::SetContextTag(std::uint8_t tagNumber) {
     BACnetPrimitiveBase::SetContextTag(tagNumber);
     tag_.SetLengthValueType(1);
-}
-
-void BACnetPrimitiveBOOL::Reset() {
-    BACnetPrimitiveBase::Reset();
-    tag_.SetTagNumber(BACnetStackDatatype::kBoolean);
-    value_ = false;
 }
 
 std::uint16_t BACnetPrimitiveBOOL::Decode(const std::uint8_t* buffer, std::uint16_t length,
@@ -116,21 +104,8 @@ std::uint16_t BACnetPrimitiveBOOL::Encode(std::uint8_t* buffer, std::uint16_t ca
     return static_cast<std::uint16_t>(header + 1);
 }
 
-BACnetObjectBase* BACnetPrimitiveBOOL::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveBOOL(*this);
-}
-
-std::uint8_t BACnetPrimitiveBOOL::GetDatatype() const {
-    return BACnetStackDatatype::kBoolean;
-}
-
 std::uint16_t BACnetPrimitiveBOOL::GetEncodedLength() const {
     return tag_.IsContextSpecific() ? static_cast<std::uint16_t>(tag_.GetEncodedLength() + 1) : std::uint16_t{1};
-}
-
-bool BACnetPrimitiveBOOL::IsEqual(const BACnetObjectBase* other) const {
-    const auto* boolean = dynamic_cast<const BACnetPrimitiveBOOL*>(other);
-    return boolean != nullptr && other->GetDatatype() == GetDatatype() && boolean->value_ == value_;
 }
 
 }  // namespace ZyrBACnetStack

@@ -3,15 +3,9 @@
 #include "stack/encoding/BACnetBigEndian.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 
-#include <new>
-
 namespace ZyrBACnetStack {
 
-BACnetPrimitiveINT::BACnetPrimitiveINT() {
-    BACnetPrimitiveINT::Reset();
-}
-
-BACnetPrimitiveINT::BACnetPrimitiveINT(std::int32_t value) : BACnetPrimitiveINT() {
+BACnetPrimitiveINT::BACnetPrimitiveINT(std::int32_t value) {
     SetValue(value);
 }
 
@@ -43,29 +37,6 @@ std::uint16_t BACnetPrimitiveINT::Encode(std::uint8_t* buffer, std::uint16_t cap
                                          BACnetStackErrorContainer* errorContainer) const {
     return EncodeNumeric(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveINT::Encode",
                          "Invalid primitive integer object", static_cast<std::uint32_t>(value_));
-}
-
-BACnetObjectBase* BACnetPrimitiveINT::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveINT(*this);
-}
-
-std::uint8_t BACnetPrimitiveINT::GetDatatype() const {
-    return BACnetStackDatatype::kSignedInteger;
-}
-
-void BACnetPrimitiveINT::Reset() {
-    BACnetPrimitiveBase::Reset();
-    tag_.SetTagNumber(BACnetStackDatatype::kSignedInteger);
-    value_ = 0;
-}
-
-bool BACnetPrimitiveINT::IsEqual(const BACnetObjectBase* other) const {
-    const auto* signedValue = dynamic_cast<const BACnetPrimitiveINT*>(other);
-    return signedValue != nullptr && other->GetDatatype() == GetDatatype() && signedValue->value_ == value_;
-}
-
-bool BACnetPrimitiveINT::GetAttributes(RenderableAttributes& attributes) const {
-    return GetAttributesWithValue(attributes);
 }
 
 }  // namespace ZyrBACnetStack

@@ -3,15 +3,9 @@
 #include "stack/encoding/BACnetBigEndian.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 
-#include <new>
-
 namespace ZyrBACnetStack {
 
-BACnetPrimitiveUINT::BACnetPrimitiveUINT() {
-    BACnetPrimitiveUINT::Reset();
-}
-
-BACnetPrimitiveUINT::BACnetPrimitiveUINT(std::uint32_t value) : BACnetPrimitiveUINT() {
+BACnetPrimitiveUINT::BACnetPrimitiveUINT(std::uint32_t value) {
     SetValue(value);
 }
 
@@ -40,29 +34,6 @@ std::uint16_t BACnetPrimitiveUINT::Encode(std::uint8_t* buffer, std::uint16_t ca
                                           BACnetStackErrorContainer* errorContainer) const {
     return EncodeNumeric(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveUINT::Encode",
                          "Invalid primitive unsigned integer object", value_);
-}
-
-BACnetObjectBase* BACnetPrimitiveUINT::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveUINT(*this);
-}
-
-std::uint8_t BACnetPrimitiveUINT::GetDatatype() const {
-    return BACnetStackDatatype::kUnsignedInteger;
-}
-
-void BACnetPrimitiveUINT::Reset() {
-    BACnetPrimitiveBase::Reset();
-    tag_.SetTagNumber(BACnetStackDatatype::kUnsignedInteger);
-    value_ = 0;
-}
-
-bool BACnetPrimitiveUINT::IsEqual(const BACnetObjectBase* other) const {
-    const auto* unsignedValue = dynamic_cast<const BACnetPrimitiveUINT*>(other);
-    return unsignedValue != nullptr && other->GetDatatype() == GetDatatype() && unsignedValue->value_ == value_;
-}
-
-bool BACnetPrimitiveUINT::GetAttributes(RenderableAttributes& attributes) const {
-    return GetAttributesWithValue(attributes);
 }
 
 }  // namespace ZyrBACnetStack
