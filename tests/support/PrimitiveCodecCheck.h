@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,9 @@ inline void ExpectSameAsOriginal(const ZyrBACnetStack::BACnetObjectBase& origina
     }
 }
 
+inline constexpr std::uint8_t kAbort = ZyrBACnetStack::BACnetStackErrorContainer::kAbort;
+inline constexpr std::uint8_t kReject = ZyrBACnetStack::BACnetStackErrorContainer::kReject;
+
 // One refused decode or encode: what the error container must hold and a
 // fragment of the log line (nullptr: nothing may be logged).
 struct Refusal {
@@ -105,6 +109,29 @@ inline void ExpectEncodeRefused(const ZyrBACnetStack::BACnetObjectBase& value, b
     ExpectRefusal(value.Encode(buffer ? out.data() : nullptr, capacity, &error), error, log, expected);
     EXPECT_EQ(out[capacity], 0xEE) << "wrote past the capacity";
 }
+
+// A table row of refused encodings.
+struct EncodeRefusalCase {
+    const char* what;
+    const ZyrBACnetStack::BACnetObjectBase* value;
+    bool buffer;
+    std::uint16_t capacity;
+    Refusal refusal;
+};
+
+inline void ExpectEncodeRefusals(std::initializer_list<EncodeRefusalCase> cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectEncodeRefused(*c.value, c.buffer, c.capacity, c.refusal);
+    }
+}
+
+// A table row of refused decodings.
+struct DecodeRefusalCase {
+    const char* what;
+    Octets input;
+    Refusal refusal;
+};
 
 // `header` followed by `body`.
 inline Octets Concat(Octets header, const Octets& body) {

@@ -12,12 +12,12 @@ namespace ZyrBACnetStack {
 namespace {
 
 using ZyrTest::Concat;
+using ZyrTest::kAbort;
+using ZyrTest::kReject;
 using ZyrTest::Octets;
 using ZyrTest::Refusal;
 using ZyrTest::StackLogCapture;
 
-constexpr std::uint8_t kAbort = BACnetStackErrorContainer::kAbort;
-constexpr std::uint8_t kReject = BACnetStackErrorContainer::kReject;
 constexpr int kApplication = -1;
 
 Octets OctetsOf(const std::string& text) {
@@ -91,11 +91,7 @@ TEST(BACnetPrimitiveCharSTRING, DecodeTakesTextsLongerThanSetValueDoes) {
 }
 
 TEST(BACnetPrimitiveCharSTRING, DecodeRefusals) {
-    struct Case {
-        const char* what;
-        Octets input;
-        Refusal refusal;
-    } cases[] = {
+    const ZyrTest::DecodeRefusalCase cases[] = {
         {"no octets", {}, {kAbort, 0, nullptr}},
         {"character set 6", {0x71, 0x06}, {kReject, 6, "character set=[6] is not one defined by cl. 20.2.9"}},
         {"no character-set octet", {0x70}, {kReject, 4, "CharacterString truncated - missing encoding octet"}},
@@ -125,13 +121,7 @@ TEST(BACnetPrimitiveCharSTRING, EncodeRefusals) {
     BACnetStackErrorContainer decodeError;
     ASSERT_EQ(decodedLong.Decode(longEncoding.data(), static_cast<std::uint16_t>(longEncoding.size()), &decodeError),
               longEncoding.size());
-    struct Case {
-        const char* what;
-        const BACnetPrimitiveCharSTRING* value;
-        bool buffer;
-        std::uint16_t capacity;
-        Refusal refusal;
-    } cases[] = {
+    ZyrTest::ExpectEncodeRefusals({
         {"no buffer", &three, false, 8, {kAbort, 0, "Invalid parameters"}},
         {"capacity 0", &three, true, 0, {kAbort, 4, "Out of buffer space, segmentation not supported"}},
         {"capacity 1", &three, true, 1, {kAbort, 4, "Not enough space to encode this object"}},
@@ -142,11 +132,7 @@ TEST(BACnetPrimitiveCharSTRING, EncodeRefusals) {
          {kAbort, 4, "Error_insufficient_space. max_length=[4], message_offset=[1], value.size+encoding=[4]"}},
         // The four-octet tag does not fit: the caller may still retry with more room.
         {"no room for the tag", &decodedLong, true, 3, {kAbort, 4, "size<=0"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ZyrTest::ExpectEncodeRefused(*c.value, c.buffer, c.capacity, c.refusal);
-    }
+    });
 }
 
 TEST(BACnetPrimitiveCharSTRING, ShortOfRoomLogsTheTextEscapedAndCut) {

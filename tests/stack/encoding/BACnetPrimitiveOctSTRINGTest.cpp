@@ -11,14 +11,14 @@ namespace ZyrBACnetStack {
 namespace {
 
 using ZyrTest::Concat;
+using ZyrTest::kAbort;
+using ZyrTest::kReject;
 using ZyrTest::Counting;
 using ZyrTest::Hex;
 using ZyrTest::Octets;
 using ZyrTest::Refusal;
 using ZyrTest::StackLogCapture;
 
-constexpr std::uint8_t kAbort = BACnetStackErrorContainer::kAbort;
-constexpr std::uint8_t kReject = BACnetStackErrorContainer::kReject;
 constexpr int kApplication = -1;
 
 BACnetPrimitiveOctSTRING Make(const Octets& octets, int contextTag) {
@@ -82,11 +82,7 @@ TEST(BACnetPrimitiveOctSTRING, NeverSetEncodesAsTheEmptyString) {
 }
 
 TEST(BACnetPrimitiveOctSTRING, DecodeRefusals) {
-    struct Case {
-        const char* what;
-        Octets input;
-        Refusal refusal;
-    } cases[] = {
+    const ZyrTest::DecodeRefusalCase cases[] = {
         {"no octets", {}, {kAbort, 0, nullptr}},
         {"one octet missing", {0x62, 0x01}, {kReject, 0, "Not enough bytes to read"}},
         {"application tag 7", {0x71, 0x00}, {kReject, 4, "Invalid application tag"}},
@@ -123,23 +119,13 @@ TEST(BACnetPrimitiveOctSTRING, EncodeRefusals) {
     const BACnetPrimitiveOctSTRING three = Make(Counting(3), kApplication);
     const BACnetPrimitiveOctSTRING threeInContext20 = Make(Counting(3), 20);
     EXPECT_EQ(threeInContext20.GetEncodedLength(), 5);
-    struct Case {
-        const char* what;
-        const BACnetPrimitiveOctSTRING* value;
-        bool buffer;
-        std::uint16_t capacity;
-        Refusal refusal;
-    } cases[] = {
+    ZyrTest::ExpectEncodeRefusals({
         {"no buffer", &three, false, 8, {kAbort, 0, "Invalid parameters"}},
         {"capacity 0", &three, true, 0, {kAbort, 4, "Out of buffer space, segmentation not supported"}},
         {"one octet short", &three, true, 3, {kAbort, 4, "Not enough space to encode this object"}},
         {"extended tag number, one short", &threeInContext20, true, 4,
          {kAbort, 4, "Not enough space to encode this object"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ZyrTest::ExpectEncodeRefused(*c.value, c.buffer, c.capacity, c.refusal);
-    }
+    });
 }
 
 TEST(BACnetPrimitiveOctSTRING, SetValue) {
