@@ -47,7 +47,7 @@ BACnetPrimitiveBitSTRING& BACnetPrimitiveBitSTRING::operator=(const BACnetPrimit
     if (this != &other) {
         octets_ = other.octets_;
         bitCount_ = other.bitCount_;
-        SetContentLength(tag_, ContentLength(bitCount_));
+        // The source's tag, whose length/value/type matches the bits.
         BACnetPrimitiveBase::operator=(other);
     }
     return *this;
