@@ -1,5 +1,6 @@
 #include "stack/encoding/BACnetPrimitiveBase.h"
 
+#include "stack/encoding/BACnetBigEndian.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -143,6 +144,108 @@ bool BACnetPrimitiveBase::GetAttributes(RenderableAttributes& attributes) const 
         attributes["context"] = UIntToString(tag_.GetTagNumber());
     }
     return true;
+}
+
+bool BACnetPrimitiveBase::GetAttributesWithValue(RenderableAttributes& attributes) const {
+    BACnetPrimitiveBase::GetAttributes(attributes);
+    attributes["value"] = GetValueText();
+    return true;
+}
+
+std::uint16_t BACnetPrimitiveBase::DecodeOwnTag(const std::uint8_t* buffer, std::uint16_t length,
+                                                BACnetStackErrorContainer* errorContainer, const char* method,
+                                                const char* tagFailureText) {
+    if (buffer == nullptr || length == 0) {
+        BACNET_LOG_ERROR(method, "Invalid parameters ");
+        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
+        return 0;
+    }
+    Reset();
+    const std::uint16_t header = tag_.Decode(buffer, length, errorContainer);
+    if (header == 0) {
+        BACNET_LOG_ERROR(method, "%s", tagFailureText);
+        RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
+        return 0;
+    }
+    return header;
+}
+
+std::uint16_t BACnetPrimitiveBase::DecodeNumericHeader(const std::uint8_t* buffer, std::uint16_t length,
+                                                       BACnetStackErrorContainer* errorContainer,
+                                                       const NumericForm& form) {
+    const std::uint16_t header = DecodeOwnTag(buffer, length, errorContainer, form.method, form.tagFailureText);
+    if (header == 0) {
+        return 0;
+    }
+    const auto failure = [&] {
+        tag_.SetValid(false);
+        RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
+        return std::uint16_t{0};
+    };
+    if (!tag_.IsContextSpecific() && tag_.GetTagNumber() != GetDatatype()) {
+        BACNET_LOG_ERROR(form.method, "Invalid application tag");
+        return failure();
+    }
+    const std::uint32_t contentLength = tag_.GetLengthValueType();
+    if (contentLength < form.minLength || contentLength > form.maxLength) {
+        if (form.logLengthFailure) {
+            BACNET_LOG_ERROR(form.method, "Tag value out of range");
+        }
+        return failure();
+    }
+    if (std::uint32_t{length} - header < contentLength) {
+        BACNET_LOG_ERROR(form.method, "Message is too short. ");
+        return failure();
+    }
+    return header;
+}
+
+std::uint16_t BACnetPrimitiveBase::EncodeNumeric(std::uint8_t* buffer, std::uint16_t capacity,
+                                                 BACnetStackErrorContainer* errorContainer, const char* method,
+                                                 const char* invalidText, std::uint64_t content) const {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, method, invalidText)) {
+        return 0;
+    }
+    const std::uint16_t total = GetEncodedLength();
+    if (capacity < total) {
+        BACNET_LOG_ERROR(method, "Not enough space to encode this object");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
+        return 0;
+    }
+    const std::uint16_t header = tag_.Encode(buffer, capacity, errorContainer);
+    if (header == 0 || std::uint32_t{total} - header != tag_.GetLengthValueType()) {
+        BACNET_LOG_ERROR(method, "Could not encode BACnet Tag");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    WriteBigEndian(buffer + header, tag_.GetLengthValueType(), content);
+    return total;
+}
+
+std::uint16_t BACnetPrimitiveBase::GetNumericEncodedLength() const {
+    // Numeric content is at most 8 octets, so the sum stays small.
+    const std::uint32_t content = tag_.GetLengthValueType() > 8 ? 8 : tag_.GetLengthValueType();
+    return static_cast<std::uint16_t>(tag_.GetEncodedLength() + content);
+}
+
+std::uint8_t BACnetPrimitiveBase::UnsignedContentLength(std::uint32_t value) {
+    if (value <= 0xFFU) {
+        return 1;
+    }
+    if (value <= 0xFFFFU) {
+        return 2;
+    }
+    return value <= 0xFFFFFFU ? 3 : 4;
+}
+
+std::uint8_t BACnetPrimitiveBase::SignedContentLength(std::int32_t value) {
+    if (value >= -128 && value <= 127) {
+        return 1;
+    }
+    if (value >= -32768 && value <= 32767) {
+        return 2;
+    }
+    return value >= -8388608 && value <= 8388607 ? 3 : 4;
 }
 
 }  // namespace ZyrBACnetStack

@@ -45,6 +45,49 @@ public:
     const BACnetTag& GetTag() const { return tag_; }
 
 protected:
+    // How a numeric primitive (integer, enumerated, real, double) reads its
+    // tag: the qualified method name to log under, the text logged when the
+    // tag cannot be read, the content lengths it accepts and whether a length
+    // outside them is logged ("Tag value out of range").
+    struct NumericForm {
+        const char* method;
+        const char* tagFailureText;
+        std::uint32_t minLength;
+        std::uint32_t maxLength;
+        bool logLengthFailure;
+    };
+
+    // The first steps of every primitive Decode, logged under `method`:
+    // refuses a missing buffer ("Invalid parameters ", reject reason 0),
+    // resets the object and reads its tag (`tagFailureText` and reject reason
+    // 4 when that fails). Returns the header octets, 0 on failure.
+    std::uint16_t DecodeOwnTag(const std::uint8_t* buffer, std::uint16_t length,
+                               BACnetStackErrorContainer* errorContainer, const char* method,
+                               const char* tagFailureText);
+    // The first steps of a numeric Decode: refuses a missing buffer (reject
+    // reason 0), resets the object, reads the tag, which must be the
+    // datatype's application tag or any context tag, and checks the content
+    // length and that the content is there (reject reason 4 for each). Returns
+    // the header octets, the content length being the tag's length/value/type;
+    // 0 on failure.
+    std::uint16_t DecodeNumericHeader(const std::uint8_t* buffer, std::uint16_t length,
+                                      BACnetStackErrorContainer* errorContainer, const NumericForm& form);
+    // A numeric Encode: the argument checks, room for GetEncodedLength
+    // ("Not enough space to encode this object", abort reason 4), the tag and
+    // then the low length/value/type octets of `content`, most significant
+    // first.
+    std::uint16_t EncodeNumeric(std::uint8_t* buffer, std::uint16_t capacity,
+                                BACnetStackErrorContainer* errorContainer, const char* method,
+                                const char* invalidText, std::uint64_t content) const;
+    // The attributes of the primitive base and "value" with GetValueText().
+    bool GetAttributesWithValue(RenderableAttributes& attributes) const;
+    // The tag header plus the content length of a numeric primitive.
+    std::uint16_t GetNumericEncodedLength() const;
+
+    // Content octets of the minimal big-endian forms.
+    static std::uint8_t UnsignedContentLength(std::uint32_t value);
+    static std::uint8_t SignedContentLength(std::int32_t value);
+
     BACnetTag tag_;
 };
 

@@ -1,5 +1,6 @@
 #include "stack/encoding/BACnetTag.h"
 
+#include "stack/encoding/BACnetBigEndian.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
@@ -10,14 +11,6 @@ constexpr std::uint8_t kExtendedTagNumber = 0x0F;
 constexpr std::uint8_t kExtendedLength = 5;
 constexpr std::uint8_t kLengthInTwoOctets = 254;
 constexpr std::uint8_t kLengthInFourOctets = 255;
-
-std::uint32_t ReadBigEndian(const std::uint8_t* octets, std::size_t count) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        value = (value << 8) | octets[i];
-    }
-    return value;
-}
 
 }  // namespace
 
@@ -121,7 +114,7 @@ std::uint16_t BACnetTag::Decode(const std::uint8_t* buffer, std::uint16_t length
             if (length - position < followingOctets) {
                 return 0;
             }
-            lengthValueType = ReadBigEndian(buffer + position, followingOctets);
+            lengthValueType = static_cast<std::uint32_t>(ReadBigEndian(buffer + position, followingOctets));
             position += followingOctets;
         }
     }
@@ -177,9 +170,8 @@ std::uint16_t BACnetTag::Encode(std::uint8_t* buffer, std::uint16_t capacity,
         buffer[position++] = kLengthInFourOctets;
         lengthOctets = 4;
     }
-    for (std::size_t i = lengthOctets; i > 0; --i) {
-        buffer[position++] = static_cast<std::uint8_t>(lengthValueType_ >> (8 * (i - 1)));
-    }
+    WriteBigEndian(buffer + position, lengthOctets, lengthValueType_);
+    position += lengthOctets;
     return static_cast<std::uint16_t>(position);
 }
 
