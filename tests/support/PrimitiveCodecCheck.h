@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -19,7 +20,7 @@ namespace ZyrTest {
 // octets back to an equal value that encodes the same again. A context-tagged
 // value is decoded through DecodeWithContext under its tag as well.
 template <typename T>
-void ExpectRoundTrip(const T& value, const Octets& expected) {
+void ExpectRoundTripInExactRoom(const T& value, const Octets& expected) {
     using ZyrBACnetStack::BACnetObjectBase;
     using ZyrBACnetStack::BACnetStackErrorContainer;
     const auto size = static_cast<std::uint16_t>(expected.size());
@@ -49,6 +50,41 @@ void ExpectRoundTrip(const T& value, const Octets& expected) {
         EXPECT_EQ(Hex(again.data(), inContext.EncodeWithContext(again.data(), size, &error, tagNumber)),
                   Hex(expected));
     }
+}
+
+// Checks that a `T` refuses every cut-short form of the valid encoding `full`
+// with a reject and reads only what it is given: each cut sits in a heap block
+// of exactly its size, so a read past it is caught by the address sanitizer.
+// A context-tagged encoding is decoded through DecodeWithContext as well.
+template <typename T>
+void ExpectEveryCutRefused(const Octets& full, std::uint16_t contextTag) {
+    using ZyrBACnetStack::BACnetObjectBase;
+    using ZyrBACnetStack::BACnetStackErrorContainer;
+    for (std::size_t cut = 1; cut < full.size(); ++cut) {
+        SCOPED_TRACE(Hex(full) + " cut to " + std::to_string(cut));
+        const auto input = std::make_unique<std::uint8_t[]>(cut);
+        std::copy(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut), input.get());
+        const auto length = static_cast<std::uint16_t>(cut);
+        for (const bool inContext : {false, true}) {
+            if (inContext && contextTag == BACnetObjectBase::kNoContextTag) {
+                continue;
+            }
+            T value;
+            BACnetStackErrorContainer error;
+            StackLogCapture log;
+            const std::uint16_t consumed =
+                inContext ? value.DecodeWithContext(input.get(), length, &error,
+                                                    static_cast<std::uint8_t>(contextTag), false)
+                          : value.Decode(input.get(), length, &error);
+            EXPECT_EQ(consumed, 0);
+            EXPECT_FALSE(value.IsValid());
+            EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kReject);
+            EXPECT_TRUE(error.IsSet());
+        }
+    }
+    T value;
+    BACnetStackErrorContainer error;
+    EXPECT_EQ(value.Decode(full.data(), static_cast<std::uint16_t>(full.size()), &error), full.size());
 }
 
 // Checks that `copy` (made by copy assignment) and a Clone of `original`

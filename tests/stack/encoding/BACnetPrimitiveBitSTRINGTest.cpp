@@ -79,7 +79,7 @@ TEST(BACnetPrimitiveBitSTRING, EncodesAndDecodesTheVectors) {
         const BACnetPrimitiveBitSTRING value = Make(c.bits, c.contextTag);
         ASSERT_TRUE(value.IsValid());
         EXPECT_EQ(value.GetLength(), c.bits.size());
-        ZyrTest::ExpectRoundTrip(value, c.expected);
+        ZyrTest::ExpectRoundTripInExactRoom(value, c.expected);
     }
 }
 
@@ -90,6 +90,16 @@ TEST(BACnetPrimitiveBitSTRING, DecodesTheBitsInOrder) {
     EXPECT_EQ(value.Decode(input.data(), static_cast<std::uint16_t>(input.size()), &error), 3);
     EXPECT_EQ(value.GetLength(), 4u);
     EXPECT_EQ(value.GetValueText(), "b1010");
+}
+
+TEST(BACnetPrimitiveBitSTRING, EveryCutShortEncodingIsRefused) {
+    constexpr std::uint16_t kNone = BACnetObjectBase::kNoContextTag;
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveBitSTRING>({0x82, 0x05, 0xA0}, kNone);
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveBitSTRING>({0x81, 0x00}, kNone);
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveBitSTRING>(Concat({0x85, 0xFE, 0x00, 0xFF, 0x00}, Octets(254, 0x55)),
+                                                            kNone);
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveBitSTRING>({0x1D, 0x06, 0x07, 0x80, 0x80, 0x80, 0x80, 0x80}, 1);
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveBitSTRING>({0xFA, 0x14, 0x05, 0xA0}, 20);
 }
 
 TEST(BACnetPrimitiveBitSTRING, DecodeRefusals) {
@@ -134,7 +144,7 @@ TEST(BACnetPrimitiveBitSTRING, EncodeRefusals) {
 
     BACnetPrimitiveBitSTRING empty;
     EXPECT_TRUE(empty.SetValue(nullptr, 0));
-    ZyrTest::ExpectRoundTrip(empty, {0x81, 0x00});
+    ZyrTest::ExpectRoundTripInExactRoom(empty, {0x81, 0x00});
 }
 
 TEST(BACnetPrimitiveBitSTRING, SetValueAndBitAccess) {

@@ -57,7 +57,7 @@ TEST(BACnetPrimitiveCharSTRING, EncodesAndDecodesTheVectors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const BACnetPrimitiveCharSTRING value = Make(c.text, c.characterSet, c.contextTag);
-        ZyrTest::ExpectRoundTrip(value, c.expected);
+        ZyrTest::ExpectRoundTripInExactRoom(value, c.expected);
 
         BACnetPrimitiveCharSTRING decoded;
         BACnetStackErrorContainer error;
@@ -87,7 +87,17 @@ TEST(BACnetPrimitiveCharSTRING, DecodeTakesTextsLongerThanSetValueDoes) {
     BACnetStackErrorContainer error;
     EXPECT_EQ(value.Decode(encoded.data(), static_cast<std::uint16_t>(encoded.size()), &error), encoded.size());
     EXPECT_EQ(value.GetLength(), 300u);
-    ZyrTest::ExpectRoundTrip(value, encoded);
+    ZyrTest::ExpectRoundTripInExactRoom(value, encoded);
+}
+
+TEST(BACnetPrimitiveCharSTRING, EveryCutShortEncodingIsRefused) {
+    constexpr std::uint16_t kNone = BACnetObjectBase::kNoContextTag;
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveCharSTRING>({0x73, 0x00, 0x41, 0x42}, kNone);
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveCharSTRING>({0x71, 0x00}, kNone);
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveCharSTRING>(Concat({0x75, 0xFE, 0x01, 0x2D, 0x00}, Octets(300, 0x71)),
+                                                             kNone);
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveCharSTRING>(Concat({0x1D, 0x07, 0x00}, OctetsOf("abcdef")), 1);
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveCharSTRING>({0xFC, 0x14, 0x00, 0x61, 0x62, 0x63}, 20);
 }
 
 TEST(BACnetPrimitiveCharSTRING, DecodeRefusals) {

@@ -54,7 +54,7 @@ TEST(BACnetPrimitiveOctSTRING, EncodesAndDecodesTheVectors) {
         const BACnetPrimitiveOctSTRING value = Make(c.value, c.contextTag);
         ASSERT_TRUE(value.IsValid());
         EXPECT_EQ(value.GetLength(), c.value.size());
-        ZyrTest::ExpectRoundTrip(value, c.expected);
+        ZyrTest::ExpectRoundTripInExactRoom(value, c.expected);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(BACnetPrimitiveOctSTRING, ContextTagBeforeOrAfterTheValue) {
     BACnetPrimitiveOctSTRING valueFirst(six.data(), 6);
     valueFirst.SetContextTag(1);
     for (const auto* value : {&tagFirst, &valueFirst}) {
-        ZyrTest::ExpectRoundTrip(*value, Concat({0x1D, 0x06}, six));
+        ZyrTest::ExpectRoundTripInExactRoom(*value, Concat({0x1D, 0x06}, six));
     }
 }
 
@@ -79,6 +79,14 @@ TEST(BACnetPrimitiveOctSTRING, NeverSetEncodesAsTheEmptyString) {
     EXPECT_EQ(value.Encode(out, 2, &error), 1);
     EXPECT_EQ(out[0], 0x60);
     EXPECT_EQ(value.GetValueText(), "");
+}
+
+TEST(BACnetPrimitiveOctSTRING, EveryCutShortEncodingIsRefused) {
+    constexpr std::uint16_t kNone = BACnetObjectBase::kNoContextTag;
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveOctSTRING>({0x62, 0x01, 0x02}, kNone);
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveOctSTRING>(Concat({0x65, 0xFE, 0x01, 0x2C}, Counting(300)), kNone);
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveOctSTRING>(Concat({0x1D, 0x06}, Counting(6)), 1);
+    ZyrTest::ExpectEveryCutRefused<BACnetPrimitiveOctSTRING>(Concat({0xFD, 0x14, 0xFE, 0x00, 0xFE}, Counting(254)), 20);
 }
 
 TEST(BACnetPrimitiveOctSTRING, DecodeRefusals) {
@@ -148,7 +156,7 @@ TEST(BACnetPrimitiveOctSTRING, SetValue) {
     value.SetValue(five.data(), 5);
     EXPECT_TRUE(value.SetValue(value.GetValue() + 2, 3));
     EXPECT_EQ(Hex(value.GetValue(), value.GetLength()), "02 03 04");
-    ZyrTest::ExpectRoundTrip(value, {0x63, 0x02, 0x03, 0x04});
+    ZyrTest::ExpectRoundTripInExactRoom(value, {0x63, 0x02, 0x03, 0x04});
 }
 
 TEST(BACnetPrimitiveOctSTRING, EqualityCopyAndClone) {
