@@ -15,6 +15,8 @@ inline constexpr std::uint8_t kInvalidParameterDataType = 3;
 inline constexpr std::uint8_t kInvalidTag = 4;
 inline constexpr std::uint8_t kMissingRequiredParameter = 5;
 inline constexpr std::uint8_t kParameterOutOfRange = 6;
+// A value whose encoding breaks a rule of its type (a bit string's unused bits).
+inline constexpr std::uint8_t kInvalidDataEncoding = 10;
 
 }  // namespace BACnetRejectReasonCode
 
