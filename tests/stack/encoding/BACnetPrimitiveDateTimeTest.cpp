@@ -1,6 +1,7 @@
 #include "stack/encoding/BACnetPrimitiveDATE.h"
 #include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "tests/stack/support/DecodeExpectation.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -12,13 +13,14 @@
 namespace ZyrBACnetStack {
 namespace {
 
+using ZyrTest::ExpectDecode;
 using ZyrTest::Hex;
+using ZyrTest::kNothingRecorded;
 using ZyrTest::Octets;
 using ZyrTest::StackLogCapture;
 
 using Fields = std::array<std::uint8_t, 4>;
 constexpr int kNoContext = -1;
-constexpr int kNothingRecorded = -1;
 
 BACnetPrimitiveDATE MakeDate(const Fields& f) {
     return BACnetPrimitiveDATE(f[0], f[1], f[2], f[3]);
@@ -119,22 +121,7 @@ template <typename Value>
 void CheckDecode(const DecodeCase& c) {
     SCOPED_TRACE(c.what);
     Value value;
-    BACnetStackErrorContainer error;
-    StackLogCapture log;
-    EXPECT_EQ(value.Decode(c.input.empty() ? nullptr : c.input.data(), static_cast<std::uint16_t>(c.input.size()),
-                           &error),
-              c.consumed);
-    if (c.log == nullptr) {
-        EXPECT_EQ(log.Text(), "");
-    } else {
-        EXPECT_TRUE(log.Contains(c.log)) << log.Text();
-    }
-    EXPECT_EQ(error.IsSet(), c.reason != kNothingRecorded);
-    if (c.reason != kNothingRecorded) {
-        EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kReject);
-        EXPECT_EQ(error.GetCode(), c.reason);
-    }
-    EXPECT_EQ(value.IsValid(), c.consumed != 0);
+    ExpectDecode(value, c.input, c.consumed, c.log, c.reason);
 }
 
 TEST(BACnetPrimitiveDATE, DecodeEdgesAndRefusals) {
@@ -371,7 +358,7 @@ TEST(BACnetPrimitiveDateTime, OrderingAndEquality) {
     EXPECT_FALSE(MakeTime({7, 0, 0, 0}) < MakeTime({7, 0, 0, 0}));
     EXPECT_TRUE(MakeTime({23, 0, 0, 0}) < MakeTime({255, 0, 0, 0}));
 
-    // Equality looks at the class and the four octets, never at the tag or weekday of the other.
+    // Equality looks at the class and all four octets, the weekday too, but never at the tag.
     BACnetPrimitiveDATE tagged(124, 3, 15, 5);
     tagged.SetContextTag(4);
     EXPECT_TRUE(tagged.IsEqual(&march15Friday));
