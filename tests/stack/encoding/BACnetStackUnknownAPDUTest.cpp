@@ -23,9 +23,11 @@ using ZyrTest::StackLogCapture;
 
 // A context tag 0 with the length in two octets, followed by that many octets.
 Octets LongItem(std::uint16_t contentLength) {
-    Octets octets = {0x0D, 0xFE, static_cast<std::uint8_t>(contentLength >> 8),
-                     static_cast<std::uint8_t>(contentLength & 0xFF)};
-    octets.resize(octets.size() + contentLength, 0x5A);
+    Octets octets(4U + contentLength, 0x5A);
+    octets[0] = 0x0D;
+    octets[1] = 0xFE;
+    octets[2] = static_cast<std::uint8_t>(contentLength >> 8);
+    octets[3] = static_cast<std::uint8_t>(contentLength & 0xFF);
     return octets;
 }
 
