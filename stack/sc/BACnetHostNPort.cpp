@@ -1,0 +1,183 @@
+#include "stack/sc/BACnetHostNPort.h"
+
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetVariableLengthTag.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/encoding/RenderableValue.h"
+
+#include <new>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr const char* kConstructor = "ZyrBACnetStack::BACnetHostNPort::BACnetHostNPort";
+constexpr std::uint32_t kMaxPort = 65535;
+
+}  // namespace
+
+BACnetHostNPort::BACnetHostNPort() {
+    BACnetHostNPort::Reset();
+}
+
+BACnetHostNPort::BACnetHostNPort(std::uint16_t port) {
+    BACnetHostNPort::Reset();
+    if (!SetHostNone()) {
+        BACNET_LOG_ERROR(kConstructor, "Failed to set the host to none");
+    } else if (!SetPort(port)) {
+        BACNET_LOG_ERROR(kConstructor, "Failed to set the port");
+    }
+}
+
+BACnetHostNPort::BACnetHostNPort(std::string_view name, std::uint16_t port) {
+    BACnetHostNPort::Reset();
+    if (!SetHostName(name)) {
+        BACNET_LOG_ERROR(kConstructor, "Failed to set the host to name");
+    } else if (!SetPort(port)) {
+        BACNET_LOG_ERROR(kConstructor, "Failed to set the port");
+    }
+}
+
+BACnetHostNPort::BACnetHostNPort(const std::uint8_t* ipAddress, std::uint8_t length, std::uint16_t port) {
+    BACnetHostNPort::Reset();
+    if (!SetHostIpAddress(ipAddress, length)) {
+        BACNET_LOG_ERROR(kConstructor, "Failed to set the host to ipAddress");
+    } else if (!SetPort(port)) {
+        BACNET_LOG_ERROR(kConstructor, "Failed to set the port");
+    }
+}
+
+BACnetHostNPort::BACnetHostNPort(const BACnetHostNPort& other) : BACnetObjectBase() {
+    BACnetHostNPort::Reset();
+    *this = other;
+}
+
+BACnetHostNPort& BACnetHostNPort::operator=(const BACnetHostNPort& other) {
+    if (this != &other) {
+        host_ = other.host_;
+        port_ = other.port_;
+        BACnetObjectBase::operator=(other);
+    }
+    return *this;
+}
+
+BACnetObjectBase* BACnetHostNPort::Clone() const {
+    auto* copy = new (std::nothrow) BACnetHostNPort(*this);
+    if (copy == nullptr) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostNPort::Clone", "not enough memory to clone a HostNPort");
+    }
+    return copy;
+}
+
+void BACnetHostNPort::Reset() {
+    host_.Reset();
+    port_.Reset();
+    BACnetObjectBase::Reset();
+}
+
+bool BACnetHostNPort::SetHostNone() {
+    if (!host_.SetNone()) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostNPort::SetHostNone", "failed to set the host to none");
+        return false;
+    }
+    host_.SetContextTag(kHostTag);
+    return true;
+}
+
+bool BACnetHostNPort::SetHostIpAddress(const std::uint8_t* octets, std::uint8_t length) {
+    if (!host_.SetIpAddress(octets, length)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostNPort::SetHostIpAddress", "failed to set the host ipAddress");
+        return false;
+    }
+    host_.SetContextTag(kHostTag);
+    return true;
+}
+
+bool BACnetHostNPort::SetHostName(std::string_view name) {
+    if (!host_.SetHostAddressName(name)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostNPort::SetHostName", "failed to set the host name");
+        return false;
+    }
+    host_.SetContextTag(kHostTag);
+    return true;
+}
+
+bool BACnetHostNPort::SetPort(std::uint16_t port) {
+    if (!port_.SetValue(port)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostNPort::SetPort", "faile dto set the port");
+        return false;
+    }
+    port_.SetContextTag(kPortTag);
+    SetValid(true);
+    return true;
+}
+
+std::uint16_t BACnetHostNPort::Decode(const std::uint8_t* buffer, std::uint16_t length,
+                                      BACnetStackErrorContainer* errorContainer) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetHostNPort::Decode";
+    if (buffer == nullptr || length == 0) {
+        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
+        return 0;
+    }
+    Reset();
+    const std::uint16_t host = host_.DecodeWithContext(buffer, length, errorContainer, kHostTag, false);
+    if (host == 0) {
+        BACNET_LOG_ERROR(kMethod, "Failed to decode host");
+        return 0;
+    }
+    host_.SetContextTag(kHostTag);
+    const std::uint16_t port =
+        port_.DecodeWithContext(buffer + host, static_cast<std::uint16_t>(length - host), errorContainer, kPortTag,
+                                false);
+    if (port == 0) {
+        BACNET_LOG_ERROR(kMethod, "Failed to decode port");
+        return 0;
+    }
+    // The port is an Unsigned16: a larger number would come out as another port.
+    if (port_.GetValue() > kMaxPort) {
+        BACNET_LOG_ERROR(kMethod, "Invalid port=[%u], must be at most 65535", static_cast<unsigned>(port_.GetValue()));
+        RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
+        return 0;
+    }
+    SetValid(true);
+    return static_cast<std::uint16_t>(host + port);
+}
+
+std::uint16_t BACnetHostNPort::Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                                      BACnetStackErrorContainer* errorContainer) const {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetHostNPort::Encode";
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetHostNPort object")) {
+        return 0;
+    }
+    const std::uint16_t host = host_.EncodeWithContext(buffer, capacity, errorContainer, kHostTag);
+    if (host == 0) {
+        BACNET_LOG_ERROR(kMethod, "Failed to encode host");
+        return 0;
+    }
+    const std::uint16_t port =
+        port_.EncodeWithContext(buffer + host, static_cast<std::uint16_t>(capacity - host), errorContainer, kPortTag);
+    if (port == 0) {
+        BACNET_LOG_ERROR(kMethod, "Failed to encode port");
+        return 0;
+    }
+    return static_cast<std::uint16_t>(host + port);
+}
+
+std::uint16_t BACnetHostNPort::GetEncodedLength() const {
+    return static_cast<std::uint16_t>(host_.GetEncodedLength() + port_.GetEncodedLength() + 2);
+}
+
+bool BACnetHostNPort::IsEqual(const BACnetObjectBase* other) const {
+    const auto* same = AsSameDatatype(*this, other);
+    return same != nullptr && host_.IsEqual(&same->host_) && port_.IsEqual(&same->port_);
+}
+
+bool BACnetHostNPort::GetElements(RenderableElementList& elements) const {
+    RenderableValue::AddElement(elements, &host_, "Host", kHostTag, {});
+    RenderableValue::AddElement(elements, &port_, "Port", kPortTag, {});
+    return true;
+}
+
+}  // namespace ZyrBACnetStack
