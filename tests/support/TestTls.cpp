@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <future>
 
 namespace ZyrTest {
@@ -84,6 +85,8 @@ SslCtxPtr MakeUnverifiedClientContext() {
 }
 
 bool HandshakeOverLoopback(SSL_CTX* server, SSL_CTX* client) {
+    // A side may close while the other still writes its close notice.
+    std::signal(SIGPIPE, SIG_IGN);
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

@@ -9,24 +9,16 @@
 #include "hub/runtime/ConsoleSetup.h"
 #include "hub/runtime/UtcTime.h"
 #include "platform/fake/FakeConsole.h"
+#include "tests/support/CaptureOutput.h"
 
 namespace ZyrSc {
 namespace {
 
-struct CapturedLine {
-    std::string out;
-    std::string err;
-};
+using CapturedLine = ZyrTest::CapturedOutput;
 
 template <typename Body>
 CapturedLine Capture(Body body) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    body();
-    CapturedLine captured;
-    captured.out = testing::internal::GetCapturedStdout();
-    captured.err = testing::internal::GetCapturedStderr();
-    return captured;
+    return ZyrTest::CaptureOutput(body);
 }
 
 class LogMessageTest : public testing::Test {
