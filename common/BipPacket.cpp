@@ -147,39 +147,34 @@ std::string Described(const char* label, bool has, const char* name, const char*
     return Printf("%s: %s=%u", label, numberWord, number);
 }
 
-std::string ApduPart(const BipPacketSummary& s) {
-    std::string part;
+// The first words of the summary: the PDU type and its service or reason.
+std::string ApduLabel(const BipPacketSummary& s) {
     const char* serviceName = s.pduType == 1 ? UnconfirmedServiceName(s.serviceChoice)
                                              : ConfirmedServiceName(s.serviceChoice);
     switch (s.pduType) {
         case 0:
-            part = Described("ConfirmedRequest", s.hasService, serviceName, "service", s.serviceChoice);
-            break;
+            return Described("ConfirmedRequest", s.hasService, serviceName, "service", s.serviceChoice);
         case 1:
-            part = Described("Unconfirmed", s.hasService, serviceName, "service", s.serviceChoice);
-            break;
+            return Described("Unconfirmed", s.hasService, serviceName, "service", s.serviceChoice);
         case 2:
-            part = Described("SimpleACK", s.hasService, serviceName, "service", s.serviceChoice);
-            break;
+            return Described("SimpleACK", s.hasService, serviceName, "service", s.serviceChoice);
         case 3:
-            part = Described("ComplexACK", s.hasService, serviceName, "service", s.serviceChoice);
-            break;
+            return Described("ComplexACK", s.hasService, serviceName, "service", s.serviceChoice);
         case 4:
-            part = "SegmentACK";
-            break;
+            return "SegmentACK";
         case 5:
-            part = Described("Error", s.hasService, serviceName, "service", s.serviceChoice);
-            break;
+            return Described("Error", s.hasService, serviceName, "service", s.serviceChoice);
         case 6:
-            part = Described("Reject", s.hasReason, RejectReasonName(s.reason), "reason", s.reason);
-            break;
+            return Described("Reject", s.hasReason, RejectReasonName(s.reason), "reason", s.reason);
         case 7:
-            part = Described("Abort", s.hasReason, AbortReasonName(s.reason), "reason", s.reason);
-            break;
+            return Described("Abort", s.hasReason, AbortReasonName(s.reason), "reason", s.reason);
         default:
-            part = "?";
-            break;
+            return "?";
     }
+}
+
+std::string ApduPart(const BipPacketSummary& s) {
+    std::string part = ApduLabel(s);
     if (s.hasObjectProperty) {
         const char* typeName = ObjectTypeName(s.objectType);
         const char* propertyName = PropertyName(s.propertyIdentifier);

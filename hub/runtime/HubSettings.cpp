@@ -1,21 +1,9 @@
 #include "hub/runtime/HubSettings.h"
 
-#include "common/HelperLibrary.h"
-
 namespace ZyrSc {
 
-namespace {
-
-HubSettings MakeDefaultSettings() {
-    HubSettings settings;
-    settings.helperLibraryVersion = ZyrCommon::kHelperLibraryVersion;
-    return settings;
-}
-
-}  // namespace
-
 HubSettings& Settings() {
-    static HubSettings settings = MakeDefaultSettings();
+    static HubSettings settings;
     return settings;
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "common/HelperLibrary.h"
+
 namespace ZyrSc {
 
 // Fixed values of the program.
@@ -34,7 +36,7 @@ inline constexpr unsigned kMaximumLogMaxFiles = 100;
 struct HubSettings {
     std::string productName = kProductName;
     std::string productVersion = kProductVersion;
-    std::string helperLibraryVersion;  // of the shared helper library
+    std::string helperLibraryVersion = ZyrCommon::kHelperLibraryVersion;
     std::string vendorName = "Brenvik Automation Systems";
     std::string modelName = kProductName;
     std::uint32_t vendorIdentifier = kVendorIdentifier;

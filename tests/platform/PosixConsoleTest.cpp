@@ -36,10 +36,14 @@ public:
     bool Ok() const { return master_ >= 0 && slave_ >= 0; }
     int Slave() const { return slave_; }
 
-    void Type(const std::string& keys) const {
+    // Types the keys; unless a reader is already waiting for them, waits
+    // until they have reached the slave side.
+    void Type(const std::string& keys, bool readerWaiting = false) const {
         ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-        pollfd ready{slave_, POLLIN, 0};
-        ASSERT_EQ(poll(&ready, 1, 2000), 1);
+        if (!readerWaiting) {
+            pollfd ready{slave_, POLLIN, 0};
+            ASSERT_EQ(poll(&ready, 1, 2000), 1);
+        }
     }
     // What the terminal showed (echo) within a short time.
     std::string Shown() const {
@@ -151,7 +155,7 @@ TEST(PosixConsoleTest, ReadsLineWithoutEcho) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_EQ(tty.LocalFlags() & ECHO, 0u);
-    tty.Type("s3cret pass\n");
+    tty.Type("s3cret pass\n", /*readerWaiting=*/true);
     ASSERT_TRUE(reader.get());
     EXPECT_EQ(line, "s3cret pass");
     EXPECT_EQ(tty.Shown().find("s3cret"), std::string::npos);

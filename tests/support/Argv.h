@@ -11,8 +11,10 @@ namespace ZyrTest {
 class Argv {
 public:
     Argv(std::initializer_list<std::string> arguments) : Argv(std::vector<std::string>(arguments)) {}
-    explicit Argv(std::vector<std::string> arguments) : strings_(std::move(arguments)) {
-        strings_.insert(strings_.begin(), "hub");
+    explicit Argv(const std::vector<std::string>& arguments) {
+        strings_.reserve(arguments.size() + 1);
+        strings_.emplace_back("hub");
+        strings_.insert(strings_.end(), arguments.begin(), arguments.end());
         for (const std::string& s : strings_) {
             pointers_.push_back(s.c_str());
         }
