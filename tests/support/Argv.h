@@ -31,7 +31,7 @@ private:
     std::vector<const char*> pointers_;
 };
 
-// Standard output and standard error of a piece of code.
+// What a block of code wrote to standard output and standard error.
 struct CapturedOutput {
     std::string out;
     std::string err;
