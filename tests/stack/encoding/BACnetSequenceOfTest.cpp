@@ -22,7 +22,7 @@ namespace {
 // broken: it claims one octet more than it was given.
 class FaultyElement : public BACnetObjectBase {
 public:
-    enum class Encoding { kOneOctet, kRecordsReject, kRecordsError, kRecordsAbort, kRecordsNothing };
+    enum class Encoding { kOneOctet, kRecordsReject, kRecordsError, kRecordsAbort, kRecordsNothing, kOverclaims };
 
     explicit FaultyElement(Encoding encoding = Encoding::kOneOctet) : encoding_(encoding) { SetValid(true); }
 
@@ -30,7 +30,7 @@ public:
                          BACnetStackErrorContainer* /*errorContainer*/) override {
         return static_cast<std::uint16_t>(length + 1);
     }
-    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t /*capacity*/,
+    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override {
         switch (encoding_) {
             case Encoding::kOneOctet:
@@ -47,6 +47,8 @@ public:
                 return 0;
             case Encoding::kRecordsNothing:
                 return 0;
+            case Encoding::kOverclaims:
+                return static_cast<std::uint16_t>(capacity + 1);
         }
         return 0;
     }
@@ -308,6 +310,7 @@ TEST(BACnetSequenceOf, EncodeRefusals) {
     const auto error = faulty(FaultyElement::Encoding::kRecordsError);
     const auto silent = faulty(FaultyElement::Encoding::kRecordsNothing);
     const auto abort = faulty(FaultyElement::Encoding::kRecordsAbort);
+    const auto overclaims = faulty(FaultyElement::Encoding::kOverclaims);
 
     ExpectEncodeRefusals({
         {"empty list, no room", &empty, true, 0, {kAbort, 4, "Error: Out of buffer space, segmentation not supported"}},
@@ -318,6 +321,7 @@ TEST(BACnetSequenceOf, EncodeRefusals) {
         {"element errs", &error, true, 8, {kAbort, 0, "Error: Error encoding a list item"}},
         {"element records nothing", &silent, true, 8, {kAbort, 0, "Error: Error encoding a list item"}},
         {"element aborts", &abort, true, 8, {kAbort, 9, "Error: Error encoding a list item"}},
+        {"element claims more than its room", &overclaims, true, 8, {kAbort, 0, "Error: Error encoding a list item"}},
     });
 
     // Out of room at the second element: abort reason 4 for a retry, and no
