@@ -1,6 +1,7 @@
 #include "stack/encoding/BACnetPrimitiveTIME.h"
 
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValueText.h"
 
 #include <algorithm>
 #include <new>
@@ -21,16 +22,6 @@ constexpr BACnetFourOctetPrimitive::Traits kTimeTraits = {
     "ZyrBACnetStack::BACnetPrimitiveTIME::Encode",
     "Invalid primitive time object",
 };
-
-// Stands in for the shared number text of the octet-string helpers until
-// both live in one place.
-std::string UIntToPaddedString(std::uint32_t value, std::size_t width, char fill) {
-    std::string digits = UIntToString(value);
-    if (digits.size() < width) {
-        digits.insert(0, width - digits.size(), fill);
-    }
-    return digits;
-}
 
 }  // namespace
 
