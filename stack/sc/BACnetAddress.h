@@ -43,7 +43,7 @@ public:
     // Sets both members; valid exactly when both could be set.
     bool SetAddress(std::uint16_t networkNumber, const std::uint8_t* mac, std::uint8_t macLength);
 
-    const BACnetPrimitiveUINT& GetNetworkNumber() const { return networkNumber_; }
+    std::uint16_t GetNetworkNumber() const { return static_cast<std::uint16_t>(networkNumber_.GetValue()); }
     // The MAC octets, null when there are none.
     const std::uint8_t* GetMacAddress() const;
     std::uint8_t GetMacAddressLength() const { return static_cast<std::uint8_t>(macAddress_.GetLength()); }

@@ -55,7 +55,7 @@ TEST(BACnetAddress, ComparesNetworkAndMac) {
     EXPECT_EQ(copy.GetMacAddress(), nullptr);
     EXPECT_EQ(copy.GetMacAddressLength(), 0);
     EXPECT_TRUE(copy.IsEqual(&empty));
-    EXPECT_EQ(copy.GetNetworkNumber().GetValue(), 7u);
+    EXPECT_EQ(copy.GetNetworkNumber(), 7);
 }
 
 TEST(BACnetAddress, RefusesWhatIsNotAnAddress) {
