@@ -1,0 +1,77 @@
+#include "hub/transport/ScConnectionText.h"
+
+#include <libwebsockets.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cctype>
+#include <cstdio>
+
+namespace ZyrSc {
+
+std::string PeerAddressOfConnection(lws* wsi) {
+    char ip[64] = {};
+    if (wsi != nullptr) {
+        lws_get_peer_simple(wsi, ip, sizeof ip);
+    }
+    std::string text = ip;
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == ':')) {
+        text = "?";
+    }
+    unsigned port = 0;
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    const int fd = wsi != nullptr ? lws_get_socket_fd(wsi) : -1;
+    if (fd >= 0 && ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        if (address.ss_family == AF_INET) {
+            port = ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+        } else if (address.ss_family == AF_INET6) {
+            port = ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+        }
+    }
+    return port != 0 ? text + ":" + std::to_string(port) : text + ":?";
+}
+
+std::string FormatSocketAddress(const sockaddr* address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address == nullptr) {
+        return "?";
+    }
+    if (address->sa_family == AF_INET) {
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+    } else if (address->sa_family == AF_INET6) {
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+    } else {
+        return "?";
+    }
+    std::string_view shown = text;
+    static constexpr std::string_view kMapped = "::ffff:";
+    if (shown.substr(0, kMapped.size()) == kMapped && shown.find('.') != std::string_view::npos) {
+        shown.remove_prefix(kMapped.size());
+    }
+    return shown.empty() ? "?" : std::string(shown);
+}
+
+bool SubprotocolListContains(std::string_view list, std::string_view name) {
+    while (true) {
+        const std::size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) {
+            item.remove_prefix(1);
+        }
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) {
+            item.remove_suffix(1);
+        }
+        if (item == name) {
+            return true;
+        }
+        if (comma == std::string_view::npos) {
+            return false;
+        }
+        list.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace ZyrSc
