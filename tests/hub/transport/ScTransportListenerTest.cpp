@@ -99,3 +99,180 @@ TEST_F(Listener, RefusesClientsWithoutAValidCertificate) {
 
 }  // namespace
 }  // namespace ZyrTest
+
+namespace ZyrTest {
+namespace {
+
+std::unique_ptr<ScTestPeer> PeerAsking(ScTransportTestBed& bed, std::optional<std::string> subprotocols) {
+    auto options = bed.PeerOptions(bed.deviceCert);
+    options.subprotocols = std::move(subprotocols);
+    return bed.Peer(options);
+}
+
+TEST_F(Listener, ForeignSubprotocolGetsHttp400) {
+    const std::uint64_t cursor = LastEventSequence();
+    for (const char* header : {"other.example", "HUB.BSC.BACNET.ORG", "hub.bsc.bacnet.org.x, chat"}) {
+        SCOPED_TRACE(header);
+        auto peer = PeerAsking(bed, std::string(header));
+        EXPECT_FALSE(peer->Connect());
+        EXPECT_EQ(peer->HttpStatus(), 400);
+        EXPECT_EQ(peer->ReadResponseBody(),
+                  "unsupported WebSocket subprotocol; this BACnet/SC hub accepts \"hub.bsc.bacnet.org\"\n");
+    }
+    const auto events = ZyrSc::ScEventsAfter(cursor);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, "subprotocol");
+    EXPECT_EQ(events.back().detail,
+              "asked for \"hub.bsc.bacnet.org.x, chat\"; this hub speaks \"hub.bsc.bacnet.org\"");
+    EXPECT_EQ(bed.OpenConnections(), 0u);
+}
+
+TEST_F(Listener, MissingOrDirectConnectSubprotocolIsClosedWith1002AndUsesNoNumber) {
+    struct Case {
+        std::optional<std::string> header;
+        const char* reason;
+    } cases[] = {
+        {std::nullopt, "unsupported subprotocol"},
+        {std::string("dc.bsc.bacnet.org"), "direct-connect (dc.bsc.bacnet.org) not supported by this hub"},
+    };
+    for (const auto& c : cases) {
+        auto peer = PeerAsking(bed, c.header);
+        ASSERT_TRUE(peer->Connect()) << peer->Error();
+        EXPECT_TRUE(peer->WaitForClose());
+        EXPECT_EQ(peer->CloseCode(), 1002);
+        EXPECT_EQ(peer->CloseReason(), c.reason);
+    }
+    auto accepted = PeerAsking(bed, std::string(" chat ,\thub.bsc.bacnet.org\t"));
+    ASSERT_TRUE(accepted->Connect()) << accepted->Error();
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 1; }));
+    EXPECT_EQ(bed.transport.GetPeers().at(0).connection, bed.uri + "|client=1");
+}
+
+TEST_F(Listener, CloseCodesBecomeWebSocketStatuses) {
+    struct Case {
+        const char* name;
+        std::optional<std::uint16_t> code;  // nullopt: the TCP connection drops
+        std::uint32_t status;
+        std::string detail;
+    } cases[] = {
+        {"going away", 1001, 4, "close code 1001"},
+        {"normal", 1000, 3, "close code 1000"},
+        {"dropped", std::nullopt, 3, "close code 0 (no close frame: the connection dropped)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t cursor = LastEventSequence();
+        auto peer = bed.ConnectedPeer();
+        ASSERT_TRUE(peer);
+        const std::string connection = bed.transport.GetPeers().at(0).connection;
+        if (c.code) {
+            peer->SendClose(*c.code, "bye");
+            EXPECT_TRUE(peer->WaitForClose());
+            EXPECT_EQ(peer->CloseCode(), *c.code);  // the hub answers with the same code
+            peer->Drop();
+        } else {
+            peer->Drop();
+        }
+        ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 0; }));
+        const auto statuses = bed.TakeStatuses();
+        ASSERT_EQ(statuses.size(), 1u);
+        EXPECT_EQ(statuses[0].connection, connection);
+        EXPECT_EQ(statuses[0].status, c.status);
+        EXPECT_EQ(statuses[0].closeCode, c.code.value_or(0));
+        const auto events = ZyrSc::ScEventsAfter(cursor);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, "disconnected");
+        EXPECT_EQ(events.back().detail, c.detail);
+    }
+    ScTransportCounters counters;
+    bed.transport.GetCounters(counters);
+    EXPECT_EQ(counters.totalConnects, 3u);
+    EXPECT_EQ(counters.totalDisconnects, 3u);
+}
+
+TEST_F(Listener, StartAndStopFollowTheUri) {
+    EXPECT_TRUE(bed.Listen());  // same URI again: nothing changes
+    auto peer = bed.ConnectedPeer();
+    ASSERT_TRUE(peer);
+
+    bed.transport.StopListening("wss://127.0.0.1:1/");  // neither wanted nor listening
+    EXPECT_TRUE(bed.transport.IsListening());
+
+    const std::string other = "wss://127.0.0.1:" + std::to_string(FreeTcpPort()) + "/";
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(bed.transport.StartListening(other));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("BACnet/SC: no longer listening on " + bed.uri), std::string::npos) << out;
+    EXPECT_EQ(bed.transport.ListeningUri(), other);
+    EXPECT_EQ(bed.OpenConnections(), 0u);
+
+    bed.transport.StopListening(other);
+    EXPECT_FALSE(bed.transport.IsListening());
+    bed.ServiceFor(10ms);
+    EXPECT_FALSE(bed.transport.IsListening());  // not wanted any more: no retry
+}
+
+TEST_F(Listener, NumberingGoesOnAfterARestart) {
+    auto first = bed.ConnectedPeer();
+    ASSERT_TRUE(first);
+    bed.transport.CloseListener();
+    ASSERT_TRUE(bed.Listen());
+    auto second = bed.ConnectedPeer();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(bed.transport.GetPeers().at(0).connection, bed.uri + "|client=2");
+}
+
+TEST(ListenerStart, PortInUseReportsOnceAndRetriesEveryFiveSeconds) {
+    ScTransportTestBed bed;
+    bed.UseManualClock();
+    ScTransportTestBed holder;  // another transport holds the port
+    holder.uri = bed.uri;
+    ASSERT_TRUE(holder.Listen());
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(bed.Listen());
+    bed.transport.ServiceListener();
+    bed.Advance(4s);
+    bed.transport.ServiceListener();
+    bed.Advance(2s);
+    bed.transport.ServiceListener();  // a second attempt, silent
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string line = "BACnet/SC: lws_create_context failed for " + bed.uri + " (port " +
+                             std::to_string(bed.port) + " already in use? cert files malformed?) - retrying every 5 s";
+    EXPECT_EQ(err.find(line), err.rfind(line)) << err;
+    EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_FALSE(bed.transport.IsListening());
+
+    holder.transport.CloseListener();
+    bed.Advance(1s);
+    bed.transport.ServiceListener();
+    EXPECT_FALSE(bed.transport.IsListening());  // still inside the wait
+    bed.Advance(5s);
+    bed.transport.ServiceListener();
+    EXPECT_TRUE(bed.transport.IsListening());
+}
+
+TEST(ListenerStart, RetryWaitComesBeforeTheFilesAreReadAgain) {
+    ScTransportTestBed bed;
+    bed.UseManualClock();
+    const std::filesystem::path key = bed.hubCert.keyPath;
+    const std::filesystem::path hidden = key.string() + ".away";
+    std::filesystem::rename(key, hidden);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(bed.Listen());
+    std::filesystem::rename(hidden, key);
+    for (int pass = 0; pass < 3; ++pass) {
+        bed.Advance(1s);
+        bed.transport.ServiceListener();
+        EXPECT_FALSE(bed.transport.IsListening()) << "pass " << pass;
+    }
+    bed.Advance(3s);
+    bed.transport.ServiceListener();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(bed.transport.IsListening());
+    EXPECT_NE(err.find("certificate file(s) missing/unreadable: key=\"" + key.string() + "\""), std::string::npos)
+        << err;
+}
+
+}  // namespace
+}  // namespace ZyrTest
