@@ -18,24 +18,25 @@ namespace {
 
 constexpr std::int64_t kDiagnosticsIntervalNs = 30'000'000'000;
 
-OpenSslPtr<X509> ReadPemCertificate(const std::string& path) {
+// Reads one PEM object with `read` from a file opened read-only in binary mode.
+template <class T, class Read>
+OpenSslPtr<T> ReadPemFile(const std::string& path, Read read) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return nullptr;
     }
-    OpenSslPtr<X509> certificate(PEM_read_X509(file, nullptr, nullptr, nullptr));
+    OpenSslPtr<T> value(read(file));
     std::fclose(file);
-    return certificate;
+    return value;
+}
+
+OpenSslPtr<X509> ReadPemCertificate(const std::string& path) {
+    return ReadPemFile<X509>(path, [](std::FILE* file) { return PEM_read_X509(file, nullptr, nullptr, nullptr); });
 }
 
 OpenSslPtr<EVP_PKEY> ReadPemPrivateKey(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return nullptr;
-    }
-    OpenSslPtr<EVP_PKEY> key(PEM_read_PrivateKey(file, nullptr, PemPasswordCallback, nullptr));
-    std::fclose(file);
-    return key;
+    return ReadPemFile<EVP_PKEY>(
+        path, [](std::FILE* file) { return PEM_read_PrivateKey(file, nullptr, PemPasswordCallback, nullptr); });
 }
 
 bool IsEndOfPemInput(unsigned long error) {

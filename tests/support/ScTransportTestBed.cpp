@@ -77,22 +77,26 @@ void ScTransportTestBed::ServiceFor(std::chrono::milliseconds duration) {
     ServiceUntil([&] { return TestClock::now() >= until; }, duration + std::chrono::seconds(1));
 }
 
-std::vector<ZyrSc::ScReceivedFrame> ScTransportTestBed::TakeFrames() {
-    std::vector<ZyrSc::ScReceivedFrame> frames;
-    ZyrSc::ScReceivedFrame frame;
-    while (transport.PopReceivedFrame(&frame)) {
-        frames.push_back(frame);
+namespace {
+
+template <class Record, class Pop>
+std::vector<Record> TakeAll(Pop pop) {
+    std::vector<Record> taken;
+    Record record;
+    while (pop(&record)) {
+        taken.push_back(record);
     }
-    return frames;
+    return taken;
+}
+
+}  // namespace
+
+std::vector<ZyrSc::ScReceivedFrame> ScTransportTestBed::TakeFrames() {
+    return TakeAll<ZyrSc::ScReceivedFrame>([this](auto* out) { return transport.PopReceivedFrame(out); });
 }
 
 std::vector<ZyrSc::ScWebSocketStatus> ScTransportTestBed::TakeStatuses() {
-    std::vector<ZyrSc::ScWebSocketStatus> statuses;
-    ZyrSc::ScWebSocketStatus status;
-    while (transport.PopWebSocketStatus(&status)) {
-        statuses.push_back(status);
-    }
-    return statuses;
+    return TakeAll<ZyrSc::ScWebSocketStatus>([this](auto* out) { return transport.PopWebSocketStatus(out); });
 }
 
 std::size_t ScTransportTestBed::OpenConnections() const {
