@@ -1,0 +1,44 @@
+#pragma once
+
+#include "stack/encoding/BACnetStackErrorContainer.h"
+
+#include <cstdint>
+
+namespace ZyrBACnetStack {
+
+// Recording into an error container that a caller may have left out: a
+// codec given no container still fails by its result, it just records
+// nothing.
+
+inline void RecordReject(BACnetStackErrorContainer* errorContainer, std::uint8_t reason) {
+    if (errorContainer != nullptr) {
+        errorContainer->SetReject(reason);
+    }
+}
+
+inline void RecordAbort(BACnetStackErrorContainer* errorContainer, std::uint8_t reason) {
+    if (errorContainer != nullptr) {
+        errorContainer->SetAbort(reason);
+    }
+}
+
+// Records the abort unless an earlier step has recorded an outcome already.
+inline void RecordAbortUnlessSet(BACnetStackErrorContainer* errorContainer, std::uint8_t reason) {
+    if (errorContainer != nullptr && !errorContainer->IsSet()) {
+        errorContainer->SetAbort(reason);
+    }
+}
+
+inline void RecordRejectUnlessSet(BACnetStackErrorContainer* errorContainer, std::uint8_t reason) {
+    if (errorContainer != nullptr && !errorContainer->IsSet()) {
+        errorContainer->SetReject(reason);
+    }
+}
+
+inline void ClearRecord(BACnetStackErrorContainer* errorContainer) {
+    if (errorContainer != nullptr) {
+        errorContainer->Clear();
+    }
+}
+
+}  // namespace ZyrBACnetStack

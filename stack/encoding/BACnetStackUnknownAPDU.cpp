@@ -1,0 +1,117 @@
+#include "stack/encoding/BACnetStackUnknownAPDU.h"
+
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/DebugMessage.h"
+
+#include <cstring>
+#include <new>
+
+namespace ZyrBACnetStack {
+
+std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
+                                             BACnetStackErrorContainer* errorContainer) {
+    if (buffer == nullptr || length == 0) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "Invalid parameters");
+        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
+        return 0;
+    }
+    Reset();
+    BACnetTag tag;
+    const std::uint16_t header = tag.Decode(buffer, length, errorContainer);
+    if (header == 0) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "Error decoding tag");
+        return 0;
+    }
+    if (tag.IsClosingTag()) {
+        SetValid(true);
+        return header;
+    }
+    if (tag.IsOpeningTag()) {
+        // Its 6 is no length: taking six octets would cut into the constructed value.
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode",
+                         "Opening tag [%u] starts a constructed value, not a single item",
+                         static_cast<unsigned>(tag.GetTagNumber()));
+        RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
+        SetValid(false);
+        return 0;
+    }
+
+    const std::uint32_t content = tag.GetLengthValueType();
+    const std::uint32_t remaining = static_cast<std::uint32_t>(length - header);
+    if (content > remaining) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "not enough bytes");
+        return 0;
+    }
+    if (!SetBuffer(buffer + header, content)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "failed to set the buffer");
+        return 0;
+    }
+    tag_ = tag;
+    SetValid(true);
+    return static_cast<std::uint16_t>(header + content);
+}
+
+std::uint16_t BACnetStackUnknownAPDU::Encode(std::uint8_t* /*buffer*/, std::uint16_t /*capacity*/,
+                                             BACnetStackErrorContainer* errorContainer) const {
+    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Encode",
+                     "PANIC - attempted to Encode an UnknownAPDU object");
+    RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+    return 0;
+}
+
+BACnetObjectBase* BACnetStackUnknownAPDU::Clone() const {
+    auto* clone = new (std::nothrow) BACnetStackUnknownAPDU();
+    if (clone != nullptr) {
+        clone->content_ = content_;
+        clone->length_ = length_;
+        clone->SetValid(true);
+    }
+    return clone;
+}
+
+std::uint8_t BACnetStackUnknownAPDU::GetDatatype() const {
+    return BACnetStackDatatype::kUnknownApdu;
+}
+
+std::uint16_t BACnetStackUnknownAPDU::GetEncodedLength() const {
+    return static_cast<std::uint16_t>(length_);
+}
+
+void BACnetStackUnknownAPDU::Reset() {
+    std::memset(content_.data(), 0, length_);
+    length_ = 0;
+    tag_.Reset();
+}
+
+bool BACnetStackUnknownAPDU::IsEqual(const BACnetObjectBase* other) const {
+    if (other == nullptr || other->GetDatatype() != GetDatatype()) {
+        return false;
+    }
+    const auto* unknown = dynamic_cast<const BACnetStackUnknownAPDU*>(other);
+    return unknown != nullptr && unknown->length_ == length_ &&
+           std::memcmp(unknown->content_.data(), content_.data(), length_) == 0;
+}
+
+bool BACnetStackUnknownAPDU::SetBuffer(const std::uint8_t* octets, std::uint32_t length) {
+    if (octets == nullptr) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::SetBuffer", "invalid buffer");
+        return false;
+    }
+    if (length > kMaxContentLength) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::SetBuffer", "buffer overflow");
+        return false;
+    }
+    // Copied before the old content is cleared: the octets may be this object's own.
+    std::memmove(content_.data(), octets, length);
+    if (length_ > length) {
+        std::memset(content_.data() + length, 0, length_ - length);
+    }
+    length_ = length;
+    tag_.Reset();
+    SetValid(true);
+    return true;
+}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetTag.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace ZyrBACnetStack {
+
+// One tagged item whose type the stack cannot tell: its tag and its content
+// octets as received, kept so that the item can be compared and shown. It is
+// never encoded again.
+class BACnetStackUnknownAPDU : public BACnetObjectBase {
+public:
+    static constexpr std::uint32_t kMaxContentLength = 1497;
+
+    BACnetStackUnknownAPDU() = default;
+
+    // One tag and the content its length/value/type gives. A closing tag is
+    // taken on its own with no content; an opening tag is refused (reject
+    // reason 4), since a constructed value is not one item.
+    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
+                         BACnetStackErrorContainer* errorContainer) override;
+    // Always refused: abort reason 0.
+    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                         BACnetStackErrorContainer* errorContainer) const override;
+    // A valid copy of the content; the tag is not copied.
+    BACnetObjectBase* Clone() const override;
+    std::uint8_t GetDatatype() const override;
+    // The content octets, without the tag.
+    std::uint16_t GetEncodedLength() const override;
+    // Drops the content and the tag; the valid flag and the context tag stay.
+    void Reset() override;
+    // Same datatype and the same content; the tags are not compared.
+    bool IsEqual(const BACnetObjectBase* other) const override;
+
+    std::string GetName() const override { return "UnknownAPDU"; }
+
+    // Holds a copy of `length` octets (at most 1497) and becomes valid.
+    bool SetBuffer(const std::uint8_t* octets, std::uint32_t length);
+
+    const std::uint8_t* GetBuffer() const { return content_.data(); }
+    std::uint32_t GetLength() const { return length_; }
+    const BACnetTag& GetTag() const { return tag_; }
+
+private:
+    // Zero beyond the length.
+    std::array<std::uint8_t, kMaxContentLength> content_{};
+    std::uint32_t length_ = 0;
+    BACnetTag tag_;
+};
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,9 @@
+#include "stack/enums/BACnetErrorEnumerations.h"
+
+#include "stack/enums/BACnetEnumerationDefinitions.h"
+
+namespace ZyrBACnetStack {
+
+#include "stack/enums/BACnetErrorEnumerations.def"
+
+}  // namespace ZyrBACnetStack

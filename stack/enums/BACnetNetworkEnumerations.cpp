@@ -1,0 +1,19 @@
+#include "stack/enums/BACnetNetworkEnumerations.h"
+
+#include "stack/enums/BACnetEnumerationDefinitions.h"
+
+namespace ZyrBACnetStack {
+
+#include "stack/enums/BACnetNetworkEnumerations.def"
+
+bool BACnetProtocolLevel::IsEnumValid(std::uint8_t protocolLevel) {
+    constexpr std::uint8_t kHighestProtocolLevel = 3;  // nonBacnetApplication
+    if (protocolLevel <= kHighestProtocolLevel) {
+        return true;
+    }
+    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetProtocolLevel::IsEnumValid", "invalid enum value for protocol level =[%u]",
+                     static_cast<unsigned>(protocolLevel));
+    return false;
+}
+
+}  // namespace ZyrBACnetStack

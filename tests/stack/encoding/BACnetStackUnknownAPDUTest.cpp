@@ -1,0 +1,196 @@
+#include "stack/encoding/BACnetStackUnknownAPDU.h"
+
+#include "stack/encoding/BACnetPrimitiveDATE.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/RenderableElementList.h"
+#include "tests/stack/support/DecodeExpectation.h"
+#include "tests/support/OctetText.h"
+#include "tests/support/StackLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace ZyrBACnetStack {
+namespace {
+
+using ZyrTest::ExpectDecode;
+using ZyrTest::Hex;
+using ZyrTest::kNothingRecorded;
+using ZyrTest::Octets;
+using ZyrTest::StackLogCapture;
+
+// A context tag 0 with the length in two octets, followed by that many octets.
+Octets LongItem(std::uint16_t contentLength) {
+    Octets octets(4U + contentLength, 0x5A);
+    octets[0] = 0x0D;
+    octets[1] = 0xFE;
+    octets[2] = static_cast<std::uint8_t>(contentLength >> 8);
+    octets[3] = static_cast<std::uint8_t>(contentLength & 0xFF);
+    return octets;
+}
+
+Octets Content(const BACnetStackUnknownAPDU& value) {
+    return Octets(value.GetBuffer(), value.GetBuffer() + value.GetLength());
+}
+
+TEST(BACnetStackUnknownAPDU, Decode) {
+    struct Case {
+        const char* what;
+        Octets input;
+        std::uint16_t consumed;
+        Octets content;
+        const char* log;  // nullptr: nothing logged
+        int reason;       // reject reason, or kNothingRecorded
+    } cases[] = {
+        {"application unsigned", {0x21, 0x05}, 2, {0x05}, nullptr, kNothingRecorded},
+        {"context tag 0, four octets", {0x0C, 0x01, 0x02, 0x03, 0x04, 0x99}, 5, {0x01, 0x02, 0x03, 0x04}, nullptr,
+         kNothingRecorded},
+        {"no content", {0x08, 0x21}, 1, {}, nullptr, kNothingRecorded},
+        {"closing tag", {0x3F, 0x21}, 1, {}, nullptr, kNothingRecorded},
+        {"largest content", LongItem(1497), 1501, Octets(1497, 0x5A), nullptr, kNothingRecorded},
+        {"no octets", {}, 0, {}, "Invalid parameters", 0},
+        {"reserved tag number", {0xF9, 0xFF}, 0, {}, "Error decoding tag", kNothingRecorded},
+        {"length octets cut short", {0x0D, 0xFE, 0x01}, 0, {}, "Error decoding tag", kNothingRecorded},
+        {"one content octet missing", {0x24, 0x01, 0x02}, 0, {}, "not enough bytes", kNothingRecorded},
+        {"length near 4 GiB", {0x0D, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 0, {}, "not enough bytes", kNothingRecorded},
+        {"content too long to hold", LongItem(1498), 0, {}, "failed to set the buffer", kNothingRecorded},
+        {"opening tag", {0x1E, 0x21, 0x05, 0x21, 0x06, 0x1F, 0x00}, 0, {}, "starts a constructed value", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BACnetStackUnknownAPDU value;
+        ExpectDecode(value, c.input, c.consumed, c.log, c.reason);
+        EXPECT_EQ(Content(value), c.content);
+        EXPECT_EQ(value.GetEncodedLength(), c.content.size());
+    }
+}
+
+TEST(BACnetStackUnknownAPDU, DecodeKeepsTheTag) {
+    BACnetStackUnknownAPDU value;
+    const Octets input = {0x21, 0x05};
+    ASSERT_EQ(value.Decode(input.data(), 2, nullptr), 2);
+    EXPECT_TRUE(value.GetTag().IsValid());
+    EXPECT_EQ(value.GetTag().GetTagNumber(), 2);
+    EXPECT_FALSE(value.GetTag().IsContextSpecific());
+    EXPECT_EQ(value.GetTag().GetLengthValueType(), 1u);
+
+    const Octets overflow = LongItem(1498);
+    StackLogCapture log;
+    EXPECT_EQ(value.Decode(overflow.data(), static_cast<std::uint16_t>(overflow.size()), nullptr), 0);
+    EXPECT_TRUE(log.Contains("buffer overflow"));
+    EXPECT_TRUE(log.Contains("failed to set the buffer"));
+}
+
+TEST(BACnetStackUnknownAPDU, UnderAContextTag) {
+    const Octets input = {0x2E, 0x21, 0x05, 0x91, 0x02, 0x2F};
+    BACnetStackUnknownAPDU value;
+    BACnetStackErrorContainer error;
+    // Only the first item is held; the closing tag must follow it.
+    StackLogCapture log;
+    EXPECT_EQ(value.DecodeWithContext(input.data(), 6, &error, 2, false), 0);
+    EXPECT_TRUE(log.Contains("Error Decoding closing tag"));
+
+    const Octets single = {0x2E, 0x21, 0x05, 0x2F};
+    EXPECT_EQ(value.DecodeWithContext(single.data(), 4, &error, 2, false), 4);
+    EXPECT_EQ(Hex(Content(value)), "05");
+}
+
+TEST(BACnetStackUnknownAPDU, EncodingIsAlwaysRefused) {
+    BACnetStackUnknownAPDU value;
+    const Octets input = {0x21, 0x05};
+    ASSERT_EQ(value.Decode(input.data(), 2, nullptr), 2);
+    std::array<std::uint8_t, 16> out{};
+    {
+        BACnetStackErrorContainer error;
+        StackLogCapture log;
+        EXPECT_EQ(value.Encode(out.data(), 16, &error), 0);
+        EXPECT_TRUE(log.Contains("PANIC - attempted to Encode an UnknownAPDU object"));
+        EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kAbort);
+        EXPECT_EQ(error.GetCode(), 0);
+    }
+    {
+        BACnetStackErrorContainer error;
+        StackLogCapture log;
+        EXPECT_EQ(value.EncodeWithContext(out.data(), 16, &error, 3), 0);
+        EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kAbort);
+        EXPECT_EQ(error.GetCode(), 0);
+    }
+}
+
+TEST(BACnetStackUnknownAPDU, EqualityLooksAtTheContentOnly) {
+    const Octets application = {0x24, 0x01, 0x02, 0x03, 0x04};
+    const Octets context = {0x5C, 0x01, 0x02, 0x03, 0x04};
+    const Octets shorter = {0x23, 0x01, 0x02, 0x03};
+    const Octets other = {0x24, 0x01, 0x02, 0x03, 0x05};
+    BACnetStackUnknownAPDU a;
+    BACnetStackUnknownAPDU b;
+    BACnetStackUnknownAPDU c;
+    BACnetStackUnknownAPDU d;
+    a.Decode(application.data(), 5, nullptr);
+    b.Decode(context.data(), 5, nullptr);
+    c.Decode(shorter.data(), 4, nullptr);
+    d.Decode(other.data(), 5, nullptr);
+    EXPECT_TRUE(a.IsEqual(&b));
+    EXPECT_FALSE(a.IsEqual(&c));
+    EXPECT_FALSE(a.IsEqual(&d));
+    EXPECT_FALSE(a.IsEqual(nullptr));
+    const BACnetPrimitiveDATE date(1, 2, 3, 4);
+    EXPECT_FALSE(a.IsEqual(&date));
+    EXPECT_TRUE(a.IsSameListEntry(&b));
+}
+
+TEST(BACnetStackUnknownAPDU, SetBufferResetAndClone) {
+    BACnetStackUnknownAPDU value;
+    const Octets content = {0x01, 0x02, 0x03};
+    ASSERT_TRUE(value.SetBuffer(content.data(), 3));
+    EXPECT_TRUE(value.IsValid());
+    {
+        StackLogCapture log;
+        EXPECT_FALSE(value.SetBuffer(nullptr, 3));
+        EXPECT_TRUE(log.Contains("invalid buffer"));
+    }
+    {
+        const Octets large(1498, 0x11);
+        StackLogCapture log;
+        EXPECT_FALSE(value.SetBuffer(large.data(), 1498));
+        EXPECT_TRUE(log.Contains("buffer overflow"));
+    }
+    EXPECT_EQ(Content(value), content);
+
+    // Its own octets, shorter: the rest is cleared, not the part kept.
+    ASSERT_TRUE(value.SetBuffer(value.GetBuffer() + 1, 2));
+    EXPECT_EQ(Hex(Content(value)), "02 03");
+    EXPECT_EQ(value.GetBuffer()[2], 0);
+
+    const Octets input = {0x1A, 0x12, 0x34};
+    ASSERT_EQ(value.Decode(input.data(), 3, nullptr), 3);
+    std::unique_ptr<BACnetObjectBase> clone(value.Clone());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_TRUE(clone->IsValid());
+    EXPECT_TRUE(clone->IsEqual(&value));
+    EXPECT_FALSE(static_cast<BACnetStackUnknownAPDU&>(*clone).GetTag().IsValid());
+
+    value.Reset();
+    EXPECT_TRUE(value.IsValid());
+    EXPECT_EQ(value.GetLength(), 0u);
+    EXPECT_EQ(value.GetBuffer()[0], 0);
+    EXPECT_FALSE(value.GetTag().IsValid());
+}
+
+TEST(BACnetStackUnknownAPDU, Identity) {
+    const BACnetStackUnknownAPDU value;
+    EXPECT_EQ(value.GetDatatype(), 191);
+    EXPECT_EQ(value.GetName(), "UnknownAPDU");
+    EXPECT_EQ(value.GetValueText(), "");
+    EXPECT_FALSE(value.IsValid());
+    EXPECT_EQ(value.GetContextTag(), BACnetObjectBase::kNoContextTag);
+    RenderableAttributes attributes;
+    EXPECT_FALSE(value.GetAttributes(attributes));
+    RenderableElementList elements;
+    EXPECT_FALSE(value.GetElements(elements));
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack
