@@ -1,6 +1,7 @@
 #include "hub/transport/ScCertificateChecks.h"
 
-#include "hub/runtime/HubLog.h"
+#include "hub/runtime/LogMessage.h"
+#include "hub/runtime/LogText.h"
 #include "hub/runtime/ScEventRing.h"
 #include "hub/transport/OpenSslHandles.h"
 

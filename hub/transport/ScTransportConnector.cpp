@@ -2,7 +2,8 @@
 // hub, made anew on every dial so that it reads the certificate files as
 // they are then.
 #include "hub/certs/KeyPassword.h"
-#include "hub/runtime/HubLog.h"
+#include "hub/runtime/LogMessage.h"
+#include "hub/runtime/LogText.h"
 #include "hub/runtime/KeyLog.h"
 #include "hub/runtime/ScEventRing.h"
 #include "hub/transport/ParseWssUri.h"

@@ -1,7 +1,8 @@
 // The listener of the hub function: start, stop, retry, service, and the
 // libwebsockets events of an accepted connection from TCP to closed.
 #include "hub/certs/KeyPassword.h"
-#include "hub/runtime/HubLog.h"
+#include "hub/runtime/LogMessage.h"
+#include "hub/runtime/LogText.h"
 #include "hub/runtime/KeyLog.h"
 #include "hub/runtime/ScEventRing.h"
 #include "hub/transport/ParseWssUri.h"

@@ -79,7 +79,7 @@ std::string TestCertificate::KeyPem(std::string_view password) const {
     return BioText(bio.get());
 }
 
-TestPki::TestPki() : folder_("zyr-pki") {}
+TestPki::TestPki() = default;
 
 const TestCertificate& TestPki::MakeRoot(std::string_view name, const TestCertificateOptions& options) {
     return Make(name, nullptr, options, true);
@@ -132,8 +132,8 @@ const TestCertificate& TestPki::Make(std::string_view name, const TestCertificat
     if (X509_sign(cert, signingKey, EVP_sha256()) == 0) {
         Fail("signing " + made.name);
     }
-    made.certPath = folder_.WriteFile(made.name + ".pem", made.CertPem());
-    made.keyPath = folder_.WriteFile(made.name + "-key.pem", made.KeyPem(options.keyPassword));
+    made.certPath = WriteFile(made.name + ".pem", made.CertPem());
+    made.keyPath = WriteFile(made.name + "-key.pem", made.KeyPem(options.keyPassword));
     certificates_.push_back(std::move(made));
     return certificates_.back();
 }
@@ -167,12 +167,12 @@ std::string TestPki::CrlPem(const TestCertificate& issuer, const std::vector<con
 std::filesystem::path TestPki::WriteCrl(std::string_view fileName, const TestCertificate& issuer,
                                         const std::vector<const TestCertificate*>& revoked,
                                         std::chrono::seconds nextUpdate) const {
-    return folder_.WriteFile(fileName, CrlPem(issuer, revoked, nextUpdate));
+    return WriteFile(fileName, CrlPem(issuer, revoked, nextUpdate));
 }
 
 std::filesystem::path TestPki::WriteEncryptedKey(std::string_view fileName, const TestCertificate& certificate,
                                                  std::string_view password) const {
-    return folder_.WriteFile(fileName, certificate.KeyPem(password));
+    return WriteFile(fileName, certificate.KeyPem(password));
 }
 
 }  // namespace ZyrTest

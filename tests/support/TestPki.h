@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hub/transport/OpenSslHandles.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <chrono>
 #include <deque>
@@ -50,7 +50,7 @@ public:
     TestPki();
 
     const std::filesystem::path& Folder() const { return folder_.Path(); }
-    std::filesystem::path PathOf(std::string_view fileName) const { return folder_ / fileName; }
+    std::filesystem::path PathOf(std::string_view fileName) const { return folder_.Path() / fileName; }
 
     // A self-signed root.
     const TestCertificate& MakeRoot(std::string_view name,
@@ -72,7 +72,7 @@ public:
 
     // Any file in the PKI's folder (a chain, two CRLs in one file, garbage).
     std::filesystem::path WriteFile(std::string_view fileName, std::string_view contents) const {
-        return folder_.WriteFile(fileName, contents);
+        return folder_.Write(std::string(fileName), std::string(contents));
     }
     // The key of `certificate` written again, encrypted with `password`.
     std::filesystem::path WriteEncryptedKey(std::string_view fileName, const TestCertificate& certificate,
@@ -82,7 +82,7 @@ private:
     const TestCertificate& Make(std::string_view name, const TestCertificate* issuer,
                                 const TestCertificateOptions& options, bool authority);
 
-    TempFolder folder_;
+    TempDir folder_;
     std::deque<TestCertificate> certificates_;
     long nextSerial_ = 1;
 };

@@ -1,5 +1,6 @@
 #include "hub/certs/KeyPassword.h"
 #include "hub/runtime/ScEventRing.h"
+#include "tests/support/CaptureOutput.h"
 #include "tests/support/ScTransportTestBed.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,11 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
-// Captures standard output and standard error around `work`.
+// Standard output and standard error written by `work`, together.
 template <class Work>
 std::string Captured(Work&& work) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    work();
-    const std::string out = testing::internal::GetCapturedStdout();
-    return out + testing::internal::GetCapturedStderr();
+    const auto captured = CaptureOutput(std::forward<Work>(work));
+    return captured.out + captured.err;
 }
 
 struct RevocationList : ::testing::Test {
