@@ -157,6 +157,42 @@ TEST_F(Frames, ReceiveQueueShareFreesUpAsTheStackTakesFrames) {
     EXPECT_EQ(bed.OpenConnections(), 1u);
 }
 
+TEST(FramesTotalBound, ReceiveQueueHoldsAtMostItsTotalAndDropsWithoutClosing) {
+    ScTransportTestBed bed;
+    ASSERT_TRUE(bed.Listen());
+    const std::size_t share = ScTransport::kMaxRxQueuedPerConnection;
+    const std::size_t peersNeeded = ScTransport::kMaxRxQueuedTotal / share + 1;
+    std::vector<std::unique_ptr<ScTestPeer>> peers;
+    for (std::size_t i = 0; i < peersNeeded; ++i) {
+        peers.push_back(bed.ConnectedPeer());
+        ASSERT_TRUE(peers.back()) << i;
+    }
+    const std::vector<std::uint8_t> message{0x01, 0x00, 0x00, 0x00};
+    testing::internal::CaptureStderr();
+    for (auto& peer : peers) {
+        for (std::size_t i = 0; i < share; ++i) {
+            ASSERT_TRUE(peer->SendBinary(message));
+        }
+    }
+    ASSERT_TRUE(bed.ServiceUntil([&] {
+        const auto counters = Counters(bed);
+        return counters.rxMessages + counters.rxQueueDrops == peersNeeded * share;
+    }));
+    bed.ServiceFor(20ms);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const auto counters = Counters(bed);
+    EXPECT_EQ(counters.rxMessages, ScTransport::kMaxRxQueuedTotal);
+    EXPECT_EQ(counters.rxQueueDrops, peersNeeded * share - ScTransport::kMaxRxQueuedTotal);
+    EXPECT_EQ(bed.OpenConnections(), peersNeeded) << "no peer is to blame for the total";
+    std::size_t lines = 0;
+    for (std::size_t at = err.find("SC receive queue full"); at != std::string::npos;
+         at = err.find("SC receive queue full", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1u) << err;
+    EXPECT_EQ(bed.TakeFrames().size(), ScTransport::kMaxRxQueuedTotal);
+}
+
 TEST(FramesConnectWait, PeerWithoutConnectRequestIsClosedAfterTheWait) {
     ScTransportTestBed bed;
     bed.UseManualClock();

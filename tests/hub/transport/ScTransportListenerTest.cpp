@@ -1,8 +1,12 @@
+#include "hub/runtime/KeyLog.h"
 #include "hub/runtime/ScEventRing.h"
 #include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/ScTransportTestBed.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace ZyrTest {
 namespace {
@@ -92,6 +96,10 @@ TEST_F(Listener, RefusesClientsWithoutAValidCertificate) {
             EXPECT_NE(std::find(kinds.begin(), kinds.end(), "tls-refused"), kinds.end());
         }
     }
+    auto oldTls = bed.PeerOptions(bed.deviceCert);
+    oldTls.tls.minVersion = TLS1_2_VERSION;
+    oldTls.tls.maxVersion = TLS1_2_VERSION;
+    EXPECT_FALSE(bed.Peer(oldTls)->Connect()) << "TLS 1.2 is refused";
     ScTransportCounters counters;
     bed.transport.GetCounters(counters);
     EXPECT_EQ(counters.totalConnects, 0u);
@@ -272,6 +280,31 @@ TEST(ListenerStart, RetryWaitComesBeforeTheFilesAreReadAgain) {
     EXPECT_TRUE(bed.transport.IsListening());
     EXPECT_NE(err.find("certificate file(s) missing/unreadable: key=\"" + key.string() + "\""), std::string::npos)
         << err;
+}
+
+}  // namespace
+}  // namespace ZyrTest
+
+namespace ZyrTest {
+namespace {
+
+TEST(ListenerKeyLog, SessionSecretsOfAcceptedConnectionsAreLogged) {
+    ScTransportTestBed bed;
+    const std::string path = bed.pki.PathOf("keys.log").string();
+    std::string error;
+    ASSERT_TRUE(ZyrSc::OpenKeyLog(path, error)) << error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(bed.Listen());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("BACnet/SC: TLS key log ON - this listener's session secrets go to \"" + path +
+                       "\" (--sc-keylog-file)"),
+              std::string::npos)
+        << err;
+    ASSERT_TRUE(bed.ConnectedPeer());
+    std::ifstream log(path);
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("CLIENT_HANDSHAKE_TRAFFIC_SECRET "), std::string::npos) << text;
+    EXPECT_NE(text.find("SERVER_TRAFFIC_SECRET_0 "), std::string::npos);
 }
 
 }  // namespace
