@@ -16,10 +16,8 @@ std::string PeerAddressOfConnection(lws* wsi) {
     if (wsi != nullptr) {
         lws_get_peer_simple(wsi, ip, sizeof ip);
     }
-    std::string text = ip;
-    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == ':')) {
-        text = "?";
-    }
+    const bool known = std::isdigit(static_cast<unsigned char>(ip[0])) != 0 || ip[0] == ':';
+    std::string text(known ? ip : "?");
     unsigned port = 0;
     sockaddr_storage address{};
     socklen_t size = sizeof address;
@@ -31,7 +29,9 @@ std::string PeerAddressOfConnection(lws* wsi) {
             port = ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
         }
     }
-    return port != 0 ? text + ":" + std::to_string(port) : text + ":?";
+    text += ':';
+    text += port != 0 ? std::to_string(port) : std::string("?");
+    return text;
 }
 
 std::string FormatSocketAddress(const sockaddr* address) {

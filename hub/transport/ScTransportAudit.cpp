@@ -22,10 +22,16 @@ std::string RefusalReason(const std::uint8_t* message, std::size_t length) {
     if (h == 0 || length < h + kResultNakMinimum || message[h + 1] != kResultCodeNak) {
         return "no reason given";
     }
-    const std::string details(reinterpret_cast<const char*>(message) + h + 7, length - h - 7);
-    return (details.empty() ? std::string("no details") : "\"" + EscapeForLog(details, 512) + "\"") +
-           ", error class " + std::to_string(ReadU16(message + h + 3)) + " code " +
-           std::to_string(ReadU16(message + h + 5));
+    const std::string_view details(reinterpret_cast<const char*>(message) + h + 7, length - h - 7);
+    std::string reason;
+    if (details.empty()) {
+        reason = "no details";
+    } else {
+        reason.append(1, '"').append(EscapeForLog(details, 512)).append(1, '"');
+    }
+    reason.append(", error class ").append(std::to_string(ReadU16(message + h + 3)));
+    reason.append(" code ").append(std::to_string(ReadU16(message + h + 5)));
+    return reason;
 }
 
 }  // namespace

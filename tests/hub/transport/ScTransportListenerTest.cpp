@@ -3,10 +3,9 @@
 #include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/ScTransportTestBed.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/TempDir.h"
 
-#include <fstream>
-#include <iterator>
+#include <gtest/gtest.h>
 
 namespace ZyrTest {
 namespace {
@@ -301,8 +300,7 @@ TEST(ListenerKeyLog, SessionSecretsOfAcceptedConnectionsAreLogged) {
               std::string::npos)
         << err;
     ASSERT_TRUE(bed.ConnectedPeer());
-    std::ifstream log(path);
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const std::string text = ReadWholeFile(path);
     EXPECT_NE(text.find("CLIENT_HANDSHAKE_TRAFFIC_SECRET "), std::string::npos) << text;
     EXPECT_NE(text.find("SERVER_TRAFFIC_SECRET_0 "), std::string::npos);
 }
