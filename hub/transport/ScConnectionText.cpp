@@ -1,10 +1,8 @@
 #include "hub/transport/ScConnectionText.h"
 
-#include <libwebsockets.h>
+#include "platform/SocketAddress.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <libwebsockets.h>
 
 #include <cctype>
 #include <cstdio>
@@ -18,34 +16,15 @@ std::string PeerAddressOfConnection(lws* wsi) {
     }
     const bool known = std::isdigit(static_cast<unsigned char>(ip[0])) != 0 || ip[0] == ':';
     std::string text(known ? ip : "?");
-    unsigned port = 0;
-    sockaddr_storage address{};
-    socklen_t size = sizeof address;
     const int fd = wsi != nullptr ? lws_get_socket_fd(wsi) : -1;
-    if (fd >= 0 && ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-        if (address.ss_family == AF_INET) {
-            port = ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
-        } else if (address.ss_family == AF_INET6) {
-            port = ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
-        }
-    }
+    const unsigned port = fd >= 0 ? ZyrPlatform::PeerPortOfSocket(static_cast<ZyrPlatform::SocketHandle>(fd)) : 0u;
     text += ':';
     text += port != 0 ? std::to_string(port) : std::string("?");
     return text;
 }
 
-std::string FormatSocketAddress(const sockaddr* address) {
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address == nullptr) {
-        return "?";
-    }
-    if (address->sa_family == AF_INET) {
-        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
-    } else if (address->sa_family == AF_INET6) {
-        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
-    } else {
-        return "?";
-    }
+std::string FormatSocketAddress(const void* socketAddress) {
+    const std::string text = ZyrPlatform::NumericAddressText(socketAddress);
     std::string_view shown = text;
     static constexpr std::string_view kMapped = "::ffff:";
     if (shown.substr(0, kMapped.size()) == kMapped && shown.find('.') != std::string_view::npos) {

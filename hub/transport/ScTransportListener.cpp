@@ -244,7 +244,7 @@ int ScTransport::OnServerEvent(lws* wsi, int reason, void* user, void* in, std::
 int ScTransport::OnNewTcpConnection(void* socketAddress) {
     const auto* arguments = static_cast<const lws_filter_network_conn_args*>(socketAddress);
     const std::string address =
-        FormatSocketAddress(arguments != nullptr ? reinterpret_cast<const sockaddr*>(&arguments->cli_addr) : nullptr);
+        FormatSocketAddress(arguments != nullptr ? &arguments->cli_addr : nullptr);
     const char* limitName = "";
     if (!AllowNewConnection(address, limitName)) {
         ++counters_.rateLimitRejections;
