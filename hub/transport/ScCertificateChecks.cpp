@@ -74,8 +74,9 @@ std::string RelativeDaysText(const ASN1_TIME* time) {
 }
 
 void LogCertificateDiagnostics(const std::string& label, X509* certificate) {
-    const std::string subject = CommonNameOf(X509_get_subject_name(certificate), "<none>");
-    const std::string issuer = CommonNameOf(X509_get_issuer_name(certificate), "<none>");
+    // Certificates reach the hub over BACnet and the web too: their names are outside text.
+    const std::string subject = EscapeForLog(CommonNameOf(X509_get_subject_name(certificate), "<none>"), kEscapeLimit);
+    const std::string issuer = EscapeForLog(CommonNameOf(X509_get_issuer_name(certificate), "<none>"), kEscapeLimit);
     const ASN1_TIME* notAfter = X509_get0_notAfter(certificate);
     int days = 0;
     int seconds = 0;
@@ -105,7 +106,8 @@ void LogCertificateDiagnostics(const std::string& label, X509* certificate) {
         }
         GENERAL_NAME_print(bio.get(), sk_GENERAL_NAME_value(names.get(), i));
     }
-    LogMessage(kLogInfo, "cert diagnostics: %s SAN entries: %s", label.c_str(), BioText(bio.get()).c_str());
+    LogMessage(kLogInfo, "cert diagnostics: %s SAN entries: %s", label.c_str(),
+               EscapeForLog(BioText(bio.get()), kEscapeLimit).c_str());
 }
 
 bool FileIsReadable(const std::string& path) {

@@ -2,6 +2,7 @@
 // made, the revocation list of each context, and the reload.
 #include "hub/certs/KeyPassword.h"
 #include "hub/runtime/LogMessage.h"
+#include "hub/runtime/LogText.h"
 #include "hub/transport/OpenSslHandles.h"
 #include "hub/transport/ScCertificateChecks.h"
 #include "hub/transport/ScTransport.h"
@@ -144,7 +145,7 @@ bool ScTransport::LoadRevocationList(SSL_CTX* context, const std::string& path, 
             damaged = !IsEndOfPemInput(ERR_peek_last_error());
             break;
         }
-        const std::string issuer = CommonNameOf(X509_CRL_get_issuer(crl.get()), "?");
+        const std::string issuer = EscapeForLog(CommonNameOf(X509_CRL_get_issuer(crl.get()), "?"), 512);
         const ASN1_TIME* nextUpdate = X509_CRL_get0_nextUpdate(crl.get());
         int days = 0;
         int seconds = 0;

@@ -25,6 +25,7 @@ struct TestCertificateOptions {
     std::string extendedKeyUsage = "serverAuth,clientAuth";
     std::vector<std::string> subjectAltNames;  // "DNS:hub.local", "IP:127.0.0.1", "URI:urn:uuid:..."
     std::string keyPassword;                     // not empty: the key file is written encrypted (AES-256-CBC)
+    std::string commonName;                      // empty: the certificate's name
 
     // Options of a certificate authority (root or intermediate).
     static TestCertificateOptions Authority();

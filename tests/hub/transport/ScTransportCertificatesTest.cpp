@@ -191,6 +191,17 @@ TEST_F(Certificates, DiagnosticsWarnAboutExpiryAndListAlternativeNames) {
     }
 }
 
+TEST_F(Certificates, NamesFromCertificateFilesAreEscapedInDiagnostics) {
+    TestCertificateOptions options;
+    options.commonName = "hub\n2026-01-01 00:00:00 [OK] forged";
+    const auto& hub = bed.pki.MakeLeaf("forged-hub", bed.ca, options);
+    ZyrSc::ScTransport transport;
+    transport.Configure({bed.ca.certPath.string(), hub.certPath.string(), hub.keyPath.string(), ""}, "x");
+    const std::string log = Captured([&] { transport.CheckCertificateFiles(); });
+    EXPECT_NE(log.find("subject CN=\"hub\\x0a2026-01-01 00:00:00 [OK] forged\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("\n2026-01-01 00:00:00 [OK] forged"), std::string::npos) << log;
+}
+
 TEST_F(Certificates, EncryptedKeyWorksOnlyWithItsPassword) {
     auto files = bed.Files();
     files.key = bed.pki.WriteEncryptedKey("hub-key-locked.pem", bed.hubCert, "pa55").string();
