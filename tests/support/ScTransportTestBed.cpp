@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace ZyrTest {
@@ -33,6 +34,36 @@ ScTransportTestBed::ScTransportTestBed()
       uri("wss://127.0.0.1:" + std::to_string(port) + "/") {
     lws_set_log_level(LLL_ERR, nullptr);
     transport.Configure(Files(), "hub.bsc.bacnet.org");
+}
+
+namespace {
+
+bool PortTaken(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    const bool taken = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno == EADDRINUSE;
+    ::close(fd);
+    return taken;
+}
+
+}  // namespace
+
+bool ScTransportTestBed::Listen() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (transport.StartListening(uri)) {
+            return true;
+        }
+        if (!PortTaken(port)) {
+            return false;
+        }
+        transport.StopListening(uri);
+        port = FreeTcpPort();
+        uri = "wss://127.0.0.1:" + std::to_string(port) + "/";
+    }
+    return false;
 }
 
 ZyrSc::ScCertificateFiles ScTransportTestBed::Files() const {

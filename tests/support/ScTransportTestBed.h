@@ -33,7 +33,9 @@ public:
     std::string uri;  // wss://127.0.0.1:<port>/
 
     ZyrSc::ScCertificateFiles Files() const;
-    bool Listen() { return transport.StartListening(uri); }
+    // Starts listening on `uri`; when another process took the port in the
+    // meantime, moves to a fresh port (and URI) and tries again.
+    bool Listen();
 
     TestPump Pump() { return [this] { transport.ServiceListener(); }; }
     ScTestPeerOptions PeerOptions(const TestCertificate& own) const;

@@ -233,11 +233,12 @@ TEST(ListenerStart, PortInUseReportsOnceAndRetriesEveryFiveSeconds) {
     ScTransportTestBed bed;
     bed.UseManualClock();
     ScTransportTestBed holder;  // another transport holds the port
-    holder.uri = bed.uri;
     ASSERT_TRUE(holder.Listen());
+    bed.port = holder.port;
+    bed.uri = holder.uri;
 
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(bed.Listen());
+    EXPECT_FALSE(bed.transport.StartListening(bed.uri));
     bed.transport.ServiceListener();
     bed.Advance(4s);
     bed.transport.ServiceListener();
