@@ -11,8 +11,8 @@ namespace ZyrPlatform {
 bool IsFileExposedToOthers(const std::string& path);
 
 // Opens a file for appending that only its owner may read and write: a new
-// file is created with owner-only access, and a symbolic link at the path is
-// refused rather than followed. Returns the open stream, or null with the
+// file is created with owner-only access, an existing one is narrowed to it,
+// and a symbolic link or anything but a regular file at the path is refused. Returns the open stream, or null with the
 // system's reason in `error`.
 std::FILE* OpenOwnerOnlyForAppend(const std::string& path, std::string& error);
 

@@ -19,10 +19,23 @@ bool IsFileExposedToOthers(const std::string& path) {
 }
 
 std::FILE* OpenOwnerOnlyForAppend(const std::string& path, std::string& error) {
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+    // Non-blocking only for the open itself, so a FIFO at the path cannot hang it.
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
                         S_IRUSR | S_IWUSR);
     if (fd < 0) {
         error = std::error_code(errno, std::generic_category()).message();
+        return nullptr;
+    }
+    // A file that was already there keeps its old mode: narrow it, so secrets
+    // appended from now on are not readable by others. Only a regular file
+    // will do (no FIFO or device at the path).
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0 && fchmod(fd, S_IRUSR | S_IWUSR) != 0) ||
+        fcntl(fd, F_SETFL, O_APPEND) != 0) {
+        error = S_ISREG(status.st_mode) ? std::error_code(errno, std::generic_category()).message()
+                                        : "not a regular file";
+        close(fd);
         return nullptr;
     }
     std::FILE* stream = fdopen(fd, "ab");

@@ -66,6 +66,27 @@ TEST(FileSecurityTest, OwnerOnlyAppendRefusesSymbolicLink) {
     EXPECT_EQ(ZyrTest::ReadWholeFile(target), "keep\n");
 }
 
+TEST(FileSecurityTest, OwnerOnlyAppendNarrowsAnExistingFile) {
+    ZyrTest::TempDir dir;
+    const std::string path = dir.Write("keys.log", "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    std::string error;
+    std::FILE* stream = OpenOwnerOnlyForAppend(path, error);
+    ASSERT_NE(stream, nullptr) << error;
+    std::fclose(stream);
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(ZyrTest::ReadWholeFile(path), "old\n");
+
+    // A FIFO is no log file, and opening it must not wait for a reader.
+    const std::string fifo = dir.File("fifo.log");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    error.clear();
+    EXPECT_EQ(OpenOwnerOnlyForAppend(fifo, error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(FileSecurityTest, OwnerOnlyAppendReportsMissingFolder) {
     ZyrTest::TempDir dir;
     std::string error;
