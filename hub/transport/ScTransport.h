@@ -77,6 +77,7 @@ public:
     void SetRateLimits(std::uint32_t perAddress, std::uint32_t total);
     bool AllowNewConnection(const std::string& address, const char*& limitName);
     // Seconds an accepted WebSocket has to send its Connect-Request.
+    // 0 = no limit. The default is the default SC_Connect_Wait_Timeout.
     void SetConnectWaitTimeout(std::uint32_t seconds) { connectWaitSeconds_ = seconds; }
     void GetCounters(ScTransportCounters& out) const;
     std::vector<ScPeerInfo> GetPeers() const;

@@ -1,4 +1,5 @@
 #include "hub/certs/KeyPassword.h"
+#include "hub/transport/ScCertificateChecks.h"
 #include "hub/runtime/ScEventRing.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/ScTransportTestBed.h"
@@ -248,6 +249,41 @@ TEST_F(Certificates, ReloadRestartsTheListenerWithTheNewFiles) {
     auto fresh = bed.Peer(options);
     EXPECT_TRUE(fresh->Connect()) << fresh->Error();
     EXPECT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 1; }));
+}
+
+TEST(CertificateTexts, RelativeDaysAndVerificationWithoutStore) {
+    struct Case {
+        long offsetSeconds;
+        const char* text;
+    } cases[] = {{36 * 3600, "1 day(s) from now"}, {3600, "0 day(s) from now"}, {-3600, "0 day(s) ago"},
+                 {-36 * 3600, "1 day(s) ago"}};
+    for (const auto& c : cases) {
+        ZyrSc::OpenSslPtr<ASN1_TIME> time(X509_gmtime_adj(nullptr, c.offsetSeconds));
+        EXPECT_EQ(ZyrSc::RelativeDaysText(time.get()), c.text) << c.offsetSeconds;
+    }
+    EXPECT_EQ(ZyrSc::RelativeDaysText(nullptr), "<unknown>");
+
+    EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 1), 0);
+    std::string log = Captured([] { EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 0), 1); });
+    EXPECT_NE(log.find("client certificate failed verification: \"unknown error (no X509_STORE_CTX available)\" "
+                       "(OpenSSL error code -1); presented cert subject CN=\"<unknown>\" issuer CN=\"<unknown>\""),
+              std::string::npos)
+        << log;
+    const auto events = ZyrSc::ScEventsAfter(0);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().detail, "unknown error (no X509_STORE_CTX available) (OpenSSL verify error -1)");
+}
+
+TEST(CertificateTexts, PeerSubjectKeepsUtf8Readable) {
+    ScTransportTestBed bed;
+    TestCertificateOptions options;
+    options.commonName = "Gr\xc3\xbc\xc3\x9f" "e";
+    const auto& device = bed.pki.MakeLeaf("utf8-device", bed.ca, options);
+    ASSERT_TRUE(bed.Listen());
+    auto peer = bed.Peer(bed.PeerOptions(device));
+    ASSERT_TRUE(peer->Connect()) << peer->Error();
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 1; }));
+    EXPECT_EQ(bed.transport.GetPeers().at(0).certificateSubject, "O = Zyr Test, CN = Gr\xc3\xbc\xc3\x9f" "e");
 }
 
 TEST(CertificatesIdle, ReloadWithoutListenerOrHubConnectionsDoesNothing) {
