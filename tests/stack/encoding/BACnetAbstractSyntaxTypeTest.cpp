@@ -51,7 +51,9 @@ std::string Shape(const AST& holder) {
             text += ' ';
         }
         if (const auto* nested = dynamic_cast<const AST*>(object)) {
-            text += "[" + std::to_string(nested->GetContextTag()) + ":";
+            text += '[';
+            text += std::to_string(nested->GetContextTag());
+            text += ':';
             const std::string inner = Shape(*nested);
             text += inner.empty() ? "]" : " " + inner + "]";
         } else {

@@ -61,8 +61,13 @@ void EnsureDateTimeClass() {
     }
 }
 
-std::string Digits(std::size_t count, char digit) {
-    return std::string(count, digit);
+// `lead` (unless 0) and `count` copies of `digit`.
+std::string Digits(std::size_t count, char digit, char lead = 0) {
+    std::string text;
+    if (lead != 0) {
+        text += lead;
+    }
+    return text.append(count, digit);
 }
 
 // One compact value string: accepted with the encoding of the value made,
@@ -114,22 +119,22 @@ TEST(BACnetCompactValueString, Grammar) {
         {Datatype::kDouble, "1e309", nullptr, "Failed to extract double from string"},
         {Datatype::kOctetString, "x0A0b", "62 0A 0B", nullptr},
         {Datatype::kOctetString, "x", "60", nullptr},
-        {Datatype::kOctetString, "x" + Digits(512, 'F'), "65 FE 01 00", nullptr},
+        {Datatype::kOctetString, Digits(512, 'F', 'x'), "65 FE 01 00", nullptr},
         {Datatype::kOctetString, "x0A0", nullptr, "must have an even number of characters"},
         {Datatype::kOctetString, "0A0B", nullptr, "Value is not an octstring"},
         {Datatype::kOctetString, "x0G0A", nullptr, "Failed to extract oct string"},
-        {Datatype::kOctetString, "x" + Digits(513, 'F'), nullptr, "must have an even number of characters"},
-        {Datatype::kOctetString, "x" + Digits(514, 'F'), nullptr, "Octstring is too large to store"},
+        {Datatype::kOctetString, Digits(513, 'F', 'x'), nullptr, "must have an even number of characters"},
+        {Datatype::kOctetString, Digits(514, 'F', 'x'), nullptr, "Octstring is too large to store"},
         {Datatype::kCharacterString, "hi", "73 00 68 69", nullptr},
         {Datatype::kCharacterString, Digits(255, 'a'), "75 FE 01 00", nullptr},
         {Datatype::kCharacterString, Digits(256, 'a'), nullptr,
          "Character string of [256] octets is longer than [255]"},
         {Datatype::kBitString, "b101", "82 05 A0", nullptr},
-        {Datatype::kBitString, "b" + Digits(256, '1'), "85 21 00", nullptr},
+        {Datatype::kBitString, Digits(256, '1', 'b'), "85 21 00", nullptr},
         {Datatype::kBitString, "b", nullptr, "Bitstring has no payload after 'b'"},
         {Datatype::kBitString, "b102", nullptr, "non-binary character='[2]' at index=[2]"},
         {Datatype::kBitString, "101", nullptr, "Value is not a bitstring"},
-        {Datatype::kBitString, "b" + Digits(257, '1'), nullptr, "Bitstring is too large to store"},
+        {Datatype::kBitString, Digits(257, '1', 'b'), nullptr, "Bitstring is too large to store"},
         {Datatype::kEnumerated, "2", "91 02", nullptr},
         {Datatype::kEnumerated, "active", nullptr, "Failed to extract enumerated value from string"},
         {Datatype::kDate, "2024-03-05 (2)", "A4 7C 03 05 02", nullptr},
