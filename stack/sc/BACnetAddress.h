@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 
@@ -15,7 +16,7 @@ namespace ZyrBACnetStack {
 // at most 255 octets.
 class BACnetAddress : public BACnetObjectBase {
 public:
-    static constexpr std::uint8_t kDatatype = 107;
+    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kAddress;
     static constexpr std::uint32_t kMaxMacLength = 255;
 
     BACnetAddress();

@@ -1,5 +1,6 @@
 #include "stack/sc/BACnetHostAddress.h"
 
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
@@ -10,6 +11,8 @@
 #include <new>
 
 namespace ZyrBACnetStack {
+
+const BACnetObjectFactoryRegistration<BACnetHostAddress> kHostAddressRegistration{BACnetHostAddress::kDatatype};
 
 namespace {
 

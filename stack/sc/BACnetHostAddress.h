@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
@@ -16,7 +17,7 @@ namespace ZyrBACnetStack {
 // CharacterString (UTF-8, at most 255 octets). Only the chosen arm counts.
 class BACnetHostAddress : public BACnetObjectBase {
 public:
-    static constexpr std::uint8_t kDatatype = 143;
+    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kHostAddress;
     enum Choice : std::uint8_t { kNone = 0, kIpAddress = 1, kName = 2 };
 
     BACnetHostAddress();

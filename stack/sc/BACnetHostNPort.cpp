@@ -1,14 +1,18 @@
 #include "stack/sc/BACnetHostNPort.h"
 
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetVariableLengthTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/sc/BACnetSCMemberCodec.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
+
+const BACnetObjectFactoryRegistration<BACnetHostNPort> kHostNPortRegistration{BACnetHostNPort::kDatatype};
 
 namespace {
 
@@ -116,23 +120,16 @@ bool BACnetHostNPort::SetPort(std::uint16_t port) {
 std::uint16_t BACnetHostNPort::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                       BACnetStackErrorContainer* errorContainer) {
     static constexpr const char* kMethod = "ZyrBACnetStack::BACnetHostNPort::Decode";
-    if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
-        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
+    BACnetSCMemberCodec members(buffer, length, errorContainer, kMethod);
+    if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
     Reset();
-    const std::uint16_t host = host_.DecodeWithContext(buffer, length, errorContainer, kHostTag, false);
-    if (host == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode host");
+    if (!members.Required(host_, kHostTag, "Failed to decode host")) {
         return 0;
     }
     host_.SetContextTag(kHostTag);
-    const std::uint16_t port =
-        port_.DecodeWithContext(buffer + host, static_cast<std::uint16_t>(length - host), errorContainer, kPortTag,
-                                false);
-    if (port == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode port");
+    if (!members.Required(port_, kPortTag, "Failed to decode port")) {
         return 0;
     }
     // The port is an Unsigned16: a larger number would come out as another port.
@@ -142,7 +139,7 @@ std::uint16_t BACnetHostNPort::Decode(const std::uint8_t* buffer, std::uint16_t 
         return 0;
     }
     SetValid(true);
-    return static_cast<std::uint16_t>(host + port);
+    return members.Done();
 }
 
 std::uint16_t BACnetHostNPort::Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -151,18 +148,12 @@ std::uint16_t BACnetHostNPort::Encode(std::uint8_t* buffer, std::uint16_t capaci
     if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetHostNPort object")) {
         return 0;
     }
-    const std::uint16_t host = host_.EncodeWithContext(buffer, capacity, errorContainer, kHostTag);
-    if (host == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to encode host");
+    BACnetSCMemberCodec members(buffer, capacity, errorContainer, kMethod);
+    if (!members.Write(host_, kHostTag, "Failed to encode host") ||
+        !members.Write(port_, kPortTag, "Failed to encode port")) {
         return 0;
     }
-    const std::uint16_t port =
-        port_.EncodeWithContext(buffer + host, static_cast<std::uint16_t>(capacity - host), errorContainer, kPortTag);
-    if (port == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to encode port");
-        return 0;
-    }
-    return static_cast<std::uint16_t>(host + port);
+    return members.Done();
 }
 
 std::uint16_t BACnetHostNPort::GetEncodedLength() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/sc/BACnetHostAddress.h"
 
@@ -14,7 +15,7 @@ namespace ZyrBACnetStack {
 // Unsigned16 }, where a BACnet/SC peer or a BBMD can be reached.
 class BACnetHostNPort : public BACnetObjectBase {
 public:
-    static constexpr std::uint8_t kDatatype = 144;
+    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kHostNPort;
     static constexpr std::uint8_t kHostTag = 0;
     static constexpr std::uint8_t kPortTag = 1;
 
