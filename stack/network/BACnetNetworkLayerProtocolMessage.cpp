@@ -20,7 +20,7 @@ constexpr const char* kFactory = "ZyrBACnetStack::BACnetNetworkLayerProtocolMess
 
 // The network-security messages by type, 0x0A first.
 constexpr const char* kSecurityMessageNames[] = {
-    "challengeRequest", "securityPayload",   "securityResponse",      "requestKeyUpdate",
+    "challengeRequest", "securityPayload",       "securityResponse", "requestKeyUpdate",
     "updateKeySet",     "updateDistributionKey", "requestMasterKey", "setMasterKey",
 };
 
@@ -104,8 +104,8 @@ bool BACnetNetworkLayerProtocolMessage::CheckBodyLength(const std::uint8_t* buff
 }
 
 bool BACnetNetworkLayerProtocolMessage::CheckEncodeRoom(const std::uint8_t* buffer, std::uint16_t capacity,
-                                                        std::uint16_t size, const char* method,
-                                                        const char* invalidText, const char* spaceText,
+                                                        std::uint16_t size, const char* method, const char* invalidText,
+                                                        const char* spaceText,
                                                         BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr || capacity == 0) {
         return Refuse(method, invalidText, errorContainer) != 0;

@@ -47,8 +47,8 @@ public:
     // Why Factory gave what it gave.
     enum FactoryStatus : std::uint8_t {
         kCreated = 0,
-        kSecurityMessage = 1,       // 0x0A..0x11: refused, no object
-        kReservedMessage = 2,       // 0x14..0x7F: refused, no object
+        kSecurityMessage = 1,           // 0x0A..0x11: refused, no object
+        kReservedMessage = 2,           // 0x14..0x7F: refused, no object
         kVendorProprietaryMessage = 3,  // 0x80..0xFF: an object all the same
     };
 
@@ -76,8 +76,8 @@ protected:
     // (`nullText`), no octets (`emptyText`) and any other length
     // (`lengthText`), each refused as above.
     static bool CheckBodyLength(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t size,
-                                const char* method, const char* nullText, const char* emptyText,
-                                const char* lengthText, BACnetStackErrorContainer* errorContainer);
+                                const char* method, const char* nullText, const char* emptyText, const char* lengthText,
+                                BACnetStackErrorContainer* errorContainer);
     // The checks of an encode of `size` octets: a null buffer or a capacity
     // of 0 (`invalidText`), a capacity below `size` (`spaceText`).
     static bool CheckEncodeRoom(const std::uint8_t* buffer, std::uint16_t capacity, std::uint16_t size,

@@ -109,8 +109,7 @@ bool BACnetICouldBeRouterToNetwork::GetAttributes(RenderableAttributes& attribut
 
 // --- Reject-Message-To-Network ---
 
-BACnetRejectMessageToNetwork::BACnetRejectMessageToNetwork(std::uint8_t rejectionReason,
-                                                           std::uint16_t networkNumber) {
+BACnetRejectMessageToNetwork::BACnetRejectMessageToNetwork(std::uint8_t rejectionReason, std::uint16_t networkNumber) {
     if (!SetRejectionReason(rejectionReason)) {
         BACNET_LOG_ERROR("ZyrBACnetStack::BACnetRejectMessageToNetwork::BACnetRejectMessageToNetwork",
                          "Failed to set the rejection reason");
@@ -173,8 +172,13 @@ bool BACnetRejectMessageToNetwork::SetRejectionReason(std::uint8_t rejectionReas
 
 const char* BACnetRejectMessageToNetwork::RejectionReasonText(std::uint8_t rejectionReason) {
     static constexpr const char* kTexts[kReasonCount] = {
-        "other",       "notConnectedToDNET", "routerBusy",     "unknownNetworkLayerMessageType",
-        "messageTooLongToBeRouted", "securityError", "addressingError",
+        "other",
+        "notConnectedToDNET",
+        "routerBusy",
+        "unknownNetworkLayerMessageType",
+        "messageTooLongToBeRouted",
+        "securityError",
+        "addressingError",
     };
     return rejectionReason < kReasonCount ? kTexts[rejectionReason] : "unknown";
 }

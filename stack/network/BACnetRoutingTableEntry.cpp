@@ -161,7 +161,8 @@ bool BACnetRoutingTableEntry::GetAttributes(RenderableAttributes& attributes) co
 }
 
 bool BACnetRoutingTableEntry::GetElements(RenderableElementList& elements) const {
-    RenderableValue* node = RenderableValue::AddRenderableChild(elements, "PortInfo", RenderableElement::kNoContextTag, {});
+    RenderableValue* node =
+        RenderableValue::AddRenderableChild(elements, "PortInfo", RenderableElement::kNoContextTag, {});
     node->SetAttribute("length", UIntToString(portInfoLength_));
     if (portInfoLength_ > 0) {
         node->SetValueText(LowerCaseHex(portInfo_.data(), portInfoLength_));

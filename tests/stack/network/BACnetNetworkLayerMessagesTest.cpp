@@ -146,8 +146,9 @@ TEST(BACnetNetworkLayerProtocolMessage, DecodeRefusals) {
         {0x13, "00 0A 01 00", "message is not exactly MESSAGE_SIZE bytes"},
         {0x13, "00 00 01", "failed to set the network number"},
         {0xFF, "", "Buffer does not exist"},
-        {0xFF, "01", "Not enough bytes to decode the Vendor ID of a network layer proprietary message. "
-                     "bufferLength=[1]"},
+        {0xFF, "01",
+         "Not enough bytes to decode the Vendor ID of a network layer proprietary message. "
+         "bufferLength=[1]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + ": " + c.body);
