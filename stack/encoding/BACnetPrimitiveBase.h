@@ -40,6 +40,13 @@ public:
     // (when context-tagged).
     bool GetAttributes(RenderableAttributes& attributes) const override;
 
+    // A new, empty primitive of application datatype 0 to 12 (not valid,
+    // application tag equal to the datatype), owned by the caller. Datatype 9
+    // gives the plain enumerated primitive; the class of an enumerated
+    // property comes from the enumeration factory. Null for any other number
+    // (logged) or when memory runs out.
+    static BACnetPrimitiveBase* PrimitiveFactory(std::uint8_t datatype);
+
     // Sets the object's valid flag and its tag's valid bit together.
     void SetValid(bool valid);
     const BACnetTag& GetTag() const { return tag_; }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -23,7 +22,7 @@ struct CodecResult {
 };
 
 inline CodecResult EncodeValue(const ZyrBACnetStack::BACnetObjectBase& value, std::uint16_t capacity = 64) {
-    std::array<std::uint8_t, 256> buffer{};
+    Octets buffer(capacity + std::size_t{1}, 0);  // never empty, so data() is a real buffer
     CodecResult result;
     result.octets = value.Encode(buffer.data(), capacity, &result.error);
     result.hex = Hex(buffer.data(), result.octets);
@@ -32,7 +31,7 @@ inline CodecResult EncodeValue(const ZyrBACnetStack::BACnetObjectBase& value, st
 
 inline CodecResult EncodeValueWithContext(const ZyrBACnetStack::BACnetObjectBase& value, std::uint8_t tagNumber,
                                           std::uint16_t capacity = 64) {
-    std::array<std::uint8_t, 256> buffer{};
+    Octets buffer(capacity + std::size_t{1}, 0);
     CodecResult result;
     result.octets = value.EncodeWithContext(buffer.data(), capacity, &result.error, tagNumber);
     result.hex = Hex(buffer.data(), result.octets);
