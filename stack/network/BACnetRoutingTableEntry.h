@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace ZyrBACnetStack {
 // tagged value.
 class BACnetRoutingTableEntry : public BACnetObjectBase {
 public:
-    static constexpr std::uint8_t kDatatype = 235;
+    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kRoutingTableEntry;
     static constexpr std::uint16_t kHeaderLength = 4;
 
     BACnetRoutingTableEntry() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 
@@ -15,7 +16,7 @@ namespace ZyrBACnetStack {
 // BACnet/SC VMAC.
 class BACnetAddress : public BACnetObjectBase {
 public:
-    static constexpr std::uint8_t kDatatype = 107;
+    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kAddress;
 
     BACnetAddress();
     BACnetAddress(std::uint16_t networkNumber, const std::uint8_t* mac, std::uint8_t macLength);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -156,6 +158,22 @@ TEST(BACnetInitializeRoutingTable, AckEncodesTheSameBody) {
     StackLogCapture entryLog;
     EXPECT_EQ(table.Encode(a.data(), 7, &error), 0);
     EXPECT_TRUE(entryLog.Contains("Error encoding routing table entry"));
+}
+
+TEST(BACnetInitializeRoutingTable, EveryCutShortFormIsRefused) {
+    const Octets full = FromHex("02 00 05 01 02 AA BB 00 06 02 00");
+    for (std::size_t length = 1; length <= full.size(); ++length) {
+        SCOPED_TRACE(length);
+        // A heap block of exactly the octets given, so that a read past them is caught.
+        const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[length]);
+        std::copy(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length), block.get());
+        BACnetInitializeRoutingTable table;
+        BACnetStackErrorContainer error;
+        StackLogCapture log;
+        const std::uint16_t decoded = table.Decode(block.get(), static_cast<std::uint16_t>(length), &error);
+        EXPECT_EQ(decoded, length == full.size() ? full.size() : 0u);
+        EXPECT_EQ(error.IsSet(), length != full.size());
+    }
 }
 
 TEST(BACnetInitializeRoutingTable, AtMost255Ports) {
