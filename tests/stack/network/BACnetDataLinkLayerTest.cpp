@@ -254,7 +254,6 @@ TEST_F(DataLinkLayerTest, OutgoingPacketsByNetworkType) {
 TEST_F(DataLinkLayerTest, DeviceCommunicationControlHoldsBackRequests) {
     ASSERT_NE(layer_.ClaimMstpDataLinkForNetworkPort(kDevice, 3, nullptr, 0), nullptr);
     BACnetDBDevice* device = database_.GetMainDevice();
-    ASSERT_TRUE(device->SetDeviceCommunicationControl(BACnetDBDevice::kDisableInitiation, 0));
     struct Case {
         const char* what;
         const char* apdu;
@@ -269,8 +268,12 @@ TEST_F(DataLinkLayerTest, DeviceCommunicationControlHoldsBackRequests) {
         {"Error", "50 01 0C 91 01 91 1F", true},
         {"Abort", "70 01 04", true},
     };
+    // Disabling communication altogether holds back initiation as well.
+    for (const std::uint8_t state : {BACnetDBDevice::kDisableInitiation, BACnetDBDevice::kDisable})
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(static_cast<int>(state));
+        ASSERT_TRUE(device->SetDeviceCommunicationControl(state, 0));
         Host::sent.clear();
         const auto packet = PacketWithApdu(c.apdu);
         StackLogCapture log;
