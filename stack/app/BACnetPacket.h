@@ -91,6 +91,9 @@ protected:
     // Copies the NPDU and a clone of the APDU of this packet into `copy`;
     // false when the APDU could not be cloned.
     bool CopyInto(BACnetPacket& copy) const;
+    // For a subclass whose data-link header lies in front of the NPDU: where
+    // the APDU begins in the whole message.
+    void SetDecodedNPDULength(std::uint16_t length) { decodedNpduLength_ = length; }
 
 private:
     std::uint16_t DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
