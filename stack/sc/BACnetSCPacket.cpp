@@ -42,8 +42,14 @@ std::uint16_t BACnetSCPacket::Decode(const std::uint8_t* buffer, std::uint16_t l
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
+    // A packet that decodes message after message keeps a message object of
+    // the same class instead of making a new one; its Decode resets it.
+    std::unique_ptr<BACnetSCBVLL> reused;
+    if (message_ != nullptr && message_->GetBvlcFunction() == buffer[0]) {
+        reused = std::move(message_);
+    }
     Reset();
-    message_.reset(BACnetSCBVLL::BvllFactory(buffer[0]));
+    message_ = reused != nullptr ? std::move(reused) : std::unique_ptr<BACnetSCBVLL>(BACnetSCBVLL::BvllFactory(buffer[0]));
     if (message_ == nullptr) {
         BACNET_LOG_ERROR(kMethod, "Could not create SC BVLL, Out of memory");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOutOfResources);

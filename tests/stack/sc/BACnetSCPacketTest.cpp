@@ -109,6 +109,18 @@ TEST(BACnetSCPacket, RefusesWhatItCannotRead) {
     EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kReject);
 }
 
+TEST(BACnetSCPacket, ASecondMessageOfTheSameKindKeepsNothingOfTheFirst) {
+    BACnetSCPacket packet;
+    ASSERT_EQ(DecodeInto(packet, "00 08 00 01 A1 A2 A3 A4 A5 A6 06 01 00 00 07 00 33 41 42").consumed, 19);
+    ASSERT_EQ(DecodeInto(packet, "00 00 00 02 06 00").consumed, 6);
+    const auto* result = dynamic_cast<const BACnetSCBVLCResult*>(packet.GetSCBVLL());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetResultCode(), 0);
+    EXPECT_EQ(result->GetErrorDetailsLength(), 0u);
+    EXPECT_EQ(result->GetOriginatingVirtualAddress(), nullptr);
+    EXPECT_EQ(EncodeHex(packet), "00 00 00 02 06 00");
+}
+
 TEST(BACnetSCPacket, NpduOnlyDecodingKeepsTheNpduAndPointsAtTheApdu) {
     const std::string hex = "01 08 00 05 A1 A2 A3 A4 A5 A6 01 00 80 01 02";
     BACnetSCPacket packet;
