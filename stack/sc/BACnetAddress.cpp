@@ -6,6 +6,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElement.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/sc/BACnetSCMemberCodec.h"
 
 #include <new>
 
@@ -62,29 +63,13 @@ const std::uint8_t* BACnetAddress::GetMacAddress() const {
 std::uint16_t BACnetAddress::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                     BACnetStackErrorContainer* errorContainer) {
     static constexpr const char* kMethod = "ZyrBACnetStack::BACnetAddress::Decode";
-    if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
-        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
+    BACnetSCMemberCodec members(buffer, length, errorContainer, kMethod);
+    if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
     Reset();
-    // Both members are application-tagged; the primitives alone would take a context tag too.
-    const std::uint16_t number = networkNumber_.Decode(buffer, length, errorContainer);
-    if (number == 0 || networkNumber_.GetTag().IsContextSpecific()) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode networkNumber");
-        RecordRejectUnlessSet(errorContainer, BACnetRejectReasonCode::kInvalidTag);
-        return 0;
-    }
-    if (number == length) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode macAddress");
-        RecordReject(errorContainer, BACnetRejectReasonCode::kMissingRequiredParameter);
-        return 0;
-    }
-    const std::uint16_t mac =
-        macAddress_.Decode(buffer + number, static_cast<std::uint16_t>(length - number), errorContainer);
-    if (mac == 0 || macAddress_.GetTag().IsContextSpecific()) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode macAddress");
-        RecordRejectUnlessSet(errorContainer, BACnetRejectReasonCode::kInvalidTag);
+    if (!members.Application(networkNumber_, "Failed to decode networkNumber") ||
+        !members.Application(macAddress_, "Failed to decode macAddress")) {
         return 0;
     }
     if (macAddress_.GetLength() > kMaxMacLength) {
@@ -94,7 +79,7 @@ std::uint16_t BACnetAddress::Decode(const std::uint8_t* buffer, std::uint16_t le
         return 0;
     }
     SetValid(true);
-    return static_cast<std::uint16_t>(number + mac);
+    return members.Done();
 }
 
 std::uint16_t BACnetAddress::Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -103,18 +88,12 @@ std::uint16_t BACnetAddress::Encode(std::uint8_t* buffer, std::uint16_t capacity
     if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetAddress object")) {
         return 0;
     }
-    const std::uint16_t number = networkNumber_.Encode(buffer, capacity, errorContainer);
-    if (number == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to encode networkNumber");
+    BACnetSCMemberCodec members(buffer, capacity, errorContainer, kMethod);
+    if (!members.WritePlain(networkNumber_, "Failed to encode networkNumber") ||
+        !members.WritePlain(macAddress_, "Failed to encode macAddress")) {
         return 0;
     }
-    const std::uint16_t mac =
-        macAddress_.Encode(buffer + number, static_cast<std::uint16_t>(capacity - number), errorContainer);
-    if (mac == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to encode macAddress");
-        return 0;
-    }
-    return static_cast<std::uint16_t>(number + mac);
+    return members.Done();
 }
 
 std::uint16_t BACnetAddress::GetEncodedLength() const {

@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
@@ -70,6 +71,26 @@ bool BACnetSCMemberCodec::Optional(BACnetObjectBase& member, std::uint8_t tagNum
         RecordRejectUnlessSet(errorContainer_, BACnetRejectReasonCode::kInvalidTag);
     }
     return present;
+}
+
+bool BACnetSCMemberCodec::Application(BACnetObjectBase& member, const char* failureText) {
+    BACnetTag tag;
+    if (Remaining() == 0 || tag.Decode(input_ + done_, Remaining(), nullptr) == 0 || tag.IsContextSpecific()) {
+        member.Reset();
+        RecordReject(errorContainer_, Remaining() == 0 ? BACnetRejectReasonCode::kMissingRequiredParameter
+                                                       : BACnetRejectReasonCode::kInvalidTag);
+        return Take(0, failureText);
+    }
+    const std::uint16_t octets = member.Decode(input_ + done_, Remaining(), errorContainer_);
+    if (octets == 0) {
+        RecordRejectUnlessSet(errorContainer_, BACnetRejectReasonCode::kInvalidTag);
+    }
+    return Take(octets, failureText);
+}
+
+bool BACnetSCMemberCodec::WritePlain(const BACnetObjectBase& member, const char* failureText) {
+    std::uint8_t* at = output_ != nullptr ? output_ + done_ : nullptr;
+    return Take(member.Encode(at, Remaining(), errorContainer_), failureText);
 }
 
 bool BACnetSCMemberCodec::Write(const BACnetObjectBase& member, std::uint8_t tagNumber, const char* failureText) {

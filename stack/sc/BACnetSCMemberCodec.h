@@ -31,8 +31,13 @@ public:
     // A member that may be left out: true when it is there (`present` set)
     // or absent (member reset); false when it starts but is malformed.
     bool Optional(BACnetObjectBase& member, std::uint8_t tagNumber, bool& present, const char* failureText);
+    // A member in its application-tagged form that must be there; a context
+    // tag in its place is refused with reject reason 4.
+    bool Application(BACnetObjectBase& member, const char* failureText);
     // Writes `member` under its context tag.
     bool Write(const BACnetObjectBase& member, std::uint8_t tagNumber, const char* failureText);
+    // Writes `member` in its own (application-tagged) form.
+    bool WritePlain(const BACnetObjectBase& member, const char* failureText);
 
     // Octets read or written so far.
     std::uint16_t Done() const { return done_; }
