@@ -12,7 +12,7 @@ namespace ZyrBACnetStack {
 // stored).
 class BACnetAbortPDU : public BACnetPDU {
 public:
-    static constexpr std::uint8_t kPDUType = 7;
+    static constexpr std::uint8_t kPDUType = BACnetPDUType::kAbort;
     static constexpr std::uint16_t kLength = 3;
 
     BACnetAbortPDU() = default;

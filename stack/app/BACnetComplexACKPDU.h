@@ -20,7 +20,7 @@ class BACnetConfirmedServiceACK;
 // segments, or an answer the service processor built as octets).
 class BACnetComplexACKPDU : public BACnetSegmentablePDU {
 public:
-    static constexpr std::uint8_t kPDUType = 3;
+    static constexpr std::uint8_t kPDUType = BACnetPDUType::kComplexAck;
     static constexpr std::uint16_t kHeaderLength = 3;
     static constexpr std::uint16_t kSegmentedHeaderLength = 5;
 

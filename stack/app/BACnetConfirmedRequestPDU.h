@@ -22,7 +22,7 @@ class BACnetConfirmedServiceRequest;
 // reason or an error class and code.
 class BACnetConfirmedRequestPDU : public BACnetSegmentablePDU {
 public:
-    static constexpr std::uint8_t kPDUType = 0;
+    static constexpr std::uint8_t kPDUType = BACnetPDUType::kConfirmedRequest;
     static constexpr std::uint16_t kHeaderLength = 4;
     static constexpr std::uint16_t kSegmentedHeaderLength = 6;
     // Returned by the value-to-code conversions for a value without a code.

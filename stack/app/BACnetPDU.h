@@ -12,6 +12,22 @@ namespace ZyrBACnetStack {
 class BACnetDBDevice;
 class BACnetStackErrorContainer;
 
+// The PDU types of ANSI/ASHRAE 135 clause 20.1, the high nibble of an
+// APDU's first octet.
+namespace BACnetPDUType {
+
+inline constexpr std::uint8_t kConfirmedRequest = 0;
+inline constexpr std::uint8_t kUnconfirmedRequest = 1;
+inline constexpr std::uint8_t kSimpleAck = 2;
+inline constexpr std::uint8_t kComplexAck = 3;
+inline constexpr std::uint8_t kSegmentAck = 4;
+inline constexpr std::uint8_t kError = 5;
+inline constexpr std::uint8_t kReject = 6;
+inline constexpr std::uint8_t kAbort = 7;
+inline constexpr std::uint8_t kCount = 8;
+
+}  // namespace BACnetPDUType
+
 // Base of the eight application-layer PDUs of ANSI/ASHRAE 135 clause 20.1.
 // The PDU type sits in the high nibble of the first octet; BACnetAPDUFactory
 // makes the class for it. A PDU starts not valid and becomes valid when it

@@ -11,7 +11,7 @@ namespace ZyrBACnetStack {
 // reject reason (BACnetRejectReason; any value is stored).
 class BACnetRejectPDU : public BACnetPDU {
 public:
-    static constexpr std::uint8_t kPDUType = 6;
+    static constexpr std::uint8_t kPDUType = BACnetPDUType::kReject;
     static constexpr std::uint16_t kLength = 3;
 
     BACnetRejectPDU() = default;

@@ -12,7 +12,7 @@ namespace ZyrBACnetStack {
 // and server (0x01) bits, the invoke id, the sequence number, the window.
 class BACnetSegmentACKPDU : public BACnetPDU {
 public:
-    static constexpr std::uint8_t kPDUType = 4;
+    static constexpr std::uint8_t kPDUType = BACnetPDUType::kSegmentAck;
     static constexpr std::uint16_t kLength = 4;
 
     BACnetSegmentACKPDU() = default;

@@ -11,7 +11,7 @@ namespace ZyrBACnetStack {
 // 0x20, the invoke id of the request, its service choice.
 class BACnetSimpleACKPDU : public BACnetPDU {
 public:
-    static constexpr std::uint8_t kPDUType = 2;
+    static constexpr std::uint8_t kPDUType = BACnetPDUType::kSimpleAck;
     static constexpr std::uint16_t kLength = 3;
 
     BACnetSimpleACKPDU() = default;

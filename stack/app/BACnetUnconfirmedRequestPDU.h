@@ -14,7 +14,7 @@ class BACnetUnconfirmedServiceRequest;
 // octets after the request are left alone.
 class BACnetUnconfirmedRequestPDU : public BACnetPDU {
 public:
-    static constexpr std::uint8_t kPDUType = 1;
+    static constexpr std::uint8_t kPDUType = BACnetPDUType::kUnconfirmedRequest;
     static constexpr std::uint16_t kHeaderLength = 2;
 
     BACnetUnconfirmedRequestPDU() = default;
