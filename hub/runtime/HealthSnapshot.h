@@ -3,21 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "hub/transport/ScTransportTypes.h"
+
 namespace ZyrSc {
 
-// The transport counters the health snapshot shows, copied from the
-// BACnet/SC transport's counters by the caller.
-struct HealthCounters {
-    std::uint64_t totalConnects = 0;
-    std::uint64_t totalDisconnects = 0;
-    std::uint64_t rateLimitRejections = 0;
-    std::uint64_t rxMessages = 0;
-    std::uint64_t rxBytes = 0;
-    std::uint64_t txMessages = 0;
-    std::uint64_t txBytes = 0;
-    std::uint64_t txQueueOverflows = 0;
-    std::uint64_t openConnections = 0;
-};
+// The snapshot shows the BACnet/SC transport's counters.
+using HealthCounters = ScTransportCounters;
 
 // The snapshot the console key m prints.
 std::string FormatHealthSnapshot(const HealthCounters& counters, std::uint64_t uptimeSeconds,

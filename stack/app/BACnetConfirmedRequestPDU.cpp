@@ -1,5 +1,6 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -36,6 +37,12 @@ constexpr std::uint32_t kLargestMaxSegmentsCode = 7;
 
 constexpr std::array<std::uint16_t, 6> kMaxApduLengths = {50, 128, 206, 480, 1024, 1476};
 constexpr std::array<std::uint32_t, 8> kMaxSegments = {1, 2, 4, 8, 16, 32, 64, 255};
+bool AnyDeviceSupports(const std::vector<BACnetDBDevice*>& devices, std::uint8_t serviceChoice) {
+    return std::any_of(devices.begin(), devices.end(), [serviceChoice](const BACnetDBDevice* device) {
+        return device != nullptr && device->IsConfirmedServiceSupported(serviceChoice);
+    });
+}
+
 constexpr std::array<const char*, 8> kMaxSegmentsTexts = {"unspecified", "2", "4", "8", "16", "32", "64",
                                                           "greaterThan64"};
 
@@ -344,7 +351,20 @@ void BACnetConfirmedRequestPDU::RecordRequestDecodeFailure(BACnetStackErrorConta
 
 std::uint16_t BACnetConfirmedRequestPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                 BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetConfirmedRequestPDU::Decode";
+    return DecodeWith(buffer, length, nullptr, errorContainer, "ZyrBACnetStack::BACnetConfirmedRequestPDU::Decode");
+}
+
+std::uint16_t BACnetConfirmedRequestPDU::DecodeUsingSupportedServices(const std::uint8_t* buffer,
+                                                                      std::uint16_t length,
+                                                                      const std::vector<BACnetDBDevice*>& devices,
+                                                                      BACnetStackErrorContainer* errorContainer) {
+    return DecodeWith(buffer, length, &devices, errorContainer,
+                      "ZyrBACnetStack::BACnetConfirmedRequestPDU::DecodeUsingSupportedServices");
+}
+
+std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
+                                                    const std::vector<BACnetDBDevice*>* devices,
+                                                    BACnetStackErrorContainer* errorContainer, const char* kMethod) {
     const DecodeTexts texts{kMethod, "Not enough bytes to decode a confirmed request pdu", "Invalid parameters ",
                             "Invalid pdu type ", "Reserved bit set in Confirmed-Request initial octet"};
     if (!CheckDecodeHeader(buffer, length, kHeaderLength, kReservedBitOfOctet0, texts)) {
@@ -380,6 +400,11 @@ std::uint16_t BACnetConfirmedRequestPDU::Decode(const std::uint8_t* buffer, std:
         BACNET_LOG_ERROR(kMethod, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
         RecordReject(errorContainer, kUnrecognizedService);
         SetRejectPending(kUnrecognizedService);
+        return 0;
+    }
+    if (devices != nullptr && !AnyDeviceSupports(*devices, serviceChoice_)) {
+        BACNET_LOG_ERROR(kMethod, "Services is not supported service=[%u]", static_cast<unsigned>(serviceChoice_));
+        RecordReject(errorContainer, kUnrecognizedService);
         return 0;
     }
 

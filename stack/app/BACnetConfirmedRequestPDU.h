@@ -35,6 +35,11 @@ public:
 
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
+    // As Decode, but a service that none of `devices` supports is reject
+    // reason 9 (without a pending answer), segments included.
+    std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
+                                               const std::vector<BACnetDBDevice*>& devices,
+                                               BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
     BACnetPDU* Clone() const override;
@@ -115,6 +120,9 @@ public:
 
 private:
     std::uint16_t HeaderLength() const { return segmentedMessage_ ? kSegmentedHeaderLength : kHeaderLength; }
+    std::uint16_t DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
+                             const std::vector<BACnetDBDevice*>* devices, BACnetStackErrorContainer* errorContainer,
+                             const char* method);
     void CopyFrom(const BACnetConfirmedRequestPDU& other, const char* method, bool& requestCopied);
     void DeleteRequest();
     void SetRejectPending(std::uint8_t reason) {

@@ -1,5 +1,6 @@
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
@@ -7,6 +8,7 @@
 #include "stack/services/BACnetServiceNames.h"
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
+#include <algorithm>
 #include <new>
 
 namespace ZyrBACnetStack {
@@ -96,6 +98,24 @@ std::uint16_t BACnetUnconfirmedRequestPDU::Decode(const std::uint8_t* buffer, st
         return 0;
     }
     return DecodeServiceRequest(buffer, length, errorContainer, "ZyrBACnetStack::BACnetUnconfirmedRequestPDU::Decode");
+}
+
+std::uint16_t BACnetUnconfirmedRequestPDU::DecodeUsingSupportedServices(const std::uint8_t* buffer,
+                                                                        std::uint16_t length,
+                                                                        const std::vector<BACnetDBDevice*>& devices,
+                                                                        BACnetStackErrorContainer* errorContainer) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetUnconfirmedRequestPDU::DecodeUsingSupportedServices";
+    if (DecodeHeaderAndServiceChoice(buffer, length, errorContainer) == 0) {
+        return 0;
+    }
+    const std::uint8_t choice = serviceChoice_;
+    if (std::none_of(devices.begin(), devices.end(), [choice](const BACnetDBDevice* device) {
+            return device != nullptr && device->IsUnconfirmedServiceSupported(choice);
+        })) {
+        BACNET_LOG_ERROR(kMethod, "Services is not supported service=[%u]", static_cast<unsigned>(choice));
+        return 0;
+    }
+    return DecodeServiceRequest(buffer, length, errorContainer, kMethod);
 }
 
 std::uint16_t BACnetUnconfirmedRequestPDU::DecodeServiceRequest(const std::uint8_t* buffer, std::uint16_t length,

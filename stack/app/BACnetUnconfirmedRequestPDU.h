@@ -24,6 +24,10 @@ public:
 
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
+    // As Decode, but a service that none of `devices` supports is refused.
+    std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
+                                               const std::vector<BACnetDBDevice*>& devices,
+                                               BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
     BACnetPDU* Clone() const override;

@@ -1,6 +1,9 @@
 #include "stack/services/BACnetConfirmedServiceACK.h"
 
+#include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/CloneAs.h"
+
+#include <new>
 
 namespace ZyrBACnetStack {
 
@@ -19,10 +22,9 @@ bool HasAckClass(std::uint32_t serviceChoice) {
 }  // namespace
 
 BACnetConfirmedServiceACK* BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(
-    std::uint32_t /*serviceChoice*/) {
-    // The ACK classes are created here as the services that answer with them
-    // are added to the stack; until then a choice has no class.
-    return nullptr;
+    std::uint32_t serviceChoice) {
+    // Each service's own ACK class takes its place here as it is added.
+    return HasAckClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueServiceAck(serviceChoice) : nullptr;
 }
 
 BACnetConfirmedServiceACK* BACnetConfirmedServiceACK::CopyServiceACK(const BACnetConfirmedServiceACK* source) {

@@ -1,7 +1,10 @@
 #include "stack/services/BACnetConfirmedServiceRequest.h"
 
 #include "stack/encoding/DebugMessage.h"
+#include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/CloneAs.h"
+
+#include <new>
 
 namespace ZyrBACnetStack {
 
@@ -35,10 +38,10 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
     std::uint32_t serviceChoice) {
     if (serviceChoice == kGetAlarmSummary) {
         LogGetAlarmSummaryHasNoRequest();
+        return nullptr;
     }
-    // The request classes are created here as the services that use them are
-    // added to the stack; until then a choice has no class.
-    return nullptr;
+    // Each service's own class takes its place here as it is added.
+    return HasRequestClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueConfirmedRequest(serviceChoice) : nullptr;
 }
 
 BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(

@@ -1,6 +1,9 @@
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
+#include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/CloneAs.h"
+
+#include <new>
 
 namespace ZyrBACnetStack {
 
@@ -17,10 +20,10 @@ bool HasRequestClass(std::uint32_t serviceChoice) {
 
 }  // namespace
 
-BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestFactory(std::uint32_t /*serviceChoice*/) {
-    // The request classes are created here as the services that use them are
-    // added to the stack; until then a choice has no class.
-    return nullptr;
+BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestFactory(std::uint32_t serviceChoice) {
+    // Each service's own class takes its place here as it is added.
+    return HasRequestClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueUnconfirmedRequest(serviceChoice)
+                                          : nullptr;
 }
 
 BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestFactory(const BACnetUnconfirmedServiceRequest* source) {
