@@ -1,5 +1,6 @@
 #include "stack/sc/BACnetSCPacket.h"
 
+#include "stack/app/BACnetPDU.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
@@ -88,8 +89,7 @@ std::uint16_t BACnetSCPacket::DecodeEncapsulatedNpdu(const std::uint8_t* buffer,
     }
     // Keep the NPDU alone; the APDU stays in the message for whoever relays it.
     ClearRecord(errorContainer);
-    BACnetPacket::Reset();
-    SetMaxApduLength(kDefaultMaxApduLength);
+    delete ReleaseAPDU();
     const std::uint16_t npduLength = rest == 0 ? 0 : DecodeNPDU(npdu, rest, errorContainer);
     if (npduLength == 0) {
         BACNET_LOG_ERROR(kMethod, "Unable to decode the rest of the packet");

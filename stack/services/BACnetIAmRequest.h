@@ -1,10 +1,10 @@
 #pragma once
 
-#include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
+#include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
 #include <cstdint>
 #include <string>
@@ -15,11 +15,12 @@ namespace ZyrBACnetStack {
 // BACnetObjectIdentifier, maxAPDULengthAccepted Unsigned,
 // segmentationSupported BACnetSegmentation, vendorID Unsigned16 }, all
 // application-tagged. So far the value alone, as the i-am member of a
-// device address proxy table entry holds it; the service itself joins it
-// with the other unconfirmed requests.
-class BACnetIAmRequest : public BACnetObjectBase {
+// device address proxy table entry holds it; the request factory does not
+// hand it out yet.
+class BACnetIAmRequest : public BACnetUnconfirmedServiceRequest {
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kIAmRequest;
+    static constexpr std::uint32_t kServiceChoice = 0;
 
     BACnetIAmRequest();
     BACnetIAmRequest(std::uint32_t deviceInstance, std::uint32_t maxApduLengthAccepted,
@@ -34,6 +35,8 @@ public:
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;
+
+    std::uint32_t GetServiceChoice() const override { return kServiceChoice; }
 
     std::string GetName() const override { return "IAmRequest"; }
     bool GetElements(RenderableElementList& elements) const override;

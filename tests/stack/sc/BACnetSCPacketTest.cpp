@@ -177,6 +177,13 @@ TEST(BACnetSCPacket, EncodesTheMessageAndWhatItCarries) {
     EXPECT_EQ(error.GetCode(), 0);
 }
 
+TEST(BACnetSCPacket, ThePacketFactoryMakesItForNetworkType2) {
+    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(BACnetPacket::kNetworkTypeSC));
+    ASSERT_NE(dynamic_cast<BACnetSCPacket*>(packet.get()), nullptr);
+    EXPECT_EQ(packet->GetNetworkType(), 2);
+    EXPECT_EQ(packet->GetMaxApduLength(), 1476);
+}
+
 TEST(BACnetSCPacket, ACloneCarriesNoMessage) {
     BACnetSCPacket packet;
     ASSERT_EQ(DecodeInto(packet, "01 00 00 05 01 00 10 08").consumed, 8);
