@@ -1,5 +1,6 @@
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 
+#include "stack/app/BACnetStackCallbackTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetSCBVLL.h"
@@ -171,6 +172,28 @@ std::uint32_t MapWebSocketCloseCodeToErrorCode(std::uint32_t closeCode) {
         }
     }
     return closeCode;
+}
+
+void EmitBACnetSCStateChange(const BACnetStackCallbackTable* callbacks, std::uint8_t stateMachine,
+                             std::uint8_t previousState, std::uint8_t newState, const char* uri,
+                             std::uint32_t uriLength) {
+    if (callbacks == nullptr || previousState == newState) {
+        return;
+    }
+    if (uri == nullptr) {
+        uri = "";
+        uriLength = 0;
+    }
+    // A log line holds 255 characters at most.
+    const int shown = static_cast<int>(std::min<std::uint32_t>(uriLength, 255));
+    BACNET_LOG_FYI("ZyrBACnetStack::BACnetSCHubConnectorHelpers::EmitBACnetSCStateChange",
+                   "BACnetSC: event=state-change stateMachine=%u previousState=%u newState=%u deviceInstance=0 "
+                   "networkPortInstance=0 websocketUri=%.*s",
+                   static_cast<unsigned>(stateMachine), static_cast<unsigned>(previousState),
+                   static_cast<unsigned>(newState), shown, uri);
+    if (callbacks->CallbackSCStateChange != nullptr) {
+        callbacks->CallbackSCStateChange(0, 0, stateMachine, previousState, newState, uri, uriLength);
+    }
 }
 
 }  // namespace ZyrBACnetStack::BACnetSCHubConnectorHelpers

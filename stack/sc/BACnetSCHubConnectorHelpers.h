@@ -11,6 +11,7 @@ namespace ZyrBACnetStack {
 
 class BACnetHostNPort;
 class BACnetSCBVLL;
+struct BACnetStackCallbackTable;
 
 // Small functions of the BACnet/SC data link shared by the hub connector,
 // its state machines and the function API.
@@ -47,6 +48,14 @@ bool HasNonZeroOctet(const std::uint8_t* octets, std::uint16_t length);
 // The BACnet error code for a WebSocket close code (1000 to 1011 as the
 // BACnet/SC annex maps them); any other value unchanged.
 std::uint32_t MapWebSocketCloseCodeToErrorCode(std::uint32_t closeCode);
+
+// Reports a BACnet/SC state change (state machine 0 hub connector, 1 hub
+// connection status, 2 initiating peer connection, 3 WebSocket status) in
+// one FYI line and to the host's state-change callback when it has one.
+// Nothing happens without a callback table or when the state is unchanged.
+void EmitBACnetSCStateChange(const BACnetStackCallbackTable* callbacks, std::uint8_t stateMachine,
+                             std::uint8_t previousState, std::uint8_t newState, const char* uri,
+                             std::uint32_t uriLength);
 
 }  // namespace BACnetSCHubConnectorHelpers
 

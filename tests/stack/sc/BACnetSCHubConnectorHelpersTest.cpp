@@ -1,3 +1,4 @@
+#include "stack/app/BACnetStackCallbackTable.h"
 #include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 #include "stack/sc/BACnetSCMessages.h"
@@ -143,6 +144,53 @@ TEST(BACnetSCHubConnectorHelpers, HelloCapabilitiesComeFromTheFirstHelloOption) 
     EXPECT_EQ(request.GetDestinationOptions().size(), 1u);
     EXPECT_EQ(request.GetHelloCapabilities(), 0x02);
     EXPECT_TRUE(request.HasDestinationOptions());
+}
+
+struct StateChange {
+    std::uint32_t device = 99;
+    std::uint32_t port = 99;
+    std::uint8_t machine = 0;
+    std::uint8_t previous = 0;
+    std::uint8_t next = 0;
+    std::string uri;
+    int calls = 0;
+};
+StateChange gReported;
+
+void RecordStateChange(std::uint32_t device, std::uint32_t port, std::uint8_t machine, std::uint8_t previous,
+                       std::uint8_t next, const char* uri, std::uint32_t uriLength) {
+    gReported = {device, port, machine, previous, next, std::string(uri, uriLength), gReported.calls + 1};
+}
+
+TEST(BACnetSCHubConnectorHelpers, StateChangesGoToTheLogAndTheHost) {
+    gReported = {};
+    BACnetStackCallbackTable callbacks;
+    const std::string uri = "wss://hub.example.com:4443";
+    std::string log = ZyrTest::CaptureStackLog(
+        [&] { EmitBACnetSCStateChange(&callbacks, 0, 0, 1, uri.data(), static_cast<std::uint32_t>(uri.size())); });
+    EXPECT_TRUE(ZyrTest::Contains(log, "FYI: BACnetSC: event=state-change stateMachine=0 previousState=0 newState=1 "
+                                       "deviceInstance=0 networkPortInstance=0 websocketUri=wss://hub.example.com:4443"))
+        << log;
+    EXPECT_EQ(gReported.calls, 0);
+
+    callbacks.CallbackSCStateChange = &RecordStateChange;
+    log = ZyrTest::CaptureStackLog([&] { EmitBACnetSCStateChange(&callbacks, 3, 2, 4, nullptr, 7); });
+    EXPECT_TRUE(ZyrTest::Contains(log, "newState=4 deviceInstance=0 networkPortInstance=0 websocketUri=\n")) << log;
+    ASSERT_EQ(gReported.calls, 1);
+    EXPECT_EQ(gReported.device, 0u);
+    EXPECT_EQ(gReported.port, 0u);
+    EXPECT_EQ(gReported.machine, 3);
+    EXPECT_EQ(gReported.previous, 2);
+    EXPECT_EQ(gReported.next, 4);
+    EXPECT_EQ(gReported.uri, "");
+
+    // An unchanged state, or no table, reports nothing.
+    log = ZyrTest::CaptureStackLog([&] {
+        EmitBACnetSCStateChange(&callbacks, 1, 2, 2, uri.data(), static_cast<std::uint32_t>(uri.size()));
+        EmitBACnetSCStateChange(nullptr, 1, 2, 3, uri.data(), static_cast<std::uint32_t>(uri.size()));
+    });
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(gReported.calls, 1);
 }
 
 }  // namespace
