@@ -26,8 +26,10 @@ bool BACnetMemberDecoder::CheckArguments(const char* text) {
     return false;
 }
 
-bool BACnetMemberDecoder::Required(BACnetObjectBase& member, std::uint8_t tagNumber, const char* failureText) {
-    return Take(member.DecodeWithContext(Position(), Remaining(), errorContainer_, tagNumber, false), failureText);
+bool BACnetMemberDecoder::Required(BACnetObjectBase& member, std::uint8_t tagNumber, const char* failureText,
+                                   std::uint8_t unrecordedReason) {
+    return Take(member.DecodeWithContext(Position(), Remaining(), errorContainer_, tagNumber, false), failureText,
+                unrecordedReason);
 }
 
 bool BACnetMemberDecoder::Optional(BACnetObjectBase& member, std::uint8_t tagNumber, const char* malformedText) {
@@ -69,14 +71,14 @@ bool BACnetMemberDecoder::Advance(std::uint16_t octets) {
     return true;
 }
 
-bool BACnetMemberDecoder::Take(std::uint16_t octets, const char* failureText) {
+bool BACnetMemberDecoder::Take(std::uint16_t octets, const char* failureText, std::uint8_t unrecordedReason) {
     if (octets != 0 && Advance(octets)) {
         return true;
     }
     if (failureText != nullptr) {
         BACNET_LOG_ERROR(method_, "%s", failureText);
     }
-    RecordRejectUnlessSet(errorContainer_, BACnetRejectReasonCode::kOther);
+    RecordRejectUnlessSet(errorContainer_, unrecordedReason);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 
 #include <cstdint>
 
@@ -29,8 +30,11 @@ public:
     // it is null) and records reject reason 0.
     bool CheckArguments(const char* text);
 
-    // A member under context tag `tagNumber` that must be there.
-    bool Required(BACnetObjectBase& member, std::uint8_t tagNumber, const char* failureText);
+    // A member under context tag `tagNumber` that must be there. A member
+    // that fails without a record of its own leaves a reject of
+    // `unrecordedReason`, so that a failure never looks like an absence.
+    bool Required(BACnetObjectBase& member, std::uint8_t tagNumber, const char* failureText,
+                  std::uint8_t unrecordedReason = BACnetRejectReasonCode::kOther);
     // A member under context tag `tagNumber` that may be left out: true when
     // it is there or absent (no octets left, another tag), false when it is
     // there but malformed (`malformedText`).
@@ -55,7 +59,7 @@ public:
     bool Advance(std::uint16_t octets);
 
 private:
-    bool Take(std::uint16_t octets, const char* failureText);
+    bool Take(std::uint16_t octets, const char* failureText, std::uint8_t unrecordedReason = BACnetRejectReasonCode::kOther);
 
     const std::uint8_t* buffer_;
     std::uint16_t length_;
