@@ -1,6 +1,7 @@
 #include "stack/datatypes/BACnetDateAndTime.h"
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/encoding/RenderableValue.h"
 
 namespace ZyrBACnetStack {
@@ -70,10 +71,7 @@ void BACnetDateAndTime::Reset() {
 }
 
 bool BACnetDateAndTime::IsEqual(const BACnetObjectBase* other) const {
-    if (other == nullptr || other->GetDatatype() != GetDatatype()) {
-        return false;
-    }
-    const auto* same = dynamic_cast<const BACnetDateAndTime*>(other);
+    const auto* same = AsSameValue(*this, other);
     return same != nullptr && date_.IsEqual(&same->date_) && time_.IsEqual(&same->time_);
 }
 

@@ -1,6 +1,7 @@
 #include "stack/datatypes/BACnetTimeStamp.h"
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -247,10 +248,7 @@ void BACnetTimeStamp::Reset() {
 }
 
 bool BACnetTimeStamp::IsEqual(const BACnetObjectBase* other) const {
-    if (other == nullptr || other->GetDatatype() != GetDatatype()) {
-        return false;
-    }
-    const auto* same = dynamic_cast<const BACnetTimeStamp*>(other);
+    const auto* same = AsSameValue(*this, other);
     return same != nullptr && same->choice_ == choice_ && time_.IsEqual(&same->time_) &&
            sequenceNumber_.IsEqual(&same->sequenceNumber_) && datetime_.IsEqual(&same->datetime_);
 }
