@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 
 #include <cstdint>
 
@@ -33,6 +34,13 @@ inline void RecordRejectUnlessSet(BACnetStackErrorContainer* errorContainer, std
     if (errorContainer != nullptr && !errorContainer->IsSet()) {
         errorContainer->SetReject(reason);
     }
+}
+
+// Whether an encoder ran out of room (abort segmentation-not-supported): the
+// one refusal that a caller answers by retrying with a larger buffer.
+inline bool AsksForMoreRoom(const BACnetStackErrorContainer& errorContainer) {
+    return errorContainer.IsSet() && errorContainer.GetKind() == BACnetStackErrorContainer::kAbort &&
+           errorContainer.GetCode() == BACnetAbortReasonCode::kSegmentationNotSupported;
 }
 
 inline void ClearRecord(BACnetStackErrorContainer* errorContainer) {

@@ -1,8 +1,7 @@
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
 
 #include "stack/encoding/BACnetObjectBase.h"
-#include "stack/encoding/BACnetStackErrorContainer.h"
-#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <algorithm>
@@ -25,11 +24,6 @@ std::uint8_t* AllocateOctets(std::size_t count) {
 // plus 64, never beyond 65535.
 std::size_t NextEncodeRoom(std::size_t room) {
     return std::min<std::size_t>(room + room / 2 + kMinimumEncodeRoom, BACnetStackMemoryBuffer::kMaxCapacity);
-}
-
-bool AsksForMoreRoom(const BACnetStackErrorContainer& error) {
-    return error.IsSet() && error.GetKind() == BACnetStackErrorContainer::kAbort &&
-           error.GetCode() == BACnetAbortReasonCode::kSegmentationNotSupported;
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "common/UdpSocket.h"
+
+namespace ZyrCommon {
+
+// A BACnet/IP endpoint: its socket and the Network Port it serves.
+struct BipEndpoint {
+    UdpSocket socket;
+    std::uint32_t networkPort = 0;
+    bool inUse = false;
+};
+
+// The BACnet/IP endpoints of the process. The first `count` entries are
+// valid; receiving takes turns between them.
+class BipEndpointTable {
+public:
+    static constexpr std::size_t kSize = 4;
+
+    BipEndpointTable() = default;
+    ~BipEndpointTable();
+    BipEndpointTable(const BipEndpointTable&) = delete;
+    BipEndpointTable& operator=(const BipEndpointTable&) = delete;
+
+    // One received packet with its 6-octet BACnet/IP address (IPv4 address,
+    // then the UDP port high octet first) and Network Port, and its RX line;
+    // 0 for none.
+    std::uint16_t Receive(std::uint8_t* message, std::uint16_t size, std::uint8_t* address,
+                          std::uint8_t* addressLength, std::uint8_t maxStringLength,
+                          std::uint32_t* networkPort);
+    // Sends to a 6-octet BACnet/IP address through the endpoint of the
+    // Network Port and prints its TX line; the octets sent, 0 on failure.
+    std::uint16_t Send(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* address,
+                       std::uint8_t addressLength, std::uint32_t networkPort, bool broadcast);
+
+    std::array<BipEndpoint, kSize> endpoints;
+    std::size_t count = 0;
+    std::size_t roundRobin = 0;
+};
+
+// The process-wide endpoints: none is opened in the hub.
+BipEndpointTable& ProcessBipEndpoints();
+
+// The stack's receive, send and system-time callbacks for BACnet/IP.
+std::uint16_t OnBipReceiveMessage(std::uint8_t* message, std::uint16_t size, std::uint8_t* address,
+                                  std::uint8_t* addressLength, std::uint8_t* secondString,
+                                  std::uint8_t* secondLength, std::uint8_t maxStringLength,
+                                  std::uint32_t* networkPort);
+std::uint16_t OnBipSendMessage(const std::uint8_t* message, std::uint16_t length,
+                               const std::uint8_t* address, std::uint8_t addressLength,
+                               std::uint32_t networkPort, bool broadcast);
+std::uint64_t GetSystemTimeSeconds();
+
+using BipReceiveCallback = decltype(&OnBipReceiveMessage);
+using BipSendCallback = decltype(&OnBipSendMessage);
+using SystemTimeCallback = decltype(&GetSystemTimeSeconds);
+
+// How the callbacks reach the stack: the start-up passes the stack's
+// registration functions.
+struct BipCallbackRegistrar {
+    std::function<void(BipReceiveCallback)> registerReceive;
+    std::function<void(BipSendCallback)> registerSend;
+    std::function<void(SystemTimeCallback)> registerSystemTime;
+};
+
+// Registers OnBipReceiveMessage, OnBipSendMessage and GetSystemTimeSeconds.
+void RegisterBipCallbacks(const BipCallbackRegistrar& registrar);
+
+}  // namespace ZyrCommon

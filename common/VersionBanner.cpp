@@ -1,0 +1,45 @@
+#include "common/VersionBanner.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "common/HelperLibrary.h"
+
+namespace ZyrCommon {
+
+namespace {
+
+std::function<StackApiVersion()>& StackVersionSource() {
+    static std::function<StackApiVersion()> source;
+    return source;
+}
+
+}  // namespace
+
+void SetStackApiVersionSource(std::function<StackApiVersion()> source) {
+    StackVersionSource() = std::move(source);
+}
+
+StackApiVersion CurrentStackApiVersion() {
+    const std::function<StackApiVersion()>& source = StackVersionSource();
+    return source ? source() : StackApiVersion{};
+}
+
+void PrintVersionBanner(const char* productName, const char* productVersion) {
+    const StackApiVersion stack = CurrentStackApiVersion();
+    std::printf("%s v%s\n", productName, productVersion);
+    std::printf("Zyr BACnet Stack version: %u.%u.%u.%u\n", stack.major, stack.minor, stack.patch,
+                stack.build);
+    std::printf("Common helper (common/) version: %s\n", kHelperLibraryVersion);
+}
+
+void PrintConsoleHelp(const char* productName, const char* productVersion) {
+    PrintVersionBanner(productName, productVersion);
+    std::printf("Commands:\n");
+    std::printf("  h     - show this help (version + commands)\n");
+    std::printf("  q     - quit\n");
+    std::printf("  up    - increase Analog Input 1 by 1.1\n");
+    std::printf("  down  - decrease Analog Input 1 by 1.1\n");
+}
+
+}  // namespace ZyrCommon

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace ZyrCommon {
+
+// The version of the stack's function API as the banner shows it.
+struct StackApiVersion {
+    std::uint32_t major = 0;
+    std::uint32_t minor = 0;
+    std::uint32_t patch = 0;
+    std::uint32_t build = 0;
+};
+
+// Where the banner gets the stack's version from; the start-up sets it to
+// the stack's function API. Until then the banner shows 0.0.0.0.
+void SetStackApiVersionSource(std::function<StackApiVersion()> source);
+StackApiVersion CurrentStackApiVersion();
+
+// Three lines on standard output: the product and its version, the stack's
+// version and this library's version.
+void PrintVersionBanner(const char* productName, const char* productVersion);
+
+// The banner, then the console keys.
+void PrintConsoleHelp(const char* productName, const char* productVersion);
+
+}  // namespace ZyrCommon

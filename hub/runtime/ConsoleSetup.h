@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Console.h"
+
+namespace ZyrSc {
+
+// What the start-up found out about the console.
+struct ConsoleState {
+    bool stdinIsConsole = false;
+    bool stdoutIsConsole = false;
+    bool stdoutColour = false;
+    bool stderrColour = false;
+};
+
+// Colours are allowed unless NO_COLOR is set to a non-empty value or TERM is
+// exactly "dumb". Either argument may be null (unset).
+bool ColoursAllowed(const char* noColor, const char* term);
+
+// True when the console of the stream shows VT escape sequences afterwards.
+bool EnableVtProcessing(ZyrPlatform::ConsoleStream stream);
+
+// Finds out which standard streams are consoles and whether log lines on
+// them are coloured (NO_COLOR, TERM), and hands the choice to the log line.
+// Called first thing at start-up, before anything is logged.
+void InitConsole();
+// The same for a given console and environment values.
+void InitConsole(ZyrPlatform::Console& console, const char* noColor, const char* term);
+
+// Standard input and standard output are both consoles.
+bool IsInteractiveConsole();
+
+// Once the log file has taken over both streams, they reach the console
+// through the saved standard output: both follow its colour choice.
+void ApplyColourAfterRedirect();
+
+const ConsoleState& CurrentConsoleState();
+
+}  // namespace ZyrSc

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "hub/runtime/ConfigFile.h"
+#include "hub/runtime/HubSettings.h"
+
+namespace ZyrSc {
+
+// The start-up fills the settings from the command line, the configuration
+// file and the built-in defaults, in that order of precedence: a valid
+// command-line value wins, else the file's value, else the default. An
+// empty text on the command line counts as not given; an invalid number on
+// the command line falls back to the file's value. The functions run in the
+// order of the start-up, between which it does its other work.
+
+// The log file and, only when one is set, its rotation size and file count.
+void ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file,
+                         HubSettings& settings);
+
+// The device name (checked: 1 to 128 bytes of UTF-8), network number, device
+// instance, the file-only secrets, the BACnet/SC port, the certificate folder
+// (must not be empty) and the adapter to advertise. Prints the error and
+// answers false for a refused name or folder. `scPortIsDefault` tells
+// whether neither the command line nor the file named a port.
+bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValues& file,
+                        HubSettings& settings, bool& scPortIsDefault);
+
+// The hub connector's URIs, the connection and rate limits, the
+// compatibility switches, the HTTP server and the update check.
+void ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFileValues& file,
+                            HubSettings& settings);
+
+// The base URL of the update and feedback services: the environment's value
+// when set and not empty, else the built-in one; trailing "/" removed.
+std::string ResolveUpdateBaseUrl(const char* environmentValue, std::string_view builtInUrl);
+
+}  // namespace ZyrSc

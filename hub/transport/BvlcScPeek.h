@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The little the transport reads of a BVLC-SC message for its audit lines.
+namespace ZyrSc {
+
+inline constexpr std::uint8_t kBvlcScResult = 0x00;
+inline constexpr std::uint8_t kBvlcScConnectRequest = 0x06;
+inline constexpr std::uint8_t kBvlcScConnectAccept = 0x07;
+
+// Length of the header with its VMACs and header options; 0 when malformed
+// or longer than the message.
+std::size_t BvlcScHeaderLength(const std::uint8_t* octets, std::size_t length);
+
+// Each octet as two lower-case hex digits, `separator` between neighbours.
+std::string HexOctets(const std::uint8_t* octets, std::size_t count, std::string_view separator);
+
+// 16 octets as 8-4-4-4-12 lower-case hex.
+std::string FormatUuid(const std::uint8_t* octets);
+
+}  // namespace ZyrSc

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ZyrSc {
+
+// Splits "wss://host:port/path". The host is everything before the last ":"
+// of the authority (may be empty; IPv6 brackets are kept); the port must be
+// 1..65535; the path defaults to "/". On failure host and port are left
+// alone; the path, when asked for, is set as soon as the scheme matched.
+bool ParseWssUri(const std::string& uri, std::string& host, std::uint16_t& port, std::string* path = nullptr);
+
+}  // namespace ZyrSc

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace ZyrSc {
+
+// Spare octet buffers, so that frames moving through the transport reuse
+// memory instead of allocating for every message.
+class ScBufferPool {
+public:
+    static constexpr std::size_t kMaxSpare = 256;
+
+    // An empty buffer, with the capacity it had when it was given back.
+    std::vector<std::uint8_t> Take() {
+        if (spare_.empty()) {
+            return {};
+        }
+        std::vector<std::uint8_t> buffer = std::move(spare_.back());
+        spare_.pop_back();
+        buffer.clear();
+        return buffer;
+    }
+
+    void Give(std::vector<std::uint8_t>&& buffer) {
+        if (buffer.capacity() != 0 && spare_.size() < kMaxSpare) {
+            spare_.push_back(std::move(buffer));
+        }
+    }
+
+private:
+    std::vector<std::vector<std::uint8_t>> spare_;
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <string>
+
+struct lws;
+
+// Certificate checks and diagnostics of the BACnet/SC transport.
+namespace ZyrSc {
+
+// The listener's hook for client certificates: 0 accepts, 1 refuses. A
+// certificate the TLS library refused is logged and recorded as "tls-refused".
+int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar);
+
+// Names, validity and alternative names of a certificate as log lines.
+void LogCertificateDiagnostics(const std::string& label, X509* certificate);
+
+// "<d> day(s) from now" or "<d> day(s) ago"; "<unknown>" without a time.
+std::string RelativeDaysText(const ASN1_TIME* time);
+
+// The path is not empty and the file opens for reading.
+bool FileIsReadable(const std::string& path);
+
+// The subject of the peer's certificate on one line (escaped); "?" when there is none.
+std::string PeerCertificateSubject(lws* wsi);
+
+// Common name of an X.509 name, or `fallback` when it has none.
+std::string CommonNameOf(X509_NAME* name, const char* fallback);
+
+}  // namespace ZyrSc

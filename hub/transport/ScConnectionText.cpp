@@ -1,0 +1,56 @@
+#include "hub/transport/ScConnectionText.h"
+
+#include "platform/SocketAddress.h"
+
+#include <libwebsockets.h>
+
+#include <cctype>
+#include <cstdio>
+
+namespace ZyrSc {
+
+std::string PeerAddressOfConnection(lws* wsi) {
+    char ip[64] = {};
+    if (wsi != nullptr) {
+        lws_get_peer_simple(wsi, ip, sizeof ip);
+    }
+    const bool known = std::isdigit(static_cast<unsigned char>(ip[0])) != 0 || ip[0] == ':';
+    std::string text(known ? ip : "?");
+    const int fd = wsi != nullptr ? lws_get_socket_fd(wsi) : -1;
+    const unsigned port = fd >= 0 ? ZyrPlatform::PeerPortOfSocket(static_cast<ZyrPlatform::SocketHandle>(fd)) : 0u;
+    text += ':';
+    text += port != 0 ? std::to_string(port) : std::string("?");
+    return text;
+}
+
+std::string FormatSocketAddress(const void* socketAddress) {
+    const std::string text = ZyrPlatform::NumericAddressText(socketAddress);
+    std::string_view shown = text;
+    static constexpr std::string_view kMapped = "::ffff:";
+    if (shown.substr(0, kMapped.size()) == kMapped && shown.find('.') != std::string_view::npos) {
+        shown.remove_prefix(kMapped.size());
+    }
+    return shown.empty() ? "?" : std::string(shown);
+}
+
+bool SubprotocolListContains(std::string_view list, std::string_view name) {
+    while (true) {
+        const std::size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) {
+            item.remove_prefix(1);
+        }
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) {
+            item.remove_suffix(1);
+        }
+        if (item == name) {
+            return true;
+        }
+        if (comma == std::string_view::npos) {
+            return false;
+        }
+        list.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace ZyrSc

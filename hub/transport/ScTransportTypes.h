@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Records the BACnet/SC transport hands to its users: the port binding, the
+// web pages, the metrics and the console snapshot.
+namespace ZyrSc {
+
+// One whole BVLC-SC message received from a connection.
+struct ScReceivedFrame {
+    std::string connection;  // the connection string of the sender
+    std::string localUri;    // the listening URI for accepted connections; empty for hub connections
+    std::vector<std::uint8_t> payload;
+};
+
+// A WebSocket status change for the stack. Values: 2 established (hub
+// connection), 3 closed normally, 4 closed with another code or failed.
+struct ScWebSocketStatus {
+    std::string connection;
+    std::uint32_t status = 0;
+    std::uint32_t closeCode = 0;
+};
+
+// One accepted connection as the pages show it.
+struct ScPeerInfo {
+    std::string connection;
+    std::string address;
+    std::string certificateSubject;
+    std::string vmac;
+    std::string uuid;
+    bool accepted = false;           // the hub has sent its Connect-Accept
+    std::int64_t connectedSince = 0;  // 100-ns units since 1970-01-01 00:00 UTC
+};
+
+struct ScTransportCounters {
+    std::uint64_t totalConnects = 0;
+    std::uint64_t totalDisconnects = 0;
+    std::uint64_t rateLimitRejections = 0;
+    std::uint64_t rxMessages = 0;
+    std::uint64_t rxBytes = 0;
+    std::uint64_t txMessages = 0;
+    std::uint64_t txBytes = 0;
+    std::uint64_t txQueueOverflows = 0;
+    std::uint64_t refusedConnectRequests = 0;
+    std::uint64_t connectedDevices = 0;  // accepted connections whose Connect-Request the hub accepted
+    std::uint64_t openConnections = 0;   // accepted connections
+    std::uint64_t rxQueueDrops = 0;      // received messages dropped because the receive queue was full
+};
+
+// The certificate files of the transport, all PEM.
+struct ScCertificateFiles {
+    std::string ca;           // issuer certificate: the trust anchor of both directions
+    std::string certificate;  // the hub's operational certificate
+    std::string key;          // its private key (may be password-protected)
+    std::string crl;          // the issuer's revocation list; may name a missing file
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,297 @@
+#include "hub/certs/KeyPassword.h"
+#include "hub/transport/ScCertificateChecks.h"
+#include "hub/runtime/ScEventRing.h"
+#include "tests/support/CaptureOutput.h"
+#include "tests/support/ScTransportTestBed.h"
+
+#include <gtest/gtest.h>
+
+namespace ZyrTest {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Standard output and standard error written by `work`, together.
+template <class Work>
+std::string Captured(Work&& work) {
+    const auto captured = CaptureOutput(std::forward<Work>(work));
+    return captured.out + captured.err;
+}
+
+struct RevocationList : ::testing::Test {
+    TestPki pki;
+    const TestCertificate& ca = pki.MakeRoot("ca");
+    const TestCertificate& device = pki.MakeLeaf("device", ca);
+    ZyrSc::OpenSslPtr<SSL_CTX> context{SSL_CTX_new(TLS_server_method())};
+
+    bool Load(const std::string& path, std::string* log = nullptr) {
+        bool ok = false;
+        const std::string text = Captured([&] { ok = ZyrSc::ScTransport::LoadRevocationList(context.get(), path, "listener"); });
+        if (log != nullptr) {
+            *log = text;
+        }
+        return ok;
+    }
+    bool CrlCheckOn() const {
+        return (X509_VERIFY_PARAM_get_flags(X509_STORE_get0_param(SSL_CTX_get_cert_store(context.get()))) &
+                X509_V_FLAG_CRL_CHECK) != 0;
+    }
+};
+
+TEST_F(RevocationList, OnlyAMissingFileMeansNoRevocationCheck) {
+    EXPECT_TRUE(Load(pki.PathOf("absent.pem").string()));
+    EXPECT_TRUE(Load(""));
+    EXPECT_FALSE(CrlCheckOn());
+
+    const std::string good = pki.CrlPem(ca, {&device});
+    std::string damaged = pki.CrlPem(ca, {});
+    damaged[damaged.size() / 2] = '*';  // a body that is no longer base64
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* line;
+    } refused[] = {
+        {"garbage", "not a CRL at all\n", "exists but holds no PEM CRL"},
+        {"certificate instead of a CRL", device.CertPem(), "exists but holds no PEM CRL"},
+        {"second CRL damaged", good + damaged, "holds a CRL that cannot be parsed"},
+    };
+    for (const auto& c : refused) {
+        std::string log;
+        EXPECT_FALSE(Load(pki.WriteFile(std::string(c.name) + ".pem", c.contents).string(), &log)) << c.name;
+        EXPECT_NE(log.find(c.line), std::string::npos) << c.name << ": " << log;
+    }
+    std::string log;
+    EXPECT_FALSE(Load(pki.Folder().string(), &log)) << "a folder exists but cannot be read as a file";
+}
+
+TEST_F(RevocationList, EveryCrlOfTheFileIsLoadedAndAnExpiredOneWarns) {
+    const auto& other = pki.MakeRoot("other");
+    const std::string file =
+        pki.WriteFile("two.pem", pki.CrlPem(ca, {&device}, 7 * 24h + 1h) + pki.CrlPem(other, {}, -24h - 1h, -48h)).string();
+    std::string log;
+    ASSERT_TRUE(Load(file, &log));
+    EXPECT_TRUE(CrlCheckOn());
+    EXPECT_NE(log.find("[INFO] SC revocation (listener): CRL from \"ca\", 1 certificate(s) revoked, next update 7 "
+                       "day(s) from now"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("[WARNING] SC revocation (listener): CRL from \"other\", 0 certificate(s) revoked, next update 1 "
+                       "day(s) ago - EXPIRED: every certificate from this issuer is refused until a new CRL is "
+                       "installed"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(sk_X509_OBJECT_num(X509_STORE_get0_objects(SSL_CTX_get_cert_store(context.get()))), 2);
+}
+
+struct Certificates : ::testing::Test {
+    ScTransportTestBed bed;
+    std::uint64_t Cursor() const {
+        const auto events = ZyrSc::ScEventsAfter(0);
+        return events.empty() ? 0 : events.back().sequence;
+    }
+};
+
+TEST_F(Certificates, RevokedOrUnderExpiredCrlClientIsRefused) {
+    const auto& spare = bed.pki.MakeLeaf("spare", bed.ca);
+    struct Case {
+        const char* name;
+        std::string crl;
+        const char* error;
+    } cases[] = {
+        {"revoked", bed.pki.CrlPem(bed.ca, {&bed.deviceCert}), "certificate revoked"},
+        {"expired CRL", bed.pki.CrlPem(bed.ca, {&spare}, -1h, -2h), "CRL has expired"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bed.pki.WriteFile("crl.pem", c.crl);
+        bed.transport.CloseListener();
+        ASSERT_TRUE(bed.Listen());
+        const std::uint64_t cursor = Cursor();
+        auto peer = bed.Peer();
+        EXPECT_FALSE(peer->Connect());
+        bed.ServiceFor(20ms);
+        EXPECT_EQ(bed.OpenConnections(), 0u);
+        const auto events = ZyrSc::ScEventsAfter(cursor);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, "tls-refused");
+        EXPECT_EQ(events.back().subject, "device");
+        EXPECT_EQ(events.back().detail.rfind(c.error, 0), 0u) << events.back().detail;
+    }
+    bed.pki.WriteFile("crl.pem", bed.pki.CrlPem(bed.ca, {&spare}));
+    bed.transport.CloseListener();
+    ASSERT_TRUE(bed.Listen());
+    EXPECT_TRUE(bed.ConnectedPeer()) << "a certificate the CRL does not name is accepted";
+}
+
+TEST_F(Certificates, DamagedCrlKeepsTheListenerDown) {
+    bed.pki.WriteFile("crl.pem", "-----BEGIN X509 CRL-----\nAAAA\n-----END X509 CRL-----\n");
+    const std::string log = Captured([&] { EXPECT_FALSE(bed.Listen()); });
+    EXPECT_FALSE(bed.transport.IsListening());
+    EXPECT_NE(log.find("BACnet/SC: lws_create_context failed for " + bed.uri), std::string::npos) << log;
+}
+
+TEST_F(Certificates, MissingFilesAreListedInOrder) {
+    bed.transport.Configure({"", bed.pki.PathOf("none.pem").string(), bed.hubCert.keyPath.string(), ""},
+                            "hub.bsc.bacnet.org");
+    EXPECT_EQ(bed.transport.MissingCertificateFiles(), "cert=\"" + bed.pki.PathOf("none.pem").string() + "\", ca=\"\"");
+    const std::string log = Captured([&] { EXPECT_FALSE(bed.Listen()); });
+    EXPECT_NE(log.find("BACnet/SC: cannot start listening on " + bed.uri +
+                       ": certificate file(s) missing/unreadable: cert="),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(Certificates, MismatchedKeyRefusesAndDiagnosticsRepeatEveryThirtySeconds) {
+    bed.UseManualClock();
+    auto files = bed.Files();
+    files.key = bed.deviceCert.keyPath.string();
+    bed.transport.Configure(files, "hub.bsc.bacnet.org");
+    const std::string mismatch = "cert diagnostics: private key \"" + files.key + "\" DOES NOT MATCH the public key in \"" +
+                                 files.certificate + "\"";
+    std::string log = Captured([&] {
+        EXPECT_FALSE(bed.transport.CheckCertificateFiles());
+        for (int i = 0; i < 100; ++i) {
+            bed.Advance(1ms);
+            EXPECT_FALSE(bed.transport.CheckCertificateFiles());
+        }
+    });
+    EXPECT_EQ(Count(log, mismatch), 1u) << log;
+    log = Captured([&] {
+        bed.Advance(30s);
+        EXPECT_FALSE(bed.Listen());
+    });
+    EXPECT_EQ(Count(log, mismatch), 1u) << log;
+    EXPECT_NE(log.find("certificate/private key mismatch (see the \"DOES NOT MATCH\" line above)"), std::string::npos);
+}
+
+TEST_F(Certificates, DiagnosticsWarnAboutExpiryAndListAlternativeNames) {
+    struct Case {
+        std::chrono::hours notAfter;
+        bool warns;
+    } cases[] = {{29 * 24h, true}, {30 * 24h + 1h, false}};
+    for (const auto& c : cases) {
+        TestCertificateOptions options;
+        options.notAfter = c.notAfter;
+        options.subjectAltNames = {"DNS:hub.example", "IP:127.0.0.1"};
+        const auto& hub = bed.pki.MakeLeaf("hub-" + std::to_string(c.notAfter.count()), bed.ca, options);
+        ZyrSc::ScTransport transport;
+        transport.Configure({bed.ca.certPath.string(), hub.certPath.string(), hub.keyPath.string(), ""}, "x");
+        const std::string log = Captured([&] { EXPECT_TRUE(transport.CheckCertificateFiles()); });
+        const bool warned = log.find("[WARNING] cert diagnostics: operational certificate") != std::string::npos;
+        EXPECT_EQ(warned, c.warns) << log;
+        EXPECT_EQ(log.find(" - EXPIRING SOON OR ALREADY EXPIRED (notAfter)") != std::string::npos, c.warns);
+        EXPECT_NE(log.find("SAN entries: DNS:hub.example, IP Address:127.0.0.1"), std::string::npos) << log;
+    }
+}
+
+TEST_F(Certificates, NamesFromCertificateFilesAreEscapedInDiagnostics) {
+    TestCertificateOptions options;
+    options.commonName = "hub\n2026-01-01 00:00:00 [OK] forged";
+    const auto& hub = bed.pki.MakeLeaf("forged-hub", bed.ca, options);
+    ZyrSc::ScTransport transport;
+    transport.Configure({bed.ca.certPath.string(), hub.certPath.string(), hub.keyPath.string(), ""}, "x");
+    const std::string log = Captured([&] { transport.CheckCertificateFiles(); });
+    EXPECT_NE(log.find("subject CN=\"hub\\x0a2026-01-01 00:00:00 [OK] forged\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("\n2026-01-01 00:00:00 [OK] forged"), std::string::npos) << log;
+}
+
+TEST_F(Certificates, EncryptedKeyWorksOnlyWithItsPassword) {
+    auto files = bed.Files();
+    files.key = bed.pki.WriteEncryptedKey("hub-key-locked.pem", bed.hubCert, "pa55").string();
+    bed.transport.Configure(files, "hub.bsc.bacnet.org");
+
+    ZyrSc::HoldKeyPassword("");
+    std::string log = Captured([&] {
+        EXPECT_TRUE(bed.transport.CheckCertificateFiles());
+        EXPECT_FALSE(bed.Listen());
+    });
+    EXPECT_NE(log.find("could not parse \"" + files.key + "\" as a PEM private key"), std::string::npos) << log;
+    EXPECT_NE(log.find("lws_create_context failed"), std::string::npos) << log;
+
+    ZyrSc::HoldKeyPassword("pa55");
+    bed.transport.ReloadCertificates();
+    EXPECT_TRUE(bed.transport.IsListening());
+    EXPECT_TRUE(bed.ConnectedPeer());
+    ZyrSc::HoldKeyPassword("");
+}
+
+TEST_F(Certificates, ReloadRestartsTheListenerWithTheNewFiles) {
+    ASSERT_TRUE(bed.Listen());
+    auto before = bed.ConnectedPeer();
+    ASSERT_TRUE(before);
+
+    // The CA moves on: a new root signs the hub and the devices from now on.
+    const auto& newCa = bed.pki.MakeRoot("new-ca");
+    const auto& newHub = bed.pki.MakeLeaf("new-hub", newCa);
+    const auto& newDevice = bed.pki.MakeLeaf("new-device", newCa);
+    std::filesystem::copy_file(newCa.certPath, bed.ca.certPath, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(newHub.certPath, bed.hubCert.certPath, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(newHub.keyPath, bed.hubCert.keyPath, std::filesystem::copy_options::overwrite_existing);
+
+    const std::string log = Captured([&] { bed.transport.ReloadCertificates(); });
+    EXPECT_NE(log.find("BACnet/SC: reloading certificates - restarting the listener on " + bed.uri), std::string::npos);
+    EXPECT_TRUE(bed.transport.IsListening());
+    EXPECT_TRUE(before->WaitForClose());
+    EXPECT_EQ(bed.TakeStatuses().size(), 1u);
+
+    auto old = bed.Peer();
+    EXPECT_FALSE(old->Connect()) << "a device of the old CA no longer gets in";
+    auto options = bed.PeerOptions(newDevice);
+    options.tls.caFile = newCa.certPath.string();
+    auto fresh = bed.Peer(options);
+    EXPECT_TRUE(fresh->Connect()) << fresh->Error();
+    EXPECT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 1; }));
+}
+
+TEST(CertificateTexts, RelativeDaysAndVerificationWithoutStore) {
+    struct Case {
+        long offsetSeconds;
+        const char* text;
+    } cases[] = {{36 * 3600, "1 day(s) from now"}, {3600, "0 day(s) from now"}, {-3600, "0 day(s) ago"},
+                 {-36 * 3600, "1 day(s) ago"}};
+    for (const auto& c : cases) {
+        ZyrSc::OpenSslPtr<ASN1_TIME> time(X509_gmtime_adj(nullptr, c.offsetSeconds));
+        EXPECT_EQ(ZyrSc::RelativeDaysText(time.get()), c.text) << c.offsetSeconds;
+    }
+    EXPECT_EQ(ZyrSc::RelativeDaysText(nullptr), "<unknown>");
+
+    EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 1), 0);
+    std::string log = Captured([] { EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 0), 1); });
+    EXPECT_NE(log.find("client certificate failed verification: \"unknown error (no X509_STORE_CTX available)\" "
+                       "(OpenSSL error code -1); presented cert subject CN=\"<unknown>\" issuer CN=\"<unknown>\""),
+              std::string::npos)
+        << log;
+    const auto events = ZyrSc::ScEventsAfter(0);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().detail, "unknown error (no X509_STORE_CTX available) (OpenSSL verify error -1)");
+}
+
+TEST(CertificateTexts, PeerSubjectKeepsUtf8Readable) {
+    ScTransportTestBed bed;
+    TestCertificateOptions options;
+    options.commonName = "Gr\xc3\xbc\xc3\x9f" "e";
+    const auto& device = bed.pki.MakeLeaf("utf8-device", bed.ca, options);
+    ASSERT_TRUE(bed.Listen());
+    auto peer = bed.Peer(bed.PeerOptions(device));
+    ASSERT_TRUE(peer->Connect()) << peer->Error();
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 1; }));
+    EXPECT_EQ(bed.transport.GetPeers().at(0).certificateSubject, "O = Zyr Test, CN = Gr\xc3\xbc\xc3\x9f" "e");
+}
+
+TEST(CertificatesIdle, ReloadWithoutListenerOrHubConnectionsDoesNothing) {
+    ScTransportTestBed bed;
+    const std::string log = Captured([&] { bed.transport.ReloadCertificates(); });
+    EXPECT_EQ(log, "");
+    EXPECT_FALSE(bed.transport.IsListening());
+}
+
+}  // namespace
+}  // namespace ZyrTest

@@ -1,0 +1,185 @@
+#include "hub/runtime/ScEventRing.h"
+#include "tests/support/ScTestHubServer.h"
+#include "tests/support/ScTransportTestBed.h"
+
+#include <gtest/gtest.h>
+
+namespace ZyrTest {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Connector : ::testing::Test {
+    ScTransportTestBed bed;
+    const TestCertificate& remoteCert = bed.pki.MakeLeaf("remote-hub", bed.ca);
+
+    std::unique_ptr<ScTestHubServer> Remote(const TestCertificate& own, const TestCertificate& trusted) {
+        ScTestHubServerOptions options;
+        options.tls = {trusted.certPath.string(), own.certPath.string(), own.keyPath.string(), {}};
+        options.tls.requirePeerCert = true;
+        return std::make_unique<ScTestHubServer>(options, bed.Pump());
+    }
+    std::vector<ZyrSc::ScWebSocketStatus> StatusesWithin(std::chrono::milliseconds time) {
+        std::vector<ZyrSc::ScWebSocketStatus> all;
+        bed.ServiceUntil(
+            [&] {
+                for (auto& status : bed.TakeStatuses()) {
+                    all.push_back(status);
+                }
+                return !all.empty();
+            },
+            time);
+        return all;
+    }
+};
+
+TEST_F(Connector, DialsWithMutualTlsAndCarriesFramesBothWays) {
+    auto remote = Remote(remoteCert, bed.ca);
+    const std::string uri = "wss://127.0.0.1:" + std::to_string(remote->Port());  // no path: "/" is dialled
+    ASSERT_TRUE(bed.transport.Connect(uri));
+    ASSERT_TRUE(remote->Accept()) << remote->Error();
+    EXPECT_EQ(remote->RequestHead().rfind("GET / HTTP/1.1", 0), 0u) << remote->RequestHead();
+    EXPECT_EQ(remote->RequestHeader("Sec-WebSocket-Protocol"), "hub.bsc.bacnet.org");
+
+    auto statuses = StatusesWithin(5s);
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0].connection, uri);
+    EXPECT_EQ(statuses[0].status, 2u);
+
+    const std::vector<std::uint8_t> request{0x06, 0x00, 0x00, 0x01};
+    ASSERT_TRUE(bed.transport.SendFrame(uri, request.data(), 4));
+    const auto got = remote->Receive();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->payload, request);
+
+    const std::vector<std::uint8_t> answer{0x07, 0x00, 0x00, 0x01};
+    ASSERT_TRUE(remote->SendBinary(answer));
+    ZyrSc::ScReceivedFrame frame;
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.transport.PopReceivedFrame(&frame); }));
+    EXPECT_EQ(frame.connection, uri);
+    EXPECT_EQ(frame.localUri, "");
+    EXPECT_EQ(frame.payload, answer);
+
+    ASSERT_TRUE(remote->SendClose(1000));
+    statuses = StatusesWithin(5s);
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0].status, 3u);
+    EXPECT_EQ(statuses[0].closeCode, 1000u);
+    EXPECT_FALSE(bed.transport.SendFrame(uri, request.data(), 4)) << "no handle after the close";
+
+    ZyrSc::ScTransportCounters counters;
+    bed.transport.GetCounters(counters);
+    EXPECT_EQ(counters.totalConnects, 0u) << "hub connections count in the traffic counters only";
+    EXPECT_EQ(counters.rxMessages, 1u);
+    EXPECT_EQ(counters.txMessages, 1u);
+}
+
+TEST_F(Connector, DroppedConnectionIsClosedWithoutCode) {
+    auto remote = Remote(remoteCert, bed.ca);
+    ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
+    ASSERT_TRUE(remote->Accept());
+    ASSERT_EQ(StatusesWithin(5s).at(0).status, 2u);
+    remote->Drop();
+    const auto statuses = StatusesWithin(5s);
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0].status, 3u);
+    EXPECT_EQ(statuses[0].closeCode, 0u);
+}
+
+TEST_F(Connector, HubOfAnotherCaOrRevokedFailsWithStatus4) {
+    const auto& strangerCa = bed.pki.MakeRoot("stranger-ca");
+    const auto& stranger = bed.pki.MakeLeaf("stranger-hub", strangerCa);
+    const auto& revoked = bed.pki.MakeLeaf("revoked-hub", bed.ca);
+    bed.pki.WriteFile("crl.pem", bed.pki.CrlPem(bed.ca, {&revoked}));
+    struct Case {
+        const char* name;
+        const TestCertificate* cert;
+    } cases[] = {{"another CA", &stranger}, {"revoked", &revoked}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto events = ZyrSc::ScEventsAfter(0);
+        const std::uint64_t cursor = events.empty() ? 0 : events.back().sequence;
+        auto remote = Remote(*c.cert, bed.ca);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
+        EXPECT_FALSE(remote->Accept());
+        const auto statuses = StatusesWithin(5s);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(statuses.size(), 1u);
+        EXPECT_EQ(statuses[0].status, 4u);
+        EXPECT_EQ(statuses[0].closeCode, 0u);
+        EXPECT_NE(err.find("BACnet/SC: Connect(\"" + remote->Uri() + "\") failed (peer "), std::string::npos) << err;
+        const auto after = ZyrSc::ScEventsAfter(cursor);
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.back().kind, "connector");
+        EXPECT_EQ(after.back().detail.rfind("connecting to " + remote->Uri() + " failed: ", 0), 0u);
+    }
+}
+
+TEST_F(Connector, DamagedCrlFailsEveryDial) {
+    bed.pki.WriteFile("crl.pem", "this is no CRL\n");
+    auto remote = Remote(remoteCert, bed.ca);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
+    EXPECT_FALSE(remote->Accept());
+    const auto statuses = StatusesWithin(5s);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0].status, 4u);
+}
+
+TEST_F(Connector, SecondDialReplacesTheFirst) {
+    auto remote = Remote(remoteCert, bed.ca);
+    ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
+    ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
+    bool accepted = false;
+    for (int attempt = 0; attempt < 2 && !accepted; ++attempt) {
+        accepted = remote->Accept();  // the first dial's TCP connection may still be waiting, closed
+    }
+    ASSERT_TRUE(accepted);
+    const auto statuses = StatusesWithin(5s);
+    bed.ServiceFor(50ms);
+    const auto late = bed.TakeStatuses();
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0].status, 2u);
+    EXPECT_TRUE(late.empty()) << "the replaced dial reports nothing";
+}
+
+TEST_F(Connector, RefusalsBeforeDialling) {
+    struct Case {
+        const char* uri;
+        const char* line;
+    } cases[] = {
+        {"wss://:4443/", "BACnet/SC: cannot Connect(): \"wss://:4443/\" is not a valid wss://host:port/path URI\n"},
+        {"ws://127.0.0.1:4443/", "BACnet/SC: cannot Connect(): \"ws://127.0.0.1:4443/\" is not a valid wss://host:port/path URI\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(bed.transport.Connect(c.uri));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
+    ZyrSc::ScTransport unconfigured;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(unconfigured.Connect("wss://127.0.0.1:1/"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "BACnet/SC: Connect(\"wss://127.0.0.1:1/\") requested before Configure()\n");
+    EXPECT_TRUE(bed.TakeStatuses().empty());
+}
+
+TEST_F(Connector, ReloadClosesHubConnectionsNormally) {
+    auto remote = Remote(remoteCert, bed.ca);
+    ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
+    ASSERT_TRUE(remote->Accept());
+    ASSERT_EQ(StatusesWithin(5s).at(0).status, 2u);
+    testing::internal::CaptureStdout();
+    bed.transport.ReloadCertificates();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("BACnet/SC: reloading certificates - closing hub connection " + remote->Uri() +
+                       " (the stack re-dials it)"),
+              std::string::npos);
+    EXPECT_TRUE(remote->WaitForClose());
+    EXPECT_EQ(remote->CloseCode(), 1000);
+}
+
+}  // namespace
+}  // namespace ZyrTest

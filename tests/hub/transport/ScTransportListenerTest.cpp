@@ -1,0 +1,310 @@
+#include "hub/runtime/KeyLog.h"
+#include "hub/runtime/ScEventRing.h"
+#include "tests/support/BvlcScTestMessages.h"
+#include "tests/support/ScTransportTestBed.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace ZyrTest {
+namespace {
+
+using namespace std::chrono_literals;
+using ZyrSc::ScTransportCounters;
+
+std::uint64_t LastEventSequence() {
+    const auto events = ZyrSc::ScEventsAfter(0);
+    return events.empty() ? 0 : events.back().sequence;
+}
+
+std::vector<std::string> EventKindsAfter(std::uint64_t cursor) {
+    std::vector<std::string> kinds;
+    for (const auto& event : ZyrSc::ScEventsAfter(cursor)) {
+        kinds.push_back(event.kind);
+    }
+    return kinds;
+}
+
+struct Listener : ::testing::Test {
+    ScTransportTestBed bed;
+    void SetUp() override { ASSERT_TRUE(bed.Listen()); }
+};
+
+TEST_F(Listener, AcceptsMutuallyAuthenticatedPeerAndCarriesFramesBothWays) {
+    const std::uint64_t cursor = LastEventSequence();
+    auto peer = bed.ConnectedPeer();
+    ASSERT_TRUE(peer) << "peer could not connect";
+    EXPECT_EQ(peer->ResponseHeader("Sec-WebSocket-Protocol"), "hub.bsc.bacnet.org");
+    const std::string connection = bed.uri + "|client=1";
+    const auto peers = bed.transport.GetPeers();
+    ASSERT_EQ(peers.size(), 1u);
+    EXPECT_EQ(peers[0].connection, connection);
+    EXPECT_NE(peers[0].certificateSubject.find("CN = device"), std::string::npos) << peers[0].certificateSubject;
+    EXPECT_NE(peers[0].address.find("127.0.0.1:"), std::string::npos) << peers[0].address;
+
+    const std::vector<std::uint8_t> message{0x01, 0x00, 0x00, 0x07, 0xAA};
+    ASSERT_TRUE(peer->SendBinary(message));
+    ASSERT_TRUE(bed.ServiceUntil([&] {
+        ScTransportCounters counters;
+        bed.transport.GetCounters(counters);
+        return counters.rxMessages == 1;
+    }));
+    const auto frames = bed.TakeFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].connection, connection);
+    EXPECT_EQ(frames[0].localUri, bed.uri);
+    EXPECT_EQ(frames[0].payload, message);
+
+    ASSERT_TRUE(bed.transport.SendFrame(connection, message.data(), static_cast<std::uint16_t>(message.size())));
+    const auto echoed = peer->Receive();
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ(echoed->payload, message);
+    EXPECT_EQ(EventKindsAfter(cursor), (std::vector<std::string>{"tcp", "connected"}));
+}
+
+TEST_F(Listener, RefusesClientsWithoutAValidCertificate) {
+    const auto& strangerCa = bed.pki.MakeRoot("stranger-ca");
+    const auto& stranger = bed.pki.MakeLeaf("stranger", strangerCa);
+    TestCertificateOptions expiredOptions;
+    expiredOptions.notBefore = -48h;
+    expiredOptions.notAfter = -24h;
+    const auto& expired = bed.pki.MakeLeaf("expired", bed.ca, expiredOptions);
+
+    struct Case {
+        const char* name;
+        const TestCertificate* cert;
+    } cases[] = {{"no certificate", nullptr}, {"another CA", &stranger}, {"expired", &expired}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t cursor = LastEventSequence();
+        auto options = bed.PeerOptions(bed.deviceCert);
+        if (c.cert == nullptr) {
+            options.tls.certFile.clear();
+            options.tls.keyFile.clear();
+        } else {
+            options.tls.certFile = c.cert->certPath.string();
+            options.tls.keyFile = c.cert->keyPath.string();
+        }
+        auto peer = bed.Peer(options);
+        EXPECT_FALSE(peer->Connect());
+        bed.ServiceFor(20ms);
+        EXPECT_EQ(bed.OpenConnections(), 0u);
+        if (c.cert != nullptr) {
+            const auto kinds = EventKindsAfter(cursor);
+            EXPECT_NE(std::find(kinds.begin(), kinds.end(), "tls-refused"), kinds.end());
+        }
+    }
+    auto oldTls = bed.PeerOptions(bed.deviceCert);
+    oldTls.tls.minVersion = TLS1_2_VERSION;
+    oldTls.tls.maxVersion = TLS1_2_VERSION;
+    EXPECT_FALSE(bed.Peer(oldTls)->Connect()) << "TLS 1.2 is refused";
+    ScTransportCounters counters;
+    bed.transport.GetCounters(counters);
+    EXPECT_EQ(counters.totalConnects, 0u);
+}
+
+}  // namespace
+}  // namespace ZyrTest
+
+namespace ZyrTest {
+namespace {
+
+std::unique_ptr<ScTestPeer> PeerAsking(ScTransportTestBed& bed, std::optional<std::string> subprotocols) {
+    auto options = bed.PeerOptions(bed.deviceCert);
+    options.subprotocols = std::move(subprotocols);
+    return bed.Peer(options);
+}
+
+TEST_F(Listener, ForeignSubprotocolGetsHttp400) {
+    const std::uint64_t cursor = LastEventSequence();
+    for (const char* header : {"other.example", "HUB.BSC.BACNET.ORG", "hub.bsc.bacnet.org.x, chat"}) {
+        SCOPED_TRACE(header);
+        auto peer = PeerAsking(bed, std::string(header));
+        EXPECT_FALSE(peer->Connect());
+        EXPECT_EQ(peer->HttpStatus(), 400);
+        EXPECT_EQ(peer->ReadResponseBody(),
+                  "unsupported WebSocket subprotocol; this BACnet/SC hub accepts \"hub.bsc.bacnet.org\"\n");
+    }
+    const auto events = ZyrSc::ScEventsAfter(cursor);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, "subprotocol");
+    EXPECT_EQ(events.back().detail,
+              "asked for \"hub.bsc.bacnet.org.x, chat\"; this hub speaks \"hub.bsc.bacnet.org\"");
+    EXPECT_EQ(bed.OpenConnections(), 0u);
+}
+
+TEST_F(Listener, MissingOrDirectConnectSubprotocolIsClosedWith1002AndUsesNoNumber) {
+    struct Case {
+        std::optional<std::string> header;
+        const char* reason;
+    } cases[] = {
+        {std::nullopt, "unsupported subprotocol"},
+        {std::string("dc.bsc.bacnet.org"), "direct-connect (dc.bsc.bacnet.org) not supported by this hub"},
+    };
+    for (const auto& c : cases) {
+        auto peer = PeerAsking(bed, c.header);
+        ASSERT_TRUE(peer->Connect()) << peer->Error();
+        EXPECT_TRUE(peer->WaitForClose());
+        EXPECT_EQ(peer->CloseCode(), 1002);
+        EXPECT_EQ(peer->CloseReason(), c.reason);
+    }
+    auto accepted = PeerAsking(bed, std::string(" chat ,\thub.bsc.bacnet.org\t"));
+    ASSERT_TRUE(accepted->Connect()) << accepted->Error();
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 1; }));
+    EXPECT_EQ(bed.transport.GetPeers().at(0).connection, bed.uri + "|client=1");
+}
+
+TEST_F(Listener, CloseCodesBecomeWebSocketStatuses) {
+    struct Case {
+        const char* name;
+        std::optional<std::uint16_t> code;  // nullopt: the TCP connection drops
+        std::uint32_t status;
+        std::string detail;
+    } cases[] = {
+        {"going away", 1001, 4, "close code 1001"},
+        {"normal", 1000, 3, "close code 1000"},
+        {"dropped", std::nullopt, 3, "close code 0 (no close frame: the connection dropped)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t cursor = LastEventSequence();
+        auto peer = bed.ConnectedPeer();
+        ASSERT_TRUE(peer);
+        const std::string connection = bed.transport.GetPeers().at(0).connection;
+        if (c.code) {
+            peer->SendClose(*c.code, "bye");
+            EXPECT_TRUE(peer->WaitForClose());
+            EXPECT_EQ(peer->CloseCode(), *c.code);  // the hub answers with the same code
+            peer->Drop();
+        } else {
+            peer->Drop();
+        }
+        ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 0; }));
+        const auto statuses = bed.TakeStatuses();
+        ASSERT_EQ(statuses.size(), 1u);
+        EXPECT_EQ(statuses[0].connection, connection);
+        EXPECT_EQ(statuses[0].status, c.status);
+        EXPECT_EQ(statuses[0].closeCode, c.code.value_or(0));
+        const auto events = ZyrSc::ScEventsAfter(cursor);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, "disconnected");
+        EXPECT_EQ(events.back().detail, c.detail);
+    }
+    ScTransportCounters counters;
+    bed.transport.GetCounters(counters);
+    EXPECT_EQ(counters.totalConnects, 3u);
+    EXPECT_EQ(counters.totalDisconnects, 3u);
+}
+
+TEST_F(Listener, StartAndStopFollowTheUri) {
+    EXPECT_TRUE(bed.Listen());  // same URI again: nothing changes
+    auto peer = bed.ConnectedPeer();
+    ASSERT_TRUE(peer);
+
+    bed.transport.StopListening("wss://127.0.0.1:1/");  // neither wanted nor listening
+    EXPECT_TRUE(bed.transport.IsListening());
+
+    const std::string other = "wss://127.0.0.1:" + std::to_string(FreeTcpPort()) + "/";
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(bed.transport.StartListening(other));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("BACnet/SC: no longer listening on " + bed.uri), std::string::npos) << out;
+    EXPECT_EQ(bed.transport.ListeningUri(), other);
+    EXPECT_EQ(bed.OpenConnections(), 0u);
+
+    bed.transport.StopListening(other);
+    EXPECT_FALSE(bed.transport.IsListening());
+    bed.ServiceFor(10ms);
+    EXPECT_FALSE(bed.transport.IsListening());  // not wanted any more: no retry
+}
+
+TEST_F(Listener, NumberingGoesOnAfterARestart) {
+    auto first = bed.ConnectedPeer();
+    ASSERT_TRUE(first);
+    bed.transport.CloseListener();
+    ASSERT_TRUE(bed.Listen());
+    auto second = bed.ConnectedPeer();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(bed.transport.GetPeers().at(0).connection, bed.uri + "|client=2");
+}
+
+TEST(ListenerStart, PortInUseReportsOnceAndRetriesEveryFiveSeconds) {
+    ScTransportTestBed bed;
+    bed.UseManualClock();
+    ScTransportTestBed holder;  // another transport holds the port
+    ASSERT_TRUE(holder.Listen());
+    bed.port = holder.port;
+    bed.uri = holder.uri;
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(bed.transport.StartListening(bed.uri));
+    bed.transport.ServiceListener();
+    bed.Advance(4s);
+    bed.transport.ServiceListener();
+    bed.Advance(2s);
+    bed.transport.ServiceListener();  // a second attempt, silent
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string line = "BACnet/SC: lws_create_context failed for " + bed.uri + " (port " +
+                             std::to_string(bed.port) + " already in use? cert files malformed?) - retrying every 5 s";
+    EXPECT_EQ(err.find(line), err.rfind(line)) << err;
+    EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_FALSE(bed.transport.IsListening());
+
+    holder.transport.CloseListener();
+    bed.Advance(1s);
+    bed.transport.ServiceListener();
+    EXPECT_FALSE(bed.transport.IsListening());  // still inside the wait
+    bed.Advance(5s);
+    bed.transport.ServiceListener();
+    EXPECT_TRUE(bed.transport.IsListening());
+}
+
+TEST(ListenerStart, RetryWaitComesBeforeTheFilesAreReadAgain) {
+    ScTransportTestBed bed;
+    bed.UseManualClock();
+    const std::filesystem::path key = bed.hubCert.keyPath;
+    const std::filesystem::path hidden = key.string() + ".away";
+    std::filesystem::rename(key, hidden);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(bed.Listen());
+    std::filesystem::rename(hidden, key);
+    for (int pass = 0; pass < 3; ++pass) {
+        bed.Advance(1s);
+        bed.transport.ServiceListener();
+        EXPECT_FALSE(bed.transport.IsListening()) << "pass " << pass;
+    }
+    bed.Advance(3s);
+    bed.transport.ServiceListener();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(bed.transport.IsListening());
+    EXPECT_NE(err.find("certificate file(s) missing/unreadable: key=\"" + key.string() + "\""), std::string::npos)
+        << err;
+}
+
+}  // namespace
+}  // namespace ZyrTest
+
+namespace ZyrTest {
+namespace {
+
+TEST(ListenerKeyLog, SessionSecretsOfAcceptedConnectionsAreLogged) {
+    ScTransportTestBed bed;
+    const std::string path = bed.pki.PathOf("keys.log").string();
+    std::string error;
+    ASSERT_TRUE(ZyrSc::OpenKeyLog(path, error)) << error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(bed.Listen());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("BACnet/SC: TLS key log ON - this listener's session secrets go to \"" + path +
+                       "\" (--sc-keylog-file)"),
+              std::string::npos)
+        << err;
+    ASSERT_TRUE(bed.ConnectedPeer());
+    const std::string text = ReadWholeFile(path);
+    EXPECT_NE(text.find("CLIENT_HANDSHAKE_TRAFFIC_SECRET "), std::string::npos) << text;
+    EXPECT_NE(text.find("SERVER_TRAFFIC_SECRET_0 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ZyrTest

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// BVLC-SC messages built by hand for tests (ANSI/ASHRAE 135 Annex AB layout).
+namespace ZyrTest::BvlcSc {
+
+using Vmac = std::array<std::uint8_t, 6>;
+using Uuid = std::array<std::uint8_t, 16>;
+
+enum Function : std::uint8_t {
+    kBvlcResult = 0x00,
+    kEncapsulatedNpdu = 0x01,
+    kConnectRequest = 0x06,
+    kConnectAccept = 0x07,
+    kDisconnectRequest = 0x08,
+    kHeartbeatRequest = 0x0A,
+};
+
+struct HeaderOption {
+    std::uint8_t type = 31;  // proprietary
+    bool mustUnderstand = false;
+    std::optional<std::vector<std::uint8_t>> data;  // present: the has-data bit and a length
+};
+
+struct Addressing {
+    std::optional<Vmac> originating;
+    std::optional<Vmac> destination;
+    std::vector<HeaderOption> destinationOptions;
+    std::vector<HeaderOption> dataOptions;
+};
+
+std::vector<std::uint8_t> Message(std::uint8_t function, std::uint16_t messageId, std::span<const std::uint8_t> payload,
+                                  const Addressing& addressing = {});
+
+std::vector<std::uint8_t> ConnectRequest(const Vmac& vmac, const Uuid& uuid, std::uint16_t messageId = 1,
+                                         const Addressing& addressing = {});
+std::vector<std::uint8_t> ConnectAccept(const Vmac& vmac, const Uuid& uuid, std::uint16_t messageId = 1);
+std::vector<std::uint8_t> ResultNak(std::uint8_t forFunction, std::uint16_t messageId, std::uint16_t errorClass,
+                                    std::uint16_t errorCode, std::string_view details);
+std::vector<std::uint8_t> EncapsulatedNpdu(std::span<const std::uint8_t> npdu, std::uint16_t messageId = 1,
+                                           const Addressing& addressing = {});
+
+}  // namespace ZyrTest::BvlcSc

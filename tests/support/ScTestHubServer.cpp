@@ -1,0 +1,104 @@
+#include "tests/support/ScTestHubServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace ZyrTest {
+
+ScTestHubServer::ScTestHubServer(ScTestHubServerOptions options, TestPump pump)
+    : options_(std::move(options)), pump_(std::move(pump)) {
+    context_ = MakeTestTlsContext(options_.tls, true, error_);
+    if (!context_) {
+        throw std::runtime_error("test hub server: " + error_);
+    }
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(listenFd_, 8) != 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        throw std::runtime_error(std::string("test hub server: ") + std::strerror(errno));
+    }
+    port_ = ntohs(address.sin_port);
+}
+
+ScTestHubServer::~ScTestHubServer() {
+    socket_.reset();
+    stream_.reset();
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+    }
+}
+
+std::string ScTestHubServer::Uri(std::string_view path) const {
+    return "wss://127.0.0.1:" + std::to_string(port_) + std::string(path);
+}
+
+bool ScTestHubServer::AcceptTls() {
+    socket_.reset();
+    stream_.reset();
+    const auto deadline = Deadline();
+    const bool ready = WaitForSocket(listenFd_, false, deadline, pump_);
+    const int fd = ready ? ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    if (fd < 0) {
+        error_ = "no connection came";
+        return false;
+    }
+    stream_ = std::make_unique<TestTlsStream>(fd, pump_);
+    socket_ = std::make_unique<TestWebSocket>(*stream_, false);
+    if (!stream_->Handshake(context_.get(), true, deadline)) {
+        error_ = "TLS handshake: " + stream_->Error();
+        return false;
+    }
+    return true;
+}
+
+bool ScTestHubServer::Accept() {
+    if (!AcceptTls()) {
+        return false;
+    }
+    const auto deadline = Deadline();
+    const auto head = socket_->ReadHttpHead(deadline);
+    if (!head) {
+        error_ = "no upgrade request: " + stream_->Error();
+        return false;
+    }
+    requestHead_ = *head;
+    std::string response = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                           "Sec-WebSocket-Accept: " +
+                           WebSocketAcceptFor(RequestHeader("Sec-WebSocket-Key")) + "\r\n";
+    if (!options_.subprotocol.empty()) {
+        response += "Sec-WebSocket-Protocol: " + options_.subprotocol + "\r\n";
+    }
+    response += "\r\n";
+    return stream_->WriteAll(response.data(), response.size(), deadline);
+}
+
+bool ScTestHubServer::SendBinary(std::span<const std::uint8_t> payload) {
+    return socket_ && socket_->SendFrame(WsOpcode::Binary, true, payload, Deadline());
+}
+
+bool ScTestHubServer::SendClose(std::uint16_t code, std::string_view reason) {
+    return socket_ && socket_->SendClose(code, reason, Deadline());
+}
+
+std::optional<WsMessage> ScTestHubServer::Receive() {
+    return socket_ ? socket_->ReceiveMessage(Deadline()) : std::nullopt;
+}
+
+bool ScTestHubServer::WaitForClose() { return socket_ && socket_->WaitForClose(Deadline()); }
+
+void ScTestHubServer::Drop() {
+    if (stream_) {
+        stream_->Drop();
+    }
+}
+
+}  // namespace ZyrTest

@@ -1,0 +1,236 @@
+#include "tests/support/TestTlsStream.h"
+
+#include <openssl/err.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace ZyrTest {
+namespace {
+
+std::string OpenSslErrors() {
+    std::string text;
+    for (unsigned long code = ERR_get_error(); code != 0; code = ERR_get_error()) {
+        char line[256];
+        ERR_error_string_n(code, line, sizeof line);
+        text += (text.empty() ? "" : "; ") + std::string(line);
+    }
+    return text;
+}
+
+int PasswordFromConfig(char* buffer, int size, int /*rwflag*/, void* user) {
+    const auto* password = static_cast<const std::string*>(user);
+    if (password == nullptr || static_cast<int>(password->size()) >= size) {
+        return 0;
+    }
+    std::memcpy(buffer, password->data(), password->size());
+    return static_cast<int>(password->size());
+}
+
+bool PollOnce(int fd, short events, int milliseconds) {
+    pollfd entry{fd, events, 0};
+    return ::poll(&entry, 1, milliseconds) > 0;
+}
+
+void SetNonBlocking(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+}  // namespace
+
+bool WaitForSocket(int fd, bool write, TestDeadline deadline, const TestPump& pump) {
+    const short events = write ? POLLOUT : POLLIN;
+    for (;;) {
+        if (pump) {
+            pump();
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TestClock::now()).count();
+        const int slice = pump ? 1 : static_cast<int>(std::clamp<long long>(left, 0, 50));
+        if (PollOnce(fd, events, slice)) {
+            return true;
+        }
+        if (TestClock::now() >= deadline) {
+            return false;
+        }
+    }
+}
+
+ZyrSc::OpenSslPtr<SSL_CTX> MakeTestTlsContext(const TestTlsConfig& config, bool server, std::string& error) {
+    ZyrSc::OpenSslPtr<SSL_CTX> context(SSL_CTX_new(server ? TLS_server_method() : TLS_client_method()));
+    if (!context) {
+        error = "SSL_CTX_new: " + OpenSslErrors();
+        return nullptr;
+    }
+    SSL_CTX_set_min_proto_version(context.get(), config.minVersion);
+    SSL_CTX_set_max_proto_version(context.get(), config.maxVersion);
+    if (!config.certFile.empty()) {
+        SSL_CTX_set_default_passwd_cb(context.get(), PasswordFromConfig);
+        SSL_CTX_set_default_passwd_cb_userdata(context.get(), const_cast<std::string*>(&config.keyPassword));
+        if (SSL_CTX_use_certificate_chain_file(context.get(), config.certFile.c_str()) != 1 ||
+            SSL_CTX_use_PrivateKey_file(context.get(), config.keyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
+            error = "loading " + config.certFile + " / " + config.keyFile + ": " + OpenSslErrors();
+            return nullptr;
+        }
+        // The callback's user data points into `config`; it is not needed after loading.
+        SSL_CTX_set_default_passwd_cb(context.get(), nullptr);
+        SSL_CTX_set_default_passwd_cb_userdata(context.get(), nullptr);
+    }
+    if (!config.caFile.empty() && SSL_CTX_load_verify_locations(context.get(), config.caFile.c_str(), nullptr) != 1) {
+        error = "loading " + config.caFile + ": " + OpenSslErrors();
+        return nullptr;
+    }
+    int mode = config.verifyPeer ? SSL_VERIFY_PEER : SSL_VERIFY_NONE;
+    if (server && config.requirePeerCert) {
+        mode |= SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT;
+    }
+    SSL_CTX_set_verify(context.get(), mode, nullptr);
+    return context;
+}
+
+int ConnectTestTcp(const std::string& host, std::uint16_t port, TestDeadline deadline, const TestPump& pump,
+                   std::string& error) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) {
+        error = "cannot resolve " + host;
+        return -1;
+    }
+    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        ::freeaddrinfo(found);
+        error = std::string("socket: ") + std::strerror(errno);
+        return -1;
+    }
+    SetNonBlocking(fd);
+    const int started = ::connect(fd, found->ai_addr, found->ai_addrlen);
+    ::freeaddrinfo(found);
+    if (started != 0 && errno != EINPROGRESS) {
+        error = std::string("connect: ") + std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (started != 0) {
+        if (!WaitForSocket(fd, true, deadline, pump)) {
+            error = "connect: timed out";
+            ::close(fd);
+            return -1;
+        }
+        int failure = 0;
+        socklen_t size = sizeof failure;
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &size);
+        if (failure != 0) {
+            error = std::string("connect: ") + std::strerror(failure);
+            ::close(fd);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+TestTlsStream::TestTlsStream(int fd, const TestPump& pump) : fd_(fd), pump_(pump) {
+    if (fd_ >= 0) {
+        SetNonBlocking(fd_);
+    }
+}
+
+TestTlsStream::~TestTlsStream() { Drop(); }
+
+bool TestTlsStream::WaitFor(bool write, TestDeadline deadline) {
+    if (fd_ < 0) {
+        return false;
+    }
+    return WaitForSocket(fd_, write, deadline, pump_);
+}
+
+bool TestTlsStream::Retry(int result, TestDeadline deadline) {
+    const int reason = SSL_get_error(ssl_.get(), result);
+    if (reason == SSL_ERROR_WANT_READ || reason == SSL_ERROR_WANT_WRITE) {
+        if (WaitFor(reason == SSL_ERROR_WANT_WRITE, deadline)) {
+            return true;
+        }
+        error_ = "timed out";
+        return false;
+    }
+    if (reason == SSL_ERROR_ZERO_RETURN || (reason == SSL_ERROR_SYSCALL && ERR_peek_error() == 0)) {
+        error_ = "connection ended";
+    } else {
+        error_ = "TLS: " + OpenSslErrors();
+    }
+    return false;
+}
+
+bool TestTlsStream::Handshake(SSL_CTX* context, bool server, TestDeadline deadline) {
+    ssl_.reset(SSL_new(context));
+    SSL_set_fd(ssl_.get(), fd_);
+    for (;;) {
+        const int result = server ? SSL_accept(ssl_.get()) : SSL_connect(ssl_.get());
+        if (result == 1) {
+            return true;
+        }
+        if (!Retry(result, deadline)) {
+            return false;
+        }
+    }
+}
+
+bool TestTlsStream::WriteAll(const void* data, std::size_t length, TestDeadline deadline) {
+    const auto* octets = static_cast<const unsigned char*>(data);
+    while (length > 0 && ssl_) {
+        std::size_t written = 0;
+        const int result = SSL_write_ex(ssl_.get(), octets, length, &written);
+        if (result == 1) {
+            octets += written;
+            length -= written;
+        } else if (!Retry(result, deadline)) {
+            return false;
+        }
+    }
+    return length == 0;
+}
+
+long TestTlsStream::Read(void* buffer, std::size_t capacity, TestDeadline deadline) {
+    if (!ssl_) {
+        error_ = "no TLS session";
+        return -1;
+    }
+    for (;;) {
+        std::size_t got = 0;
+        const int result = SSL_read_ex(ssl_.get(), buffer, capacity, &got);
+        if (result == 1) {
+            return static_cast<long>(got);
+        }
+        if (!Retry(result, deadline)) {
+            return error_ == "connection ended" ? 0 : -1;
+        }
+    }
+}
+
+bool TestTlsStream::WritePlain(const void* data, std::size_t length) {
+    return fd_ >= 0 && ::send(fd_, data, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length);
+}
+
+void TestTlsStream::Drop() {
+    ssl_.reset();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+}  // namespace ZyrTest
