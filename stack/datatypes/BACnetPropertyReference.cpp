@@ -95,4 +95,6 @@ bool BACnetPropertyReference::GetElements(RenderableElementList& elements) const
     return true;
 }
 
+BACNET_DEFINE_SEQUENCE_OF(BACnetPropertyReference);
+
 }  // namespace ZyrBACnetStack

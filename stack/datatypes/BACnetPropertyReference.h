@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetSequenceOf.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <cstdint>
@@ -46,5 +47,9 @@ private:
     BACnetPropertyIdentifier propertyIdentifier_;
     BACnetPrimitiveUINT arrayIndex_;
 };
+
+// The list of property references of a read-access specification or of a
+// COV subscription.
+BACNET_DECLARE_SEQUENCE_OF(BACnetPropertyReference);
 
 }  // namespace ZyrBACnetStack
