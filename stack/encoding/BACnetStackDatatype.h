@@ -6,29 +6,21 @@ namespace ZyrBACnetStack {
 
 // The stack's numbering of its value classes, the number each class answers
 // from GetDatatype. 0 to 12 are the BACnet application tag numbers; the
-// numbers above 12 are the stack's own. Several classes may share a number.
+// numbers above 12 are the stack's own. Several classes may share a number,
+// so a number does not always tell the class. The rows, with the classes of
+// each number, are in BACnetStackDatatype.def.
 namespace BACnetStackDatatype {
 
-inline constexpr std::uint8_t kNull = 0;
-inline constexpr std::uint8_t kBoolean = 1;
-inline constexpr std::uint8_t kUnsignedInteger = 2;
-inline constexpr std::uint8_t kSignedInteger = 3;
-inline constexpr std::uint8_t kReal = 4;
-inline constexpr std::uint8_t kDouble = 5;
-inline constexpr std::uint8_t kOctetString = 6;
-inline constexpr std::uint8_t kCharacterString = 7;
-inline constexpr std::uint8_t kBitString = 8;
-inline constexpr std::uint8_t kEnumerated = 9;
-inline constexpr std::uint8_t kDate = 10;
-inline constexpr std::uint8_t kTime = 11;
-inline constexpr std::uint8_t kObjectIdentifier = 12;
+#define BACNET_PRIMITIVE_DATATYPE(number, name) inline constexpr std::uint8_t name = number;
+#define BACNET_FACTORY_DATATYPE(number, name) inline constexpr std::uint8_t name = number;
+#define BACNET_DATATYPE(number, name) inline constexpr std::uint8_t name = number;
+#include "stack/encoding/BACnetStackDatatype.def"
+#undef BACNET_PRIMITIVE_DATATYPE
+#undef BACNET_FACTORY_DATATYPE
+#undef BACNET_DATATYPE
 
 // Numbers below this one are the primitive application datatypes.
 inline constexpr std::uint8_t kPrimitiveCount = 13;
-
-inline constexpr std::uint8_t kAbstractSyntaxType = 16;
-inline constexpr std::uint8_t kSequenceOf = 34;
-inline constexpr std::uint8_t kUnknownApdu = 191;
 
 // A value of a proprietary object type or proprietary property.
 inline constexpr std::uint8_t kProprietary = 254;
