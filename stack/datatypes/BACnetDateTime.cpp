@@ -1,5 +1,7 @@
 #include "stack/datatypes/BACnetDateTime.h"
 
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <limits>
@@ -9,7 +11,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint8_t kDatatypeDateTime = 27;
+const BACnetObjectFactoryRegistration<BACnetDateTime> kRegistration{BACnetStackDatatype::kDateTime};
 
 constexpr BACnetDateAndTime::Texts kDateTimeTexts = {
     "ZyrBACnetStack::BACnetDateTime::Decode",
@@ -100,7 +102,7 @@ BACnetObjectBase* BACnetDateTime::Clone() const {
 }
 
 std::uint8_t BACnetDateTime::GetDatatype() const {
-    return kDatatypeDateTime;
+    return BACnetStackDatatype::kDateTime;
 }
 
 bool BACnetDateTime::DateTimeFromTimeT(std::time_t seconds, std::int32_t offsetMinutes) {

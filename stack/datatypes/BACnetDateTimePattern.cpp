@@ -1,12 +1,15 @@
 #include "stack/datatypes/BACnetDateTimePattern.h"
 
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+
 #include <new>
 
 namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint8_t kDatatypeDateTimePattern = 224;
+const BACnetObjectFactoryRegistration<BACnetDateTimePattern> kRegistration{BACnetStackDatatype::kDateTimePattern};
 
 // A pattern's codec stays quiet about missing buffers and failing members.
 constexpr BACnetDateAndTime::Texts kPatternTexts = {
@@ -41,7 +44,7 @@ BACnetObjectBase* BACnetDateTimePattern::Clone() const {
 }
 
 std::uint8_t BACnetDateTimePattern::GetDatatype() const {
-    return kDatatypeDateTimePattern;
+    return BACnetStackDatatype::kDateTimePattern;
 }
 
 }  // namespace ZyrBACnetStack

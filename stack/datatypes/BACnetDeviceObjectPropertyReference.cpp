@@ -2,7 +2,9 @@
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
 
@@ -16,7 +18,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint8_t kDatatypeDeviceObjectPropertyReference = 64;
+const BACnetObjectFactoryRegistration<BACnetDeviceObjectPropertyReference> kRegistration{BACnetStackDatatype::kDeviceObjectPropertyReference};
 
 constexpr BACnetObjectPropertyAddress::Texts kReferenceTexts = {
     "Failed to decode objectIdentifier",     "Failed to decode propertyIdentifier",
@@ -169,7 +171,7 @@ BACnetObjectBase* BACnetDeviceObjectPropertyReference::Clone() const {
 }
 
 std::uint8_t BACnetDeviceObjectPropertyReference::GetDatatype() const {
-    return kDatatypeDeviceObjectPropertyReference;
+    return BACnetStackDatatype::kDeviceObjectPropertyReference;
 }
 
 std::uint16_t BACnetDeviceObjectPropertyReference::GetEncodedLength() const {

@@ -3,6 +3,8 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <new>
@@ -11,7 +13,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint8_t kDatatypeDeviceObjectReference = 70;
+const BACnetObjectFactoryRegistration<BACnetDeviceObjectReference> kRegistration{BACnetStackDatatype::kDeviceObjectReference};
 
 }  // namespace
 
@@ -78,7 +80,7 @@ BACnetObjectBase* BACnetDeviceObjectReference::Clone() const {
 }
 
 std::uint8_t BACnetDeviceObjectReference::GetDatatype() const {
-    return kDatatypeDeviceObjectReference;
+    return BACnetStackDatatype::kDeviceObjectReference;
 }
 
 std::uint16_t BACnetDeviceObjectReference::GetEncodedLength() const {

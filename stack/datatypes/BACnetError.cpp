@@ -3,18 +3,13 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-constexpr std::uint8_t kDatatypeError = 37;
-
-}  // namespace
 
 BACnetError::BACnetError() {
     BACnetError::Reset();
@@ -75,7 +70,7 @@ BACnetObjectBase* BACnetError::Clone() const {
 }
 
 std::uint8_t BACnetError::GetDatatype() const {
-    return kDatatypeError;
+    return BACnetStackDatatype::kError;
 }
 
 std::uint16_t BACnetError::GetEncodedLength() const {

@@ -2,6 +2,8 @@
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <new>
@@ -10,7 +12,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint8_t kDatatypeObjectPropertyReference = 18;
+const BACnetObjectFactoryRegistration<BACnetObjectPropertyReference> kRegistration{BACnetStackDatatype::kObjectPropertyReference};
 
 constexpr BACnetObjectPropertyAddress::Texts kReferenceTexts = {
     "Failed to decode objectIdentifier",     "Failed to decode propertyIdentifier",
@@ -84,7 +86,7 @@ BACnetObjectBase* BACnetObjectPropertyReference::Clone() const {
 }
 
 std::uint8_t BACnetObjectPropertyReference::GetDatatype() const {
-    return kDatatypeObjectPropertyReference;
+    return BACnetStackDatatype::kObjectPropertyReference;
 }
 
 std::uint16_t BACnetObjectPropertyReference::GetEncodedLength() const {

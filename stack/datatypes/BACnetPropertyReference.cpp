@@ -3,16 +3,11 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-constexpr std::uint8_t kDatatypePropertyReference = 31;
-
-}  // namespace
 
 BACnetPropertyReference::BACnetPropertyReference() {
     BACnetPropertyReference::Reset();
@@ -67,7 +62,7 @@ BACnetObjectBase* BACnetPropertyReference::Clone() const {
 }
 
 std::uint8_t BACnetPropertyReference::GetDatatype() const {
-    return kDatatypePropertyReference;
+    return BACnetStackDatatype::kPropertyReference;
 }
 
 std::uint16_t BACnetPropertyReference::GetEncodedLength() const {

@@ -3,6 +3,8 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <memory>
@@ -12,7 +14,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint8_t kDatatypeReadAccessSpecification = 35;
+const BACnetObjectFactoryRegistration<BACnetReadAccessSpecification> kRegistration{BACnetStackDatatype::kReadAccessSpecification};
 
 }  // namespace
 
@@ -94,7 +96,7 @@ BACnetObjectBase* BACnetReadAccessSpecification::Clone() const {
 }
 
 std::uint8_t BACnetReadAccessSpecification::GetDatatype() const {
-    return kDatatypeReadAccessSpecification;
+    return BACnetStackDatatype::kReadAccessSpecification;
 }
 
 std::uint16_t BACnetReadAccessSpecification::GetEncodedLength() const {

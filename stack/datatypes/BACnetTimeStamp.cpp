@@ -1,8 +1,10 @@
 #include "stack/datatypes/BACnetTimeStamp.h"
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
-#include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
+#include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
@@ -15,7 +17,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint8_t kDatatypeTimeStamp = 17;
+const BACnetObjectFactoryRegistration<BACnetTimeStamp> kRegistration{BACnetStackDatatype::kTimeStamp};
 
 }  // namespace
 
@@ -223,7 +225,7 @@ BACnetObjectBase* BACnetTimeStamp::Clone() const {
 }
 
 std::uint8_t BACnetTimeStamp::GetDatatype() const {
-    return kDatatypeTimeStamp;
+    return BACnetStackDatatype::kTimeStamp;
 }
 
 std::uint16_t BACnetTimeStamp::GetEncodedLength() const {
