@@ -3,6 +3,8 @@
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetObjectPropertyReference.h"
+#include "stack/datatypes/BACnetPriorityArray.h"
+#include "stack/datatypes/BACnetPriorityValue.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -33,6 +35,8 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kDeviceObjectPropertyReference, typeid(BACnetDeviceObjectPropertyReference)},
         {Datatype::kDeviceObjectReference, typeid(BACnetDeviceObjectReference)},
         {Datatype::kDateTimePattern, typeid(BACnetDateTimePattern)},
+        {Datatype::kPriorityValue, typeid(BACnetPriorityValue)},
+        {Datatype::kPriorityArray, typeid(BACnetPriorityArray)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
