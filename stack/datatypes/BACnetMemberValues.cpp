@@ -1,9 +1,14 @@
 #include "stack/datatypes/BACnetMemberValues.h"
 
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/RenderableValue.h"
+
+#include <new>
 
 namespace ZyrBACnetStack {
 
@@ -43,6 +48,31 @@ bool IsSameOptionalMember(const BACnetObjectBase& member, const BACnetObjectBase
         return false;
     }
     return !member.IsValid() || member.IsEqual(&other);
+}
+
+bool IsSameHeldValue(const BACnetObjectBase* value, const BACnetObjectBase* other) {
+    if (value == nullptr || other == nullptr) {
+        return value == other;
+    }
+    return value->IsEqual(other);
+}
+
+bool DecodeHeldValue(BACnetMemberDecoder& decoder, std::unique_ptr<BACnetAbstractSyntaxType>& value,
+                     std::uint8_t tagNumber, const char* failureText) {
+    value.reset(new (std::nothrow) BACnetAbstractSyntaxType());
+    if (value == nullptr) {
+        BACNET_LOG_ERROR(decoder.Method(), "Out of memory");
+        decoder.Errors()->SetAbort(BACnetAbortReasonCode::kOutOfResources);
+        return false;
+    }
+    return decoder.Required(*value, tagNumber, failureText);
+}
+
+std::unique_ptr<BACnetAbstractSyntaxType> CloneHeldValue(const BACnetAbstractSyntaxType* value) {
+    if (value == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<BACnetAbstractSyntaxType>(static_cast<BACnetAbstractSyntaxType*>(value->Clone()));
 }
 
 void AddContextElement(RenderableElementList& elements, const BACnetObjectBase& member, std::string name,

@@ -3,10 +3,13 @@
 #include "stack/encoding/BACnetObjectBase.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace ZyrBACnetStack {
 
+class BACnetAbstractSyntaxType;
+class BACnetMemberDecoder;
 class BACnetPrimitiveObjectIdentifier;
 class BACnetPrimitiveUINT;
 class RenderableElementList;
@@ -37,6 +40,19 @@ void SetOptionalUnsigned(BACnetPrimitiveUINT& member, bool present, std::uint32_
 // Two optional members are the same when both are absent, or both are
 // present with equal values; an absent member's stored value plays no part.
 bool IsSameOptionalMember(const BACnetObjectBase& member, const BACnetObjectBase& other);
+
+// Two held values (an owned holder, a slot's value) are the same when
+// neither side holds one, or both hold equal values.
+bool IsSameHeldValue(const BACnetObjectBase* value, const BACnetObjectBase* other);
+
+// Decodes a new holder of a value of any datatype between the context tags
+// `tagNumber` into `value`, which holds it afterwards also when it fails
+// (logged as `failureText`); abort reason 9 when memory runs out.
+bool DecodeHeldValue(BACnetMemberDecoder& decoder, std::unique_ptr<BACnetAbstractSyntaxType>& value,
+                     std::uint8_t tagNumber, const char* failureText);
+
+// A copy of a held holder; null when there is none or memory runs out.
+std::unique_ptr<BACnetAbstractSyntaxType> CloneHeldValue(const BACnetAbstractSyntaxType* value);
 
 // `other` as a value of the class `Value` when it is one and reports the same
 // datatype as `self`; null otherwise. The first step of every comparison.

@@ -3,6 +3,7 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
+#include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
@@ -189,10 +190,7 @@ bool BACnetPriorityValue::IsEqual(const BACnetObjectBase* other) const {
     if (same == nullptr) {
         return false;
     }
-    if (value_ != nullptr && same->value_ != nullptr) {
-        return value_->IsEqual(same->value_.get());
-    }
-    return value_ == nullptr && same->value_ == nullptr;
+    return IsSameHeldValue(value_.get(), same->value_.get());
 }
 
 bool BACnetPriorityValue::GetElements(RenderableElementList& elements) const {

@@ -84,12 +84,6 @@ bool BACnetPropertyValue::DecodeHead(BACnetMemberDecoder& decoder) {
         !decoder.Optional(arrayIndex_, kArrayIndexTag, "PropertyArrayIndex is present but malformed")) {
         return false;
     }
-    value_.reset(new (std::nothrow) BACnetAbstractSyntaxType());
-    if (value_ == nullptr) {
-        BACNET_LOG_ERROR(decoder.Method(), "Out of memory");
-        decoder.Errors()->SetAbort(BACnetAbortReasonCode::kOutOfResources);
-        return false;
-    }
     return true;
 }
 
@@ -112,7 +106,7 @@ std::uint16_t BACnetPropertyValue::Decode(const std::uint8_t* buffer, std::uint1
     if (!DecodeHead(decoder)) {
         return 0;
     }
-    if (!decoder.Required(*value_, kValueTag, "Failed to decode propertyValue")) {
+    if (!DecodeHeldValue(decoder, value_, kValueTag, "Failed to decode propertyValue")) {
         value_.reset();
         return 0;
     }
@@ -125,6 +119,12 @@ std::uint16_t BACnetPropertyValue::DecodeWithObjectType(const std::uint8_t* buff
     BACnetMemberDecoder decoder(buffer, length, errorContainer,
                                 "ZyrBACnetStack::BACnetPropertyValue::DecodeWithObjectType");
     if (!DecodeHead(decoder)) {
+        return 0;
+    }
+    value_.reset(new (std::nothrow) BACnetAbstractSyntaxType());
+    if (value_ == nullptr) {
+        BACNET_LOG_ERROR(decoder.Method(), "Out of memory");
+        decoder.Errors()->SetAbort(BACnetAbortReasonCode::kOutOfResources);
         return 0;
     }
     BACnetTag tag;
@@ -234,10 +234,7 @@ bool BACnetPropertyValue::IsEqual(const BACnetObjectBase* other) const {
         !propertyIdentifier_.IsEqual(&same->propertyIdentifier_)) {
         return false;
     }
-    if (value_ != nullptr && same->value_ != nullptr) {
-        return value_->IsEqual(same->value_.get());
-    }
-    return value_ == nullptr && same->value_ == nullptr;
+    return IsSameHeldValue(value_.get(), same->value_.get());
 }
 
 bool BACnetPropertyValue::GetElements(RenderableElementList& elements) const {

@@ -78,8 +78,8 @@ private:
     static constexpr std::uint8_t kValueTag = 2;
     static constexpr std::uint8_t kPriorityTag = 3;
 
-    // The steps both decoders share before the value: the identifier, the
-    // index and an empty holder for the value.
+    // The steps both decoders share before the value: the identifier and
+    // the index.
     bool DecodeHead(BACnetMemberDecoder& decoder);
     // The priority after the value and the result of the whole decode.
     std::uint16_t DecodeTail(BACnetMemberDecoder& decoder);

@@ -1,8 +1,10 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDateTimePattern.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
+#include "stack/datatypes/BACnetDeviceObjectPropertyValue.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetObjectPropertyReference.h"
+#include "stack/datatypes/BACnetObjectPropertyValue.h"
 #include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/datatypes/BACnetPriorityValue.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
@@ -37,6 +39,8 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kDateTimePattern, typeid(BACnetDateTimePattern)},
         {Datatype::kPriorityValue, typeid(BACnetPriorityValue)},
         {Datatype::kPriorityArray, typeid(BACnetPriorityArray)},
+        {Datatype::kObjectPropertyValue, typeid(BACnetObjectPropertyValue)},
+        {Datatype::kDeviceObjectPropertyValue, typeid(BACnetDeviceObjectPropertyValue)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
