@@ -1,0 +1,18 @@
+#include "stack/app/BACnetRespondingStateMachine.h"
+
+#include "stack/encoding/DebugMessage.h"
+
+namespace ZyrBACnetStack {
+
+bool BACnetRespondingStateMachine::InitializeServices(BACnetStackCallbackTable* callbacks) {
+    if (callbacks == nullptr) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetRespondingStateMachine::InitializeServices", "Callbacks are NULL");
+        return false;
+    }
+    callbacks_ = callbacks;
+    return true;
+}
+
+void BACnetRespondingStateMachine::Loop() {}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,118 @@
+#include "stack/db/BACnetDatabase.h"
+
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/sc/BACnetStackNetworkPortBase.h"
+
+#include <new>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+bool CheckInstance(std::uint32_t instance, const char* method) {
+    if (instance > BACnetDatabase::kMaxInstance) {
+        BACNET_LOG_ERROR(method,
+                         "Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 is a reserved "
+                         "instance number.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+BACnetDatabase::BACnetDatabase() = default;
+
+BACnetDatabase::~BACnetDatabase() = default;
+
+bool BACnetDatabase::AddDevice(std::uint32_t deviceInstance) {
+    if (!CheckInstance(deviceInstance, "ZyrBACnetStack::BACnetDatabase::AddDevice")) {
+        return false;
+    }
+    if (GetDevice(deviceInstance) != nullptr) {
+        return true;
+    }
+    std::unique_ptr<BACnetDBDevice> device(new (std::nothrow) BACnetDBDevice(deviceInstance));
+    if (device == nullptr) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDatabase::AddDevice", "out of memory");
+        return false;
+    }
+    devices_.push_back(std::move(device));
+    return true;
+}
+
+BACnetDBDevice* BACnetDatabase::GetDevice(std::uint32_t deviceInstance) const {
+    for (const auto& device : devices_) {
+        if (device->GetDeviceInstance() == deviceInstance) {
+            return device.get();
+        }
+    }
+    return nullptr;
+}
+
+BACnetDBDevice* BACnetDatabase::GetMainDevice() const {
+    return devices_.empty() ? nullptr : devices_.front().get();
+}
+
+void BACnetDatabase::GetDevices(std::vector<BACnetDBDevice*>& devices) const {
+    devices.clear();
+    for (const auto& device : devices_) {
+        devices.push_back(device.get());
+    }
+}
+
+bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uint32_t instance,
+                                          std::uint8_t networkType, std::uint32_t protocolLevel,
+                                          std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
+                                          std::uint32_t referencePort) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDatabase::AddNetworkPortObject";
+    if (!CheckInstance(instance, kMethod)) {
+        return false;
+    }
+    if (networkNumber == 0xFFFF) {
+        BACNET_LOG_ERROR(kMethod, "invalid networkNumber, 65535 is the BACnet broadcast value and is reserved");
+        return false;
+    }
+    if (networkNumberQuality > BACnetStackNetworkPortBase::kQualityConfigured) {
+        BACNET_LOG_ERROR(kMethod, "invalid networkNumberQuality=[%u]", static_cast<unsigned>(networkNumberQuality));
+        return false;
+    }
+    BACnetDBDevice* device = GetDevice(deviceInstance);
+    if (device == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "device does not exist");
+        return false;
+    }
+    bool enabled = false;
+    switch (networkType) {
+        case BACnetStackNetworkPortBase::kNetworkTypeMstp:
+            enabled = device->EnableNetworkPortMSTPProperties(instance, protocolLevel, networkNumber,
+                                                              networkNumberQuality, referencePort);
+            break;
+        case BACnetStackNetworkPortBase::kNetworkTypeIpv4:
+            enabled = device->EnableNetworkPortIPv4Properties(instance, protocolLevel, networkNumber,
+                                                              networkNumberQuality, referencePort);
+            break;
+        case BACnetStackNetworkPortBase::kNetworkTypeSecureConnect:
+            enabled = device->EnableNetworkPortSecureConnectProperties(instance, protocolLevel, networkNumber,
+                                                                       networkNumberQuality, referencePort);
+            break;
+        default:
+            if (networkType <= BACnetStackNetworkPortBase::kLastNetworkType && networkType != 8) {
+                BACNET_LOG_ERROR(kMethod, "PANIC - Not yet implemented");
+            } else {
+                BACNET_LOG_ERROR(kMethod, "unknown network type=[%u]", static_cast<unsigned>(networkType));
+            }
+            return false;
+    }
+    if (!enabled) {
+        BACNET_LOG_ERROR(kMethod,
+                         "failed to enable the network port properties for networkType=[%u], protocolLevel=[%u], "
+                         "networkNumber=[%u], networkNumberQuality=[%u], referencePort=[%u]",
+                         static_cast<unsigned>(networkType), protocolLevel, static_cast<unsigned>(networkNumber),
+                         static_cast<unsigned>(networkNumberQuality), referencePort);
+    }
+    return enabled;
+}
+
+}  // namespace ZyrBACnetStack

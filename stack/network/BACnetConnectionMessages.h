@@ -1,0 +1,54 @@
+#pragma once
+
+#include "stack/network/BACnetNetworkLayerProtocolMessage.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ZyrBACnetStack {
+
+// Establish-Connection-To-Network (0x08): asks a half-router to set up a
+// connection to DNET, with the termination time as the standard gives it.
+class BACnetEstablishConnectionToNetwork : public BACnetNetworkLayerProtocolMessage {
+public:
+    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
+                         BACnetStackErrorContainer* errorContainer) override;
+    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                         BACnetStackErrorContainer* errorContainer) const override;
+    void Reset() override;
+    BACnetNetworkLayerProtocolMessage* Clone() const override;
+    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kEstablishConnectionToNetwork; }
+
+    std::string GetName() const override { return "EstablishConnectionToNetwork"; }
+    bool GetAttributes(RenderableAttributes& attributes) const override;
+
+    std::uint16_t GetDnet() const { return dnet_; }
+    std::uint8_t GetTerminationTime() const { return terminationTime_; }
+
+private:
+    std::uint16_t dnet_ = 0;
+    std::uint8_t terminationTime_ = 0;
+};
+
+// Disconnect-Connection-To-Network (0x09): asks a half-router to end its
+// connection to DNET.
+class BACnetDisconnectConnectionToNetwork : public BACnetNetworkLayerProtocolMessage {
+public:
+    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
+                         BACnetStackErrorContainer* errorContainer) override;
+    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                         BACnetStackErrorContainer* errorContainer) const override;
+    void Reset() override { dnet_ = 0; }
+    BACnetNetworkLayerProtocolMessage* Clone() const override;
+    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kDisconnectConnectionToNetwork; }
+
+    std::string GetName() const override { return "DisconnectConnectionToNetwork"; }
+    bool GetAttributes(RenderableAttributes& attributes) const override;
+
+    std::uint16_t GetDnet() const { return dnet_; }
+
+private:
+    std::uint16_t dnet_ = 0;
+};
+
+}  // namespace ZyrBACnetStack

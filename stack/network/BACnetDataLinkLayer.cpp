@@ -1,0 +1,450 @@
+#include "stack/network/BACnetDataLinkLayer.h"
+
+#include "stack/app/BACnetConfirmedRequestPDU.h"
+#include "stack/app/BACnetPacket.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetDeviceCommunicationGate.h"
+#include "stack/network/BACnetNetworkLayer.h"
+#include "stack/network/BACnetNetworkParameters.h"
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+// The data-link transports the stack has: BACnet/IP, MS/TP and BACnet/SC.
+constexpr unsigned kTransportCount = 3;
+
+constexpr std::uint8_t kIpv4AddressLength = 6;
+constexpr std::uint8_t kMstpMacLength = 1;
+
+// The first of `count` links bound to Network Port `networkPortInstance`.
+template <typename Link, std::size_t N>
+Link* FindBound(std::array<Link, N>& links, std::uint8_t count, std::uint32_t networkPortInstance) {
+    for (std::uint8_t i = 0; i < count; ++i) {
+        if (links[i].IsBoundToNetworkPort() && links[i].GetBoundNetworkPortInstance() == networkPortInstance) {
+            return &links[i];
+        }
+    }
+    return nullptr;
+}
+
+// The claim of a data link of one type for a Network Port. `initialize`
+// gives a new instance its services (false on failure), `prepare` does what
+// the type does to a new instance before it is bound, `configure` stores
+// the port's address, `logLimit` tells that every instance is taken.
+template <typename Link, std::size_t N, typename Initialize, typename Prepare, typename Configure, typename LogLimit>
+Link* ClaimInstance(std::array<Link, N>& links, std::uint8_t& count, std::uint32_t deviceInstance,
+                    std::uint32_t networkPortInstance, Initialize initialize, Prepare prepare, Configure configure,
+                    LogLimit logLimit) {
+    for (std::uint8_t i = 0; i < count; ++i) {
+        if (links[i].IsBoundTo(deviceInstance, networkPortInstance)) {
+            configure(links[i]);
+            return &links[i];
+        }
+    }
+    for (std::uint8_t i = 0; i < count; ++i) {
+        if (!links[i].IsBoundToNetworkPort()) {
+            links[i].BindToNetworkPort(deviceInstance, networkPortInstance);
+            configure(links[i]);
+            return &links[i];
+        }
+    }
+    if (count >= N) {
+        logLimit();
+        return nullptr;
+    }
+    Link& next = links[count];
+    if (!initialize(next, count)) {
+        return nullptr;
+    }
+    prepare(next);
+    next.BindToNetworkPort(deviceInstance, networkPortInstance);
+    configure(next);
+    ++count;
+    return &next;
+}
+
+}  // namespace
+
+bool BACnetDataLinkLayer::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
+                                             BACnetNetworkLayer* networkLayer) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkLayer::InitializeServices";
+    const char* missing = callbacks == nullptr      ? "Callbacks are NULL"
+                          : database == nullptr     ? "Database is NULL"
+                          : networkLayer == nullptr ? "NetworkLayer is NULL"
+                                                    : nullptr;
+    if (missing != nullptr) {
+        BACNET_LOG_ERROR(kMethod, "%s", missing);
+        return false;
+    }
+    callbacks_ = callbacks;
+    database_ = database;
+    networkLayer_ = networkLayer;
+    networkLayer->SetDataLinkLayer(this);
+    if (!respondingStateMachine_.InitializeServices(callbacks)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to initializeServices for the RespondingStateMachine");
+        return false;
+    }
+    for (std::uint8_t i = 0; i < ipv4Count_; ++i) {
+        if (!ipv4_[i].InitializeServices(callbacks, database, networkLayer, &respondingStateMachine_)) {
+            BACNET_LOG_ERROR(kMethod, "Failed to initializeServices for the Ipv4 DataLink instance=[%u]",
+                             static_cast<unsigned>(i));
+            return false;
+        }
+    }
+    for (std::uint8_t i = 0; i < mstpCount_; ++i) {
+        if (!mstp_[i].InitializeServices(callbacks, database, networkLayer, &respondingStateMachine_)) {
+            BACNET_LOG_ERROR(kMethod, "Failed to initializeServices for the MSTP DataLink");
+            return false;
+        }
+    }
+    for (std::uint8_t i = 0; i < scCount_; ++i) {
+        if (!sc_[i].InitializeServices(callbacks, database, networkLayer, &respondingStateMachine_)) {
+            BACNET_LOG_ERROR(kMethod, "Failed to initializeServices for the SC DataLink instance=[%u]",
+                             static_cast<unsigned>(i));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BACnetDataLinkLayer::Loop() {
+    respondingStateMachine_.Loop();
+    bool changed = false;
+    for (std::uint8_t i = 0; i < ipv4Count_; ++i) {
+        changed = ipv4_[i].Loop() || changed;
+    }
+    for (std::uint8_t i = 0; i < mstpCount_; ++i) {
+        changed = mstp_[i].Loop() || changed;
+    }
+    for (std::uint8_t i = 0; i < scCount_; ++i) {
+        changed = sc_[i].Loop() || changed;
+    }
+    return changed;
+}
+
+bool BACnetDataLinkLayer::ProcessIncomingPacketForPort(const std::uint8_t* message, std::uint16_t length,
+                                                       const std::uint8_t* connectionString,
+                                                       std::uint8_t connectionStringLength,
+                                                       const std::uint8_t* matchString, std::uint8_t matchStringLength,
+                                                       std::uint32_t networkPortInstance) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkLayer::ProcessIncomingPacketForPort";
+    if (message == nullptr || length == 0) {
+        BACNET_LOG_FYI(kMethod, "No message to process");
+        return false;
+    }
+    if (connectionString == nullptr || connectionStringLength == 0) {
+        BACNET_LOG_FYI(kMethod, "No source connection string");
+        return false;
+    }
+    if (networkPortInstance == BACNET_NETWORK_PORT_DEFAULT) {
+        if (!incomingWarningGiven_) {
+            BACNET_LOG_ERROR(
+                kMethod,
+                "ResolveIncomingDataLink: the default networkPortInstance (BACNET_NETWORK_PORT_DEFAULT) is "
+                "ambiguous in a build with %u data-link transports compiled in - call "
+                "BACnetStack_AddNetworkPortObject for each port and report its instance from "
+                "CallbackReceiveMessageForPort; BACNET_NETWORK_PORT_DEFAULT is only accepted in builds "
+                "with exactly one data-link transport",
+                kTransportCount);
+            incomingWarningGiven_ = true;
+        }
+        return false;
+    }
+    BACnetDataLink* link = FindServingDataLink(networkPortInstance);
+    if (link == nullptr) {
+        BACNET_LOG_ERROR(kMethod,
+                         "ResolveIncomingDataLink: networkPortInstance=[%u] does not match any claimed Network Port's "
+                         "data link - refusing to guess, the frame is dropped",
+                         networkPortInstance);
+        return false;
+    }
+    incomingWarningGiven_ = false;
+    static constexpr const char* kRefusals[] = {"Failed to process the incoming BACnetIPv4 packet",
+                                                "Failed to process the incoming BACnetMSTP packet",
+                                                "Failed to process the incoming BACnetSC packet"};
+    const std::uint8_t type = link->GetDataLinkType();
+    if (type >= kTransportCount) {
+        BACNET_LOG_ERROR(kMethod,
+                         "ProcessIncomingPacketForPort: resolved data link has an unknown or unsupported type=[%u]",
+                         static_cast<unsigned>(type));
+        return false;
+    }
+    if (!link->ProcessIncomingPacket(message, length, connectionString, connectionStringLength, matchString,
+                                     matchStringLength)) {
+        BACNET_LOG_ERROR(kMethod, "%s", kRefusals[type]);
+        return false;
+    }
+    return true;
+}
+
+bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+                                                std::uint8_t networkType, BACnetPacket* packet,
+                                                std::uint32_t networkPortInstance) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkLayer::ProcessOutgoingPacket";
+    if (networkParameters == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "NetworkParameters are null");
+        return false;
+    }
+    if (packet == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Outgoing packet does not exist");
+        return false;
+    }
+    if (!BACnetDeviceCommunicationGate::AllowsSend(device, callbacks_, *packet, kMethod)) {
+        return false;
+    }
+    if (networkParameters->GetMaxApduLengthAccepted() != BACnetNetworkParameters::kNoCode) {
+        packet->SetMaxApduLength(
+            BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(networkParameters->GetMaxApduLengthAccepted()));
+    }
+    const bool portGiven = networkPortInstance != BACNET_NETWORK_PORT_DEFAULT;
+    BACnetDataLink* link = nullptr;
+    const char* refusal = nullptr;
+    switch (networkType) {
+        case BACnetStackNetworkType::kIPv4: {
+            BACnetDataLinkIPv4* bound = portGiven ? FindBound(ipv4_, ipv4Count_, networkPortInstance) : nullptr;
+            link = bound != nullptr ? bound : &ipv4_[0];
+            refusal = "Failed to process the outgoing BACnetIPv4 packet";
+            break;
+        }
+        case BACnetStackNetworkType::kMSTP: {
+            BACnetDataLinkMSTP* bound = portGiven ? FindMstpDataLinkForNetworkPort(networkPortInstance) : nullptr;
+            link = bound != nullptr ? bound : &mstp_[0];
+            refusal = "Failed to process the outgoing BACnetMSTP packet";
+            break;
+        }
+        case BACnetStackNetworkType::kSC: {
+            BACnetDataLinkSC* known = FindSCDataLinkForConnectionString(networkParameters->GetConnectionString(),
+                                                                        networkParameters->GetConnectionStringLength());
+            link = known != nullptr ? known : &sc_[0];
+            refusal = "Failed to process the outgoing BACnetSC packet";
+            break;
+        }
+        default:
+            BACNET_LOG_ERROR(kMethod, "Unknown or unsupported networkType=[%u]", static_cast<unsigned>(networkType));
+            return false;
+    }
+    if (!link->ProcessOutgoingPacket(device, networkParameters, packet)) {
+        BACNET_LOG_ERROR(kMethod, "%s", refusal);
+        return false;
+    }
+    return true;
+}
+
+bool BACnetDataLinkLayer::ResolveOutgoingDataLink(std::uint32_t networkPortInstance, BACnetDataLink** dataLink,
+                                                  std::uint8_t* networkType) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkLayer::ResolveOutgoingDataLink";
+    if (networkPortInstance == BACNET_NETWORK_PORT_DEFAULT) {
+        if (!outgoingWarningGiven_) {
+            BACNET_LOG_ERROR(
+                kMethod,
+                "ResolveOutgoingDataLink: the default networkPortInstance (BACNET_NETWORK_PORT_DEFAULT) is "
+                "ambiguous in a build with %u data-link transports compiled in - call "
+                "BACnetStack_AddNetworkPortObject for each port and pass its instance to the Send export; "
+                "BACNET_NETWORK_PORT_DEFAULT is only accepted in builds with exactly one data-link "
+                "transport",
+                kTransportCount);
+            outgoingWarningGiven_ = true;
+        }
+        return false;
+    }
+    BACnetDataLink* link = FindServingDataLink(networkPortInstance);
+    if (link == nullptr) {
+        BACNET_LOG_ERROR(kMethod,
+                         "ResolveOutgoingDataLink: networkPortInstance=[%u] does not match any claimed Network Port's "
+                         "data link",
+                         networkPortInstance);
+        return false;
+    }
+    const std::uint8_t type = link->GetDataLinkType();
+    if (type >= kTransportCount) {
+        BACNET_LOG_ERROR(kMethod, "ResolveOutgoingDataLink: resolved data link has an unexpected type=[%u]",
+                         static_cast<unsigned>(type));
+        return false;
+    }
+    outgoingWarningGiven_ = false;
+    if (dataLink != nullptr) {
+        *dataLink = link;
+    }
+    if (networkType != nullptr) {
+        *networkType = type;
+    }
+    return true;
+}
+
+template <typename Link, std::size_t N, typename SetAddress>
+Link* BACnetDataLinkLayer::ClaimAddressedDataLink(std::array<Link, N>& links, std::uint8_t& count,
+                                                  std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                                  const std::uint8_t* address, std::uint8_t length,
+                                                  const ClaimTexts& texts, SetAddress setAddress) {
+    if (address != nullptr && length != texts.addressLength) {
+        BACNET_LOG_ERROR(texts.method,
+                         "Cannot claim a %s data link instance for device=[%u] object=[%u]: invalid %s length",
+                         texts.kind, deviceInstance, networkPortInstance, texts.addressName);
+        return nullptr;
+    }
+    return ClaimInstance(
+        links, count, deviceInstance, networkPortInstance,
+        [this, &texts](Link& link, std::uint8_t index) {
+            return InitializeInstance(link, index, texts.method, texts.kind);
+        },
+        [](Link&) {},
+        [&](Link& link) {
+            if (address != nullptr) {
+                setAddress(link, address, length);
+            }
+        },
+        [&]() {
+            BACNET_LOG_ERROR(texts.method,
+                             "Cannot claim a %s data link instance for device=[%u] object=[%u]: all %u instance(s) are "
+                             "already claimed by other Network Port objects (%s)",
+                             texts.kind, deviceInstance, networkPortInstance, static_cast<unsigned>(N), texts.option);
+        });
+}
+
+BACnetDataLinkIPv4* BACnetDataLinkLayer::ClaimIpv4DataLinkForNetworkPort(std::uint32_t deviceInstance,
+                                                                         std::uint32_t networkPortInstance,
+                                                                         const std::uint8_t* localAddress,
+                                                                         std::uint8_t length) {
+    static constexpr ClaimTexts kTexts{"ZyrBACnetStack::BACnetDataLinkLayer::ClaimIpv4DataLinkForNetworkPort",
+                                       "BACnet/IP", "local address", kIpv4AddressLength,
+                                       "STACK_OPTION_MAX_DATA_LINK_INSTANCES_IPV4"};
+    return ClaimAddressedDataLink(ipv4_, ipv4Count_, deviceInstance, networkPortInstance, localAddress, length, kTexts,
+                                  [](BACnetDataLinkIPv4& link, const std::uint8_t* address, std::uint8_t size) {
+                                      link.SetLocalAddress(address, size);
+                                  });
+}
+
+BACnetDataLinkMSTP* BACnetDataLinkLayer::ClaimMstpDataLinkForNetworkPort(std::uint32_t deviceInstance,
+                                                                         std::uint32_t networkPortInstance,
+                                                                         const std::uint8_t* mac, std::uint8_t length) {
+    static constexpr ClaimTexts kTexts{"ZyrBACnetStack::BACnetDataLinkLayer::ClaimMstpDataLinkForNetworkPort",
+                                       "BACnet MS/TP", "MAC address", kMstpMacLength,
+                                       "STACK_OPTION_MAX_DATA_LINK_INSTANCES_MSTP"};
+    return ClaimAddressedDataLink(mstp_, mstpCount_, deviceInstance, networkPortInstance, mac, length, kTexts,
+                                  [](BACnetDataLinkMSTP& link, const std::uint8_t* address, std::uint8_t size) {
+                                      link.SetMacAddress(address, size);
+                                  });
+}
+
+BACnetDataLinkSC* BACnetDataLinkLayer::ClaimSCDataLinkForNetworkPort(std::uint32_t deviceInstance,
+                                                                     std::uint32_t networkPortInstance) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkLayer::ClaimSCDataLinkForNetworkPort";
+    BACnetDataLinkSC* link = ClaimInstance(
+        sc_, scCount_, deviceInstance, networkPortInstance,
+        [this, kMethod](BACnetDataLinkSC& next, std::uint8_t index) {
+            return InitializeInstance(next, index, kMethod, "BACnet/SC");
+        },
+        [this](BACnetDataLinkSC& next) { next.ImportConfiguration(sc_[0]); }, [](BACnetDataLinkSC&) {},
+        [=]() {
+            BACNET_LOG_ERROR(kMethod,
+                             "Cannot serve BACnet/SC Network Port object=[%u]: all [%u] BACnet/SC data link instances "
+                             "are already assigned to other Network Port objects. Raise "
+                             "STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC to support more BACnet/SC ports.",
+                             networkPortInstance, static_cast<unsigned>(STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC));
+        });
+    if (link != nullptr) {
+        RebindRouterPorts();
+    }
+    return link;
+}
+
+BACnetDataLink* BACnetDataLinkLayer::FindDataLinkForNetworkPort(std::uint32_t networkPortInstance) {
+    if (BACnetDataLinkIPv4* ipv4 = FindBound(ipv4_, ipv4Count_, networkPortInstance); ipv4 != nullptr) {
+        return ipv4;
+    }
+    return FindBound(sc_, scCount_, networkPortInstance);
+}
+
+BACnetDataLink* BACnetDataLinkLayer::FindServingDataLink(std::uint32_t networkPortInstance) {
+    BACnetDataLink* link = FindDataLinkForNetworkPort(networkPortInstance);
+    return link != nullptr ? link : FindMstpDataLinkForNetworkPort(networkPortInstance);
+}
+
+BACnetDataLinkMSTP* BACnetDataLinkLayer::FindMstpDataLinkForNetworkPort(std::uint32_t networkPortInstance) {
+    return FindBound(mstp_, mstpCount_, networkPortInstance);
+}
+
+BACnetDataLinkSC* BACnetDataLinkLayer::FindSCDataLinkForConnectionString(const std::uint8_t* connectionString,
+                                                                         std::uint8_t length) {
+    if (connectionString == nullptr || length == 0) {
+        return nullptr;
+    }
+    for (std::uint8_t i = 0; i < scCount_; ++i) {
+        if (sc_[i].MatchesConnectionString(connectionString, length)) {
+            return &sc_[i];
+        }
+    }
+    return nullptr;
+}
+
+BACnetDataLinkSC* BACnetDataLinkLayer::FindSCDataLinkOwningConnection(const std::uint8_t* connectionString,
+                                                                      std::uint8_t length) {
+    if (connectionString == nullptr || length == 0) {
+        return nullptr;
+    }
+    for (std::uint8_t i = 0; i < scCount_; ++i) {
+        if (sc_[i].OwnsConnection(connectionString, length)) {
+            return &sc_[i];
+        }
+    }
+    return nullptr;
+}
+
+bool BACnetDataLinkLayer::InitializeInstance(BACnetDataLink& link, std::uint8_t index, const char* method,
+                                             const char* kind) {
+    if (ServicesSet() && !link.InitializeServices(callbacks_, database_, networkLayer_, &respondingStateMachine_)) {
+        BACNET_LOG_ERROR(method, "Failed to initialize services for %s datalink instance=[%u]", kind,
+                         static_cast<unsigned>(index));
+        return false;
+    }
+    return true;
+}
+
+BACnetDataLinkSC* BACnetDataLinkLayer::GetSCDataLink(std::uint8_t index) {
+    return index < scCount_ ? &sc_[index] : nullptr;
+}
+
+void BACnetDataLinkLayer::UpdateBoundDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance) {
+    for (auto& link : ipv4_) {
+        link.UpdateBoundDeviceInstance(oldInstance, newInstance);
+    }
+    for (auto& link : mstp_) {
+        link.UpdateBoundDeviceInstance(oldInstance, newInstance);
+    }
+    for (auto& link : sc_) {
+        link.UpdateBoundDeviceInstance(oldInstance, newInstance);
+    }
+}
+
+bool BACnetDataLinkLayer::IsAnySCDataLinkFlagged() const {
+    for (std::uint8_t i = 0; i < scCount_; ++i) {
+        if (sc_[i].HasNetworkPortSyncFailed()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void BACnetDataLinkLayer::RebindRouterPorts() {
+    BACnetPhysicalRouter* router = networkLayer_ != nullptr ? networkLayer_->GetPhysicalRouter() : nullptr;
+    const auto rebind = [router](BACnetDataLink& link) {
+        std::uint8_t portId = 0;
+        if (router != nullptr && router->FindPortByNetworkType(link.GetDataLinkType(), &portId)) {
+            link.BindRouterPort(portId);
+        } else {
+            link.ClearRouterPort();
+        }
+    };
+    for (std::uint8_t i = 0; i < ipv4Count_; ++i) {
+        rebind(ipv4_[i]);
+    }
+    for (std::uint8_t i = 0; i < mstpCount_; ++i) {
+        rebind(mstp_[i]);
+    }
+    for (std::uint8_t i = 0; i < scCount_; ++i) {
+        rebind(sc_[i]);
+    }
+}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,30 @@
+#include "stack/network/BACnetDeviceCommunicationGate.h"
+
+#include "stack/app/BACnetPacket.h"
+#include "stack/app/BACnetStackCallbackTable.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/encoding/DebugMessage.h"
+
+namespace ZyrBACnetStack {
+
+bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
+                                               const BACnetPacket& packet, const char* method) {
+    if (device == nullptr || !device->IsDeviceCommunicationInitiationDisabled()) {
+        return true;
+    }
+    const std::uint64_t endTime = device->GetDeviceCommunicationControlEndTime();
+    if (endTime > 0 && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
+        callbacks->CallbackGetSystemTime() >= endTime) {
+        device->SetDeviceCommunicationControl(BACnetDBDevice::kEnable, 0);
+        return true;
+    }
+    if (packet.IsBlockedByDisabledInitiation()) {
+        BACNET_LOG_FYI(method,
+                       "Device tried to initiate a request when device communication control has disabled "
+                       "initiation");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,386 @@
+#include "stack/network/BACnetNetworkLayer.h"
+
+#include "stack/app/BACnetPacket.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDatabase.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetNPDU.h"
+#include "stack/network/BACnetNetworkNumberMessages.h"
+#include "stack/network/BACnetNetworkParameters.h"
+#include "stack/sc/BACnetStackNetworkPortBase.h"
+
+#include <memory>
+#include <new>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr std::uint16_t kErrorCodeUnknownNetworkMessage = 112;
+
+// The checks every receive operation makes first.
+bool CheckPackets(const BACnetPacket* incoming, const BACnetNetworkParameters* networkParameters,
+                  const BACnetPacket* response, const char* method) {
+    if (incoming == nullptr) {
+        BACNET_LOG_ERROR(method, "IncomingPacket is NULL");
+        return false;
+    }
+    if (networkParameters == nullptr) {
+        BACNET_LOG_ERROR(method, "NetworkParameters is NULL");
+        return false;
+    }
+    if (response == nullptr) {
+        BACNET_LOG_ERROR(method, "OutgoingPacket is NULL");
+        return false;
+    }
+    return true;
+}
+
+// What the NPDU says of a message's addressing, into its record.
+bool CopyAddressing(const BACnetNPDU& npdu, BACnetNetworkParameters& networkParameters, const char* method) {
+    if (npdu.HasDestination()) {
+        networkParameters.SetDestinationAddress(npdu.GetDestinationAddress(), npdu.GetDestinationAddressLength());
+    }
+    const std::uint16_t dnet = npdu.HasDestination() ? npdu.GetDestinationNetwork() : kLocalNetwork;
+    networkParameters.SetDestinationNetwork(dnet);
+    if (dnet == kGlobalBroadcastNetwork) {
+        networkParameters.SetBroadcast(true);
+    }
+    if (npdu.HasSource()) {
+        networkParameters.SetSourceNetwork(npdu.GetSourceNetwork());
+        networkParameters.SetSourceAddress(npdu.GetSourceAddress(), npdu.GetSourceAddressLength());
+    }
+    if (!networkParameters.SetNpduPriority(npdu.GetPriority())) {
+        BACNET_LOG_ERROR(method, "Failed to set the npdu network priority");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool BACnetNetworkLayer::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::InitializeServices";
+    if (callbacks == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Callbacks is null");
+        return false;
+    }
+    if (database == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Database is null");
+        return false;
+    }
+    callbacks_ = callbacks;
+    database_ = database;
+    return virtualRouter_.InitializeServices(database);
+}
+
+std::uint8_t BACnetNetworkLayer::ProcessingIncomingNPDU(const std::uint8_t* octets, std::uint16_t length,
+                                                        BACnetPacket* incoming,
+                                                        BACnetNetworkParameters* networkParameters,
+                                                        BACnetPacket* response,
+                                                        BACnetStackErrorContainer* errorContainer) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::ProcessingIncomingNPDU";
+    if (octets == nullptr || length == 0) {
+        BACNET_LOG_ERROR(kMethod, "Buffer is empty");
+        return kFailed;
+    }
+    if (!CheckPackets(incoming, networkParameters, response, kMethod)) {
+        return kFailed;
+    }
+    ClearRecord(errorContainer);
+    const std::uint16_t npduLength = incoming->DecodeNPDU(octets, length, errorContainer);
+    if (npduLength == 0) {
+        BACNET_LOG_ERROR(kMethod, "Failed to decode the incoming NPDU");
+        return kFailed;
+    }
+    return ProcessNPDU(incoming, networkParameters, octets + npduLength,
+                       static_cast<std::uint16_t>(length - npduLength), response, errorContainer);
+}
+
+std::uint8_t BACnetNetworkLayer::ProcessNPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
+                                             const std::uint8_t* apdu, std::uint16_t apduLength, BACnetPacket* response,
+                                             BACnetStackErrorContainer* errorContainer) {
+    return ProcessDecodedNPDU(incoming, networkParameters, response, errorContainer, true, apdu, apduLength, true);
+}
+
+std::uint8_t BACnetNetworkLayer::ProcessNPDUOnly(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
+                                                 BACnetPacket* response, BACnetStackErrorContainer* errorContainer,
+                                                 const std::uint8_t* apdu, std::uint16_t apduLength) {
+    const bool route =
+        (apdu != nullptr && apduLength > 0) || (incoming != nullptr && incoming->GetNPDU().IsNetworkLayerMessage());
+    return ProcessDecodedNPDU(incoming, networkParameters, response, errorContainer, route, apdu, apduLength, false);
+}
+
+std::uint8_t BACnetNetworkLayer::ProcessDecodedNPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
+                                                    BACnetPacket* response, BACnetStackErrorContainer* errorContainer,
+                                                    bool route, const std::uint8_t* apdu, std::uint16_t apduLength,
+                                                    bool decodeApdu) {
+    const char* const method = decodeApdu ? "ZyrBACnetStack::BACnetNetworkLayer::ProcessNPDU"
+                                          : "ZyrBACnetStack::BACnetNetworkLayer::ProcessNPDUOnly";
+    if (!CheckPackets(incoming, networkParameters, response, method)) {
+        return kFailed;
+    }
+    const BACnetNPDU& npdu = incoming->GetNPDU();
+    if (!npdu.IsValid()) {
+        BACNET_LOG_ERROR(method, "IncomingNpdu is not valid");
+        return kFailed;
+    }
+    if (route) {
+        const std::uint8_t routed = RouteIncomingNPDU(incoming, networkParameters, apdu, apduLength);
+        if (routed != 0) {
+            return routed;
+        }
+    }
+    if (!CopyAddressing(npdu, *networkParameters, method)) {
+        return kFailed;
+    }
+    if (npdu.IsNetworkLayerMessage()) {
+        return ProcessNetworkLayerMessage(incoming, networkParameters, response);
+    }
+    if (!decodeApdu) {
+        return kContinue;
+    }
+    ClearRecord(errorContainer);
+    std::vector<BACnetDBDevice*> devices;
+    if (database_ != nullptr) {
+        database_->GetDevices(devices);
+    }
+    if (incoming->DecodeAPDUUsingSupportedServices(apdu, apduLength, devices, errorContainer) == 0) {
+        if (errorContainer == nullptr || !errorContainer->IsSet()) {
+            BACNET_LOG_ERROR(method, "Failed to decode the apdu");
+        }
+        return kFailed;
+    }
+    return kContinue;
+}
+
+std::uint8_t BACnetNetworkLayer::RouteIncomingNPDU(BACnetPacket* /*incoming*/,
+                                                   BACnetNetworkParameters* /*networkParameters*/,
+                                                   const std::uint8_t* /*apdu*/, std::uint16_t /*apduLength*/) {
+    // Forwarding between ports needs the data-link layer and an active
+    // router, which has no ports in this stack: every NPDU stays local.
+    return 0;
+}
+
+std::uint8_t BACnetNetworkLayer::ProcessNetworkLayerMessage(BACnetPacket* incoming,
+                                                            BACnetNetworkParameters* networkParameters,
+                                                            BACnetPacket* response) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::ProcessNetworkLayerMessage";
+    if (incoming == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "IncomingPacket does not exist");
+        return kFailed;
+    }
+    if (networkParameters == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "NetworkParameters does not exist");
+        return kFailed;
+    }
+    if (response == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "OutgoingPacket to store potential response does not exist");
+        return kFailed;
+    }
+    if (!incoming->GetNPDU().IsNetworkLayerMessage()) {
+        BACNET_LOG_ERROR(kMethod, "This packet is not a network layer message");
+        return kFailed;
+    }
+    switch (incoming->GetNPDU().GetNetworkLayerMessageType()) {
+        case BACnetNetworkMessageType::kWhatIsNetworkNumber:
+            return ProcessWhatIsNetworkNumber(incoming, networkParameters, response);
+        case BACnetNetworkMessageType::kNetworkNumberIs: return ProcessNetworkNumberIs(incoming, networkParameters);
+        default: break;
+    }
+    if (!physicalRouter_.IsActive()) {
+        BACNET_LOG_FYI(kMethod,
+                       "Received NPDU network layer message and this device is not a BACnetRouter or VirtualRouter, "
+                       "ignore");
+    }
+    return kHandled;
+}
+
+BACnetStackNetworkPortBase* BACnetNetworkLayer::FindReceivingPort(const BACnetNetworkParameters& networkParameters,
+                                                                  const char* method) const {
+    BACnetDBDevice* device = database_ != nullptr ? database_->GetMainDevice() : nullptr;
+    if (device == nullptr) {
+        BACNET_LOG_ERROR(method, "Failed to get the device from the database");
+        return nullptr;
+    }
+    std::uint32_t instance = BACNET_NETWORK_PORT_DEFAULT;
+    if (!device->GetNetworkPortObjectInstanceFromNetworkParameters(&networkParameters, callbacks_, &instance)) {
+        BACNET_LOG_ERROR(method, "Failed to get the NetworkPortObject instance from the network parameters");
+        return nullptr;
+    }
+    BACnetStackNetworkPortBase* port = device->GetNetworkPort(instance);
+    if (port == nullptr) {
+        BACNET_LOG_ERROR(method, "Failed to get the NetworkPortObject based on the instance");
+    }
+    return port;
+}
+
+std::uint8_t BACnetNetworkLayer::ProcessWhatIsNetworkNumber(BACnetPacket* incoming,
+                                                            BACnetNetworkParameters* networkParameters,
+                                                            BACnetPacket* response) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::ProcessWhatIsNetworkNumber";
+    const BACnetNPDU& npdu = incoming->GetNPDU();
+    if (npdu.HasDestination() || npdu.HasSource()) {
+        BACNET_LOG_FYI(kMethod,
+                       "Received WhatIsNetworkNumber message with source/destination routing information, "
+                       "ignore");
+        return kHandled;
+    }
+    const BACnetStackNetworkPortBase* port = FindReceivingPort(*networkParameters, kMethod);
+    if (port == nullptr) {
+        return kFailed;
+    }
+    if (port->GetNetworkNumberQuality() == BACnetStackNetworkPortBase::kQualityUnknown) {
+        BACNET_LOG_FYI(kMethod,
+                       "Received WhatIsNetworkNumber message, but the network number quality is unknown for the "
+                       "NetworkPortObject that received this message, ignore");
+        return kHandled;
+    }
+    std::unique_ptr<BACnetNetworkNumberIs> answer(
+        new (std::nothrow) BACnetNetworkNumberIs(port->GetNetworkNumber(), port->GetNetworkNumberQuality()));
+    if (answer == nullptr || answer->GetNetworkNumber() == 0) {
+        BACNET_LOG_ERROR(kMethod, "Failed to create the NetworkNumberIs message");
+        return kFailed;
+    }
+    if (!PrepareOutgoingNPDU(networkParameters, database_->GetMainDevice(), &response->GetNPDU())) {
+        BACNET_LOG_ERROR(kMethod, "failed to prepare the outgoing NPDU based on the network parameters");
+        return kFailed;
+    }
+    response->GetNPDU().SetNetworkLayerMessageAndTakeControl(BACnetNetworkMessageType::kNetworkNumberIs,
+                                                             answer.release());
+    response->SetValid(true);
+    return kContinue;
+}
+
+std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
+                                                        BACnetNetworkParameters* networkParameters) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::ProcessNetworkNumberIs";
+    const BACnetNPDU& npdu = incoming->GetNPDU();
+    if (npdu.HasDestination() || npdu.HasSource()) {
+        BACNET_LOG_FYI(kMethod, "Received NetworkNumberIs with source/destination routing information, ignore");
+        return kHandled;
+    }
+    const auto* message = dynamic_cast<const BACnetNetworkNumberIs*>(npdu.GetNetworkLayerMessage());
+    if (message == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "NetworkNumberIs message body is NULL");
+        return kFailed;
+    }
+    BACnetStackNetworkPortBase* port = FindReceivingPort(*networkParameters, kMethod);
+    if (port == nullptr) {
+        return kFailed;
+    }
+    const std::uint16_t announced = message->GetNetworkNumber();
+    const bool configured = message->GetFlag() == BACnetNetworkNumberIs::kFlagConfigured;
+    switch (port->GetNetworkNumberQuality()) {
+        case BACnetStackNetworkPortBase::kQualityConfigured:
+            if (configured && announced != port->GetNetworkNumber()) {
+                BACNET_LOG_FYI(kMethod,
+                               "NetworkNumberIs: received configured number %u conflicts with locally configured "
+                               "number %u - ignoring",
+                               static_cast<unsigned>(announced), static_cast<unsigned>(port->GetNetworkNumber()));
+            }
+            return kHandled;
+        case BACnetStackNetworkPortBase::kQualityLearnedConfigured:
+            if (!configured) {
+                return kHandled;
+            }
+            break;
+        default: break;
+    }
+    if (!port->SetNetworkNumber(announced)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the network number to %u", static_cast<unsigned>(announced));
+        return kFailed;
+    }
+    const std::uint8_t quality = configured ? BACnetStackNetworkPortBase::kQualityLearnedConfigured
+                                            : BACnetStackNetworkPortBase::kQualityLearned;
+    if (!port->SetNetworkNumberQuality(quality)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the network number quality");
+        return kFailed;
+    }
+    BACNET_LOG_FYI(kMethod, "NetworkNumberIs: learned network number %u, quality=%u (1=learned,2=learnedConfigured)",
+                   static_cast<unsigned>(announced), static_cast<unsigned>(quality));
+    return kContinue;
+}
+
+void BACnetNetworkLayer::GetDevicesToRespond(const BACnetNPDU* npdu,
+                                             const BACnetNetworkParameters* /*networkParameters*/,
+                                             std::vector<BACnetDBDevice*>& devices) const {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::GetDevicesToRespond";
+    if (database_ == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Database does not exist");
+        return;
+    }
+    if (npdu == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Npdu does not exist");
+        return;
+    }
+    if (!npdu->HasDestination()) {
+        if (BACnetDBDevice* main = database_->GetMainDevice(); main != nullptr) {
+            devices.push_back(main);
+        }
+        return;
+    }
+    if (npdu->GetDestinationNetwork() == kGlobalBroadcastNetwork) {
+        std::vector<BACnetDBDevice*> all;
+        database_->GetDevices(all);
+        devices.insert(devices.end(), all.begin(), all.end());
+    }
+    // A message for a particular network would be for the devices behind
+    // the router port on it; the router has no ports.
+}
+
+bool BACnetNetworkLayer::PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters,
+                                             const BACnetDBDevice* device, BACnetNPDU* npdu) const {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::PrepareOutgoingNPDU";
+    if (networkParameters == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Network parameters does not exist");
+        return false;
+    }
+    if (npdu == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Outgoing NDPU does not exist");
+        return false;
+    }
+    if (npdu->IsValid()) {
+        return true;
+    }
+    if (device == nullptr) {
+        if (!npdu->SetFromOnlyNetworkParameters(networkParameters)) {
+            BACNET_LOG_ERROR(kMethod, "Failed to set the outgoing NPDU from the using just the networkParameters");
+            return false;
+        }
+        return true;
+    }
+    if (!npdu->SetFromNetworkParameters(*networkParameters, IsVirtualDevice(device->GetDeviceInstance()))) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the outgoing NPDU from the networkParameters");
+        return false;
+    }
+    npdu->SetPriority(networkParameters->GetNpduPriority());
+    return true;
+}
+
+bool BACnetNetworkLayer::HasRejectMessageResponse(const BACnetStackErrorContainer* errorContainer,
+                                                  const BACnetPacket* response) const {
+    return response != nullptr && response->IsValid() && errorContainer != nullptr && errorContainer->IsSet() &&
+           errorContainer->GetKind() == BACnetStackErrorContainer::kError &&
+           errorContainer->GetCode() == kErrorCodeUnknownNetworkMessage &&
+           response->GetNPDU().IsNetworkLayerMessage() &&
+           response->GetNPDU().GetNetworkLayerMessageType() == BACnetNetworkMessageType::kRejectMessageToNetwork;
+}
+
+void BACnetNetworkLayer::Loop() {
+    ++tickCount_;
+    // The router's upkeep (held messages, route searches) runs only while it
+    // is active.
+}
+
+bool BACnetNetworkLayer::IsVirtualDevice(std::uint32_t deviceInstance) const {
+    return virtualRouter_.IsVirtualDevice(deviceInstance);
+}
+
+bool BACnetNetworkLayer::UpdateVirtualDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance) {
+    return virtualRouter_.UpdateVirtualDeviceInstance(oldInstance, newInstance);
+}
+
+}  // namespace ZyrBACnetStack

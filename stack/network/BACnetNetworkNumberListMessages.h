@@ -1,0 +1,84 @@
+#pragma once
+
+#include "stack/network/BACnetNetworkLayerProtocolMessage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ZyrBACnetStack {
+
+// What I-Am-Router-To-Network, Router-Busy-To-Network and
+// Router-Available-To-Network share: a body that is a list of network
+// numbers, two octets each, in wire order.
+class BACnetNetworkNumberListMessage : public BACnetNetworkLayerProtocolMessage {
+public:
+    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
+                         BACnetStackErrorContainer* errorContainer) override;
+    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                         BACnetStackErrorContainer* errorContainer) const override;
+    void Reset() override { networkNumbers_.clear(); }
+
+    // One element "NetworkNumbers" with the attribute "count" and a child
+    // "NetworkNumber" per entry.
+    bool GetElements(RenderableElementList& elements) const override;
+
+    bool AddNetworkNumber(std::uint16_t networkNumber);
+    // Appends every entry.
+    bool AddNetworkNumbers(const std::vector<std::uint16_t>& networkNumbers);
+    std::size_t GetCount() const { return networkNumbers_.size(); }
+    // False when the index is out of range or `networkNumber` is null.
+    bool GetNetworkNumber(std::size_t index, std::uint16_t* networkNumber) const;
+    const std::vector<std::uint16_t>& GetNetworkNumbers() const { return networkNumbers_; }
+
+protected:
+    // `className` names the class in log lines; `emptyMeansAll` is whether
+    // an empty list is a legal body (it then means every network).
+    BACnetNetworkNumberListMessage(const char* className, bool emptyMeansAll)
+        : className_(className), emptyMeansAll_(emptyMeansAll) {}
+
+private:
+    std::string Method(const char* operation) const;
+
+    const char* className_;
+    bool emptyMeansAll_;
+    std::vector<std::uint16_t> networkNumbers_;
+};
+
+// I-Am-Router-To-Network (0x01): the networks a router reaches; at least one.
+class BACnetIAmRouterToNetwork : public BACnetNetworkNumberListMessage {
+public:
+    BACnetIAmRouterToNetwork() : BACnetNetworkNumberListMessage("BACnetIAmRouterToNetwork", false) {}
+    // A null pointer with a count above 0 is logged and leaves the list empty.
+    BACnetIAmRouterToNetwork(const std::uint16_t* networkNumbers, std::uint16_t count);
+
+    BACnetNetworkLayerProtocolMessage* Clone() const override;
+    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kIAmRouterToNetwork; }
+    std::string GetName() const override { return "IAmRouterToNetwork"; }
+};
+
+// Router-Busy-To-Network (0x04): the networks a router stops accepting
+// traffic for; an empty list means all of them.
+class BACnetRouterBusyToNetwork : public BACnetNetworkNumberListMessage {
+public:
+    BACnetRouterBusyToNetwork() : BACnetNetworkNumberListMessage("BACnetRouterBusyToNetwork", true) {}
+    explicit BACnetRouterBusyToNetwork(const std::vector<std::uint16_t>& networkNumbers);
+
+    BACnetNetworkLayerProtocolMessage* Clone() const override;
+    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kRouterBusyToNetwork; }
+    std::string GetName() const override { return "RouterBusyToNetwork"; }
+};
+
+// Router-Available-To-Network (0x05): the networks a router accepts traffic
+// for again; an empty list means all of them.
+class BACnetRouterAvailableToNetwork : public BACnetNetworkNumberListMessage {
+public:
+    BACnetRouterAvailableToNetwork() : BACnetNetworkNumberListMessage("BACnetRouterAvailableToNetwork", true) {}
+    explicit BACnetRouterAvailableToNetwork(const std::vector<std::uint16_t>& networkNumbers);
+
+    BACnetNetworkLayerProtocolMessage* Clone() const override;
+    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kRouterAvailableToNetwork; }
+    std::string GetName() const override { return "RouterAvailableToNetwork"; }
+};
+
+}  // namespace ZyrBACnetStack
