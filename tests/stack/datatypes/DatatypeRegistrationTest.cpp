@@ -1,3 +1,4 @@
+#include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDateTimePattern.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
@@ -8,6 +9,7 @@
 #include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/datatypes/BACnetPriorityValue.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
+#include "stack/datatypes/BACnetRecipient.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
@@ -41,6 +43,8 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kPriorityArray, typeid(BACnetPriorityArray)},
         {Datatype::kObjectPropertyValue, typeid(BACnetObjectPropertyValue)},
         {Datatype::kDeviceObjectPropertyValue, typeid(BACnetDeviceObjectPropertyValue)},
+        {Datatype::kRecipient, typeid(BACnetRecipient)},
+        {Datatype::kAddressBinding, typeid(BACnetAddressBinding)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
