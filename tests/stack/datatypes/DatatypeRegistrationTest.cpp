@@ -7,6 +7,7 @@
 #include "stack/datatypes/BACnetObjectPropertyReference.h"
 #include "stack/datatypes/BACnetObjectPropertyValue.h"
 #include "stack/datatypes/BACnetPriorityArray.h"
+#include "stack/datatypes/BACnetPropertyAccessResult.h"
 #include "stack/datatypes/BACnetPriorityValue.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
 #include "stack/datatypes/BACnetRecipient.h"
@@ -45,6 +46,7 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kDeviceObjectPropertyValue, typeid(BACnetDeviceObjectPropertyValue)},
         {Datatype::kRecipient, typeid(BACnetRecipient)},
         {Datatype::kAddressBinding, typeid(BACnetAddressBinding)},
+        {Datatype::kPropertyAccessResult, typeid(BACnetPropertyAccessResult)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
