@@ -58,6 +58,12 @@ bool BACnetMemberEncoder::Bracket(std::uint8_t tagNumber, bool opening, const ch
     return Take(tag.Encode(Position(), Room(), errorContainer_), failureText, FailureRecord::kAbortOther);
 }
 
+bool BACnetMemberEncoder::IsOutOfRoom(const BACnetStackErrorContainer* errorContainer) {
+    return errorContainer != nullptr && errorContainer->IsSet() &&
+           errorContainer->GetKind() == BACnetStackErrorContainer::kAbort &&
+           errorContainer->GetCode() == BACnetAbortReasonCode::kSegmentationNotSupported;
+}
+
 bool BACnetMemberEncoder::Take(std::uint16_t octets, const char* failureText, FailureRecord record) {
     if (octets != 0 && octets <= Room()) {
         written_ = static_cast<std::uint16_t>(written_ + octets);
@@ -66,9 +72,7 @@ bool BACnetMemberEncoder::Take(std::uint16_t octets, const char* failureText, Fa
     if (failureText != nullptr) {
         BACNET_LOG_ERROR(method_, "%s", failureText);
     }
-    const bool outOfRoom = errorContainer_->IsSet() && errorContainer_->GetKind() == BACnetStackErrorContainer::kAbort &&
-                           errorContainer_->GetCode() == BACnetAbortReasonCode::kSegmentationNotSupported;
-    if (record == FailureRecord::kAbortOther && !outOfRoom) {
+    if (record == FailureRecord::kAbortOther && !IsOutOfRoom(errorContainer_)) {
         errorContainer_->SetAbort(BACnetAbortReasonCode::kOther);
     } else {
         RecordAbortUnlessSet(errorContainer_, BACnetAbortReasonCode::kOther);

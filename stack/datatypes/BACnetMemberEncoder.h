@@ -41,6 +41,9 @@ public:
     // An opening or closing tag of `tagNumber` (a one- or two-octet header).
     bool Bracket(std::uint8_t tagNumber, bool opening, const char* failureText);
 
+    // Whether the container holds a lack of room (abort reason 4).
+    static bool IsOutOfRoom(const BACnetStackErrorContainer* errorContainer);
+
     std::uint8_t* Position() const { return buffer_ + written_; }
     std::uint16_t Room() const { return static_cast<std::uint16_t>(capacity_ - written_); }
     std::uint16_t Written() const { return written_; }

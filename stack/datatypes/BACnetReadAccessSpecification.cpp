@@ -24,13 +24,11 @@ BACnetReadAccessSpecification::BACnetReadAccessSpecification() {
 
 BACnetReadAccessSpecification::BACnetReadAccessSpecification(std::uint16_t objectType, std::uint32_t objectInstance)
     : BACnetReadAccessSpecification() {
-    BACnetObjectIdentifier identifier;
-    if (!BACnetObjectIdentifier::Make(objectType, objectInstance, &identifier)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetReadAccessSpecification::BACnetReadAccessSpecification",
-                         "Failed to set the object identifier");
-        return;
+    // The setter refuses a type or instance out of range.
+    if (!SetObjectIdentifierMember(objectIdentifier_, objectType, objectInstance, kObjectIdentifierTag)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetReadAccessSpecification::BACnetReadAccessSpecification", "Failed to set the object identifier");
     }
-    SetObjectIdentifier(identifier);
+    UpdateValidity();
 }
 
 bool BACnetReadAccessSpecification::SetObjectIdentifier(BACnetObjectIdentifier identifier) {

@@ -9,6 +9,7 @@
 #include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/datatypes/BACnetPropertyAccessResult.h"
 #include "stack/datatypes/BACnetPriorityValue.h"
+#include "stack/datatypes/BACnetReadAccessResult.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
 #include "stack/datatypes/BACnetRecipient.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
@@ -47,6 +48,7 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kRecipient, typeid(BACnetRecipient)},
         {Datatype::kAddressBinding, typeid(BACnetAddressBinding)},
         {Datatype::kPropertyAccessResult, typeid(BACnetPropertyAccessResult)},
+        {Datatype::kReadAccessResult, typeid(BACnetReadAccessResult)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
@@ -60,10 +62,11 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
     }
 }
 
-// The property reference, the property value and the error are built by the
-// values that hold them, never by number.
+// The property reference, the property value, the error and the read result
+// are built by the values that hold them, never by number.
 TEST(DatatypeRegistration, MembersOnlyHaveNoFactoryEntry) {
-    for (const std::uint8_t datatype : {Datatype::kPropertyReference, Datatype::kPropertyValue, Datatype::kError}) {
+    for (const std::uint8_t datatype :
+         {Datatype::kPropertyReference, Datatype::kPropertyValue, Datatype::kError, Datatype::kReadResult}) {
         EXPECT_EQ(BACnetObjectFactoryRegistry::Find(datatype), nullptr) << static_cast<unsigned>(datatype);
     }
 }
