@@ -28,7 +28,7 @@ bool SetOptionalDeviceIdentifier(BACnetPrimitiveObjectIdentifier& member, bool p
         return true;
     }
     if (!SetObjectIdentifierMember(member, kDeviceObjectType, deviceInstance, tagNumber)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::SetDeviceIdentifier", "Failed to set the value for the device Identifier");
+        BACNET_LOG_ERROR("ZyrBACnetStack::SetOptionalDeviceIdentifier", "Failed to set the value for the device Identifier");
         BACNET_LOG_ERROR(method, "Failed to set the device identifier");
         return false;
     }
