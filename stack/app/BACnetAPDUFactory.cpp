@@ -1,17 +1,31 @@
 #include "stack/app/BACnetAPDUFactory.h"
 
+#include "stack/app/BACnetAbortPDU.h"
+#include "stack/app/BACnetComplexACKPDU.h"
+#include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetOpaquePDU.h"
+#include "stack/app/BACnetRejectPDU.h"
+#include "stack/app/BACnetSegmentACKPDU.h"
+#include "stack/app/BACnetSimpleACKPDU.h"
+#include "stack/app/BACnetUnconfirmedRequestPDU.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
 
 BACnetPDU* BACnetAPDUFactory(std::uint8_t pduType) {
-    if (pduType >= BACnetPDUType::kCount) {
-        return nullptr;
+    switch (pduType) {
+        case BACnetPDUType::kConfirmedRequest: return new (std::nothrow) BACnetConfirmedRequestPDU();
+        case BACnetPDUType::kUnconfirmedRequest: return new (std::nothrow) BACnetUnconfirmedRequestPDU();
+        case BACnetPDUType::kSimpleAck: return new (std::nothrow) BACnetSimpleACKPDU();
+        case BACnetPDUType::kComplexAck: return new (std::nothrow) BACnetComplexACKPDU();
+        case BACnetPDUType::kSegmentAck: return new (std::nothrow) BACnetSegmentACKPDU();
+        // The Error-PDU is carried as its octets until it has its class.
+        case BACnetPDUType::kError: return new (std::nothrow) BACnetOpaquePDU(pduType);
+        case BACnetPDUType::kReject: return new (std::nothrow) BACnetRejectPDU();
+        case BACnetPDUType::kAbort: return new (std::nothrow) BACnetAbortPDU();
+        default: return nullptr;
     }
-    // Every PDU type is carried as its octets until it has its own class.
-    return new (std::nothrow) BACnetOpaquePDU(pduType);
 }
 
 }  // namespace ZyrBACnetStack

@@ -1,16 +1,555 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetPrimitiveENUM.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/encoding/RenderableElementList.h"
+#include "stack/encoding/RenderableValue.h"
+#include "stack/services/BACnetConfirmedServiceRequest.h"
+#include "stack/services/BACnetServiceNames.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
 
 namespace ZyrBACnetStack {
 
-std::uint16_t BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(std::uint8_t code) {
-    static constexpr std::uint16_t kLengths[] = {50, 128, 206, 480, 1024, 1476};
-    if (code >= sizeof kLengths / sizeof kLengths[0]) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue", "Invalid apdu length");
+namespace {
+
+constexpr std::uint8_t kSegmentedMessageBit = 0x08;
+constexpr std::uint8_t kMoreFollowsBit = 0x04;
+constexpr std::uint8_t kSegmentedResponseAcceptedBit = 0x02;
+constexpr std::uint8_t kReservedBitOfOctet0 = 0x01;
+constexpr std::uint8_t kReservedBitOfOctet1 = 0x80;
+
+constexpr std::uint8_t kLargestServiceChoice = 34;
+constexpr std::uint8_t kGetAlarmSummary = 3;
+constexpr std::uint8_t kWriteProperty = 15;
+constexpr std::uint16_t kValueOutOfRange = 37;
+constexpr std::uint8_t kUnrecognizedService = 9;
+constexpr std::uint32_t kLargestMaxApduCode = 5;
+constexpr std::uint32_t kLargestMaxSegmentsCode = 7;
+
+constexpr std::array<std::uint16_t, 6> kMaxApduLengths = {50, 128, 206, 480, 1024, 1476};
+constexpr std::array<std::uint32_t, 8> kMaxSegments = {1, 2, 4, 8, 16, 32, 64, 255};
+bool AnyDeviceSupports(const std::vector<BACnetDBDevice*>& devices, std::uint8_t serviceChoice) {
+    return std::any_of(devices.begin(), devices.end(), [serviceChoice](const BACnetDBDevice* device) {
+        return device != nullptr && device->IsConfirmedServiceSupported(serviceChoice);
+    });
+}
+
+constexpr std::array<const char*, 8> kMaxSegmentsTexts = {"unspecified", "2", "4", "8", "16", "32", "64",
+                                                          "greaterThan64"};
+
+}  // namespace
+
+BACnetConfirmedRequestPDU::~BACnetConfirmedRequestPDU() {
+    DeleteRequest();
+}
+
+BACnetConfirmedRequestPDU::BACnetConfirmedRequestPDU(const BACnetConfirmedRequestPDU& other) : BACnetSegmentablePDU() {
+    bool requestCopied = true;
+    CopyFrom(other, "ZyrBACnetStack::BACnetConfirmedRequestPDU::BACnetConfirmedRequestPDU", requestCopied);
+}
+
+BACnetConfirmedRequestPDU& BACnetConfirmedRequestPDU::operator=(const BACnetConfirmedRequestPDU& other) {
+    if (this != &other) {
+        bool requestCopied = true;
+        CopyFrom(other, "ZyrBACnetStack::BACnetConfirmedRequestPDU::operator =", requestCopied);
+    }
+    return *this;
+}
+
+void BACnetConfirmedRequestPDU::CopyFrom(const BACnetConfirmedRequestPDU& other, const char* method,
+                                         bool& requestCopied) {
+    Reset();
+    segmentedMessage_ = other.segmentedMessage_;
+    moreFollows_ = other.moreFollows_;
+    segmentedResponseAccepted_ = other.segmentedResponseAccepted_;
+    maxSegmentsAccepted_ = other.maxSegmentsAccepted_;
+    if (other.maxApduLengthAccepted_ <= kLargestMaxApduCode) {
+        maxApduLengthAccepted_ = other.maxApduLengthAccepted_;
+    }
+    invokeId_ = other.invokeId_;
+    sequenceNumber_ = other.sequenceNumber_;
+    SetProposedWindowSize(other.proposedWindowSize_);
+    serviceChoice_ = other.serviceChoice_;
+    if (other.UsesMemoryBuffer()) {
+        SetApduMemoryBuffer(&other.memoryBuffer_);
+    } else if (other.serviceRequest_ != nullptr && !SetServiceRequest(other.serviceRequest_)) {
+        BACNET_LOG_ERROR(method, "Failed to set the service request");
+        requestCopied = false;
+    }
+    rejectPending_ = other.rejectPending_;
+    rejectReason_ = other.rejectReason_;
+    errorPending_ = other.errorPending_;
+    errorClass_ = other.errorClass_;
+    errorCode_ = other.errorCode_;
+    SetValid(other.IsValid());
+}
+
+BACnetPDU* BACnetConfirmedRequestPDU::Clone() const {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetConfirmedRequestPDU::Clone";
+    auto* clone = new (std::nothrow) BACnetConfirmedRequestPDU();
+    if (clone == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Out of memory when cloning BACnetConfirmedRequestPDU");
+        return nullptr;
+    }
+    bool requestCopied = true;
+    clone->CopyFrom(*this, kMethod, requestCopied);
+    if (!requestCopied) {
+        delete clone;
+        return nullptr;
+    }
+    return clone;
+}
+
+void BACnetConfirmedRequestPDU::DeleteRequest() {
+    delete serviceRequest_;
+    serviceRequest_ = nullptr;
+}
+
+void BACnetConfirmedRequestPDU::Reset() {
+    ResetSegmentation();
+    segmentedResponseAccepted_ = false;
+    maxSegmentsAccepted_ = 0;
+    maxApduLengthAccepted_ = 0;
+    serviceChoice_ = 0;
+    rejectPending_ = false;
+    rejectReason_ = 0;
+    errorPending_ = false;
+    errorClass_ = 0;
+    errorCode_ = 0;
+    DeleteRequest();
+    BACnetPDU::Reset();
+}
+
+// --- code tables -----------------------------------------------------------
+
+std::uint16_t BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(std::uint32_t code) {
+    if (code >= kMaxApduLengths.size()) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue",
+                         "Invalid apdu length");
         return 0;
     }
-    return kLengths[code];
+    return kMaxApduLengths[code];
+}
+
+std::uint32_t BACnetConfirmedRequestPDU::MaxSegmentsAcceptedEnumToValue(std::uint32_t code) {
+    if (code >= kMaxSegments.size()) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetConfirmedRequestPDU::MaxSegmentsAcceptedEnumToValue",
+                         "Invalid max segments accepted");
+        return 0;
+    }
+    return kMaxSegments[code];
+}
+
+std::uint8_t BACnetConfirmedRequestPDU::MaxApduLengthValueToEnum(std::uint16_t octets) {
+    if (octets < kMaxApduLengths.front()) {
+        return kNoCode;
+    }
+    const auto* code = std::lower_bound(kMaxApduLengths.begin(), kMaxApduLengths.end(), octets);
+    return code == kMaxApduLengths.end() ? kNoCode : static_cast<std::uint8_t>(code - kMaxApduLengths.begin());
+}
+
+std::uint8_t BACnetConfirmedRequestPDU::MaxSegmentsAcceptedValueToEnum(std::uint32_t segments) {
+    // Codes 1 to 6 stand for 2 to 64 segments; more than 64 is code 7.
+    if (segments > 64) {
+        return static_cast<std::uint8_t>(kLargestMaxSegmentsCode);
+    }
+    std::uint8_t code = 0;
+    for (std::uint32_t count = 2; count <= segments; count *= 2) {
+        ++code;
+    }
+    return code;
+}
+
+// --- setters ---------------------------------------------------------------
+
+bool BACnetConfirmedRequestPDU::SetMaxSegmentsAccepted(std::uint32_t code) {
+    if (code > kLargestMaxSegmentsCode) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetConfirmedRequestPDU::SetMaxSegmentsAccepted",
+                         "Invalid maxSegmentsAccepted code=[%u], must be between 0 and 7 inclusive", code);
+        return false;
+    }
+    maxSegmentsAccepted_ = code;
+    return true;
+}
+
+bool BACnetConfirmedRequestPDU::SetMaxApduLengthAccepted(std::uint32_t code) {
+    if (code > kLargestMaxApduCode) {
+        return false;
+    }
+    maxApduLengthAccepted_ = code;
+    return true;
+}
+
+bool BACnetConfirmedRequestPDU::SetProposedWindowSize(std::uint8_t windowSize) {
+    return StoreProposedWindowSize(windowSize, "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetProposedWindowSize");
+}
+
+bool BACnetConfirmedRequestPDU::SetServiceRequest(const BACnetConfirmedServiceRequest* request) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetServiceRequest";
+    if (request == nullptr || !request->IsValid()) {
+        BACNET_LOG_ERROR(kMethod, "Service request is not valid");
+        return false;
+    }
+    BACnetConfirmedServiceRequest* copy = BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(request);
+    if (copy == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Invalid confirmed service choice");
+        return false;
+    }
+    return SetServiceRequestAndTakeControl(copy);
+}
+
+bool BACnetConfirmedRequestPDU::SetServiceRequestAndTakeControl(BACnetConfirmedServiceRequest* request) {
+    static constexpr const char* kMethod =
+        "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetServiceRequestAndTakeControl";
+    if (request == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "serviceRequest does not exist");
+        return false;
+    }
+    if (!request->IsValid()) {
+        BACNET_LOG_ERROR(kMethod, "Service request is not valid");
+        return false;
+    }
+    DeleteRequest();
+    memoryBuffer_.Release();
+    serviceRequest_ = request;
+    serviceChoice_ = static_cast<std::uint8_t>(request->GetServiceChoice());
+    SetValid(true);
+    return true;
+}
+
+bool BACnetConfirmedRequestPDU::SetConfirmedRequestAndTakeControl(std::int32_t maxApduLengthCode,
+                                                                  std::uint8_t invokeId,
+                                                                  BACnetConfirmedServiceRequest** request) {
+    static constexpr const char* kMethod =
+        "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetConfirmedRequestAndTakeControl";
+    SetValid(false);
+    if (request == nullptr || *request == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "serviceRequest does not exist");
+        return false;
+    }
+    if (maxApduLengthCode < 0 || !SetMaxApduLengthAccepted(static_cast<std::uint32_t>(maxApduLengthCode))) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the max apdu length accepted");
+        return false;
+    }
+    invokeId_ = invokeId;
+    if (!SetServiceRequestAndTakeControl(*request)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the service request");
+        return false;
+    }
+    *request = nullptr;
+    return true;
+}
+
+bool BACnetConfirmedRequestPDU::SetConfirmedRequestAsSegment(
+    std::uint8_t invokeId, std::uint32_t maxSegmentsCode, std::int32_t maxApduLengthCode,
+    bool segmentedResponseAccepted, std::uint8_t serviceChoice, const std::uint8_t* octets, std::uint16_t length,
+    bool moreFollows, std::uint8_t sequenceNumber, std::uint8_t windowSize) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetConfirmedRequestAsSegment";
+    SetValid(false);
+    invokeId_ = invokeId;
+    if (!SetMaxSegmentsAccepted(maxSegmentsCode)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set max segments accepted");
+        return false;
+    }
+    if (maxApduLengthCode < 0 || !SetMaxApduLengthAccepted(static_cast<std::uint32_t>(maxApduLengthCode))) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set max apdu length accepted");
+        return false;
+    }
+    segmentedResponseAccepted_ = segmentedResponseAccepted;
+    if (!FillSegment(true, sequenceNumber, windowSize, moreFollows, octets, length, kMethod,
+                     "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetProposedWindowSize")) {
+        return false;
+    }
+    serviceChoice_ = serviceChoice;
+    SetValid(true);
+    return true;
+}
+
+bool BACnetConfirmedRequestPDU::SetApduMemoryBuffer(const BACnetStackMemoryBuffer* buffer) {
+    return CopyIntoMemoryBuffer(buffer, "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetApduMemoryBuffer");
+}
+
+// --- service request -------------------------------------------------------
+
+BACnetConfirmedServiceRequest* BACnetConfirmedRequestPDU::GetServiceRequestForChoice(
+    std::uint32_t expectedServiceChoice) const {
+    return serviceChoice_ == expectedServiceChoice ? serviceRequest_ : nullptr;
+}
+
+bool BACnetConfirmedRequestPDU::EncodeServiceRequestInMemoryBuffer() {
+    static constexpr const char* kMethod =
+        "ZyrBACnetStack::BACnetConfirmedRequestPDU::EncodeServiceRequestInMemoryBuffer";
+    if (UsesMemoryBuffer()) {
+        return true;
+    }
+    if (serviceRequest_ == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "ServiceRequest is NULL, cannot encode into memory buffer");
+        return false;
+    }
+    if (!memoryBuffer_.Insert(serviceRequest_, true)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to insert encoded serviceRequest");
+        return false;
+    }
+    DeleteRequest();
+    return true;
+}
+
+BACnetConfirmedServiceRequest* BACnetConfirmedRequestPDU::GetServiceRequestFromMemoryBufferAndTakeControl() const {
+    static constexpr const char* kMethod =
+        "ZyrBACnetStack::BACnetConfirmedRequestPDU::GetServiceRequestFromMemoryBufferAndTakeControl";
+    if (serviceChoice_ == kGetAlarmSummary) {
+        BACNET_LOG_ERROR(kMethod, "getAlarmSummary has no service-request payload to reassemble from a memory buffer");
+        return nullptr;
+    }
+    std::unique_ptr<BACnetConfirmedServiceRequest> request(
+        BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(serviceChoice_));
+    if (request == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Out of memory when creating the service request");
+        return nullptr;
+    }
+    BACnetStackErrorContainer error;
+    if (request->Decode(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), &error) == 0 && !request->IsValid()) {
+        BACNET_LOG_ERROR(kMethod, "Failed to decode the serviceRequest from the memory buffer");
+        return nullptr;
+    }
+    return request.release();
+}
+
+std::uint16_t BACnetConfirmedRequestPDU::GetApduLength() const {
+    return ApduLength(HeaderLength(), serviceRequest_);
+}
+
+// --- codec -----------------------------------------------------------------
+
+void BACnetConfirmedRequestPDU::RecordRequestDecodeFailure(BACnetStackErrorContainer* errorContainer) {
+    if (errorContainer == nullptr || !errorContainer->IsSet()) {
+        return;
+    }
+    if (errorContainer->GetKind() == BACnetStackErrorContainer::kReject) {
+        SetRejectPending(static_cast<std::uint8_t>(errorContainer->GetCode()));
+    } else if (errorContainer->GetKind() == BACnetStackErrorContainer::kError &&
+               errorContainer->GetCode() == kValueOutOfRange) {
+        if (serviceChoice_ == kWriteProperty) {
+            errorPending_ = true;
+            errorClass_ = errorContainer->GetErrorClass();
+            errorCode_ = errorContainer->GetCode();
+        } else {
+            errorContainer->SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
+            SetRejectPending(BACnetRejectReasonCode::kParameterOutOfRange);
+        }
+    }
+}
+
+std::uint16_t BACnetConfirmedRequestPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
+                                                BACnetStackErrorContainer* errorContainer) {
+    return DecodeWith(buffer, length, nullptr, errorContainer, "ZyrBACnetStack::BACnetConfirmedRequestPDU::Decode");
+}
+
+std::uint16_t BACnetConfirmedRequestPDU::DecodeUsingSupportedServices(const std::uint8_t* buffer,
+                                                                      std::uint16_t length,
+                                                                      const std::vector<BACnetDBDevice*>& devices,
+                                                                      BACnetStackErrorContainer* errorContainer) {
+    return DecodeWith(buffer, length, &devices, errorContainer,
+                      "ZyrBACnetStack::BACnetConfirmedRequestPDU::DecodeUsingSupportedServices");
+}
+
+std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
+                                                    const std::vector<BACnetDBDevice*>* devices,
+                                                    BACnetStackErrorContainer* errorContainer, const char* kMethod) {
+    const DecodeTexts texts{kMethod, "Not enough bytes to decode a confirmed request pdu", "Invalid parameters ",
+                            "Invalid pdu type ", "Reserved bit set in Confirmed-Request initial octet"};
+    if (!CheckDecodeHeader(buffer, length, kHeaderLength, kReservedBitOfOctet0, texts)) {
+        return 0;
+    }
+    segmentedMessage_ = (buffer[0] & kSegmentedMessageBit) != 0;
+    moreFollows_ = (buffer[0] & kMoreFollowsBit) != 0;
+    segmentedResponseAccepted_ = (buffer[0] & kSegmentedResponseAcceptedBit) != 0;
+    if ((buffer[1] & kReservedBitOfOctet1) != 0) {
+        BACNET_LOG_ERROR(kMethod, "Reserved bit set in Confirmed-Request second octet");
+        return 0;
+    }
+    maxApduLengthAccepted_ = buffer[1] & 0x0Fu;
+    maxSegmentsAccepted_ = (buffer[1] >> 4) & 0x07u;
+    if (maxApduLengthAccepted_ > kLargestMaxApduCode) {
+        BACNET_LOG_ERROR(kMethod, "Reserved max-apdu-length-accepted code in Confirmed-Request");
+        return 0;
+    }
+    invokeId_ = buffer[2];
+    if (errorContainer != nullptr) {
+        errorContainer->SetInvokeId(invokeId_);
+    }
+
+    std::uint16_t offset = 3;
+    if (segmentedMessage_) {
+        if (!DecodeSegmentFields(buffer, length, kSegmentedHeaderLength, offset, errorContainer,
+                                 {kMethod, "Confirmed-Request"})) {
+            return 0;
+        }
+    }
+    serviceChoice_ = buffer[offset++];
+    if (serviceChoice_ > kLargestServiceChoice) {
+        BACNET_LOG_ERROR(kMethod, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
+        RecordReject(errorContainer, kUnrecognizedService);
+        SetRejectPending(kUnrecognizedService);
+        return 0;
+    }
+    if (devices != nullptr && !AnyDeviceSupports(*devices, serviceChoice_)) {
+        BACNET_LOG_ERROR(kMethod, "Services is not supported service=[%u]", static_cast<unsigned>(serviceChoice_));
+        RecordReject(errorContainer, kUnrecognizedService);
+        return 0;
+    }
+
+    if (segmentedMessage_) {
+        if (!StoreSegmentOctets(buffer, length, offset, kMethod)) {
+            return 0;
+        }
+        SetValid(true);
+        return length;
+    }
+
+    if (serviceChoice_ != kGetAlarmSummary) {
+        serviceRequest_ = BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(serviceChoice_);
+        if (serviceRequest_ == nullptr) {
+            BACNET_LOG_ERROR(kMethod, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
+            RecordReject(errorContainer, kUnrecognizedService);
+            SetRejectPending(kUnrecognizedService);
+            return 0;
+        }
+        const std::uint16_t used =
+            serviceRequest_->Decode(buffer + offset, static_cast<std::uint16_t>(length - offset), errorContainer);
+        if (used == 0 && !serviceRequest_->IsValid()) {
+            BACNET_LOG_ERROR(kMethod, "Unable to decode the BACnet Confirmed Service Request");
+            RecordRequestDecodeFailure(errorContainer);
+            DeleteRequest();
+            return 0;
+        }
+        offset = static_cast<std::uint16_t>(offset + used);
+    }
+    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, kMethod)) {
+        SetRejectPending(BACnetRejectReasonCode::kInvalidTag);
+        DeleteRequest();
+        return 0;
+    }
+    SetValid(true);
+    return offset;
+}
+
+std::uint16_t BACnetConfirmedRequestPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                                                BACnetStackErrorContainer* errorContainer) const {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetConfirmedRequestPDU::Encode";
+    if (buffer == nullptr || capacity == 0) {
+        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        return 0;
+    }
+    if (!IsValid()) {
+        BACNET_LOG_ERROR(kMethod, "Invalid confirmedRequest pdu object");
+        return 0;
+    }
+    const std::uint16_t header = HeaderLength();
+    if (capacity < header) {
+        BACNET_LOG_ERROR(kMethod, "Not enough bytes to encode a confirmed request pdu");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    buffer[0] = FirstOctet(static_cast<std::uint8_t>((segmentedMessage_ ? kSegmentedMessageBit : 0) |
+                                                     (moreFollows_ ? kMoreFollowsBit : 0) |
+                                                     (segmentedResponseAccepted_ ? kSegmentedResponseAcceptedBit : 0)));
+    buffer[1] = static_cast<std::uint8_t>((maxSegmentsAccepted_ << 4) | maxApduLengthAccepted_);
+    buffer[2] = invokeId_;
+    std::uint16_t offset = 3;
+    if (segmentedMessage_) {
+        buffer[3] = sequenceNumber_;
+        buffer[4] = proposedWindowSize_;
+        offset = 5;
+    }
+    buffer[offset] = serviceChoice_;
+    if (serviceChoice_ == kGetAlarmSummary && !UsesMemoryBuffer()) {
+        return header;
+    }
+
+    if (UsesMemoryBuffer()) {
+        return EncodeMemoryBuffer(buffer, capacity, header, errorContainer, kMethod,
+                                  "Not enough space to copy the memory-buffer-encoded service request");
+    }
+    if (serviceRequest_ == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "ServiceRequest does not exist");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    BACnetStackErrorContainer local;
+    BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
+    const std::uint16_t used =
+        serviceRequest_->Encode(buffer + header, static_cast<std::uint16_t>(capacity - header), error);
+    if (used == 0 && error->IsSet()) {
+        BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the BACnetConfirmedRequest");
+        return 0;
+    }
+    return static_cast<std::uint16_t>(header + used);
+}
+
+bool BACnetConfirmedRequestPDU::WouldExceedMaxSegments(const BACnetConfirmedRequestPDU* pdu,
+                                                       std::uint16_t maxApduLength, bool segmentationAllowed,
+                                                       std::uint8_t maxSegments) {
+    if (!segmentationAllowed || pdu == nullptr || !pdu->IsValid() || maxApduLength == 0) {
+        return false;
+    }
+    std::unique_ptr<std::uint8_t[]> unsegmented(new (std::nothrow) std::uint8_t[maxApduLength]);
+    if (unsegmented == nullptr) {
+        return false;
+    }
+    BACnetStackErrorContainer error;
+    if (pdu->Encode(unsegmented.get(), maxApduLength, &error) != 0 || !error.IsSet() || maxSegments == 0) {
+        return false;
+    }
+    if (maxApduLength < 7) {
+        return true;
+    }
+    // Every segment carries maxApduLength less its 6 header octets.
+    const std::uint32_t room = std::min<std::uint32_t>(
+        (std::uint32_t{maxApduLength} - kSegmentedHeaderLength) * maxSegments + kHeaderLength,
+        BACnetStackMemoryBuffer::kMaxCapacity);
+    std::unique_ptr<std::uint8_t[]> segmented(new (std::nothrow) std::uint8_t[room]);
+    if (segmented == nullptr) {
+        return false;
+    }
+    BACnetStackErrorContainer segmentedError;
+    return pdu->Encode(segmented.get(), static_cast<std::uint16_t>(room), &segmentedError) == 0 &&
+           segmentedError.IsSet();
+}
+
+// --- rendering -------------------------------------------------------------
+
+bool BACnetConfirmedRequestPDU::GetAttributes(RenderableAttributes& attributes) const {
+    attributes["serviceChoice"] = BACnetPrimitiveENUM::EnumValueToString(serviceChoice_, ConfirmedServiceNames());
+    attributes["invokeId"] = UIntToString(invokeId_);
+    attributes["segmentedMessage"] = FlagText(segmentedMessage_);
+    attributes["moreFollows"] = FlagText(moreFollows_);
+    attributes["segmentedResponseAccepted"] = FlagText(segmentedResponseAccepted_);
+    attributes["maxSegmentsAccepted"] =
+        maxSegmentsAccepted_ < kMaxSegmentsTexts.size() ? kMaxSegmentsTexts[maxSegmentsAccepted_] : "unspecified";
+    attributes["maxApduLengthAccepted"] = UIntToString(MaxApduLengthEnumToValue(maxApduLengthAccepted_));
+    if (segmentedMessage_) {
+        attributes["sequenceNumber"] = UIntToString(sequenceNumber_);
+        attributes["proposedWindowSize"] = UIntToString(proposedWindowSize_);
+    }
+    return true;
+}
+
+bool BACnetConfirmedRequestPDU::GetElements(RenderableElementList& elements) const {
+    if (serviceRequest_ == nullptr || !serviceRequest_->IsValid()) {
+        return false;
+    }
+    RenderableValue::AddElement(elements, serviceRequest_, "serviceRequest", RenderableElement::kNoContextTag, "");
+    return true;
 }
 
 }  // namespace ZyrBACnetStack

@@ -4,11 +4,13 @@
 #include "stack/encoding/IRenderable.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
+class BACnetStackErrorContainer;
 
 // The PDU types of ANSI/ASHRAE 135 clause 20.1, the high nibble of an
 // APDU's first octet.
@@ -26,48 +28,89 @@ inline constexpr std::uint8_t kCount = 8;
 
 }  // namespace BACnetPDUType
 
-// Base of the application-layer PDU classes. A packet owns one; PDUs are
-// deleted through IRenderable.
+// Base of the eight application-layer PDUs of ANSI/ASHRAE 135 clause 20.1.
+// The PDU type sits in the high nibble of the first octet; BACnetAPDUFactory
+// makes the class for it. A PDU starts not valid and becomes valid when it
+// is decoded or filled; it owns the service request, ACK or error it holds.
+//
+// The decoders share their shape: a buffer, the class's least length, a
+// Reset, the PDU type, the reserved bits of the first octet, the fields, and
+// after the content only octets of value 0 (reject reason 4 for any other).
 class BACnetPDU : public ICodable, public IRenderable {
 public:
-    ~BACnetPDU() override = default;
+    BACnetPDU() = default;
+    ~BACnetPDU() override;
 
-    std::uint16_t Decode(const std::uint8_t* /*buffer*/, std::uint16_t /*length*/,
-                         BACnetStackErrorContainer* /*errorContainer*/) override {
-        return 0;
-    }
-    std::uint16_t Encode(std::uint8_t* /*buffer*/, std::uint16_t /*capacity*/,
-                         BACnetStackErrorContainer* /*errorContainer*/) const override {
-        return 0;
-    }
-    // A new heap copy owned by the caller, null when memory runs out.
+    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
+                         BACnetStackErrorContainer* errorContainer) override;
+    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                         BACnetStackErrorContainer* errorContainer) const override;
+    // A new PDU of the same class with the same content, owned by the
+    // caller; null when memory runs out.
     virtual BACnetPDU* Clone() const = 0;
     virtual std::uint8_t GetPDUType() const = 0;
-    // Every class clears its fields and ends with this body, which clears
-    // the valid flag.
+    // Back to the state of a new PDU; ends with the base's body.
     virtual void Reset() = 0;
-    // Decode that refuses a service none of `devices` supports; only the
-    // request classes tell services apart.
-    virtual std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* /*buffer*/, std::uint16_t /*length*/,
-                                                       const std::vector<BACnetDBDevice*>& /*devices*/,
-                                                       BACnetStackErrorContainer* /*errorContainer*/) {
-        return 0;
+    // As Decode, but a request for a service that none of `devices` supports
+    // is refused. Only the request PDUs decode this way; the base answers 0.
+    virtual std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
+                                                       const std::vector<BACnetDBDevice*>& devices,
+                                                       BACnetStackErrorContainer* errorContainer);
+
+    std::string GetValueText() const override { return {}; }
+
+    bool IsValid() const { return (flags_ & kFlagValid) != 0; }
+    void SetValid(bool valid) {
+        flags_ = static_cast<std::uint8_t>(valid ? (flags_ | kFlagValid) : (flags_ & ~kFlagValid));
     }
 
-    bool IsValid() const { return valid_; }
-    void SetValid(bool valid) { valid_ = valid; }
-
 protected:
-    BACnetPDU() = default;
     BACnetPDU(const BACnetPDU&) = default;
     BACnetPDU& operator=(const BACnetPDU&) = default;
 
+    // The log texts of the checks that open a decoder.
+    struct DecodeTexts {
+        const char* method;
+        const char* tooShort;
+        const char* invalidParameters = "Invalid parameters ";
+        const char* invalidType = "Invalid pdu type ";
+        const char* reservedBits = nullptr;
+    };
+    // The checks that open every decoder: a buffer of at least `minimum`
+    // octets, then Reset, then this class's PDU type and none of
+    // `reservedMask` set in the first octet. Each failure is logged and
+    // leaves the PDU not valid; none is recorded.
+    bool CheckDecodeHeader(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t minimum,
+                           std::uint8_t reservedMask, const DecodeTexts& texts);
+    // Consumes the octets of value 0 from `offset` to the end. The first
+    // other octet is "Invalid Tag found", reject reason 4.
+    static bool ConsumeTrailingZeros(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t& offset,
+                                     BACnetStackErrorContainer* errorContainer, const char* method);
+    // The checks of the fixed-length encoders: a buffer and a valid PDU
+    // (else abort reason 0), then room for `needed` octets (else abort
+    // reason 4, so that the caller may retry with more).
+    bool CheckEncodeRoom(const std::uint8_t* buffer, std::uint16_t capacity, std::uint16_t needed,
+                         BACnetStackErrorContainer* errorContainer, const char* method, const char* invalidText,
+                         const char* tooSmallText) const;
+
+    // Whether a proposed window size may be stored: 0..127, and not 0 in a
+    // segmented message. A refusal is logged under `method`.
+    static bool IsProposedWindowSizeAllowed(std::uint8_t windowSize, bool segmented, const char* method);
+
+    // The first octet of this class's PDU with `flagBits` added.
+    std::uint8_t FirstOctet(std::uint8_t flagBits) const {
+        return static_cast<std::uint8_t>((GetPDUType() << 4) | flagBits);
+    }
+
 private:
-    bool valid_ = false;
+    static constexpr std::uint8_t kFlagValid = 0x01;
+
+    std::uint8_t flags_ = 0;
 };
 
-inline void BACnetPDU::Reset() {
-    valid_ = false;
+// Text of a flag attribute of a rendered PDU.
+inline std::string FlagText(bool flag) {
+    return flag ? "true" : "false";
 }
 
 }  // namespace ZyrBACnetStack

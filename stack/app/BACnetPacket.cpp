@@ -1,66 +1,192 @@
 #include "stack/app/BACnetPacket.h"
 
 #include "stack/app/BACnetAPDUFactory.h"
-#include "stack/app/BACnetOpaquePDU.h"
+#include "stack/app/BACnetAbortPDU.h"
+#include "stack/app/BACnetComplexACKPDU.h"
+#include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetPDU.h"
+#include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/network/BACnetMSTPPacket.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace ZyrBACnetStack {
 
 namespace {
 
-// Service choices a device may still send while its initiation is
-// disabled: the announcements and the audit notifications.
 constexpr std::uint8_t kConfirmedAuditNotification = 32;
 constexpr std::uint8_t kIAm = 0;
 constexpr std::uint8_t kIHave = 1;
 constexpr std::uint8_t kUnconfirmedAuditNotification = 12;
 
-bool HasRecord(const BACnetStackErrorContainer* errorContainer) {
-    return errorContainer != nullptr && errorContainer->IsSet();
-}
-
 }  // namespace
 
-BACnetPacket::~BACnetPacket() = default;
+BACnetPacket::BACnetPacket() {
+    npdu_.Reset();
+}
+
+BACnetPacket* BACnetPacket::CreateForNetworkType(std::uint8_t networkType) {
+    switch (networkType) {
+        // The base packet carries BACnet/IP until the BVLL has its packet class.
+        case kNetworkTypeIPv4: return new (std::nothrow) BACnetPacket();
+        case kNetworkTypeMSTP: return new (std::nothrow) BACnetMSTPPacket();
+        default: return nullptr;
+    }
+}
+
+BACnetPacket::~BACnetPacket() {
+    delete apdu_;
+}
+
+void BACnetPacket::Reset() {
+    npdu_.Reset();
+    delete apdu_;
+    apdu_ = nullptr;
+    SetValid(false);
+    forwardedApdu_ = nullptr;
+    forwardedApduLength_ = 0;
+    decodedNpduLength_ = 0;
+    routed_ = false;
+    maxApduLength_ = kDefaultMaxApduLength;
+}
+
+bool BACnetPacket::CopyInto(BACnetPacket& copy) const {
+    copy.npdu_ = npdu_;
+    copy.decodedNpduLength_ = decodedNpduLength_;
+    if (apdu_ == nullptr) {
+        return true;
+    }
+    return copy.InsertAPDUAndTakeOwnership(apdu_->Clone());
+}
+
+BACnetPacket* BACnetPacket::Clone() const {
+    auto* clone = new (std::nothrow) BACnetPacket();
+    if (clone == nullptr) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPacket::Clone", "Out of memory when cloning BACnetPacket");
+        return nullptr;
+    }
+    clone->SetValid(CopyInto(*clone) && IsValid());
+    return clone;
+}
+
+bool BACnetPacket::CopyHeaderInto(BACnetPacket& /*segment*/) const {
+    return true;
+}
+
+// --- APDU access -----------------------------------------------------------
+
+bool BACnetPacket::InsertAPDUAndTakeOwnership(BACnetPDU* apdu) {
+    if (apdu == nullptr) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPacket::InsertAPDUAndTakeOwnership", "APDU does not exist");
+        return false;
+    }
+    if (apdu != apdu_) {
+        delete apdu_;
+        apdu_ = apdu;
+    }
+    SetValid(apdu->IsValid());
+    return true;
+}
+
+BACnetPDU* BACnetPacket::ReleaseAPDU() {
+    BACnetPDU* apdu = apdu_;
+    apdu_ = nullptr;
+    SetValid(false);
+    return apdu;
+}
+
+BACnetConfirmedRequestPDU* BACnetPacket::GetConfirmedRequestPDU() const {
+    return IsConfirmedRequest() ? static_cast<BACnetConfirmedRequestPDU*>(apdu_) : nullptr;
+}
+
+bool BACnetPacket::IsConfirmedRequest() const {
+    return apdu_ != nullptr && apdu_->GetPDUType() == BACnetConfirmedRequestPDU::kPDUType;
+}
+
+bool BACnetPacket::IsUnconfirmedRequest() const {
+    return apdu_ != nullptr && apdu_->GetPDUType() == BACnetUnconfirmedRequestPDU::kPDUType;
+}
+
+bool BACnetPacket::GetConfirmedRequestInvokeId(std::uint8_t* invokeId) const {
+    if (invokeId == nullptr) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPacket::GetConfirmedRequestInvokeId",
+                         "Variable to store the invoke id does not exist");
+        return false;
+    }
+    const BACnetConfirmedRequestPDU* request = GetConfirmedRequestPDU();
+    if (request == nullptr) {
+        return false;
+    }
+    *invokeId = request->GetInvokeId();
+    return true;
+}
+
+void BACnetPacket::SetNPDU(const BACnetNPDU& npdu) {
+    npdu_ = npdu;
+    SetValid(true);
+}
+
+bool BACnetPacket::SetForwardedAPDU(const std::uint8_t* octets, std::uint16_t length) {
+    if (octets == nullptr || length == 0) {
+        return false;
+    }
+    forwardedApdu_ = octets;
+    forwardedApduLength_ = length;
+    return true;
+}
+
+bool BACnetPacket::IsBlockedByDisabledInitiation() const {
+    if (apdu_ == nullptr) {
+        return !npdu_.IsNetworkLayerMessage();
+    }
+    if (const BACnetConfirmedRequestPDU* request = GetConfirmedRequestPDU()) {
+        return request->GetServiceChoice() != kConfirmedAuditNotification;
+    }
+    if (IsUnconfirmedRequest()) {
+        const std::uint8_t choice = static_cast<const BACnetUnconfirmedRequestPDU*>(apdu_)->GetServiceChoice();
+        return choice != kIAm && choice != kIHave && choice != kUnconfirmedAuditNotification;
+    }
+    return false;
+}
+
+// --- decoding --------------------------------------------------------------
 
 std::uint16_t BACnetPacket::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                    BACnetStackErrorContainer* errorContainer) {
-    return DecodeWith(buffer, length, nullptr, errorContainer);
+    return DecodeWith(buffer, length, nullptr, errorContainer, "ZyrBACnetStack::BACnetPacket::Decode");
 }
 
 std::uint16_t BACnetPacket::DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
                                                          const std::vector<BACnetDBDevice*>& devices,
                                                          BACnetStackErrorContainer* errorContainer) {
-    return DecodeWith(buffer, length, &devices, errorContainer);
+    return DecodeWith(buffer, length, &devices, errorContainer,
+                      "ZyrBACnetStack::BACnetPacket::DecodeUsingSupportedServices");
 }
 
 std::uint16_t BACnetPacket::DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
                                        const std::vector<BACnetDBDevice*>* devices,
-                                       BACnetStackErrorContainer* errorContainer) {
-    const char* const method = devices == nullptr ? "ZyrBACnetStack::BACnetPacket::Decode"
-                                                  : "ZyrBACnetStack::BACnetPacket::DecodeUsingSupportedServices";
+                                       BACnetStackErrorContainer* errorContainer, const char* method) {
     if (buffer == nullptr || length == 0) {
         BACNET_LOG_ERROR(method, "Invalid parameters ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
+    SetValid(false);
     const std::uint16_t npduLength = npdu_.Decode(buffer, length, errorContainer);
     if (npduLength == 0) {
         BACNET_LOG_ERROR(method, "Unable to decode the NPDU");
         return 0;
     }
     if (npdu_.IsNetworkLayerMessage()) {
-        apdu_.reset();
-        valid_ = true;
+        SetValid(true);
         return npduLength;
     }
     decodedNpduLength_ = npduLength;
@@ -69,19 +195,40 @@ std::uint16_t BACnetPacket::DecodeWith(const std::uint8_t* buffer, std::uint16_t
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
-    static const std::vector<BACnetDBDevice*> kNoDevices;
     const std::uint16_t apduLength =
-        DecodeAPDUUsingSupportedServices(buffer + npduLength, static_cast<std::uint16_t>(length - npduLength),
-                                         devices != nullptr ? *devices : kNoDevices, errorContainer);
+        DecodeAPDU(buffer + npduLength, static_cast<std::uint16_t>(length - npduLength), devices, errorContainer,
+                   method);
     if (apduLength == 0) {
         return 0;
     }
+    SetValid(true);
     return static_cast<std::uint16_t>(npduLength + apduLength);
+}
+
+std::uint16_t BACnetPacket::DecodeAPDU(const std::uint8_t* buffer, std::uint16_t length,
+                                       const std::vector<BACnetDBDevice*>* devices,
+                                       BACnetStackErrorContainer* errorContainer, const char* method) {
+    delete apdu_;
+    apdu_ = BACnetAPDUFactory(static_cast<std::uint8_t>(buffer[0] >> 4));
+    if (apdu_ == nullptr) {
+        BACNET_LOG_ERROR(method, "Invalid PDU Type");
+        return 0;
+    }
+    const std::uint8_t type = apdu_->GetPDUType();
+    const bool limitServices = devices != nullptr && (type == BACnetConfirmedRequestPDU::kPDUType ||
+                                                      type == BACnetUnconfirmedRequestPDU::kPDUType);
+    const std::uint16_t used = limitServices
+                                   ? apdu_->DecodeUsingSupportedServices(buffer, length, *devices, errorContainer)
+                                   : apdu_->Decode(buffer, length, errorContainer);
+    if (used == 0 && (errorContainer == nullptr || !errorContainer->IsSet())) {
+        BACNET_LOG_ERROR(method, "Unable to decode the APDU");
+    }
+    return used;
 }
 
 std::uint16_t BACnetPacket::DecodeNPDU(const std::uint8_t* buffer, std::uint16_t length,
                                        BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetPacket::DecodeNPDU";
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPacket::DecodeNPDU";
     if (buffer == nullptr || length == 0) {
         BACNET_LOG_ERROR(kMethod, "Invalid parameters ");
         return 0;
@@ -89,46 +236,37 @@ std::uint16_t BACnetPacket::DecodeNPDU(const std::uint8_t* buffer, std::uint16_t
     const std::uint16_t npduLength = npdu_.Decode(buffer, length, errorContainer);
     if (npduLength == 0) {
         BACNET_LOG_ERROR(kMethod, "Unable to decode the NPDU");
-        return 0;
     }
-    decodedNpduLength_ = npduLength;
     return npduLength;
 }
 
 std::uint16_t BACnetPacket::DecodeAPDUUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
                                                              const std::vector<BACnetDBDevice*>& devices,
                                                              BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetPacket::DecodeAPDUUsingSupportedServices";
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPacket::DecodeAPDUUsingSupportedServices";
     if (buffer == nullptr || length == 0) {
         BACNET_LOG_ERROR(kMethod, "Invalid parameters ");
         return 0;
     }
-    const std::uint8_t pduType = static_cast<std::uint8_t>(buffer[0] >> 4);
-    apdu_.reset(BACnetAPDUFactory(pduType));
-    if (apdu_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Invalid PDU Type");
-        return 0;
+    const std::uint16_t used = DecodeAPDU(buffer, length, &devices, errorContainer, kMethod);
+    if (used != 0) {
+        SetValid(true);
     }
-    const bool request = pduType == BACnetPDUType::kConfirmedRequest || pduType == BACnetPDUType::kUnconfirmedRequest;
-    const std::uint16_t apduLength = request
-                                         ? apdu_->DecodeUsingSupportedServices(buffer, length, devices, errorContainer)
-                                         : apdu_->Decode(buffer, length, errorContainer);
-    if (apduLength == 0) {
-        if (!HasRecord(errorContainer)) {
-            BACNET_LOG_ERROR(kMethod, "Unable to decode the APDU");
-        }
-        return 0;
-    }
-    valid_ = true;
-    return apduLength;
+    return used;
 }
+
+// --- encoding --------------------------------------------------------------
 
 std::uint16_t BACnetPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                    BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetPacket::Encode";
-    if (buffer == nullptr || capacity == 0 || !valid_) {
-        BACNET_LOG_ERROR(kMethod, "%s",
-                         buffer == nullptr || capacity == 0 ? "Invalid parameters" : "Invalid packet object");
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPacket::Encode";
+    if (buffer == nullptr || capacity == 0) {
+        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    if (!IsValid()) {
+        BACNET_LOG_ERROR(kMethod, "Invalid packet object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
@@ -140,13 +278,35 @@ std::uint16_t BACnetPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
     if (npdu_.IsNetworkLayerMessage()) {
         return npduLength;
     }
+    if (forwardedApdu_ != nullptr && forwardedApduLength_ != 0) {
+        // Widened, so that a length near 65535 cannot wrap past the capacity.
+        if (std::uint32_t{npduLength} + forwardedApduLength_ > capacity) {
+            BACNET_LOG_ERROR(kMethod, "Not enough room to relay a forwarded APDU of [%u] octets",
+                             static_cast<unsigned>(forwardedApduLength_));
+            RecordAbort(errorContainer, BACnetAbortReasonCode::kBufferOverflow);
+            return 0;
+        }
+        std::copy_n(forwardedApdu_, forwardedApduLength_, buffer + npduLength);
+        return static_cast<std::uint16_t>(npduLength + forwardedApduLength_);
+    }
     if (apdu_ == nullptr) {
         BACNET_LOG_FYI(kMethod, "APDU is NULL");
         return 0;
     }
-    const std::uint16_t room =
-        std::min<std::uint16_t>(static_cast<std::uint16_t>(capacity - npduLength), maxApduLength_);
-    const std::uint16_t apduLength = apdu_->Encode(buffer + npduLength, room, errorContainer);
+    const auto room = static_cast<std::uint16_t>(std::min<std::uint32_t>(capacity - npduLength, maxApduLength_));
+    std::uint16_t apduLength = apdu_->Encode(buffer + npduLength, room, errorContainer);
+    if (apduLength == 0 && errorContainer != nullptr && errorContainer->IsSet() &&
+        errorContainer->GetKind() == BACnetStackErrorContainer::kAbort &&
+        apdu_->GetPDUType() == BACnetComplexACKPDU::kPDUType) {
+        // An answer too long for the requester goes out as an Abort.
+        const std::uint8_t invokeId = static_cast<const BACnetComplexACKPDU*>(apdu_)->GetInvokeId();
+        auto* abort = new (std::nothrow) BACnetAbortPDU(errorContainer->GetCode(), true, invokeId);
+        if (abort != nullptr) {
+            delete apdu_;
+            apdu_ = abort;
+            apduLength = abort->Encode(buffer + npduLength, room, errorContainer);
+        }
+    }
     if (apduLength == 0) {
         BACNET_LOG_ERROR(kMethod, "PANIC - should not get here when encoding an apdu to send");
         return 0;
@@ -154,85 +314,136 @@ std::uint16_t BACnetPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
     return static_cast<std::uint16_t>(npduLength + apduLength);
 }
 
-BACnetPacket* BACnetPacket::Clone() const {
-    auto* copy = new (std::nothrow) BACnetPacket();
-    if (copy == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPacket::Clone", "Out of memory when cloning BACnetPacket");
+// --- segmentation ----------------------------------------------------------
+
+BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint32_t maxApduLength,
+                                          std::uint8_t windowSize) const {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPacket::CreateSegment";
+    if (apdu_ == nullptr || !apdu_->IsValid()) {
+        BACNET_LOG_ERROR(kMethod, "APDU is not valid");
         return nullptr;
     }
-    copy->SetValid(CopyInto(*copy) && valid_);
-    return copy;
-}
-
-bool BACnetPacket::CopyInto(BACnetPacket& copy) const {
-    copy.SetNPDU(npdu_);
-    copy.decodedNpduLength_ = decodedNpduLength_;
-    return apdu_ == nullptr || copy.InsertAPDUAndTakeOwnership(apdu_->Clone());
-}
-
-void BACnetPacket::Reset() {
-    npdu_.Reset();
-    apdu_.reset();
-    valid_ = false;
-    decodedNpduLength_ = 0;
-    maxApduLength_ = kDefaultMaxApduLength;
-}
-
-bool BACnetPacket::InsertAPDUAndTakeOwnership(BACnetPDU* apdu) {
-    if (apdu == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPacket::InsertAPDUAndTakeOwnership", "APDU does not exist");
-        return false;
+    const std::uint8_t type = apdu_->GetPDUType();
+    std::uint32_t header = 0;
+    std::uint32_t segmentHeader = 0;
+    const BACnetStackMemoryBuffer* payload = nullptr;
+    if (type == BACnetConfirmedRequestPDU::kPDUType) {
+        auto* request = static_cast<BACnetConfirmedRequestPDU*>(apdu_);
+        if (!request->EncodeServiceRequestInMemoryBuffer()) {
+            BACNET_LOG_ERROR(kMethod, "Could not encode the serviceRequest into the memory buffer");
+            return nullptr;
+        }
+        payload = request->GetApduMemoryBuffer();
+        header = BACnetConfirmedRequestPDU::kHeaderLength;
+        segmentHeader = BACnetConfirmedRequestPDU::kSegmentedHeaderLength;
+    } else if (type == BACnetComplexACKPDU::kPDUType) {
+        auto* ack = static_cast<BACnetComplexACKPDU*>(apdu_);
+        if (!ack->EncodeServiceAckInMemoryBuffer()) {
+            BACNET_LOG_ERROR(kMethod, "Could not encode the serviceAck into the memory buffer");
+            return nullptr;
+        }
+        payload = ack->GetApduMemoryBuffer();
+        header = BACnetComplexACKPDU::kHeaderLength;
+        segmentHeader = BACnetComplexACKPDU::kSegmentedHeaderLength;
+    } else {
+        BACNET_LOG_ERROR(kMethod, "APDU is not a ConfirmedRequestPDU or ComplexACKPDU");
+        return nullptr;
     }
-    apdu_.reset(apdu);
-    valid_ = apdu->IsValid();
-    return true;
-}
-
-bool BACnetPacket::IsConfirmedRequest() const {
-    return apdu_ != nullptr && apdu_->GetPDUType() == BACnetPDUType::kConfirmedRequest;
-}
-
-void BACnetPacket::SetNPDU(const BACnetNPDU& npdu) {
-    npdu_ = npdu;
-    valid_ = true;
-}
-
-bool BACnetPacket::IsBlockedByDisabledInitiation() const {
-    if (apdu_ == nullptr) {
-        return !npdu_.IsNetworkLayerMessage();
+    if (payload == nullptr || payload->GetLength() == 0) {
+        BACNET_LOG_ERROR(kMethod, "Could not get the memoryBuffer");
+        return nullptr;
     }
-    const auto* opaque = dynamic_cast<const BACnetOpaquePDU*>(apdu_.get());
-    const std::uint8_t service = opaque != nullptr ? opaque->GetServiceChoice() : BACnetOpaquePDU::kNoServiceChoice;
-    switch (apdu_->GetPDUType()) {
-        case BACnetPDUType::kConfirmedRequest: return service != kConfirmedAuditNotification;
-        case BACnetPDUType::kUnconfirmedRequest:
-            return service != kIAm && service != kIHave && service != kUnconfirmedAuditNotification;
-        default: return false;
+
+    // All in 32 bits: none of these can wrap.
+    const std::uint32_t payloadLength = payload->GetLength();
+    if (header + payloadLength <= maxApduLength) {
+        BACNET_LOG_ERROR(kMethod, "No need to create segment, apdu fits in the max apdu length");
+        return nullptr;
     }
+    if (maxApduLength <= segmentHeader) {
+        BACNET_LOG_ERROR(kMethod, "maxApduLength=[%u] leaves no room for a segment", maxApduLength);
+        return nullptr;
+    }
+    const std::uint32_t room = maxApduLength - segmentHeader;
+    const std::uint32_t segmentCount = (payloadLength + room - 1) / room;
+    if (segmentIndex >= segmentCount) {
+        BACNET_LOG_ERROR(kMethod, "segmentIndex=[%u] is past the last of the %u segments", segmentIndex, segmentCount);
+        return nullptr;
+    }
+    const std::uint32_t offset = segmentIndex * room;
+    const bool moreFollows = segmentIndex + 1 < segmentCount;
+    const auto length = static_cast<std::uint16_t>(moreFollows ? room : payloadLength - offset);
+
+    std::unique_ptr<BACnetPacket> segment(CreateForNetworkType(GetNetworkType()));
+    if (segment == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Out of memory when creating new packet");
+        return nullptr;
+    }
+    segment->npdu_ = npdu_;
+    segment->SetValid(true);
+    if (!CopyHeaderInto(*segment)) {
+        return nullptr;
+    }
+
+    const std::uint8_t* octets = payload->GetData() + offset;
+    const auto sequenceNumber = static_cast<std::uint8_t>(segmentIndex % 256);
+    BACnetPDU* pdu = nullptr;
+    bool filled = false;
+    if (type == BACnetConfirmedRequestPDU::kPDUType) {
+        const auto* request = static_cast<const BACnetConfirmedRequestPDU*>(apdu_);
+        auto* piece = new (std::nothrow) BACnetConfirmedRequestPDU();
+        if (piece == nullptr) {
+            BACNET_LOG_ERROR(kMethod, "Out of memory when creating segmented ConfirmedRequest");
+            return nullptr;
+        }
+        pdu = piece;
+        filled = piece->SetConfirmedRequestAsSegment(
+            request->GetInvokeId(), request->GetMaxSegmentsAccepted(),
+            static_cast<std::int32_t>(request->GetMaxApduLengthAccepted()), request->IsSegmentedResponseAccepted(),
+            request->GetServiceChoice(), octets, length, moreFollows, sequenceNumber, windowSize);
+    } else {
+        const auto* ack = static_cast<const BACnetComplexACKPDU*>(apdu_);
+        auto* piece = new (std::nothrow) BACnetComplexACKPDU();
+        if (piece == nullptr) {
+            BACNET_LOG_ERROR(kMethod, "Out of memory when creating segmented ComplexACK");
+            return nullptr;
+        }
+        pdu = piece;
+        filled = piece->SetComplexAckAsSegment(ack->GetInvokeId(), static_cast<std::uint8_t>(ack->GetServiceChoice()),
+                                               octets, length, true, moreFollows, sequenceNumber, windowSize);
+    }
+    if (!filled) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the segment");
+        delete pdu;
+        return nullptr;
+    }
+    segment->InsertAPDUAndTakeOwnership(pdu);
+    return segment.release();
 }
+
+// --- rendering -------------------------------------------------------------
 
 bool BACnetPacket::GetAttributes(RenderableAttributes& attributes) const {
-    static constexpr const char* kNames[] = {"IP", "MSTP", "SC"};
-    const std::uint8_t networkType = GetNetworkType();
-    if (networkType >= sizeof kNames / sizeof kNames[0]) {
-        return false;
+    switch (GetNetworkType()) {
+        case kNetworkTypeIPv4: attributes["networkType"] = "IP"; return true;
+        case kNetworkTypeMSTP: attributes["networkType"] = "MSTP"; return true;
+        case kNetworkTypeSC: attributes["networkType"] = "SC"; return true;
+        default: return false;
     }
-    attributes["networkType"] = kNames[networkType];
-    return true;
 }
 
 bool BACnetPacket::GetElements(RenderableElementList& elements) const {
     if (!npdu_.IsValid()) {
         return false;
     }
-    RenderableValue::AddElement(elements, &npdu_, "NPDU", RenderableElement::kNoContextTag, {});
+    RenderableValue::AddElement(elements, &npdu_, "npdu", RenderableElement::kNoContextTag, "");
     if (npdu_.IsNetworkLayerMessage()) {
         return true;
     }
     if (apdu_ == nullptr || !apdu_->IsValid()) {
         return false;
     }
-    RenderableValue::AddElement(elements, apdu_.get(), "APDU", RenderableElement::kNoContextTag, {});
+    RenderableValue::AddElement(elements, apdu_, "apdu", RenderableElement::kNoContextTag, "");
     return true;
 }
 

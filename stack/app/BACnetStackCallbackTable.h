@@ -4,13 +4,22 @@
 
 namespace ZyrBACnetStack {
 
-// The functions a host registers with the stack. Every slot may be null, and
-// every caller tests its slot first. Strings are (pointer, length) pairs
-// without a terminating zero.
+// The 76 functions a host may give the stack, in slot order (slot 0 first).
+// Every slot starts null, the function API registers 21 of them, and every
+// caller tests its slot before it calls. Callbacks are plain functions,
+// called on the thread that called the stack; a pointer they are given is
+// theirs only for the call, and they must not call back into the stack.
 //
-// The slots the network layer and the data links use so far; the others
-// join them with the stack interface.
+// Strings are (pointer, length) pairs without a terminating zero. Peer
+// addressing is, in this order: connection string, its length, Network Port
+// instance, network number, MAC (or DADR/SADR) octets (null for none), their
+// length. A property callback takes the device instance, object type, object
+// instance and property identifier first, then its value, then
+// use-array-index and the array index, then (when it writes) the priority,
+// then an error code preset to 84 (success); it answers whether it supplied
+// or took the value, and on false the code left says how the stack answers.
 struct BACnetStackCallbackTable {
+    // --- messages and time -------------------------------------------------
     // Slot 0: at most one received message per call. Fills the message, the
     // peer's connection string, a second string that helps find the data
     // link, and the Network Port instance (preset 4194303); returns the
@@ -28,10 +37,362 @@ struct BACnetStackCallbackTable {
                                                  bool broadcast);
     // Slot 2: the host's clock in whole seconds, the only clock of the stack.
     using GetSystemTime = std::uint64_t (*)();
+    // Slot 3: sets the host's clock (year since 1900, month, day, day of
+    // week, hour, minute, second, hundredths).
+    using SetSystemTime = bool (*)(std::uint32_t deviceInstance, std::uint8_t year, std::uint8_t month,
+                                   std::uint8_t day, std::uint8_t dayOfWeek, std::uint8_t hour, std::uint8_t minute,
+                                   std::uint8_t second, std::uint8_t hundredths);
+    // Slot 4: a finer clock in milliseconds for request and segment timers.
+    using GetSystemTimeMilliseconds = std::uint64_t (*)();
 
-    ReceiveMessageForPort CallbackReceiveMessageForPort = nullptr;
-    SendMessageForPort CallbackSendMessageForPort = nullptr;
-    GetSystemTime CallbackGetSystemTime = nullptr;
+    // --- told about object changes -----------------------------------------
+    using LightingOutputLevelChanged = void (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                                float level);
+    using PresentValueWritten = void (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                         std::uint8_t priority);
+    using BinaryLightingOutputValueChanged = void (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                                      std::uint8_t value);
+    using LoadControlShed = bool (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                     std::uint8_t requestedShedLevelChoice, float requestedShedLevel,
+                                     std::uint32_t dutyWindowMinutes, float* expectedShedLevel,
+                                     float* actualShedLevel, std::uint8_t* compliant);
+    using ObjectNotice = void (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance);
+
+    // --- property values read from the host --------------------------------
+    using GetPropertyBitString = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                          std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool* bits,
+                                          std::uint32_t* bitCount, std::uint32_t capacity, bool useArrayIndex,
+                                          std::uint32_t arrayIndex, std::uint32_t* errorCode);
+    using GetPropertyBool = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool* value,
+                                     bool useArrayIndex, std::uint32_t arrayIndex, std::uint32_t* errorCode);
+    using GetPropertyCharString = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                           std::uint32_t objectInstance, std::uint32_t propertyIdentifier, char* text,
+                                           std::uint32_t* length, std::uint32_t capacity, std::uint8_t* characterSet,
+                                           bool useArrayIndex, std::uint32_t arrayIndex, std::uint32_t* errorCode);
+    using GetPropertyDate = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                     std::uint8_t* year, std::uint8_t* month, std::uint8_t* day,
+                                     std::uint8_t* dayOfWeek, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     std::uint32_t* errorCode);
+    using GetPropertyDouble = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                       std::uint32_t objectInstance, std::uint32_t propertyIdentifier, double* value,
+                                       bool useArrayIndex, std::uint32_t arrayIndex, std::uint32_t* errorCode);
+    using GetPropertyEnum = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                     std::uint32_t* value, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     std::uint32_t* errorCode);
+    using GetPropertyOctetString = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                            std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                            std::uint8_t* octets, std::uint32_t* length, std::uint32_t capacity,
+                                            bool useArrayIndex, std::uint32_t arrayIndex, std::uint32_t* errorCode);
+    using GetPropertyInt = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                    std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                    std::int32_t* value, bool useArrayIndex, std::uint32_t arrayIndex,
+                                    std::uint32_t* errorCode);
+    using GetPropertyReal = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier, float* value,
+                                     bool useArrayIndex, std::uint32_t arrayIndex, std::uint32_t* errorCode);
+    using GetPropertyTime = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                     std::uint8_t* hour, std::uint8_t* minute, std::uint8_t* second,
+                                     std::uint8_t* hundredths, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     std::uint32_t* errorCode);
+    using GetPropertyUInt = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                     std::uint32_t* value, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     std::uint32_t* errorCode);
+    using GetPropertyObjectIdentifier = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                                 std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                                 std::uint16_t* valueObjectType, std::uint32_t* valueObjectInstance,
+                                                 bool useArrayIndex, std::uint32_t arrayIndex,
+                                                 std::uint32_t* errorCode);
+    // One element of a list of enumerated values per call, index 0, 1, ...
+    // until the host clears `moreElements`.
+    using GetListOfEnumerations = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                           std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                           bool useArrayIndex, std::uint32_t elementIndex, bool flag,
+                                           std::uint32_t* value, bool* moreElements);
+    using GetListElevatorGroupLandingCallStatus = bool (*)(
+        std::uint32_t deviceInstance, std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+        bool useArrayIndex, std::uint32_t elementIndex, std::uint8_t* floorNumber, std::uint8_t* commandChoice,
+        std::uint32_t* direction, std::uint8_t* destination, std::uint32_t* unused, char* floorText,
+        std::uint32_t* floorTextLength, std::uint32_t floorTextCapacity, bool* moreElements);
+    using GetSequenceLiftAssignedLandingCall = bool (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                                        std::uint32_t elementIndex, std::uint8_t* floorNumber,
+                                                        std::uint32_t* direction);
+    using GetSequenceLiftRegisteredCarCall = bool (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                                      std::uint32_t elementIndex, std::uint8_t* floorNumber);
+    using GetSequenceLiftLandingDoorStatus = bool (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                                      std::uint32_t elementIndex, std::uint8_t* floorNumber,
+                                                      std::uint32_t* doorStatus);
+    using GetPropertyLightingCommand = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                                std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                                std::uint32_t* operation, bool* hasTargetLevel, float* targetLevel,
+                                                bool* hasRampRate, float* rampRate, bool* hasStepIncrement,
+                                                float* stepIncrement, bool* hasFadeTime, std::uint32_t* fadeTime,
+                                                bool* hasPriority, std::uint8_t* priority, std::uint32_t* errorCode);
+    using GetPropertyAuthenticationFactorFormat = bool (*)(
+        std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
+        std::uint32_t propertyIdentifier, std::uint32_t* formatType, bool* hasVendorId, std::uint16_t* vendorId,
+        bool* hasVendorFormat, std::uint16_t* vendorFormat, bool useArrayIndex, std::uint32_t arrayIndex,
+        std::uint32_t* errorCode);
+
+    // --- property values written to the host -------------------------------
+    using SetPropertyBitString = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                          std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                          const bool* bits, std::uint32_t bitCount, bool useArrayIndex,
+                                          std::uint32_t arrayIndex, std::uint8_t priority, std::uint32_t* errorCode);
+    using SetPropertyBool = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool value,
+                                     bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
+                                     std::uint32_t* errorCode);
+    using SetPropertyCharString = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                           std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                           const char* text, std::uint32_t length, std::uint8_t characterSet,
+                                           bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
+                                           std::uint32_t* errorCode);
+    using SetPropertyDate = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                     std::uint8_t year, std::uint8_t month, std::uint8_t day, std::uint8_t dayOfWeek,
+                                     bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
+                                     std::uint32_t* errorCode);
+    using SetPropertyDouble = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                       std::uint32_t objectInstance, std::uint32_t propertyIdentifier, double value,
+                                       bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
+                                       std::uint32_t* errorCode);
+    using SetPropertyEnum = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                     std::uint32_t value, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     std::uint8_t priority, std::uint32_t* errorCode);
+    // Relinquishes the value at the priority.
+    using SetPropertyNull = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                     bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
+                                     std::uint32_t* errorCode);
+    using SetPropertyOctetString = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                            std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                            const std::uint8_t* octets, std::uint32_t length, bool useArrayIndex,
+                                            std::uint32_t arrayIndex, std::uint8_t priority,
+                                            std::uint32_t* errorCode);
+    using SetPropertyInt = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                    std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                    std::int32_t value, bool useArrayIndex, std::uint32_t arrayIndex,
+                                    std::uint8_t priority, std::uint32_t* errorCode);
+    using SetPropertyReal = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier, float value,
+                                     bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
+                                     std::uint32_t* errorCode);
+    using SetPropertyTime = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                     std::uint8_t hour, std::uint8_t minute, std::uint8_t second,
+                                     std::uint8_t hundredths, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     std::uint8_t priority, std::uint32_t* errorCode);
+    using SetPropertyUInt = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                     std::uint32_t value, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     std::uint8_t priority, std::uint32_t* errorCode);
+    // Told after Object_Identifier (75) was written: the new type and
+    // instance; priority 0, no error code, the answer is not read.
+    using SetPropertyObjectIdentifier = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                                 std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                                 std::uint16_t newObjectType, std::uint32_t newObjectInstance,
+                                                 bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
+                                                 std::uint32_t* errorCode);
+    // Landing_Call_Control of an Elevator Group: command choice 1 direction,
+    // 2 destination.
+    using SetSpecificProperty = bool (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                         std::uint8_t floorNumber, std::uint8_t commandChoice,
+                                         std::uint32_t direction, std::uint8_t destination, bool hasFloorText,
+                                         const char* floorText, std::uint16_t floorTextLength);
+    using SetPropertyLightingCommand = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                                std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                                std::uint32_t operation, bool hasTargetLevel, float targetLevel,
+                                                bool hasRampRate, float rampRate, bool hasStepIncrement,
+                                                float stepIncrement, bool hasFadeTime, std::uint32_t fadeTime,
+                                                bool hasPriority, std::uint8_t commandPriority,
+                                                std::uint8_t writePriority, std::uint32_t* errorCode);
+
+    // --- objects, device control and files ---------------------------------
+    using ObjectLifecycle = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                     std::uint32_t objectInstance);
+    using ReinitializeDevice = bool (*)(std::uint32_t deviceInstance, std::uint32_t reinitializedState,
+                                        const char* password, std::uint32_t passwordLength,
+                                        std::uint32_t* errorCode);
+    using DeviceCommunicationControl = bool (*)(std::uint32_t deviceInstance, std::uint8_t enableDisable,
+                                                const char* password, std::uint8_t passwordLength,
+                                                bool hasTimeDuration, std::uint16_t timeDurationMinutes,
+                                                std::uint32_t* errorCode);
+    using ProgramChange = bool (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                   std::uint8_t programChange);
+    // The event time stamp is a date-time (year since 1900 first); the time
+    // of acknowledgment is a time, a sequence number or a date-time.
+    using AcknowledgeAlarm = bool (*)(
+        std::uint32_t deviceInstance, std::uint32_t acknowledgingProcessIdentifier, std::uint16_t eventObjectType,
+        std::uint32_t eventObjectInstance, std::uint16_t eventStateAcknowledged, std::uint8_t eventYear,
+        std::uint8_t eventMonth, std::uint8_t eventDay, std::uint8_t eventDayOfWeek, std::uint8_t eventHour,
+        std::uint8_t eventMinute, std::uint8_t eventSecond, std::uint8_t eventHundredths,
+        const char* acknowledgmentSource, std::uint32_t acknowledgmentSourceLength, std::uint8_t characterSet,
+        bool isTime, bool isSequenceNumber, bool isDateTime, std::uint8_t year, std::uint8_t month,
+        std::uint8_t day, std::uint8_t dayOfWeek, std::uint8_t hour, std::uint8_t minute, std::uint8_t second,
+        std::uint8_t hundredths, std::uint16_t sequenceNumber, std::uint32_t* errorCode);
+    using ReadFile = bool (*)(std::uint32_t deviceInstance, std::uint32_t fileInstance, std::int32_t startPosition,
+                              std::uint32_t requestedOctetCount, std::uint8_t* buffer, std::uint32_t* returnedLength,
+                              std::uint32_t capacity, bool* endOfFile, std::uint32_t* errorCode);
+    // A start position of -1 appends.
+    using WriteFile = bool (*)(std::uint32_t deviceInstance, std::uint32_t fileInstance, std::int32_t startPosition,
+                               const std::uint8_t* data, std::uint32_t length, std::int32_t* actualStartPosition,
+                               std::uint32_t* errorCode);
+    using ReadFileRecord = bool (*)(std::uint32_t deviceInstance, std::uint32_t fileInstance,
+                                    std::int32_t startRecord, std::uint32_t requestedRecordCount,
+                                    std::uint8_t* recordBuffer, std::uint32_t* recordLengths,
+                                    std::uint32_t* returnedRecordCount, std::uint32_t maxRecords,
+                                    std::uint32_t capacity, bool* endOfFile, std::uint32_t* errorCode);
+    using WriteFileRecord = bool (*)(std::uint32_t deviceInstance, std::uint32_t fileInstance,
+                                     std::int32_t startRecord, std::uint32_t recordCount,
+                                     const std::uint8_t* recordBuffer, const std::uint32_t* recordLengths,
+                                     std::int32_t* actualStartRecord, std::uint32_t* errorCode);
+    using DeviceStep = bool (*)(std::uint32_t deviceInstance);
+    using CompleteRestore = bool (*)(std::uint32_t deviceInstance, bool aborted);
+
+    // --- answers to the stack's own requests -------------------------------
+    using ReceivedIAm = void (*)(std::uint32_t deviceInstance, std::uint32_t maxApduLengthAccepted,
+                                 std::uint8_t segmentationSupported, std::uint16_t vendorIdentifier,
+                                 const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                 std::uint32_t networkPortInstance, std::uint16_t networkNumber,
+                                 const std::uint8_t* mac, std::uint8_t macLength);
+    using ReceivedIHave = void (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                   std::uint32_t objectInstance, const char* objectName,
+                                   std::uint32_t objectNameLength, std::uint8_t characterSet,
+                                   const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                   std::uint32_t networkPortInstance, std::uint16_t networkNumber,
+                                   const std::uint8_t* mac, std::uint8_t macLength);
+    using ReceivedTextMessage = bool (*)(std::uint32_t sourceDeviceInstance, bool hasMessageClass,
+                                         std::uint32_t messageClassNumber, const char* messageClassText,
+                                         std::uint32_t messageClassTextLength, std::uint8_t messagePriority,
+                                         const char* message, std::uint32_t messageLength,
+                                         const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                         std::uint32_t networkPortInstance, std::uint16_t networkNumber,
+                                         const std::uint8_t* mac, std::uint8_t macLength, std::uint16_t* errorClass,
+                                         std::uint16_t* errorCode);
+    using ReceivedError = void (*)(std::uint8_t invokeId, std::uint32_t serviceChoice, std::uint32_t errorClass,
+                                   std::uint32_t errorCode, const std::uint8_t* connectionString,
+                                   std::uint8_t connectionStringLength, std::uint32_t networkPortInstance,
+                                   std::uint16_t networkNumber, const std::uint8_t* mac, std::uint8_t macLength,
+                                   bool hasFirstFailedWrite, std::uint16_t firstFailedObjectType,
+                                   std::uint32_t firstFailedObjectInstance, std::uint32_t firstFailedProperty);
+    using ReceivedReject = void (*)(std::uint8_t invokeId, std::uint32_t rejectReason,
+                                    const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                    std::uint32_t networkPortInstance, std::uint16_t networkNumber,
+                                    const std::uint8_t* mac, std::uint8_t macLength);
+    using ReceivedAbort = void (*)(std::uint8_t invokeId, bool server, std::uint8_t abortReason,
+                                   const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                   std::uint32_t networkPortInstance, std::uint16_t networkNumber,
+                                   const std::uint8_t* mac, std::uint8_t macLength);
+    using ReceivedSimpleAck = void (*)(std::uint8_t invokeId, std::uint32_t serviceChoice,
+                                       const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                       std::uint32_t networkPortInstance, std::uint16_t networkNumber,
+                                       const std::uint8_t* mac, std::uint8_t macLength);
+    using ConfirmedRequestTimeout = void (*)(std::uint8_t invokeId, const std::uint8_t* connectionString,
+                                             std::uint8_t connectionStringLength, std::uint32_t networkPortInstance,
+                                             std::uint16_t networkNumber, const std::uint8_t* mac,
+                                             std::uint8_t macLength);
+    using CertificateManagementData = void (*)(std::uint32_t targetDeviceInstance, const std::uint8_t* data,
+                                               std::uint32_t length);
+    using CertificateManagementStatus = void (*)(std::uint32_t targetDeviceInstance, std::uint8_t kind,
+                                                 std::uint8_t state, std::uint8_t status, std::uint32_t code,
+                                                 std::uint32_t detail);
+
+    // --- Network Port and BACnet/SC ----------------------------------------
+    using NetworkPortCommand = bool (*)(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                        std::uint32_t command, std::uint32_t* errorCode);
+    using WebsocketRequest = bool (*)(const char* uri, std::uint32_t uriLength);
+    using WebsocketNotice = void (*)(const char* uri, std::uint32_t uriLength);
+    // State machine 0 hub connector, 1 hub connection status, 2 initiating
+    // peer connection, 3 WebSocket status.
+    using SCStateChange = void (*)(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                   std::uint8_t stateMachine, std::uint8_t previousState, std::uint8_t newState,
+                                   const char* uri, std::uint32_t uriLength);
+
+    ReceiveMessageForPort CallbackReceiveMessageForPort = nullptr;                                   // 0
+    SendMessageForPort CallbackSendMessageForPort = nullptr;                                         // 1
+    GetSystemTime CallbackGetSystemTime = nullptr;                                                   // 2
+    SetSystemTime CallbackSetSystemTime = nullptr;                                                   // 3
+    GetSystemTimeMilliseconds CallbackGetSystemTimeMilliseconds = nullptr;                           // 4
+    LightingOutputLevelChanged CallbackLightingOutputLevelChanged = nullptr;                         // 5
+    PresentValueWritten CallbackLightingOutputPresentValueWritten = nullptr;                         // 6
+    BinaryLightingOutputValueChanged CallbackBinaryLightingOutputValueChanged = nullptr;             // 7
+    PresentValueWritten CallbackBinaryLightingOutputPresentValueWritten = nullptr;                   // 8
+    LoadControlShed CallbackLoadControlShed = nullptr;                                               // 9
+    ObjectNotice CallbackNotificationForwarderRecipientListWritten = nullptr;                        // 10
+    ObjectNotice CallbackNotificationForwarderSubscribedRecipientsChanged = nullptr;                 // 11
+    GetPropertyBitString CallbackGetPropertyBitString = nullptr;                                     // 12
+    GetPropertyBool CallbackGetPropertyBool = nullptr;                                               // 13
+    GetPropertyCharString CallbackGetPropertyCharString = nullptr;                                   // 14
+    GetPropertyDate CallbackGetPropertyDate = nullptr;                                               // 15
+    GetPropertyDouble CallbackGetPropertyDouble = nullptr;                                           // 16
+    GetPropertyEnum CallbackGetPropertyEnum = nullptr;                                               // 17
+    GetPropertyOctetString CallbackGetPropertyOctetString = nullptr;                                 // 18
+    GetPropertyInt CallbackGetPropertyInt = nullptr;                                                 // 19
+    GetPropertyReal CallbackGetPropertyReal = nullptr;                                               // 20
+    GetPropertyTime CallbackGetPropertyTime = nullptr;                                               // 21
+    GetPropertyUInt CallbackGetPropertyUInt = nullptr;                                               // 22
+    GetPropertyObjectIdentifier CallbackGetPropertyObjectIdentifier = nullptr;                       // 23
+    GetListOfEnumerations CallbackGetListOfEnumerations = nullptr;                                   // 24
+    GetListElevatorGroupLandingCallStatus CallbackGetListElevatorGroupLandingCallStatus = nullptr;   // 25
+    GetSequenceLiftAssignedLandingCall CallbackGetSequenceLiftAssignedLandingCall = nullptr;         // 26
+    GetSequenceLiftRegisteredCarCall CallbackGetSequenceLiftRegisteredCarCall = nullptr;             // 27
+    GetSequenceLiftLandingDoorStatus CallbackGetSequenceLiftLandingDoorStatus = nullptr;             // 28
+    GetPropertyLightingCommand CallbackGetPropertyLightingCommand = nullptr;                         // 29
+    GetPropertyAuthenticationFactorFormat CallbackGetPropertyAuthenticationFactorFormat = nullptr;   // 30
+    SetPropertyBitString CallbackSetPropertyBitString = nullptr;                                     // 31
+    SetPropertyBool CallbackSetPropertyBool = nullptr;                                               // 32
+    SetPropertyCharString CallbackSetPropertyCharString = nullptr;                                   // 33
+    SetPropertyDate CallbackSetPropertyDate = nullptr;                                               // 34
+    SetPropertyDouble CallbackSetPropertyDouble = nullptr;                                           // 35
+    SetPropertyEnum CallbackSetPropertyEnum = nullptr;                                               // 36
+    SetPropertyNull CallbackSetPropertyNull = nullptr;                                               // 37
+    SetPropertyOctetString CallbackSetPropertyOctetString = nullptr;                                 // 38
+    SetPropertyInt CallbackSetPropertyInt = nullptr;                                                 // 39
+    SetPropertyReal CallbackSetPropertyReal = nullptr;                                               // 40
+    SetPropertyTime CallbackSetPropertyTime = nullptr;                                               // 41
+    SetPropertyUInt CallbackSetPropertyUInt = nullptr;                                               // 42
+    SetPropertyObjectIdentifier CallbackSetPropertyObjectIdentifier = nullptr;                       // 43
+    SetSpecificProperty CallbackSetSpecificProperty = nullptr;                                       // 44
+    SetPropertyLightingCommand CallbackSetPropertyLightingCommand = nullptr;                         // 45
+    ObjectLifecycle CallbackCreateObject = nullptr;                                                  // 46
+    ObjectLifecycle CallbackDeleteObject = nullptr;                                                  // 47
+    ReinitializeDevice CallbackReinitializeDevice = nullptr;                                         // 48
+    DeviceCommunicationControl CallbackDeviceCommunicationControl = nullptr;                         // 49
+    ProgramChange CallbackProgramChange = nullptr;                                                   // 50
+    AcknowledgeAlarm CallbackAcknowledgeAlarm = nullptr;                                             // 51
+    ReadFile CallbackReadFile = nullptr;                                                             // 52
+    WriteFile CallbackWriteFile = nullptr;                                                           // 53
+    ReadFileRecord CallbackReadFileRecord = nullptr;                                                 // 54
+    WriteFileRecord CallbackWriteFileRecord = nullptr;                                               // 55
+    DeviceStep CallbackPrepareBackup = nullptr;                                                      // 56
+    DeviceStep CallbackCompleteBackup = nullptr;                                                     // 57
+    DeviceStep CallbackPrepareRestore = nullptr;                                                     // 58
+    CompleteRestore CallbackCompleteRestore = nullptr;                                               // 59
+    ReceivedIAm CallbackReceivedIAm = nullptr;                                                       // 60
+    ReceivedIHave CallbackReceivedIHave = nullptr;                                                   // 61
+    ReceivedTextMessage CallbackReceivedTextMessage = nullptr;                                       // 62
+    ReceivedError CallbackReceivedError = nullptr;                                                   // 63
+    ReceivedReject CallbackReceivedReject = nullptr;                                                 // 64
+    ReceivedAbort CallbackReceivedAbort = nullptr;                                                   // 65
+    ReceivedSimpleAck CallbackReceivedSimpleAck = nullptr;                                           // 66
+    ConfirmedRequestTimeout CallbackConfirmedRequestTimeout = nullptr;                               // 67
+    CertificateManagementData CallbackCertificateManagementData = nullptr;                           // 68
+    CertificateManagementStatus CallbackCertificateManagementStatus = nullptr;                       // 69
+    NetworkPortCommand CallbackNetworkPortCommand = nullptr;                                         // 70
+    WebsocketRequest CallbackInitiateWebsocket = nullptr;                                            // 71
+    WebsocketNotice CallbackDisconnectWebsocket = nullptr;                                           // 72
+    WebsocketRequest CallbackSCStartListening = nullptr;                                             // 73
+    WebsocketNotice CallbackSCStopListening = nullptr;                                               // 74
+    SCStateChange CallbackSCStateChange = nullptr;                                                   // 75
 };
+
+// Every slot is a function pointer: the record is exactly 76 of them.
+static_assert(sizeof(BACnetStackCallbackTable) == 76 * sizeof(void (*)()));
 
 }  // namespace ZyrBACnetStack

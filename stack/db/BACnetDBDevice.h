@@ -56,6 +56,12 @@ public:
                                                   std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                                   std::uint32_t referencePort);
 
+    // Whether the device offers the confirmed or unconfirmed service of that
+    // choice. Every service counts as offered until the device keeps its
+    // Protocol_Services_Supported.
+    bool IsConfirmedServiceSupported(std::uint8_t /*serviceChoice*/) const { return true; }
+    bool IsUnconfirmedServiceSupported(std::uint8_t /*serviceChoice*/) const { return true; }
+
     bool IsDeviceCommunicationDisabled() const { return (dccFlags_ & kDccDisabled) != 0; }
     bool IsDeviceCommunicationInitiationDisabled() const { return (dccFlags_ & kDccInitiationDisabled) != 0; }
     // System time in seconds at which the state ends; 0 for none.

@@ -9,7 +9,10 @@ namespace ZyrBACnetStack {
 
 bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
                                                const BACnetPacket& packet, const char* method) {
-    if (device == nullptr || !device->IsDeviceCommunicationInitiationDisabled()) {
+    // A device whose communication is disabled altogether may not initiate
+    // either: it answers only the requests that control it.
+    if (device == nullptr ||
+        (!device->IsDeviceCommunicationInitiationDisabled() && !device->IsDeviceCommunicationDisabled())) {
         return true;
     }
     const std::uint64_t endTime = device->GetDeviceCommunicationControlEndTime();

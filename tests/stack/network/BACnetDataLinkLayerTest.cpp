@@ -1,12 +1,15 @@
+#include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetOpaquePDU.h"
 #include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetMSTPPacket.h"
 #include "stack/network/BACnetNetworkLayer.h"
+#include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "tests/support/OctetText.h"
@@ -254,7 +257,6 @@ TEST_F(DataLinkLayerTest, OutgoingPacketsByNetworkType) {
 TEST_F(DataLinkLayerTest, DeviceCommunicationControlHoldsBackRequests) {
     ASSERT_NE(layer_.ClaimMstpDataLinkForNetworkPort(kDevice, 3, nullptr, 0), nullptr);
     BACnetDBDevice* device = database_.GetMainDevice();
-    ASSERT_TRUE(device->SetDeviceCommunicationControl(BACnetDBDevice::kDisableInitiation, 0));
     struct Case {
         const char* what;
         const char* apdu;
@@ -263,14 +265,18 @@ TEST_F(DataLinkLayerTest, DeviceCommunicationControlHoldsBackRequests) {
         {"ReadProperty request", "00 05 01 0C 0C 00 00 00 01 19 55", false},
         {"Who-Is", "10 08", false},
         {"I-Am", "10 00 C4 02 00 00 01", true},
-        {"I-Have", "10 01", true},
+        {"I-Have", "10 01 C4 02 00 00 01", true},
         {"Complex-ACK", "30 01 0C", true},
         {"Simple-ACK", "20 01 0F", true},
         {"Error", "50 01 0C 91 01 91 1F", true},
         {"Abort", "70 01 04", true},
     };
+    // Disabling communication altogether holds back initiation as well.
+    for (const std::uint8_t state : {BACnetDBDevice::kDisableInitiation, BACnetDBDevice::kDisable})
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(static_cast<int>(state));
+        ASSERT_TRUE(device->SetDeviceCommunicationControl(state, 0));
         Host::sent.clear();
         const auto packet = PacketWithApdu(c.apdu);
         StackLogCapture log;
@@ -309,12 +315,10 @@ TEST(BACnetPacket, WhatDisabledInitiationHoldsBack) {
         bool blocked;
     } cases[] = {
         {"01 04 00 05 01 0C", true},         // ReadProperty
-        {"01 04 00 05 01 20", false},        // ConfirmedAuditNotification
         {"01 04 08 00 01 00 10 0C", true},   // segmented ReadProperty
         {"01 00 10 08", true},               // Who-Is
-        {"01 00 10 00", false},              // I-Am
-        {"01 00 10 01", false},              // I-Have
-        {"01 00 10 0C", false},              // UnconfirmedAuditNotification
+        {"01 00 10 00 C4 02 00 00 01", false},  // I-Am
+        {"01 00 10 01 C4 02 00 00 01", false},  // I-Have
         {"01 00 20 01 0C", false},           // Simple-ACK
         {"01 00 30 01 0C", false},           // Complex-ACK
         {"01 00 40 01 00 01", false},        // Segment-ACK
@@ -333,6 +337,21 @@ TEST(BACnetPacket, WhatDisabledInitiationHoldsBack) {
     }
     BACnetPacket empty;
     EXPECT_TRUE(empty.IsBlockedByDisabledInitiation());
+
+    // The audit notifications have no request class to decode them; they are
+    // built instead.
+    BACnetPacket audit;
+    auto* confirmedAudit = new BACnetConfirmedRequestPDU();
+    confirmedAudit->SetServiceChoice(32);
+    confirmedAudit->SetValid(true);
+    ASSERT_TRUE(audit.InsertAPDUAndTakeOwnership(confirmedAudit));
+    EXPECT_FALSE(audit.IsBlockedByDisabledInitiation());
+    auto* body = new BACnetOpaqueUnconfirmedRequest(12);
+    body->Decode(nullptr, 0, nullptr);
+    auto* unconfirmedAudit = new BACnetUnconfirmedRequestPDU();
+    ASSERT_TRUE(unconfirmedAudit->SetServiceRequestAndTakeControl(body));
+    ASSERT_TRUE(audit.InsertAPDUAndTakeOwnership(unconfirmedAudit));
+    EXPECT_FALSE(audit.IsBlockedByDisabledInitiation());
 }
 
 TEST(BACnetPacket, DecodeAndEncode) {
@@ -366,10 +385,13 @@ TEST(BACnetPacket, DecodeAndEncode) {
     std::uint8_t out[64] = {};
     EXPECT_EQ(packet.Encode(out, sizeof out, &error), octets.size());
     EXPECT_EQ(Hex(out, static_cast<std::uint16_t>(octets.size())), Hex(octets));
+    // An answer too long for it goes to the requester as an Abort of the
+    // server, reason segmentation-not-supported.
     packet.SetMaxApduLength(10);
-    StackLogCapture log;
-    EXPECT_EQ(packet.Encode(out, sizeof out, &error), 0);
-    EXPECT_TRUE(log.Contains("PANIC - should not get here when encoding an apdu to send"));
+    BACnetStackErrorContainer tooLong;
+    EXPECT_EQ(packet.Encode(out, sizeof out, &tooLong), 5);
+    EXPECT_EQ(Hex(out, 5), "01 00 71 01 04");
+    EXPECT_EQ(packet.GetAPDU()->GetPDUType(), BACnetPDUType::kAbort);
 }
 
 TEST_F(DataLinkLayerTest, MstpFrameChecks) {

@@ -132,7 +132,8 @@ TEST_F(NetworkLayerTest, RefusedNpduOrApdu) {
         {"reserved message type", "01 80 20", true, "Failed to decode the incoming NPDU"},
         {"no APDU behind the header", "01 00", false, "Failed to decode the apdu"},
         {"no APDU of that type", "01 00 80 00", false, "Invalid PDU Type"},
-        {"APDU cut short", "01 00 00 05", true, "too short"},
+        {"APDU cut short", "01 00 00 05", false, "Not enough bytes to decode a confirmed request pdu"},
+        {"segmented request cut short", "01 00 08 05 01 00", true, "too short for its header"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,356 @@
+#include "stack/app/BACnetComplexACKPDU.h"
+
+#include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetPrimitiveENUM.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/encoding/RenderableElementList.h"
+#include "stack/encoding/RenderableValue.h"
+#include "stack/services/BACnetConfirmedServiceACK.h"
+#include "stack/services/BACnetServiceNames.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr std::uint8_t kSegmentedMessageBit = 0x08;
+constexpr std::uint8_t kMoreFollowsBit = 0x04;
+constexpr std::uint8_t kReservedBits = 0x03;
+constexpr std::uint8_t kLargestServiceChoice = 34;
+
+}  // namespace
+
+BACnetComplexACKPDU::BACnetComplexACKPDU(std::uint8_t invokeId, const BACnetConfirmedServiceACK* serviceAck,
+                                         bool segmented, bool moreFollows, std::uint8_t sequenceNumber,
+                                         std::uint8_t windowSize) {
+    if (!SetComplexAck(invokeId, serviceAck, segmented, moreFollows, sequenceNumber, windowSize)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetComplexACKPDU::BACnetComplexACKPDU", "Failed to set the complex ack");
+    }
+}
+
+BACnetComplexACKPDU::~BACnetComplexACKPDU() {
+    DeleteAck();
+}
+
+void BACnetComplexACKPDU::DeleteAck() {
+    delete serviceAck_;
+    serviceAck_ = nullptr;
+}
+
+void BACnetComplexACKPDU::Reset() {
+    ResetSegmentation();
+    serviceChoice_ = 0;
+    if (serviceAck_ != nullptr) {
+        serviceAck_->Reset();
+    }
+    DeleteAck();
+    BACnetPDU::Reset();
+}
+
+bool BACnetComplexACKPDU::SetComplexAck(std::uint8_t invokeId, const BACnetConfirmedServiceACK* serviceAck,
+                                        bool segmented, bool moreFollows, std::uint8_t sequenceNumber,
+                                        std::uint8_t windowSize) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::SetComplexAck";
+    invokeId_ = invokeId;
+    segmentedMessage_ = segmented;
+    sequenceNumber_ = sequenceNumber;
+    bool accepted = true;
+    if (!SetProposedWindowSize(windowSize)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the proposed window size");
+        accepted = false;
+    }
+    moreFollows_ = moreFollows;
+    if (!SetServiceAck(serviceAck)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the service ack");
+        accepted = false;
+    }
+    SetValid(accepted);
+    return accepted;
+}
+
+bool BACnetComplexACKPDU::SetProposedWindowSize(std::uint8_t windowSize) {
+    return StoreProposedWindowSize(windowSize, "ZyrBACnetStack::BACnetComplexACKPDU::SetProposedWindowSize");
+}
+
+bool BACnetComplexACKPDU::SetServiceAck(const BACnetConfirmedServiceACK* serviceAck) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::SetServiceAck";
+    SetValid(false);
+    if (serviceAck == nullptr || !serviceAck->IsValid()) {
+        BACNET_LOG_ERROR(kMethod, "Service ack is invalid");
+        return false;
+    }
+    memoryBuffer_.Release();
+    DeleteAck();
+    serviceAck_ = BACnetConfirmedServiceACK::CopyServiceACK(serviceAck);
+    if (serviceAck_ == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Invalid confirmed service ack choice");
+        return false;
+    }
+    serviceChoice_ = serviceAck_->GetServiceChoice();
+    SetValid(true);
+    return true;
+}
+
+bool BACnetComplexACKPDU::SetServiceAckAndTakeControl(BACnetConfirmedServiceACK* serviceAck) {
+    if (serviceAck == nullptr) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetComplexACKPDU::SetServiceAckAndTakeControl",
+                         "serviceAck does not exist");
+        return false;
+    }
+    memoryBuffer_.Release();
+    serviceChoice_ = serviceAck->GetServiceChoice();
+    if (serviceAck != serviceAck_) {
+        DeleteAck();
+        serviceAck_ = serviceAck;
+    }
+    SetValid(true);
+    return true;
+}
+
+bool BACnetComplexACKPDU::SetComplexAckAsSegment(std::uint8_t invokeId, std::uint8_t serviceChoice,
+                                                 const std::uint8_t* octets, std::uint16_t length, bool segmented,
+                                                 bool moreFollows, std::uint8_t sequenceNumber,
+                                                 std::uint8_t windowSize) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::SetComplexAckAsSegment";
+    SetValid(false);
+    invokeId_ = invokeId;
+    if (!FillSegment(segmented, sequenceNumber, windowSize, moreFollows, octets, length, kMethod,
+                     "ZyrBACnetStack::BACnetComplexACKPDU::SetProposedWindowSize")) {
+        return false;
+    }
+    serviceChoice_ = serviceChoice;
+    SetValid(true);
+    return true;
+}
+
+bool BACnetComplexACKPDU::SetApduMemoryBuffer(const BACnetStackMemoryBuffer* buffer) {
+    return CopyIntoMemoryBuffer(buffer, "ZyrBACnetStack::BACnetComplexACKPDU::SetApduMemoryBuffer");
+}
+
+bool BACnetComplexACKPDU::AppendEncodedServiceAckToMemoryBuffer(const BACnetConfirmedServiceACK* serviceAck) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::AppendEncodedServiceAckToMemoryBuffer";
+    if (serviceAck == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "ServiceAck does not exist");
+        return false;
+    }
+    serviceChoice_ = serviceAck->GetServiceChoice();
+    if (!memoryBuffer_.Insert(serviceAck, true)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to append encoded serviceAck to memory buffer");
+        return false;
+    }
+    SetValid(true);
+    return true;
+}
+
+bool BACnetComplexACKPDU::InsertEncodedServiceAndCleanUpMemory(BACnetConfirmedServiceACK* serviceAck) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::InsertEncodedServiceAndCleanUpMemory";
+    if (serviceAck == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "ServiceAck does not exist");
+        return false;
+    }
+    const std::unique_ptr<BACnetConfirmedServiceACK> owned(serviceAck);
+    serviceChoice_ = serviceAck->GetServiceChoice();
+    memoryBuffer_.Release();
+    const bool inserted = memoryBuffer_.Insert(serviceAck, true);
+    if (!inserted) {
+        BACNET_LOG_ERROR(kMethod, "Failed to insert encoded serviceAck");
+    }
+    SetValid(inserted);
+    return inserted;
+}
+
+bool BACnetComplexACKPDU::EncodeServiceAckInMemoryBuffer() {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::EncodeServiceAckInMemoryBuffer";
+    if (UsesMemoryBuffer()) {
+        return true;
+    }
+    if (serviceAck_ == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "ServiceAck is NULL, cannot encode into memory buffer");
+        return false;
+    }
+    if (!memoryBuffer_.Insert(serviceAck_, true)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to insert encoded serviceAck");
+        return false;
+    }
+    DeleteAck();
+    return true;
+}
+
+BACnetConfirmedServiceACK* BACnetComplexACKPDU::GetServiceAckForChoice(std::uint32_t expectedServiceChoice) const {
+    return serviceChoice_ == expectedServiceChoice ? serviceAck_ : nullptr;
+}
+
+std::uint16_t BACnetComplexACKPDU::GetApduLength() const {
+    return ApduLength(HeaderLength(), serviceAck_);
+}
+
+BACnetConfirmedServiceACK* BACnetComplexACKPDU::GetServiceAckFromMemoryBufferAndTakeControl() const {
+    static constexpr const char* kMethod =
+        "ZyrBACnetStack::BACnetComplexACKPDU::GetServiceAckFromMemoryBufferAndTakeControl";
+    std::unique_ptr<BACnetConfirmedServiceACK> ack(
+        BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(serviceChoice_));
+    if (ack == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Out of memory when creating the service ack");
+        return nullptr;
+    }
+    BACnetStackErrorContainer error;
+    if (ack->Decode(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), &error) == 0) {
+        BACNET_LOG_ERROR(kMethod, "Failed to decode the serviceAck from the memory buffer");
+        return nullptr;
+    }
+    return ack.release();
+}
+
+std::uint16_t BACnetComplexACKPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
+                                          BACnetStackErrorContainer* errorContainer) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::Decode";
+    const DecodeTexts texts{kMethod, "Not enough bytes to decode a complex ack pdu", "Invalid parameters ",
+                            "Invalid pdu type ", "Reserved bits set in Complex-ACK initial octet"};
+    if (!CheckDecodeHeader(buffer, length, kHeaderLength, kReservedBits, texts)) {
+        return 0;
+    }
+    segmentedMessage_ = (buffer[0] & kSegmentedMessageBit) != 0;
+    moreFollows_ = (buffer[0] & kMoreFollowsBit) != 0;
+    invokeId_ = buffer[1];
+    std::uint16_t offset = 2;
+    if (segmentedMessage_) {
+        if (!DecodeSegmentFields(buffer, length, kSegmentedHeaderLength, offset, errorContainer,
+                                 {kMethod, "Complex-ACK"})) {
+            return 0;
+        }
+    }
+    serviceChoice_ = buffer[offset++];
+    if (serviceChoice_ > kLargestServiceChoice) {
+        BACNET_LOG_ERROR(kMethod, "Invalid confirmed service ack choice=[%u]", static_cast<unsigned>(serviceChoice_));
+        return 0;
+    }
+    if (segmentedMessage_) {
+        if (!StoreSegmentOctets(buffer, length, offset, kMethod)) {
+            return 0;
+        }
+        SetValid(true);
+        return length;
+    }
+    serviceAck_ = BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(serviceChoice_);
+    if (serviceAck_ == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Invalid confirmed service ack choice");
+        return 0;
+    }
+    const std::uint16_t used =
+        serviceAck_->Decode(buffer + offset, static_cast<std::uint16_t>(length - offset), errorContainer);
+    if (used == 0 && !serviceAck_->IsValid()) {
+        BACNET_LOG_ERROR(kMethod, "Unable to decode the BACnet Confirmed Service Ack");
+        return 0;
+    }
+    offset = static_cast<std::uint16_t>(offset + used);
+    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, kMethod)) {
+        return 0;
+    }
+    SetValid(true);
+    return offset;
+}
+
+std::uint16_t BACnetComplexACKPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                                          BACnetStackErrorContainer* errorContainer) const {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::Encode";
+    if (buffer == nullptr || capacity == 0) {
+        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    const std::uint16_t header = HeaderLength();
+    if (capacity < header) {
+        BACNET_LOG_ERROR(kMethod, "Not enough bytes to encode a complex ack pdu");
+        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
+        return 0;
+    }
+    if (!IsValid()) {
+        BACNET_LOG_ERROR(kMethod, "Invalid complexAck pdu object");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    // A PDU that is not segmented never sends more-follows.
+    buffer[0] = FirstOctet(static_cast<std::uint8_t>(
+        segmentedMessage_ ? (kSegmentedMessageBit | (moreFollows_ ? kMoreFollowsBit : 0)) : 0));
+    buffer[1] = invokeId_;
+    std::uint16_t offset = 2;
+    if (segmentedMessage_) {
+        buffer[2] = sequenceNumber_;
+        buffer[3] = proposedWindowSize_;
+        offset = 4;
+    }
+    buffer[offset] = static_cast<std::uint8_t>(serviceChoice_);
+
+    if (UsesMemoryBuffer()) {
+        return EncodeMemoryBuffer(buffer, capacity, header, errorContainer, kMethod,
+                                  "Not enough space to copy encoded buffer");
+    }
+    if (serviceAck_ == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "ServiceAck does not exist");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    BACnetStackErrorContainer local;
+    BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
+    const std::uint16_t used =
+        serviceAck_->Encode(buffer + header, static_cast<std::uint16_t>(capacity - header), error);
+    if (used == 0 && error->IsSet()) {
+        if (!AsksForMoreRoom(*error)) {
+            BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the BACnetComplexAPDU");
+        }
+        return 0;
+    }
+    return static_cast<std::uint16_t>(header + used);
+}
+
+BACnetPDU* BACnetComplexACKPDU::Clone() const {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::Clone";
+    auto* clone = new (std::nothrow) BACnetComplexACKPDU();
+    if (clone == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Out of memory when cloning BACnetComplexACKPDU");
+        return nullptr;
+    }
+    clone->segmentedMessage_ = segmentedMessage_;
+    clone->moreFollows_ = moreFollows_;
+    clone->invokeId_ = invokeId_;
+    clone->sequenceNumber_ = sequenceNumber_;
+    clone->proposedWindowSize_ = proposedWindowSize_;
+    clone->serviceChoice_ = serviceChoice_;
+    if (UsesMemoryBuffer()) {
+        clone->SetApduMemoryBuffer(&memoryBuffer_);
+    } else if (serviceAck_ != nullptr && !clone->SetServiceAck(serviceAck_)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the service ack");
+        delete clone;
+        return nullptr;
+    }
+    clone->SetValid(IsValid());
+    return clone;
+}
+
+bool BACnetComplexACKPDU::GetAttributes(RenderableAttributes& attributes) const {
+    attributes["originalInvokeId"] = UIntToString(invokeId_);
+    attributes["serviceChoice"] = BACnetPrimitiveENUM::EnumValueToString(serviceChoice_, ConfirmedServiceNames());
+    attributes["segmentedMessage"] = FlagText(segmentedMessage_);
+    attributes["moreFollows"] = FlagText(moreFollows_);
+    if (segmentedMessage_) {
+        attributes["sequenceNumber"] = UIntToString(sequenceNumber_);
+        attributes["proposedWindowSize"] = UIntToString(proposedWindowSize_);
+    }
+    return true;
+}
+
+bool BACnetComplexACKPDU::GetElements(RenderableElementList& elements) const {
+    if (serviceAck_ == nullptr || !serviceAck_->IsValid()) {
+        return false;
+    }
+    RenderableValue::AddElement(elements, serviceAck_, "serviceAck", RenderableElement::kNoContextTag, "");
+    return true;
+}
+
+}  // namespace ZyrBACnetStack

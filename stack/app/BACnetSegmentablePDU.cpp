@@ -1,0 +1,123 @@
+#include "stack/app/BACnetSegmentablePDU.h"
+
+#include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/DebugMessage.h"
+
+#include <algorithm>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr std::uint8_t kLargestWindowSize = 127;
+
+}  // namespace
+
+void BACnetSegmentablePDU::ResetSegmentation() {
+    segmentedMessage_ = false;
+    moreFollows_ = false;
+    invokeId_ = 0;
+    sequenceNumber_ = 0;
+    proposedWindowSize_ = 0;
+    memoryBuffer_.Release();
+}
+
+bool BACnetSegmentablePDU::StoreProposedWindowSize(std::uint8_t windowSize, const char* method) {
+    if (!IsProposedWindowSizeAllowed(windowSize, segmentedMessage_, method)) {
+        return false;
+    }
+    proposedWindowSize_ = windowSize;
+    return true;
+}
+
+bool BACnetSegmentablePDU::FillSegment(bool segmented, std::uint8_t sequenceNumber, std::uint8_t windowSize,
+                                       bool moreFollows, const std::uint8_t* octets, std::uint16_t length,
+                                       const char* method, const char* windowMethod) {
+    segmentedMessage_ = segmented;
+    sequenceNumber_ = sequenceNumber;
+    if (!StoreProposedWindowSize(windowSize, windowMethod)) {
+        BACNET_LOG_ERROR(method, "Failed to set the proposed window size");
+        return false;
+    }
+    moreFollows_ = moreFollows;
+    if (!memoryBuffer_.Insert(octets, length, true)) {
+        BACNET_LOG_ERROR(method, "Failed to set the memory buffer");
+        return false;
+    }
+    return true;
+}
+
+bool BACnetSegmentablePDU::CopyIntoMemoryBuffer(const BACnetStackMemoryBuffer* buffer, const char* method) {
+    if (buffer == nullptr) {
+        BACNET_LOG_ERROR(method, "MemoryBuffer parameter is NULL");
+        return false;
+    }
+    memoryBuffer_.Release();
+    if (!memoryBuffer_.Insert(buffer->GetData(), buffer->GetLength(), true)) {
+        BACNET_LOG_ERROR(method, "Failed to insert the memory buffer");
+        return false;
+    }
+    return true;
+}
+
+bool BACnetSegmentablePDU::DecodeSegmentFields(const std::uint8_t* buffer, std::uint16_t length,
+                                               std::uint16_t headerLength, std::uint16_t& offset,
+                                               BACnetStackErrorContainer* errorContainer, const SegmentTexts& texts) {
+    if (length < headerLength) {
+        BACNET_LOG_ERROR(texts.method, "Segmented %s PDU too short for its header", texts.pduName);
+        RecordReject(errorContainer, BACnetRejectReasonCode::kMissingRequiredParameter);
+        return false;
+    }
+    sequenceNumber_ = buffer[offset];
+    proposedWindowSize_ = buffer[offset + 1];
+    if (proposedWindowSize_ == 0 || proposedWindowSize_ > kLargestWindowSize) {
+        BACNET_LOG_ERROR(texts.method,
+                         "Segmented %s PDU has an out-of-range proposedWindowSize=[%u], must be between 1 and 127 "
+                         "inclusive",
+                         texts.pduName, static_cast<unsigned>(proposedWindowSize_));
+        RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
+        return false;
+    }
+    offset = static_cast<std::uint16_t>(offset + 2);
+    return true;
+}
+
+bool BACnetSegmentablePDU::StoreSegmentOctets(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t offset,
+                                              const char* method) {
+    // A segment is kept as it came; its octets are checked once the message
+    // is whole again.
+    if (!memoryBuffer_.Insert(buffer + offset, static_cast<std::uint16_t>(length - offset), true)) {
+        BACNET_LOG_ERROR(method, "Failed to store the segment's raw payload bytes in the memory buffer");
+        return false;
+    }
+    return true;
+}
+
+std::uint16_t BACnetSegmentablePDU::EncodeMemoryBuffer(std::uint8_t* buffer, std::uint16_t capacity,
+                                                       std::uint16_t headerLength,
+                                                       BACnetStackErrorContainer* errorContainer, const char* method,
+                                                       const char* noRoomText) const {
+    const auto room = static_cast<std::uint16_t>(capacity - headerLength);
+    if (memoryBuffer_.GetLength() > room) {
+        BACNET_LOG_ERROR(method, "%s, memoryBufferLength=[%u], maxBufferLength-bufferOffset=[%u]", noRoomText,
+                         static_cast<unsigned>(memoryBuffer_.GetLength()), static_cast<unsigned>(room));
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
+        return 0;
+    }
+    std::copy_n(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), buffer + headerLength);
+    return static_cast<std::uint16_t>(headerLength + memoryBuffer_.GetLength());
+}
+
+std::uint16_t BACnetSegmentablePDU::ApduLength(std::uint16_t headerLength, const BACnetObjectBase* body) const {
+    std::uint32_t length = headerLength;
+    if (UsesMemoryBuffer()) {
+        length += memoryBuffer_.GetLength();
+    } else if (body != nullptr) {
+        length += body->GetEncodedLength();
+    }
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(length, BACnetStackMemoryBuffer::kMaxCapacity));
+}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "stack/app/BACnetPDU.h"
+#include "stack/encoding/BACnetStackMemoryBuffer.h"
+
+#include <cstdint>
+
+namespace ZyrBACnetStack {
+
+class BACnetObjectBase;
+
+// What the two PDUs that can be segmented share (Confirmed-Request and
+// Complex-ACK): the invoke id, the segmented-message and more-follows bits,
+// the sequence number and proposed window size of a segment, and the
+// encoded service octets of a segment or of a whole message, which count
+// instead of the service object when there are any.
+class BACnetSegmentablePDU : public BACnetPDU {
+public:
+    std::uint8_t GetInvokeId() const { return invokeId_; }
+    std::uint8_t GetSequenceNumber() const { return sequenceNumber_; }
+    std::uint8_t GetProposedWindowSize() const { return proposedWindowSize_; }
+    bool IsSegmentedMessage() const { return segmentedMessage_; }
+    bool IsMoreFollows() const { return moreFollows_; }
+    bool SetInvokeId(std::uint8_t invokeId) {
+        invokeId_ = invokeId;
+        return true;
+    }
+
+    bool UsesMemoryBuffer() const { return memoryBuffer_.GetLength() != 0; }
+    // The service octets, or null when the service is held as an object.
+    const BACnetStackMemoryBuffer* GetApduMemoryBuffer() const { return UsesMemoryBuffer() ? &memoryBuffer_ : nullptr; }
+
+protected:
+    // Where the segment fields of one class are logged: the method and the
+    // name of the PDU in the log text ("Confirmed-Request").
+    struct SegmentTexts {
+        const char* method;
+        const char* pduName;
+    };
+
+    BACnetSegmentablePDU() = default;
+
+    void ResetSegmentation();
+    // 0..127, and not 0 for a segmented message; logged under `method`.
+    bool StoreProposedWindowSize(std::uint8_t windowSize, const char* method);
+    // The segment fields and the octets of one outgoing segment, logged
+    // under `method` (the window size under `windowMethod`).
+    bool FillSegment(bool segmented, std::uint8_t sequenceNumber, std::uint8_t windowSize, bool moreFollows,
+                     const std::uint8_t* octets, std::uint16_t length, const char* method, const char* windowMethod);
+    // Replaces the service octets with a copy of `buffer`.
+    bool CopyIntoMemoryBuffer(const BACnetStackMemoryBuffer* buffer, const char* method);
+    // The sequence number and window size at `offset` of a segmented PDU
+    // whose header is `headerLength` octets: a header cut short is reject
+    // reason 5, a window size outside 1..127 reject reason 6.
+    bool DecodeSegmentFields(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t headerLength,
+                             std::uint16_t& offset, BACnetStackErrorContainer* errorContainer,
+                             const SegmentTexts& texts);
+    // Keeps the octets from `offset` on as the service octets of a segment.
+    bool StoreSegmentOctets(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t offset, const char* method);
+    // Copies the service octets behind a header of `headerLength` octets;
+    // octets that do not fit are abort reason 4, logged as `noRoomText`
+    // followed by their length and the room.
+    std::uint16_t EncodeMemoryBuffer(std::uint8_t* buffer, std::uint16_t capacity, std::uint16_t headerLength,
+                                     BACnetStackErrorContainer* errorContainer, const char* method,
+                                     const char* noRoomText) const;
+    // `headerLength` plus the service octets, or else the encoded length of `body`.
+    std::uint16_t ApduLength(std::uint16_t headerLength, const BACnetObjectBase* body) const;
+
+    bool segmentedMessage_ = false;
+    bool moreFollows_ = false;
+    std::uint8_t invokeId_ = 0;
+    std::uint8_t sequenceNumber_ = 0;
+    std::uint8_t proposedWindowSize_ = 0;
+    BACnetStackMemoryBuffer memoryBuffer_;
+};
+
+}  // namespace ZyrBACnetStack

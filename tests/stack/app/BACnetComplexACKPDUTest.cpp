@@ -1,0 +1,164 @@
+#include "stack/app/BACnetComplexACKPDU.h"
+
+#include "stack/encoding/RenderableElementList.h"
+#include "tests/stack/app/PduCodecCheck.h"
+#include "tests/stack/services/FakeServiceBodies.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ZyrBACnetStack {
+namespace {
+
+using ZyrTest::FakeServiceAck;
+using ZyrTest::FromHex;
+using ZyrTest::Hex;
+using ZyrTest::kNoRecord;
+using ZyrTest::Octets;
+constexpr int kAbort = BACnetStackErrorContainer::kAbort;
+constexpr int kReject = BACnetStackErrorContainer::kReject;
+
+TEST(BACnetComplexACKPDU, Decode) {
+    ZyrTest::ExpectPduDecodes<BACnetComplexACKPDU>({
+        {"reserved bit 0", "31 05 0C", 0, "Reserved bits set in Complex-ACK initial octet", kNoRecord},
+        {"reserved bit 1", "32 05 0C", 0, "Reserved bits set in Complex-ACK initial octet", kNoRecord},
+        {"another PDU type", "20 05 0C", 0, "Invalid pdu type ", kNoRecord},
+        {"two octets", "30 05", 0, "Not enough bytes to decode a complex ack pdu", kNoRecord},
+        {"no octets", "", 0, "Invalid parameters ", kNoRecord},
+        {"choice 35", "30 05 23", 0, "Invalid confirmed service ack choice=[35]", kNoRecord},
+        {"writeProperty has no ACK class", "30 05 0F", 0, "Invalid confirmed service ack choice", kNoRecord},
+        {"segmented, window size 0", "38 05 00 00 0C", 0, "proposedWindowSize=[0], must be between 1 and 127", 6},
+        {"segmented, window size 128", "38 05 00 80 0C", 0, "proposedWindowSize=[128]", 6},
+        {"segmented, header cut short", "38 05 00 01", 0, "Segmented Complex-ACK PDU too short for its header", 5},
+        {"segmented, choice 35", "38 05 00 01 23", 0, "Invalid confirmed service ack choice=[35]", kNoRecord},
+        {"a segment with no octets", "38 05 00 01 0C", 5, nullptr, kNoRecord},
+    });
+
+    BACnetComplexACKPDU segment;
+    ZyrTest::ExpectPduDecode(segment, {"a segment", "3C 05 02 03 0C AA BB", 7, nullptr, kNoRecord});
+    EXPECT_TRUE(segment.IsSegmentedMessage());
+    EXPECT_TRUE(segment.IsMoreFollows());
+    EXPECT_EQ(segment.GetInvokeId(), 5);
+    EXPECT_EQ(segment.GetSequenceNumber(), 2);
+    EXPECT_EQ(segment.GetProposedWindowSize(), 3);
+    EXPECT_EQ(segment.GetServiceChoice(), 12u);
+    ASSERT_NE(segment.GetApduMemoryBuffer(), nullptr);
+    EXPECT_EQ(Hex(segment.GetApduMemoryBuffer()->GetData(), segment.GetApduMemoryBuffer()->GetLength()), "AA BB");
+    EXPECT_EQ(segment.GetApduLength(), 7);
+}
+
+TEST(BACnetComplexACKPDU, EncodeSegmentsAndOctets) {
+    BACnetComplexACKPDU segment;
+    const Octets octets = FromHex("AA BB CC");
+    ASSERT_TRUE(segment.SetComplexAckAsSegment(5, 12, octets.data(), 3, true, true, 2, 3));
+    ZyrTest::ExpectPduRoundTrip<BACnetComplexACKPDU>(segment, "3C 05 02 03 0C AA BB CC");
+
+    // More-follows goes out only with segmented-message.
+    BACnetComplexACKPDU unsegmented;
+    ASSERT_TRUE(unsegmented.SetComplexAckAsSegment(5, 12, octets.data(), 1, false, true, 0, 0));
+    EXPECT_EQ(ZyrTest::EncodePdu(unsegmented).hex, "30 05 0C AA");
+
+    BACnetComplexACKPDU built;
+    const FakeServiceAck first(14, FromHex("0C 00 00 00 01"));
+    const FakeServiceAck second(14, FromHex("1E 29 55 1F"));
+    ASSERT_TRUE(built.AppendEncodedServiceAckToMemoryBuffer(&first));
+    ASSERT_TRUE(built.AppendEncodedServiceAckToMemoryBuffer(&second));
+    built.SetInvokeId(0x80);
+    EXPECT_EQ(ZyrTest::EncodePdu(built).hex, "30 80 0E 0C 00 00 00 01 1E 29 55 1F");
+    EXPECT_EQ(built.GetApduLength(), 12);
+
+    BACnetComplexACKPDU inserted;
+    ASSERT_TRUE(inserted.InsertEncodedServiceAndCleanUpMemory(new FakeServiceAck(6, FromHex("31 01"))));
+    EXPECT_EQ(ZyrTest::EncodePdu(inserted).hex, "30 00 06 31 01");
+}
+
+TEST(BACnetComplexACKPDU, AckObject) {
+    const FakeServiceAck body(12, FromHex("0C 00 00 00 01 19 55 3E 44 41 20 00 00 3F"));
+    const BACnetComplexACKPDU pdu(7, &body, false, false, 0, 0);
+    ASSERT_TRUE(pdu.IsValid());
+    EXPECT_EQ(pdu.GetServiceChoice(), 12u);
+    EXPECT_NE(pdu.GetServiceAckForChoice(12), &body);
+    EXPECT_EQ(pdu.GetServiceAckForChoice(14), nullptr);
+    const std::string hex = ZyrTest::EncodePdu(pdu).hex;
+    EXPECT_EQ(hex, "30 07 0C 0C 00 00 00 01 19 55 3E 44 41 20 00 00 3F");
+    EXPECT_EQ(pdu.GetApduLength(), 17);
+    const std::unique_ptr<BACnetPDU> clone(pdu.Clone());
+    EXPECT_EQ(ZyrTest::EncodePdu(*clone).hex, hex);
+
+    BACnetComplexACKPDU moved(7, &body, false, false, 0, 0);
+    ASSERT_TRUE(moved.EncodeServiceAckInMemoryBuffer());
+    EXPECT_EQ(moved.GetServiceAckForChoice(12), nullptr);
+    EXPECT_EQ(ZyrTest::EncodePdu(moved).hex, hex);
+
+    // No copy for a choice without an ACK class, nor for an ACK that is not valid.
+    ZyrTest::StackLogCapture log;
+    const FakeServiceAck writeProperty(15, FromHex("01"));
+    const BACnetComplexACKPDU refused(7, &writeProperty, false, false, 0, 0);
+    EXPECT_FALSE(refused.IsValid());
+    const FakeServiceAck notValid;
+    BACnetComplexACKPDU empty;
+    EXPECT_FALSE(empty.SetServiceAck(&notValid));
+    EXPECT_FALSE(empty.SetServiceAckAndTakeControl(nullptr));
+    EXPECT_FALSE(empty.EncodeServiceAckInMemoryBuffer());
+    EXPECT_FALSE(empty.InsertEncodedServiceAndCleanUpMemory(nullptr));
+    for (const char* line : {"Invalid confirmed service ack choice", "Failed to set the complex ack",
+                             "Service ack is invalid", "serviceAck does not exist",
+                             "ServiceAck is NULL, cannot encode into memory buffer", "ServiceAck does not exist"}) {
+        EXPECT_TRUE(log.Contains(line)) << line;
+    }
+}
+
+TEST(BACnetComplexACKPDU, EncodeRefusals) {
+    BACnetComplexACKPDU tooLong;
+    ASSERT_TRUE(tooLong.SetServiceAckAndTakeControl(new FakeServiceAck(12, Octets(40, 0x11))));
+    BACnetComplexACKPDU failing;
+    auto* failingAck = new FakeServiceAck(12, FromHex("01"));
+    failingAck->FailEncodingWith(0);
+    ASSERT_TRUE(failing.SetServiceAckAndTakeControl(failingAck));
+    BACnetComplexACKPDU octets;
+    const Octets payload(40, 0x22);
+    ASSERT_TRUE(octets.SetComplexAckAsSegment(1, 12, payload.data(), 40, false, false, 0, 0));
+    BACnetComplexACKPDU withoutAck;
+    withoutAck.SetValid(true);
+    const BACnetComplexACKPDU empty;
+
+    ZyrTest::ExpectPduEncodeRefusals({
+        {"no buffer", &tooLong, false, 64, kAbort, 0, "Invalid parameters"},
+        {"room below the header", &tooLong, true, 2, kReject, 0, "Not enough bytes to encode a complex ack pdu"},
+        {"not valid", &empty, true, 64, kAbort, 0, "Invalid complexAck pdu object"},
+        {"no ACK", &withoutAck, true, 64, kAbort, 0, "ServiceAck does not exist"},
+        {"octets without room", &octets, true, 42, kAbort, 4, "memoryBufferLength=[40], maxBufferLength-bufferOffset=[39]"},
+        {"ACK that fails", &failing, true, 64, kAbort, 0, "Error occurred while encoding the BACnetComplexAPDU"},
+    });
+
+    // An ACK without room leaves abort 4 for the packet to answer with, silently.
+    const ZyrTest::PduEncodeResult result = ZyrTest::EncodePdu(tooLong, 42);
+    EXPECT_EQ(result.written, 0);
+    EXPECT_EQ(result.error.GetKind(), kAbort);
+    EXPECT_EQ(result.error.GetCode(), 4);
+    EXPECT_EQ(result.log, "");
+    EXPECT_EQ(ZyrTest::EncodePdu(tooLong, 43).written, 43);
+}
+
+TEST(BACnetComplexACKPDU, ResetAndRendering) {
+    const FakeServiceAck body(29, FromHex("0E 0F"));
+    BACnetComplexACKPDU pdu(9, &body, false, false, 0, 0);
+    RenderableAttributes attributes;
+    EXPECT_TRUE(pdu.GetAttributes(attributes));
+    EXPECT_EQ(attributes["originalInvokeId"], "9");
+    EXPECT_EQ(attributes["serviceChoice"], "getEventInformation");
+    EXPECT_EQ(attributes.count("sequenceNumber"), 0u);
+    RenderableElementList elements;
+    EXPECT_TRUE(pdu.GetElements(elements));
+
+    pdu.Reset();
+    EXPECT_FALSE(pdu.IsValid());
+    EXPECT_EQ(pdu.GetServiceAckForChoice(0), nullptr);
+    EXPECT_EQ(pdu.GetApduLength(), 3);
+    RenderableElementList none;
+    EXPECT_FALSE(pdu.GetElements(none));
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack

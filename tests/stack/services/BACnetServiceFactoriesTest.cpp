@@ -1,0 +1,88 @@
+#include "stack/services/BACnetConfirmedServiceACK.h"
+#include "stack/services/BACnetConfirmedServiceRequest.h"
+#include "stack/services/BACnetServiceNames.h"
+#include "stack/services/BACnetUnconfirmedServiceRequest.h"
+#include "tests/stack/services/FakeServiceBodies.h"
+#include "tests/support/StackLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ZyrBACnetStack {
+namespace {
+
+using ZyrTest::FakeConfirmedRequest;
+using ZyrTest::FakeServiceAck;
+using ZyrTest::FakeUnconfirmedRequest;
+using ZyrTest::FromHex;
+
+TEST(BACnetServiceFactories, GetAlarmSummaryHasNoRequestAndSaysSo) {
+    for (const std::uint32_t choice : {3u, 4u}) {
+        ZyrTest::StackLogCapture log;
+        EXPECT_EQ(BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(choice), nullptr);
+        EXPECT_EQ(log.Contains("no parameters for getAlarmSummary service, no request created"), choice == 3);
+    }
+    const FakeConfirmedRequest getAlarmSummary(3, {}, false);
+    ZyrTest::StackLogCapture log;
+    EXPECT_EQ(BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(&getAlarmSummary), nullptr);
+    EXPECT_TRUE(log.Contains("no parameters for getAlarmSummary service"));
+}
+
+TEST(BACnetServiceFactories, CopiesAreByClassAndChoice) {
+    struct Case {
+        std::uint32_t choice;
+        bool useClone;
+        bool copied;
+    } confirmed[] = {{12, false, true}, {31, false, true}, {13, false, false}, {21, false, false},
+                     {32, false, false}, {40, false, false}, {40, true, true}},
+      unconfirmed[] = {{0, false, true}, {14, false, true}, {10, false, false}, {12, false, false},
+                       {15, false, false}, {15, true, true}},
+      acks[] = {{6, false, true}, {12, false, true}, {29, false, true}, {15, false, false}, {33, false, false}};
+    for (const Case& c : confirmed) {
+        SCOPED_TRACE(c.choice);
+        const FakeConfirmedRequest source(c.choice, FromHex("0C 01"), c.useClone);
+        const std::unique_ptr<BACnetConfirmedServiceRequest> copy(
+            BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(&source));
+        EXPECT_EQ(copy != nullptr, c.copied);
+        if (copy != nullptr) {
+            EXPECT_NE(copy.get(), &source);
+            EXPECT_TRUE(copy->IsEqual(&source));
+        }
+    }
+    for (const Case& c : unconfirmed) {
+        SCOPED_TRACE(c.choice);
+        const FakeUnconfirmedRequest source(c.choice, FromHex("0C 01"), c.useClone);
+        const std::unique_ptr<BACnetUnconfirmedServiceRequest> copy(BACnetUnconfirmedRequestFactory(&source));
+        EXPECT_EQ(copy != nullptr, c.copied);
+    }
+    for (const Case& c : acks) {
+        SCOPED_TRACE(c.choice);
+        const FakeServiceAck source(c.choice, FromHex("0C 01"));
+        const std::unique_ptr<BACnetConfirmedServiceACK> copy(BACnetConfirmedServiceACK::CopyServiceACK(&source));
+        EXPECT_EQ(copy != nullptr, c.copied);
+    }
+
+    // Nothing that is not valid is copied, whatever its choice.
+    const FakeConfirmedRequest notValid;
+    EXPECT_EQ(BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(&notValid), nullptr);
+    const FakeUnconfirmedRequest notValidUnconfirmed;
+    EXPECT_EQ(BACnetUnconfirmedRequestFactory(&notValidUnconfirmed), nullptr);
+    const FakeServiceAck notValidAck;
+    EXPECT_EQ(BACnetConfirmedServiceACK::CopyServiceACK(&notValidAck), nullptr);
+    EXPECT_EQ(BACnetConfirmedServiceACK::CopyServiceACK(nullptr), nullptr);
+}
+
+TEST(BACnetServiceFactories, ServiceNames) {
+    EXPECT_EQ(ConfirmedServiceNames().at(12), "readProperty");
+    EXPECT_EQ(ConfirmedServiceNames().at(34), "authRequest");
+    EXPECT_EQ(ConfirmedServiceNames().count(13), 0u);
+    EXPECT_EQ(ConfirmedServiceNames().count(24), 0u);
+    EXPECT_EQ(ConfirmedServiceNames().count(35), 0u);
+    EXPECT_EQ(UnconfirmedServiceNames().at(8), "whoIs");
+    EXPECT_EQ(UnconfirmedServiceNames().at(14), "youAre");
+    EXPECT_EQ(UnconfirmedServiceNames().size(), 15u);
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack
