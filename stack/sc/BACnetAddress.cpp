@@ -1,16 +1,43 @@
 #include "stack/sc/BACnetAddress.h"
 
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetVariableLengthTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElement.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/sc/BACnetSCMemberCodec.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+
+// A member in its application-tagged form. The primitive's own Decode, which
+// also takes a context tag, decides what it refuses; a context tag it took
+// is refused here with reject reason 4.
+bool DecodeApplicationMember(BACnetMemberDecoder& members, BACnetPrimitiveBase& member, const char* failureText) {
+    if (members.Remaining() == 0) {
+        BACNET_LOG_ERROR(members.Method(), "%s", failureText);
+        RecordReject(members.Errors(), BACnetRejectReasonCode::kMissingRequiredParameter);
+        return false;
+    }
+    if (!members.Plain(member, failureText)) {
+        return false;
+    }
+    if (member.GetContextTag() != BACnetObjectBase::kNoContextTag) {
+        BACNET_LOG_ERROR(members.Method(), "%s", failureText);
+        RecordReject(members.Errors(), BACnetRejectReasonCode::kInvalidTag);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 BACnetAddress::BACnetAddress() {
     BACnetAddress::Reset();
@@ -63,13 +90,13 @@ const std::uint8_t* BACnetAddress::GetMacAddress() const {
 std::uint16_t BACnetAddress::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                     BACnetStackErrorContainer* errorContainer) {
     static constexpr const char* kMethod = "ZyrBACnetStack::BACnetAddress::Decode";
-    BACnetSCMemberCodec members(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
     Reset();
-    if (!members.Application(networkNumber_, "Failed to decode networkNumber") ||
-        !members.Application(macAddress_, "Failed to decode macAddress")) {
+    if (!DecodeApplicationMember(members, networkNumber_, "Failed to decode networkNumber") ||
+        !DecodeApplicationMember(members, macAddress_, "Failed to decode macAddress")) {
         return 0;
     }
     if (macAddress_.GetLength() > kMaxMacLength) {
@@ -79,7 +106,7 @@ std::uint16_t BACnetAddress::Decode(const std::uint8_t* buffer, std::uint16_t le
         return 0;
     }
     SetValid(true);
-    return members.Done();
+    return members.Consumed();
 }
 
 std::uint16_t BACnetAddress::Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -88,12 +115,12 @@ std::uint16_t BACnetAddress::Encode(std::uint8_t* buffer, std::uint16_t capacity
     if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetAddress object")) {
         return 0;
     }
-    BACnetSCMemberCodec members(buffer, capacity, errorContainer, kMethod);
-    if (!members.WritePlain(networkNumber_, "Failed to encode networkNumber") ||
-        !members.WritePlain(macAddress_, "Failed to encode macAddress")) {
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, kMethod);
+    if (!members.Plain(networkNumber_, "Failed to encode networkNumber", kKeepRecord) ||
+        !members.Plain(macAddress_, "Failed to encode macAddress", kKeepRecord)) {
         return 0;
     }
-    return members.Done();
+    return members.Written();
 }
 
 std::uint16_t BACnetAddress::GetEncodedLength() const {

@@ -1,16 +1,23 @@
 #include "stack/sc/BACnetBDTEntry.h"
 
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetVariableLengthTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/sc/BACnetSCMemberCodec.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+
+}  // namespace
 
 const BACnetObjectFactoryRegistration<BACnetBDTEntry> kBDTEntryRegistration{BACnetBDTEntry::kDatatype};
 
@@ -83,24 +90,23 @@ std::uint8_t BACnetBDTEntry::GetBroadcastMaskLength() const {
 std::uint16_t BACnetBDTEntry::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                      BACnetStackErrorContainer* errorContainer) {
     static constexpr const char* kMethod = "ZyrBACnetStack::BACnetBDTEntry::Decode";
-    BACnetSCMemberCodec members(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
     Reset();
-    bool hasMask = false;
     if (!members.Required(bbmdAddress_, kBbmdAddressTag, "Failed to decode bbmdAddress") ||
-        !members.Optional(broadcastMask_, kBroadcastMaskTag, hasMask, "Failed to decode broadcastMask")) {
+        !members.Optional(broadcastMask_, kBroadcastMaskTag, "Failed to decode broadcastMask")) {
         return 0;
     }
     bbmdAddress_.SetContextTag(kBbmdAddressTag);
-    if (hasMask && broadcastMask_.GetLength() != kIpv4Length) {
+    if (HasBroadcastMask() && broadcastMask_.GetLength() != kIpv4Length) {
         BACNET_LOG_ERROR(kMethod, "Invalid broadcastMask length");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     SetValid(true);
-    return members.Done();
+    return members.Consumed();
 }
 
 std::uint16_t BACnetBDTEntry::Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -109,12 +115,12 @@ std::uint16_t BACnetBDTEntry::Encode(std::uint8_t* buffer, std::uint16_t capacit
     if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetBDTEntry object")) {
         return 0;
     }
-    BACnetSCMemberCodec members(buffer, capacity, errorContainer, kMethod);
-    if (!members.Write(bbmdAddress_, kBbmdAddressTag, "Failed to encode bacnetIpAddress") ||
-        (HasBroadcastMask() && !members.Write(broadcastMask_, kBroadcastMaskTag, "Failed to encode broadcastMask"))) {
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, kMethod);
+    if (!members.Context(bbmdAddress_, kBbmdAddressTag, "Failed to encode bacnetIpAddress", kKeepRecord) ||
+        (HasBroadcastMask() && !members.Context(broadcastMask_, kBroadcastMaskTag, "Failed to encode broadcastMask", kKeepRecord))) {
         return 0;
     }
-    return members.Done();
+    return members.Written();
 }
 
 std::uint16_t BACnetBDTEntry::GetEncodedLength() const {

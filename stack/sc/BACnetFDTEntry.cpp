@@ -1,16 +1,23 @@
 #include "stack/sc/BACnetFDTEntry.h"
 
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetVariableLengthTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/sc/BACnetSCMemberCodec.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+
+}  // namespace
 
 const BACnetObjectFactoryRegistration<BACnetFDTEntry> kFDTEntryRegistration{BACnetFDTEntry::kDatatype};
 
@@ -82,7 +89,7 @@ bool BACnetFDTEntry::SetIpAddress(const std::uint8_t* address, std::uint8_t leng
 std::uint16_t BACnetFDTEntry::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                      BACnetStackErrorContainer* errorContainer) {
     static constexpr const char* kMethod = "ZyrBACnetStack::BACnetFDTEntry::Decode";
-    BACnetSCMemberCodec members(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -113,7 +120,7 @@ std::uint16_t BACnetFDTEntry::Decode(const std::uint8_t* buffer, std::uint16_t l
         return 0;
     }
     SetValid(true);
-    return members.Done();
+    return members.Consumed();
 }
 
 std::uint16_t BACnetFDTEntry::Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -122,13 +129,13 @@ std::uint16_t BACnetFDTEntry::Encode(std::uint8_t* buffer, std::uint16_t capacit
     if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetFDTEntry object")) {
         return 0;
     }
-    BACnetSCMemberCodec members(buffer, capacity, errorContainer, kMethod);
-    if (!members.Write(address_, kAddressTag, "Failed to encode bacnetIpAddress") ||
-        !members.Write(timeToLive_, kTimeToLiveTag, "Failed to encode time to live") ||
-        !members.Write(remaining_, kRemainingTag, "Failed to encode remaining time to live")) {
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, kMethod);
+    if (!members.Context(address_, kAddressTag, "Failed to encode bacnetIpAddress", kKeepRecord) ||
+        !members.Context(timeToLive_, kTimeToLiveTag, "Failed to encode time to live", kKeepRecord) ||
+        !members.Context(remaining_, kRemainingTag, "Failed to encode remaining time to live", kKeepRecord)) {
         return 0;
     }
-    return members.Done();
+    return members.Written();
 }
 
 std::uint16_t BACnetFDTEntry::GetEncodedLength() const {

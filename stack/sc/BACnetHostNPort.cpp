@@ -1,16 +1,23 @@
 #include "stack/sc/BACnetHostNPort.h"
 
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetVariableLengthTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/sc/BACnetSCMemberCodec.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+
+}  // namespace
 
 const BACnetObjectFactoryRegistration<BACnetHostNPort> kHostNPortRegistration{BACnetHostNPort::kDatatype};
 
@@ -120,7 +127,7 @@ bool BACnetHostNPort::SetPort(std::uint16_t port) {
 std::uint16_t BACnetHostNPort::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                       BACnetStackErrorContainer* errorContainer) {
     static constexpr const char* kMethod = "ZyrBACnetStack::BACnetHostNPort::Decode";
-    BACnetSCMemberCodec members(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -139,7 +146,7 @@ std::uint16_t BACnetHostNPort::Decode(const std::uint8_t* buffer, std::uint16_t 
         return 0;
     }
     SetValid(true);
-    return members.Done();
+    return members.Consumed();
 }
 
 std::uint16_t BACnetHostNPort::Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -148,12 +155,12 @@ std::uint16_t BACnetHostNPort::Encode(std::uint8_t* buffer, std::uint16_t capaci
     if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetHostNPort object")) {
         return 0;
     }
-    BACnetSCMemberCodec members(buffer, capacity, errorContainer, kMethod);
-    if (!members.Write(host_, kHostTag, "Failed to encode host") ||
-        !members.Write(port_, kPortTag, "Failed to encode port")) {
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, kMethod);
+    if (!members.Context(host_, kHostTag, "Failed to encode host", kKeepRecord) ||
+        !members.Context(port_, kPortTag, "Failed to encode port", kKeepRecord)) {
         return 0;
     }
-    return members.Done();
+    return members.Written();
 }
 
 std::uint16_t BACnetHostNPort::GetEncodedLength() const {

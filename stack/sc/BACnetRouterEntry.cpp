@@ -1,5 +1,7 @@
 #include "stack/sc/BACnetRouterEntry.h"
 
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
@@ -7,11 +9,16 @@
 #include "stack/encoding/BACnetVariableLengthTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/sc/BACnetSCMemberCodec.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+
+}  // namespace
 
 const BACnetObjectFactoryRegistration<BACnetRouterEntry> kRouterEntryRegistration{BACnetRouterEntry::kDatatype};
 
@@ -91,7 +98,7 @@ bool BACnetRouterEntry::SetRouterEntry(std::uint16_t networkNumber, const std::u
 
 std::uint16_t BACnetRouterEntry::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                         BACnetStackErrorContainer* errorContainer) {
-    BACnetSCMemberCodec members(buffer, length, errorContainer, kDecode);
+    BACnetMemberDecoder members(buffer, length, errorContainer, kDecode);
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -126,18 +133,16 @@ std::uint16_t BACnetRouterEntry::Decode(const std::uint8_t* buffer, std::uint16_
                          "accepting it verbatim",
                          static_cast<unsigned>(status_.GetValue()));
     }
-    bool hasPerformanceIndex = false;
-    if (!members.Optional(performanceIndex_, kPerformanceIndexTag, hasPerformanceIndex,
-                          "Failed to decode performanceIndex")) {
+    if (!members.Optional(performanceIndex_, kPerformanceIndexTag, "Failed to decode performanceIndex")) {
         return 0;
     }
-    if (hasPerformanceIndex && performanceIndex_.GetValue() > kMaxUnsigned8) {
+    if (HasPerformanceIndex() && performanceIndex_.GetValue() > kMaxUnsigned8) {
         BACNET_LOG_ERROR(kDecode, "BACnetRouterEntry performance-index [%u] exceeds Unsigned8",
                          static_cast<unsigned>(performanceIndex_.GetValue()));
         return RejectOutOfRange(errorContainer);
     }
     SetValid(true);
-    return members.Done();
+    return members.Consumed();
 }
 
 std::uint16_t BACnetRouterEntry::Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -145,18 +150,17 @@ std::uint16_t BACnetRouterEntry::Encode(std::uint8_t* buffer, std::uint16_t capa
     if (!CheckEncodeArguments(buffer, capacity, errorContainer, kEncode, "Invalid BACnetRouterEntry object")) {
         return 0;
     }
-    BACnetSCMemberCodec members(buffer, capacity, errorContainer, kEncode);
-    const bool written =
-        members.Write(networkNumber_, kNetworkNumberTag, "Unable to encode the networkNumber") &&
-        members.Write(macAddress_, kMacAddressTag, "Unable to encode the macAddress") &&
-        members.Write(status_, kStatusTag, "Unable to encode the status") &&
-        (!HasPerformanceIndex() ||
-         members.Write(performanceIndex_, kPerformanceIndexTag, "Unable to encode the performanceIndex"));
-    if (!written) {
-        RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, kEncode);
+    constexpr auto kAbortOther = BACnetMemberEncoder::FailureRecord::kAbortOther;
+    if (!members.Context(networkNumber_, kNetworkNumberTag, "Unable to encode the networkNumber", kAbortOther) ||
+        !members.Context(macAddress_, kMacAddressTag, "Unable to encode the macAddress", kAbortOther) ||
+        !members.Context(status_, kStatusTag, "Unable to encode the status", kAbortOther) ||
+        (HasPerformanceIndex() &&
+         !members.Context(performanceIndex_, kPerformanceIndexTag, "Unable to encode the performanceIndex",
+                          kAbortOther))) {
         return 0;
     }
-    return members.Done();
+    return members.Written();
 }
 
 std::uint16_t BACnetRouterEntry::GetEncodedLength() const {

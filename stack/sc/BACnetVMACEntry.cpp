@@ -1,16 +1,23 @@
 #include "stack/sc/BACnetVMACEntry.h"
 
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetVariableLengthTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/sc/BACnetSCMemberCodec.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+
+}  // namespace
 
 const BACnetObjectFactoryRegistration<BACnetVMACEntry> kVMACEntryRegistration{BACnetVMACEntry::kDatatype};
 
@@ -30,7 +37,7 @@ void BACnetVMACEntry::Reset() {
 
 std::uint16_t BACnetVMACEntry::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                       BACnetStackErrorContainer* errorContainer) {
-    BACnetSCMemberCodec members(buffer, length, errorContainer, "ZyrBACnetStack::BACnetVMACEntry::Decode");
+    BACnetMemberDecoder members(buffer, length, errorContainer, "ZyrBACnetStack::BACnetVMACEntry::Decode");
     if (!members.CheckArguments(nullptr)) {
         return 0;
     }
@@ -40,7 +47,7 @@ std::uint16_t BACnetVMACEntry::Decode(const std::uint8_t* buffer, std::uint16_t 
         return 0;
     }
     SetValid(true);
-    return members.Done();
+    return members.Consumed();
 }
 
 std::uint16_t BACnetVMACEntry::Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -55,11 +62,11 @@ std::uint16_t BACnetVMACEntry::Encode(std::uint8_t* buffer, std::uint16_t capaci
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
-    BACnetSCMemberCodec members(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetVMACEntry::Encode");
-    if (!members.Write(virtualMacAddress_, 0, nullptr) || !members.Write(nativeMacAddress_, 1, nullptr)) {
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetVMACEntry::Encode");
+    if (!members.Context(virtualMacAddress_, 0, nullptr, kKeepRecord) || !members.Context(nativeMacAddress_, 1, nullptr, kKeepRecord)) {
         return 0;
     }
-    return members.Done();
+    return members.Written();
 }
 
 std::uint16_t BACnetVMACEntry::GetEncodedLength() const {

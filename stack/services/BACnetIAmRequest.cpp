@@ -1,16 +1,23 @@
 #include "stack/services/BACnetIAmRequest.h"
 
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetVariableLengthTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElement.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/sc/BACnetSCMemberCodec.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+
+}  // namespace
 
 namespace {
 
@@ -46,7 +53,7 @@ void BACnetIAmRequest::Reset() {
 
 std::uint16_t BACnetIAmRequest::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                        BACnetStackErrorContainer* errorContainer) {
-    BACnetSCMemberCodec members(buffer, length, errorContainer, "ZyrBACnetStack::BACnetIAmRequest::Decode");
+    BACnetMemberDecoder members(buffer, length, errorContainer, "ZyrBACnetStack::BACnetIAmRequest::Decode");
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -58,7 +65,7 @@ std::uint16_t BACnetIAmRequest::Decode(const std::uint8_t* buffer, std::uint16_t
         return 0;
     }
     SetValid(true);
-    return members.Done();
+    return members.Consumed();
 }
 
 std::uint16_t BACnetIAmRequest::Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -67,14 +74,14 @@ std::uint16_t BACnetIAmRequest::Encode(std::uint8_t* buffer, std::uint16_t capac
     if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetIAmRequest object")) {
         return 0;
     }
-    BACnetSCMemberCodec members(buffer, capacity, errorContainer, kMethod);
-    if (!members.WritePlain(deviceIdentifier_, "Failed to encode iAmDeviceIdentifier") ||
-        !members.WritePlain(maxApduLengthAccepted_, "Failed to encode maxAPDULengthAccepted") ||
-        !members.WritePlain(segmentationSupported_, "Failed to encode segmentationSupported") ||
-        !members.WritePlain(vendorIdentifier_, "Failed to encode vendorID")) {
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, kMethod);
+    if (!members.Plain(deviceIdentifier_, "Failed to encode iAmDeviceIdentifier", kKeepRecord) ||
+        !members.Plain(maxApduLengthAccepted_, "Failed to encode maxAPDULengthAccepted", kKeepRecord) ||
+        !members.Plain(segmentationSupported_, "Failed to encode segmentationSupported", kKeepRecord) ||
+        !members.Plain(vendorIdentifier_, "Failed to encode vendorID", kKeepRecord)) {
         return 0;
     }
-    return members.Done();
+    return members.Written();
 }
 
 std::uint16_t BACnetIAmRequest::GetEncodedLength() const {
