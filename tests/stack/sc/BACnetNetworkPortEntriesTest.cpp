@@ -4,6 +4,7 @@
 #include "stack/sc/BACnetFDTEntry.h"
 #include "stack/sc/BACnetRouterEntry.h"
 #include "stack/sc/BACnetVMACEntry.h"
+#include "tests/stack/sc/ScValueChecks.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/StackLogCapture.h"
@@ -24,31 +25,13 @@ using ZyrTest::Octets;
 
 constexpr auto kNoTag = BACnetObjectBase::kNoContextTag;
 
-template <typename T>
-T Decoded(const char* hex) {
-    T value;
-    const Octets octets = FromHex(hex);
-    BACnetStackErrorContainer error;
-    EXPECT_EQ(value.Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), octets.size()) << hex;
-    EXPECT_FALSE(error.IsSet());
-    return value;
-}
-
-template <typename T>
-void ExpectRefused(const char* hex, std::uint16_t reason, const char* log) {
-    SCOPED_TRACE(hex);
-    T value;
-    ZyrTest::ExpectDecodeRefused(value, FromHex(hex), {kReject, reason, log});
-    EXPECT_FALSE(value.IsValid());
-}
-
 TEST(BACnetVMACEntry, DecodesAndEncodesAgain) {
     const char* hex = "0D 06 A1 A2 A3 A4 A5 A6 19 0A";
-    const auto entry = Decoded<BACnetVMACEntry>(hex);
+    const auto entry = ZyrTest::DecodedWhole<BACnetVMACEntry>(hex);
     EXPECT_EQ(Hex(entry.GetVirtualMacAddress().GetValue(), 6), "A1 A2 A3 A4 A5 A6");
     ZyrTest::ExpectRoundTripInExactRoom(entry, FromHex(hex));
     ZyrTest::ExpectEveryCutRefused<BACnetVMACEntry>(FromHex(hex), kNoTag);
-    ExpectRefused<BACnetVMACEntry>("", 0, nullptr);
+    ZyrTest::ExpectRejected<BACnetVMACEntry>("", 0, nullptr);
     const BACnetVMACEntry invalid;
     ZyrTest::ExpectEncodeRefusals({
         {"not valid", &invalid, true, 16, {kAbort, 0, "Invalid BACnetVMACEntry"}},
@@ -93,23 +76,22 @@ TEST(BACnetRouterEntry, RefusesWhatDoesNotFit) {
         EXPECT_FALSE(entry.SetRouterEntry(1, mac8.data(), 1, 5, false, 0));
         EXPECT_TRUE(log.Contains("Error: Refusing an out-of-range BACnetRouterEntry status [5]; legal values are 0..2"));
     }
-    ExpectRefused<BACnetRouterEntry>("0B 01 11 70 19 01 29 00", 6,
+    ZyrTest::ExpectRejected<BACnetRouterEntry>("0B 01 11 70 19 01 29 00", 6,
                                      "BACnetRouterEntry network-number [70000] exceeds Unsigned16");
-    ExpectRefused<BACnetRouterEntry>("09 01 1D 08 01 02 03 04 05 06 07 08 29 00", 6,
+    ZyrTest::ExpectRejected<BACnetRouterEntry>("09 01 1D 08 01 02 03 04 05 06 07 08 29 00", 6,
                                      "BACnetRouterEntry mac-address of [8] octets exceeds BACNET_NPDU_MAX_DLEN [7]");
-    ExpectRefused<BACnetRouterEntry>("09 01 19 01 2A 01 00", 6, "BACnetRouterEntry status [256] exceeds Unsigned8");
-    ExpectRefused<BACnetRouterEntry>("09 01 19 01 29 00 3A 01 00", 6,
+    ZyrTest::ExpectRejected<BACnetRouterEntry>("09 01 19 01 2A 01 00", 6, "BACnetRouterEntry status [256] exceeds Unsigned8");
+    ZyrTest::ExpectRejected<BACnetRouterEntry>("09 01 19 01 29 00 3A 01 00", 6,
                                      "BACnetRouterEntry performance-index [256] exceeds Unsigned8");
-    ExpectRefused<BACnetRouterEntry>("09 01 19 01 29 00 3A 01", 4, "Failed to decode performanceIndex");
-    ExpectRefused<BACnetRouterEntry>("", 0, "Invalid parameters");
+    ZyrTest::ExpectRejected<BACnetRouterEntry>("09 01 19 01 29 00 3A 01", 4, "Failed to decode performanceIndex");
+    ZyrTest::ExpectRejected<BACnetRouterEntry>("", 0, "Invalid parameters");
 
     // A status the standard does not name is taken as it stands.
-    ZyrTest::StackLogCapture log;
-    const auto odd = Decoded<BACnetRouterEntry>("09 01 19 01 29 05");
+    const auto odd = ZyrTest::DecodedWhole<BACnetRouterEntry>(
+        "09 01 19 01 29 05",
+        "BACnetRouterEntry status [5] is not one of available(0)/busy(1)/disconnected(2); accepting it verbatim");
     EXPECT_EQ(odd.GetStatus(), 5u);
     EXPECT_FALSE(odd.HasPerformanceIndex());
-    EXPECT_TRUE(log.Contains("Error: BACnetRouterEntry status [5] is not one of available(0)/busy(1)/disconnected(2); "
-                             "accepting it verbatim"));
 }
 
 TEST(BACnetBDTEntry, EncodesAndDecodesWithAndWithoutMask) {
@@ -121,7 +103,7 @@ TEST(BACnetBDTEntry, EncodesAndDecodesWithAndWithoutMask) {
     ZyrTest::ExpectRoundTripInExactRoom(withMask, FromHex("0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F 1C FF FF FF 00"));
 
     const char* noMask = "0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F";
-    const auto decoded = Decoded<BACnetBDTEntry>(noMask);
+    const auto decoded = ZyrTest::DecodedWhole<BACnetBDTEntry>(noMask);
     EXPECT_EQ(decoded.GetBroadcastMask(), nullptr);
     EXPECT_EQ(decoded.GetBroadcastMaskLength(), 0);
     EXPECT_EQ(Hex(decoded.GetBbmdIpAddress(), decoded.GetBbmdIpAddressLength()), "C0 A8 01 01");
@@ -130,8 +112,8 @@ TEST(BACnetBDTEntry, EncodesAndDecodesWithAndWithoutMask) {
     ZyrTest::ExpectEveryCutRefused<BACnetBDTEntry>(FromHex(noMask), kNoTag);
     EXPECT_FALSE(decoded.IsEqual(&withMask));
 
-    ExpectRefused<BACnetBDTEntry>("0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F 1B FF FF FF", 0, "Invalid broadcastMask length");
-    ExpectRefused<BACnetBDTEntry>("0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F 1C FF FF", 0, "Failed to decode broadcastMask");
+    ZyrTest::ExpectRejected<BACnetBDTEntry>("0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F 1B FF FF FF", 0, "Invalid broadcastMask length");
+    ZyrTest::ExpectRejected<BACnetBDTEntry>("0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F 1C FF FF", 0, "Failed to decode broadcastMask");
 
     ZyrTest::StackLogCapture log;
     const BACnetBDTEntry shortMask(ip.data(), 4, 47808, mask6.data(), 3);
@@ -161,10 +143,10 @@ TEST(BACnetFDTEntry, EncodesAndDecodesAndRefusesOutOfRangeTimes) {
         EXPECT_FALSE(BACnetFDTEntry(ipv4.data(), 4, 1, 1).IsValid());
         EXPECT_TRUE(log.Contains("Error: Error - failed to set the ipAddress OctString"));
     }
-    ExpectRefused<BACnetFDTEntry>("0D 06 C0 A8 01 02 BA C0 1B 01 11 70 29 F0", 0, "timeToLive=[70000] exceeds UINT16_MAX");
-    ExpectRefused<BACnetFDTEntry>("0D 06 C0 A8 01 02 BA C0 1A 01 2C 2B 01 11 70", 0,
+    ZyrTest::ExpectRejected<BACnetFDTEntry>("0D 06 C0 A8 01 02 BA C0 1B 01 11 70 29 F0", 0, "timeToLive=[70000] exceeds UINT16_MAX");
+    ZyrTest::ExpectRejected<BACnetFDTEntry>("0D 06 C0 A8 01 02 BA C0 1A 01 2C 2B 01 11 70", 0,
                                   "remainingTimeToLive=[70000] exceeds UINT16_MAX");
-    ExpectRefused<BACnetFDTEntry>("0C C0 A8 01 02 1A 01 2C 29 F0", 0, "Invalid ipAddress length");
+    ZyrTest::ExpectRejected<BACnetFDTEntry>("0C C0 A8 01 02 1A 01 2C 29 F0", 0, "Invalid ipAddress length");
 
     const BACnetFDTEntry invalid;
     ZyrTest::ExpectEncodeRefusals({
