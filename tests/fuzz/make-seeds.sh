@@ -33,13 +33,24 @@ for v in $vectors; do
     done
 done
 
+# Inputs at the bounds of one decoding: more values than a holder or a list
+# takes (NULLs, unknown context items, unsigned integers) and opening tags
+# nested deeper than the generic decoding goes.
+many() { printf "%0.s$2" $(seq "$1"); }
+seed GenericValueDecodeFuzz nulls 00 "$(many 4097 00)"
+seed GenericValueDecodeFuzz unknowns 00 "$(many 4097 08)"
+seed GenericValueDecodeFuzz nested 00 "$(many 33 0E)$(many 33 0F)"
+seed TypedValueDecodeFuzz unknowns 0E00FF0000 "0E$(many 4097 08)0F"
+seed TypedValueDecodeFuzz nulls 0000FF0000 "0E$(many 4097 00)0F"
+seed SequenceOfDecodeFuzz unsigned 04 "$(many 4097 2100)"
+
 # The compact value texts: {Datatype::kName, "text", ...} rows, with the
 # datatype's number from the datatype table.
 def=$here/../../stack/encoding/BACnetStackDatatype.def
 grep -ohE '\{Datatype::k[A-Za-z]+, "[^"]*"' "$tests/encoding/BACnetCompactValueStringTest.cpp" |
     sed -E 's/^\{Datatype::(k[A-Za-z]+), "(.*)"$/\1 \2/' | sort -u |
     while read -r name text; do
-        number=$(grep -oE "\(([0-9]+), $name\)" "$def" | grep -oE '[0-9]+' | head -1)
+        number=$(grep -oE "\(([0-9]+), $name\)" "$def" | grep -oE "[0-9]+" | head -1 || true)
         [ -n "$number" ] || continue
         n=$((n + 1))
         mkdir -p "$out/CompactValueStringFuzz"
