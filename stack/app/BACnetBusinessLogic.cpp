@@ -1,0 +1,89 @@
+#include "stack/app/BACnetBusinessLogic.h"
+
+#include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetTag.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr std::uint32_t kPresentValue = 85;
+constexpr std::uint32_t kHighestPriority = 16;
+
+bool IsProprietary(std::uint16_t objectType, std::uint32_t propertyIdentifier) {
+    return BACnetObjectType::IsProprietaryObjectType(objectType) ||
+           BACnetPropertyIdentifier::IsProprietaryPropertyIdentifier(propertyIdentifier);
+}
+
+}  // namespace
+
+std::uint8_t BACnetBusinessLogic::GetDatatype(std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                                              bool hasArrayIndex, std::uint32_t arrayIndex) {
+    if (IsProprietary(objectType, propertyIdentifier)) {
+        return BACnetStackDatatype::kProprietary;
+    }
+    BACnetDBPropertyProfile profile;
+    if (!BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, profile)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetBusinessLogic::GetDatatype",
+                         "Proprietary Properties not yet implemented");
+        return BACnetStackDatatype::kNone;
+    }
+    const std::uint8_t datatype = profile.GetDatatype();
+    if (hasArrayIndex && datatype == BACnetStackDatatype::kPriorityArray) {
+        if (arrayIndex == 0) {
+            return BACnetStackDatatype::kUnsignedInteger;
+        }
+        if (arrayIndex <= kHighestPriority) {
+            return BACnetStackDatatype::kPriorityValue;
+        }
+    }
+    if (hasArrayIndex && arrayIndex == 0 && profile.IsArray()) {
+        return BACnetStackDatatype::kUnsignedInteger;
+    }
+    return datatype;
+}
+
+bool BACnetBusinessLogic::GetPropertyValueDatatype(const std::uint8_t* buffer, std::uint16_t length,
+                                                   std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                                                   bool hasArrayIndex, std::uint32_t arrayIndex,
+                                                   std::uint8_t* datatype) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetBusinessLogic::GetPropertyValueDatatype";
+    if (buffer == nullptr || length == 0) {
+        BACNET_LOG_ERROR(kMethod, "Buffer is empty or does not exist");
+        return false;
+    }
+    if (datatype == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Datatype output does not exist");
+        return false;
+    }
+    BACnetTag tag;
+    if (tag.Decode(buffer, length, nullptr) == 0) {
+        BACNET_LOG_ERROR(kMethod, "Decoding tag error");
+        return false;
+    }
+    const bool application = !tag.IsContextSpecific();
+    const std::uint8_t found = GetDatatype(objectType, propertyIdentifier, hasArrayIndex, arrayIndex);
+    if (found == BACnetStackDatatype::kProprietary) {
+        if (!application) {
+            BACNET_LOG_ERROR(kMethod, "Writing to proprietary property not implemented yet");
+            return false;
+        }
+        *datatype = tag.GetTagNumber();
+        return true;
+    }
+    *datatype = found;
+    if (application && propertyIdentifier == kPresentValue && found != BACnetStackDatatype::kDateTime &&
+        found != BACnetStackDatatype::kXyColor) {
+        *datatype = tag.GetTagNumber();
+    }
+    if (application && tag.GetTagNumber() == BACnetStackDatatype::kNull) {
+        *datatype = BACnetStackDatatype::kNull;
+    }
+    return true;
+}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,50 @@
+#include "stack/datatypes/BACnetDateTimePattern.h"
+
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+
+#include <new>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+const BACnetObjectFactoryRegistration<BACnetDateTimePattern> kRegistration{BACnetStackDatatype::kDateTimePattern};
+
+// A pattern's codec stays quiet about missing buffers and failing members.
+constexpr BACnetDateAndTime::Texts kPatternTexts = {
+    "ZyrBACnetStack::BACnetDateTimePattern::Decode",
+    "ZyrBACnetStack::BACnetDateTimePattern::Encode",
+    nullptr,
+    "decode date",
+    "decode time",
+    BACnetMemberEncoder::ArgumentLog::kInvalidOnly,
+    "Invalid BACnetDateTimePattern",
+    nullptr,
+    nullptr,
+    "Date",
+    "Time",
+};
+
+}  // namespace
+
+BACnetDateTimePattern::BACnetDateTimePattern() : BACnetDateAndTime(kPatternTexts) {
+    BACnetDateAndTime::Reset();
+}
+
+BACnetDateTimePattern::BACnetDateTimePattern(const BACnetDateTimePattern& other) = default;
+
+BACnetDateTimePattern& BACnetDateTimePattern::operator=(const BACnetDateTimePattern& other) {
+    BACnetDateAndTime::operator=(other);
+    return *this;
+}
+
+BACnetObjectBase* BACnetDateTimePattern::Clone() const {
+    return new (std::nothrow) BACnetDateTimePattern(*this);
+}
+
+std::uint8_t BACnetDateTimePattern::GetDatatype() const {
+    return BACnetStackDatatype::kDateTimePattern;
+}
+
+}  // namespace ZyrBACnetStack

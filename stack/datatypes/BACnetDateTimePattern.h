@@ -1,0 +1,25 @@
+#pragma once
+
+#include "stack/datatypes/BACnetDateAndTime.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ZyrBACnetStack {
+
+// A date and a time whose fields may be unspecified: the same encoding as
+// BACnetDateTime under a datatype of its own, for the values that are
+// patterns rather than moments.
+class BACnetDateTimePattern : public BACnetDateAndTime {
+public:
+    BACnetDateTimePattern();
+    BACnetDateTimePattern(const BACnetDateTimePattern& other);
+    BACnetDateTimePattern& operator=(const BACnetDateTimePattern& other);
+    ~BACnetDateTimePattern() override = default;
+
+    BACnetObjectBase* Clone() const override;
+    std::uint8_t GetDatatype() const override;
+    std::string GetName() const override { return "DateTimePattern"; }
+};
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "stack/encoding/BACnetObjectBase.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ZyrBACnetStack {
+
+// The Error of ANSI/ASHRAE 135: an error class and an error code, both
+// application-tagged Enumerated values. Every 32-bit value is held,
+// proprietary classes and codes included.
+class BACnetError : public BACnetObjectBase {
+public:
+    BACnetError();
+    // Runs SetError; logs when it refuses.
+    BACnetError(std::uint32_t errorClass, std::uint32_t errorCode);
+
+    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
+                         BACnetStackErrorContainer* errorContainer) override;
+    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                         BACnetStackErrorContainer* errorContainer) const override;
+    BACnetObjectBase* Clone() const override;
+    std::uint8_t GetDatatype() const override;
+    std::uint16_t GetEncodedLength() const override;
+    void Reset() override;
+    bool IsEqual(const BACnetObjectBase* other) const override;
+
+    std::string GetName() const override { return "Error"; }
+    // The class and then the code, each rendered by its name.
+    bool GetElements(RenderableElementList& elements) const override;
+
+    bool SetError(std::uint32_t errorClass, std::uint32_t errorCode);
+    std::uint32_t GetErrorClass() const { return errorClass_.GetValue(); }
+    std::uint32_t GetErrorCode() const { return errorCode_.GetValue(); }
+
+private:
+    BACnetErrorClass errorClass_;
+    BACnetErrorCode errorCode_;
+};
+
+}  // namespace ZyrBACnetStack

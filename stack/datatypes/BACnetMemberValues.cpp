@@ -1,0 +1,83 @@
+#include "stack/datatypes/BACnetMemberValues.h"
+
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+#include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/RenderableValue.h"
+
+#include <new>
+
+namespace ZyrBACnetStack {
+
+bool SetObjectIdentifierMember(BACnetPrimitiveObjectIdentifier& member, std::uint16_t objectType,
+                               std::uint32_t instance, std::uint8_t tagNumber) {
+    if (!member.SetValue(objectType, instance)) {
+        return false;
+    }
+    member.SetContextTag(tagNumber);
+    return true;
+}
+
+bool SetOptionalDeviceIdentifier(BACnetPrimitiveObjectIdentifier& member, bool present, std::uint32_t deviceInstance,
+                                 std::uint8_t tagNumber, const char* method) {
+    if (!present) {
+        member.Reset();
+        return true;
+    }
+    if (!SetObjectIdentifierMember(member, kDeviceObjectType, deviceInstance, tagNumber)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::SetOptionalDeviceIdentifier", "Failed to set the value for the device Identifier");
+        BACNET_LOG_ERROR(method, "Failed to set the device identifier");
+        return false;
+    }
+    return true;
+}
+
+void SetOptionalUnsigned(BACnetPrimitiveUINT& member, bool present, std::uint32_t value, std::uint8_t tagNumber) {
+    member.Reset();
+    if (present) {
+        member.SetValue(value);
+        member.SetContextTag(tagNumber);
+    }
+}
+
+bool IsSameOptionalMember(const BACnetObjectBase& member, const BACnetObjectBase& other) {
+    if (member.IsValid() != other.IsValid()) {
+        return false;
+    }
+    return !member.IsValid() || member.IsEqual(&other);
+}
+
+bool IsSameHeldValue(const BACnetObjectBase* value, const BACnetObjectBase* other) {
+    if (value == nullptr || other == nullptr) {
+        return value == other;
+    }
+    return value->IsEqual(other);
+}
+
+bool DecodeHeldValue(BACnetMemberDecoder& decoder, std::unique_ptr<BACnetAbstractSyntaxType>& value,
+                     std::uint8_t tagNumber, const char* failureText) {
+    value.reset(new (std::nothrow) BACnetAbstractSyntaxType());
+    if (value == nullptr) {
+        BACNET_LOG_ERROR(decoder.Method(), "Out of memory");
+        decoder.Errors()->SetAbort(BACnetAbortReasonCode::kOutOfResources);
+        return false;
+    }
+    return decoder.Required(*value, tagNumber, failureText);
+}
+
+std::unique_ptr<BACnetAbstractSyntaxType> CloneHeldValue(const BACnetAbstractSyntaxType* value) {
+    if (value == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<BACnetAbstractSyntaxType>(static_cast<BACnetAbstractSyntaxType*>(value->Clone()));
+}
+
+void AddContextElement(RenderableElementList& elements, const BACnetObjectBase& member, std::string name,
+                       std::uint8_t tagNumber) {
+    RenderableValue::AddElement(elements, &member, std::move(name), tagNumber, "context");
+}
+
+}  // namespace ZyrBACnetStack

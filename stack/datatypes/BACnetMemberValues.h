@@ -1,0 +1,72 @@
+#pragma once
+
+#include "stack/encoding/BACnetObjectBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ZyrBACnetStack {
+
+class BACnetAbstractSyntaxType;
+class BACnetMemberDecoder;
+class BACnetPrimitiveObjectIdentifier;
+class BACnetPrimitiveUINT;
+class RenderableElementList;
+
+// Small steps that the constructed values of the stack share for their
+// members: filling a member for a context field, comparing optional members
+// and rendering a context-tagged member.
+
+// The object type of a Device object.
+inline constexpr std::uint16_t kDeviceObjectType = 8;
+
+// Sets the identifier and gives it context tag `tagNumber`. A type above
+// 1023 or an instance above 4194303 is refused (the member is then reset),
+// never packed into another object's identifier.
+bool SetObjectIdentifierMember(BACnetPrimitiveObjectIdentifier& member, std::uint16_t objectType,
+                               std::uint32_t instance, std::uint8_t tagNumber);
+
+// An optional device identifier: present, it is the device `deviceInstance`
+// (refused above 4194303 with the two log lines under `method`); absent, the
+// member is reset so that it holds no value.
+bool SetOptionalDeviceIdentifier(BACnetPrimitiveObjectIdentifier& member, bool present, std::uint32_t deviceInstance,
+                                 std::uint8_t tagNumber, const char* method);
+
+// An optional unsigned member (an array index, a priority): present, it
+// holds `value` under context tag `tagNumber`; absent, it is reset.
+void SetOptionalUnsigned(BACnetPrimitiveUINT& member, bool present, std::uint32_t value, std::uint8_t tagNumber);
+
+// Two optional members are the same when both are absent, or both are
+// present with equal values; an absent member's stored value plays no part.
+bool IsSameOptionalMember(const BACnetObjectBase& member, const BACnetObjectBase& other);
+
+// Two held values (an owned holder, a slot's value) are the same when
+// neither side holds one, or both hold equal values.
+bool IsSameHeldValue(const BACnetObjectBase* value, const BACnetObjectBase* other);
+
+// Decodes a new holder of a value of any datatype between the context tags
+// `tagNumber` into `value`, which holds it afterwards also when it fails
+// (logged as `failureText`); abort reason 9 when memory runs out.
+bool DecodeHeldValue(BACnetMemberDecoder& decoder, std::unique_ptr<BACnetAbstractSyntaxType>& value,
+                     std::uint8_t tagNumber, const char* failureText);
+
+// A copy of a held holder; null when there is none or memory runs out.
+std::unique_ptr<BACnetAbstractSyntaxType> CloneHeldValue(const BACnetAbstractSyntaxType* value);
+
+// `other` as a value of the class `Value` when it is one and reports the same
+// datatype as `self`; null otherwise. The first step of every comparison.
+template <class Value>
+const Value* AsSameValue(const Value& self, const BACnetObjectBase* other) {
+    if (other == nullptr || other->GetDatatype() != self.GetDatatype()) {
+        return nullptr;
+    }
+    return dynamic_cast<const Value*>(other);
+}
+
+// Adds `member` as an element under its context tag with the annotation
+// "context".
+void AddContextElement(RenderableElementList& elements, const BACnetObjectBase& member, std::string name,
+                       std::uint8_t tagNumber);
+
+}  // namespace ZyrBACnetStack

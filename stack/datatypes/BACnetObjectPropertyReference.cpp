@@ -1,0 +1,111 @@
+#include "stack/datatypes/BACnetObjectPropertyReference.h"
+
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
+
+#include <new>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+const BACnetObjectFactoryRegistration<BACnetObjectPropertyReference> kRegistration{BACnetStackDatatype::kObjectPropertyReference};
+
+constexpr BACnetObjectPropertyAddress::Texts kReferenceTexts = {
+    "Failed to decode objectIdentifier",     "Failed to decode propertyIdentifier",
+    "propertyArrayIndex is present but malformed",
+    "Unable to encode the objectIdentifier", "Unable to encode the propertyIdentifier",
+    "Unable to encode the propertyArrayIndex", BACnetMemberEncoder::FailureRecord::kAbortOther,
+};
+
+}  // namespace
+
+BACnetObjectPropertyReference::BACnetObjectPropertyReference() : BACnetObjectPropertyAddress(kReferenceTexts) {
+    BACnetObjectPropertyReference::Reset();
+}
+
+BACnetObjectPropertyReference::BACnetObjectPropertyReference(const BACnetObjectPropertyReference& other) = default;
+
+BACnetObjectPropertyReference& BACnetObjectPropertyReference::operator=(const BACnetObjectPropertyReference& other) =
+    default;
+
+BACnetObjectPropertyReference::BACnetObjectPropertyReference(const BACnetPrimitiveObjectIdentifier& objectIdentifier,
+                                                             std::uint32_t propertyIdentifier, bool hasArrayIndex,
+                                                             std::uint32_t arrayIndex)
+    : BACnetObjectPropertyReference() {
+    SetObjectPropertyReference(objectIdentifier, propertyIdentifier, hasArrayIndex, arrayIndex);
+}
+
+bool BACnetObjectPropertyReference::SetObjectPropertyReference(
+    const BACnetPrimitiveObjectIdentifier& objectIdentifier, std::uint32_t propertyIdentifier, bool hasArrayIndex,
+    std::uint32_t arrayIndex) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetObjectPropertyReference::SetObjectPropertyReference";
+    SetValid(false);
+    if (!objectIdentifier.IsValid()) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the object identifier");
+        return false;
+    }
+    if (!SetAddress(objectIdentifier.GetObjectType(), objectIdentifier.GetObjectInstance(), propertyIdentifier,
+                    hasArrayIndex, arrayIndex, kMethod)) {
+        return false;
+    }
+    SetValid(true);
+    return true;
+}
+
+std::uint16_t BACnetObjectPropertyReference::Decode(const std::uint8_t* buffer, std::uint16_t length,
+                                                    BACnetStackErrorContainer* errorContainer) {
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetObjectPropertyReference::Decode");
+    if (!decoder.CheckArguments("Invalid parameters")) {
+        return 0;
+    }
+    Reset();
+    if (!DecodeAddress(decoder)) {
+        return 0;
+    }
+    SetValid(true);
+    return decoder.Consumed();
+}
+
+std::uint16_t BACnetObjectPropertyReference::Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                                                    BACnetStackErrorContainer* errorContainer) const {
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer,
+                                "ZyrBACnetStack::BACnetObjectPropertyReference::Encode");
+    if (!encoder.CheckArguments(IsValid(), "Invalid BACnetObjectPropertyReference object") ||
+        !EncodeAddress(encoder)) {
+        return 0;
+    }
+    return encoder.Written();
+}
+
+BACnetObjectBase* BACnetObjectPropertyReference::Clone() const {
+    return new (std::nothrow) BACnetObjectPropertyReference(*this);
+}
+
+std::uint8_t BACnetObjectPropertyReference::GetDatatype() const {
+    return BACnetStackDatatype::kObjectPropertyReference;
+}
+
+std::uint16_t BACnetObjectPropertyReference::GetEncodedLength() const {
+    return GetAddressEncodedLength();
+}
+
+void BACnetObjectPropertyReference::Reset() {
+    BACnetObjectBase::Reset();
+    ResetAddress();
+}
+
+bool BACnetObjectPropertyReference::IsEqual(const BACnetObjectBase* other) const {
+    const auto* same = AsSameValue(*this, other);
+    return same != nullptr && IsSameAddress(*same);
+}
+
+bool BACnetObjectPropertyReference::GetElements(RenderableElementList& elements) const {
+    AddAddressElements(elements, {"", "", "PropertyArrayIndex"}, true);
+    return true;
+}
+
+}  // namespace ZyrBACnetStack

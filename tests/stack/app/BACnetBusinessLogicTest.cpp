@@ -1,0 +1,95 @@
+#include "stack/app/BACnetBusinessLogic.h"
+#include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "tests/support/OctetText.h"
+#include "tests/support/StackLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+namespace ZyrBACnetStack {
+namespace {
+
+using ZyrTest::FromHex;
+using ZyrTest::Octets;
+using ZyrTest::StackLogCapture;
+namespace Datatype = BACnetStackDatatype;
+
+constexpr std::uint16_t kAnalogValue = 2;
+constexpr std::uint16_t kMultiStateValue = 19;
+constexpr std::uint16_t kTimer = 31;
+
+// required, writable, datatype, array, list
+constexpr BACnetDBPropertyProfile::Entry kProfiles[] = {
+    {kAnalogValue, 85, true, true, Datatype::kReal, false, false},
+    {kAnalogValue, 87, true, false, Datatype::kPriorityArray, true, false},
+    {kMultiStateValue, 110, false, true, Datatype::kCharacterString, true, false},
+    {kTimer, 85, true, true, Datatype::kDateTime, false, false},
+};
+
+class BACnetBusinessLogicTest : public testing::Test {
+protected:
+    BACnetBusinessLogicTest() : previous_(BACnetDBPropertyProfile::UseProfileTable(kProfiles)) {}
+    ~BACnetBusinessLogicTest() override { BACnetDBPropertyProfile::UseProfileTable(previous_); }
+
+    static bool ValueDatatype(const char* hex, std::uint16_t objectType, std::uint32_t property, std::uint8_t& out) {
+        const Octets octets = FromHex(hex);
+        return BACnetBusinessLogic::GetPropertyValueDatatype(octets.data(), static_cast<std::uint16_t>(octets.size()),
+                                                             objectType, property, false, 0, &out);
+    }
+
+private:
+    std::span<const BACnetDBPropertyProfile::Entry> previous_;
+};
+
+TEST_F(BACnetBusinessLogicTest, DatatypeOfAProperty) {
+    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 85, false, 0), Datatype::kReal);
+    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 87, false, 0), Datatype::kPriorityArray);
+    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 87, true, 0), Datatype::kUnsignedInteger);
+    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 87, true, 5), Datatype::kPriorityValue);
+    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kMultiStateValue, 110, true, 0), Datatype::kUnsignedInteger);
+    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kMultiStateValue, 110, true, 2), Datatype::kCharacterString);
+    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(128, 85, false, 0), Datatype::kProprietary);
+    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 512, false, 0), Datatype::kProprietary);
+    StackLogCapture log;
+    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 77, false, 0), Datatype::kNone);
+    EXPECT_TRUE(log.Contains("Proprietary Properties not yet implemented"));
+}
+
+TEST_F(BACnetBusinessLogicTest, DatatypeOfAWrittenValue) {
+    const struct {
+        const char* hex;
+        std::uint16_t objectType;
+        std::uint32_t property;
+        std::uint8_t datatype;
+    } cases[] = {
+        {"44 42 28 00 00", kAnalogValue, 85, Datatype::kReal},
+        {"21 05", kAnalogValue, 85, Datatype::kUnsignedInteger},  // Present_Value takes the value's own tag
+        {"00", kMultiStateValue, 110, Datatype::kNull},             // a relinquish, whatever the property
+        {"A4 7B 0B 0E 02 B4 17 3B 3B 63", kTimer, 85, Datatype::kDateTime},
+        {"44 42 28 00 00", 128, 85, Datatype::kReal},
+        {"21 05", kAnalogValue, 600, Datatype::kUnsignedInteger},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hex);
+        std::uint8_t datatype = 0xEE;
+        EXPECT_TRUE(ValueDatatype(c.hex, c.objectType, c.property, datatype));
+        EXPECT_EQ(datatype, c.datatype);
+    }
+
+    StackLogCapture log;
+    std::uint8_t datatype = 0;
+    EXPECT_FALSE(ValueDatatype("09 05", 128, 85, datatype));
+    EXPECT_FALSE(ValueDatatype("F8", kAnalogValue, 85, datatype));
+    EXPECT_FALSE(BACnetBusinessLogic::GetPropertyValueDatatype(nullptr, 4, kAnalogValue, 85, false, 0, &datatype));
+    const std::uint8_t octet = 0x21;
+    EXPECT_FALSE(BACnetBusinessLogic::GetPropertyValueDatatype(&octet, 1, kAnalogValue, 85, false, 0, nullptr));
+    EXPECT_TRUE(log.Contains("Writing to proprietary property not implemented yet"));
+    EXPECT_TRUE(log.Contains("Decoding tag error"));
+    EXPECT_TRUE(log.Contains("Buffer is empty or does not exist"));
+    EXPECT_TRUE(log.Contains("Datatype output does not exist"));
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,87 @@
+#include "stack/datatypes/BACnetAddressBinding.h"
+#include "stack/datatypes/BACnetDateTime.h"
+#include "stack/datatypes/BACnetDateTimePattern.h"
+#include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
+#include "stack/datatypes/BACnetDeviceObjectPropertyValue.h"
+#include "stack/datatypes/BACnetDeviceObjectReference.h"
+#include "stack/datatypes/BACnetObjectPropertyReference.h"
+#include "stack/datatypes/BACnetObjectPropertyValue.h"
+#include "stack/datatypes/BACnetPriorityArray.h"
+#include "stack/datatypes/BACnetPropertyAccessResult.h"
+#include "stack/datatypes/BACnetPriorityValue.h"
+#include "stack/datatypes/BACnetReadAccessResult.h"
+#include "stack/datatypes/BACnetReadAccessSpecification.h"
+#include "stack/datatypes/BACnetRecipient.h"
+#include "stack/datatypes/BACnetTimeStamp.h"
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "tests/support/StackLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+
+namespace ZyrBACnetStack {
+namespace {
+
+namespace Datatype = BACnetStackDatatype;
+
+TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
+    const struct {
+        std::uint8_t datatype;
+        std::type_index type;
+    } cases[] = {
+        {Datatype::kTimeStamp, typeid(BACnetTimeStamp)},
+        {Datatype::kObjectPropertyReference, typeid(BACnetObjectPropertyReference)},
+        {Datatype::kDateTime, typeid(BACnetDateTime)},
+        {Datatype::kReadAccessSpecification, typeid(BACnetReadAccessSpecification)},
+        {Datatype::kDeviceObjectPropertyReference, typeid(BACnetDeviceObjectPropertyReference)},
+        {Datatype::kDeviceObjectReference, typeid(BACnetDeviceObjectReference)},
+        {Datatype::kDateTimePattern, typeid(BACnetDateTimePattern)},
+        {Datatype::kPriorityValue, typeid(BACnetPriorityValue)},
+        {Datatype::kPriorityArray, typeid(BACnetPriorityArray)},
+        {Datatype::kObjectPropertyValue, typeid(BACnetObjectPropertyValue)},
+        {Datatype::kDeviceObjectPropertyValue, typeid(BACnetDeviceObjectPropertyValue)},
+        {Datatype::kRecipient, typeid(BACnetRecipient)},
+        {Datatype::kAddressBinding, typeid(BACnetAddressBinding)},
+        {Datatype::kPropertyAccessResult, typeid(BACnetPropertyAccessResult)},
+        {Datatype::kReadAccessResult, typeid(BACnetReadAccessResult)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.datatype));
+        ZyrTest::StackLogCapture log;
+        const std::unique_ptr<BACnetObjectBase> made(BACnetAbstractSyntaxType::ObjectFactory(c.datatype));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*made)), c.type);
+        EXPECT_EQ(made->GetDatatype(), c.datatype);
+        EXPECT_FALSE(made->IsValid());
+        EXPECT_EQ(log.Text(), "");
+    }
+}
+
+// The property reference, the property value, the error and the read result
+// are built by the values that hold them, never by number.
+TEST(DatatypeRegistration, MembersOnlyHaveNoFactoryEntry) {
+    for (const std::uint8_t datatype :
+         {Datatype::kPropertyReference, Datatype::kPropertyValue, Datatype::kError, Datatype::kReadResult}) {
+        EXPECT_EQ(BACnetObjectFactoryRegistry::Find(datatype), nullptr) << static_cast<unsigned>(datatype);
+    }
+}
+
+// The holder reads a date-time from its compact text through the factory.
+TEST(DatatypeRegistration, CompactDateTimeText) {
+    BACnetAbstractSyntaxType holder;
+    const char text[] = "2023-11-14 (2);23:59:59.99";
+    ASSERT_TRUE(holder.DecodeString(Datatype::kDateTime, text, sizeof text - 1));
+    const auto* value = dynamic_cast<const BACnetDateTime*>(holder.GetObjectAtOffset(0));
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(value->IsValid());
+    EXPECT_EQ(value->GetDate().GetYear(), 123);
+    EXPECT_EQ(value->GetTime().GetHundredths(), 99);
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack
