@@ -13,6 +13,12 @@ if(SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(zyr_project_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(FUZZ)
+  # Coverage for libFuzzer in every library; the harnesses link the fuzzer itself.
+  target_compile_options(zyr_project_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(zyr_project_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # zyr_library(NAME DIR [EXCLUDE regex...])
 # A static library of every .cpp below DIR (recursively); new files are picked

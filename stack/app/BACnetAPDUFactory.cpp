@@ -3,7 +3,7 @@
 #include "stack/app/BACnetAbortPDU.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetOpaquePDU.h"
+#include "stack/app/BACnetErrorPDU.h"
 #include "stack/app/BACnetRejectPDU.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
@@ -20,8 +20,7 @@ BACnetPDU* BACnetAPDUFactory(std::uint8_t pduType) {
         case BACnetPDUType::kSimpleAck: return new (std::nothrow) BACnetSimpleACKPDU();
         case BACnetPDUType::kComplexAck: return new (std::nothrow) BACnetComplexACKPDU();
         case BACnetPDUType::kSegmentAck: return new (std::nothrow) BACnetSegmentACKPDU();
-        // The Error-PDU is carried as its octets until it has its class.
-        case BACnetPDUType::kError: return new (std::nothrow) BACnetOpaquePDU(pduType);
+        case BACnetPDUType::kError: return new (std::nothrow) BACnetErrorPDU();
         case BACnetPDUType::kReject: return new (std::nothrow) BACnetRejectPDU();
         case BACnetPDUType::kAbort: return new (std::nothrow) BACnetAbortPDU();
         default: return nullptr;

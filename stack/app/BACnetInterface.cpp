@@ -1,7 +1,15 @@
 #include "stack/app/BACnetInterface.h"
 
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveOctSTRING.h"
+#include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/sc/BACnetStackNetworkPortBase.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ZyrBACnetStack {
@@ -10,6 +18,37 @@ namespace {
 
 // Strings the host hands over are at most this long.
 constexpr std::uint8_t kMaxStringLength = 255;
+
+constexpr const char* kInvalidInstanceText =
+    "Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 "
+    "is a reserved instance number.";
+
+constexpr std::uint8_t kProtocolLevelBACnetApplication = 2;
+
+// Properties the interface reads or watches.
+constexpr std::uint32_t kPropertyObjectIdentifier = 75;
+constexpr std::uint32_t kPropertyObjectName = 77;
+constexpr std::uint32_t kPropertyIpAddress = 400;
+constexpr std::uint32_t kPropertyIpSubnetMask = 411;
+constexpr std::uint32_t kPropertyBACnetIpUdpPort = 412;
+
+constexpr std::uint8_t kBipAddressLength = 6;
+constexpr std::uint8_t kSubnetMaskLength = 4;
+
+// The stored octet string of a property when it has exactly `length` octets.
+bool ReadStoredOctets(const BACnetDBDevice& device, std::uint32_t objectIdentifier, std::uint32_t property,
+                      std::uint8_t* out, std::uint8_t length, bool& present) {
+    const BACnetAbstractSyntaxType* value = device.GetStoredDBValue(objectIdentifier, property);
+    const auto* octets = value == nullptr ? nullptr
+                                          : dynamic_cast<const BACnetPrimitiveOctSTRING*>(
+                                                value->GetObjectByDatatype(BACnetStackDatatype::kOctetString, 0));
+    present = octets != nullptr;
+    if (octets == nullptr || octets->GetLength() != length) {
+        return false;
+    }
+    std::copy_n(octets->GetValue(), length, out);
+    return true;
+}
 
 }  // namespace
 
@@ -33,9 +72,7 @@ namespace {
 bool BACnetInterface::AddDevice(std::uint32_t deviceInstance) {
     static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::AddDevice";
     if (deviceInstance > kMaxInstance) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 is a reserved "
-                         "instance number.");
+        BACNET_LOG_ERROR(kMethod, "%s", kInvalidInstanceText);
         return false;
     }
     if (database_.GetMainDevice() != nullptr) {
@@ -44,7 +81,445 @@ bool BACnetInterface::AddDevice(std::uint32_t deviceInstance) {
                          "AddDeviceToVirtualNetwork instead");
         return false;
     }
-    return database_.AddDevice(deviceInstance);
+    if (!database_.AddDevice(deviceInstance)) {
+        return false;
+    }
+    BACnetDataLinkSC* sc = dataLinkLayer_.GetSCDataLink(0);
+    if (sc != nullptr && sc->HasUuid() && !sc->SyncBACnetSCUuidToDevice(deviceInstance)) {
+        database_.DeleteDevice(deviceInstance);
+        BACNET_LOG_ERROR(kMethod, "failed to sync the BACnet/SC deviceUuid to the Device object");
+        return false;
+    }
+    database_.GetMainDevice()->SetStackInterface(this);
+    return true;
+}
+
+bool BACnetInterface::AddObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) {
+    if ((objectIdentifier & 0x3FFFFF) > kMaxInstance) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::AddObject", "%s", kInvalidInstanceText);
+        return false;
+    }
+    return database_.AddObject(deviceInstance, objectIdentifier);
+}
+
+bool BACnetInterface::AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
+                                    bool configurationFile, std::uint8_t fileAccessMethod) {
+    if (fileAccessMethod > BACnetDBDevice::kStreamAccess) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::AddFileObject",
+                         "invalid fileAccessMethod=[%u], must be 0 = recordAccess "
+                         "or 1 = streamAccess",
+                         static_cast<unsigned>(fileAccessMethod));
+        return false;
+    }
+    return database_.AddFileObject(deviceInstance, objectInstance, writable, configurationFile, fileAccessMethod);
+}
+
+bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                                            std::uint8_t networkType, std::uint8_t protocolLevel,
+                                                            std::uint16_t networkNumber,
+                                                            std::uint8_t networkNumberQuality,
+                                                            std::uint32_t referencePort) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::AddNetworkPortObjectWithNetworkNumber";
+    const std::uint32_t objectIdentifier =
+        BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeNetworkPort, objectInstance);
+    const bool existed = database_.ObjectExists(deviceInstance, objectIdentifier);
+    if (!database_.AddNetworkPortObject(deviceInstance, objectInstance, networkType, protocolLevel, networkNumber,
+                                        networkNumberQuality, referencePort)) {
+        return false;
+    }
+    if (protocolLevel == kProtocolLevelBACnetApplication) {
+        bool claimed = true;
+        switch (networkType) {
+            case BACnetStackNetworkPortBase::kNetworkTypeMstp:
+                claimed = dataLinkLayer_.ClaimMstpDataLinkForNetworkPort(deviceInstance, objectInstance, nullptr, 0) !=
+                          nullptr;
+                if (!claimed) {
+                    BACNET_LOG_ERROR(kMethod,
+                                     "Cannot add BACnet MS/TP Network Port object=[%u]: no "
+                                     "BACnet MS/TP data link "
+                                     "instance is available for it. Raise "
+                                     "STACK_OPTION_MAX_DATA_LINK_INSTANCES_MSTP "
+                                     "to support more BACnet MS/TP ports.",
+                                     objectInstance);
+                }
+                break;
+            case BACnetStackNetworkPortBase::kNetworkTypeSecureConnect: {
+                BACnetDataLinkSC* sc = dataLinkLayer_.ClaimSCDataLinkForNetworkPort(deviceInstance, objectInstance);
+                claimed = sc != nullptr;
+                if (!claimed) {
+                    BACNET_LOG_ERROR(kMethod,
+                                     "Cannot add BACnet/SC Network Port object=[%u]: no "
+                                     "BACnet/SC data link instance "
+                                     "is available for it. Raise "
+                                     "STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC to support "
+                                     "more BACnet/SC ports.",
+                                     objectInstance);
+                } else if (!sc->SyncTrackedBACnetSCNetworkPort()) {
+                    // The object stays: adding it again retries the sync.
+                    BACNET_LOG_ERROR(kMethod,
+                                     "Cannot add BACnet/SC Network Port object=[%u]: "
+                                     "failed to sync the claimed "
+                                     "BACnet/SC data link to it. The object is left in "
+                                     "place - re-adding it is safe "
+                                     "and retries the sync.",
+                                     objectInstance);
+                    return false;
+                }
+                break;
+            }
+            case BACnetStackNetworkPortBase::kNetworkTypeIpv4: {
+                std::array<std::uint8_t, kBipAddressLength> address{};
+                std::array<std::uint8_t, kSubnetMaskLength> mask{};
+                const bool haveAddress = GetHostInfoFromNetworkPort(deviceInstance, objectInstance, address.data(),
+                                                                    kBipAddressLength, mask.data(), kSubnetMaskLength);
+                claimed = dataLinkLayer_.ClaimIpv4DataLinkForNetworkPort(
+                              deviceInstance, objectInstance, haveAddress ? address.data() : nullptr,
+                              haveAddress ? kBipAddressLength : 0) != nullptr;
+                if (!claimed) {
+                    BACNET_LOG_ERROR(kMethod,
+                                     "Cannot add BACnet/IP Network Port object=[%u]: no "
+                                     "BACnet/IP data link instance "
+                                     "is available for it. Raise "
+                                     "STACK_OPTION_MAX_DATA_LINK_INSTANCES_IPV4 to support "
+                                     "more BACnet/IP ports.",
+                                     objectInstance);
+                }
+                break;
+            }
+            default: break;
+        }
+        if (!claimed) {
+            if (!existed) {
+                database_.DeleteObject(deviceInstance, objectIdentifier);
+            }
+            return false;
+        }
+    }
+    ApplyRouterNetworkNumberWritability(deviceInstance);
+    return true;
+}
+
+void BACnetInterface::ApplyRouterNetworkNumberWritability(std::uint32_t /*deviceInstance*/) {
+    // A router's Network_Number becomes writable once Network Port objects
+    // keep their properties' writability; nothing to apply until then.
+}
+
+bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                                 std::uint8_t* ipAddress, std::uint8_t ipAddressLength,
+                                                 std::uint8_t* subnetMask, std::uint8_t subnetMaskLength) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::GetHostInfoFromNetworkPort";
+    if (ipAddress == nullptr || subnetMask == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "ipAddress or subnetMask does not exist");
+        return false;
+    }
+    if (ipAddressLength != kBipAddressLength) {
+        BACNET_LOG_ERROR(kMethod, "ipAddressLength=[%u] must be exactly %u", static_cast<unsigned>(ipAddressLength),
+                         static_cast<unsigned>(kBipAddressLength));
+        return false;
+    }
+    if (subnetMaskLength != kSubnetMaskLength) {
+        BACNET_LOG_ERROR(kMethod, "subnetMaskLength=[%u] must be exactly %u", static_cast<unsigned>(subnetMaskLength),
+                         static_cast<unsigned>(kSubnetMaskLength));
+        return false;
+    }
+    const BACnetDBDevice* device = database_.GetDevice(deviceInstance);
+    if (device == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Device with instance=[%u] does not exist", deviceInstance);
+        return false;
+    }
+    // Read from the values the stack stores for the port.
+    const std::uint32_t port =
+        BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeNetworkPort, networkPortInstance);
+    bool present = false;
+    if (!ReadStoredOctets(*device, port, kPropertyIpAddress, ipAddress, 4, present)) {
+        if (!present) {
+            BACNET_LOG_ERROR(kMethod,
+                             "Failed to get the IpAddress of the networkPort object "
+                             "with instance=[%u] from "
+                             "deviceInstance=[%u]",
+                             networkPortInstance, deviceInstance);
+        }
+        return false;
+    }
+    const BACnetAbstractSyntaxType* udpPort = device->GetStoredDBValue(port, kPropertyBACnetIpUdpPort);
+    const auto* portValue = udpPort == nullptr ? nullptr
+                                               : dynamic_cast<const BACnetPrimitiveUINT*>(udpPort->GetObjectByDatatype(
+                                                     BACnetStackDatatype::kUnsignedInteger, 0));
+    if (portValue == nullptr) {
+        BACNET_LOG_ERROR(kMethod,
+                         "Failed to get the BacnetIpUdpPort of the networkPort "
+                         "object with instance=[%u] from "
+                         "deviceInstance=[%u]",
+                         networkPortInstance, deviceInstance);
+        return false;
+    }
+    if (portValue->GetValue() == 0 || portValue->GetValue() > 0xFFFF) {
+        return false;
+    }
+    ipAddress[4] = static_cast<std::uint8_t>(portValue->GetValue() >> 8);
+    ipAddress[5] = static_cast<std::uint8_t>(portValue->GetValue());
+    if (!ReadStoredOctets(*device, port, kPropertyIpSubnetMask, subnetMask, kSubnetMaskLength, present)) {
+        if (!present) {
+            BACNET_LOG_ERROR(kMethod,
+                             "Failed to get the IpSubnetMask of the networkPort "
+                             "object with instance=[%u] from "
+                             "deviceInstance=[%u]",
+                             networkPortInstance, deviceInstance);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool BACnetInterface::SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled) {
+    if (service >= BACnetDBDevice::kServiceCount) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::SetServiceEnabled",
+                         "attempted to enable a service that does not exist, service=[%u]", service);
+        return false;
+    }
+    return database_.SetServiceEnabled(deviceInstance, service, enabled);
+}
+
+bool BACnetInterface::SetPropertyEnabled(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                         std::uint32_t propertyIdentifier, bool enabled) {
+    return database_.SetPropertyEnabled(deviceInstance, objectIdentifier, propertyIdentifier, enabled);
+}
+
+bool BACnetInterface::IsSCNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                      const char* method) const {
+    const BACnetDBDevice* device = database_.GetDevice(deviceInstance);
+    if (device == nullptr) {
+        BACNET_LOG_ERROR(method, "The BACnet device does not exist");
+        return false;
+    }
+    const BACnetStackNetworkPortBase* port = device->GetNetworkPort(networkPortInstance);
+    if (port == nullptr) {
+        BACNET_LOG_ERROR(method, "The Secure Connect Network Port does not exist");
+        return false;
+    }
+    if (port->GetNetworkType() != BACnetStackNetworkPortBase::kNetworkTypeSecureConnect) {
+        BACNET_LOG_ERROR(method, "The Network Port is not a Secure Connect Network Port");
+        return false;
+    }
+    return true;
+}
+
+BACnetDataLinkSC* BACnetInterface::FindSCDataLinkForPort(std::uint32_t deviceInstance,
+                                                         std::uint32_t networkPortInstance, const char* method) {
+    if (!IsSCNetworkPort(deviceInstance, networkPortInstance, method)) {
+        return nullptr;
+    }
+    BACnetDataLinkSC* dataLink = dataLinkLayer_.ClaimSCDataLinkForNetworkPort(deviceInstance, networkPortInstance);
+    if (dataLink == nullptr) {
+        BACNET_LOG_ERROR(method, "No BACnet/SC data link instance serves Network Port object=[%u]",
+                         networkPortInstance);
+    }
+    return dataLink;
+}
+
+bool BACnetInterface::BindAndSync(BACnetDataLinkSC* dataLink, std::uint32_t deviceInstance,
+                                  std::uint32_t networkPortInstance) {
+    dataLink->BindToNetworkPort(deviceInstance, networkPortInstance);
+    return dataLink->SyncTrackedBACnetSCNetworkPort();
+}
+
+bool BACnetInterface::SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) {
+    for (std::uint8_t i = 0; i < dataLinkLayer_.GetSCDataLinkCount(); ++i) {
+        BACnetDataLinkSC* dataLink = dataLinkLayer_.GetSCDataLink(i);
+        if (dataLink == nullptr || !dataLink->SetUuid(uuid, uuidLength)) {
+            return false;
+        }
+    }
+    const BACnetDBDevice* device = database_.GetMainDevice();
+    BACnetDataLinkSC* first = dataLinkLayer_.GetSCDataLink(0);
+    if (device != nullptr && (first == nullptr || !first->SyncBACnetSCUuidToDevice(device->GetDeviceInstance()))) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::SetBACnetSCUuid",
+                         "failed to sync the BACnet/SC deviceUuid to the Device object");
+        return false;
+    }
+    return true;
+}
+
+bool BACnetInterface::AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                           std::uint8_t connectionRole, const std::uint8_t* uri,
+                                           std::uint32_t uriLength) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::AddBACnetSCAcceptUri";
+    if (uriLength > kMaxUriLength) {
+        BACNET_LOG_ERROR(kMethod, "acceptUri length=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]", uriLength,
+                         kMaxUriLength);
+        return false;
+    }
+    BACnetDataLinkSC* dataLink = FindSCDataLinkForPort(deviceInstance, networkPortInstance, kMethod);
+    if (dataLink == nullptr) {
+        return false;
+    }
+    const auto length = static_cast<std::uint16_t>(uriLength);
+    bool added = false;
+    switch (connectionRole) {
+        case kRoleHubFunction: added = dataLink->AddHubFunctionAcceptUri(uri, length); break;
+        case kRoleDirectConnect: added = dataLink->AddDirectConnectAcceptUri(uri, length); break;
+        default:
+            BACNET_LOG_ERROR(kMethod,
+                             "connectionRole=[%u] is out of range (must be 0=hub "
+                             "function, 1=direct connect)",
+                             static_cast<unsigned>(connectionRole));
+            return false;
+    }
+    return added && BindAndSync(dataLink, deviceInstance, networkPortInstance);
+}
+
+bool BACnetInterface::SetBACnetSCHubFunctionConfig(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                                   bool enabled, std::uint16_t maxConnections) {
+    BACnetDataLinkSC* dataLink = FindSCDataLinkForPort(deviceInstance, networkPortInstance,
+                                                       "ZyrBACnetStack::BACnetInterface::SetBACnetSCHubFunctionConfig");
+    return dataLink != nullptr && dataLink->SetHubFunctionConfig(enabled, maxConnections) &&
+           BindAndSync(dataLink, deviceInstance, networkPortInstance);
+}
+
+bool BACnetInterface::SetBACnetSCHubConnector(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                              const std::uint8_t* vmac, std::uint8_t vmacLength,
+                                              const std::uint8_t* primaryHubUri, std::uint16_t primaryHubUriLength,
+                                              const std::uint8_t* failoverHubUri, std::uint16_t failoverHubUriLength) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::SetBACnetSCHubConnector";
+    if (primaryHubUriLength > kMaxUriLength) {
+        BACNET_LOG_ERROR(kMethod, "primaryHubUri length=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]",
+                         static_cast<unsigned>(primaryHubUriLength), kMaxUriLength);
+        return false;
+    }
+    if (failoverHubUriLength > kMaxUriLength) {
+        BACNET_LOG_ERROR(kMethod, "failoverHubUri length=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]",
+                         static_cast<unsigned>(failoverHubUriLength), kMaxUriLength);
+        return false;
+    }
+    BACnetDataLinkSC* dataLink = FindSCDataLinkForPort(deviceInstance, networkPortInstance, kMethod);
+    if (dataLink == nullptr) {
+        return false;
+    }
+    if (!dataLink->SetHubConnectorVmac(vmac, vmacLength)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the vmac");
+        return false;
+    }
+    if (!dataLink->SetPrimaryHubUri(primaryHubUri, primaryHubUriLength)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the primary hub websocket uri");
+        return false;
+    }
+    if (failoverHubUri != nullptr && failoverHubUriLength > 0 &&
+        !dataLink->SetFailoverHubUri(failoverHubUri, failoverHubUriLength)) {
+        BACNET_LOG_ERROR(kMethod, "Failed to set the failover hub websocket uri");
+        return false;
+    }
+    dataLink->RestartHubConnectorSchedule();
+    return BindAndSync(dataLink, deviceInstance, networkPortInstance);
+}
+
+bool BACnetInterface::SetBACnetSCCompatibilityFlags(std::uint8_t flags) {
+    bool accepted = true;
+    for (std::uint8_t i = 0; i < dataLinkLayer_.GetSCDataLinkCount(); ++i) {
+        BACnetDataLinkSC* dataLink = dataLinkLayer_.GetSCDataLink(i);
+        accepted = dataLink != nullptr && dataLink->SetCompatibilityFlags(flags) && accepted;
+    }
+    return accepted;
+}
+
+bool BACnetInterface::SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                                        bool useOperationalCertificate,
+                                                        std::uint32_t operationalCertificateFileInstance,
+                                                        bool useCertificateSigningRequest,
+                                                        std::uint32_t certificateSigningRequestFileInstance,
+                                                        const std::uint32_t* issuerCertificateFileInstances,
+                                                        std::uint16_t issuerCertificateFileCount) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::SetBACnetSCCertificateFileObjects";
+    if (!IsSCNetworkPort(deviceInstance, networkPortInstance, kMethod)) {
+        return false;
+    }
+    const BACnetDBDevice* device = database_.GetDevice(deviceInstance);
+    if (issuerCertificateFileCount != 0 && issuerCertificateFileInstances == nullptr) {
+        BACNET_LOG_ERROR(kMethod,
+                         "issuerCertificateFileInstances is required when "
+                         "issuerCertificateFileCount is "
+                         "non-zero");
+        return false;
+    }
+    const auto fileExists = [device](std::uint32_t instance) {
+        return instance <= kMaxInstance &&
+               device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeFile, instance));
+    };
+    if (useOperationalCertificate && !fileExists(operationalCertificateFileInstance)) {
+        BACNET_LOG_ERROR(kMethod, "The operational certificate File object does not exist");
+        return false;
+    }
+    if (useCertificateSigningRequest && !fileExists(certificateSigningRequestFileInstance)) {
+        BACNET_LOG_ERROR(kMethod, "The certificate signing request File object does not exist");
+        return false;
+    }
+    for (std::uint16_t i = 0; i < issuerCertificateFileCount; ++i) {
+        if (!fileExists(issuerCertificateFileInstances[i])) {
+            BACNET_LOG_ERROR(kMethod, "Issuer certificate File object [%u] does not exist",
+                             issuerCertificateFileInstances[i]);
+            return false;
+        }
+    }
+    // The port's storage takes them as a pending change once it exists;
+    // until then the data link that serves the port keeps them.
+    BACnetDataLinkSC* dataLink = dataLinkLayer_.ClaimSCDataLinkForNetworkPort(deviceInstance, networkPortInstance);
+    return dataLink != nullptr &&
+           dataLink->SetCertificateFileObjects(useOperationalCertificate, operationalCertificateFileInstance,
+                                               useCertificateSigningRequest, certificateSigningRequestFileInstance,
+                                               issuerCertificateFileInstances, issuerCertificateFileCount);
+}
+
+bool BACnetInterface::SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
+                                                 std::uint32_t errorCode) {
+    if (uriLength > kMaxUriLength) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::SetBACnetSCWebSocketStatus",
+                         "uriLength=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]", static_cast<unsigned>(uriLength),
+                         kMaxUriLength);
+        return false;
+    }
+    const auto length = static_cast<std::uint8_t>(uriLength);
+    BACnetDataLinkSC* dataLink = dataLinkLayer_.FindSCDataLinkOwningConnection(uri, length);
+    if (dataLink == nullptr) {
+        dataLink = dataLinkLayer_.GetSCDataLink(0);
+    }
+    return dataLink != nullptr && dataLink->ReportWebSocketStatus(uri, uriLength, status, errorCode);
+}
+
+bool BACnetInterface::UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance) {
+    if (!database_.UpdateDeviceInstance(oldInstance, newInstance)) {
+        return false;
+    }
+    if (networkLayer_.IsVirtualDevice(oldInstance)) {
+        return networkLayer_.UpdateVirtualDeviceInstance(oldInstance, newInstance);
+    }
+    return true;
+}
+
+void BACnetInterface::UpdateDeviceInstanceInDataLinks(std::uint32_t oldInstance, std::uint32_t newInstance) {
+    dataLinkLayer_.UpdateBoundDeviceInstance(oldInstance, newInstance);
+}
+
+bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                  std::uint32_t propertyIdentifier) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::UpdateValue";
+    BACnetDBDevice* device = database_.GetDevice(deviceInstance);
+    if (device == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "Device [%u] does not exist", deviceInstance);
+        return false;
+    }
+    if (propertyIdentifier == kPropertyObjectIdentifier || propertyIdentifier == kPropertyObjectName) {
+        device->IncrementDatabaseRevision();
+    }
+    if (!device->IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
+        BACNET_LOG_ERROR(kMethod,
+                         "Property=[%u] for Object with type=[%u] and "
+                         "instance=[%u] is not enabled on Device [%u]",
+                         propertyIdentifier, objectIdentifier >> 22, objectIdentifier & 0x3FFFFF, deviceInstance);
+        return false;
+    }
+    // The COV checks, the trend logs that monitor the property and the alarm
+    // and event checks follow here once subscriptions, trend logs and event
+    // algorithms are kept by the devices.
+    return true;
 }
 
 bool BACnetInterface::ProcessForPort() {
@@ -65,7 +540,8 @@ bool BACnetInterface::ProcessForPort() {
         &matchStringLength, kMaxStringLength, &networkPortInstance);
     if (length > kReceiveBufferLength) {
         BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::Tick",
-                         "BACnetInterface::Tick() - CallbackReceiveMessageForPort returned an out-of-range length; "
+                         "BACnetInterface::Tick() - CallbackReceiveMessageForPort "
+                         "returned an out-of-range length; "
                          "discarding the message");
         return false;
     }
@@ -88,10 +564,35 @@ bool BACnetInterface::ProcessForPort() {
     return true;
 }
 
+void BACnetInterface::UpdateRoutingTables() {
+    BACnetPhysicalRouter* router = networkLayer_.GetPhysicalRouter();
+    const bool active = router != nullptr && router->IsActive();
+    const std::size_t routes = active ? router->GetRouteCount() : 0;
+    for (std::size_t i = 0; i < database_.GetDeviceCount(); ++i) {
+        database_.GetDeviceByIndex(i)->SetRoutingTable(routes, active);
+    }
+}
+
 bool BACnetInterface::Tick() {
     bool worked = ProcessForPort();
     networkLayer_.Loop();
+    UpdateRoutingTables();
     worked = dataLinkLayer_.Loop() || worked;
+    // Until every BACnet/SC port is in step with its data link again, the
+    // duties that act on its settings wait.
+    if (dataLinkLayer_.IsAnySCDataLinkFlagged()) {
+        return worked;
+    }
+    worked = LoopClientTransactions() || worked;
+    if (callbacks_.CallbackGetSystemTime == nullptr) {
+        return worked;
+    }
+    const std::uint64_t now = callbacks_.CallbackGetSystemTime();
+    worked = LoopDevices(now) || worked;
+    worked = SweepAddressBindings(now) || worked;
+    worked = LoopMainDeviceCOV(now) || worked;
+    worked = EvaluatePendingReliability() || worked;
+    worked = EvaluatePendingAlarmsAndEvents() || worked;
     return worked;
 }
 

@@ -21,6 +21,20 @@ public:
     static constexpr std::uint32_t kApiPatchVersion = 23;
     static constexpr std::uint32_t kMaxInstance = 4194302;
     static constexpr std::uint32_t kNoNetworkPort = 4194303;
+    static constexpr std::uint16_t kMaxObjectType = 1023;
+    // BACNET_SC_MAX_URI_LENGTH: accept, hub and WebSocket URIs.
+    static constexpr std::uint32_t kMaxUriLength = 255;
+
+    // The roles an accept URI serves.
+    static constexpr std::uint8_t kRoleHubFunction = 0;
+    static constexpr std::uint8_t kRoleDirectConnect = 1;
+
+    // WebSocket status as the host reports it.
+    static constexpr std::uint8_t kWebSocketIdle = 0;
+    static constexpr std::uint8_t kWebSocketConnecting = 1;
+    static constexpr std::uint8_t kWebSocketConnected = 2;
+    static constexpr std::uint8_t kWebSocketDisconnected = 3;
+    static constexpr std::uint8_t kWebSocketError = 4;
     // The largest message one tick takes from the host.
     static constexpr std::uint16_t kReceiveBufferLength = 1600;
 
@@ -31,18 +45,95 @@ public:
     // The instance behind the function API, made before the program's entry runs.
     static BACnetInterface& Instance();
 
-    // The one device of the stack; a second one is refused.
+    // The one device of the stack; a second one is refused. It takes the
+    // BACnet/SC UUID when one is set already.
     bool AddDevice(std::uint32_t deviceInstance);
+    // `objectIdentifier` is raw: type << 22 | instance.
+    bool AddObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier);
+    // fileAccessMethod: 0 record access, 1 stream access.
+    bool AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
+                       bool configurationFile, std::uint8_t fileAccessMethod);
+    // Adds the Network Port object and, at the BACnet application protocol
+    // level, claims the data link of its network type for it. A new object
+    // whose claim fails is removed again.
+    bool AddNetworkPortObjectWithNetworkNumber(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                               std::uint8_t networkType, std::uint8_t protocolLevel,
+                                               std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
+                                               std::uint32_t referencePort);
+    // The port's B/IP address (IP_Address and BACnet_IP_UDP_Port, 6 octets)
+    // and IP_Subnet_Mask (4 octets).
+    bool GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                    std::uint8_t* ipAddress, std::uint8_t ipAddressLength, std::uint8_t* subnetMask,
+                                    std::uint8_t subnetMaskLength);
+    // `service` is the bit of BACnetServicesSupported, below 50.
+    bool SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled);
+    bool SetPropertyEnabled(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                            std::uint32_t propertyIdentifier, bool enabled);
+
+    // BACnet/SC set-up of a port, and the host's WebSocket reports.
+    bool SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength);
+    bool AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                              std::uint8_t connectionRole, const std::uint8_t* uri, std::uint32_t uriLength);
+    bool SetBACnetSCHubFunctionConfig(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, bool enabled,
+                                      std::uint16_t maxConnections);
+    bool SetBACnetSCHubConnector(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                 const std::uint8_t* vmac, std::uint8_t vmacLength, const std::uint8_t* primaryHubUri,
+                                 std::uint16_t primaryHubUriLength, const std::uint8_t* failoverHubUri,
+                                 std::uint16_t failoverHubUriLength);
+    bool SetBACnetSCCompatibilityFlags(std::uint8_t flags);
+    bool SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                           bool useOperationalCertificate,
+                                           std::uint32_t operationalCertificateFileInstance,
+                                           bool useCertificateSigningRequest,
+                                           std::uint32_t certificateSigningRequestFileInstance,
+                                           const std::uint32_t* issuerCertificateFileInstances,
+                                           std::uint16_t issuerCertificateFileCount);
+    bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
+                                    std::uint32_t errorCode);
+
     // One pass of the stack: at most one received message, then the periodic
     // duties. True when a message came or a duty reported work.
     bool Tick();
 
+    // For the stack's own code: a written Object_Identifier moved the device.
+    bool UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);
+    void UpdateDeviceInstanceInDataLinks(std::uint32_t oldInstance, std::uint32_t newInstance);
+    // A stored or host-supplied value changed: the database revision, COV,
+    // trend logs and alarms that follow it.
+    bool UpdateValue(std::uint32_t deviceInstance, std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
+
     BACnetStackCallbackTable* GetCallbacks() { return &callbacks_; }
     BACnetDatabase* GetDatabase() { return &database_; }
+    BACnetDataLinkLayer* GetDataLinkLayer() { return &dataLinkLayer_; }
 
 private:
     // Takes at most one message from the host and hands it down.
     bool ProcessForPort();
+    // Shows the physical router's table on every device's Network Ports.
+    void UpdateRoutingTables();
+    // The tick's duties whose tables are not in the stack yet: the client
+    // transactions (sent requests, segmented responses, certificate
+    // management), the devices' own loops, address binding, COV of the main
+    // device, and the reliability and alarm queues. Each answers whether it
+    // did work; none keeps the tick busy until its table exists.
+    bool LoopClientTransactions() { return false; }
+    bool LoopDevices(std::uint64_t /*now*/) { return false; }
+    bool SweepAddressBindings(std::uint64_t /*now*/) { return false; }
+    bool LoopMainDeviceCOV(std::uint64_t /*now*/) { return false; }
+    bool EvaluatePendingReliability() { return false; }
+    bool EvaluatePendingAlarmsAndEvents() { return false; }
+
+    // Whether the device exists and has that secure-connect Network Port;
+    // logs why not under `method`.
+    bool IsSCNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, const char* method) const;
+    // The BACnet/SC data link that serves an existing secure-connect Network
+    // Port of an existing device, or null after logging why.
+    BACnetDataLinkSC* FindSCDataLinkForPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                            const char* method);
+    // Binds the data link to its port and brings the port in step.
+    bool BindAndSync(BACnetDataLinkSC* dataLink, std::uint32_t deviceInstance, std::uint32_t networkPortInstance);
+    // Makes Network_Number writable on a router's Network Ports.
+    void ApplyRouterNetworkNumberWritability(std::uint32_t deviceInstance);
 
     BACnetNetworkLayer networkLayer_;
     BACnetDataLinkLayer dataLinkLayer_;

@@ -1,9 +1,12 @@
 #include "stack/db/BACnetDBDevice.h"
 
+#include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
+#include <algorithm>
 #include <new>
 
 namespace ZyrBACnetStack {
@@ -15,11 +18,180 @@ constexpr std::uint8_t kLastQuality = BACnetStackNetworkPortBase::kQualityConfig
 constexpr std::uint32_t kProtocolLevelPhysical = 0;
 constexpr std::uint32_t kNoReferencePort = 4194303;
 
+// Properties that come and go with a service of Protocol_Services_Supported.
+constexpr std::uint32_t kServiceSubscribeCOV = 5;
+constexpr std::uint32_t kServiceTimeSynchronization = 32;
+constexpr std::uint32_t kServiceUtcTimeSynchronization = 36;
+constexpr std::uint32_t kActiveCOVSubscriptions = 152;
+constexpr std::uint32_t kLocalDate = 56;
+constexpr std::uint32_t kLocalTime = 57;
+constexpr std::uint32_t kUtcOffset = 119;
+constexpr std::uint32_t kDaylightSavingsStatus = 24;
+
+std::uint16_t ObjectTypeOf(std::uint32_t objectIdentifier) {
+    return static_cast<std::uint16_t>(objectIdentifier >> 22);
+}
+
+std::uint32_t InstanceOf(std::uint32_t objectIdentifier) {
+    return objectIdentifier & 0x3FFFFF;
+}
+
 }  // namespace
 
-BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance) : deviceInstance_(deviceInstance) {}
+BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance) : deviceInstance_(deviceInstance) {
+    objects_.insert(GetDeviceObjectIdentifier());
+}
 
 BACnetDBDevice::~BACnetDBDevice() = default;
+
+std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {
+    return MakeObjectIdentifier(kObjectTypeDevice, deviceInstance_);
+}
+
+void BACnetDBDevice::SetDeviceInstance(std::uint32_t deviceInstance) {
+    const std::uint32_t oldObject = GetDeviceObjectIdentifier();
+    deviceInstance_ = deviceInstance;
+    const std::uint32_t newObject = GetDeviceObjectIdentifier();
+    objects_.erase(oldObject);
+    objects_.insert(newObject);
+    // What the Device object has stored or switched moves with it.
+    for (auto it = switchedProperties_.lower_bound({oldObject, 0});
+         it != switchedProperties_.end() && it->first.first == oldObject;) {
+        switchedProperties_[{newObject, it->first.second}] = it->second;
+        it = switchedProperties_.erase(it);
+    }
+    for (auto it = storedValues_.lower_bound({oldObject, 0});
+         it != storedValues_.end() && it->first.first == oldObject;) {
+        storedValues_[{newObject, it->first.second}] = std::move(it->second);
+        it = storedValues_.erase(it);
+    }
+}
+
+bool BACnetDBDevice::AddObject(std::uint32_t objectIdentifier) {
+    objects_.insert(objectIdentifier);
+    return true;
+}
+
+bool BACnetDBDevice::ObjectExists(std::uint32_t objectIdentifier) const {
+    return objects_.count(objectIdentifier) != 0;
+}
+
+bool BACnetDBDevice::DeleteObject(std::uint32_t objectIdentifier) {
+    if (objectIdentifier == GetDeviceObjectIdentifier() || objects_.erase(objectIdentifier) == 0) {
+        return false;
+    }
+    const std::uint32_t instance = InstanceOf(objectIdentifier);
+    switch (ObjectTypeOf(objectIdentifier)) {
+        case kObjectTypeNetworkPort: networkPorts_.erase(instance); break;
+        case kObjectTypeFile:
+            files_.erase(instance);
+            std::erase(configurationFiles_, instance);
+            break;
+        default: break;
+    }
+    std::erase_if(switchedProperties_, [&](const auto& entry) { return entry.first.first == objectIdentifier; });
+    std::erase_if(storedValues_, [&](const auto& entry) { return entry.first.first == objectIdentifier; });
+    return true;
+}
+
+bool BACnetDBDevice::AddFileObject(std::uint32_t instance, bool writable, bool configurationFile,
+                                   std::uint8_t fileAccessMethod) {
+    if (fileAccessMethod > kStreamAccess) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBDevice::AddFileObject", "invalid fileAccessMethod=[%u]",
+                         static_cast<unsigned>(fileAccessMethod));
+        return false;
+    }
+    FileSettings settings;
+    settings.readOnly = !writable;
+    settings.accessMethod = fileAccessMethod;
+    settings.fileSizeWritable = writable && fileAccessMethod == kStreamAccess;
+    settings.hasRecordCount = fileAccessMethod == kRecordAccess;
+    settings.recordCountWritable = settings.hasRecordCount && writable;
+    files_[instance] = settings;
+    objects_.insert(MakeObjectIdentifier(kObjectTypeFile, instance));
+    const bool listed =
+        std::find(configurationFiles_.begin(), configurationFiles_.end(), instance) != configurationFiles_.end();
+    if (configurationFile && !listed) {
+        configurationFiles_.push_back(instance);
+    } else if (!configurationFile && listed) {
+        std::erase(configurationFiles_, instance);
+    }
+    return true;
+}
+
+const BACnetDBDevice::FileSettings* BACnetDBDevice::GetFileSettings(std::uint32_t instance) const {
+    const auto found = files_.find(instance);
+    return found == files_.end() ? nullptr : &found->second;
+}
+
+bool BACnetDBDevice::SetServiceEnabled(std::uint32_t service, bool enabled) {
+    if (service >= kServiceCount) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBDevice::SetServiceEnabled", "unknown service=[%u]", service);
+        return false;
+    }
+    servicesSupported_.set(service, enabled);
+    const std::uint32_t device = GetDeviceObjectIdentifier();
+    switch (service) {
+        case kServiceSubscribeCOV: return SetPropertyEnabled(device, kActiveCOVSubscriptions, enabled);
+        case kServiceTimeSynchronization:
+            return SetPropertyEnabled(device, kLocalDate, enabled) && SetPropertyEnabled(device, kLocalTime, enabled);
+        case kServiceUtcTimeSynchronization:
+            return SetPropertyEnabled(device, kLocalDate, enabled) && SetPropertyEnabled(device, kLocalTime, enabled) &&
+                   SetPropertyEnabled(device, kUtcOffset, enabled) &&
+                   SetPropertyEnabled(device, kDaylightSavingsStatus, enabled);
+        default: return true;
+    }
+}
+
+bool BACnetDBDevice::IsServiceEnabled(std::uint32_t service) const {
+    return service < kServiceCount && servicesSupported_.test(service);
+}
+
+bool BACnetDBDevice::SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                        bool enabled) {
+    if (!ObjectExists(objectIdentifier)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBDevice::SetPropertyEnabled",
+                         "object with type=[%u] and instance=[%u] does not exist",
+                         static_cast<unsigned>(ObjectTypeOf(objectIdentifier)), InstanceOf(objectIdentifier));
+        return false;
+    }
+    switchedProperties_[{objectIdentifier, propertyIdentifier}] = enabled;
+    return true;
+}
+
+bool BACnetDBDevice::IsPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const {
+    if (!ObjectExists(objectIdentifier)) {
+        return false;
+    }
+    const auto found = switchedProperties_.find({objectIdentifier, propertyIdentifier});
+    if (found != switchedProperties_.end()) {
+        return found->second;
+    }
+    BACnetDBPropertyProfile profile;
+    return BACnetDBPropertyProfile::GetPropertyProfile(ObjectTypeOf(objectIdentifier), propertyIdentifier, profile) &&
+           profile.IsRequired();
+}
+
+const BACnetAbstractSyntaxType* BACnetDBDevice::GetStoredDBValue(std::uint32_t objectIdentifier,
+                                                                 std::uint32_t propertyIdentifier) const {
+    const auto found = storedValues_.find({objectIdentifier, propertyIdentifier});
+    return found == storedValues_.end() ? nullptr : found->second.get();
+}
+
+bool BACnetDBDevice::SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                      BACnetAbstractSyntaxType* value) {
+    std::unique_ptr<BACnetAbstractSyntaxType> owned(value);
+    if (owned == nullptr || !ObjectExists(objectIdentifier)) {
+        return false;
+    }
+    storedValues_[{objectIdentifier, propertyIdentifier}] = std::move(owned);
+    return true;
+}
+
+void BACnetDBDevice::SetRoutingTable(std::size_t routeCount, bool routerActive) {
+    routeCount_ = routeCount;
+    routerActive_ = routerActive;
+}
 
 bool BACnetDBDevice::GetObjectInstancesOfObjectType(std::uint16_t objectType,
                                                     std::vector<std::uint32_t>& instances) const {
@@ -39,7 +211,9 @@ BACnetStackNetworkPortBase* BACnetDBDevice::GetNetworkPort(std::uint32_t instanc
 bool BACnetDBDevice::GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
                                                                        const BACnetStackCallbackTable* callbacks,
                                                                        std::uint32_t* instance) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDBDevice::GetNetworkPortObjectInstanceFromNetworkParameters";
+    constexpr const char* kMethod =
+        "ZyrBACnetStack::BACnetDBDevice::"
+        "GetNetworkPortObjectInstanceFromNetworkParameters";
     if (networkParameters == nullptr) {
         BACNET_LOG_ERROR(kMethod, "networkParameters is null");
         return false;
@@ -96,7 +270,8 @@ bool BACnetDBDevice::EnableNetworkPortSecureConnectProperties(std::uint32_t inst
                                                               std::uint32_t referencePort) {
     return EnableNetworkPort(instance, BACnetStackNetworkPortBase::kNetworkTypeSecureConnect, protocolLevel,
                              networkNumber, networkNumberQuality, referencePort,
-                             "ZyrBACnetStack::BACnetDBDevice::EnableNetworkPortSecureConnectProperties",
+                             "ZyrBACnetStack::BACnetDBDevice::"
+                             "EnableNetworkPortSecureConnectProperties",
                              "BACnetStackNetworkPortSC", true);
 }
 
@@ -117,7 +292,8 @@ bool BACnetDBDevice::EnableNetworkPort(std::uint32_t instance, std::uint8_t netw
     }
     if (checkReferencePort && protocolLevel == kProtocolLevelPhysical && referencePort != kNoReferencePort) {
         BACNET_LOG_ERROR(method,
-                         "invalid referencePort supplied for %s - Reference_Port must be 4194303 when Protocol_Level "
+                         "invalid referencePort supplied for %s - Reference_Port "
+                         "must be 4194303 when Protocol_Level "
                          "is PHYSICAL",
                          storage);
         return false;
@@ -131,6 +307,7 @@ bool BACnetDBDevice::EnableNetworkPort(std::uint32_t instance, std::uint8_t netw
         return false;
     }
     networkPorts_.emplace(instance, std::move(port));
+    objects_.insert(MakeObjectIdentifier(kObjectTypeNetworkPort, instance));
     return true;
 }
 

@@ -1,30 +1,61 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace ZyrBACnetStack {
 
+class BACnetAbstractSyntaxType;
+class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetStackNetworkPortBase;
 struct BACnetStackCallbackTable;
 
 // One device the stack hosts.
 //
-// So far it holds what the network layer and the data links ask of a
-// device: its instance, its Network Port objects with their settings, and
-// its DeviceCommunicationControl state. Its other objects, properties and
-// services join it with the rest of the device database.
+// So far it holds what the network layer, the data links and the function
+// API ask of a device: its instance, the identifiers of its objects, its
+// Network Port objects with their settings, its File objects' settings, the
+// services it offers (Protocol_Services_Supported), the properties switched
+// on or off on an object, the values the stack stores, its
+// Database_Revision and its DeviceCommunicationControl state. The property
+// access by object type, the default values and the periodic work join it
+// with the rest of the device database.
 class BACnetDBDevice {
 public:
+    static constexpr std::uint16_t kObjectTypeDevice = 8;
+    static constexpr std::uint16_t kObjectTypeFile = 10;
     static constexpr std::uint16_t kObjectTypeNetworkPort = 56;
+    // Bits of Protocol_Services_Supported (BACnetServicesSupported).
+    static constexpr std::uint32_t kServiceCount = 50;
+
+    // File_Access_Method values.
+    static constexpr std::uint8_t kRecordAccess = 0;
+    static constexpr std::uint8_t kStreamAccess = 1;
+
+    // The settings of one File object.
+    struct FileSettings {
+        bool readOnly = false;
+        std::uint8_t accessMethod = kStreamAccess;
+        bool fileSizeWritable = false;
+        bool hasRecordCount = false;
+        bool recordCountWritable = false;
+    };
 
     // DeviceCommunicationControl choices (BACnetEnableDisable).
     static constexpr std::uint8_t kEnable = 0;
     static constexpr std::uint8_t kDisable = 1;
     static constexpr std::uint8_t kDisableInitiation = 2;
+
+    // The raw identifier: type in the top 10 bits, instance in the low 22.
+    static constexpr std::uint32_t MakeObjectIdentifier(std::uint16_t objectType, std::uint32_t instance) {
+        return (static_cast<std::uint32_t>(objectType) << 22) | (instance & 0x3FFFFF);
+    }
 
     explicit BACnetDBDevice(std::uint32_t deviceInstance);
     ~BACnetDBDevice();
@@ -32,6 +63,58 @@ public:
     BACnetDBDevice& operator=(const BACnetDBDevice&) = delete;
 
     std::uint32_t GetDeviceInstance() const { return deviceInstance_; }
+    // The raw identifier of the device's Device object.
+    std::uint32_t GetDeviceObjectIdentifier() const;
+    // Follows a new instance of the Device object.
+    void SetDeviceInstance(std::uint32_t deviceInstance);
+
+    // Objects by raw identifier (type << 22 | instance). Adding an object
+    // that is there already succeeds without change.
+    bool AddObject(std::uint32_t objectIdentifier);
+    bool ObjectExists(std::uint32_t objectIdentifier) const;
+    // Also forgets the object's settings, stored values and switched
+    // properties; false when there is no such object or it is the Device.
+    bool DeleteObject(std::uint32_t objectIdentifier);
+    std::size_t GetObjectCount() const { return objects_.size(); }
+
+    // Adds File object `instance`; a configuration file is listed in
+    // Configuration_Files.
+    bool AddFileObject(std::uint32_t instance, bool writable, bool configurationFile, std::uint8_t fileAccessMethod);
+    const FileSettings* GetFileSettings(std::uint32_t instance) const;
+    const std::vector<std::uint32_t>& GetConfigurationFiles() const { return configurationFiles_; }
+
+    // Sets or clears bit `service` of Protocol_Services_Supported and
+    // switches the properties that go with it.
+    bool SetServiceEnabled(std::uint32_t service, bool enabled);
+    bool IsServiceEnabled(std::uint32_t service) const;
+
+    // Adds the property to, or removes it from, the object's properties.
+    bool SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool enabled);
+    // Switched on or off explicitly, else whether the object type's profile
+    // requires it.
+    bool IsPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const;
+
+    // The value the stack stores for a property, or null.
+    const BACnetAbstractSyntaxType* GetStoredDBValue(std::uint32_t objectIdentifier,
+                                                     std::uint32_t propertyIdentifier) const;
+    // Replaces the stored value with `value`, taking it over; false (and the
+    // value deleted) for a null value or an object that does not exist.
+    bool SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                          BACnetAbstractSyntaxType* value);
+
+    std::uint32_t GetDatabaseRevision() const { return databaseRevision_; }
+    void IncrementDatabaseRevision() { ++databaseRevision_; }
+
+    // The interface through which the stack's code issues client requests
+    // for this device; set on the main device.
+    void SetStackInterface(BACnetInterface* stackInterface) { stackInterface_ = stackInterface; }
+    BACnetInterface* GetStackInterface() const { return stackInterface_; }
+
+    // The physical router's routing table as the Network Port objects show
+    // it: the number of routes and whether the router is active.
+    void SetRoutingTable(std::size_t routeCount, bool routerActive);
+    std::size_t GetRoutingTableSize() const { return routeCount_; }
+    bool IsRouterActive() const { return routerActive_; }
 
     // The instances of the device's objects of that type, in ascending order
     // (only Network Port objects so far).
@@ -81,8 +164,20 @@ private:
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
                            const char* method, const char* storage, bool checkReferencePort);
 
+    using PropertyKey = std::pair<std::uint32_t, std::uint32_t>;  // object, property
+
     std::uint32_t deviceInstance_;
+    std::set<std::uint32_t> objects_;
     std::map<std::uint32_t, std::unique_ptr<BACnetStackNetworkPortBase>> networkPorts_;
+    std::map<std::uint32_t, FileSettings> files_;
+    std::vector<std::uint32_t> configurationFiles_;
+    std::bitset<kServiceCount> servicesSupported_;
+    std::map<PropertyKey, bool> switchedProperties_;
+    std::map<PropertyKey, std::unique_ptr<BACnetAbstractSyntaxType>> storedValues_;
+    std::uint32_t databaseRevision_ = 1;
+    BACnetInterface* stackInterface_ = nullptr;
+    std::size_t routeCount_ = 0;
+    bool routerActive_ = false;
     std::uint8_t dccFlags_ = 0;
     std::uint64_t dccEndTime_ = 0;
 };

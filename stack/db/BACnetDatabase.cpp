@@ -13,7 +13,8 @@ namespace {
 bool CheckInstance(std::uint32_t instance, const char* method) {
     if (instance > BACnetDatabase::kMaxInstance) {
         BACNET_LOG_ERROR(method,
-                         "Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 is a reserved "
+                         "Invalid Instance number.  Must be 22-bits (max "
+                         "value of 4194302). 4194303 is a reserved "
                          "instance number.");
         return false;
     }
@@ -55,6 +56,92 @@ BACnetDBDevice* BACnetDatabase::GetMainDevice() const {
     return devices_.empty() ? nullptr : devices_.front().get();
 }
 
+BACnetDBDevice* BACnetDatabase::GetDeviceByIndex(std::size_t index) const {
+    return index < devices_.size() ? devices_[index].get() : nullptr;
+}
+
+bool BACnetDatabase::DeleteDevice(std::uint32_t deviceInstance) {
+    return std::erase_if(devices_, [&](const auto& device) { return device->GetDeviceInstance() == deviceInstance; }) !=
+           0;
+}
+
+bool BACnetDatabase::UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDatabase::UpdateDeviceInstance";
+    if (!CheckInstance(newInstance, kMethod)) {
+        return false;
+    }
+    BACnetDBDevice* device = GetDevice(oldInstance);
+    if (device == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "device=[%u] does not exist", oldInstance);
+        return false;
+    }
+    if (oldInstance == newInstance) {
+        return true;
+    }
+    if (GetDevice(newInstance) != nullptr) {
+        BACNET_LOG_ERROR(kMethod, "device=[%u] already exists", newInstance);
+        return false;
+    }
+    device->SetDeviceInstance(newInstance);
+    return true;
+}
+
+bool BACnetDatabase::AddObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDatabase::AddObject";
+    if (!CheckInstance(objectIdentifier & 0x3FFFFF, kMethod)) {
+        return false;
+    }
+    BACnetDBDevice* device = GetDevice(deviceInstance);
+    if (device == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "device does not exist");
+        return false;
+    }
+    return device->AddObject(objectIdentifier);
+}
+
+bool BACnetDatabase::ObjectExists(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) const {
+    const BACnetDBDevice* device = GetDevice(deviceInstance);
+    return device != nullptr && device->ObjectExists(objectIdentifier);
+}
+
+bool BACnetDatabase::DeleteObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) {
+    BACnetDBDevice* device = GetDevice(deviceInstance);
+    return device != nullptr && device->DeleteObject(objectIdentifier);
+}
+
+bool BACnetDatabase::AddFileObject(std::uint32_t deviceInstance, std::uint32_t instance, bool writable,
+                                   bool configurationFile, std::uint8_t fileAccessMethod) {
+    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDatabase::AddFileObject";
+    if (!CheckInstance(instance, kMethod)) {
+        return false;
+    }
+    BACnetDBDevice* device = GetDevice(deviceInstance);
+    if (device == nullptr) {
+        BACNET_LOG_ERROR(kMethod, "device does not exist");
+        return false;
+    }
+    return device->AddFileObject(instance, writable, configurationFile, fileAccessMethod);
+}
+
+bool BACnetDatabase::SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled) {
+    BACnetDBDevice* device = GetDevice(deviceInstance);
+    if (device == nullptr) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDatabase::SetServiceEnabled", "device does not exist");
+        return false;
+    }
+    return device->SetServiceEnabled(service, enabled);
+}
+
+bool BACnetDatabase::SetPropertyEnabled(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                        std::uint32_t propertyIdentifier, bool enabled) {
+    BACnetDBDevice* device = GetDevice(deviceInstance);
+    if (device == nullptr) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDatabase::SetPropertyEnabled", "device does not exist");
+        return false;
+    }
+    return device->SetPropertyEnabled(objectIdentifier, propertyIdentifier, enabled);
+}
+
 void BACnetDatabase::GetDevices(std::vector<BACnetDBDevice*>& devices) const {
     devices.clear();
     for (const auto& device : devices_) {
@@ -71,7 +158,9 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
         return false;
     }
     if (networkNumber == 0xFFFF) {
-        BACNET_LOG_ERROR(kMethod, "invalid networkNumber, 65535 is the BACnet broadcast value and is reserved");
+        BACNET_LOG_ERROR(kMethod,
+                         "invalid networkNumber, 65535 is the BACnet "
+                         "broadcast value and is reserved");
         return false;
     }
     if (networkNumberQuality > BACnetStackNetworkPortBase::kQualityConfigured) {
@@ -107,7 +196,8 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
     }
     if (!enabled) {
         BACNET_LOG_ERROR(kMethod,
-                         "failed to enable the network port properties for networkType=[%u], protocolLevel=[%u], "
+                         "failed to enable the network port properties for networkType=[%u], "
+                         "protocolLevel=[%u], "
                          "networkNumber=[%u], networkNumberQuality=[%u], referencePort=[%u]",
                          static_cast<unsigned>(networkType), protocolLevel, static_cast<unsigned>(networkNumber),
                          static_cast<unsigned>(networkNumberQuality), referencePort);

@@ -12,9 +12,10 @@ class BACnetDBDevice;
 // The devices the stack hosts, in the order they were added; the first is
 // the main device, the node's own.
 //
-// So far it holds the devices and their Network Port objects; the
-// transaction stores and the object and property operations join it with
-// the rest of the device database.
+// So far it holds the devices with their objects, File and Network Port
+// settings, services and switched properties; the transaction stores, the
+// property access and the devices' periodic work join it with the rest of
+// the device database.
 class BACnetDatabase {
 public:
     // Device and object instances run from 0 to 4194302.
@@ -32,6 +33,27 @@ public:
     // Empties `devices`, then appends every device in the order added.
     void GetDevices(std::vector<BACnetDBDevice*>& devices) const;
     std::size_t GetDeviceCount() const { return devices_.size(); }
+    // The device at `index` in the order added, or null.
+    BACnetDBDevice* GetDeviceByIndex(std::size_t index) const;
+    bool DeleteDevice(std::uint32_t deviceInstance);
+    // Gives a device a new instance; false when the old one does not exist
+    // or the new one is taken or out of range.
+    bool UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);
+
+    // Objects by raw identifier (type << 22 | instance).
+    bool AddObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier);
+    bool ObjectExists(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) const;
+    bool DeleteObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier);
+    // File object `instance`: File_Read_Only is !writable, File_Size is
+    // writable for a writable stream file, Record_Count is kept for record
+    // access; a configuration file is listed in Configuration_Files.
+    bool AddFileObject(std::uint32_t deviceInstance, std::uint32_t instance, bool writable, bool configurationFile,
+                       std::uint8_t fileAccessMethod);
+    // Bit `service` of the device's Protocol_Services_Supported, with the
+    // properties that go with it.
+    bool SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled);
+    bool SetPropertyEnabled(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                            std::uint32_t propertyIdentifier, bool enabled);
 
     // Adds Network Port `instance` of `networkType` (BACnetNetworkType) to
     // the device.

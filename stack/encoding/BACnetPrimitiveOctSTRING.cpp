@@ -14,13 +14,6 @@
 
 namespace ZyrBACnetStack {
 
-namespace {
-
-// Decoding and setting values of up to this many octets reuses the storage.
-constexpr std::size_t kReservedOctets = 256;
-
-}  // namespace
-
 BACnetPrimitiveOctSTRING::BACnetPrimitiveOctSTRING() {
     BACnetPrimitiveOctSTRING::Reset();
 }
@@ -58,8 +51,8 @@ std::uint16_t BACnetPrimitiveOctSTRING::GetEncodedLength() const {
 void BACnetPrimitiveOctSTRING::Reset() {
     BACnetPrimitiveBase::Reset();
     tag_.SetTagNumber(BACnetStackDatatype::kOctetString);
+    // No reserve: a peer's message may carry thousands of empty strings.
     octets_.clear();
-    octets_.reserve(kReservedOctets);
 }
 
 bool BACnetPrimitiveOctSTRING::IsEqual(const BACnetObjectBase* other) const {

@@ -64,7 +64,7 @@ std::uint16_t BACnetStackUnknownAPDU::Encode(std::uint8_t* /*buffer*/, std::uint
 BACnetObjectBase* BACnetStackUnknownAPDU::Clone() const {
     auto* clone = new (std::nothrow) BACnetStackUnknownAPDU();
     if (clone != nullptr) {
-        clone->content_ = content_;
+        clone->content_.assign(GetBuffer(), GetBuffer() + length_);
         clone->length_ = length_;
         clone->SetValid(true);
     }
@@ -80,7 +80,9 @@ std::uint16_t BACnetStackUnknownAPDU::GetEncodedLength() const {
 }
 
 void BACnetStackUnknownAPDU::Reset() {
-    std::memset(content_.data(), 0, length_);
+    if (length_ > 0) {
+        std::memset(content_.data(), 0, length_);
+    }
     length_ = 0;
     tag_.Reset();
 }
@@ -91,7 +93,7 @@ bool BACnetStackUnknownAPDU::IsEqual(const BACnetObjectBase* other) const {
     }
     const auto* unknown = dynamic_cast<const BACnetStackUnknownAPDU*>(other);
     return unknown != nullptr && unknown->length_ == length_ &&
-           std::memcmp(unknown->content_.data(), content_.data(), length_) == 0;
+           std::memcmp(unknown->GetBuffer(), GetBuffer(), length_) == 0;
 }
 
 bool BACnetStackUnknownAPDU::SetBuffer(const std::uint8_t* octets, std::uint32_t length) {
@@ -103,8 +105,14 @@ bool BACnetStackUnknownAPDU::SetBuffer(const std::uint8_t* octets, std::uint32_t
         BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::SetBuffer", "buffer overflow");
         return false;
     }
-    // Copied before the old content is cleared: the octets may be this object's own.
-    std::memmove(content_.data(), octets, length);
+    if (length > content_.size()) {
+        // A new block, filled before the old one goes.
+        std::vector<std::uint8_t> block(octets, octets + length);
+        content_.swap(block);
+    } else if (length > 0) {
+        // Copied before the old content is cleared: the octets may be this object's own.
+        std::memmove(content_.data(), octets, length);
+    }
     if (length_ > length) {
         std::memset(content_.data() + length, 0, length_ - length);
     }

@@ -3,9 +3,9 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetTag.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ZyrBACnetStack {
 
@@ -41,13 +41,17 @@ public:
     // Holds a copy of `length` octets (at most 1497) and becomes valid.
     bool SetBuffer(const std::uint8_t* octets, std::uint32_t length);
 
-    const std::uint8_t* GetBuffer() const { return content_.data(); }
+    // The content octets; the block that holds them is zero beyond the length.
+    const std::uint8_t* GetBuffer() const { return content_.empty() ? &kNoContent : content_.data(); }
     std::uint32_t GetLength() const { return length_; }
     const BACnetTag& GetTag() const { return tag_; }
 
 private:
-    // Zero beyond the length.
-    std::array<std::uint8_t, kMaxContentLength> content_{};
+    static constexpr std::uint8_t kNoContent = 0;
+
+    // Grown to the longest content held so far, never to a fixed 1497
+    // octets: a decoding may make thousands of these from a few octets each.
+    std::vector<std::uint8_t> content_;
     std::uint32_t length_ = 0;
     BACnetTag tag_;
 };

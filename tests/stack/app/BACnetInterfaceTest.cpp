@@ -7,8 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveOctSTRING.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/sc/BACnetDataLinkSC.h"
+
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -38,6 +47,81 @@ std::uint16_t Receive(std::uint8_t* message, std::uint16_t capacity, std::uint8_
     return incoming.length;
 }
 
+// The callback table as its 76 slots, in order.
+std::array<void (*)(), 76> Slots(const BACnetStackCallbackTable& table) {
+    std::array<void (*)(), 76> slots{};
+    std::memcpy(slots.data(), &table, sizeof table);
+    return slots;
+}
+
+template <typename>
+struct FirstArgument;
+template <typename R, typename A>
+struct FirstArgument<R (*)(A)> {
+    using type = A;
+};
+
+void Marker() {}
+
+// Registers `Marker` through the registration function, cast to its type.
+template <auto Register>
+void RegisterMarker(void (*f)()) {
+    Register(reinterpret_cast<typename FirstArgument<decltype(Register)>::type>(f));
+}
+
+int timeCalls = 0;
+std::uint64_t Clock() {
+    ++timeCalls;
+    return 1000;
+}
+
+const std::uint8_t kUuid[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+const std::uint8_t* Text(const std::string& text) {
+    return reinterpret_cast<const std::uint8_t*>(text.data());
+}
+
+TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
+    struct Case {
+        void (*registerMarker)(void (*)());
+        std::size_t slot;
+    } cases[] = {
+        {&RegisterMarker<&BACnetStack_RegisterCallbackReceiveMessageForPort>, 0},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackSendMessageForPort>, 1},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackGetSystemTime>, 2},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyBool>, 13},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyCharString>, 14},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyDate>, 15},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyEnum>, 17},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyReal>, 20},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyTime>, 21},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyUInt>, 22},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackSetPropertyUInt>, 42},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackReinitializeDevice>, 48},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackDeviceCommunicationControl>, 49},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackReadFile>, 52},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackWriteFile>, 53},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackNetworkPortCommand>, 70},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackInitiateWebsocket>, 71},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackDisconnectWebsocket>, 72},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackSCStartListening>, 73},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackSCStopListening>, 74},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackSCStateChange>, 75},
+    };
+    const BACnetStackCallbackTable& table = *BACnetInterface::Instance().GetCallbacks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        c.registerMarker(&Marker);
+        const auto slots = Slots(table);
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            EXPECT_EQ(slots[i] != nullptr, i == c.slot) << i;
+        }
+        EXPECT_EQ(slots[c.slot], &Marker);
+        c.registerMarker(nullptr);
+        EXPECT_EQ(Slots(table)[c.slot], nullptr);
+    }
+}
+
 TEST(BACnetStackAPI, VersionAndRegistration) {
     EXPECT_EQ(BACnetStack_GetAPIMajorVersion(), 6u);
     EXPECT_EQ(BACnetStack_GetAPIMinorVersion(), 0u);
@@ -64,6 +148,325 @@ TEST(BACnetInterface, OnlyOneDeviceOfAValidInstance) {
     EXPECT_TRUE(log.Contains("device already exists."));
 }
 
+TEST(BACnetInterface, AddDeviceTakesTheBACnetSCUuid) {
+    BACnetInterface stack;
+    ASSERT_TRUE(stack.SetBACnetSCUuid(kUuid, 16));
+    ASSERT_TRUE(stack.AddDevice(77));
+    const BACnetDBDevice* device = stack.GetDatabase()->GetMainDevice();
+    EXPECT_EQ(device->GetStackInterface(), &stack);
+    EXPECT_TRUE(device->IsPropertyEnabled(device->GetDeviceObjectIdentifier(), 507));
+    const BACnetAbstractSyntaxType* uuid = device->GetStoredDBValue(device->GetDeviceObjectIdentifier(), 507);
+    ASSERT_NE(uuid, nullptr);
+    const auto* octets =
+        dynamic_cast<const BACnetPrimitiveOctSTRING*>(uuid->GetObjectByDatatype(BACnetStackDatatype::kOctetString, 0));
+    ASSERT_NE(octets, nullptr);
+    ASSERT_EQ(octets->GetLength(), 16u);
+    EXPECT_TRUE(std::equal(kUuid, kUuid + 16, octets->GetValue()));
+    // Set once per data link.
+    ZyrTest::StackLogCapture log;
+    EXPECT_FALSE(stack.SetBACnetSCUuid(kUuid, 16));
+    EXPECT_TRUE(log.Contains("UUID has already been set"));
+}
+
+TEST(BACnetStackAPI, ObjectPackingAndInstanceRefusals) {
+    struct Case {
+        const char* what;
+        std::uint16_t objectType;
+        std::uint32_t instance;
+        const char* log;  // null: refused without a line
+    } cases[] = {
+        {"object type 1024", 1024, 1, nullptr},
+        {"instance 4194304", 0, 4194304, nullptr},
+        {"instance 4194303", 0, 4194303, "Invalid Instance number.  Must be 22-bits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZyrTest::StackLogCapture log;
+        EXPECT_FALSE(BACnetStack_AddObject(1, c.objectType, c.instance));
+        EXPECT_FALSE(BACnetStack_SetPropertyEnabled(1, c.objectType, c.instance, 85, true));
+        if (c.log == nullptr) {
+            EXPECT_EQ(log.Text(), "");
+        } else {
+            EXPECT_TRUE(log.Contains(c.log)) << log.Text();
+        }
+    }
+    ZyrTest::StackLogCapture log;
+    EXPECT_FALSE(BACnetStack_AddNetworkPortObject(1, 2, 11, 4, 0, 0, 4194303));
+    EXPECT_TRUE(log.Contains("invalid enum value for protocol level =[4]"));
+}
+
+TEST(BACnetInterface, ObjectsFilesServicesAndProperties) {
+    BACnetInterface stack;
+    ASSERT_TRUE(stack.AddDevice(5));
+    const std::uint32_t analogInput = BACnetDBDevice::MakeObjectIdentifier(0, 1);
+    EXPECT_TRUE(stack.AddObject(5, analogInput));
+    EXPECT_TRUE(stack.GetDatabase()->ObjectExists(5, analogInput));
+    EXPECT_FALSE(stack.AddObject(6, analogInput));
+
+    EXPECT_TRUE(stack.AddFileObject(5, 1, true, true, 1));
+    EXPECT_TRUE(stack.AddFileObject(5, 2, true, false, 0));
+    const BACnetDBDevice* device = stack.GetDatabase()->GetMainDevice();
+    const auto* stream = device->GetFileSettings(1);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_FALSE(stream->readOnly);
+    EXPECT_TRUE(stream->fileSizeWritable);
+    EXPECT_FALSE(stream->hasRecordCount);
+    const auto* record = device->GetFileSettings(2);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->fileSizeWritable);
+    EXPECT_TRUE(record->hasRecordCount);
+    EXPECT_TRUE(record->recordCountWritable);
+    EXPECT_EQ(device->GetConfigurationFiles(), std::vector<std::uint32_t>{1});
+    EXPECT_EQ(device->GetDatabaseRevision(), 1u);
+
+    {
+        ZyrTest::StackLogCapture log;
+        EXPECT_FALSE(stack.AddFileObject(5, 3, true, false, 2));
+        EXPECT_FALSE(stack.SetServiceEnabled(5, 50, true));
+        EXPECT_TRUE(log.Contains("invalid fileAccessMethod=[2], must be 0 = recordAccess or 1 = streamAccess"));
+        EXPECT_TRUE(log.Contains("attempted to enable a service that does not exist, service=[50]"));
+    }
+    EXPECT_EQ(device->GetFileSettings(3), nullptr);
+    EXPECT_TRUE(stack.SetServiceEnabled(5, 48, true));
+    EXPECT_TRUE(device->IsServiceEnabled(48));
+    const std::uint32_t deviceObject = device->GetDeviceObjectIdentifier();
+    EXPECT_TRUE(stack.SetServiceEnabled(5, 36, true));
+    for (const std::uint32_t property : {56u, 57u, 119u, 24u}) {
+        EXPECT_TRUE(device->IsPropertyEnabled(deviceObject, property)) << property;
+    }
+    EXPECT_TRUE(stack.SetServiceEnabled(5, 36, false));
+    EXPECT_FALSE(device->IsPropertyEnabled(deviceObject, 119));
+
+    EXPECT_TRUE(stack.SetPropertyEnabled(5, analogInput, 103, true));
+    EXPECT_TRUE(device->IsPropertyEnabled(analogInput, 103));
+    EXPECT_FALSE(stack.SetPropertyEnabled(5, BACnetDBDevice::MakeObjectIdentifier(0, 9), 103, true));
+}
+
+TEST(BACnetInterface, UpdateValueAndDeviceInstance) {
+    BACnetInterface stack;
+    ASSERT_TRUE(stack.AddDevice(5));
+    const std::uint32_t analogInput = BACnetDBDevice::MakeObjectIdentifier(0, 1);
+    ASSERT_TRUE(stack.AddObject(5, analogInput));
+    ZyrTest::StackLogCapture log;
+    EXPECT_FALSE(stack.UpdateValue(6, analogInput, 85));
+    // The name changes the revision even where the property is not kept.
+    EXPECT_FALSE(stack.UpdateValue(5, analogInput, 77));
+    EXPECT_TRUE(log.Contains("Device [6] does not exist"));
+    EXPECT_TRUE(log.Contains("Property=[77] for Object with type=[0] and instance=[1] is not enabled on Device [5]"));
+    EXPECT_EQ(stack.GetDatabase()->GetMainDevice()->GetDatabaseRevision(), 2u);
+    ASSERT_TRUE(stack.SetPropertyEnabled(5, analogInput, 85, true));
+    EXPECT_TRUE(stack.UpdateValue(5, analogInput, 85));
+
+    EXPECT_TRUE(stack.UpdateDeviceInstance(5, 9));
+    EXPECT_EQ(stack.GetDatabase()->GetDevice(5), nullptr);
+    ASSERT_NE(stack.GetDatabase()->GetDevice(9), nullptr);
+    EXPECT_TRUE(stack.GetDatabase()->ObjectExists(9, BACnetDBDevice::MakeObjectIdentifier(8, 9)));
+    EXPECT_FALSE(stack.UpdateDeviceInstance(5, 10));
+}
+
+TEST(BACnetInterface, NetworkPortObjectsClaimTheirDataLinks) {
+    BACnetInterface stack;
+    ASSERT_TRUE(stack.AddDevice(1));
+    BACnetDataLinkLayer* links = stack.GetDataLinkLayer();
+    // Physical protocol level: the port has no data link.
+    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 9, 11, 0, 0, 0, 4194303));
+    EXPECT_FALSE(links->GetSCDataLink(0)->IsBoundToNetworkPort());
+    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 2, 11, 2, 0, 0, 4194303));
+    EXPECT_TRUE(links->GetSCDataLink(0)->IsBoundTo(1, 2));
+    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 3, 11, 2, 0, 0, 4194303));
+    EXPECT_EQ(links->GetSCDataLinkCount(), 2);
+    // Re-adding a port keeps its data link.
+    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 3, 11, 2, 0, 0, 4194303));
+
+    ZyrTest::StackLogCapture log;
+    EXPECT_FALSE(stack.AddNetworkPortObjectWithNetworkNumber(1, 4, 11, 2, 0, 0, 4194303));
+    EXPECT_TRUE(
+        log.Contains("Cannot add BACnet/SC Network Port object=[4]: no BACnet/SC data link instance is "
+                     "available for it."));
+    const BACnetDBDevice* device = stack.GetDatabase()->GetMainDevice();
+    EXPECT_EQ(device->GetNetworkPort(4), nullptr);
+    EXPECT_FALSE(device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(56, 4)));
+    // A port that was there before the failed claim stays.
+    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 5, 11, 0, 0, 0, 4194303));
+    EXPECT_FALSE(stack.AddNetworkPortObjectWithNetworkNumber(1, 5, 11, 2, 0, 0, 4194303));
+    EXPECT_NE(device->GetNetworkPort(5), nullptr);
+}
+
+// A device with BACnet/SC Network Port 2 and File objects 1 to 4.
+struct ScStack {
+    BACnetInterface stack;
+    ScStack() {
+        EXPECT_TRUE(stack.AddDevice(1));
+        EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 2, 11, 2, 0, 0, 4194303));
+        EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 7, 5, 2, 0, 0, 4194303));
+        for (std::uint32_t file = 1; file <= 4; ++file) {
+            EXPECT_TRUE(stack.AddFileObject(1, file, true, false, 1));
+        }
+    }
+    BACnetDataLinkSC& Link() { return *stack.GetDataLinkLayer()->GetSCDataLink(0); }
+};
+
+TEST(BACnetInterface, BACnetSCSetUpRefusals) {
+    const std::string uri = "wss://hub.example:4443";
+    const std::string longest = "wss://" + std::string(249, 'h');
+    const std::string tooLong = longest + "h";
+    const std::uint32_t issuers[] = {3, 4};
+    const std::uint32_t missingIssuer[] = {3, 8};
+    struct Case {
+        const char* what;
+        bool (*call)(BACnetInterface&, const std::string&, const std::string&, const std::uint32_t*,
+                     const std::uint32_t*);
+        const char* log;
+    } cases[] = {
+        {"an accept URI of 256 octets, before the device is looked at",
+         [](BACnetInterface& s, const std::string&, const std::string& t, const std::uint32_t*, const std::uint32_t*) {
+             return s.AddBACnetSCAcceptUri(9, 9, 0, Text(t), static_cast<std::uint32_t>(t.size()));
+         },
+         "acceptUri length=[256] exceeds BACNET_SC_MAX_URI_LENGTH=[255]"},
+        {"no such device",
+         [](BACnetInterface& s, const std::string& u, const std::string&, const std::uint32_t*, const std::uint32_t*) {
+             return s.AddBACnetSCAcceptUri(9, 2, 0, Text(u), static_cast<std::uint32_t>(u.size()));
+         },
+         "The BACnet device does not exist"},
+        {"no such port",
+         [](BACnetInterface& s, const std::string&, const std::string&, const std::uint32_t*, const std::uint32_t*) {
+             return s.SetBACnetSCHubFunctionConfig(1, 3, true, 10);
+         },
+         "The Secure Connect Network Port does not exist"},
+        {"a BACnet/IP port",
+         [](BACnetInterface& s, const std::string& u, const std::string&, const std::uint32_t*, const std::uint32_t*) {
+             return s.AddBACnetSCAcceptUri(1, 7, 0, Text(u), static_cast<std::uint32_t>(u.size()));
+         },
+         "The Network Port is not a Secure Connect Network Port"},
+        {"role 2",
+         [](BACnetInterface& s, const std::string& u, const std::string&, const std::uint32_t*, const std::uint32_t*) {
+             return s.AddBACnetSCAcceptUri(1, 2, 2, Text(u), static_cast<std::uint32_t>(u.size()));
+         },
+         "connectionRole=[2] is out of range (must be 0=hub function, 1=direct connect)"},
+        {"another scheme",
+         [](BACnetInterface& s, const std::string&, const std::string&, const std::uint32_t*, const std::uint32_t*) {
+             return s.AddBACnetSCAcceptUri(1, 2, 0, Text("ws://hub"), 8);
+         },
+         "Hub function acceptUri must use the wss scheme"},
+        {"hub function without an accept URI",
+         [](BACnetInterface& s, const std::string&, const std::string&, const std::uint32_t*, const std::uint32_t*) {
+             return s.SetBACnetSCHubFunctionConfig(1, 2, true, 10);
+         },
+         "at least one accept URI (AddHubFunctionAcceptUri) is required"},
+        {"a primary hub URI of 256 octets",
+         [](BACnetInterface& s, const std::string&, const std::string& t, const std::uint32_t*, const std::uint32_t*) {
+             return s.SetBACnetSCHubConnector(1, 2, nullptr, 0, Text(t), static_cast<std::uint16_t>(t.size()), nullptr,
+                                              0);
+         },
+         "primaryHubUri length=[256] exceeds BACNET_SC_MAX_URI_LENGTH=[255]"},
+        {"the broadcast VMAC",
+         [](BACnetInterface& s, const std::string& u, const std::string&, const std::uint32_t*, const std::uint32_t*) {
+             const std::uint8_t broadcast[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+             return s.SetBACnetSCHubConnector(1, 2, broadcast, 6, Text(u), static_cast<std::uint16_t>(u.size()),
+                                              nullptr, 0);
+         },
+         "Failed to set the vmac"},
+        {"issuer count without a list",
+         [](BACnetInterface& s, const std::string&, const std::string&, const std::uint32_t*, const std::uint32_t*) {
+             return s.SetBACnetSCCertificateFileObjects(1, 2, true, 1, true, 2, nullptr, 2);
+         },
+         "issuerCertificateFileInstances is required when issuerCertificateFileCount is non-zero"},
+        {"a missing operational certificate file",
+         [](BACnetInterface& s, const std::string&, const std::string&, const std::uint32_t* i, const std::uint32_t*) {
+             return s.SetBACnetSCCertificateFileObjects(1, 2, true, 9, true, 2, i, 2);
+         },
+         "The operational certificate File object does not exist"},
+        {"a missing issuer file",
+         [](BACnetInterface& s, const std::string&, const std::string&, const std::uint32_t*, const std::uint32_t* m) {
+             return s.SetBACnetSCCertificateFileObjects(1, 2, true, 1, true, 2, m, 2);
+         },
+         "Issuer certificate File object [8] does not exist"},
+        {"a WebSocket URI of 256 octets",
+         [](BACnetInterface& s, const std::string&, const std::string& t, const std::uint32_t*, const std::uint32_t*) {
+             return s.SetBACnetSCWebSocketStatus(Text(t), static_cast<std::uint16_t>(t.size()), 2, 0);
+         },
+         "uriLength=[256] exceeds BACNET_SC_MAX_URI_LENGTH=[255]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScStack sc;
+        ZyrTest::StackLogCapture log;
+        EXPECT_FALSE(c.call(sc.stack, uri, tooLong, issuers, missingIssuer));
+        EXPECT_TRUE(log.Contains(c.log)) << log.Text();
+        EXPECT_TRUE(sc.Link().GetHubFunctionAcceptUris().empty());
+        EXPECT_TRUE(sc.Link().GetCertificateFileObjects().issuerCertificates.empty());
+        EXPECT_EQ(sc.Link().GetPrimaryHubUri(), "");
+    }
+    // The longest URI is accepted.
+    ScStack sc;
+    EXPECT_TRUE(sc.stack.AddBACnetSCAcceptUri(1, 2, 0, Text(longest), 255));
+}
+
+TEST(BACnetInterface, BACnetSCSetUpIsKeptByTheDataLink) {
+    ScStack sc;
+    const std::string accept = "WSS://0.0.0.0:4443";
+    const std::string primary = "wss://primary.example";
+    const std::string failover = "wss://failover.example";
+    const std::uint8_t vmac[6] = {0x02, 0, 0, 0, 0, 0x01};
+    const std::uint32_t issuers[] = {4, 3};
+    ASSERT_TRUE(sc.stack.SetBACnetSCUuid(kUuid, 16));
+    ASSERT_TRUE(sc.stack.AddBACnetSCAcceptUri(1, 2, 0, Text(accept), static_cast<std::uint32_t>(accept.size())));
+    ASSERT_TRUE(sc.stack.SetBACnetSCHubFunctionConfig(1, 2, true, 50));
+    ASSERT_TRUE(sc.stack.SetBACnetSCHubConnector(1, 2, vmac, 6, Text(primary),
+                                                 static_cast<std::uint16_t>(primary.size()), Text(failover),
+                                                 static_cast<std::uint16_t>(failover.size())));
+    ASSERT_TRUE(sc.stack.SetBACnetSCCompatibilityFlags(0x03));
+    ASSERT_TRUE(sc.stack.SetBACnetSCCertificateFileObjects(1, 2, true, 1, false, 2, issuers, 2));
+
+    BACnetDataLinkSC& link = sc.Link();
+    EXPECT_TRUE(link.IsBoundTo(1, 2));
+    EXPECT_EQ(link.GetHubFunctionAcceptUris(), std::vector<std::string>{accept});
+    EXPECT_TRUE(link.IsHubFunctionEnabled());
+    EXPECT_EQ(link.GetHubFunctionMaxConnections(), 50);
+    EXPECT_TRUE(std::equal(vmac, vmac + 6, link.GetHubConnectorVmac().begin()));
+    EXPECT_EQ(link.GetPrimaryHubUri(), primary);
+    EXPECT_EQ(link.GetFailoverHubUri(), failover);
+    EXPECT_EQ(link.GetCompatibilityFlags(), 0x03);
+    EXPECT_EQ(link.GetCertificateFileObjects().operationalCertificate, 1u);
+    EXPECT_EQ(link.GetCertificateFileObjects().certificateSigningRequest, 4194303u);
+    EXPECT_EQ(link.GetCertificateFileObjects().issuerCertificates, (std::vector<std::uint32_t>{4, 3}));
+    // VMAC: octets 10 to 15 of the UUID.
+    const std::array<std::uint8_t, 6> expectedVmac = {11, 12, 13, 14, 15, 16};
+    EXPECT_EQ(link.GetVmac(), expectedVmac);
+
+    // The same text again is a duplicate; lower case after capitals is not.
+    ZyrTest::StackLogCapture log;
+    EXPECT_FALSE(sc.stack.AddBACnetSCAcceptUri(1, 2, 0, Text(accept), static_cast<std::uint32_t>(accept.size())));
+    EXPECT_TRUE(log.Contains("duplicate hub function acceptUri"));
+    const std::string lower = "wss://0.0.0.0:4443";
+    EXPECT_TRUE(sc.stack.AddBACnetSCAcceptUri(1, 2, 0, Text(lower), static_cast<std::uint32_t>(lower.size())));
+    // No link knows this connection yet.
+    EXPECT_FALSE(sc.stack.SetBACnetSCWebSocketStatus(Text(primary), static_cast<std::uint16_t>(primary.size()), 2, 0));
+}
+
+TEST(BACnetDataLinkSC, VmacOfReservedUuidEnds) {
+    struct Case {
+        std::uint8_t fill;
+        std::array<std::uint8_t, 6> vmac;
+    } cases[] = {
+        {0x00, {0, 0, 0, 0, 0, 0x01}},
+        {0xFF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}},
+    };
+    for (const Case& c : cases) {
+        BACnetDataLinkSC link;
+        std::uint8_t uuid[16];
+        std::fill_n(uuid, 16, c.fill);
+        ASSERT_TRUE(link.SetUuid(uuid, 16));
+        EXPECT_EQ(link.GetVmac(), c.vmac);
+    }
+    BACnetDataLinkSC link;
+    ZyrTest::StackLogCapture log;
+    EXPECT_FALSE(link.SetUuid(kUuid, 15));
+    EXPECT_FALSE(link.SetUuid(nullptr, 16));
+    EXPECT_TRUE(log.Contains("Invalid UUID, must have length=[16]"));
+    EXPECT_TRUE(log.Contains("Invalid UUID, cannot be empty"));
+}
+
 TEST(BACnetInterface, TickTakesOneMessage) {
     struct Case {
         const char* what;
@@ -81,12 +484,14 @@ TEST(BACnetInterface, TickTakesOneMessage) {
         {"no connection string", 4, true, 0, 7, true, "FYI: No connection string"},
         // The data-link layer gets the Network Port the host named.
         {"a port no data link serves", 4, true, 4, 7, true, "networkPortInstance=[7] does not match any claimed"},
+        {"the BACnet/SC port", 4, true, 4, 2, true, "BACnetDataLinkSC::ProcessIncomingPacket"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto stack = std::make_unique<BACnetInterface>();
         if (c.device) {
             ASSERT_TRUE(stack->AddDevice(1));
+            ASSERT_TRUE(stack->AddNetworkPortObjectWithNetworkNumber(1, 2, 11, 2, 0, 0, 4194303));
         }
         stack->GetCallbacks()->CallbackReceiveMessageForPort = &Receive;
         incoming = Incoming{c.length, c.connectionStringLength, c.port, 0, 0};
@@ -100,6 +505,20 @@ TEST(BACnetInterface, TickTakesOneMessage) {
             EXPECT_TRUE(log.Contains(c.log)) << log.Text();
         }
     }
+}
+
+TEST(BACnetInterface, TickAsksTheClockOnceAndOnlyWhenRegistered) {
+    BACnetInterface stack;
+    ASSERT_TRUE(stack.AddDevice(1));
+    timeCalls = 0;
+    EXPECT_FALSE(stack.Tick());
+    EXPECT_EQ(timeCalls, 0);
+    stack.GetCallbacks()->CallbackGetSystemTime = &Clock;
+    EXPECT_FALSE(stack.Tick());
+    EXPECT_EQ(timeCalls, 1);
+    // The Network Ports show the router's table: none while it is not active.
+    EXPECT_FALSE(stack.GetDatabase()->GetMainDevice()->IsRouterActive());
+    EXPECT_EQ(stack.GetDatabase()->GetMainDevice()->GetRoutingTableSize(), 0u);
 }
 
 }  // namespace

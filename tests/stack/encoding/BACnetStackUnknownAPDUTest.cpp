@@ -179,6 +179,32 @@ TEST(BACnetStackUnknownAPDU, SetBufferResetAndClone) {
     EXPECT_FALSE(value.GetTag().IsValid());
 }
 
+// A generic decoding makes one unknown value per context item, thousands
+// from as many octets: each must cost about its content, not the largest
+// content it could hold.
+TEST(BACnetStackUnknownAPDU, HoldsNoMoreThanItsContent) {
+    EXPECT_LT(sizeof(BACnetStackUnknownAPDU), 128U);
+
+    BACnetStackUnknownAPDU value;
+    EXPECT_EQ(value.GetBuffer()[0], 0);
+    EXPECT_TRUE(value.IsEqual(std::unique_ptr<BACnetObjectBase>(value.Clone()).get()));
+    const Octets longest = LongItem(1497);
+    for (const Octets& item : {Octets{0x09, 0x07}, longest, Octets{0x0A, 0x01, 0x02}}) {
+        SCOPED_TRACE(Hex(item));
+        const auto length = static_cast<std::uint16_t>(item.size());
+        ASSERT_EQ(value.Decode(item.data(), length, nullptr), length);
+        const Octets content(item.begin() + (length > 3 ? 4 : 1), item.end());
+        EXPECT_EQ(Content(value), content);
+        const std::unique_ptr<BACnetObjectBase> clone(value.Clone());
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(Content(static_cast<const BACnetStackUnknownAPDU&>(*clone)), content);
+        EXPECT_TRUE(clone->IsEqual(&value));
+    }
+    // Shorter content after the longest: the rest of the block is cleared.
+    EXPECT_EQ(value.GetBuffer()[2], 0);
+    EXPECT_EQ(value.GetBuffer()[1496], 0);
+}
+
 TEST(BACnetStackUnknownAPDU, Identity) {
     const BACnetStackUnknownAPDU value;
     EXPECT_EQ(value.GetDatatype(), 191);

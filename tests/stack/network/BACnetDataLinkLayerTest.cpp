@@ -1,5 +1,4 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetOpaquePDU.h"
 #include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
@@ -322,7 +321,7 @@ TEST(BACnetPacket, WhatDisabledInitiationHoldsBack) {
         {"01 00 20 01 0C", false},           // Simple-ACK
         {"01 00 30 01 0C", false},           // Complex-ACK
         {"01 00 40 01 00 01", false},        // Segment-ACK
-        {"01 00 50 01 0C 00 00 00", false},  // Error
+        {"01 00 50 01 0C 91 02 91 20", false},  // Error
         {"01 00 60 01 00", false},           // Reject
         {"01 00 70 01 04", false},           // Abort
         {"01 80 12", false},                 // a network-layer message

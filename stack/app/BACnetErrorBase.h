@@ -1,0 +1,57 @@
+#pragma once
+
+#include "stack/datatypes/BACnetError.h"
+#include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+
+#include <cstdint>
+
+namespace ZyrBACnetStack {
+
+// The body of an Error-PDU: the confirmed service the error answers and its
+// BACnetError (error class and code). The service errors that carry more
+// parameters derive from it.
+class BACnetErrorBase : public BACnetObjectBase {
+public:
+    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kErrorBase;
+    // The error choice of an error that answers no service.
+    static constexpr std::uint32_t kNoErrorChoice = 127;
+
+    BACnetErrorBase() = default;
+    // Valid when `BACnetError::SetError` accepts class and code.
+    BACnetErrorBase(std::uint32_t errorChoice, std::uint32_t errorClass, std::uint32_t errorCode);
+    BACnetErrorBase(const BACnetErrorBase& other);
+    BACnetErrorBase& operator=(const BACnetErrorBase& other);
+    ~BACnetErrorBase() override = default;
+
+    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
+                         BACnetStackErrorContainer* errorContainer) override;
+    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                         BACnetStackErrorContainer* errorContainer) const override;
+    BACnetObjectBase* Clone() const override;
+    std::uint8_t GetDatatype() const override { return kDatatype; }
+    std::uint16_t GetEncodedLength() const override { return error_.GetEncodedLength(); }
+    void Reset() override;
+    // Same error choice and the same error class and code.
+    bool IsEqual(const BACnetObjectBase* other) const override;
+
+    bool GetElements(RenderableElementList& elements) const override;
+
+    bool SetError(const BACnetError& error);
+    bool SetErrorChoice(std::uint32_t errorChoice) {
+        errorChoice_ = errorChoice;
+        return true;
+    }
+    std::uint32_t GetErrorChoice() const { return errorChoice_; }
+    const BACnetError& GetError() const { return error_; }
+
+private:
+    std::uint32_t errorChoice_ = kNoErrorChoice;
+    BACnetError error_;
+};
+
+// A new, empty error body of the class that the errors of `serviceChoice`
+// use, owned by the caller; null for a choice that has no error form.
+BACnetErrorBase* BACnetErrorFactory(std::uint32_t serviceChoice);
+
+}  // namespace ZyrBACnetStack
