@@ -13,6 +13,7 @@
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
 #include "stack/network/BACnetMSTPPacket.h"
+#include "stack/sc/BACnetSCPacket.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,6 +39,7 @@ BACnetPacket* BACnetPacket::CreateForNetworkType(std::uint8_t networkType) {
         // The base packet carries BACnet/IP until the BVLL has its packet class.
         case kNetworkTypeIPv4: return new (std::nothrow) BACnetPacket();
         case kNetworkTypeMSTP: return new (std::nothrow) BACnetMSTPPacket();
+        case kNetworkTypeSC: return new (std::nothrow) BACnetSCPacket();
         default: return nullptr;
     }
 }

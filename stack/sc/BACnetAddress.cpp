@@ -1,98 +1,73 @@
 #include "stack/sc/BACnetAddress.h"
 
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetVariableLengthTag.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/encoding/RenderableElementList.h"
+#include "stack/encoding/RenderableElement.h"
 #include "stack/encoding/RenderableValue.h"
 
-#include <algorithm>
 #include <new>
 
 namespace ZyrBACnetStack {
 
-BACnetAddress::BACnetAddress() {
-    Reset();
+namespace {
+
+constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+
+// A member in its application-tagged form. The primitive's own Decode, which
+// also takes a context tag, decides what it refuses; a context tag it took
+// is refused here with reject reason 4.
+bool DecodeApplicationMember(BACnetMemberDecoder& members, BACnetPrimitiveBase& member, const char* failureText) {
+    if (members.Remaining() == 0) {
+        BACNET_LOG_ERROR(members.Method(), "%s", failureText);
+        RecordReject(members.Errors(), BACnetRejectReasonCode::kMissingRequiredParameter);
+        return false;
+    }
+    if (!members.Plain(member, failureText)) {
+        return false;
+    }
+    if (member.GetContextTag() != BACnetObjectBase::kNoContextTag) {
+        BACNET_LOG_ERROR(members.Method(), "%s", failureText);
+        RecordReject(members.Errors(), BACnetRejectReasonCode::kInvalidTag);
+        return false;
+    }
+    return true;
 }
 
-BACnetAddress::BACnetAddress(std::uint16_t networkNumber, const std::uint8_t* mac, std::uint8_t macLength)
-    : BACnetAddress() {
+}  // namespace
+
+BACnetAddress::BACnetAddress() {
+    BACnetAddress::Reset();
+}
+
+BACnetAddress::BACnetAddress(std::uint16_t networkNumber, const std::uint8_t* mac, std::uint8_t macLength) {
+    BACnetAddress::Reset();
     if (!SetAddress(networkNumber, mac, macLength)) {
         BACNET_LOG_ERROR("ZyrBACnetStack::BACnetAddress::BACnetAddress", "Failed to set the address");
     }
 }
 
-BACnetAddress::BACnetAddress(const BACnetAddress& other) : BACnetAddress() {
-    CopyFrom(other);
+BACnetAddress::BACnetAddress(const BACnetAddress& other) : BACnetObjectBase() {
+    BACnetAddress::Reset();
+    *this = other;
 }
 
 BACnetAddress& BACnetAddress::operator=(const BACnetAddress& other) {
-    if (this != &other) {
-        Reset();
-        CopyFrom(other);
+    if (this == &other) {
+        return *this;
     }
-    return *this;
-}
-
-void BACnetAddress::CopyFrom(const BACnetAddress& other) {
-    networkNumber_.SetValue(other.networkNumber_.GetValue() & 0xFFFF);
-    networkNumber_.SetValid(other.networkNumber_.IsValid());
+    networkNumber_.SetValid(networkNumber_.SetValue(other.networkNumber_.GetValue() & 0xFFFFu));
     const std::uint8_t macLength = other.GetMacAddressLength();
-    macAddress_.SetValue(macLength > 0 ? other.GetMacAddress() : nullptr, macLength);
-    macAddress_.SetValid(other.macAddress_.IsValid());
-    SetValid(other.IsValid());
-}
-
-std::uint16_t BACnetAddress::Decode(const std::uint8_t* buffer, std::uint16_t length,
-                                    BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetAddress::Decode";
-    if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
-        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
-        return 0;
-    }
-    Reset();
-    const std::uint16_t numberOctets = networkNumber_.Decode(buffer, length, errorContainer);
-    if (numberOctets == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode networkNumber");
-        return 0;
-    }
-    const std::uint16_t macOctets =
-        macAddress_.Decode(buffer + numberOctets, static_cast<std::uint16_t>(length - numberOctets), errorContainer);
-    if (macOctets == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode macAddress");
-        return 0;
-    }
-    SetValid(true);
-    return static_cast<std::uint16_t>(numberOctets + macOctets);
-}
-
-std::uint16_t BACnetAddress::Encode(std::uint8_t* buffer, std::uint16_t capacity,
-                                    BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetAddress::Encode";
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid address")) {
-        return 0;
-    }
-    const std::uint16_t numberOctets = networkNumber_.Encode(buffer, capacity, errorContainer);
-    if (numberOctets == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to encode networkNumber");
-        return 0;
-    }
-    const std::uint16_t macOctets =
-        macAddress_.Encode(buffer + numberOctets, static_cast<std::uint16_t>(capacity - numberOctets), errorContainer);
-    if (macOctets == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to encode macAddress");
-        return 0;
-    }
-    return static_cast<std::uint16_t>(numberOctets + macOctets);
+    macAddress_.SetValid(macAddress_.SetValue(macLength == 0 ? nullptr : other.macAddress_.GetValue(), macLength));
+    BACnetObjectBase::operator=(other);
+    return *this;
 }
 
 BACnetObjectBase* BACnetAddress::Clone() const {
     return new (std::nothrow) BACnetAddress(*this);
-}
-
-std::uint16_t BACnetAddress::GetEncodedLength() const {
-    return static_cast<std::uint16_t>(networkNumber_.GetEncodedLength() + macAddress_.GetEncodedLength());
 }
 
 void BACnetAddress::Reset() {
@@ -101,27 +76,67 @@ void BACnetAddress::Reset() {
     BACnetObjectBase::Reset();
 }
 
-bool BACnetAddress::IsEqual(const BACnetObjectBase* other) const {
-    if (other == nullptr || other->GetDatatype() != kDatatype) {
-        return false;
+bool BACnetAddress::SetAddress(std::uint16_t networkNumber, const std::uint8_t* mac, std::uint8_t macLength) {
+    const bool numberSet = networkNumber_.SetValue(networkNumber);
+    const bool macSet = macAddress_.SetValue(mac, macLength);
+    SetValid(numberSet && macSet);
+    return IsValid();
+}
+
+const std::uint8_t* BACnetAddress::GetMacAddress() const {
+    return macAddress_.GetLength() == 0 ? nullptr : macAddress_.GetValue();
+}
+
+std::uint16_t BACnetAddress::Decode(const std::uint8_t* buffer, std::uint16_t length,
+                                    BACnetStackErrorContainer* errorContainer) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetAddress::Decode";
+    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
+    if (!members.CheckArguments("Invalid parameters")) {
+        return 0;
     }
-    const auto* address = static_cast<const BACnetAddress*>(other);
-    const std::uint8_t length = GetMacAddressLength();
-    return GetNetworkNumber() == address->GetNetworkNumber() && length == address->GetMacAddressLength() &&
-           (length == 0 || std::equal(GetMacAddress(), GetMacAddress() + length, address->GetMacAddress()));
+    Reset();
+    if (!DecodeApplicationMember(members, networkNumber_, "Failed to decode networkNumber") ||
+        !DecodeApplicationMember(members, macAddress_, "Failed to decode macAddress")) {
+        return 0;
+    }
+    if (macAddress_.GetLength() > kMaxMacLength) {
+        BACNET_LOG_ERROR(kMethod, "Invalid macAddress length=[%u], must be at most 255",
+                         static_cast<unsigned>(macAddress_.GetLength()));
+        RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
+        return 0;
+    }
+    SetValid(true);
+    return members.Consumed();
+}
+
+std::uint16_t BACnetAddress::Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                                    BACnetStackErrorContainer* errorContainer) const {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetAddress::Encode";
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetAddress object")) {
+        return 0;
+    }
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, kMethod);
+    if (!members.Plain(networkNumber_, "Failed to encode networkNumber", kKeepRecord) ||
+        !members.Plain(macAddress_, "Failed to encode macAddress", kKeepRecord)) {
+        return 0;
+    }
+    return members.Written();
+}
+
+std::uint16_t BACnetAddress::GetEncodedLength() const {
+    return static_cast<std::uint16_t>(networkNumber_.GetEncodedLength() + macAddress_.GetEncodedLength());
+}
+
+bool BACnetAddress::IsEqual(const BACnetObjectBase* other) const {
+    const auto* address = AsSameDatatype(*this, other);
+    return address != nullptr && address->networkNumber_.GetValue() == networkNumber_.GetValue() &&
+           address->macAddress_.IsEqual(&macAddress_);
 }
 
 bool BACnetAddress::GetElements(RenderableElementList& elements) const {
     RenderableValue::AddElement(elements, &networkNumber_, "NetworkNumber", RenderableElement::kNoContextTag, {});
     RenderableValue::AddElement(elements, &macAddress_, "MacAddress", RenderableElement::kNoContextTag, {});
     return true;
-}
-
-bool BACnetAddress::SetAddress(std::uint16_t networkNumber, const std::uint8_t* mac, std::uint8_t macLength) {
-    const bool numberSet = networkNumber_.SetValue(networkNumber);
-    const bool macSet = macAddress_.SetValue(mac, macLength);
-    SetValid(numberSet && macSet);
-    return IsValid();
 }
 
 }  // namespace ZyrBACnetStack

@@ -10,15 +10,17 @@
 
 namespace ZyrBACnetStack {
 
-// BACnetAddress ::= SEQUENCE { network-number Unsigned16, mac-address OCTET
-// STRING }, both application-tagged: a device's network and its MAC on it.
-// A 1-octet MAC is an MS/TP station, a 6-octet MAC a B/IP address or a
-// BACnet/SC VMAC.
+// BACnetAddress: SEQUENCE { network-number Unsigned16, mac-address OCTET
+// STRING }, both application-tagged. The address of a remote device: a
+// 1-octet MAC is MS/TP, a 6-octet one BACnet/IP or BACnet/SC. The MAC holds
+// at most 255 octets.
 class BACnetAddress : public BACnetObjectBase {
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kAddress;
+    static constexpr std::uint32_t kMaxMacLength = 255;
 
     BACnetAddress();
+    // Not valid, logged, when a member cannot be set.
     BACnetAddress(std::uint16_t networkNumber, const std::uint8_t* mac, std::uint8_t macLength);
     BACnetAddress(const BACnetAddress& other);
     BACnetAddress& operator=(const BACnetAddress& other);
@@ -32,22 +34,22 @@ public:
     std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
+    // The same network number and the same MAC octets.
     bool IsEqual(const BACnetObjectBase* other) const override;
 
     std::string GetName() const override { return "Address"; }
     // "NetworkNumber" and "MacAddress".
     bool GetElements(RenderableElementList& elements) const override;
 
-    // Sets both members; the address is valid when both could be set.
+    // Sets both members; valid exactly when both could be set.
     bool SetAddress(std::uint16_t networkNumber, const std::uint8_t* mac, std::uint8_t macLength);
+
     std::uint16_t GetNetworkNumber() const { return static_cast<std::uint16_t>(networkNumber_.GetValue()); }
-    // Null when the MAC is empty.
-    const std::uint8_t* GetMacAddress() const { return macAddress_.GetValue(); }
+    // The MAC octets, null when there are none.
+    const std::uint8_t* GetMacAddress() const;
     std::uint8_t GetMacAddressLength() const { return static_cast<std::uint8_t>(macAddress_.GetLength()); }
 
 private:
-    void CopyFrom(const BACnetAddress& other);
-
     BACnetPrimitiveUINT networkNumber_;
     BACnetPrimitiveOctSTRING macAddress_;
 };

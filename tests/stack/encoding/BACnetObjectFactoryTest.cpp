@@ -41,7 +41,13 @@ TEST(BACnetObjectFactory, EveryRegisteredNumberBuildsItsOwnClass) {
             datatype == BACnetStackDatatype::kAnyValue ? BACnetStackDatatype::kAbstractSyntaxType : datatype;
         EXPECT_EQ(made->GetDatatype(), expected);
         EXPECT_EQ(made->GetContextTag(), BACnetObjectBase::kNoContextTag);
-        EXPECT_EQ(made->IsValid(), datatype == BACnetStackDatatype::kNull);
+        // A few values are valid in their reset state: a hub connection not
+        // connected, a failed connection request and a health record.
+        const bool validWhenReset = datatype == BACnetStackDatatype::kNull ||
+                                    datatype == BACnetStackDatatype::kSCHubConnection ||
+                                    datatype == BACnetStackDatatype::kSCFailedConnectionRequest ||
+                                    datatype == BACnetStackDatatype::kHealth;
+        EXPECT_EQ(made->IsValid(), validWhenReset);
     }
     EXPECT_GE(registered, 14);
 }

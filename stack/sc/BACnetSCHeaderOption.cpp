@@ -1,0 +1,126 @@
+#include "stack/sc/BACnetSCHeaderOption.h"
+
+#include "stack/encoding/BACnetBigEndian.h"
+#include "stack/encoding/DebugMessage.h"
+
+#include <cstring>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+// Marker and the two octets of Header Length.
+constexpr std::uint16_t kDataHeaderLength = 3;
+
+}  // namespace
+
+BACnetSCHeaderOption::BACnetSCHeaderOption(std::uint8_t marker, const std::uint8_t* data, std::uint16_t length)
+    : marker_(marker) {
+    if (length > 0 && !SetHeaderData(data, length)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::BACnetSCHeaderOption",
+                         "Failed to store the header data");
+    }
+}
+
+BACnetSCHeaderOption::BACnetSCHeaderOption(const BACnetSCHeaderOption& other) : marker_(other.marker_) {
+    if (!data_.Assign(other.data_)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::BACnetSCHeaderOption",
+                         "Out of memory when copying a header option");
+    }
+}
+
+BACnetSCHeaderOption& BACnetSCHeaderOption::operator=(const BACnetSCHeaderOption& other) {
+    if (this != &other) {
+        marker_ = other.marker_;
+        if (!data_.Assign(other.data_)) {
+            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::operator=",
+                             "Out of memory when copying a header option");
+        }
+    }
+    return *this;
+}
+
+void BACnetSCHeaderOption::Clear() {
+    marker_ = 0;
+    data_.Clear();
+}
+
+std::uint16_t BACnetSCHeaderOption::Decode(const std::uint8_t* buffer, std::uint16_t remaining,
+                                           BACnetStackErrorContainer* /*errorContainer*/) {
+    if (buffer == nullptr || remaining == 0) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Decode", "Buffer does not exist");
+        return 0;
+    }
+    Clear();
+    marker_ = buffer[0];
+    if (!HasHeaderData()) {
+        return 1;
+    }
+    if (remaining < kDataHeaderLength) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Decode",
+                         "Invalid bufferLength for header option with header data");
+        return 0;
+    }
+    const auto headerLength = static_cast<std::uint16_t>(ReadBigEndian(buffer + 1, 2));
+    const auto behind = static_cast<std::uint16_t>(remaining - kDataHeaderLength);
+    if (behind < headerLength) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Decode",
+                         "Remaining number of bytes=[%u] is smaller than the expected headerLength=[%u]",
+                         static_cast<unsigned>(behind), static_cast<unsigned>(headerLength));
+        return 0;
+    }
+    if (!data_.Assign(buffer + kDataHeaderLength, headerLength)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Decode", "Out of memory for the header data");
+        return 0;
+    }
+    // `remaining` holds the whole option, so its length fits 16 bits.
+    return static_cast<std::uint16_t>(headerLength + kDataHeaderLength);
+}
+
+std::uint16_t BACnetSCHeaderOption::Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                                           BACnetStackErrorContainer* /*errorContainer*/) const {
+    if (buffer == nullptr || capacity == 0) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Encode", "Buffer does not exist");
+        return 0;
+    }
+    if (!HasHeaderData()) {
+        buffer[0] = marker_;
+        return 1;
+    }
+    const std::size_t length = data_.Size();
+    if (capacity < length + kDataHeaderLength) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Encode",
+                         "Not enough space in the buffer to encode the headerOption");
+        return 0;
+    }
+    buffer[0] = marker_;
+    WriteBigEndian(buffer + 1, 2, length);
+    if (length > 0) {
+        std::memcpy(buffer + kDataHeaderLength, data_.Data(), length);
+    }
+    return static_cast<std::uint16_t>(length + kDataHeaderLength);
+}
+
+std::uint16_t BACnetSCHeaderOption::GetEncodedLength() const {
+    return HasHeaderData() ? static_cast<std::uint16_t>(data_.Size() + kDataHeaderLength) : 1;
+}
+
+void BACnetSCHeaderOption::SetMoreOptions(bool more) {
+    marker_ = static_cast<std::uint8_t>(more ? (marker_ | kMoreOptions) : (marker_ & ~kMoreOptions));
+}
+
+bool BACnetSCHeaderOption::SetHeaderData(const std::uint8_t* data, std::uint16_t length) {
+    return data_.Assign(data, length);
+}
+
+std::uint8_t BACnetSCHeaderOption::GetHelloCapabilities() const {
+    return IsHelloOption() && data_.Size() == 1 ? data_[0] : 0;
+}
+
+void BACnetSCHeaderOption::SetHelloOption(bool more, std::uint8_t capabilities) {
+    marker_ = static_cast<std::uint8_t>((more ? kMoreOptions : 0) | kHeaderData | kTypeHello);
+    // One octet always fits inline.
+    static_cast<void>(data_.Assign(&capabilities, 1));
+}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,71 @@
+#include "stack/sc/BACnetSCStatusMembers.h"
+
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetTag.h"
+
+namespace ZyrBACnetStack::BACnetSCStatusMembers {
+
+namespace {
+
+constexpr std::uint8_t kUnspecified = 0xFF;
+constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+
+}  // namespace
+
+BACnetDateTime UnspecifiedDateTime() {
+    return BACnetDateTime(BACnetPrimitiveDATE(kUnspecified, kUnspecified, kUnspecified, kUnspecified),
+                          BACnetPrimitiveTIME(kUnspecified, kUnspecified, kUnspecified, kUnspecified));
+}
+
+bool DecodeOptionalConstructed(BACnetMemberDecoder& members, BACnetObjectBase& member, std::uint8_t tagNumber,
+                               const char* failureText) {
+    BACnetTag tag;
+    if (!members.PeekTag(tag) || !tag.IsContextTag(tagNumber) || tag.IsClosingTag()) {
+        member.Reset();
+        return true;
+    }
+    if (members.Required(member, tagNumber, failureText, BACnetRejectReasonCode::kInvalidTag)) {
+        member.SetContextTag(tagNumber);
+        return true;
+    }
+    members.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
+    return false;
+}
+
+bool DecodeErrorAndDetails(BACnetMemberDecoder& members, BACnetError& error, std::uint8_t errorTag,
+                           BACnetPrimitiveCharSTRING& details, std::uint8_t detailsTag) {
+    return DecodeOptionalConstructed(members, error, errorTag, "Failed to decode error") &&
+           members.Optional(details, detailsTag, "Failed to decode errorDetails");
+}
+
+bool EncodeErrorAndDetails(BACnetMemberEncoder& members, std::uint32_t state, const BACnetError& error,
+                           std::uint8_t errorTag, const BACnetPrimitiveCharSTRING& details, std::uint8_t detailsTag,
+                           const char* errorText, const char* detailsText) {
+    if (!StateCarriesError(state)) {
+        return true;
+    }
+    return (!error.IsValid() || members.Context(error, errorTag, errorText, kKeepRecord)) &&
+           (!details.IsValid() || members.Context(details, detailsTag, detailsText, kKeepRecord));
+}
+
+std::uint16_t ErrorAndDetailsLength(std::uint32_t state, const BACnetError& error,
+                                    const BACnetPrimitiveCharSTRING& details) {
+    if (!StateCarriesError(state)) {
+        return 0;
+    }
+    const std::uint16_t errorLength = error.IsValid() ? static_cast<std::uint16_t>(error.GetEncodedLength() + 2) : 0;
+    const std::uint16_t detailsLength = details.IsValid() ? details.GetEncodedLength() : 0;
+    return static_cast<std::uint16_t>(errorLength + detailsLength);
+}
+
+bool SetText(BACnetPrimitiveCharSTRING& member, std::string_view text, std::uint8_t tagNumber) {
+    BACnetPrimitiveCharSTRING value;
+    if (!value.SetValue(text, 0)) {
+        return false;
+    }
+    value.SetContextTag(tagNumber);
+    member = value;
+    return true;
+}
+
+}  // namespace ZyrBACnetStack::BACnetSCStatusMembers
