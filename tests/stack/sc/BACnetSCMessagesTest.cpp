@@ -60,7 +60,11 @@ std::string EncodeHex(const BACnetSCBVLL& message, std::uint16_t capacity = 1600
     Octets buffer(capacity + 16u, 0xEE);
     const std::uint16_t written = message.Encode(buffer.data(), capacity, nullptr);
     const bool overran = std::any_of(buffer.begin() + capacity, buffer.end(), [](std::uint8_t o) { return o != 0xEE; });
-    return (overran ? "!" : "") + Hex(buffer.data(), written);
+    std::string hex = Hex(buffer.data(), written);
+    if (overran) {
+        hex.insert(hex.begin(), '!');
+    }
+    return hex;
 }
 
 template <typename T>
@@ -569,7 +573,8 @@ TEST(BACnetSCMessages, ManyOptionsAndLongOptionDataLeaveTheInlineRoom) {
         const bool last = i == 19;
         const auto marker = static_cast<std::uint8_t>((last ? 0x00 : 0x80) | (i == 4 ? 0x20 : 0x00) | 0x1F);
         const Octets data = i == 4 ? Octets(300, 0x5A) : Octets{};
-        hex += " " + Hex(Octets{marker});
+        hex += ' ';
+        hex += Hex(Octets{marker});
         if (i == 4) {
             hex += " 01 2C " + Hex(data);
         }
