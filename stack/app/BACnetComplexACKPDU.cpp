@@ -7,7 +7,6 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "stack/encoding/RenderableValue.h"
 #include "stack/services/BACnetConfirmedServiceACK.h"
 #include "stack/services/BACnetServiceNames.h"
 
@@ -170,12 +169,8 @@ bool BACnetComplexACKPDU::EncodeServiceAckInMemoryBuffer() {
     if (UsesMemoryBuffer()) {
         return true;
     }
-    if (serviceAck_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "ServiceAck is NULL, cannot encode into memory buffer");
-        return false;
-    }
-    if (!memoryBuffer_.Insert(serviceAck_, true)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to insert encoded serviceAck");
+    if (!InsertBodyIntoMemoryBuffer(serviceAck_, kMethod, "ServiceAck is NULL, cannot encode into memory buffer",
+                                    "Failed to insert encoded serviceAck")) {
         return false;
     }
     DeleteAck();
@@ -279,13 +274,8 @@ std::uint16_t BACnetComplexACKPDU::Encode(std::uint8_t* buffer, std::uint16_t ca
     buffer[0] = FirstOctet(static_cast<std::uint8_t>(
         segmentedMessage_ ? (kSegmentedMessageBit | (moreFollows_ ? kMoreFollowsBit : 0)) : 0));
     buffer[1] = invokeId_;
-    std::uint16_t offset = 2;
-    if (segmentedMessage_) {
-        buffer[2] = sequenceNumber_;
-        buffer[3] = proposedWindowSize_;
-        offset = 4;
-    }
-    buffer[offset] = static_cast<std::uint8_t>(serviceChoice_);
+    const std::uint16_t choiceOffset = EncodeSegmentFields(buffer, 2);
+    buffer[choiceOffset] = static_cast<std::uint8_t>(serviceChoice_);
 
     if (UsesMemoryBuffer()) {
         return EncodeMemoryBuffer(buffer, capacity, header, errorContainer, kMethod,
@@ -336,21 +326,12 @@ BACnetPDU* BACnetComplexACKPDU::Clone() const {
 bool BACnetComplexACKPDU::GetAttributes(RenderableAttributes& attributes) const {
     attributes["originalInvokeId"] = UIntToString(invokeId_);
     attributes["serviceChoice"] = BACnetPrimitiveENUM::EnumValueToString(serviceChoice_, ConfirmedServiceNames());
-    attributes["segmentedMessage"] = FlagText(segmentedMessage_);
-    attributes["moreFollows"] = FlagText(moreFollows_);
-    if (segmentedMessage_) {
-        attributes["sequenceNumber"] = UIntToString(sequenceNumber_);
-        attributes["proposedWindowSize"] = UIntToString(proposedWindowSize_);
-    }
+    AddSegmentAttributes(attributes);
     return true;
 }
 
 bool BACnetComplexACKPDU::GetElements(RenderableElementList& elements) const {
-    if (serviceAck_ == nullptr || !serviceAck_->IsValid()) {
-        return false;
-    }
-    RenderableValue::AddElement(elements, serviceAck_, "serviceAck", RenderableElement::kNoContextTag, "");
-    return true;
+    return AddBodyElement(elements, serviceAck_, "serviceAck");
 }
 
 }  // namespace ZyrBACnetStack

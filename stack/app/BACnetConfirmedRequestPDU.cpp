@@ -8,7 +8,6 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "stack/encoding/RenderableValue.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
 #include "stack/services/BACnetServiceNames.h"
 
@@ -291,12 +290,9 @@ bool BACnetConfirmedRequestPDU::EncodeServiceRequestInMemoryBuffer() {
     if (UsesMemoryBuffer()) {
         return true;
     }
-    if (serviceRequest_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "ServiceRequest is NULL, cannot encode into memory buffer");
-        return false;
-    }
-    if (!memoryBuffer_.Insert(serviceRequest_, true)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to insert encoded serviceRequest");
+    if (!InsertBodyIntoMemoryBuffer(serviceRequest_, kMethod,
+                                    "ServiceRequest is NULL, cannot encode into memory buffer",
+                                    "Failed to insert encoded serviceRequest")) {
         return false;
     }
     DeleteRequest();
@@ -465,13 +461,8 @@ std::uint16_t BACnetConfirmedRequestPDU::Encode(std::uint8_t* buffer, std::uint1
                                                      (segmentedResponseAccepted_ ? kSegmentedResponseAcceptedBit : 0)));
     buffer[1] = static_cast<std::uint8_t>((maxSegmentsAccepted_ << 4) | maxApduLengthAccepted_);
     buffer[2] = invokeId_;
-    std::uint16_t offset = 3;
-    if (segmentedMessage_) {
-        buffer[3] = sequenceNumber_;
-        buffer[4] = proposedWindowSize_;
-        offset = 5;
-    }
-    buffer[offset] = serviceChoice_;
+    const std::uint16_t choiceOffset = EncodeSegmentFields(buffer, 3);
+    buffer[choiceOffset] = serviceChoice_;
     if (serviceChoice_ == kGetAlarmSummary && !UsesMemoryBuffer()) {
         return header;
     }
@@ -531,25 +522,16 @@ bool BACnetConfirmedRequestPDU::WouldExceedMaxSegments(const BACnetConfirmedRequ
 bool BACnetConfirmedRequestPDU::GetAttributes(RenderableAttributes& attributes) const {
     attributes["serviceChoice"] = BACnetPrimitiveENUM::EnumValueToString(serviceChoice_, ConfirmedServiceNames());
     attributes["invokeId"] = UIntToString(invokeId_);
-    attributes["segmentedMessage"] = FlagText(segmentedMessage_);
-    attributes["moreFollows"] = FlagText(moreFollows_);
     attributes["segmentedResponseAccepted"] = FlagText(segmentedResponseAccepted_);
     attributes["maxSegmentsAccepted"] =
         maxSegmentsAccepted_ < kMaxSegmentsTexts.size() ? kMaxSegmentsTexts[maxSegmentsAccepted_] : "unspecified";
     attributes["maxApduLengthAccepted"] = UIntToString(MaxApduLengthEnumToValue(maxApduLengthAccepted_));
-    if (segmentedMessage_) {
-        attributes["sequenceNumber"] = UIntToString(sequenceNumber_);
-        attributes["proposedWindowSize"] = UIntToString(proposedWindowSize_);
-    }
+    AddSegmentAttributes(attributes);
     return true;
 }
 
 bool BACnetConfirmedRequestPDU::GetElements(RenderableElementList& elements) const {
-    if (serviceRequest_ == nullptr || !serviceRequest_->IsValid()) {
-        return false;
-    }
-    RenderableValue::AddElement(elements, serviceRequest_, "serviceRequest", RenderableElement::kNoContextTag, "");
-    return true;
+    return AddBodyElement(elements, serviceRequest_, "serviceRequest");
 }
 
 }  // namespace ZyrBACnetStack

@@ -1,9 +1,12 @@
 #include "stack/app/BACnetSegmentablePDU.h"
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/encoding/RenderableElementList.h"
+#include "stack/encoding/RenderableValue.h"
 
 #include <algorithm>
 
@@ -84,6 +87,15 @@ bool BACnetSegmentablePDU::DecodeSegmentFields(const std::uint8_t* buffer, std::
     return true;
 }
 
+std::uint16_t BACnetSegmentablePDU::EncodeSegmentFields(std::uint8_t* buffer, std::uint16_t offset) const {
+    if (!segmentedMessage_) {
+        return offset;
+    }
+    buffer[offset] = sequenceNumber_;
+    buffer[offset + 1] = proposedWindowSize_;
+    return static_cast<std::uint16_t>(offset + 2);
+}
+
 bool BACnetSegmentablePDU::StoreSegmentOctets(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t offset,
                                               const char* method) {
     // A segment is kept as it came; its octets are checked once the message
@@ -118,6 +130,37 @@ std::uint16_t BACnetSegmentablePDU::ApduLength(std::uint16_t headerLength, const
         length += body->GetEncodedLength();
     }
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(length, BACnetStackMemoryBuffer::kMaxCapacity));
+}
+
+bool BACnetSegmentablePDU::InsertBodyIntoMemoryBuffer(const BACnetObjectBase* body, const char* method,
+                                                      const char* missingText, const char* failedText) {
+    if (body == nullptr) {
+        BACNET_LOG_ERROR(method, "%s", missingText);
+        return false;
+    }
+    if (!memoryBuffer_.Insert(body, true)) {
+        BACNET_LOG_ERROR(method, "%s", failedText);
+        return false;
+    }
+    return true;
+}
+
+void BACnetSegmentablePDU::AddSegmentAttributes(RenderableAttributes& attributes) const {
+    attributes["segmentedMessage"] = FlagText(segmentedMessage_);
+    attributes["moreFollows"] = FlagText(moreFollows_);
+    if (segmentedMessage_) {
+        attributes["sequenceNumber"] = UIntToString(sequenceNumber_);
+        attributes["proposedWindowSize"] = UIntToString(proposedWindowSize_);
+    }
+}
+
+bool BACnetSegmentablePDU::AddBodyElement(RenderableElementList& elements, const BACnetObjectBase* body,
+                                          const char* name) {
+    if (body == nullptr || !body->IsValid()) {
+        return false;
+    }
+    RenderableValue::AddElement(elements, body, name, RenderableElement::kNoContextTag, "");
+    return true;
 }
 
 }  // namespace ZyrBACnetStack
