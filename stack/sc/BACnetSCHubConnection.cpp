@@ -130,12 +130,11 @@ std::uint16_t BACnetSCHubConnection::Decode(const std::uint8_t* buffer, std::uin
     connectTimestamp_.SetContextTag(kConnectTag);
     disconnectTimestamp_.SetContextTag(kDisconnectTag);
     const std::uint32_t state = GetConnectionState();
-    if (!StateCarriesError(state) && (error_.IsValid() || errorDetails_.IsValid())) {
+    if (BACnetSCStatusMembers::DropErrorOutsideErrorStates(state, error_, errorDetails_)) {
         BACNET_LOG_ERROR(kMethod,
                          "Non-conformant BACnetSCHubConnection: error/error-details present with connectionState=[%u] "
                          "(cl. 12.56.88: shall be absent) - dropped",
                          static_cast<unsigned>(state));
-        DropError();
     }
     SetValid(true);
     return members.Consumed();
@@ -178,14 +177,8 @@ bool BACnetSCHubConnection::GetElements(RenderableElementList& elements) const {
     RenderableValue::AddElement(elements, &connectionState_, "ConnectionState", kStateTag, {});
     RenderableValue::AddElement(elements, &connectTimestamp_, "ConnectTimestamp", kConnectTag, {});
     RenderableValue::AddElement(elements, &disconnectTimestamp_, "DisconnectTimestamp", kDisconnectTag, {});
-    if (StateCarriesError(GetConnectionState())) {
-        if (error_.IsValid()) {
-            RenderableValue::AddElement(elements, &error_, "Error", kErrorTag, {});
-        }
-        if (errorDetails_.IsValid()) {
-            RenderableValue::AddElement(elements, &errorDetails_, "ErrorDetails", kDetailsTag, {});
-        }
-    }
+    BACnetSCStatusMembers::AddErrorAndDetailsElements(elements, GetConnectionState(), error_, kErrorTag, errorDetails_,
+                                                      kDetailsTag);
     return true;
 }
 
