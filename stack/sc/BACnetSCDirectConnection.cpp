@@ -25,7 +25,6 @@ constexpr std::uint8_t kPeerVmacTag = 5;
 constexpr std::uint8_t kPeerUuidTag = 6;
 constexpr std::uint8_t kErrorTag = 7;
 constexpr std::uint8_t kDetailsTag = 8;
-constexpr std::uint32_t kMaxState = 3;
 constexpr std::uint16_t kVmacLength = 6;
 constexpr std::uint16_t kUuidLength = 16;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
@@ -85,16 +84,10 @@ bool BACnetSCDirectConnection::SetConnectionUri(std::string_view uri) {
 }
 
 bool BACnetSCDirectConnection::SetConnectionState(std::uint32_t state) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCDirectConnection::SetConnectionState";
-    if (state > kMaxState) {
-        BACNET_LOG_ERROR(kMethod, "Invalid connectionState=[%u]", static_cast<unsigned>(state));
+    if (!BACnetSCStatusMembers::SetConnectionState(connectionState_, state, kStateTag,
+                                                   "ZyrBACnetStack::BACnetSCDirectConnection::SetConnectionState")) {
         return false;
     }
-    if (!connectionState_.SetValue(state)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set connectionState=[%u]", static_cast<unsigned>(state));
-        return false;
-    }
-    connectionState_.SetContextTag(kStateTag);
     SetValid(true);
     return true;
 }

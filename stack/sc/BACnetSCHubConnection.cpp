@@ -21,7 +21,6 @@ constexpr std::uint8_t kConnectTag = 1;
 constexpr std::uint8_t kDisconnectTag = 2;
 constexpr std::uint8_t kErrorTag = 3;
 constexpr std::uint8_t kDetailsTag = 4;
-constexpr std::uint32_t kMaxState = 3;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
 using BACnetSCStatusMembers::StateCarriesError;
@@ -54,16 +53,10 @@ void BACnetSCHubConnection::DropError() {
 }
 
 bool BACnetSCHubConnection::SetConnectionState(std::uint32_t state) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCHubConnection::SetConnectionState";
-    if (state > kMaxState) {
-        BACNET_LOG_ERROR(kMethod, "Invalid connectionState=[%u]", static_cast<unsigned>(state));
+    if (!BACnetSCStatusMembers::SetConnectionState(connectionState_, state, kStateTag,
+                                                   "ZyrBACnetStack::BACnetSCHubConnection::SetConnectionState")) {
         return false;
     }
-    if (!connectionState_.SetValue(state)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set connectionState=[%u]", static_cast<unsigned>(state));
-        return false;
-    }
-    connectionState_.SetContextTag(kStateTag);
     if (!StateCarriesError(state)) {
         DropError();
     }

@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
 
@@ -10,6 +11,7 @@ namespace ZyrBACnetStack::BACnetSCStatusMembers {
 namespace {
 
 constexpr std::uint8_t kUnspecified = 0xFF;
+constexpr std::uint32_t kMaxState = 3;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
 }  // namespace
@@ -58,6 +60,20 @@ std::uint16_t ErrorAndDetailsLength(std::uint32_t state, const BACnetError& erro
     const std::uint16_t errorLength = error.IsValid() ? static_cast<std::uint16_t>(error.GetEncodedLength() + 2) : 0;
     const std::uint16_t detailsLength = details.IsValid() ? details.GetEncodedLength() : 0;
     return static_cast<std::uint16_t>(errorLength + detailsLength);
+}
+
+bool SetConnectionState(BACnetSCConnectionState& member, std::uint32_t state, std::uint8_t tagNumber,
+                        const char* method) {
+    if (state > kMaxState) {
+        BACNET_LOG_ERROR(method, "Invalid connectionState=[%u]", static_cast<unsigned>(state));
+        return false;
+    }
+    if (!member.SetValue(state)) {
+        BACNET_LOG_ERROR(method, "Failed to set connectionState=[%u]", static_cast<unsigned>(state));
+        return false;
+    }
+    member.SetContextTag(tagNumber);
+    return true;
 }
 
 bool DropErrorOutsideErrorStates(std::uint32_t state, BACnetError& error, BACnetPrimitiveCharSTRING& details) {

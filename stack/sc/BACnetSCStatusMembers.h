@@ -6,6 +6,7 @@
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/IRenderable.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
 
 #include <cstdint>
 
@@ -46,6 +47,11 @@ bool EncodeErrorAndDetails(BACnetMemberEncoder& members, std::uint32_t state, co
 // The octets EncodeErrorAndDetails writes.
 std::uint16_t ErrorAndDetailsLength(std::uint32_t state, const BACnetError& error,
                                     const BACnetPrimitiveCharSTRING& details);
+
+// Stores a connection state 0 to 3 under `tagNumber`; one out of range or
+// refused is logged under `method`.
+bool SetConnectionState(BACnetSCConnectionState& member, std::uint32_t state, std::uint8_t tagNumber,
+                        const char* method);
 
 // Resets the error and the error details when a decoded state does not
 // carry them; true when either was present and is now dropped.
