@@ -10,7 +10,6 @@
 #include "stack/services/BACnetConfirmedServiceACK.h"
 #include "stack/services/BACnetServiceNames.h"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -277,26 +276,12 @@ std::uint16_t BACnetComplexACKPDU::Encode(std::uint8_t* buffer, std::uint16_t ca
     const std::uint16_t choiceOffset = EncodeSegmentFields(buffer, 2);
     buffer[choiceOffset] = static_cast<std::uint8_t>(serviceChoice_);
 
-    if (UsesMemoryBuffer()) {
-        return EncodeMemoryBuffer(buffer, capacity, header, errorContainer, kMethod,
-                                  "Not enough space to copy encoded buffer");
-    }
-    if (serviceAck_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "ServiceAck does not exist");
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
-        return 0;
-    }
-    BACnetStackErrorContainer local;
-    BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
-    const std::uint16_t used =
-        serviceAck_->Encode(buffer + header, static_cast<std::uint16_t>(capacity - header), error);
-    if (used == 0 && error->IsSet()) {
-        if (!AsksForMoreRoom(*error)) {
-            BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the BACnetComplexAPDU");
-        }
-        return 0;
-    }
-    return static_cast<std::uint16_t>(header + used);
+    return EncodeService(buffer, capacity, header, serviceAck_, errorContainer,
+                         {.method = kMethod,
+                          .noRoomText = "Not enough space to copy encoded buffer",
+                          .missingText = "ServiceAck does not exist",
+                          .failedText = "Error occurred while encoding the BACnetComplexAPDU",
+                          .quietWhenShortOfRoom = true});
 }
 
 BACnetPDU* BACnetComplexACKPDU::Clone() const {

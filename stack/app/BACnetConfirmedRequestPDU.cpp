@@ -467,24 +467,12 @@ std::uint16_t BACnetConfirmedRequestPDU::Encode(std::uint8_t* buffer, std::uint1
         return header;
     }
 
-    if (UsesMemoryBuffer()) {
-        return EncodeMemoryBuffer(buffer, capacity, header, errorContainer, kMethod,
-                                  "Not enough space to copy the memory-buffer-encoded service request");
-    }
-    if (serviceRequest_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "ServiceRequest does not exist");
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
-        return 0;
-    }
-    BACnetStackErrorContainer local;
-    BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
-    const std::uint16_t used =
-        serviceRequest_->Encode(buffer + header, static_cast<std::uint16_t>(capacity - header), error);
-    if (used == 0 && error->IsSet()) {
-        BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the BACnetConfirmedRequest");
-        return 0;
-    }
-    return static_cast<std::uint16_t>(header + used);
+    return EncodeService(buffer, capacity, header, serviceRequest_, errorContainer,
+                         {.method = kMethod,
+                          .noRoomText = "Not enough space to copy the memory-buffer-encoded service request",
+                          .missingText = "ServiceRequest does not exist",
+                          .failedText = "Error occurred while encoding the BACnetConfirmedRequest",
+                          .quietWhenShortOfRoom = false});
 }
 
 bool BACnetConfirmedRequestPDU::WouldExceedMaxSegments(const BACnetConfirmedRequestPDU* pdu,

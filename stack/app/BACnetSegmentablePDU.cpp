@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
@@ -107,19 +108,38 @@ bool BACnetSegmentablePDU::StoreSegmentOctets(const std::uint8_t* buffer, std::u
     return true;
 }
 
-std::uint16_t BACnetSegmentablePDU::EncodeMemoryBuffer(std::uint8_t* buffer, std::uint16_t capacity,
-                                                       std::uint16_t headerLength,
-                                                       BACnetStackErrorContainer* errorContainer, const char* method,
-                                                       const char* noRoomText) const {
-    const auto room = static_cast<std::uint16_t>(capacity - headerLength);
-    if (memoryBuffer_.GetLength() > room) {
-        BACNET_LOG_ERROR(method, "%s, memoryBufferLength=[%u], maxBufferLength-bufferOffset=[%u]", noRoomText,
-                         static_cast<unsigned>(memoryBuffer_.GetLength()), static_cast<unsigned>(room));
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
+std::uint16_t BACnetSegmentablePDU::EncodeService(std::uint8_t* buffer, std::uint16_t capacity,
+                                                  std::uint16_t headerLength, const BACnetObjectBase* body,
+                                                  BACnetStackErrorContainer* errorContainer,
+                                                  const ServiceTexts& texts) const {
+    if (UsesMemoryBuffer()) {
+        const auto room = static_cast<std::uint16_t>(capacity - headerLength);
+        if (memoryBuffer_.GetLength() > room) {
+            BACNET_LOG_ERROR(texts.method, "%s, memoryBufferLength=[%u], maxBufferLength-bufferOffset=[%u]",
+                             texts.noRoomText, static_cast<unsigned>(memoryBuffer_.GetLength()),
+                             static_cast<unsigned>(room));
+            RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
+            return 0;
+        }
+        std::copy_n(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), buffer + headerLength);
+        return static_cast<std::uint16_t>(headerLength + memoryBuffer_.GetLength());
+    }
+    if (body == nullptr) {
+        BACNET_LOG_ERROR(texts.method, "%s", texts.missingText);
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
-    std::copy_n(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), buffer + headerLength);
-    return static_cast<std::uint16_t>(headerLength + memoryBuffer_.GetLength());
+    BACnetStackErrorContainer local;
+    BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
+    const std::uint16_t used =
+        body->Encode(buffer + headerLength, static_cast<std::uint16_t>(capacity - headerLength), error);
+    if (used == 0 && error->IsSet()) {
+        if (!texts.quietWhenShortOfRoom || !AsksForMoreRoom(*error)) {
+            BACNET_LOG_ERROR(texts.method, "%s", texts.failedText);
+        }
+        return 0;
+    }
+    return static_cast<std::uint16_t>(headerLength + used);
 }
 
 std::uint16_t BACnetSegmentablePDU::ApduLength(std::uint16_t headerLength, const BACnetObjectBase* body) const {
