@@ -7,11 +7,9 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "stack/encoding/RenderableValue.h"
 #include "stack/services/BACnetConfirmedServiceACK.h"
 #include "stack/services/BACnetServiceNames.h"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -170,12 +168,8 @@ bool BACnetComplexACKPDU::EncodeServiceAckInMemoryBuffer() {
     if (UsesMemoryBuffer()) {
         return true;
     }
-    if (serviceAck_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "ServiceAck is NULL, cannot encode into memory buffer");
-        return false;
-    }
-    if (!memoryBuffer_.Insert(serviceAck_, true)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to insert encoded serviceAck");
+    if (!InsertBodyIntoMemoryBuffer(serviceAck_, kMethod, "ServiceAck is NULL, cannot encode into memory buffer",
+                                    "Failed to insert encoded serviceAck")) {
         return false;
     }
     DeleteAck();
@@ -279,34 +273,15 @@ std::uint16_t BACnetComplexACKPDU::Encode(std::uint8_t* buffer, std::uint16_t ca
     buffer[0] = FirstOctet(static_cast<std::uint8_t>(
         segmentedMessage_ ? (kSegmentedMessageBit | (moreFollows_ ? kMoreFollowsBit : 0)) : 0));
     buffer[1] = invokeId_;
-    std::uint16_t offset = 2;
-    if (segmentedMessage_) {
-        buffer[2] = sequenceNumber_;
-        buffer[3] = proposedWindowSize_;
-        offset = 4;
-    }
-    buffer[offset] = static_cast<std::uint8_t>(serviceChoice_);
+    const std::uint16_t choiceOffset = EncodeSegmentFields(buffer, 2);
+    buffer[choiceOffset] = static_cast<std::uint8_t>(serviceChoice_);
 
-    if (UsesMemoryBuffer()) {
-        return EncodeMemoryBuffer(buffer, capacity, header, errorContainer, kMethod,
-                                  "Not enough space to copy encoded buffer");
-    }
-    if (serviceAck_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "ServiceAck does not exist");
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
-        return 0;
-    }
-    BACnetStackErrorContainer local;
-    BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
-    const std::uint16_t used =
-        serviceAck_->Encode(buffer + header, static_cast<std::uint16_t>(capacity - header), error);
-    if (used == 0 && error->IsSet()) {
-        if (!AsksForMoreRoom(*error)) {
-            BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the BACnetComplexAPDU");
-        }
-        return 0;
-    }
-    return static_cast<std::uint16_t>(header + used);
+    return EncodeService(buffer, capacity, header, serviceAck_, errorContainer,
+                         {.method = kMethod,
+                          .noRoomText = "Not enough space to copy encoded buffer",
+                          .missingText = "ServiceAck does not exist",
+                          .failedText = "Error occurred while encoding the BACnetComplexAPDU",
+                          .quietWhenShortOfRoom = true});
 }
 
 BACnetPDU* BACnetComplexACKPDU::Clone() const {
@@ -336,21 +311,12 @@ BACnetPDU* BACnetComplexACKPDU::Clone() const {
 bool BACnetComplexACKPDU::GetAttributes(RenderableAttributes& attributes) const {
     attributes["originalInvokeId"] = UIntToString(invokeId_);
     attributes["serviceChoice"] = BACnetPrimitiveENUM::EnumValueToString(serviceChoice_, ConfirmedServiceNames());
-    attributes["segmentedMessage"] = FlagText(segmentedMessage_);
-    attributes["moreFollows"] = FlagText(moreFollows_);
-    if (segmentedMessage_) {
-        attributes["sequenceNumber"] = UIntToString(sequenceNumber_);
-        attributes["proposedWindowSize"] = UIntToString(proposedWindowSize_);
-    }
+    AddSegmentAttributes(attributes);
     return true;
 }
 
 bool BACnetComplexACKPDU::GetElements(RenderableElementList& elements) const {
-    if (serviceAck_ == nullptr || !serviceAck_->IsValid()) {
-        return false;
-    }
-    RenderableValue::AddElement(elements, serviceAck_, "serviceAck", RenderableElement::kNoContextTag, "");
-    return true;
+    return AddBodyElement(elements, serviceAck_, "serviceAck");
 }
 
 }  // namespace ZyrBACnetStack

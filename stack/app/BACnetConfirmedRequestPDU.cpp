@@ -8,7 +8,6 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "stack/encoding/RenderableValue.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
 #include "stack/services/BACnetServiceNames.h"
 
@@ -291,12 +290,9 @@ bool BACnetConfirmedRequestPDU::EncodeServiceRequestInMemoryBuffer() {
     if (UsesMemoryBuffer()) {
         return true;
     }
-    if (serviceRequest_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "ServiceRequest is NULL, cannot encode into memory buffer");
-        return false;
-    }
-    if (!memoryBuffer_.Insert(serviceRequest_, true)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to insert encoded serviceRequest");
+    if (!InsertBodyIntoMemoryBuffer(serviceRequest_, kMethod,
+                                    "ServiceRequest is NULL, cannot encode into memory buffer",
+                                    "Failed to insert encoded serviceRequest")) {
         return false;
     }
     DeleteRequest();
@@ -465,35 +461,18 @@ std::uint16_t BACnetConfirmedRequestPDU::Encode(std::uint8_t* buffer, std::uint1
                                                      (segmentedResponseAccepted_ ? kSegmentedResponseAcceptedBit : 0)));
     buffer[1] = static_cast<std::uint8_t>((maxSegmentsAccepted_ << 4) | maxApduLengthAccepted_);
     buffer[2] = invokeId_;
-    std::uint16_t offset = 3;
-    if (segmentedMessage_) {
-        buffer[3] = sequenceNumber_;
-        buffer[4] = proposedWindowSize_;
-        offset = 5;
-    }
-    buffer[offset] = serviceChoice_;
+    const std::uint16_t choiceOffset = EncodeSegmentFields(buffer, 3);
+    buffer[choiceOffset] = serviceChoice_;
     if (serviceChoice_ == kGetAlarmSummary && !UsesMemoryBuffer()) {
         return header;
     }
 
-    if (UsesMemoryBuffer()) {
-        return EncodeMemoryBuffer(buffer, capacity, header, errorContainer, kMethod,
-                                  "Not enough space to copy the memory-buffer-encoded service request");
-    }
-    if (serviceRequest_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "ServiceRequest does not exist");
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
-        return 0;
-    }
-    BACnetStackErrorContainer local;
-    BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
-    const std::uint16_t used =
-        serviceRequest_->Encode(buffer + header, static_cast<std::uint16_t>(capacity - header), error);
-    if (used == 0 && error->IsSet()) {
-        BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the BACnetConfirmedRequest");
-        return 0;
-    }
-    return static_cast<std::uint16_t>(header + used);
+    return EncodeService(buffer, capacity, header, serviceRequest_, errorContainer,
+                         {.method = kMethod,
+                          .noRoomText = "Not enough space to copy the memory-buffer-encoded service request",
+                          .missingText = "ServiceRequest does not exist",
+                          .failedText = "Error occurred while encoding the BACnetConfirmedRequest",
+                          .quietWhenShortOfRoom = false});
 }
 
 bool BACnetConfirmedRequestPDU::WouldExceedMaxSegments(const BACnetConfirmedRequestPDU* pdu,
@@ -531,25 +510,16 @@ bool BACnetConfirmedRequestPDU::WouldExceedMaxSegments(const BACnetConfirmedRequ
 bool BACnetConfirmedRequestPDU::GetAttributes(RenderableAttributes& attributes) const {
     attributes["serviceChoice"] = BACnetPrimitiveENUM::EnumValueToString(serviceChoice_, ConfirmedServiceNames());
     attributes["invokeId"] = UIntToString(invokeId_);
-    attributes["segmentedMessage"] = FlagText(segmentedMessage_);
-    attributes["moreFollows"] = FlagText(moreFollows_);
     attributes["segmentedResponseAccepted"] = FlagText(segmentedResponseAccepted_);
     attributes["maxSegmentsAccepted"] =
         maxSegmentsAccepted_ < kMaxSegmentsTexts.size() ? kMaxSegmentsTexts[maxSegmentsAccepted_] : "unspecified";
     attributes["maxApduLengthAccepted"] = UIntToString(MaxApduLengthEnumToValue(maxApduLengthAccepted_));
-    if (segmentedMessage_) {
-        attributes["sequenceNumber"] = UIntToString(sequenceNumber_);
-        attributes["proposedWindowSize"] = UIntToString(proposedWindowSize_);
-    }
+    AddSegmentAttributes(attributes);
     return true;
 }
 
 bool BACnetConfirmedRequestPDU::GetElements(RenderableElementList& elements) const {
-    if (serviceRequest_ == nullptr || !serviceRequest_->IsValid()) {
-        return false;
-    }
-    RenderableValue::AddElement(elements, serviceRequest_, "serviceRequest", RenderableElement::kNoContextTag, "");
-    return true;
+    return AddBodyElement(elements, serviceRequest_, "serviceRequest");
 }
 
 }  // namespace ZyrBACnetStack

@@ -1,9 +1,13 @@
 #include "stack/app/BACnetSegmentablePDU.h"
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/encoding/RenderableElementList.h"
+#include "stack/encoding/RenderableValue.h"
 
 #include <algorithm>
 
@@ -84,6 +88,15 @@ bool BACnetSegmentablePDU::DecodeSegmentFields(const std::uint8_t* buffer, std::
     return true;
 }
 
+std::uint16_t BACnetSegmentablePDU::EncodeSegmentFields(std::uint8_t* buffer, std::uint16_t offset) const {
+    if (!segmentedMessage_) {
+        return offset;
+    }
+    buffer[offset] = sequenceNumber_;
+    buffer[offset + 1] = proposedWindowSize_;
+    return static_cast<std::uint16_t>(offset + 2);
+}
+
 bool BACnetSegmentablePDU::StoreSegmentOctets(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t offset,
                                               const char* method) {
     // A segment is kept as it came; its octets are checked once the message
@@ -95,19 +108,38 @@ bool BACnetSegmentablePDU::StoreSegmentOctets(const std::uint8_t* buffer, std::u
     return true;
 }
 
-std::uint16_t BACnetSegmentablePDU::EncodeMemoryBuffer(std::uint8_t* buffer, std::uint16_t capacity,
-                                                       std::uint16_t headerLength,
-                                                       BACnetStackErrorContainer* errorContainer, const char* method,
-                                                       const char* noRoomText) const {
-    const auto room = static_cast<std::uint16_t>(capacity - headerLength);
-    if (memoryBuffer_.GetLength() > room) {
-        BACNET_LOG_ERROR(method, "%s, memoryBufferLength=[%u], maxBufferLength-bufferOffset=[%u]", noRoomText,
-                         static_cast<unsigned>(memoryBuffer_.GetLength()), static_cast<unsigned>(room));
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
+std::uint16_t BACnetSegmentablePDU::EncodeService(std::uint8_t* buffer, std::uint16_t capacity,
+                                                  std::uint16_t headerLength, const BACnetObjectBase* body,
+                                                  BACnetStackErrorContainer* errorContainer,
+                                                  const ServiceTexts& texts) const {
+    if (UsesMemoryBuffer()) {
+        const auto room = static_cast<std::uint16_t>(capacity - headerLength);
+        if (memoryBuffer_.GetLength() > room) {
+            BACNET_LOG_ERROR(texts.method, "%s, memoryBufferLength=[%u], maxBufferLength-bufferOffset=[%u]",
+                             texts.noRoomText, static_cast<unsigned>(memoryBuffer_.GetLength()),
+                             static_cast<unsigned>(room));
+            RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
+            return 0;
+        }
+        std::copy_n(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), buffer + headerLength);
+        return static_cast<std::uint16_t>(headerLength + memoryBuffer_.GetLength());
+    }
+    if (body == nullptr) {
+        BACNET_LOG_ERROR(texts.method, "%s", texts.missingText);
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
-    std::copy_n(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), buffer + headerLength);
-    return static_cast<std::uint16_t>(headerLength + memoryBuffer_.GetLength());
+    BACnetStackErrorContainer local;
+    BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
+    const std::uint16_t used =
+        body->Encode(buffer + headerLength, static_cast<std::uint16_t>(capacity - headerLength), error);
+    if (used == 0 && error->IsSet()) {
+        if (!texts.quietWhenShortOfRoom || !AsksForMoreRoom(*error)) {
+            BACNET_LOG_ERROR(texts.method, "%s", texts.failedText);
+        }
+        return 0;
+    }
+    return static_cast<std::uint16_t>(headerLength + used);
 }
 
 std::uint16_t BACnetSegmentablePDU::ApduLength(std::uint16_t headerLength, const BACnetObjectBase* body) const {
@@ -118,6 +150,37 @@ std::uint16_t BACnetSegmentablePDU::ApduLength(std::uint16_t headerLength, const
         length += body->GetEncodedLength();
     }
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(length, BACnetStackMemoryBuffer::kMaxCapacity));
+}
+
+bool BACnetSegmentablePDU::InsertBodyIntoMemoryBuffer(const BACnetObjectBase* body, const char* method,
+                                                      const char* missingText, const char* failedText) {
+    if (body == nullptr) {
+        BACNET_LOG_ERROR(method, "%s", missingText);
+        return false;
+    }
+    if (!memoryBuffer_.Insert(body, true)) {
+        BACNET_LOG_ERROR(method, "%s", failedText);
+        return false;
+    }
+    return true;
+}
+
+void BACnetSegmentablePDU::AddSegmentAttributes(RenderableAttributes& attributes) const {
+    attributes["segmentedMessage"] = FlagText(segmentedMessage_);
+    attributes["moreFollows"] = FlagText(moreFollows_);
+    if (segmentedMessage_) {
+        attributes["sequenceNumber"] = UIntToString(sequenceNumber_);
+        attributes["proposedWindowSize"] = UIntToString(proposedWindowSize_);
+    }
+}
+
+bool BACnetSegmentablePDU::AddBodyElement(RenderableElementList& elements, const BACnetObjectBase* body,
+                                          const char* name) {
+    if (body == nullptr || !body->IsValid()) {
+        return false;
+    }
+    RenderableValue::AddElement(elements, body, name, RenderableElement::kNoContextTag, "");
+    return true;
 }
 
 }  // namespace ZyrBACnetStack

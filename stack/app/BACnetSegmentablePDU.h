@@ -55,16 +55,41 @@ protected:
     bool DecodeSegmentFields(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t headerLength,
                              std::uint16_t& offset, BACnetStackErrorContainer* errorContainer,
                              const SegmentTexts& texts);
+    // For a segmented PDU, writes the sequence number and window size at
+    // `offset`; returns the offset that follows them (the service choice).
+    std::uint16_t EncodeSegmentFields(std::uint8_t* buffer, std::uint16_t offset) const;
     // Keeps the octets from `offset` on as the service octets of a segment.
     bool StoreSegmentOctets(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t offset, const char* method);
-    // Copies the service octets behind a header of `headerLength` octets;
-    // octets that do not fit are abort reason 4, logged as `noRoomText`
-    // followed by their length and the room.
-    std::uint16_t EncodeMemoryBuffer(std::uint8_t* buffer, std::uint16_t capacity, std::uint16_t headerLength,
-                                     BACnetStackErrorContainer* errorContainer, const char* method,
-                                     const char* noRoomText) const;
+    // What EncodeService logs for one class, under `method`: `noRoomText`
+    // (followed by their length and the room) for service octets that do not
+    // fit, `missingText` for a missing service object and `failedText` for
+    // one that does not encode, unless `quietWhenShortOfRoom` and it only
+    // asks for more room.
+    struct ServiceTexts {
+        const char* method;
+        const char* noRoomText;
+        const char* missingText;
+        const char* failedText;
+        bool quietWhenShortOfRoom;
+    };
+    // Behind a header of `headerLength` octets: the service octets (those
+    // that do not fit are abort reason 4), or else the encoding of `body`
+    // (a missing one is abort reason 0).
+    std::uint16_t EncodeService(std::uint8_t* buffer, std::uint16_t capacity, std::uint16_t headerLength,
+                                const BACnetObjectBase* body, BACnetStackErrorContainer* errorContainer,
+                                const ServiceTexts& texts) const;
     // `headerLength` plus the service octets, or else the encoded length of `body`.
     std::uint16_t ApduLength(std::uint16_t headerLength, const BACnetObjectBase* body) const;
+    // Appends the encoding of `body` to the service octets. A missing body
+    // is logged as `missingText`, one that does not encode as `failedText`.
+    bool InsertBodyIntoMemoryBuffer(const BACnetObjectBase* body, const char* method, const char* missingText,
+                                    const char* failedText);
+
+    // The segmented-message and more-follows flags, and for a segmented
+    // message its sequence number and window size.
+    void AddSegmentAttributes(RenderableAttributes& attributes) const;
+    // `body` under `name`, when there is a valid one.
+    static bool AddBodyElement(RenderableElementList& elements, const BACnetObjectBase* body, const char* name);
 
     bool segmentedMessage_ = false;
     bool moreFollows_ = false;

@@ -25,12 +25,9 @@ constexpr std::uint8_t kPeerVmacTag = 5;
 constexpr std::uint8_t kPeerUuidTag = 6;
 constexpr std::uint8_t kErrorTag = 7;
 constexpr std::uint8_t kDetailsTag = 8;
-constexpr std::uint32_t kMaxState = 3;
 constexpr std::uint16_t kVmacLength = 6;
 constexpr std::uint16_t kUuidLength = 16;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
-
-using BACnetSCStatusMembers::StateCarriesError;
 
 // Sets an identifier member of exactly `expected` octets, logged under `method`.
 bool SetFixedOctets(BACnetPrimitiveOctSTRING& member, const std::uint8_t* octets, std::uint16_t length,
@@ -87,16 +84,10 @@ bool BACnetSCDirectConnection::SetConnectionUri(std::string_view uri) {
 }
 
 bool BACnetSCDirectConnection::SetConnectionState(std::uint32_t state) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCDirectConnection::SetConnectionState";
-    if (state > kMaxState) {
-        BACNET_LOG_ERROR(kMethod, "Invalid connectionState=[%u]", static_cast<unsigned>(state));
+    if (!BACnetSCStatusMembers::SetConnectionState(connectionState_, state, kStateTag,
+                                                   "ZyrBACnetStack::BACnetSCDirectConnection::SetConnectionState")) {
         return false;
     }
-    if (!connectionState_.SetValue(state)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set connectionState=[%u]", static_cast<unsigned>(state));
-        return false;
-    }
-    connectionState_.SetContextTag(kStateTag);
     SetValid(true);
     return true;
 }
@@ -150,13 +141,11 @@ std::uint16_t BACnetSCDirectConnection::Decode(const std::uint8_t* buffer, std::
     connectTimestamp_.SetContextTag(kConnectTag);
     disconnectTimestamp_.SetContextTag(kDisconnectTag);
     const std::uint32_t state = GetConnectionState();
-    if (!StateCarriesError(state) && (error_.IsValid() || errorDetails_.IsValid())) {
+    if (BACnetSCStatusMembers::DropErrorOutsideErrorStates(state, error_, errorDetails_)) {
         BACNET_LOG_ERROR(kMethod,
                          "Non-conformant BACnetSCDirectConnection: error/error-details present with "
                          "connectionState=[%u] (cl. 12.56.98: shall be absent) - dropped",
                          static_cast<unsigned>(state));
-        error_.Reset();
-        errorDetails_.Reset();
     }
     SetValid(true);
     return members.Consumed();
@@ -220,10 +209,8 @@ bool BACnetSCDirectConnection::GetElements(RenderableElementList& elements) cons
     optional(peerAddress_, "PeerAddress", kPeerAddressTag);
     optional(peerVmac_, "PeerVmac", kPeerVmacTag);
     optional(peerUuid_, "PeerUuid", kPeerUuidTag);
-    if (StateCarriesError(GetConnectionState())) {
-        optional(error_, "Error", kErrorTag);
-        optional(errorDetails_, "ErrorDetails", kDetailsTag);
-    }
+    BACnetSCStatusMembers::AddErrorAndDetailsElements(elements, GetConnectionState(), error_, kErrorTag, errorDetails_,
+                                                      kDetailsTag);
     return true;
 }
 

@@ -21,7 +21,6 @@ constexpr std::uint8_t kConnectTag = 1;
 constexpr std::uint8_t kDisconnectTag = 2;
 constexpr std::uint8_t kErrorTag = 3;
 constexpr std::uint8_t kDetailsTag = 4;
-constexpr std::uint32_t kMaxState = 3;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
 using BACnetSCStatusMembers::StateCarriesError;
@@ -54,16 +53,10 @@ void BACnetSCHubConnection::DropError() {
 }
 
 bool BACnetSCHubConnection::SetConnectionState(std::uint32_t state) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCHubConnection::SetConnectionState";
-    if (state > kMaxState) {
-        BACNET_LOG_ERROR(kMethod, "Invalid connectionState=[%u]", static_cast<unsigned>(state));
+    if (!BACnetSCStatusMembers::SetConnectionState(connectionState_, state, kStateTag,
+                                                   "ZyrBACnetStack::BACnetSCHubConnection::SetConnectionState")) {
         return false;
     }
-    if (!connectionState_.SetValue(state)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set connectionState=[%u]", static_cast<unsigned>(state));
-        return false;
-    }
-    connectionState_.SetContextTag(kStateTag);
     if (!StateCarriesError(state)) {
         DropError();
     }
@@ -130,12 +123,11 @@ std::uint16_t BACnetSCHubConnection::Decode(const std::uint8_t* buffer, std::uin
     connectTimestamp_.SetContextTag(kConnectTag);
     disconnectTimestamp_.SetContextTag(kDisconnectTag);
     const std::uint32_t state = GetConnectionState();
-    if (!StateCarriesError(state) && (error_.IsValid() || errorDetails_.IsValid())) {
+    if (BACnetSCStatusMembers::DropErrorOutsideErrorStates(state, error_, errorDetails_)) {
         BACNET_LOG_ERROR(kMethod,
                          "Non-conformant BACnetSCHubConnection: error/error-details present with connectionState=[%u] "
                          "(cl. 12.56.88: shall be absent) - dropped",
                          static_cast<unsigned>(state));
-        DropError();
     }
     SetValid(true);
     return members.Consumed();
@@ -178,14 +170,8 @@ bool BACnetSCHubConnection::GetElements(RenderableElementList& elements) const {
     RenderableValue::AddElement(elements, &connectionState_, "ConnectionState", kStateTag, {});
     RenderableValue::AddElement(elements, &connectTimestamp_, "ConnectTimestamp", kConnectTag, {});
     RenderableValue::AddElement(elements, &disconnectTimestamp_, "DisconnectTimestamp", kDisconnectTag, {});
-    if (StateCarriesError(GetConnectionState())) {
-        if (error_.IsValid()) {
-            RenderableValue::AddElement(elements, &error_, "Error", kErrorTag, {});
-        }
-        if (errorDetails_.IsValid()) {
-            RenderableValue::AddElement(elements, &errorDetails_, "ErrorDetails", kDetailsTag, {});
-        }
-    }
+    BACnetSCStatusMembers::AddErrorAndDetailsElements(elements, GetConnectionState(), error_, kErrorTag, errorDetails_,
+                                                      kDetailsTag);
     return true;
 }
 

@@ -28,8 +28,6 @@ constexpr std::uint8_t kErrorTag = 6;
 constexpr std::uint8_t kDetailsTag = 7;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
-using BACnetSCStatusMembers::StateCarriesError;
-
 // Copies `source` into `member` under `tagNumber`, validity included.
 template <class Member>
 bool CopyMember(Member& member, const Member& source, std::uint8_t tagNumber) {
@@ -115,13 +113,11 @@ std::uint16_t BACnetSCHubFunctionConnection::Decode(const std::uint8_t* buffer, 
     disconnectTimestamp_.SetContextTag(kDisconnectTag);
     peerAddress_.SetContextTag(kPeerAddressTag);
     const std::uint32_t state = GetConnectionState();
-    if (!StateCarriesError(state) && (error_.IsValid() || errorDetails_.IsValid())) {
+    if (BACnetSCStatusMembers::DropErrorOutsideErrorStates(state, error_, errorDetails_)) {
         BACNET_LOG_ERROR(kMethod,
                          "Non-conformant BACnetSCHubFunctionConnection: error/error-details present with "
                          "connectionState=[%u] (cl. 12.56.93: shall be absent) - dropped",
                          static_cast<unsigned>(state));
-        error_.Reset();
-        errorDetails_.Reset();
     }
     SetValid(true);
     return members.Consumed();
@@ -174,14 +170,8 @@ bool BACnetSCHubFunctionConnection::GetElements(RenderableElementList& elements)
     RenderableValue::AddElement(elements, &peerAddress_, "PeerAddress", kNoTag, {});
     RenderableValue::AddElement(elements, &peerVmac_, "PeerVmac", kNoTag, {});
     RenderableValue::AddElement(elements, &peerUuid_, "PeerUuid", kNoTag, {});
-    if (StateCarriesError(GetConnectionState())) {
-        if (error_.IsValid()) {
-            RenderableValue::AddElement(elements, &error_, "Error", kNoTag, {});
-        }
-        if (errorDetails_.IsValid()) {
-            RenderableValue::AddElement(elements, &errorDetails_, "ErrorDetails", kNoTag, {});
-        }
-    }
+    BACnetSCStatusMembers::AddErrorAndDetailsElements(elements, GetConnectionState(), error_, kNoTag, errorDetails_,
+                                                      kNoTag);
     return true;
 }
 

@@ -2,12 +2,16 @@
 
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/encoding/RenderableElementList.h"
+#include "stack/encoding/RenderableValue.h"
 
 namespace ZyrBACnetStack::BACnetSCStatusMembers {
 
 namespace {
 
 constexpr std::uint8_t kUnspecified = 0xFF;
+constexpr std::uint32_t kMaxState = 3;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
 }  // namespace
@@ -56,6 +60,43 @@ std::uint16_t ErrorAndDetailsLength(std::uint32_t state, const BACnetError& erro
     const std::uint16_t errorLength = error.IsValid() ? static_cast<std::uint16_t>(error.GetEncodedLength() + 2) : 0;
     const std::uint16_t detailsLength = details.IsValid() ? details.GetEncodedLength() : 0;
     return static_cast<std::uint16_t>(errorLength + detailsLength);
+}
+
+bool SetConnectionState(BACnetSCConnectionState& member, std::uint32_t state, std::uint8_t tagNumber,
+                        const char* method) {
+    if (state > kMaxState) {
+        BACNET_LOG_ERROR(method, "Invalid connectionState=[%u]", static_cast<unsigned>(state));
+        return false;
+    }
+    if (!member.SetValue(state)) {
+        BACNET_LOG_ERROR(method, "Failed to set connectionState=[%u]", static_cast<unsigned>(state));
+        return false;
+    }
+    member.SetContextTag(tagNumber);
+    return true;
+}
+
+bool DropErrorOutsideErrorStates(std::uint32_t state, BACnetError& error, BACnetPrimitiveCharSTRING& details) {
+    if (StateCarriesError(state) || (!error.IsValid() && !details.IsValid())) {
+        return false;
+    }
+    error.Reset();
+    details.Reset();
+    return true;
+}
+
+void AddErrorAndDetailsElements(RenderableElementList& elements, std::uint32_t state, const BACnetError& error,
+                                std::uint16_t errorTag, const BACnetPrimitiveCharSTRING& details,
+                                std::uint16_t detailsTag) {
+    if (!StateCarriesError(state)) {
+        return;
+    }
+    if (error.IsValid()) {
+        RenderableValue::AddElement(elements, &error, "Error", errorTag, {});
+    }
+    if (details.IsValid()) {
+        RenderableValue::AddElement(elements, &details, "ErrorDetails", detailsTag, {});
+    }
 }
 
 bool SetText(BACnetPrimitiveCharSTRING& member, std::string_view text, std::uint8_t tagNumber) {

@@ -5,6 +5,8 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
+#include "stack/encoding/IRenderable.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
 
 #include <cstdint>
 
@@ -45,6 +47,21 @@ bool EncodeErrorAndDetails(BACnetMemberEncoder& members, std::uint32_t state, co
 // The octets EncodeErrorAndDetails writes.
 std::uint16_t ErrorAndDetailsLength(std::uint32_t state, const BACnetError& error,
                                     const BACnetPrimitiveCharSTRING& details);
+
+// Stores a connection state 0 to 3 under `tagNumber`; one out of range or
+// refused is logged under `method`.
+bool SetConnectionState(BACnetSCConnectionState& member, std::uint32_t state, std::uint8_t tagNumber,
+                        const char* method);
+
+// Resets the error and the error details when a decoded state does not
+// carry them; true when either was present and is now dropped.
+bool DropErrorOutsideErrorStates(std::uint32_t state, BACnetError& error, BACnetPrimitiveCharSTRING& details);
+
+// Renders the error and the error details that are present, in a state that
+// carries them, under the given context tags (or RenderableElement::kNoContextTag).
+void AddErrorAndDetailsElements(RenderableElementList& elements, std::uint32_t state, const BACnetError& error,
+                                std::uint16_t errorTag, const BACnetPrimitiveCharSTRING& details,
+                                std::uint16_t detailsTag);
 
 // Stores `text` (character set 0) under `tagNumber` only when it is
 // accepted, so that a refused text leaves the member as it was.
