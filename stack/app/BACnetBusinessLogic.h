@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstdint>
 
 namespace ZyrBACnetStack {
@@ -8,6 +10,7 @@ namespace ZyrBACnetStack {
 // datatype look-ups that the decoders of property values use: which value
 // class a property of an object type holds, from the property profiles.
 class BACnetBusinessLogic {
+    BACNET_LOG_CLASS(BACnetBusinessLogic)
 public:
     BACnetBusinessLogic() = delete;
 

@@ -3,6 +3,7 @@
 #include "stack/datatypes/BACnetError.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -12,6 +13,7 @@ namespace ZyrBACnetStack {
 // BACnetError (error class and code). The service errors that carry more
 // parameters derive from it.
 class BACnetErrorBase : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetErrorBase)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kErrorBase;
     // The error choice of an error that answers no service.

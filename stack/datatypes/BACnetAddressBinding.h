@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetAddress.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@ namespace ZyrBACnetStack {
 // BACnetAddressBinding: a device object identifier followed by the device's
 // address, both application-tagged. One entry of Device_Address_Binding.
 class BACnetAddressBinding : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetAddressBinding)
 public:
     BACnetAddressBinding();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/datatypes/BACnetDateAndTime.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <ctime>
@@ -17,6 +18,7 @@ namespace ZyrBACnetStack {
 // positive west of Greenwich). They are plain Gregorian arithmetic: no time
 // zone, daylight-saving rule or C library of the host takes part.
 class BACnetDateTime : public BACnetDateAndTime {
+    BACNET_LOG_CLASS(BACnetDateTime)
 public:
     // The last year a Date can hold (year octet 254; 255 is unspecified).
     static constexpr std::int64_t kLastYear = 2154;
@@ -56,6 +58,9 @@ public:
     // Chronological order by year, month, day, then hour, minute, second and
     // hundredths, each as a plain octet: wildcards sort after every value.
     bool operator<(const BACnetDateTime& other) const;
+
+private:
+    static const Texts kTexts;
 };
 
 }  // namespace ZyrBACnetStack

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/datatypes/BACnetDateAndTime.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@ namespace ZyrBACnetStack {
 // BACnetDateTime under a datatype of its own, for the values that are
 // patterns rather than moments.
 class BACnetDateTimePattern : public BACnetDateAndTime {
+    BACNET_LOG_CLASS(BACnetDateTimePattern)
 public:
     BACnetDateTimePattern();
     BACnetDateTimePattern(const BACnetDateTimePattern& other);
@@ -20,6 +22,9 @@ public:
     BACnetObjectBase* Clone() const override;
     std::uint8_t GetDatatype() const override;
     std::string GetName() const override { return "DateTimePattern"; }
+
+private:
+    static const Texts kTexts;
 };
 
 }  // namespace ZyrBACnetStack

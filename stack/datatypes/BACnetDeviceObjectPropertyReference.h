@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/datatypes/BACnetObjectPropertyAddress.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@ namespace ZyrBACnetStack {
 // identifier [1], an optional array index [2] and an optional device
 // identifier [3] for an object in another device.
 class BACnetDeviceObjectPropertyReference : public BACnetObjectPropertyAddress {
+    BACNET_LOG_CLASS(BACnetDeviceObjectPropertyReference)
 public:
     BACnetDeviceObjectPropertyReference();
     BACnetDeviceObjectPropertyReference(const BACnetDeviceObjectPropertyReference& other);

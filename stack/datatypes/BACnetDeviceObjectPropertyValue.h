@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ namespace ZyrBACnetStack {
 // index [3] and the value [4] (an owned holder of any datatype). The value
 // of the extended notification parameters; filled by decoding or copying.
 class BACnetDeviceObjectPropertyValue : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetDeviceObjectPropertyValue)
 public:
     BACnetDeviceObjectPropertyValue();
     BACnetDeviceObjectPropertyValue(const BACnetDeviceObjectPropertyValue& other);

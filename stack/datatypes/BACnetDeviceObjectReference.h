@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ namespace ZyrBACnetStack {
 // qualified by the device that holds it [0]. The device identifier is
 // present exactly when that member is valid.
 class BACnetDeviceObjectReference : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetDeviceObjectReference)
 public:
     BACnetDeviceObjectReference();
     // Runs SetDeviceObjectReference; when it refuses, logs and stays not valid.

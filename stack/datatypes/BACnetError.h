@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@ namespace ZyrBACnetStack {
 // application-tagged Enumerated values. Every 32-bit value is held,
 // proprietary classes and codes included.
 class BACnetError : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetError)
 public:
     BACnetError();
     // Runs SetError; logs when it refuses.

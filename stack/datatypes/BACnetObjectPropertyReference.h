@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/datatypes/BACnetObjectPropertyAddress.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@ namespace ZyrBACnetStack {
 // BACnetObjectPropertyReference: object identifier [0], property identifier
 // [1] and an optional array index [2].
 class BACnetObjectPropertyReference : public BACnetObjectPropertyAddress {
+    BACNET_LOG_CLASS(BACnetObjectPropertyReference)
 public:
     BACnetObjectPropertyReference();
     BACnetObjectPropertyReference(const BACnetObjectPropertyReference& other);

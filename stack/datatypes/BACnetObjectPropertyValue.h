@@ -3,6 +3,7 @@
 #include "stack/datatypes/BACnetObjectPropertyAddress.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@ namespace ZyrBACnetStack {
 // datatype) and an optional priority [4] from 1 to 16. Filled by decoding
 // or copying only.
 class BACnetObjectPropertyValue : public BACnetObjectPropertyAddress {
+    BACNET_LOG_CLASS(BACnetObjectPropertyValue)
 public:
     BACnetObjectPropertyValue();
     BACnetObjectPropertyValue(const BACnetObjectPropertyValue& other);

@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetSequenceOf.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@ namespace ZyrBACnetStack {
 // BACnetPropertyReference: a property identifier [0] with an optional array
 // index [1], present exactly when that member is valid.
 class BACnetPropertyReference : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetPropertyReference)
 public:
     BACnetPropertyReference();
     // Runs SetPropertyReference.

@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetAddress.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace ZyrBACnetStack {
 // the setters keep at most one valid. A recipient with neither is empty and
 // equals nothing, not even another empty one.
 class BACnetRecipient : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetRecipient)
 public:
     static constexpr std::uint8_t kDeviceTag = 0;
     static constexpr std::uint8_t kAddressTag = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@ namespace ZyrBACnetStack {
 // bits packed most significant first; Decode holds the unused-bits octet to
 // the rules of the 2024 edition of clause 20.2.10.
 class BACnetPrimitiveBitSTRING : public BACnetPrimitiveBase {
+    BACNET_LOG_CLASS(BACnetPrimitiveBitSTRING)
 public:
     BACnetPrimitiveBitSTRING();
     BACnetPrimitiveBitSTRING(const bool* bits, std::uint32_t count);

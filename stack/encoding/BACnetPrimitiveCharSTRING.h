@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ namespace ZyrBACnetStack {
 // all six are carried alike. A character string that was never set encodes as
 // the empty text in character set 0.
 class BACnetPrimitiveCharSTRING : public BACnetPrimitiveBase {
+    BACNET_LOG_CLASS(BACnetPrimitiveCharSTRING)
 public:
     static constexpr std::uint32_t kMaxCharacterSet = 5;
     // Longest text that SetValue takes; Decode takes whatever the buffer holds.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetFourOctetPrimitive.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ namespace ZyrBACnetStack {
 // months; day 32 is the last day of the month, 33 and 34 the odd and even
 // days; weekday 1 is Monday, 7 Sunday.
 class BACnetPrimitiveDATE : public BACnetFourOctetPrimitive {
+    BACNET_LOG_CLASS(BACnetPrimitiveDATE)
 public:
     static constexpr std::uint8_t kOddMonths = 13;
     static constexpr std::uint8_t kEvenMonths = 14;
@@ -42,6 +44,9 @@ public:
     bool IsPattern() const;
     // By year, month and day as plain octets; the weekday is not compared.
     bool operator<(const BACnetPrimitiveDATE& other) const;
+
+private:
+    static const Traits kTraits;
 };
 
 }  // namespace ZyrBACnetStack

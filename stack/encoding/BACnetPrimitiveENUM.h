@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetValueNameMap.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ namespace ZyrBACnetStack {
 // application or context-tagged form. The base of every enumeration class,
 // which adds the names of its values and, in a few classes, a range check.
 class BACnetPrimitiveENUM : public BACnetPrimitiveBase {
+    BACNET_LOG_CLASS(BACnetPrimitiveENUM)
 public:
     // Not valid until a value is set or decoded.
     BACnetPrimitiveENUM();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@ namespace ZyrBACnetStack {
 // it is made; Reset makes it not valid until it is decoded again. Encoding
 // does not look at the valid flag.
 class BACnetPrimitiveNULL : public BACnetPrimitiveBase {
+    BACNET_LOG_CLASS(BACnetPrimitiveNULL)
 public:
     BACnetPrimitiveNULL();
 

@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@ namespace ZyrBACnetStack {
 // BACnet Object Identifier (application tag 12): a 10-bit object type and a
 // 22-bit instance packed into four octets. Renders its type by name.
 class BACnetPrimitiveObjectIdentifier : public BACnetPrimitiveBase {
+    BACNET_LOG_CLASS(BACnetPrimitiveObjectIdentifier)
 public:
     BACnetPrimitiveObjectIdentifier();
     BACnetPrimitiveObjectIdentifier(std::uint16_t objectType, std::uint32_t instance);

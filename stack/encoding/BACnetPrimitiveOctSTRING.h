@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ namespace ZyrBACnetStack {
 // are, application or context tagged. The empty string is a legal value, and
 // an octet string that was never set encodes as the empty one.
 class BACnetPrimitiveOctSTRING : public BACnetPrimitiveBase {
+    BACNET_LOG_CLASS(BACnetPrimitiveOctSTRING)
 public:
     BACnetPrimitiveOctSTRING();
     BACnetPrimitiveOctSTRING(const std::uint8_t* octets, std::uint16_t length);

@@ -8,9 +8,7 @@
 
 namespace ZyrBACnetStack {
 
-namespace {
-
-constexpr BACnetFourOctetPrimitive::Traits kTimeTraits = {
+const BACnetFourOctetPrimitive::Traits BACnetPrimitiveTIME::kTraits = {
     BACnetStackDatatype::kTime,
     {{
         {0, 23},  // hour
@@ -18,14 +16,11 @@ constexpr BACnetFourOctetPrimitive::Traits kTimeTraits = {
         {0, 59},  // second
         {0, 99},  // hundredths
     }},
-    "ZyrBACnetStack::BACnetPrimitiveTIME::Decode",
-    "ZyrBACnetStack::BACnetPrimitiveTIME::Encode",
+    kLogScope,
     "Invalid primitive time object",
 };
 
-}  // namespace
-
-BACnetPrimitiveTIME::BACnetPrimitiveTIME() : BACnetFourOctetPrimitive(kTimeTraits) {}
+BACnetPrimitiveTIME::BACnetPrimitiveTIME() : BACnetFourOctetPrimitive(kTraits) {}
 
 BACnetPrimitiveTIME::BACnetPrimitiveTIME(std::uint8_t hour, std::uint8_t minute, std::uint8_t second,
                                          std::uint8_t hundredths)

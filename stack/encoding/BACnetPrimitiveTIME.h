@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetFourOctetPrimitive.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@ namespace ZyrBACnetStack {
 // The BACnet Time (application tag 11): hour, minute, second and hundredths,
 // each 255 when unspecified.
 class BACnetPrimitiveTIME : public BACnetFourOctetPrimitive {
+    BACNET_LOG_CLASS(BACnetPrimitiveTIME)
 public:
     BACnetPrimitiveTIME();
     BACnetPrimitiveTIME(std::uint8_t hour, std::uint8_t minute, std::uint8_t second, std::uint8_t hundredths);
@@ -33,6 +35,9 @@ public:
     bool IsPattern() const;
     // By hour, minute, second and hundredths as plain octets.
     bool operator<(const BACnetPrimitiveTIME& other) const;
+
+private:
+    static const Traits kTraits;
 };
 
 }  // namespace ZyrBACnetStack

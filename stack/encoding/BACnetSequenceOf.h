@@ -7,7 +7,7 @@
 
 namespace ZyrBACnetStack {
 
-// The log-line names of the list of one element class. Declared for each
+// The log scope of the list of one element class. Declared for each
 // element class by BACNET_DECLARE_SEQUENCE_OF; a list of a class without
 // the declaration does not compile.
 template <class T>
@@ -49,26 +49,21 @@ private:
     bool IsElementClass(const BACnetObjectBase& element) const override {
         return dynamic_cast<const T*>(&element) != nullptr;
     }
-    const BACnetSequenceOfMethodNames& MethodNames() const override {
-        return BACnetSequenceOfElement<T>::kMethodNames;
-    }
+    const char* LogScope() const override { return BACnetSequenceOfElement<T>::kLogScope; }
 };
 
 }  // namespace ZyrBACnetStack
 
 // Declares the list of `Class` elements, inside namespace ZyrBACnetStack,
-// once for the program (beside the element class): the names of its log
+// once for the program (beside the element class): the scope of its log
 // lines, and that one source file instantiates it with
 // BACNET_DEFINE_SEQUENCE_OF(Class).
-#define BACNET_DECLARE_SEQUENCE_OF(Class)                                                          \
-    template <>                                                                                    \
-    struct BACnetSequenceOfElement<Class> {                                                        \
-        static constexpr BACnetSequenceOfMethodNames kMethodNames = {                              \
-            "ZyrBACnetStack::BACnetSequenceOf<class ZyrBACnetStack::" #Class ">::Decode",          \
-            "ZyrBACnetStack::BACnetSequenceOf<class ZyrBACnetStack::" #Class ">::Encode",          \
-            "ZyrBACnetStack::BACnetSequenceOf<class ZyrBACnetStack::" #Class ">::operator =",      \
-        };                                                                                         \
-    };                                                                                             \
+#define BACNET_DECLARE_SEQUENCE_OF(Class)                                         \
+    template <>                                                                   \
+    struct BACnetSequenceOfElement<Class> {                                       \
+        static constexpr char kLogScope[] =                                       \
+            "ZyrBACnetStack::BACnetSequenceOf<class ZyrBACnetStack::" #Class ">"; \
+    };                                                                            \
     extern template class BACnetSequenceOf<Class>
 
 // Instantiates the list of `Class` elements, in one source file, inside

@@ -35,7 +35,7 @@ public:
 // An enumeration that holds only the values below `kLimit`. `SetValue` refuses
 // any other value and leaves the object as it was; `Decode` rejects it (reason
 // other) and leaves the object reset. `Derived` supplies `kDomainName` (the
-// name in the log line) and the qualified names of its two methods.
+// name in the log line) and its log scope; the lines are logged under it.
 template <class Derived, std::uint32_t kLimit>
 class BACnetBoundedEnumeration : public BACnetEnumeration<Derived> {
 public:
@@ -46,8 +46,8 @@ public:
         if (value < kLimit) {
             return BACnetPrimitiveENUM::SetValue(value);
         }
-        BACNET_LOG_ERROR(Derived::kSetValueMethod, "%s is out of the defined ENUMERATED domain: %u",
-                         Derived::kDomainName, value);
+        BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_OF(Derived::kLogScope), "%s is out of the defined ENUMERATED domain: %u",
+                            Derived::kDomainName, value);
         return false;
     }
 
@@ -63,8 +63,8 @@ public:
         if (value < kLimit) {
             return used;
         }
-        BACNET_LOG_ERROR(Derived::kDecodeMethod, "%s is out of the defined ENUMERATED domain: %u",
-                         Derived::kDomainName, value);
+        BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_OF(Derived::kLogScope), "%s is out of the defined ENUMERATED domain: %u",
+                            Derived::kDomainName, value);
         this->Reset();
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
@@ -99,10 +99,10 @@ public:                                                                         
 
 // Declares an enumeration class that holds only the values below `limit`;
 // `domainName` names the value in the refusal's log line.
-#define BACNET_DECLARE_BOUNDED_ENUMERATION(Class, limit, domainName)                      \
-    class Class final : public BACnetBoundedEnumeration<Class, limit> {                   \
-        BACNET_ENUMERATION_MEMBERS(Class)                                                 \
-        static constexpr const char* kDomainName = domainName;                            \
-        static constexpr const char* kSetValueMethod = "ZyrBACnetStack::" #Class "::SetValue"; \
-        static constexpr const char* kDecodeMethod = "ZyrBACnetStack::" #Class "::Decode";     \
+#define BACNET_DECLARE_BOUNDED_ENUMERATION(Class, limit, domainName)                     \
+    class Class final : public BACnetBoundedEnumeration<Class, limit> {                  \
+        BACNET_LOG_CLASS(Class)                                                          \
+        friend class BACnetBoundedEnumeration<Class, limit>;                             \
+        BACNET_ENUMERATION_MEMBERS(Class)                                                \
+        static constexpr const char* kDomainName = domainName;                           \
     }

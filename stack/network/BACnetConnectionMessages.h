@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@ namespace ZyrBACnetStack {
 // Establish-Connection-To-Network (0x08): asks a half-router to set up a
 // connection to DNET, with the termination time as the standard gives it.
 class BACnetEstablishConnectionToNetwork : public BACnetNetworkLayerProtocolMessage {
+    BACNET_LOG_CLASS(BACnetEstablishConnectionToNetwork)
 public:
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
@@ -33,6 +35,7 @@ private:
 // Disconnect-Connection-To-Network (0x09): asks a half-router to end its
 // connection to DNET.
 class BACnetDisconnectConnectionToNetwork : public BACnetNetworkLayerProtocolMessage {
+    BACNET_LOG_CLASS(BACnetDisconnectConnectionToNetwork)
 public:
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;

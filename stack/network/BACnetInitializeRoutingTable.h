@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 #include "stack/network/BACnetRoutingTableEntry.h"
 
@@ -12,6 +13,7 @@ namespace ZyrBACnetStack {
 // Initialize-Routing-Table (0x06): the number of ports, then that many
 // routing-table entries. With no ports it is a query for the routing table.
 class BACnetInitializeRoutingTable : public BACnetNetworkLayerProtocolMessage {
+    BACNET_LOG_CLASS(BACnetInitializeRoutingTable)
 public:
     static constexpr std::size_t kMaxPorts = 255;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@ namespace ZyrBACnetStack {
 // vendor identifier and the vendor's octets. Whatever type octet it came
 // with (that stays in the NPDU), it reports type 0xFF.
 class BACnetNetworkLayerVendorProprietaryMessage : public BACnetNetworkLayerProtocolMessage {
+    BACNET_LOG_CLASS(BACnetNetworkLayerVendorProprietaryMessage)
 public:
     // The most octets of data after the vendor identifier.
     static constexpr std::uint32_t kMaxDataLength = 61322;

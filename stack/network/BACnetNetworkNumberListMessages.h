@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 
 #include <cstdint>
@@ -32,23 +33,23 @@ public:
     const std::vector<std::uint16_t>& GetNetworkNumbers() const { return networkNumbers_; }
 
 protected:
-    // `className` names the class in log lines; `emptyMeansAll` is whether
-    // an empty list is a legal body (it then means every network).
-    BACnetNetworkNumberListMessage(const char* className, bool emptyMeansAll)
-        : className_(className), emptyMeansAll_(emptyMeansAll) {}
+    // `logScope` is the class's log scope, under which the lines are logged;
+    // `emptyMeansAll` is whether an empty list is a legal body (it then means
+    // every network).
+    BACnetNetworkNumberListMessage(const char* logScope, bool emptyMeansAll)
+        : logScope_(logScope), emptyMeansAll_(emptyMeansAll) {}
 
 private:
-    std::string Method(const char* operation) const;
-
-    const char* className_;
+    const char* logScope_;
     bool emptyMeansAll_;
     std::vector<std::uint16_t> networkNumbers_;
 };
 
 // I-Am-Router-To-Network (0x01): the networks a router reaches; at least one.
 class BACnetIAmRouterToNetwork : public BACnetNetworkNumberListMessage {
+    BACNET_LOG_CLASS(BACnetIAmRouterToNetwork)
 public:
-    BACnetIAmRouterToNetwork() : BACnetNetworkNumberListMessage("BACnetIAmRouterToNetwork", false) {}
+    BACnetIAmRouterToNetwork() : BACnetNetworkNumberListMessage(kLogScope, false) {}
     // A null pointer with a count above 0 is logged and leaves the list empty.
     BACnetIAmRouterToNetwork(const std::uint16_t* networkNumbers, std::uint16_t count);
 
@@ -60,8 +61,9 @@ public:
 // Router-Busy-To-Network (0x04): the networks a router stops accepting
 // traffic for; an empty list means all of them.
 class BACnetRouterBusyToNetwork : public BACnetNetworkNumberListMessage {
+    BACNET_LOG_CLASS(BACnetRouterBusyToNetwork)
 public:
-    BACnetRouterBusyToNetwork() : BACnetNetworkNumberListMessage("BACnetRouterBusyToNetwork", true) {}
+    BACnetRouterBusyToNetwork() : BACnetNetworkNumberListMessage(kLogScope, true) {}
     explicit BACnetRouterBusyToNetwork(const std::vector<std::uint16_t>& networkNumbers);
 
     BACnetNetworkLayerProtocolMessage* Clone() const override;
@@ -72,8 +74,9 @@ public:
 // Router-Available-To-Network (0x05): the networks a router accepts traffic
 // for again; an empty list means all of them.
 class BACnetRouterAvailableToNetwork : public BACnetNetworkNumberListMessage {
+    BACNET_LOG_CLASS(BACnetRouterAvailableToNetwork)
 public:
-    BACnetRouterAvailableToNetwork() : BACnetNetworkNumberListMessage("BACnetRouterAvailableToNetwork", true) {}
+    BACnetRouterAvailableToNetwork() : BACnetNetworkNumberListMessage(kLogScope, true) {}
     explicit BACnetRouterAvailableToNetwork(const std::vector<std::uint16_t>& networkNumbers);
 
     BACnetNetworkLayerProtocolMessage* Clone() const override;

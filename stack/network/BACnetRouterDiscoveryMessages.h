@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@ namespace ZyrBACnetStack {
 // Who-Is-Router-To-Network (0x00): asks which router reaches a network, or
 // any network when the number is absent (an empty body).
 class BACnetWhoIsRouterToNetwork : public BACnetNetworkLayerProtocolMessage {
+    BACNET_LOG_CLASS(BACnetWhoIsRouterToNetwork)
 public:
     BACnetWhoIsRouterToNetwork() = default;
     explicit BACnetWhoIsRouterToNetwork(std::uint16_t networkNumber);
@@ -37,6 +39,7 @@ private:
 // I-Could-Be-Router-To-Network (0x02): a half-router offering a network
 // with its performance index.
 class BACnetICouldBeRouterToNetwork : public BACnetNetworkLayerProtocolMessage {
+    BACNET_LOG_CLASS(BACnetICouldBeRouterToNetwork)
 public:
     static constexpr std::uint8_t kDefaultPerformanceIndex = 255;
 
@@ -62,6 +65,7 @@ private:
 // Reject-Message-To-Network (0x03): a router's refusal of a message for a
 // network, with the reason (0 to 6) and the network.
 class BACnetRejectMessageToNetwork : public BACnetNetworkLayerProtocolMessage {
+    BACNET_LOG_CLASS(BACnetRejectMessageToNetwork)
 public:
     static constexpr std::uint8_t kReasonCount = 7;
 

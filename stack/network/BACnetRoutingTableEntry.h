@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace ZyrBACnetStack {
 // (1) and that many octets of port information. A plain octet record, not a
 // tagged value.
 class BACnetRoutingTableEntry : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetRoutingTableEntry)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kRoutingTableEntry;
     static constexpr std::uint16_t kHeaderLength = 4;

@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@ namespace ZyrBACnetStack {
 // 1-octet MAC is MS/TP, a 6-octet one BACnet/IP or BACnet/SC. The MAC holds
 // at most 255 octets.
 class BACnetAddress : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetAddress)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kAddress;
     static constexpr std::uint32_t kMaxMacLength = 255;

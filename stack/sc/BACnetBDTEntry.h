@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetHostNPort.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace ZyrBACnetStack {
 // Port's BBMD_Broadcast_Distribution_Table: a BBMD's IPv4 address and UDP
 // port and its 4-octet broadcast mask.
 class BACnetBDTEntry : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetBDTEntry)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kBDTEntry;
     static constexpr std::uint8_t kIpv4Length = 4;

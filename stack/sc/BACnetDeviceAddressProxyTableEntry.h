@@ -3,6 +3,7 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetAddress.h"
 #include "stack/services/BACnetIAmRequest.h"
 
@@ -17,6 +18,7 @@ namespace ZyrBACnetStack {
 // such a table; the entry decodes, encodes, copies and compares. Its members
 // are reached directly.
 class BACnetDeviceAddressProxyTableEntry : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetDeviceAddressProxyTableEntry)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kDeviceAddressProxyTableEntry;
 

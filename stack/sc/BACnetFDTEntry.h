@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@ namespace ZyrBACnetStack {
 // element of a Network Port's BBMD_Foreign_Device_Table. The address is a
 // B/IP address and port: 6 octets for IPv4, 18 for IPv6.
 class BACnetFDTEntry : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetFDTEntry)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kFDTEntry;
 

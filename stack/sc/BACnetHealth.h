@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ namespace ZyrBACnetStack {
 // CharacterString OPTIONAL }: the value of the Network Port properties
 // Current_Health and Command_Validation_Result.
 class BACnetHealth : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetHealth)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kHealth;
 

@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@ namespace ZyrBACnetStack {
 // disconnected (2) }, performance-index [3] Unsigned8 OPTIONAL }, an
 // element of a Network Port's Routing_Table. The MAC holds at most 7 octets.
 class BACnetRouterEntry : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetRouterEntry)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kRouterEntry;
     static constexpr std::uint8_t kMaxMacLength = 7;

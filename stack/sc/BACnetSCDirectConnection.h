@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/sc/BACnetHostNPort.h"
 
@@ -24,6 +25,7 @@ namespace ZyrBACnetStack {
 // connection (SC_Direct_Connect_Connection_Status). Error and details
 // belong to the states 2 and 3 only.
 class BACnetSCDirectConnection : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetSCDirectConnection)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kSCDirectConnection;
 

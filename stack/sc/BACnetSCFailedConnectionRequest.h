@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetHostNPort.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ namespace ZyrBACnetStack {
 // SC_Failed_Connection_Requests. An optional member is present when it is
 // not empty. The record has no rendering of its own.
 class BACnetSCFailedConnectionRequest : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetSCFailedConnectionRequest)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kSCFailedConnectionRequest;
 

@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ namespace ZyrBACnetStack {
 // Error and details belong to the states 2 (disconnected with errors) and 3
 // (failed to connect) only.
 class BACnetSCHubConnection : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetSCHubConnection)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kSCHubConnection;
 

@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/sc/BACnetHostNPort.h"
 
@@ -22,6 +23,7 @@ namespace ZyrBACnetStack {
 // element of SC_Hub_Function_Connection_Status, a peer of the hub function.
 // Error and details belong to the states 2 and 3 only.
 class BACnetSCHubFunctionConnection : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetSCHubFunctionConnection)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kSCHubFunctionConnection;
 

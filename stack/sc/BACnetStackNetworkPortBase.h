@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstdint>
 
 namespace ZyrBACnetStack {
@@ -13,6 +15,7 @@ namespace ZyrBACnetStack {
 // the BACnet/IP and BACnet/SC specialisations join it with the rest of the
 // BACnet/SC data link.
 class BACnetStackNetworkPortBase {
+    BACNET_LOG_CLASS(BACnetStackNetworkPortBase)
 public:
     // Network_Type values (BACnetNetworkType).
     static constexpr std::uint8_t kNetworkTypeEthernet = 0;

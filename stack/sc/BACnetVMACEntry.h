@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@ namespace ZyrBACnetStack {
 // native-mac-address [1] OCTET STRING }, an element of a Network Port's
 // Virtual_MAC_Address_Table. Only decoded and encoded again.
 class BACnetVMACEntry : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetVMACEntry)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kVMACEntry;
 

@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
@@ -18,6 +19,7 @@ namespace ZyrBACnetStack {
 // device address proxy table entry holds it; the request factory does not
 // hand it out yet.
 class BACnetIAmRequest : public BACnetUnconfirmedServiceRequest {
+    BACNET_LOG_CLASS(BACnetIAmRequest)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kIAmRequest;
     static constexpr std::uint32_t kServiceChoice = 0;

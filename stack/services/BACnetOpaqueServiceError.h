@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetErrorBase.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,7 @@ namespace ZyrBACnetStack {
 // tag 0; that part is decoded, so the class and code are known, and what
 // follows is kept as the octets it came in and encoded back unchanged.
 class BACnetOpaqueServiceError : public BACnetErrorBase {
+    BACNET_LOG_CLASS(BACnetOpaqueServiceError)
 public:
     explicit BACnetOpaqueServiceError(std::uint32_t serviceChoice);
 
