@@ -7,9 +7,10 @@ namespace ZyrBACnetStack {
 // The 76 functions a host may give the stack: the function types below, and
 // one slot for each row of stack/api/BACnetStackCallbackSlots.def, in its
 // order (slot 0 first). Every slot starts null, the function API registers
-// 21 of them, and every caller tests its slot before it calls. Callbacks are plain functions,
-// called on the thread that called the stack; a pointer they are given is
-// theirs only for the call, and they must not call back into the stack.
+// 21 of them, and every caller tests its slot before it calls. Callbacks are
+// plain functions, called on the thread that called the stack; a pointer
+// they are given is theirs only for the call, and they must not call back
+// into the stack.
 //
 // Strings are (pointer, length) pairs without a terminating zero. Peer
 // addressing is, in this order: connection string, its length, Network Port
