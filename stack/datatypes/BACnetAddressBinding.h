@@ -1,9 +1,9 @@
 #pragma once
 
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetAddress.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetAddress.h"
 #include "stack/services/BACnetIAmRequest.h"
 
 #include <cstdint>

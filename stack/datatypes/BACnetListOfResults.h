@@ -1,8 +1,8 @@
 #pragma once
 
+#include "stack/datatypes/BACnetReadResult.h"
 #include "stack/encoding/BACnetSequenceOf.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/services/BACnetReadResult.h"
 
 #include <cstdint>
 
