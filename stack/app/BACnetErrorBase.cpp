@@ -22,7 +22,7 @@ BACnetErrorBase::BACnetErrorBase(std::uint32_t errorChoice, std::uint32_t errorC
 }
 
 BACnetErrorBase::BACnetErrorBase(const BACnetErrorBase& other)
-    : BACnetObjectBase(other), errorChoice_(other.errorChoice_), error_(other.error_) {
+    : BACnetValue(other), errorChoice_(other.errorChoice_), error_(other.error_) {
     SetValid(other.IsValid());
 }
 
@@ -76,10 +76,6 @@ std::uint16_t BACnetErrorBase::Encode(std::uint8_t* buffer, std::uint16_t capaci
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
     }
     return used;
-}
-
-BACnetObjectBase* BACnetErrorBase::Clone() const {
-    return new (std::nothrow) BACnetErrorBase(*this);
 }
 
 void BACnetErrorBase::Reset() {

@@ -50,7 +50,7 @@ BACnetAddress::BACnetAddress(std::uint16_t networkNumber, const std::uint8_t* ma
     }
 }
 
-BACnetAddress::BACnetAddress(const BACnetAddress& other) : BACnetObjectBase() {
+BACnetAddress::BACnetAddress(const BACnetAddress& other) : BACnetValue() {
     BACnetAddress::Reset();
     *this = other;
 }
@@ -64,10 +64,6 @@ BACnetAddress& BACnetAddress::operator=(const BACnetAddress& other) {
     macAddress_.SetValid(macAddress_.SetValue(macLength == 0 ? nullptr : other.macAddress_.GetValue(), macLength));
     BACnetObjectBase::operator=(other);
     return *this;
-}
-
-BACnetObjectBase* BACnetAddress::Clone() const {
-    return new (std::nothrow) BACnetAddress(*this);
 }
 
 void BACnetAddress::Reset() {

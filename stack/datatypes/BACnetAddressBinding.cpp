@@ -73,14 +73,6 @@ std::uint16_t BACnetAddressBinding::Encode(std::uint8_t* buffer, std::uint16_t c
     return encoder.Written();
 }
 
-BACnetObjectBase* BACnetAddressBinding::Clone() const {
-    return new (std::nothrow) BACnetAddressBinding(*this);
-}
-
-std::uint8_t BACnetAddressBinding::GetDatatype() const {
-    return BACnetStackDatatype::kAddressBinding;
-}
-
 std::uint16_t BACnetAddressBinding::GetEncodedLength() const {
     return static_cast<std::uint16_t>(deviceIdentifier_.GetEncodedLength() + deviceAddress_.GetEncodedLength());
 }

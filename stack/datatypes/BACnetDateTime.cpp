@@ -73,7 +73,7 @@ const BACnetDateAndTime::Texts BACnetDateTime::kTexts = {
     "",
 };
 
-BACnetDateTime::BACnetDateTime() : BACnetDateAndTime(kTexts) {
+BACnetDateTime::BACnetDateTime() : BACnetValue(kTexts) {
     BACnetDateAndTime::Reset();
 }
 
@@ -94,14 +94,6 @@ BACnetDateTime::BACnetDateTime(std::time_t seconds, std::int32_t offsetMinutes) 
     if (!DateTimeFromTimeT(seconds, offsetMinutes)) {
         BACNET_LOG_ERROR("Failed to set datetime");
     }
-}
-
-BACnetObjectBase* BACnetDateTime::Clone() const {
-    return new (std::nothrow) BACnetDateTime(*this);
-}
-
-std::uint8_t BACnetDateTime::GetDatatype() const {
-    return BACnetStackDatatype::kDateTime;
 }
 
 bool BACnetDateTime::DateTimeFromTimeT(std::time_t seconds, std::int32_t offsetMinutes) {

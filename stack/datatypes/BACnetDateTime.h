@@ -1,6 +1,8 @@
 #pragma once
 
 #include "stack/datatypes/BACnetDateAndTime.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
@@ -17,7 +19,7 @@ namespace ZyrBACnetStack {
 // of the value, gives UTC (the sign of the Device object's UTC_Offset:
 // positive west of Greenwich). They are plain Gregorian arithmetic: no time
 // zone, daylight-saving rule or C library of the host takes part.
-class BACnetDateTime : public BACnetDateAndTime {
+class BACnetDateTime : public BACnetValue<BACnetDateTime, BACnetStackDatatype::kDateTime, BACnetDateAndTime> {
     BACNET_LOG_CLASS(BACnetDateTime)
 public:
     // The last year a Date can hold (year octet 254; 255 is unspecified).
@@ -32,8 +34,6 @@ public:
     // Runs DateTimeFromTimeT; when that fails, logs and stays not valid.
     BACnetDateTime(std::time_t seconds, std::int32_t offsetMinutes);
 
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::string GetName() const override { return "DateTime"; }
 
     // The local date and time of `seconds` (whole seconds, hundredths 0).

@@ -27,7 +27,7 @@ const BACnetDateAndTime::Texts BACnetDateTimePattern::kTexts = {
     "Time",
 };
 
-BACnetDateTimePattern::BACnetDateTimePattern() : BACnetDateAndTime(kTexts) {
+BACnetDateTimePattern::BACnetDateTimePattern() : BACnetValue(kTexts) {
     BACnetDateAndTime::Reset();
 }
 
@@ -36,14 +36,6 @@ BACnetDateTimePattern::BACnetDateTimePattern(const BACnetDateTimePattern& other)
 BACnetDateTimePattern& BACnetDateTimePattern::operator=(const BACnetDateTimePattern& other) {
     BACnetDateAndTime::operator=(other);
     return *this;
-}
-
-BACnetObjectBase* BACnetDateTimePattern::Clone() const {
-    return new (std::nothrow) BACnetDateTimePattern(*this);
-}
-
-std::uint8_t BACnetDateTimePattern::GetDatatype() const {
-    return BACnetStackDatatype::kDateTimePattern;
 }
 
 }  // namespace ZyrBACnetStack

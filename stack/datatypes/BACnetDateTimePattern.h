@@ -1,6 +1,8 @@
 #pragma once
 
 #include "stack/datatypes/BACnetDateAndTime.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
@@ -11,7 +13,8 @@ namespace ZyrBACnetStack {
 // A date and a time whose fields may be unspecified: the same encoding as
 // BACnetDateTime under a datatype of its own, for the values that are
 // patterns rather than moments.
-class BACnetDateTimePattern : public BACnetDateAndTime {
+class BACnetDateTimePattern
+    : public BACnetValue<BACnetDateTimePattern, BACnetStackDatatype::kDateTimePattern, BACnetDateAndTime> {
     BACNET_LOG_CLASS(BACnetDateTimePattern)
 public:
     BACnetDateTimePattern();
@@ -19,8 +22,6 @@ public:
     BACnetDateTimePattern& operator=(const BACnetDateTimePattern& other);
     ~BACnetDateTimePattern() override = default;
 
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::string GetName() const override { return "DateTimePattern"; }
 
 private:

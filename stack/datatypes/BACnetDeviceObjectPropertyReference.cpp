@@ -38,7 +38,7 @@ bool ParseCompactField(std::string_view field, std::uint32_t& value) {
 }  // namespace
 
 BACnetDeviceObjectPropertyReference::BACnetDeviceObjectPropertyReference()
-    : BACnetObjectPropertyAddress(kReferenceTexts) {
+    : BACnetValue(kReferenceTexts) {
     BACnetDeviceObjectPropertyReference::Reset();
 }
 
@@ -158,14 +158,6 @@ std::uint16_t BACnetDeviceObjectPropertyReference::Encode(std::uint8_t* buffer, 
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetDeviceObjectPropertyReference::Clone() const {
-    return new (std::nothrow) BACnetDeviceObjectPropertyReference(*this);
-}
-
-std::uint8_t BACnetDeviceObjectPropertyReference::GetDatatype() const {
-    return BACnetStackDatatype::kDeviceObjectPropertyReference;
 }
 
 std::uint16_t BACnetDeviceObjectPropertyReference::GetEncodedLength() const {

@@ -25,7 +25,7 @@ BACnetDeviceObjectPropertyValue::BACnetDeviceObjectPropertyValue() {
 }
 
 BACnetDeviceObjectPropertyValue::BACnetDeviceObjectPropertyValue(const BACnetDeviceObjectPropertyValue& other)
-    : BACnetObjectBase(other),
+    : BACnetValue(other),
       deviceIdentifier_(other.deviceIdentifier_),
       objectIdentifier_(other.objectIdentifier_),
       propertyIdentifier_(other.propertyIdentifier_),
@@ -91,14 +91,6 @@ std::uint16_t BACnetDeviceObjectPropertyValue::Encode(std::uint8_t* buffer, std:
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetDeviceObjectPropertyValue::Clone() const {
-    return new (std::nothrow) BACnetDeviceObjectPropertyValue(*this);
-}
-
-std::uint8_t BACnetDeviceObjectPropertyValue::GetDatatype() const {
-    return BACnetStackDatatype::kDeviceObjectPropertyValue;
 }
 
 std::uint16_t BACnetDeviceObjectPropertyValue::GetEncodedLength() const {

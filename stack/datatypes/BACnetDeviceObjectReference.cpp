@@ -73,14 +73,6 @@ std::uint16_t BACnetDeviceObjectReference::Encode(std::uint8_t* buffer, std::uin
     return encoder.Written();
 }
 
-BACnetObjectBase* BACnetDeviceObjectReference::Clone() const {
-    return new (std::nothrow) BACnetDeviceObjectReference(*this);
-}
-
-std::uint8_t BACnetDeviceObjectReference::GetDatatype() const {
-    return BACnetStackDatatype::kDeviceObjectReference;
-}
-
 std::uint16_t BACnetDeviceObjectReference::GetEncodedLength() const {
     const std::uint16_t device = HasDeviceIdentifier() ? deviceIdentifier_.GetEncodedLength() : 0;
     return static_cast<std::uint16_t>(device + objectIdentifier_.GetEncodedLength());

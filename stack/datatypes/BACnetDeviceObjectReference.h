@@ -2,6 +2,8 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
@@ -12,7 +14,8 @@ namespace ZyrBACnetStack {
 // BACnetDeviceObjectReference: an object identifier [1], optionally
 // qualified by the device that holds it [0]. The device identifier is
 // present exactly when that member is valid.
-class BACnetDeviceObjectReference : public BACnetObjectBase {
+class BACnetDeviceObjectReference
+    : public BACnetValue<BACnetDeviceObjectReference, BACnetStackDatatype::kDeviceObjectReference> {
     BACNET_LOG_CLASS(BACnetDeviceObjectReference)
 public:
     BACnetDeviceObjectReference();
@@ -24,8 +27,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     // The same object, and the same device or no device in both.

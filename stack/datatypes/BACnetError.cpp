@@ -64,14 +64,6 @@ std::uint16_t BACnetError::Encode(std::uint8_t* buffer, std::uint16_t capacity,
     return encoder.Written();
 }
 
-BACnetObjectBase* BACnetError::Clone() const {
-    return new (std::nothrow) BACnetError(*this);
-}
-
-std::uint8_t BACnetError::GetDatatype() const {
-    return BACnetStackDatatype::kError;
-}
-
 std::uint16_t BACnetError::GetEncodedLength() const {
     return static_cast<std::uint16_t>(errorClass_.GetEncodedLength() + errorCode_.GetEncodedLength());
 }

@@ -23,7 +23,7 @@ constexpr BACnetObjectPropertyAddress::Texts kReferenceTexts = {
 
 }  // namespace
 
-BACnetObjectPropertyReference::BACnetObjectPropertyReference() : BACnetObjectPropertyAddress(kReferenceTexts) {
+BACnetObjectPropertyReference::BACnetObjectPropertyReference() : BACnetValue(kReferenceTexts) {
     BACnetObjectPropertyReference::Reset();
 }
 
@@ -78,14 +78,6 @@ std::uint16_t BACnetObjectPropertyReference::Encode(std::uint8_t* buffer, std::u
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetObjectPropertyReference::Clone() const {
-    return new (std::nothrow) BACnetObjectPropertyReference(*this);
-}
-
-std::uint8_t BACnetObjectPropertyReference::GetDatatype() const {
-    return BACnetStackDatatype::kObjectPropertyReference;
 }
 
 std::uint16_t BACnetObjectPropertyReference::GetEncodedLength() const {

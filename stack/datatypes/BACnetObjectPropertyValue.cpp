@@ -29,12 +29,12 @@ constexpr std::uint32_t kLowestPriority = 16;
 
 }  // namespace
 
-BACnetObjectPropertyValue::BACnetObjectPropertyValue() : BACnetObjectPropertyAddress(kValueTexts) {
+BACnetObjectPropertyValue::BACnetObjectPropertyValue() : BACnetValue(kValueTexts) {
     BACnetObjectPropertyValue::Reset();
 }
 
 BACnetObjectPropertyValue::BACnetObjectPropertyValue(const BACnetObjectPropertyValue& other)
-    : BACnetObjectPropertyAddress(other), value_(CloneHeldValue(other.value_.get())), priority_(other.priority_) {
+    : BACnetValue(other), value_(CloneHeldValue(other.value_.get())), priority_(other.priority_) {
     SetValid(other.IsValid() && (other.value_ == nullptr) == (value_ == nullptr));
 }
 
@@ -80,14 +80,6 @@ std::uint16_t BACnetObjectPropertyValue::Encode(std::uint8_t* buffer, std::uint1
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetObjectPropertyValue::Clone() const {
-    return new (std::nothrow) BACnetObjectPropertyValue(*this);
-}
-
-std::uint8_t BACnetObjectPropertyValue::GetDatatype() const {
-    return BACnetStackDatatype::kObjectPropertyValue;
 }
 
 std::uint16_t BACnetObjectPropertyValue::GetEncodedLength() const {

@@ -57,14 +57,6 @@ std::uint16_t BACnetPropertyReference::Encode(std::uint8_t* buffer, std::uint16_
     return encoder.Written();
 }
 
-BACnetObjectBase* BACnetPropertyReference::Clone() const {
-    return new (std::nothrow) BACnetPropertyReference(*this);
-}
-
-std::uint8_t BACnetPropertyReference::GetDatatype() const {
-    return BACnetStackDatatype::kPropertyReference;
-}
-
 std::uint16_t BACnetPropertyReference::GetEncodedLength() const {
     const std::uint16_t index = HasArrayIndex() ? arrayIndex_.GetEncodedLength() : 0;
     return static_cast<std::uint16_t>(propertyIdentifier_.GetEncodedLength() + index);

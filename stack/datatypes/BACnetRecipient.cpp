@@ -129,14 +129,6 @@ std::uint16_t BACnetRecipient::Encode(std::uint8_t* buffer, std::uint16_t capaci
     return encoded ? encoder.Written() : 0;
 }
 
-BACnetObjectBase* BACnetRecipient::Clone() const {
-    return new (std::nothrow) BACnetRecipient(*this);
-}
-
-std::uint8_t BACnetRecipient::GetDatatype() const {
-    return BACnetStackDatatype::kRecipient;
-}
-
 std::uint16_t BACnetRecipient::GetEncodedLength() const {
     if (device_.IsValid()) {
         return device_.GetEncodedLength();

@@ -38,7 +38,7 @@ BACnetPrimitiveBitSTRING::BACnetPrimitiveBitSTRING(const bool* bits, std::uint32
     SetValue(bits, count);
 }
 
-BACnetPrimitiveBitSTRING::BACnetPrimitiveBitSTRING(const BACnetPrimitiveBitSTRING& other) : BACnetPrimitiveBase() {
+BACnetPrimitiveBitSTRING::BACnetPrimitiveBitSTRING(const BACnetPrimitiveBitSTRING& other) : BACnetValue() {
     BACnetPrimitiveBitSTRING::Reset();
     *this = other;
 }
@@ -51,14 +51,6 @@ BACnetPrimitiveBitSTRING& BACnetPrimitiveBitSTRING::operator=(const BACnetPrimit
         BACnetPrimitiveBase::operator=(other);
     }
     return *this;
-}
-
-BACnetObjectBase* BACnetPrimitiveBitSTRING::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveBitSTRING(*this);
-}
-
-std::uint8_t BACnetPrimitiveBitSTRING::GetDatatype() const {
-    return BACnetStackDatatype::kBitString;
 }
 
 std::uint16_t BACnetPrimitiveBitSTRING::GetEncodedLength() const {

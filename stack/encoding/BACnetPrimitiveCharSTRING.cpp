@@ -42,7 +42,7 @@ BACnetPrimitiveCharSTRING::BACnetPrimitiveCharSTRING(const std::uint8_t* octets,
 }
 
 BACnetPrimitiveCharSTRING::BACnetPrimitiveCharSTRING(const BACnetPrimitiveCharSTRING& other)
-    : BACnetPrimitiveBase(other), text_(other.text_), characterSet_(other.characterSet_) {}
+    : BACnetValue(other), text_(other.text_), characterSet_(other.characterSet_) {}
 
 BACnetPrimitiveCharSTRING& BACnetPrimitiveCharSTRING::operator=(const BACnetPrimitiveCharSTRING& other) {
     if (this != &other) {
@@ -51,14 +51,6 @@ BACnetPrimitiveCharSTRING& BACnetPrimitiveCharSTRING::operator=(const BACnetPrim
         BACnetPrimitiveBase::operator=(other);
     }
     return *this;
-}
-
-BACnetObjectBase* BACnetPrimitiveCharSTRING::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveCharSTRING(*this);
-}
-
-std::uint8_t BACnetPrimitiveCharSTRING::GetDatatype() const {
-    return BACnetStackDatatype::kCharacterString;
 }
 
 std::uint16_t BACnetPrimitiveCharSTRING::GetEncodedLength() const {

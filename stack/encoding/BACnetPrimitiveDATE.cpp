@@ -35,7 +35,7 @@ const BACnetFourOctetPrimitive::Traits BACnetPrimitiveDATE::kTraits = {
     "Invalid primitive date object",
 };
 
-BACnetPrimitiveDATE::BACnetPrimitiveDATE() : BACnetFourOctetPrimitive(kTraits) {}
+BACnetPrimitiveDATE::BACnetPrimitiveDATE() : BACnetCloneable(kTraits) {}
 
 BACnetPrimitiveDATE::BACnetPrimitiveDATE(std::uint8_t year, std::uint8_t month, std::uint8_t day,
                                          std::uint8_t weekday)
@@ -45,10 +45,6 @@ BACnetPrimitiveDATE::BACnetPrimitiveDATE(std::uint8_t year, std::uint8_t month, 
 
 bool BACnetPrimitiveDATE::SetValue(std::uint8_t year, std::uint8_t month, std::uint8_t day, std::uint8_t weekday) {
     return StoreFields({year, month, day, weekday});
-}
-
-BACnetObjectBase* BACnetPrimitiveDATE::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveDATE(*this);
 }
 
 bool BACnetPrimitiveDATE::IsPattern() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetFourOctetPrimitive.h"
+#include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace ZyrBACnetStack {
 // weekday, each 255 when unspecified. Month 13 and 14 are the odd and even
 // months; day 32 is the last day of the month, 33 and 34 the odd and even
 // days; weekday 1 is Monday, 7 Sunday.
-class BACnetPrimitiveDATE : public BACnetFourOctetPrimitive {
+class BACnetPrimitiveDATE : public BACnetCloneable<BACnetPrimitiveDATE, BACnetFourOctetPrimitive> {
     BACNET_LOG_CLASS(BACnetPrimitiveDATE)
 public:
     static constexpr std::uint8_t kOddMonths = 13;
@@ -23,8 +24,6 @@ public:
 
     BACnetPrimitiveDATE();
     BACnetPrimitiveDATE(std::uint8_t year, std::uint8_t month, std::uint8_t day, std::uint8_t weekday);
-
-    BACnetObjectBase* Clone() const override;
 
     std::string GetName() const override { return "Date"; }
     // "March, 15, 2024, Friday"; a field outside its values gives "Invalid ...".

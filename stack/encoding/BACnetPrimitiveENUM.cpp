@@ -59,14 +59,6 @@ std::uint16_t BACnetPrimitiveENUM::Encode(std::uint8_t* buffer, std::uint16_t ca
     return EncodeNumeric(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid primitive enum object", value_);
 }
 
-BACnetObjectBase* BACnetPrimitiveENUM::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveENUM(*this);
-}
-
-std::uint8_t BACnetPrimitiveENUM::GetDatatype() const {
-    return BACnetStackDatatype::kEnumerated;
-}
-
 std::uint16_t BACnetPrimitiveENUM::GetEncodedLength() const {
     return GetNumericEncodedLength();
 }

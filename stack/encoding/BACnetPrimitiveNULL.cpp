@@ -69,14 +69,6 @@ std::uint16_t BACnetPrimitiveNULL::Encode(std::uint8_t* buffer, std::uint16_t ca
     return written;
 }
 
-BACnetObjectBase* BACnetPrimitiveNULL::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveNULL(*this);
-}
-
-std::uint8_t BACnetPrimitiveNULL::GetDatatype() const {
-    return BACnetStackDatatype::kNull;
-}
-
 bool BACnetPrimitiveNULL::IsEqual(const BACnetObjectBase* other) const {
     return other != nullptr && other->GetDatatype() == BACnetStackDatatype::kNull;
 }

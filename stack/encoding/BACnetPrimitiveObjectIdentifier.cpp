@@ -65,14 +65,6 @@ std::uint16_t BACnetPrimitiveObjectIdentifier::Encode(std::uint8_t* buffer, std:
                          "Invalid primitive object identifier object", rawValue_);
 }
 
-BACnetObjectBase* BACnetPrimitiveObjectIdentifier::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveObjectIdentifier(*this);
-}
-
-std::uint8_t BACnetPrimitiveObjectIdentifier::GetDatatype() const {
-    return BACnetStackDatatype::kObjectIdentifier;
-}
-
 void BACnetPrimitiveObjectIdentifier::Reset() {
     BACnetPrimitiveBase::Reset();
     tag_.SetTagNumber(BACnetStackDatatype::kObjectIdentifier);

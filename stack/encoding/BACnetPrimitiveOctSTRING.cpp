@@ -23,7 +23,7 @@ BACnetPrimitiveOctSTRING::BACnetPrimitiveOctSTRING(const std::uint8_t* octets, s
     SetValue(octets, length);
 }
 
-BACnetPrimitiveOctSTRING::BACnetPrimitiveOctSTRING(const BACnetPrimitiveOctSTRING& other) : BACnetPrimitiveBase() {
+BACnetPrimitiveOctSTRING::BACnetPrimitiveOctSTRING(const BACnetPrimitiveOctSTRING& other) : BACnetValue() {
     BACnetPrimitiveOctSTRING::Reset();
     *this = other;
 }
@@ -34,14 +34,6 @@ BACnetPrimitiveOctSTRING& BACnetPrimitiveOctSTRING::operator=(const BACnetPrimit
         BACnetPrimitiveBase::operator=(other);
     }
     return *this;
-}
-
-BACnetObjectBase* BACnetPrimitiveOctSTRING::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveOctSTRING(*this);
-}
-
-std::uint8_t BACnetPrimitiveOctSTRING::GetDatatype() const {
-    return BACnetStackDatatype::kOctetString;
 }
 
 std::uint16_t BACnetPrimitiveOctSTRING::GetEncodedLength() const {

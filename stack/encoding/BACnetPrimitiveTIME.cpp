@@ -20,7 +20,7 @@ const BACnetFourOctetPrimitive::Traits BACnetPrimitiveTIME::kTraits = {
     "Invalid primitive time object",
 };
 
-BACnetPrimitiveTIME::BACnetPrimitiveTIME() : BACnetFourOctetPrimitive(kTraits) {}
+BACnetPrimitiveTIME::BACnetPrimitiveTIME() : BACnetCloneable(kTraits) {}
 
 BACnetPrimitiveTIME::BACnetPrimitiveTIME(std::uint8_t hour, std::uint8_t minute, std::uint8_t second,
                                          std::uint8_t hundredths)
@@ -31,10 +31,6 @@ BACnetPrimitiveTIME::BACnetPrimitiveTIME(std::uint8_t hour, std::uint8_t minute,
 bool BACnetPrimitiveTIME::SetValue(std::uint8_t hour, std::uint8_t minute, std::uint8_t second,
                                    std::uint8_t hundredths) {
     return StoreFields({hour, minute, second, hundredths});
-}
-
-BACnetObjectBase* BACnetPrimitiveTIME::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveTIME(*this);
 }
 
 bool BACnetPrimitiveTIME::IsPattern() const {

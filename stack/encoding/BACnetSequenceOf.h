@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetSequenceOfBase.h"
+#include "stack/encoding/BACnetValue.h"
 
 #include <cstddef>
 #include <new>
@@ -18,31 +19,30 @@ struct BACnetSequenceOfElement;
 // BACnetSequenceOfBase). `T` is a value class with a default constructor
 // that makes an empty element ready for Decode; an entry may be of a class
 // derived from `T`, and copies keep each entry's class through its Clone.
+// Clone gives a plain instance also for a class derived from the list.
 //
 // Holders add elements with InsertAndTakeControl and read them by position.
 template <class T>
-class BACnetSequenceOf : public BACnetSequenceOfBase {
+class BACnetSequenceOf : public BACnetCloneable<BACnetSequenceOf<T>, BACnetSequenceOfBase> {
 public:
     BACnetSequenceOf() = default;
-    BACnetSequenceOf(const BACnetSequenceOf& other) : BACnetSequenceOfBase() { AssignElements(other); }
+    BACnetSequenceOf(const BACnetSequenceOf& other) : BACnetCloneable<BACnetSequenceOf, BACnetSequenceOfBase>() {
+        this->AssignElements(other);
+    }
     // The source's context tag is not copied.
     BACnetSequenceOf& operator=(const BACnetSequenceOf& other) {
-        AssignElements(other);
+        this->AssignElements(other);
         return *this;
     }
     ~BACnetSequenceOf() override = default;
 
-    // A copy of this list (a plain instance also for a class derived from
-    // it); null when memory runs out.
-    BACnetObjectBase* Clone() const override { return new (std::nothrow) BACnetSequenceOf(*this); }
-
     // Appends `element`, created on the heap, and takes it over; marks the
     // list valid. The element is not examined. Null is refused.
-    bool InsertAndTakeControl(T* element) { return AppendAndTakeControl(element); }
+    bool InsertAndTakeControl(T* element) { return this->AppendAndTakeControl(element); }
     // The element at the zero-based index, still owned by the list; null
     // when the index is not below the count.
-    T* GetElementAtOffset(std::size_t index) { return static_cast<T*>(ElementAt(index)); }
-    const T* GetElementAtOffset(std::size_t index) const { return static_cast<const T*>(ElementAt(index)); }
+    T* GetElementAtOffset(std::size_t index) { return static_cast<T*>(this->ElementAt(index)); }
+    const T* GetElementAtOffset(std::size_t index) const { return static_cast<const T*>(this->ElementAt(index)); }
 
 private:
     BACnetObjectBase* NewElement() const override { return new (std::nothrow) T(); }

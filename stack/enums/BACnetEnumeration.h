@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
@@ -18,16 +19,13 @@ namespace ZyrBACnetStack {
 // primitive's. `Derived` supplies `kTypeName` and `ValueNames()` through
 // BACNET_ENUMERATION_MEMBERS.
 template <class Derived>
-class BACnetEnumeration : public BACnetPrimitiveENUM {
+class BACnetEnumeration : public BACnetCloneable<Derived, BACnetPrimitiveENUM> {
 public:
     using Inherited = BACnetEnumeration;
 
     BACnetEnumeration() = default;
-    explicit BACnetEnumeration(std::uint32_t value) : BACnetPrimitiveENUM(value) {}
+    explicit BACnetEnumeration(std::uint32_t value) : BACnetCloneable<Derived, BACnetPrimitiveENUM>(value) {}
 
-    BACnetObjectBase* Clone() const override {
-        return new (std::nothrow) Derived(static_cast<const Derived&>(*this));
-    }
     const BACnetValueNameMap& GetValueNames() const override { return Derived::ValueNames(); }
     std::string GetName() const override { return std::string(Derived::kTypeName); }
 };

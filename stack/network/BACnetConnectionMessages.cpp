@@ -41,10 +41,6 @@ void BACnetEstablishConnectionToNetwork::Reset() {
     terminationTime_ = 0;
 }
 
-BACnetNetworkLayerProtocolMessage* BACnetEstablishConnectionToNetwork::Clone() const {
-    return new (std::nothrow) BACnetEstablishConnectionToNetwork(*this);
-}
-
 bool BACnetEstablishConnectionToNetwork::GetAttributes(RenderableAttributes& attributes) const {
     attributes["dnet"] = UIntToString(dnet_);
     attributes["terminationTime"] = UIntToString(terminationTime_);
@@ -70,10 +66,6 @@ std::uint16_t BACnetDisconnectConnectionToNetwork::Encode(std::uint8_t* buffer, 
     }
     WriteNetworkU16(buffer, dnet_);
     return 2;
-}
-
-BACnetNetworkLayerProtocolMessage* BACnetDisconnectConnectionToNetwork::Clone() const {
-    return new (std::nothrow) BACnetDisconnectConnectionToNetwork(*this);
 }
 
 bool BACnetDisconnectConnectionToNetwork::GetAttributes(RenderableAttributes& attributes) const {

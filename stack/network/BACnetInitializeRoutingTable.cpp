@@ -20,7 +20,7 @@ bool HasRecord(const BACnetStackErrorContainer* errorContainer) {
 }  // namespace
 
 BACnetInitializeRoutingTable::BACnetInitializeRoutingTable(const BACnetInitializeRoutingTable& other)
-    : BACnetNetworkLayerProtocolMessage(other) {
+    : BACnetValue(other) {
     AddPorts(other.entries_);
 }
 
@@ -90,10 +90,6 @@ std::uint16_t BACnetInitializeRoutingTable::Encode(std::uint8_t* buffer, std::ui
     return static_cast<std::uint16_t>(position);
 }
 
-BACnetNetworkLayerProtocolMessage* BACnetInitializeRoutingTable::Clone() const {
-    return new (std::nothrow) BACnetInitializeRoutingTable(*this);
-}
-
 bool BACnetInitializeRoutingTable::GetAttributes(RenderableAttributes& attributes) const {
     attributes["numberOfPorts"] = UIntToString(GetNumberOfPorts());
     return true;
@@ -116,10 +112,6 @@ bool BACnetInitializeRoutingTable::AddPorts(const std::vector<BACnetRoutingTable
     }
     entries_ = entries;
     return true;
-}
-
-BACnetNetworkLayerProtocolMessage* BACnetInitializeRoutingTableAck::Clone() const {
-    return new (std::nothrow) BACnetInitializeRoutingTableAck(*this);
 }
 
 }  // namespace ZyrBACnetStack

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/ICodable.h"
 #include "stack/encoding/IRenderable.h"
 
+#include <concepts>
 #include <cstdint>
 
 namespace ZyrBACnetStack {
@@ -85,6 +87,16 @@ protected:
     static bool CheckEncodeRoom(const std::uint8_t* buffer, std::uint16_t capacity, std::uint16_t size,
                                 BACnetLogSite site, const char* invalidText, const char* spaceText,
                                 BACnetStackErrorContainer* errorContainer);
+};
+
+// The type code of a network layer message class is its message type.
+template <class Base, std::uint8_t kCode>
+    requires std::derived_from<Base, BACnetNetworkLayerProtocolMessage>
+class BACnetTypeCode<Base, kCode> : public Base {
+public:
+    using Base::Base;
+
+    std::uint8_t GetMessageType() const override { return kCode; }
 };
 
 }  // namespace ZyrBACnetStack

@@ -57,10 +57,6 @@ void BACnetNetworkLayerVendorProprietaryMessage::Reset() {
     data_.clear();
 }
 
-BACnetNetworkLayerProtocolMessage* BACnetNetworkLayerVendorProprietaryMessage::Clone() const {
-    return new (std::nothrow) BACnetNetworkLayerVendorProprietaryMessage(*this);
-}
-
 bool BACnetNetworkLayerVendorProprietaryMessage::SetData(const std::uint8_t* data, std::uint32_t length) {
     if (length > kMaxDataLength) {
         BACNET_LOG_ERROR("Too many bytes for the vendor proprietary network layer message data. dataLength=[%u], "

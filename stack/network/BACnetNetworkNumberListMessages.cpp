@@ -101,26 +101,14 @@ BACnetIAmRouterToNetwork::BACnetIAmRouterToNetwork(const std::uint16_t* networkN
     }
 }
 
-BACnetNetworkLayerProtocolMessage* BACnetIAmRouterToNetwork::Clone() const {
-    return new (std::nothrow) BACnetIAmRouterToNetwork(*this);
-}
-
 BACnetRouterBusyToNetwork::BACnetRouterBusyToNetwork(const std::vector<std::uint16_t>& networkNumbers)
     : BACnetRouterBusyToNetwork() {
     AddNetworkNumbers(networkNumbers);
 }
 
-BACnetNetworkLayerProtocolMessage* BACnetRouterBusyToNetwork::Clone() const {
-    return new (std::nothrow) BACnetRouterBusyToNetwork(*this);
-}
-
 BACnetRouterAvailableToNetwork::BACnetRouterAvailableToNetwork(const std::vector<std::uint16_t>& networkNumbers)
     : BACnetRouterAvailableToNetwork() {
     AddNetworkNumbers(networkNumbers);
-}
-
-BACnetNetworkLayerProtocolMessage* BACnetRouterAvailableToNetwork::Clone() const {
-    return new (std::nothrow) BACnetRouterAvailableToNetwork(*this);
 }
 
 }  // namespace ZyrBACnetStack

@@ -96,10 +96,6 @@ void BACnetICouldBeRouterToNetwork::Reset() {
     performanceIndex_ = kDefaultPerformanceIndex;
 }
 
-BACnetNetworkLayerProtocolMessage* BACnetICouldBeRouterToNetwork::Clone() const {
-    return new (std::nothrow) BACnetICouldBeRouterToNetwork(*this);
-}
-
 bool BACnetICouldBeRouterToNetwork::GetAttributes(RenderableAttributes& attributes) const {
     attributes["networkNumber"] = UIntToString(networkNumber_);
     attributes["performanceIndex"] = UIntToString(performanceIndex_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 
@@ -38,7 +39,9 @@ private:
 
 // I-Could-Be-Router-To-Network (0x02): a half-router offering a network
 // with its performance index.
-class BACnetICouldBeRouterToNetwork : public BACnetNetworkLayerProtocolMessage {
+class BACnetICouldBeRouterToNetwork
+    : public BACnetValue<BACnetICouldBeRouterToNetwork, BACnetNetworkMessageType::kICouldBeRouterToNetwork,
+                         BACnetNetworkLayerProtocolMessage> {
     BACNET_LOG_CLASS(BACnetICouldBeRouterToNetwork)
 public:
     static constexpr std::uint8_t kDefaultPerformanceIndex = 255;
@@ -48,8 +51,6 @@ public:
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
     void Reset() override;
-    BACnetNetworkLayerProtocolMessage* Clone() const override;
-    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kICouldBeRouterToNetwork; }
 
     std::string GetName() const override { return "ICouldBeRouterToNetwork"; }
     bool GetAttributes(RenderableAttributes& attributes) const override;

@@ -49,7 +49,7 @@ BACnetRoutingTableEntry::BACnetRoutingTableEntry(std::uint16_t connectedDnet, st
     SetValid(SetPortInfo(portInfo, portInfoLength));
 }
 
-BACnetRoutingTableEntry::BACnetRoutingTableEntry(const BACnetRoutingTableEntry& other) : BACnetObjectBase(other) {
+BACnetRoutingTableEntry::BACnetRoutingTableEntry(const BACnetRoutingTableEntry& other) : BACnetValue(other) {
     CopyFrom(other);
 }
 
@@ -128,10 +128,6 @@ std::uint16_t BACnetRoutingTableEntry::Encode(std::uint8_t* buffer, std::uint16_
     buffer[3] = portInfoLength_;
     std::copy(portInfo_.begin(), portInfo_.begin() + portInfoLength_, buffer + kHeaderLength);
     return needed;
-}
-
-BACnetObjectBase* BACnetRoutingTableEntry::Clone() const {
-    return new (std::nothrow) BACnetRoutingTableEntry(*this);
 }
 
 void BACnetRoutingTableEntry::Reset() {

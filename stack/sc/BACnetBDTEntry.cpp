@@ -40,10 +40,6 @@ BACnetBDTEntry::BACnetBDTEntry(const std::uint8_t* ipAddress, std::uint8_t ipAdd
     }
 }
 
-BACnetObjectBase* BACnetBDTEntry::Clone() const {
-    return new (std::nothrow) BACnetBDTEntry(*this);
-}
-
 void BACnetBDTEntry::Reset() {
     bbmdAddress_.Reset();
     broadcastMask_.Reset();

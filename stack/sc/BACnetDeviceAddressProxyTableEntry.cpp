@@ -26,10 +26,6 @@ BACnetDeviceAddressProxyTableEntry::BACnetDeviceAddressProxyTableEntry() {
     BACnetDeviceAddressProxyTableEntry::Reset();
 }
 
-BACnetObjectBase* BACnetDeviceAddressProxyTableEntry::Clone() const {
-    return new (std::nothrow) BACnetDeviceAddressProxyTableEntry(*this);
-}
-
 void BACnetDeviceAddressProxyTableEntry::Reset() {
     address_.Reset();
     iAm_.Reset();

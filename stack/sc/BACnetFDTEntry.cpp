@@ -40,7 +40,7 @@ BACnetFDTEntry::BACnetFDTEntry(const std::uint8_t* address, std::uint8_t length,
     SetIpAddress(address, length, timeToLive, remainingTimeToLive);
 }
 
-BACnetFDTEntry::BACnetFDTEntry(const BACnetFDTEntry& other) : BACnetObjectBase() {
+BACnetFDTEntry::BACnetFDTEntry(const BACnetFDTEntry& other) : BACnetValue() {
     BACnetFDTEntry::Reset();
     *this = other;
 }
@@ -56,10 +56,6 @@ BACnetFDTEntry& BACnetFDTEntry::operator=(const BACnetFDTEntry& other) {
     }
     SetContextTag(other.GetContextTag());
     return *this;
-}
-
-BACnetObjectBase* BACnetFDTEntry::Clone() const {
-    return new (std::nothrow) BACnetFDTEntry(*this);
 }
 
 void BACnetFDTEntry::Reset() {

@@ -31,7 +31,7 @@ BACnetHealth::BACnetHealth() {
     BACnetHealth::Reset();
 }
 
-BACnetHealth::BACnetHealth(const BACnetHealth& other) : BACnetObjectBase() {
+BACnetHealth::BACnetHealth(const BACnetHealth& other) : BACnetValue() {
     BACnetHealth::Reset();
     *this = other;
 }
@@ -51,10 +51,6 @@ BACnetHealth& BACnetHealth::operator=(const BACnetHealth& other) {
 
 BACnetHealth::~BACnetHealth() {
     BACnetHealth::Reset();
-}
-
-BACnetObjectBase* BACnetHealth::Clone() const {
-    return new (std::nothrow) BACnetHealth(*this);
 }
 
 void BACnetHealth::Reset() {

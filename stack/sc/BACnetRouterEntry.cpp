@@ -42,10 +42,6 @@ BACnetRouterEntry::BACnetRouterEntry() {
     BACnetRouterEntry::Reset();
 }
 
-BACnetObjectBase* BACnetRouterEntry::Clone() const {
-    return new (std::nothrow) BACnetRouterEntry(*this);
-}
-
 void BACnetRouterEntry::Reset() {
     networkNumber_.Reset();
     macAddress_.Reset();

@@ -51,10 +51,6 @@ BACnetSCDirectConnection::BACnetSCDirectConnection() {
     BACnetSCDirectConnection::Reset();
 }
 
-BACnetObjectBase* BACnetSCDirectConnection::Clone() const {
-    return new (std::nothrow) BACnetSCDirectConnection(*this);
-}
-
 void BACnetSCDirectConnection::Reset() {
     // An empty URI and state 0 (not connected), so that a value whose URI or
     // state alone is set encodes.

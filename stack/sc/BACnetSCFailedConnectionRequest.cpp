@@ -37,10 +37,6 @@ BACnetSCFailedConnectionRequest::BACnetSCFailedConnectionRequest() {
     BACnetSCFailedConnectionRequest::Reset();
 }
 
-BACnetObjectBase* BACnetSCFailedConnectionRequest::Clone() const {
-    return new (std::nothrow) BACnetSCFailedConnectionRequest(*this);
-}
-
 void BACnetSCFailedConnectionRequest::Reset() {
     BACnetObjectBase::Reset();
     timestamp_ = BACnetDateTime(0, 0);

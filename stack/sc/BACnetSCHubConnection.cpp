@@ -31,10 +31,6 @@ BACnetSCHubConnection::BACnetSCHubConnection() {
     BACnetSCHubConnection::Reset();
 }
 
-BACnetObjectBase* BACnetSCHubConnection::Clone() const {
-    return new (std::nothrow) BACnetSCHubConnection(*this);
-}
-
 void BACnetSCHubConnection::Reset() {
     BACnetObjectBase::Reset();
     connectionState_.SetValue(0);

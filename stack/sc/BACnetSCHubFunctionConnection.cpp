@@ -50,10 +50,6 @@ BACnetSCHubFunctionConnection::BACnetSCHubFunctionConnection() {
     BACnetSCHubFunctionConnection::Reset();
 }
 
-BACnetObjectBase* BACnetSCHubFunctionConnection::Clone() const {
-    return new (std::nothrow) BACnetSCHubFunctionConnection(*this);
-}
-
 void BACnetSCHubFunctionConnection::Reset() {
     connectionState_.Reset();
     connectTimestamp_.Reset();

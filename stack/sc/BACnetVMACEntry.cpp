@@ -25,10 +25,6 @@ BACnetVMACEntry::BACnetVMACEntry() {
     BACnetVMACEntry::Reset();
 }
 
-BACnetObjectBase* BACnetVMACEntry::Clone() const {
-    return new (std::nothrow) BACnetVMACEntry(*this);
-}
-
 void BACnetVMACEntry::Reset() {
     virtualMacAddress_.Reset();
     nativeMacAddress_.Reset();

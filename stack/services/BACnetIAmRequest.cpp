@@ -39,10 +39,6 @@ BACnetIAmRequest::BACnetIAmRequest(std::uint32_t deviceInstance, std::uint32_t m
     SetValid(set);
 }
 
-BACnetObjectBase* BACnetIAmRequest::Clone() const {
-    return new (std::nothrow) BACnetIAmRequest(*this);
-}
-
 void BACnetIAmRequest::Reset() {
     deviceIdentifier_.Reset();
     maxApduLengthAccepted_.Reset();

@@ -84,10 +84,6 @@ std::uint16_t BACnetOpaqueServiceError::Encode(std::uint8_t* buffer, std::uint16
     return static_cast<std::uint16_t>(2 + used + parameters_.size());
 }
 
-BACnetObjectBase* BACnetOpaqueServiceError::Clone() const {
-    return new (std::nothrow) BACnetOpaqueServiceError(*this);
-}
-
 std::uint16_t BACnetOpaqueServiceError::GetEncodedLength() const {
     return static_cast<std::uint16_t>(2 + BACnetErrorBase::GetEncodedLength() + parameters_.size());
 }
