@@ -44,7 +44,9 @@ private:                        \
 // The site of the calling method, under the class (or namespace) it is in;
 // for a helper that logs on behalf of its caller.
 #define BACNET_LOG_SITE (::ZyrBACnetStack::BACnetLogSite{kLogScope, __func__})
-// The site of another method of the calling class, named by hand.
+// The site of another method of the calling class, named by hand. An
+// operator names itself so too, so that its name reads the same whatever
+// the compiler's __func__ for it.
 #define BACNET_LOG_SITE_IN(method) (::ZyrBACnetStack::BACnetLogSite{kLogScope, method})
 // The calling method under another scope: for a base or a member that logs
 // under the name of the class it works for.
