@@ -7,7 +7,7 @@
 #include "common/NumericText.h"
 #include "hub/runtime/CommandLine.h"
 #include "hub/runtime/HubSettings.h"
-#include "hub/runtime/LogMessage.h"
+#include "hub/log/LogMessage.h"
 #include "platform/FileSecurity.h"
 
 namespace ZyrSc {

@@ -1,8 +1,8 @@
 #include "hub/transport/ScCertificateChecks.h"
 
-#include "hub/runtime/LogMessage.h"
-#include "hub/runtime/LogText.h"
-#include "hub/runtime/ScEventRing.h"
+#include "hub/log/LogMessage.h"
+#include "hub/log/LogText.h"
+#include "hub/log/ScEventRing.h"
 #include "hub/transport/OpenSslHandles.h"
 
 #include <libwebsockets.h>

@@ -1,8 +1,8 @@
 // Who a peer is, learnt from the two BVLC-SC messages that pass at its
 // connect, and the rate-limit refusal line.
-#include "hub/runtime/LogMessage.h"
-#include "hub/runtime/LogText.h"
-#include "hub/runtime/ScEventRing.h"
+#include "hub/log/LogMessage.h"
+#include "hub/log/LogText.h"
+#include "hub/log/ScEventRing.h"
 #include "hub/transport/BvlcScPeek.h"
 #include "hub/transport/ScTransport.h"
 

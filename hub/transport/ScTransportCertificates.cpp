@@ -1,8 +1,8 @@
 // The transport's certificate files: the checks before a TLS context is
 // made, the revocation list of each context, and the reload.
 #include "hub/certs/KeyPassword.h"
-#include "hub/runtime/LogMessage.h"
-#include "hub/runtime/LogText.h"
+#include "hub/log/LogMessage.h"
+#include "hub/log/LogText.h"
 #include "hub/transport/OpenSslHandles.h"
 #include "hub/transport/ScCertificateChecks.h"
 #include "hub/transport/ScTransport.h"

@@ -2,10 +2,10 @@
 // hub, made anew on every dial so that it reads the certificate files as
 // they are then.
 #include "hub/certs/KeyPassword.h"
-#include "hub/runtime/LogMessage.h"
-#include "hub/runtime/LogText.h"
-#include "hub/runtime/KeyLog.h"
-#include "hub/runtime/ScEventRing.h"
+#include "hub/log/LogMessage.h"
+#include "hub/log/LogText.h"
+#include "hub/log/KeyLogFile.h"
+#include "hub/log/ScEventRing.h"
 #include "hub/transport/ParseWssUri.h"
 #include "hub/transport/ScCertificateChecks.h"
 #include "hub/transport/ScConnectionText.h"

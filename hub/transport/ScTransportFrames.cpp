@@ -1,6 +1,6 @@
 // Whole BVLC-SC messages between the connections and the stack: reassembly
 // and the receive queue, the transmit queues, writing, and closing.
-#include "hub/runtime/LogMessage.h"
+#include "hub/log/LogMessage.h"
 #include "hub/transport/BvlcScPeek.h"
 #include "hub/transport/ScTransport.h"
 

@@ -1,10 +1,10 @@
 // The listener of the hub function: start, stop, retry, service, and the
 // libwebsockets events of an accepted connection from TCP to closed.
 #include "hub/certs/KeyPassword.h"
-#include "hub/runtime/LogMessage.h"
-#include "hub/runtime/LogText.h"
-#include "hub/runtime/KeyLog.h"
-#include "hub/runtime/ScEventRing.h"
+#include "hub/log/LogMessage.h"
+#include "hub/log/LogText.h"
+#include "hub/log/KeyLogFile.h"
+#include "hub/log/ScEventRing.h"
 #include "hub/transport/ParseWssUri.h"
 #include "hub/transport/ScCertificateChecks.h"
 #include "hub/transport/ScConnectionText.h"

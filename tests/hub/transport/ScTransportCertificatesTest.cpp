@@ -1,6 +1,6 @@
 #include "hub/certs/KeyPassword.h"
 #include "hub/transport/ScCertificateChecks.h"
-#include "hub/runtime/ScEventRing.h"
+#include "hub/log/ScEventRing.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/ScTransportTestBed.h"
 

@@ -1,4 +1,4 @@
-#include "hub/runtime/ScEventRing.h"
+#include "hub/log/ScEventRing.h"
 #include "tests/support/ScTestHubServer.h"
 #include "tests/support/ScTransportTestBed.h"
 

@@ -1,5 +1,5 @@
-#include "hub/runtime/KeyLog.h"
-#include "hub/runtime/ScEventRing.h"
+#include "hub/log/KeyLogFile.h"
+#include "hub/log/ScEventRing.h"
 #include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/ScTransportTestBed.h"
 
