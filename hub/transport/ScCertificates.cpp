@@ -1,11 +1,10 @@
 // The transport's certificate files: the checks before a TLS context is
-// made, the revocation list of each context, and the reload.
-#include "hub/certs/KeyPassword.h"
-#include "hub/log/LogMessage.h"
+// made and the revocation list of each context.
+#include "hub/transport/ScCertificates.h"
+
 #include "hub/log/LogText.h"
 #include "hub/transport/OpenSslHandles.h"
 #include "hub/transport/ScCertificateChecks.h"
-#include "hub/transport/ScTransport.h"
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -35,9 +34,10 @@ OpenSslPtr<X509> ReadPemCertificate(const std::string& path) {
     return ReadPemFile<X509>(path, [](std::FILE* file) { return PEM_read_X509(file, nullptr, nullptr, nullptr); });
 }
 
-OpenSslPtr<EVP_PKEY> ReadPemPrivateKey(const std::string& path) {
+OpenSslPtr<EVP_PKEY> ReadPemPrivateKey(const std::string& path, const KeyPasswordSource& password) {
+    void* source = const_cast<KeyPasswordSource*>(&password);
     return ReadPemFile<EVP_PKEY>(
-        path, [](std::FILE* file) { return PEM_read_PrivateKey(file, nullptr, PemPasswordCallback, nullptr); });
+        path, [source](std::FILE* file) { return PEM_read_PrivateKey(file, nullptr, PemPasswordFromSource, source); });
 }
 
 bool IsEndOfPemInput(unsigned long error) {
@@ -46,28 +46,7 @@ bool IsEndOfPemInput(unsigned long error) {
 
 }  // namespace
 
-void ScTransport::ReloadCertificates() {
-    if (!wantedListenUri_.empty()) {
-        const std::string uri = wantedListenUri_;
-        std::printf("BACnet/SC: reloading certificates - restarting the listener on %s\n", uri.c_str());
-        CloseListener();
-        lastFailedStart_ = 0;
-        if (!StartListening(uri)) {
-            std::printf("BACnet/SC: could not restart the listener on %s with the new certificates - retrying every "
-                        "%d s\n",
-                        uri.c_str(), 5);
-        }
-    }
-    for (auto& [uri, hub] : hubConnections_) {
-        if (hub->handle != nullptr) {
-            std::printf("BACnet/SC: reloading certificates - closing hub connection %s (the stack re-dials it)\n",
-                        uri.c_str());
-            Disconnect(uri);
-        }
-    }
-}
-
-std::string ScTransport::MissingCertificateFiles() const {
+std::string ScCertificates::MissingFiles() const {
     std::string missing;
     const std::pair<const char*, const std::string*> files[] = {
         {"cert=", &files_.certificate}, {"key=", &files_.key}, {"ca=", &files_.ca}};
@@ -79,8 +58,8 @@ std::string ScTransport::MissingCertificateFiles() const {
     return missing;
 }
 
-bool ScTransport::CheckCertificateFiles() {
-    const std::int64_t now = SteadyNow();
+bool ScCertificates::CheckFiles() {
+    const std::int64_t now = clock_.SteadyNanoseconds();
     const bool writeLines = !lastDiagnostics_ || now - *lastDiagnostics_ >= kDiagnosticsIntervalNs;
     if (writeLines) {
         lastDiagnostics_ = now;
@@ -88,30 +67,30 @@ bool ScTransport::CheckCertificateFiles() {
     bool result = true;
     if (const auto certificate = ReadPemCertificate(files_.certificate)) {
         if (writeLines) {
-            LogCertificateDiagnostics("operational certificate (\"" + files_.certificate + "\")", certificate.get());
+            LogCertificateDiagnostics(log_, "operational certificate (\"" + files_.certificate + "\")", certificate.get());
         }
-        if (const auto key = ReadPemPrivateKey(files_.key)) {
+        if (const auto key = ReadPemPrivateKey(files_.key, keyPassword_)) {
             result = X509_check_private_key(certificate.get(), key.get()) == 1;
             if (writeLines) {
-                LogMessage(result ? kLogInfo : kLogError, "cert diagnostics: private key \"%s\" %s the public key in \"%s\"",
-                           files_.key.c_str(), result ? "MATCHES" : "DOES NOT MATCH", files_.certificate.c_str());
+                log_.Line(result ? kLogInfo : kLogError, "cert diagnostics: private key \"%s\" %s the public key in \"%s\"",
+                          files_.key.c_str(), result ? "MATCHES" : "DOES NOT MATCH", files_.certificate.c_str());
             }
         } else if (writeLines) {
-            LogMessage(kLogWarning, "cert diagnostics: could not parse \"%s\" as a PEM private key - cannot check it against \"%s\"",
-                       files_.key.c_str(), files_.certificate.c_str());
+            log_.Line(kLogWarning, "cert diagnostics: could not parse \"%s\" as a PEM private key - cannot check it against \"%s\"",
+                      files_.key.c_str(), files_.certificate.c_str());
         }
     } else if (writeLines) {
-        LogMessage(kLogWarning,
-                   "cert diagnostics: could not parse \"%s\" as a PEM X.509 certificate - skipping self-diagnosis "
-                   "(lws_create_context will report whether this actually blocks startup)",
-                   files_.certificate.c_str());
+        log_.Line(kLogWarning,
+                  "cert diagnostics: could not parse \"%s\" as a PEM X.509 certificate - skipping self-diagnosis "
+                  "(lws_create_context will report whether this actually blocks startup)",
+                  files_.certificate.c_str());
     }
     if (writeLines) {
         if (const auto ca = ReadPemCertificate(files_.ca)) {
-            LogCertificateDiagnostics("CA certificate (\"" + files_.ca + "\")", ca.get());
+            LogCertificateDiagnostics(log_, "CA certificate (\"" + files_.ca + "\")", ca.get());
         } else {
-            LogMessage(kLogWarning, "cert diagnostics: could not parse \"%s\" as a PEM X.509 certificate - skipping self-diagnosis",
-                       files_.ca.c_str());
+            log_.Line(kLogWarning, "cert diagnostics: could not parse \"%s\" as a PEM X.509 certificate - skipping self-diagnosis",
+                      files_.ca.c_str());
         }
     }
     ERR_clear_error();
@@ -119,9 +98,8 @@ bool ScTransport::CheckCertificateFiles() {
 }
 
 // Only a missing file means "no revocation list"; one that exists but cannot
-// be read, holds no CRL or holds one that does not parse refuses, so that a
-// damaged list never lets revoked certificates through.
-bool ScTransport::LoadRevocationList(SSL_CTX* context, const std::string& path, const char* role) {
+// be read, holds no CRL or holds one that does not parse refuses.
+bool ScCertificates::LoadRevocationList(SSL_CTX* context, const std::string& path, const char* role) {
     if (context == nullptr || path.empty()) {
         return true;
     }
@@ -132,8 +110,8 @@ bool ScTransport::LoadRevocationList(SSL_CTX* context, const std::string& path, 
     OpenSslPtr<BIO> file(BIO_new_file(path.c_str(), "r"));
     if (!file) {
         ERR_clear_error();
-        LogMessage(kLogError, "SC revocation (%s): \"%s\" exists but cannot be read - refusing to start TLS until it is fixed or removed",
-                   role, path.c_str());
+        log_.Line(kLogError, "SC revocation (%s): \"%s\" exists but cannot be read - refusing to start TLS until it is fixed or removed",
+                  role, path.c_str());
         return false;
     }
     X509_STORE* store = SSL_CTX_get_cert_store(context);
@@ -152,23 +130,23 @@ bool ScTransport::LoadRevocationList(SSL_CTX* context, const std::string& path, 
         const bool expired = nextUpdate != nullptr && ASN1_TIME_diff(&days, &seconds, nullptr, nextUpdate) == 1 &&
                              (days < 0 || (days == 0 && seconds < 0));
         const STACK_OF(X509_REVOKED)* revoked = X509_CRL_get_REVOKED(crl.get());
-        LogMessage(expired ? kLogWarning : kLogInfo, "SC revocation (%s): CRL from \"%s\", %d certificate(s) revoked, next update %s%s",
-                   role, issuer.c_str(), revoked != nullptr ? sk_X509_REVOKED_num(revoked) : 0,
-                   RelativeDaysText(nextUpdate).c_str(),
-                   expired ? " - EXPIRED: every certificate from this issuer is refused until a new CRL is installed" : "");
+        log_.Line(expired ? kLogWarning : kLogInfo, "SC revocation (%s): CRL from \"%s\", %d certificate(s) revoked, next update %s%s",
+                  role, issuer.c_str(), revoked != nullptr ? sk_X509_REVOKED_num(revoked) : 0,
+                  RelativeDaysText(nextUpdate).c_str(),
+                  expired ? " - EXPIRED: every certificate from this issuer is refused until a new CRL is installed" : "");
         if (X509_STORE_add_crl(store, crl.get()) == 1) {
             ++added;
         }
     }
     ERR_clear_error();
     if (damaged) {
-        LogMessage(kLogError, "SC revocation (%s): \"%s\" holds a CRL that cannot be parsed - refusing to start TLS until it is fixed or removed",
-                   role, path.c_str());
+        log_.Line(kLogError, "SC revocation (%s): \"%s\" holds a CRL that cannot be parsed - refusing to start TLS until it is fixed or removed",
+                  role, path.c_str());
         return false;
     }
     if (added == 0) {
-        LogMessage(kLogError, "SC revocation (%s): \"%s\" exists but holds no PEM CRL - refusing to start TLS until it is fixed or removed",
-                   role, path.c_str());
+        log_.Line(kLogError, "SC revocation (%s): \"%s\" exists but holds no PEM CRL - refusing to start TLS until it is fixed or removed",
+                  role, path.c_str());
         return false;
     }
     X509_STORE_set_flags(store, X509_V_FLAG_CRL_CHECK);
