@@ -26,8 +26,9 @@ struct ScPendingClose {
 // queue and its WebSocket statuses so that they outlive it, and how many of
 // its messages wait in the receive queue.
 struct ScLinkName {
-    std::shared_ptr<const std::string> uri;  // the listening URI of an accepted connection, the dialled URI of a hub connection
-    std::uint64_t clientNumber = 0;          // of an accepted connection; 0 for a hub connection
+    // The listening URI of an accepted connection, the dialled URI of a hub connection.
+    std::shared_ptr<const std::string> uri;
+    std::uint64_t clientNumber = 0;  // of an accepted connection; 0 for a hub connection
     std::size_t queuedFrames = 0;
 
     bool Accepted() const { return clientNumber != 0; }

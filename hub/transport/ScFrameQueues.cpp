@@ -9,10 +9,12 @@
 namespace ZyrSc {
 
 std::string ScFrameQueues::LinkLabel(const ScLink& link, bool withAddress) {
-    if (link.hub) {
-        return "hub \"" + link.ConnectionString() + "\"";
+    std::string label = link.hub ? "hub \"" : "\"";
+    label.append(link.ConnectionString()).append("\"");
+    if (!link.hub && withAddress) {
+        label.append(" (").append(link.address).append(")");
     }
-    return "\"" + link.ConnectionString() + "\"" + (withAddress ? " (" + link.address + ")" : "");
+    return label;
 }
 
 void ScFrameQueues::RequestClose(lws* wsi, ScLink& link, std::uint16_t code, const std::string& reason) {
