@@ -1,9 +1,9 @@
 #include "stack/network/BACnetNetworkParameters.h"
 
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetAddress.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "stack/app/BACnetBusinessLogic.h"
+#include "stack/datatypes/BACnetPropertyDatatype.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "tests/support/OctetText.h"
@@ -28,36 +28,36 @@ constexpr BACnetDBPropertyProfile::Entry kProfiles[] = {
     {kTimer, 85, true, true, Datatype::kDateTime, false, false},
 };
 
-class BACnetBusinessLogicTest : public testing::Test {
+class BACnetPropertyDatatypeTest : public testing::Test {
 protected:
-    BACnetBusinessLogicTest() : previous_(BACnetDBPropertyProfile::UseProfileTable(kProfiles)) {}
-    ~BACnetBusinessLogicTest() override { BACnetDBPropertyProfile::UseProfileTable(previous_); }
+    BACnetPropertyDatatypeTest() : previous_(BACnetDBPropertyProfile::UseProfileTable(kProfiles)) {}
+    ~BACnetPropertyDatatypeTest() override { BACnetDBPropertyProfile::UseProfileTable(previous_); }
 
     static bool ValueDatatype(const char* hex, std::uint16_t objectType, std::uint32_t property, std::uint8_t& out) {
         const Octets octets = FromHex(hex);
-        return BACnetBusinessLogic::GetPropertyValueDatatype(octets.data(), static_cast<std::uint16_t>(octets.size()),
-                                                             objectType, property, false, 0, &out);
+        return BACnetPropertyDatatype::GetPropertyValueDatatype(
+            octets.data(), static_cast<std::uint16_t>(octets.size()), objectType, property, false, 0, &out);
     }
 
 private:
     std::span<const BACnetDBPropertyProfile::Entry> previous_;
 };
 
-TEST_F(BACnetBusinessLogicTest, DatatypeOfAProperty) {
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 85, false, 0), Datatype::kReal);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 87, false, 0), Datatype::kPriorityArray);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 87, true, 0), Datatype::kUnsignedInteger);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 87, true, 5), Datatype::kPriorityValue);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kMultiStateValue, 110, true, 0), Datatype::kUnsignedInteger);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kMultiStateValue, 110, true, 2), Datatype::kCharacterString);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(128, 85, false, 0), Datatype::kProprietary);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 512, false, 0), Datatype::kProprietary);
+TEST_F(BACnetPropertyDatatypeTest, DatatypeOfAProperty) {
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(kAnalogValue, 85, false, 0), Datatype::kReal);
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(kAnalogValue, 87, false, 0), Datatype::kPriorityArray);
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(kAnalogValue, 87, true, 0), Datatype::kUnsignedInteger);
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(kAnalogValue, 87, true, 5), Datatype::kPriorityValue);
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(kMultiStateValue, 110, true, 0), Datatype::kUnsignedInteger);
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(kMultiStateValue, 110, true, 2), Datatype::kCharacterString);
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(128, 85, false, 0), Datatype::kProprietary);
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(kAnalogValue, 512, false, 0), Datatype::kProprietary);
     StackLogCapture log;
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(kAnalogValue, 77, false, 0), Datatype::kNone);
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(kAnalogValue, 77, false, 0), Datatype::kNone);
     EXPECT_TRUE(log.Contains("Proprietary Properties not yet implemented"));
 }
 
-TEST_F(BACnetBusinessLogicTest, DatatypeOfAWrittenValue) {
+TEST_F(BACnetPropertyDatatypeTest, DatatypeOfAWrittenValue) {
     const struct {
         const char* hex;
         std::uint16_t objectType;
@@ -82,9 +82,9 @@ TEST_F(BACnetBusinessLogicTest, DatatypeOfAWrittenValue) {
     std::uint8_t datatype = 0;
     EXPECT_FALSE(ValueDatatype("09 05", 128, 85, datatype));
     EXPECT_FALSE(ValueDatatype("F8", kAnalogValue, 85, datatype));
-    EXPECT_FALSE(BACnetBusinessLogic::GetPropertyValueDatatype(nullptr, 4, kAnalogValue, 85, false, 0, &datatype));
+    EXPECT_FALSE(BACnetPropertyDatatype::GetPropertyValueDatatype(nullptr, 4, kAnalogValue, 85, false, 0, &datatype));
     const std::uint8_t octet = 0x21;
-    EXPECT_FALSE(BACnetBusinessLogic::GetPropertyValueDatatype(&octet, 1, kAnalogValue, 85, false, 0, nullptr));
+    EXPECT_FALSE(BACnetPropertyDatatype::GetPropertyValueDatatype(&octet, 1, kAnalogValue, 85, false, 0, nullptr));
     EXPECT_TRUE(log.Contains("Writing to proprietary property not implemented yet"));
     EXPECT_TRUE(log.Contains("Decoding tag error"));
     EXPECT_TRUE(log.Contains("Buffer is empty or does not exist"));
