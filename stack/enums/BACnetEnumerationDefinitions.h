@@ -38,6 +38,11 @@ inline BACnetValueNameMap BuildNameMap(BACnetValueNameMap& (*build)(BACnetValueN
 
 }  // namespace ZyrBACnetStack
 
+// A row of a table: its value and name enter the map; a withdrawn value has
+// no name in it.
+#define BACNET_ENUM_VALUE(identifier, value, name) {value, name},
+#define BACNET_ENUM_WITHDRAWN(identifier, value, name)
+// A row of a table that gives no identifiers.
 #define BACNET_ENUM_NAME(value, name) {value, name},
 
 #define BACNET_ENUMERATION_BEGIN(Class) \
