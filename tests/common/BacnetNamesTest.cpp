@@ -35,38 +35,14 @@ std::uint64_t Fingerprint(const char* (*lookup)(std::uint32_t), std::initializer
     return hash;
 }
 
-// The fingerprints were taken from the tables common/ kept of its own, before
-// it derived its names from the stack's enumeration tables.
+// Every object type and property name as it prints: a changed, lost or added
+// name changes the fingerprint.
 TEST(BacnetNames, ObjectTypeAndPropertyNamesStayTheSame) {
     std::size_t named = 0;
     EXPECT_EQ(Fingerprint(&ObjectTypeName, {{0, 1024}}, named), 0x5c0e29fbb3fec9c2u);
     EXPECT_EQ(named, 65u);
     EXPECT_EQ(Fingerprint(&PropertyName, {{0, 1024}, {4194304, 4194400}}, named), 0xa7f70e5f351c8a5eu);
     EXPECT_EQ(named, 522u);
-}
-
-struct NumberName {
-    std::uint32_t number;
-    const char* name;
-};
-
-TEST(BacnetNames, SameAsTheOwnTables) {
-    constexpr NumberName kObjectTypes[] = {
-#define ZYR_OBJECT_TYPE(number, name) {number, name},
-#include "common/ObjectTypeNames.def"
-#undef ZYR_OBJECT_TYPE
-    };
-    constexpr NumberName kProperties[] = {
-#define ZYR_PROPERTY(number, name) {number, name},
-#include "common/PropertyNames.def"
-#undef ZYR_PROPERTY
-    };
-    for (const NumberName& row : kObjectTypes) {
-        EXPECT_STREQ(ObjectTypeName(row.number), row.name) << row.number;
-    }
-    for (const NumberName& row : kProperties) {
-        EXPECT_STREQ(PropertyName(row.number), row.name) << row.number;
-    }
 }
 
 }  // namespace
