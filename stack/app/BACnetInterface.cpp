@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/enums/BACnetObjectType.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ bool BACnetInterface::AddObject(std::uint32_t deviceInstance, std::uint32_t obje
 
 bool BACnetInterface::AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
                                     bool configurationFile, std::uint8_t fileAccessMethod) {
-    if (fileAccessMethod > BACnetDBDevice::kStreamAccess) {
+    if (fileAccessMethod > BACnetFileAccessMethod::kStreamAccess) {
         BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::AddFileObject",
                          "invalid fileAccessMethod=[%u], must be 0 = recordAccess "
                          "or 1 = streamAccess",
@@ -121,7 +122,7 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                                                             std::uint32_t referencePort) {
     static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::AddNetworkPortObjectWithNetworkNumber";
     const std::uint32_t objectIdentifier =
-        BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeNetworkPort, objectInstance);
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, objectInstance);
     const bool existed = database_.ObjectExists(deviceInstance, objectIdentifier);
     if (!database_.AddNetworkPortObject(deviceInstance, objectInstance, networkType, protocolLevel, networkNumber,
                                         networkNumberQuality, referencePort)) {
@@ -130,7 +131,7 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
     if (protocolLevel == kProtocolLevelBACnetApplication) {
         bool claimed = true;
         switch (networkType) {
-            case BACnetStackNetworkPortBase::kNetworkTypeMstp:
+            case BACnetNetworkType::kMstp:
                 claimed = dataLinkLayer_.ClaimMstpDataLinkForNetworkPort(deviceInstance, objectInstance, nullptr, 0) !=
                           nullptr;
                 if (!claimed) {
@@ -143,7 +144,7 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                                      objectInstance);
                 }
                 break;
-            case BACnetStackNetworkPortBase::kNetworkTypeSecureConnect: {
+            case BACnetNetworkType::kSecureConnect: {
                 BACnetDataLinkSC* sc = dataLinkLayer_.ClaimSCDataLinkForNetworkPort(deviceInstance, objectInstance);
                 claimed = sc != nullptr;
                 if (!claimed) {
@@ -167,7 +168,7 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                 }
                 break;
             }
-            case BACnetStackNetworkPortBase::kNetworkTypeIpv4: {
+            case BACnetNetworkType::kIpv4: {
                 std::array<std::uint8_t, kBipAddressLength> address{};
                 std::array<std::uint8_t, kSubnetMaskLength> mask{};
                 const bool haveAddress = GetHostInfoFromNetworkPort(deviceInstance, objectInstance, address.data(),
@@ -229,7 +230,7 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
     }
     // Read from the values the stack stores for the port.
     const std::uint32_t port =
-        BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeNetworkPort, networkPortInstance);
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, networkPortInstance);
     bool present = false;
     if (!ReadStoredOctets(*device, port, kPropertyIpAddress, ipAddress, 4, present)) {
         if (!present) {
@@ -297,7 +298,7 @@ bool BACnetInterface::IsSCNetworkPort(std::uint32_t deviceInstance, std::uint32_
         BACNET_LOG_ERROR(method, "The Secure Connect Network Port does not exist");
         return false;
     }
-    if (port->GetNetworkType() != BACnetStackNetworkPortBase::kNetworkTypeSecureConnect) {
+    if (port->GetNetworkType() != BACnetNetworkType::kSecureConnect) {
         BACNET_LOG_ERROR(method, "The Network Port is not a Secure Connect Network Port");
         return false;
     }
@@ -442,7 +443,7 @@ bool BACnetInterface::SetBACnetSCCertificateFileObjects(std::uint32_t deviceInst
     }
     const auto fileExists = [device](std::uint32_t instance) {
         return instance <= kMaxInstance &&
-               device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeFile, instance));
+               device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kFile, instance));
     };
     if (useOperationalCertificate && !fileExists(operationalCertificateFileInstance)) {
         BACNET_LOG_ERROR(kMethod, "The operational certificate File object does not exist");

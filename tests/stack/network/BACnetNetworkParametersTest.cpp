@@ -239,9 +239,9 @@ struct Port {
 };
 
 TEST(BACnetNetworkParameters, ClientRequestToAnAddressPicksTheDataLink) {
-    constexpr std::uint8_t kSc = BACnetStackNetworkPortBase::kNetworkTypeSecureConnect;
-    constexpr std::uint8_t kIp = BACnetStackNetworkPortBase::kNetworkTypeIpv4;
-    constexpr std::uint8_t kMstp = BACnetStackNetworkPortBase::kNetworkTypeMstp;
+    constexpr std::uint8_t kSc = BACnetNetworkType::kSecureConnect;
+    constexpr std::uint8_t kIp = BACnetNetworkType::kIpv4;
+    constexpr std::uint8_t kMstp = BACnetNetworkType::kMstp;
     const Octets vmac = FromHex("01 02 03 04 05 06");
     const Octets allOnes = FromHex("FF FF FF FF FF FF");
     const Octets ipBroadcast = FromHex("FF FF FF FF BA C0");
