@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
 #include "stack/services/BACnetServiceNames.h"
 
@@ -29,8 +30,6 @@ constexpr std::uint8_t kReservedBitOfOctet1 = 0x80;
 constexpr std::uint8_t kLargestServiceChoice = 34;
 constexpr std::uint8_t kGetAlarmSummary = 3;
 constexpr std::uint8_t kWriteProperty = 15;
-constexpr std::uint16_t kValueOutOfRange = 37;
-constexpr std::uint8_t kUnrecognizedService = 9;
 constexpr std::uint32_t kLargestMaxApduCode = 5;
 constexpr std::uint32_t kLargestMaxSegmentsCode = 7;
 
@@ -333,7 +332,7 @@ void BACnetConfirmedRequestPDU::RecordRequestDecodeFailure(BACnetStackErrorConta
     if (errorContainer->GetKind() == BACnetStackErrorContainer::kReject) {
         SetRejectPending(static_cast<std::uint8_t>(errorContainer->GetCode()));
     } else if (errorContainer->GetKind() == BACnetStackErrorContainer::kError &&
-               errorContainer->GetCode() == kValueOutOfRange) {
+               errorContainer->GetCode() == BACnetErrorCode::kValueOutOfRange) {
         if (serviceChoice_ == kWriteProperty) {
             errorPending_ = true;
             errorClass_ = errorContainer->GetErrorClass();
@@ -394,13 +393,13 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
     serviceChoice_ = buffer[offset++];
     if (serviceChoice_ > kLargestServiceChoice) {
         BACNET_LOG_ERROR(kMethod, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
-        RecordReject(errorContainer, kUnrecognizedService);
-        SetRejectPending(kUnrecognizedService);
+        RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
+        SetRejectPending(BACnetRejectReasonCode::kUnrecognizedService);
         return 0;
     }
     if (devices != nullptr && !AnyDeviceSupports(*devices, serviceChoice_)) {
         BACNET_LOG_ERROR(kMethod, "Services is not supported service=[%u]", static_cast<unsigned>(serviceChoice_));
-        RecordReject(errorContainer, kUnrecognizedService);
+        RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
         return 0;
     }
 
@@ -416,8 +415,8 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
         serviceRequest_ = BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(serviceChoice_);
         if (serviceRequest_ == nullptr) {
             BACNET_LOG_ERROR(kMethod, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
-            RecordReject(errorContainer, kUnrecognizedService);
-            SetRejectPending(kUnrecognizedService);
+            RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
+            SetRejectPending(BACnetRejectReasonCode::kUnrecognizedService);
             return 0;
         }
         const std::uint16_t used =

@@ -8,6 +8,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
@@ -23,15 +24,6 @@ constexpr std::uint8_t kMaxStringLength = 255;
 constexpr const char* kInvalidInstanceText =
     "Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 "
     "is a reserved instance number.";
-
-constexpr std::uint8_t kProtocolLevelBACnetApplication = 2;
-
-// Properties the interface reads or watches.
-constexpr std::uint32_t kPropertyObjectIdentifier = 75;
-constexpr std::uint32_t kPropertyObjectName = 77;
-constexpr std::uint32_t kPropertyIpAddress = 400;
-constexpr std::uint32_t kPropertyIpSubnetMask = 411;
-constexpr std::uint32_t kPropertyBACnetIpUdpPort = 412;
 
 constexpr std::uint8_t kBipAddressLength = 6;
 constexpr std::uint8_t kSubnetMaskLength = 4;
@@ -128,7 +120,7 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                                         networkNumberQuality, referencePort)) {
         return false;
     }
-    if (protocolLevel == kProtocolLevelBACnetApplication) {
+    if (protocolLevel == BACnetProtocolLevel::kBacnetApplication) {
         bool claimed = true;
         switch (networkType) {
             case BACnetNetworkType::kMstp:
@@ -232,7 +224,7 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
     const std::uint32_t port =
         BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, networkPortInstance);
     bool present = false;
-    if (!ReadStoredOctets(*device, port, kPropertyIpAddress, ipAddress, 4, present)) {
+    if (!ReadStoredOctets(*device, port, BACnetPropertyIdentifier::kIpAddress, ipAddress, 4, present)) {
         if (!present) {
             BACNET_LOG_ERROR(kMethod,
                              "Failed to get the IpAddress of the networkPort object "
@@ -242,7 +234,8 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
         }
         return false;
     }
-    const BACnetAbstractSyntaxType* udpPort = device->GetStoredDBValue(port, kPropertyBACnetIpUdpPort);
+    const BACnetAbstractSyntaxType* udpPort =
+        device->GetStoredDBValue(port, BACnetPropertyIdentifier::kBacnetIpUdpPort);
     const auto* portValue = udpPort == nullptr ? nullptr
                                                : dynamic_cast<const BACnetPrimitiveUINT*>(udpPort->GetObjectByDatatype(
                                                      BACnetStackDatatype::kUnsignedInteger, 0));
@@ -259,7 +252,8 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
     }
     ipAddress[4] = static_cast<std::uint8_t>(portValue->GetValue() >> 8);
     ipAddress[5] = static_cast<std::uint8_t>(portValue->GetValue());
-    if (!ReadStoredOctets(*device, port, kPropertyIpSubnetMask, subnetMask, kSubnetMaskLength, present)) {
+    if (!ReadStoredOctets(*device, port, BACnetPropertyIdentifier::kIpSubnetMask, subnetMask, kSubnetMaskLength,
+                          present)) {
         if (!present) {
             BACNET_LOG_ERROR(kMethod,
                              "Failed to get the IpSubnetMask of the networkPort "
@@ -507,7 +501,8 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
         BACNET_LOG_ERROR(kMethod, "Device [%u] does not exist", deviceInstance);
         return false;
     }
-    if (propertyIdentifier == kPropertyObjectIdentifier || propertyIdentifier == kPropertyObjectName) {
+    if (propertyIdentifier == BACnetPropertyIdentifier::kObjectIdentifier ||
+        propertyIdentifier == BACnetPropertyIdentifier::kObjectName) {
         device->IncrementDatabaseRevision();
     }
     if (!device->IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {

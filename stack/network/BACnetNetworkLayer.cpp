@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkNumberMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
@@ -17,8 +18,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-constexpr std::uint16_t kErrorCodeUnknownNetworkMessage = 112;
 
 // The checks every receive operation makes first.
 bool CheckPackets(const BACnetPacket* incoming, const BACnetNetworkParameters* networkParameters,
@@ -364,7 +363,7 @@ bool BACnetNetworkLayer::HasRejectMessageResponse(const BACnetStackErrorContaine
                                                   const BACnetPacket* response) const {
     return response != nullptr && response->IsValid() && errorContainer != nullptr && errorContainer->IsSet() &&
            errorContainer->GetKind() == BACnetStackErrorContainer::kError &&
-           errorContainer->GetCode() == kErrorCodeUnknownNetworkMessage &&
+           errorContainer->GetCode() == BACnetErrorCode::kUnknownNetworkMessage &&
            response->GetNPDU().IsNetworkLayerMessage() &&
            response->GetNPDU().GetNetworkLayerMessageType() == BACnetNetworkMessageType::kRejectMessageToNetwork;
 }
