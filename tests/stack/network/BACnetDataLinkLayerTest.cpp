@@ -435,7 +435,8 @@ TEST_F(DataLinkLayerTest, MstpFrameChecks) {
 }
 
 TEST_F(DataLinkLayerTest, MstpAnswersWhatIsNetworkNumberToTheSender) {
-    ASSERT_TRUE(database_.AddNetworkPortObject(kDevice, 3, BACnetNetworkType::kMstp, 2, 5,
+    ASSERT_TRUE(database_.AddNetworkPortObject(kDevice, 3, BACnetNetworkType::kMstp,
+                                               BACnetProtocolLevel::kBacnetApplication, 5,
                                                BACnetNetworkNumberQuality::kConfigured, 4194303));
     ASSERT_NE(layer_.ClaimMstpDataLinkForNetworkPort(kDevice, 3, FromHex("01").data(), 1), nullptr);
     ASSERT_TRUE(Receive("01 80 12", "05", "FF", 3));

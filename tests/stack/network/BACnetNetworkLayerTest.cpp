@@ -3,6 +3,7 @@
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
@@ -36,9 +37,9 @@ protected:
         database_ = std::make_unique<BACnetDatabase>();
         ASSERT_TRUE(database_->AddDevice(kMainDevice));
         ASSERT_TRUE(database_->AddDevice(7));
-        ASSERT_TRUE(database_->AddNetworkPortObject(kMainDevice, kScPort,
-                                                    BACnetNetworkType::kSecureConnect, 2,
-                                                    networkNumber, quality, 4194303));
+        ASSERT_TRUE(database_->AddNetworkPortObject(kMainDevice, kScPort, BACnetNetworkType::kSecureConnect,
+                                                    BACnetProtocolLevel::kBacnetApplication, networkNumber, quality,
+                                                    4194303));
         layer_ = BACnetNetworkLayer();
         ASSERT_TRUE(layer_.InitializeServices(&callbacks_, database_.get()));
         parameters_.Reset();
@@ -265,14 +266,14 @@ TEST_F(NetworkLayerTest, ProcessNPDUOnlyLeavesTheApduToTheCaller) {
 
 TEST_F(NetworkLayerTest, RejectMessageResponse) {
     BACnetStackErrorContainer unknownMessage;
-    unknownMessage.SetError(7, 112);
+    unknownMessage.SetError(BACnetErrorClass::kCommunication, BACnetErrorCode::kUnknownNetworkMessage);
     BACnetPacket reject;
     reject.GetNPDU().SetNetworkLayerMessageAndTakeControl(0x03, new BACnetRejectMessageToNetwork(3, 5));
     reject.SetValid(true);
     EXPECT_TRUE(layer_.HasRejectMessageResponse(&unknownMessage, &reject));
 
     BACnetStackErrorContainer otherError;
-    otherError.SetError(7, 16);
+    otherError.SetError(BACnetErrorClass::kCommunication, BACnetErrorCode::kMissingRequiredParameter);
     BACnetStackErrorContainer abort;
     abort.SetAbort(112);
     EXPECT_FALSE(layer_.HasRejectMessageResponse(&otherError, &reject));

@@ -276,7 +276,8 @@ TEST(BACnetNetworkParameters, ClientRequestToAnAddressPicksTheDataLink) {
         BACnetDatabase database;
         ASSERT_TRUE(database.AddDevice(1));
         for (const Port& port : c.ports) {
-            ASSERT_TRUE(database.AddNetworkPortObject(1, port.instance, port.networkType, 2, port.networkNumber,
+            ASSERT_TRUE(database.AddNetworkPortObject(1, port.instance, port.networkType,
+                                                      BACnetProtocolLevel::kBacnetApplication, port.networkNumber,
                                                       port.quality, 4194303));
         }
         const BACnetAddress address(10, c.mac->data(), 6);
