@@ -7,8 +7,8 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetConfirmedServiceACK.h"
-#include "stack/services/BACnetServiceNames.h"
 
 #include <memory>
 #include <new>

@@ -9,8 +9,8 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
-#include "stack/services/BACnetServiceNames.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "stack/app/BACnetDataLink.h"
 
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetPacket.h"
-#include "stack/app/BACnetStackCallbackTable.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"

@@ -8,7 +8,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/services/BACnetServiceNames.h"
+#include "stack/enums/BACnetServiceNames.h"
 
 #include <new>
 

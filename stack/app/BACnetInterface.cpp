@@ -1,5 +1,6 @@
 #include "stack/app/BACnetInterface.h"
 
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
@@ -18,8 +19,13 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-// Strings the host hands over are at most this long.
-constexpr std::uint8_t kMaxStringLength = 255;
+using BACnetStackConstants::kMaxInstance;
+using BACnetStackConstants::kMaxStringLength;
+using BACnetStackConstants::kMaxUriLength;
+using BACnetStackConstants::kNoInstance;
+using BACnetStackConstants::kReceiveBufferLength;
+using BACnetStackConstants::kRoleDirectConnect;
+using BACnetStackConstants::kRoleHubFunction;
 
 constexpr const char* kInvalidInstanceText =
     "Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 "
@@ -530,7 +536,7 @@ bool BACnetInterface::ProcessForPort() {
     std::array<std::uint8_t, kMaxStringLength + 1> matchString;
     std::uint8_t connectionStringLength = 0;
     std::uint8_t matchStringLength = 0;
-    std::uint32_t networkPortInstance = kNoNetworkPort;
+    std::uint32_t networkPortInstance = kNoInstance;
     const std::uint16_t length = callbacks_.CallbackReceiveMessageForPort(
         message.data(), kReceiveBufferLength, connectionString.data(), &connectionStringLength, matchString.data(),
         &matchStringLength, kMaxStringLength, &networkPortInstance);

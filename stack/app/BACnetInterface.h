@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stack/app/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkLayer.h"
@@ -16,28 +16,6 @@ namespace ZyrBACnetStack {
 // Nothing here locks or starts a thread: every call runs on the caller's.
 class BACnetInterface {
 public:
-    static constexpr std::uint32_t kApiMajorVersion = 6;
-    static constexpr std::uint32_t kApiMinorVersion = 0;
-    static constexpr std::uint32_t kApiPatchVersion = 23;
-    static constexpr std::uint32_t kMaxInstance = 4194302;
-    static constexpr std::uint32_t kNoNetworkPort = 4194303;
-    static constexpr std::uint16_t kMaxObjectType = 1023;
-    // BACNET_SC_MAX_URI_LENGTH: accept, hub and WebSocket URIs.
-    static constexpr std::uint32_t kMaxUriLength = 255;
-
-    // The roles an accept URI serves.
-    static constexpr std::uint8_t kRoleHubFunction = 0;
-    static constexpr std::uint8_t kRoleDirectConnect = 1;
-
-    // WebSocket status as the host reports it.
-    static constexpr std::uint8_t kWebSocketIdle = 0;
-    static constexpr std::uint8_t kWebSocketConnecting = 1;
-    static constexpr std::uint8_t kWebSocketConnected = 2;
-    static constexpr std::uint8_t kWebSocketDisconnected = 3;
-    static constexpr std::uint8_t kWebSocketError = 4;
-    // The largest message one tick takes from the host.
-    static constexpr std::uint16_t kReceiveBufferLength = 1600;
-
     BACnetInterface();
     BACnetInterface(const BACnetInterface&) = delete;
     BACnetInterface& operator=(const BACnetInterface&) = delete;

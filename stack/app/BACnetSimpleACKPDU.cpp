@@ -3,7 +3,7 @@
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/services/BACnetServiceNames.h"
+#include "stack/enums/BACnetServiceNames.h"
 
 #include <new>
 

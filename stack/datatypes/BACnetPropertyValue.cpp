@@ -1,9 +1,9 @@
 #include "stack/datatypes/BACnetPropertyValue.h"
 
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/datatypes/BACnetPropertyDatatype.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -141,7 +141,7 @@ std::uint16_t BACnetPropertyValue::DecodeWithObjectType(const std::uint8_t* buff
     }
     const std::uint16_t opening = tag.GetEncodedLength();
     std::uint8_t datatype = BACnetStackDatatype::kNone;
-    if (!BACnetBusinessLogic::GetPropertyValueDatatype(
+    if (!BACnetPropertyDatatype::GetPropertyValueDatatype(
             decoder.Position() + opening, static_cast<std::uint16_t>(decoder.Remaining() - opening), objectType,
             propertyIdentifier_.GetValue(), HasArrayIndex(), arrayIndex_.GetValue(), &datatype)) {
         BACNET_LOG_ERROR(decoder.Method(), "Error occurred when attempting to determine datatype of propertyValue");

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "stack/datatypes/BACnetListOfResults.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
-#include "stack/services/BACnetListOfResults.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
-#include "stack/sc/BACnetAddress.h"
 
 #include <cstdint>
 #include <string>

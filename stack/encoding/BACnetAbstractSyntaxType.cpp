@@ -1,9 +1,9 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 
-#include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
+#include "stack/encoding/BACnetPropertyProfileRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -445,9 +445,9 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeTypedValues(const std::uint8_t* bu
     }
     std::size_t consumed = currentLength;
 
-    BACnetDBPropertyProfile profile;
-    BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, profile);
-    if (profile.IsList() || profile.IsArray()) {
+    BACnetPropertyValueProfile profile;
+    BACnetPropertyProfileRegistry::Find(objectType, propertyIdentifier, profile);
+    if (profile.list || profile.array) {
         BACnetTag next;
         const std::uint16_t nextLength = next.Decode(buffer + consumed, Remaining(length, consumed), errorContainer);
         if (nextLength == 0) {

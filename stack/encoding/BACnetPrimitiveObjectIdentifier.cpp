@@ -3,11 +3,26 @@
 #include "stack/encoding/BACnetBigEndian.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetStackDatatype.h"
-#include "stack/enums/BACnetObjectType.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+// Constant-initialised, so it is empty before the registration runs, whatever
+// the order in which the program's globals are constructed.
+constinit BACnetPrimitiveObjectIdentifier::ObjectTypeNames objectTypeNames = nullptr;
+
+}  // namespace
+
+bool BACnetPrimitiveObjectIdentifier::UseObjectTypeNames(ObjectTypeNames names) {
+    if (names == nullptr) {
+        return false;
+    }
+    objectTypeNames = names;
+    return true;
+}
 
 BACnetPrimitiveObjectIdentifier::BACnetPrimitiveObjectIdentifier() {
     BACnetPrimitiveObjectIdentifier::Reset();
@@ -70,8 +85,9 @@ bool BACnetPrimitiveObjectIdentifier::IsEqual(const BACnetObjectBase* other) con
 }
 
 std::string BACnetPrimitiveObjectIdentifier::GetValueText() const {
-    return BACnetPrimitiveENUM::EnumValueToString(GetObjectType(), BACnetObjectType::ValueNames()) + ", " +
-           UIntToString(GetObjectInstance());
+    static const BACnetValueNameMap kNoNames;
+    const BACnetValueNameMap& names = objectTypeNames != nullptr ? objectTypeNames() : kNoNames;
+    return BACnetPrimitiveENUM::EnumValueToString(GetObjectType(), names) + ", " + UIntToString(GetObjectInstance());
 }
 
 bool BACnetPrimitiveObjectIdentifier::GetAttributes(RenderableAttributes& attributes) const {

@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetValueNameMap.h"
 
 #include <cstdint>
 #include <string>
@@ -9,7 +10,8 @@
 namespace ZyrBACnetStack {
 
 // BACnet Object Identifier (application tag 12): a 10-bit object type and a
-// 22-bit instance packed into four octets. Renders its type by name.
+// 22-bit instance packed into four octets. Renders its type by the names
+// that the enumeration of object types registers (UseObjectTypeNames).
 class BACnetPrimitiveObjectIdentifier : public BACnetPrimitiveBase {
 public:
     BACnetPrimitiveObjectIdentifier();
@@ -48,6 +50,13 @@ public:
     // "analogInput, 1"; a type without a name shows as an unknown value.
     std::string GetValueText() const override;
     bool GetAttributes(RenderableAttributes& attributes) const override;
+
+    // The names of the object types, built on first use.
+    using ObjectTypeNames = const BACnetValueNameMap& (*)();
+    // Records the names that GetValueText renders the type by; meant for a
+    // global of the enumeration's source. Before it runs, and for a missing
+    // function (refused, false), every type shows as an unknown value.
+    static bool UseObjectTypeNames(ObjectTypeNames names);
 
 private:
     static constexpr std::uint32_t kContentLength = 4;

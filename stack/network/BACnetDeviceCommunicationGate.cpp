@@ -1,7 +1,7 @@
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetPacket.h"
-#include "stack/app/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"

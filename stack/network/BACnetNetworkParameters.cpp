@@ -1,10 +1,10 @@
 #include "stack/network/BACnetNetworkParameters.h"
 
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
-#include "stack/sc/BACnetAddress.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>

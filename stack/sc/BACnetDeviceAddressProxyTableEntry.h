@@ -1,9 +1,9 @@
 #pragma once
 
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
-#include "stack/sc/BACnetAddress.h"
 #include "stack/services/BACnetIAmRequest.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 
-#include "stack/app/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetSCBVLL.h"

@@ -1,6 +1,6 @@
 #include "stack/app/BACnetInterface.h"
 
-#include "stack/app/BACnetStackAPI.h"
+#include "stack/api/BACnetStackAPI.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -131,6 +132,19 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
         c.registerMarker(nullptr);
         EXPECT_EQ(Slots(table)[c.slot], nullptr);
     }
+    // The slot table registers exactly these slots.
+    std::vector<std::size_t> listed;
+    for (const Case& c : cases) {
+        listed.push_back(c.slot);
+    }
+    const std::vector<std::size_t> registered = {
+#define BACNET_CALLBACK_SLOT(slot, member, type)
+#define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) slot,
+#include "stack/api/BACnetStackCallbackSlots.def"
+#undef BACNET_CALLBACK_SLOT
+#undef BACNET_REGISTERED_CALLBACK_SLOT
+    };
+    EXPECT_EQ(registered, listed);
 }
 
 TEST(BACnetStackAPI, VersionAndRegistration) {

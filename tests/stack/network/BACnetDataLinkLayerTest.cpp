@@ -1,6 +1,6 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetPacket.h"
-#include "stack/app/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"

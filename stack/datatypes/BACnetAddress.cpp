@@ -1,4 +1,4 @@
-#include "stack/sc/BACnetAddress.h"
+#include "stack/datatypes/BACnetAddress.h"
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"

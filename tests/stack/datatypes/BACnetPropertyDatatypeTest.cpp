@@ -1,4 +1,4 @@
-#include "stack/app/BACnetBusinessLogic.h"
+#include "stack/datatypes/BACnetPropertyDatatype.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/enums/BACnetObjectType.h"
@@ -29,43 +29,43 @@ constexpr BACnetDBPropertyProfile::Entry kProfiles[] = {
     {ObjectType::kTimer, Property::kPresentValue, true, true, Datatype::kDateTime, false, false},
 };
 
-class BACnetBusinessLogicTest : public testing::Test {
+class BACnetPropertyDatatypeTest : public testing::Test {
 protected:
-    BACnetBusinessLogicTest() : previous_(BACnetDBPropertyProfile::UseProfileTable(kProfiles)) {}
-    ~BACnetBusinessLogicTest() override { BACnetDBPropertyProfile::UseProfileTable(previous_); }
+    BACnetPropertyDatatypeTest() : previous_(BACnetDBPropertyProfile::UseProfileTable(kProfiles)) {}
+    ~BACnetPropertyDatatypeTest() override { BACnetDBPropertyProfile::UseProfileTable(previous_); }
 
     static bool ValueDatatype(const char* hex, std::uint16_t objectType, std::uint32_t property, std::uint8_t& out) {
         const Octets octets = FromHex(hex);
-        return BACnetBusinessLogic::GetPropertyValueDatatype(octets.data(), static_cast<std::uint16_t>(octets.size()),
-                                                             objectType, property, false, 0, &out);
+        return BACnetPropertyDatatype::GetPropertyValueDatatype(
+            octets.data(), static_cast<std::uint16_t>(octets.size()), objectType, property, false, 0, &out);
     }
 
 private:
     std::span<const BACnetDBPropertyProfile::Entry> previous_;
 };
 
-TEST_F(BACnetBusinessLogicTest, DatatypeOfAProperty) {
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(ObjectType::kAnalogValue, Property::kPresentValue, false, 0),
+TEST_F(BACnetPropertyDatatypeTest, DatatypeOfAProperty) {
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(ObjectType::kAnalogValue, Property::kPresentValue, false, 0),
               Datatype::kReal);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(ObjectType::kAnalogValue, Property::kPriorityArray, false, 0),
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(ObjectType::kAnalogValue, Property::kPriorityArray, false, 0),
               Datatype::kPriorityArray);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(ObjectType::kAnalogValue, Property::kPriorityArray, true, 0),
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(ObjectType::kAnalogValue, Property::kPriorityArray, true, 0),
               Datatype::kUnsignedInteger);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(ObjectType::kAnalogValue, Property::kPriorityArray, true, 5),
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(ObjectType::kAnalogValue, Property::kPriorityArray, true, 5),
               Datatype::kPriorityValue);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(ObjectType::kMultiStateValue, Property::kStateText, true, 0),
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(ObjectType::kMultiStateValue, Property::kStateText, true, 0),
               Datatype::kUnsignedInteger);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(ObjectType::kMultiStateValue, Property::kStateText, true, 2),
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(ObjectType::kMultiStateValue, Property::kStateText, true, 2),
               Datatype::kCharacterString);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(128, Property::kPresentValue, false, 0), Datatype::kProprietary);
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(ObjectType::kAnalogValue, 512, false, 0), Datatype::kProprietary);
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(128, Property::kPresentValue, false, 0), Datatype::kProprietary);
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(ObjectType::kAnalogValue, 512, false, 0), Datatype::kProprietary);
     StackLogCapture log;
-    EXPECT_EQ(BACnetBusinessLogic::GetDatatype(ObjectType::kAnalogValue, Property::kObjectName, false, 0),
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(ObjectType::kAnalogValue, Property::kObjectName, false, 0),
               Datatype::kNone);
     EXPECT_TRUE(log.Contains("Proprietary Properties not yet implemented"));
 }
 
-TEST_F(BACnetBusinessLogicTest, DatatypeOfAWrittenValue) {
+TEST_F(BACnetPropertyDatatypeTest, DatatypeOfAWrittenValue) {
     const struct {
         const char* hex;
         std::uint16_t objectType;
@@ -92,10 +92,10 @@ TEST_F(BACnetBusinessLogicTest, DatatypeOfAWrittenValue) {
     std::uint8_t datatype = 0;
     EXPECT_FALSE(ValueDatatype("09 05", 128, Property::kPresentValue, datatype));
     EXPECT_FALSE(ValueDatatype("F8", ObjectType::kAnalogValue, Property::kPresentValue, datatype));
-    EXPECT_FALSE(BACnetBusinessLogic::GetPropertyValueDatatype(nullptr, 4, ObjectType::kAnalogValue,
+    EXPECT_FALSE(BACnetPropertyDatatype::GetPropertyValueDatatype(nullptr, 4, ObjectType::kAnalogValue,
                                                                Property::kPresentValue, false, 0, &datatype));
     const std::uint8_t octet = 0x21;
-    EXPECT_FALSE(BACnetBusinessLogic::GetPropertyValueDatatype(&octet, 1, ObjectType::kAnalogValue,
+    EXPECT_FALSE(BACnetPropertyDatatype::GetPropertyValueDatatype(&octet, 1, ObjectType::kAnalogValue,
                                                                Property::kPresentValue, false, 0, nullptr));
     EXPECT_TRUE(log.Contains("Writing to proprietary property not implemented yet"));
     EXPECT_TRUE(log.Contains("Decoding tag error"));

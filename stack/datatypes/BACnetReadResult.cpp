@@ -1,9 +1,9 @@
-#include "stack/services/BACnetReadResult.h"
+#include "stack/datatypes/BACnetReadResult.h"
 
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/datatypes/BACnetPropertyDatatype.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
@@ -131,7 +131,7 @@ std::uint16_t BACnetReadResult::DecodeResult(BACnetMemberDecoder& decoder, std::
             }
             const std::uint32_t property = propertyIdentifier_.GetValue();
             const std::uint8_t datatype =
-                BACnetBusinessLogic::GetDatatype(objectType, property, HasArrayIndex(), arrayIndex_.GetValue());
+                BACnetPropertyDatatype::GetDatatype(objectType, property, HasArrayIndex(), arrayIndex_.GetValue());
             const std::uint16_t octets =
                 datatype == BACnetStackDatatype::kProprietary
                     ? value->DecodeProprietaryValue(decoder.Position(), decoder.Remaining(), kPropertyValueTag,

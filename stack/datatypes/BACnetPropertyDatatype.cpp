@@ -1,6 +1,6 @@
-#include "stack/app/BACnetBusinessLogic.h"
+#include "stack/datatypes/BACnetPropertyDatatype.h"
 
-#include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/encoding/BACnetPropertyProfileRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
@@ -20,18 +20,18 @@ bool IsProprietary(std::uint16_t objectType, std::uint32_t propertyIdentifier) {
 
 }  // namespace
 
-std::uint8_t BACnetBusinessLogic::GetDatatype(std::uint16_t objectType, std::uint32_t propertyIdentifier,
-                                              bool hasArrayIndex, std::uint32_t arrayIndex) {
+std::uint8_t BACnetPropertyDatatype::GetDatatype(std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                                                 bool hasArrayIndex, std::uint32_t arrayIndex) {
     if (IsProprietary(objectType, propertyIdentifier)) {
         return BACnetStackDatatype::kProprietary;
     }
-    BACnetDBPropertyProfile profile;
-    if (!BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, profile)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetBusinessLogic::GetDatatype",
+    BACnetPropertyValueProfile profile;
+    if (!BACnetPropertyProfileRegistry::Find(objectType, propertyIdentifier, profile)) {
+        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPropertyDatatype::GetDatatype",
                          "Proprietary Properties not yet implemented");
         return BACnetStackDatatype::kNone;
     }
-    const std::uint8_t datatype = profile.GetDatatype();
+    const std::uint8_t datatype = profile.datatype;
     if (hasArrayIndex && datatype == BACnetStackDatatype::kPriorityArray) {
         if (arrayIndex == 0) {
             return BACnetStackDatatype::kUnsignedInteger;
@@ -40,17 +40,17 @@ std::uint8_t BACnetBusinessLogic::GetDatatype(std::uint16_t objectType, std::uin
             return BACnetStackDatatype::kPriorityValue;
         }
     }
-    if (hasArrayIndex && arrayIndex == 0 && profile.IsArray()) {
+    if (hasArrayIndex && arrayIndex == 0 && profile.array) {
         return BACnetStackDatatype::kUnsignedInteger;
     }
     return datatype;
 }
 
-bool BACnetBusinessLogic::GetPropertyValueDatatype(const std::uint8_t* buffer, std::uint16_t length,
-                                                   std::uint16_t objectType, std::uint32_t propertyIdentifier,
-                                                   bool hasArrayIndex, std::uint32_t arrayIndex,
-                                                   std::uint8_t* datatype) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetBusinessLogic::GetPropertyValueDatatype";
+bool BACnetPropertyDatatype::GetPropertyValueDatatype(const std::uint8_t* buffer, std::uint16_t length,
+                                                      std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                                                      bool hasArrayIndex, std::uint32_t arrayIndex,
+                                                      std::uint8_t* datatype) {
+    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPropertyDatatype::GetPropertyValueDatatype";
     if (buffer == nullptr || length == 0) {
         BACNET_LOG_ERROR(kMethod, "Buffer is empty or does not exist");
         return false;

@@ -1,48 +1,35 @@
 #pragma once
 
-#include "stack/app/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackConstants.h"
 
 #include <cstdint>
 
 // The function API of the stack: all a host calls. Each function works on
 // the stack's one instance. Strings are (pointer, length) pairs without a
-// terminating zero.
+// terminating zero. The values named below (kRecordAccess and the rest) are
+// those of ZyrBACnetStack::BACnetStackConstants.
 
 std::uint32_t BACnetStack_GetAPIMajorVersion();
 std::uint32_t BACnetStack_GetAPIMinorVersion();
 std::uint32_t BACnetStack_GetAPIPatchVersion();
 
-// Each stores its function in its slot of the callback table; null empties it.
-void BACnetStack_RegisterCallbackReceiveMessageForPort(
-    ZyrBACnetStack::BACnetStackCallbackTable::ReceiveMessageForPort f);
-void BACnetStack_RegisterCallbackSendMessageForPort(ZyrBACnetStack::BACnetStackCallbackTable::SendMessageForPort f);
-void BACnetStack_RegisterCallbackGetSystemTime(ZyrBACnetStack::BACnetStackCallbackTable::GetSystemTime f);
-void BACnetStack_RegisterCallbackGetPropertyBool(ZyrBACnetStack::BACnetStackCallbackTable::GetPropertyBool f);
-void BACnetStack_RegisterCallbackGetPropertyCharString(
-    ZyrBACnetStack::BACnetStackCallbackTable::GetPropertyCharString f);
-void BACnetStack_RegisterCallbackGetPropertyDate(ZyrBACnetStack::BACnetStackCallbackTable::GetPropertyDate f);
-void BACnetStack_RegisterCallbackGetPropertyEnum(ZyrBACnetStack::BACnetStackCallbackTable::GetPropertyEnum f);
-void BACnetStack_RegisterCallbackGetPropertyReal(ZyrBACnetStack::BACnetStackCallbackTable::GetPropertyReal f);
-void BACnetStack_RegisterCallbackGetPropertyTime(ZyrBACnetStack::BACnetStackCallbackTable::GetPropertyTime f);
-void BACnetStack_RegisterCallbackGetPropertyUInt(ZyrBACnetStack::BACnetStackCallbackTable::GetPropertyUInt f);
-void BACnetStack_RegisterCallbackSetPropertyUInt(ZyrBACnetStack::BACnetStackCallbackTable::SetPropertyUInt f);
-void BACnetStack_RegisterCallbackReinitializeDevice(ZyrBACnetStack::BACnetStackCallbackTable::ReinitializeDevice f);
-void BACnetStack_RegisterCallbackDeviceCommunicationControl(
-    ZyrBACnetStack::BACnetStackCallbackTable::DeviceCommunicationControl f);
-void BACnetStack_RegisterCallbackReadFile(ZyrBACnetStack::BACnetStackCallbackTable::ReadFile f);
-void BACnetStack_RegisterCallbackWriteFile(ZyrBACnetStack::BACnetStackCallbackTable::WriteFile f);
-void BACnetStack_RegisterCallbackNetworkPortCommand(ZyrBACnetStack::BACnetStackCallbackTable::NetworkPortCommand f);
-void BACnetStack_RegisterCallbackInitiateWebsocket(ZyrBACnetStack::BACnetStackCallbackTable::WebsocketRequest f);
-void BACnetStack_RegisterCallbackDisconnectWebsocket(ZyrBACnetStack::BACnetStackCallbackTable::WebsocketNotice f);
-void BACnetStack_RegisterCallbackSCStartListening(ZyrBACnetStack::BACnetStackCallbackTable::WebsocketRequest f);
-void BACnetStack_RegisterCallbackSCStopListening(ZyrBACnetStack::BACnetStackCallbackTable::WebsocketNotice f);
-void BACnetStack_RegisterCallbackSCStateChange(ZyrBACnetStack::BACnetStackCallbackTable::SCStateChange f);
+// One registration function for each registered slot of the callback table
+// (stack/api/BACnetStackCallbackSlots.def): each stores its function in its
+// slot; null empties it.
+#define BACNET_CALLBACK_SLOT(slot, member, type)
+#define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) \
+    void registration(ZyrBACnetStack::BACnetStackCallbackTable::type f);
+#include "stack/api/BACnetStackCallbackSlots.def"
+#undef BACNET_CALLBACK_SLOT
+#undef BACNET_REGISTERED_CALLBACK_SLOT
 
 // The device and its objects. Instances run from 0 to 4194302, object types
 // from 0 to 1023.
 bool BACnetStack_AddDevice(std::uint32_t deviceInstance);
 bool BACnetStack_AddObject(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance);
-// fileAccessMethod: 0 record access, 1 stream access.
+// fileAccessMethod: 0 record access, 1 stream access (kRecordAccess,
+// kStreamAccess).
 bool BACnetStack_AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
                                bool configurationFile, std::uint8_t fileAccessMethod);
 // networkType as BACnetNetworkType (2 MS/TP, 5 IPv4, 11 secure connect),
@@ -55,9 +42,10 @@ bool BACnetStack_SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t s
 bool BACnetStack_SetPropertyEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool enabled);
 
-// BACnet/SC set-up. URIs are at most 255 octets.
+// BACnet/SC set-up. URIs are at most 255 octets (kMaxUriLength).
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength);
-// connectionRole: 0 hub function, 1 direct connect.
+// connectionRole: 0 hub function, 1 direct connect (kRoleHubFunction,
+// kRoleDirectConnect).
 bool BACnetStack_AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                       std::uint8_t connectionRole, const std::uint8_t* uri, std::uint32_t uriLength);
 bool BACnetStack_SetBACnetSCHubFunctionConfig(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
@@ -69,7 +57,8 @@ bool BACnetStack_SetBACnetSCHubConnector(std::uint32_t deviceInstance, std::uint
                                          const std::uint8_t* primaryHubUri, std::uint16_t primaryHubUriLength,
                                          const std::uint8_t* failoverHubUri, std::uint16_t failoverHubUriLength);
 // Bit 0: accept a hub's Connect-Accept without Hello; bit 1: accept a
-// Connect-Request without Hello.
+// Connect-Request without Hello (kAcceptHubWithoutHello,
+// kAcceptDeviceWithoutHello).
 bool BACnetStack_SetBACnetSCCompatibilityFlags(std::uint8_t flags);
 bool BACnetStack_SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                                    bool useOperationalCertificate,
@@ -79,12 +68,13 @@ bool BACnetStack_SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance,
                                                    const std::uint32_t* issuerCertificateFileInstances,
                                                    std::uint16_t issuerCertificateFileCount);
 // The host's report on a WebSocket: status 0 idle, 1 connecting, 2 connected,
-// 3 disconnected, 4 error with the close code (0 for none). Called from the
-// host's own loop, never from inside a callback; false for a connection the
-// stack does not know.
+// 3 disconnected, 4 error with the close code (0 for none); kWebSocketIdle
+// and the rest. Called from the host's own loop, never from inside a
+// callback; false for a connection the stack does not know.
 bool BACnetStack_SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                             std::uint32_t errorCode);
 
 // One pass of the stack: at most one received message, then the periodic
-// duties.
-void BACnetStack_Tick();
+// duties. True when it did work (a message came or a duty reported work), so
+// a host may tick again at once while it has frames queued.
+bool BACnetStack_Tick();

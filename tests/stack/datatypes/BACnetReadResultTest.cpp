@@ -1,8 +1,8 @@
+#include "stack/datatypes/BACnetListOfResults.h"
+#include "stack/datatypes/BACnetReadResult.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "stack/services/BACnetListOfResults.h"
-#include "stack/services/BACnetReadResult.h"
 #include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/ValueCodec.h"
 

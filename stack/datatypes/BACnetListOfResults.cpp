@@ -1,4 +1,4 @@
-#include "stack/services/BACnetListOfResults.h"
+#include "stack/datatypes/BACnetListOfResults.h"
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"

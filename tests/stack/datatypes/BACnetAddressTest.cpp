@@ -1,5 +1,5 @@
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
-#include "stack/sc/BACnetAddress.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/PrimitiveCodecCheck.h"
 

@@ -1,9 +1,9 @@
-#include "stack/services/BACnetServiceNames.h"
+#include "stack/enums/BACnetServiceNames.h"
 
 #include "stack/enums/BACnetEnumerationDefinitions.h"
 
 namespace ZyrBACnetStack {
 
-#include "stack/services/BACnetServiceNames.def"
+#include "stack/enums/BACnetServiceNames.def"
 
 }  // namespace ZyrBACnetStack

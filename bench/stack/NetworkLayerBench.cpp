@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetPacket.h"
-#include "stack/app/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/network/BACnetNPDU.h"

@@ -1,10 +1,11 @@
-#include "stack/app/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackCallbackTable.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -39,6 +40,33 @@ TEST(BACnetStackCallbackTable, SlotsStartEmptyAndKeepTheirOrder) {
         EXPECT_EQ(slots[i] != nullptr, i == 2) << i;
     }
     EXPECT_EQ(table.CallbackGetSystemTime(), 42u);
+}
+
+// The slot table's rows, in their order, with where each member sits.
+struct SlotRow {
+    std::size_t slot;
+    std::size_t offset;
+    bool registered;
+};
+constexpr SlotRow kRows[] = {
+#define BACNET_CALLBACK_SLOT(slot, member, type) {slot, offsetof(BACnetStackCallbackTable, member), false},
+#define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) \
+    {slot, offsetof(BACnetStackCallbackTable, member), true},
+#include "stack/api/BACnetStackCallbackSlots.def"
+#undef BACNET_CALLBACK_SLOT
+#undef BACNET_REGISTERED_CALLBACK_SLOT
+};
+
+TEST(BACnetStackCallbackTable, SlotTableIsDenseAndGivesTheRecordItsOrder) {
+    ASSERT_EQ(std::size(kRows), 76u);
+    std::size_t registered = 0;
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kRows[i].slot, i);
+        EXPECT_EQ(kRows[i].offset, kRows[i].slot * sizeof(void (*)()));
+        registered += kRows[i].registered ? 1 : 0;
+    }
+    EXPECT_EQ(registered, 21u);
 }
 
 }  // namespace

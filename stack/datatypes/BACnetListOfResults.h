@@ -1,7 +1,7 @@
 #pragma once
 
+#include "stack/datatypes/BACnetReadResult.h"
 #include "stack/encoding/BACnetSequenceOf.h"
-#include "stack/services/BACnetReadResult.h"
 
 #include <cstdint>
 

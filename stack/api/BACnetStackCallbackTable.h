@@ -4,11 +4,13 @@
 
 namespace ZyrBACnetStack {
 
-// The 76 functions a host may give the stack, in slot order (slot 0 first).
-// Every slot starts null, the function API registers 21 of them, and every
-// caller tests its slot before it calls. Callbacks are plain functions,
-// called on the thread that called the stack; a pointer they are given is
-// theirs only for the call, and they must not call back into the stack.
+// The 76 functions a host may give the stack: the function types below, and
+// one slot for each row of stack/api/BACnetStackCallbackSlots.def, in its
+// order (slot 0 first). Every slot starts null, the function API registers
+// 21 of them, and every caller tests its slot before it calls. Callbacks are
+// plain functions, called on the thread that called the stack; a pointer
+// they are given is theirs only for the call, and they must not call back
+// into the stack.
 //
 // Strings are (pointer, length) pairs without a terminating zero. Peer
 // addressing is, in this order: connection string, its length, Network Port
@@ -20,29 +22,19 @@ namespace ZyrBACnetStack {
 // or took the value, and on false the code left says how the stack answers.
 struct BACnetStackCallbackTable {
     // --- messages and time -------------------------------------------------
-    // Slot 0: at most one received message per call. Fills the message, the
-    // peer's connection string, a second string that helps find the data
-    // link, and the Network Port instance (preset 4194303); returns the
-    // message length, 0 for none.
     using ReceiveMessageForPort = std::uint16_t (*)(std::uint8_t* message, std::uint16_t capacity,
                                                     std::uint8_t* connectionString,
                                                     std::uint8_t* connectionStringLength, std::uint8_t* matchString,
                                                     std::uint8_t* matchStringLength, std::uint8_t maxStringLength,
                                                     std::uint32_t* networkPortInstance);
-    // Slot 1: sends one frame to the peer named by the connection string;
-    // returns the octets taken, anything but `length` being a failure.
     using SendMessageForPort = std::uint16_t (*)(const std::uint8_t* message, std::uint16_t length,
                                                  const std::uint8_t* connectionString,
                                                  std::uint8_t connectionStringLength, std::uint32_t networkPortInstance,
                                                  bool broadcast);
-    // Slot 2: the host's clock in whole seconds, the only clock of the stack.
     using GetSystemTime = std::uint64_t (*)();
-    // Slot 3: sets the host's clock (year since 1900, month, day, day of
-    // week, hour, minute, second, hundredths).
     using SetSystemTime = bool (*)(std::uint32_t deviceInstance, std::uint8_t year, std::uint8_t month,
                                    std::uint8_t day, std::uint8_t dayOfWeek, std::uint8_t hour, std::uint8_t minute,
                                    std::uint8_t second, std::uint8_t hundredths);
-    // Slot 4: a finer clock in milliseconds for request and segment timers.
     using GetSystemTimeMilliseconds = std::uint64_t (*)();
 
     // --- told about object changes -----------------------------------------
@@ -314,82 +306,12 @@ struct BACnetStackCallbackTable {
                                    std::uint8_t stateMachine, std::uint8_t previousState, std::uint8_t newState,
                                    const char* uri, std::uint32_t uriLength);
 
-    ReceiveMessageForPort CallbackReceiveMessageForPort = nullptr;                                   // 0
-    SendMessageForPort CallbackSendMessageForPort = nullptr;                                         // 1
-    GetSystemTime CallbackGetSystemTime = nullptr;                                                   // 2
-    SetSystemTime CallbackSetSystemTime = nullptr;                                                   // 3
-    GetSystemTimeMilliseconds CallbackGetSystemTimeMilliseconds = nullptr;                           // 4
-    LightingOutputLevelChanged CallbackLightingOutputLevelChanged = nullptr;                         // 5
-    PresentValueWritten CallbackLightingOutputPresentValueWritten = nullptr;                         // 6
-    BinaryLightingOutputValueChanged CallbackBinaryLightingOutputValueChanged = nullptr;             // 7
-    PresentValueWritten CallbackBinaryLightingOutputPresentValueWritten = nullptr;                   // 8
-    LoadControlShed CallbackLoadControlShed = nullptr;                                               // 9
-    ObjectNotice CallbackNotificationForwarderRecipientListWritten = nullptr;                        // 10
-    ObjectNotice CallbackNotificationForwarderSubscribedRecipientsChanged = nullptr;                 // 11
-    GetPropertyBitString CallbackGetPropertyBitString = nullptr;                                     // 12
-    GetPropertyBool CallbackGetPropertyBool = nullptr;                                               // 13
-    GetPropertyCharString CallbackGetPropertyCharString = nullptr;                                   // 14
-    GetPropertyDate CallbackGetPropertyDate = nullptr;                                               // 15
-    GetPropertyDouble CallbackGetPropertyDouble = nullptr;                                           // 16
-    GetPropertyEnum CallbackGetPropertyEnum = nullptr;                                               // 17
-    GetPropertyOctetString CallbackGetPropertyOctetString = nullptr;                                 // 18
-    GetPropertyInt CallbackGetPropertyInt = nullptr;                                                 // 19
-    GetPropertyReal CallbackGetPropertyReal = nullptr;                                               // 20
-    GetPropertyTime CallbackGetPropertyTime = nullptr;                                               // 21
-    GetPropertyUInt CallbackGetPropertyUInt = nullptr;                                               // 22
-    GetPropertyObjectIdentifier CallbackGetPropertyObjectIdentifier = nullptr;                       // 23
-    GetListOfEnumerations CallbackGetListOfEnumerations = nullptr;                                   // 24
-    GetListElevatorGroupLandingCallStatus CallbackGetListElevatorGroupLandingCallStatus = nullptr;   // 25
-    GetSequenceLiftAssignedLandingCall CallbackGetSequenceLiftAssignedLandingCall = nullptr;         // 26
-    GetSequenceLiftRegisteredCarCall CallbackGetSequenceLiftRegisteredCarCall = nullptr;             // 27
-    GetSequenceLiftLandingDoorStatus CallbackGetSequenceLiftLandingDoorStatus = nullptr;             // 28
-    GetPropertyLightingCommand CallbackGetPropertyLightingCommand = nullptr;                         // 29
-    GetPropertyAuthenticationFactorFormat CallbackGetPropertyAuthenticationFactorFormat = nullptr;   // 30
-    SetPropertyBitString CallbackSetPropertyBitString = nullptr;                                     // 31
-    SetPropertyBool CallbackSetPropertyBool = nullptr;                                               // 32
-    SetPropertyCharString CallbackSetPropertyCharString = nullptr;                                   // 33
-    SetPropertyDate CallbackSetPropertyDate = nullptr;                                               // 34
-    SetPropertyDouble CallbackSetPropertyDouble = nullptr;                                           // 35
-    SetPropertyEnum CallbackSetPropertyEnum = nullptr;                                               // 36
-    SetPropertyNull CallbackSetPropertyNull = nullptr;                                               // 37
-    SetPropertyOctetString CallbackSetPropertyOctetString = nullptr;                                 // 38
-    SetPropertyInt CallbackSetPropertyInt = nullptr;                                                 // 39
-    SetPropertyReal CallbackSetPropertyReal = nullptr;                                               // 40
-    SetPropertyTime CallbackSetPropertyTime = nullptr;                                               // 41
-    SetPropertyUInt CallbackSetPropertyUInt = nullptr;                                               // 42
-    SetPropertyObjectIdentifier CallbackSetPropertyObjectIdentifier = nullptr;                       // 43
-    SetSpecificProperty CallbackSetSpecificProperty = nullptr;                                       // 44
-    SetPropertyLightingCommand CallbackSetPropertyLightingCommand = nullptr;                         // 45
-    ObjectLifecycle CallbackCreateObject = nullptr;                                                  // 46
-    ObjectLifecycle CallbackDeleteObject = nullptr;                                                  // 47
-    ReinitializeDevice CallbackReinitializeDevice = nullptr;                                         // 48
-    DeviceCommunicationControl CallbackDeviceCommunicationControl = nullptr;                         // 49
-    ProgramChange CallbackProgramChange = nullptr;                                                   // 50
-    AcknowledgeAlarm CallbackAcknowledgeAlarm = nullptr;                                             // 51
-    ReadFile CallbackReadFile = nullptr;                                                             // 52
-    WriteFile CallbackWriteFile = nullptr;                                                           // 53
-    ReadFileRecord CallbackReadFileRecord = nullptr;                                                 // 54
-    WriteFileRecord CallbackWriteFileRecord = nullptr;                                               // 55
-    DeviceStep CallbackPrepareBackup = nullptr;                                                      // 56
-    DeviceStep CallbackCompleteBackup = nullptr;                                                     // 57
-    DeviceStep CallbackPrepareRestore = nullptr;                                                     // 58
-    CompleteRestore CallbackCompleteRestore = nullptr;                                               // 59
-    ReceivedIAm CallbackReceivedIAm = nullptr;                                                       // 60
-    ReceivedIHave CallbackReceivedIHave = nullptr;                                                   // 61
-    ReceivedTextMessage CallbackReceivedTextMessage = nullptr;                                       // 62
-    ReceivedError CallbackReceivedError = nullptr;                                                   // 63
-    ReceivedReject CallbackReceivedReject = nullptr;                                                 // 64
-    ReceivedAbort CallbackReceivedAbort = nullptr;                                                   // 65
-    ReceivedSimpleAck CallbackReceivedSimpleAck = nullptr;                                           // 66
-    ConfirmedRequestTimeout CallbackConfirmedRequestTimeout = nullptr;                               // 67
-    CertificateManagementData CallbackCertificateManagementData = nullptr;                           // 68
-    CertificateManagementStatus CallbackCertificateManagementStatus = nullptr;                       // 69
-    NetworkPortCommand CallbackNetworkPortCommand = nullptr;                                         // 70
-    WebsocketRequest CallbackInitiateWebsocket = nullptr;                                            // 71
-    WebsocketNotice CallbackDisconnectWebsocket = nullptr;                                           // 72
-    WebsocketRequest CallbackSCStartListening = nullptr;                                             // 73
-    WebsocketNotice CallbackSCStopListening = nullptr;                                               // 74
-    SCStateChange CallbackSCStateChange = nullptr;                                                   // 75
+    // The slots, one member per row of the slot table, all null at first.
+#define BACNET_CALLBACK_SLOT(slot, member, type) type member = nullptr;
+#define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) type member = nullptr;
+#include "stack/api/BACnetStackCallbackSlots.def"
+#undef BACNET_CALLBACK_SLOT
+#undef BACNET_REGISTERED_CALLBACK_SLOT
 };
 
 // Every slot is a function pointer: the record is exactly 76 of them.
