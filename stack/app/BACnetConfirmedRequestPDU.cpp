@@ -27,9 +27,7 @@ constexpr std::uint8_t kSegmentedResponseAcceptedBit = 0x02;
 constexpr std::uint8_t kReservedBitOfOctet0 = 0x01;
 constexpr std::uint8_t kReservedBitOfOctet1 = 0x80;
 
-constexpr std::uint8_t kLargestServiceChoice = 34;
-constexpr std::uint8_t kGetAlarmSummary = 3;
-constexpr std::uint8_t kWriteProperty = 15;
+constexpr std::uint8_t kLargestServiceChoice = BACnetConfirmedServiceChoice::kAuthRequest;
 constexpr std::uint32_t kLargestMaxApduCode = 5;
 constexpr std::uint32_t kLargestMaxSegmentsCode = 7;
 
@@ -301,7 +299,7 @@ bool BACnetConfirmedRequestPDU::EncodeServiceRequestInMemoryBuffer() {
 BACnetConfirmedServiceRequest* BACnetConfirmedRequestPDU::GetServiceRequestFromMemoryBufferAndTakeControl() const {
     static constexpr const char* kMethod =
         "ZyrBACnetStack::BACnetConfirmedRequestPDU::GetServiceRequestFromMemoryBufferAndTakeControl";
-    if (serviceChoice_ == kGetAlarmSummary) {
+    if (serviceChoice_ == BACnetConfirmedServiceChoice::kGetAlarmSummary) {
         BACNET_LOG_ERROR(kMethod, "getAlarmSummary has no service-request payload to reassemble from a memory buffer");
         return nullptr;
     }
@@ -333,7 +331,7 @@ void BACnetConfirmedRequestPDU::RecordRequestDecodeFailure(BACnetStackErrorConta
         SetRejectPending(static_cast<std::uint8_t>(errorContainer->GetCode()));
     } else if (errorContainer->GetKind() == BACnetStackErrorContainer::kError &&
                errorContainer->GetCode() == BACnetErrorCode::kValueOutOfRange) {
-        if (serviceChoice_ == kWriteProperty) {
+        if (serviceChoice_ == BACnetConfirmedServiceChoice::kWriteProperty) {
             errorPending_ = true;
             errorClass_ = errorContainer->GetErrorClass();
             errorCode_ = errorContainer->GetCode();
@@ -411,7 +409,7 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
         return length;
     }
 
-    if (serviceChoice_ != kGetAlarmSummary) {
+    if (serviceChoice_ != BACnetConfirmedServiceChoice::kGetAlarmSummary) {
         serviceRequest_ = BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(serviceChoice_);
         if (serviceRequest_ == nullptr) {
             BACNET_LOG_ERROR(kMethod, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
@@ -462,7 +460,7 @@ std::uint16_t BACnetConfirmedRequestPDU::Encode(std::uint8_t* buffer, std::uint1
     buffer[2] = invokeId_;
     const std::uint16_t choiceOffset = EncodeSegmentFields(buffer, 3);
     buffer[choiceOffset] = serviceChoice_;
-    if (serviceChoice_ == kGetAlarmSummary && !UsesMemoryBuffer()) {
+    if (serviceChoice_ == BACnetConfirmedServiceChoice::kGetAlarmSummary && !UsesMemoryBuffer()) {
         return header;
     }
 

@@ -42,8 +42,6 @@ inline BACnetValueNameMap BuildNameMap(BACnetValueNameMap& (*build)(BACnetValueN
 // no name in it.
 #define BACNET_ENUM_VALUE(identifier, value, name) {value, name},
 #define BACNET_ENUM_WITHDRAWN(identifier, value, name)
-// A row of a table that gives no identifiers.
-#define BACNET_ENUM_NAME(value, name) {value, name},
 
 #define BACNET_ENUMERATION_BEGIN(Class) \
     namespace {                         \
@@ -62,9 +60,11 @@ inline BACnetValueNameMap BuildNameMap(BACnetValueNameMap& (*build)(BACnetValueN
     }
 
 // A free name map `Name`: `Name(map)` fills a map, `Name()` is the shared one.
-#define BACNET_NAME_MAP_BEGIN(Name) BACNET_ENUMERATION_BEGIN(Name)
+// Its constants, in the namespace `Constants`, come from
+// stack/encoding/BACnetNameMapConstants.h.
+#define BACNET_NAME_MAP_BEGIN(Constants, Name) BACNET_ENUMERATION_BEGIN(Name)
 
-#define BACNET_NAME_MAP_END(Name)                                                         \
+#define BACNET_NAME_MAP_END(Constants, Name)                                              \
     };                                                                                    \
     [[maybe_unused]] const BACnetValueNameMap& k##Name##NamesAtStartUp = Name();           \
     }                                                                                     \

@@ -15,6 +15,7 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/enums/BACnetServiceNames.h"
 
 #include <gtest/gtest.h>
 
@@ -70,20 +71,22 @@ struct TableRow {
     const char* name;
 };
 
-// Every row of the enumeration tables and of the reject and abort reasons.
+// Every row of the enumeration tables, of the reject and abort reasons and of
+// the service choices.
 inline const std::vector<TableRow>& AllTableRows() {
 #define BACNET_ENUMERATION_BEGIN(Class)
 #define BACNET_ENUM_VALUE(identifier, value, name) {#identifier, value, name},
 #define BACNET_ENUM_WITHDRAWN(identifier, value, name) {#identifier, value, name},
 #define BACNET_ENUMERATION_END(Class)
-#define BACNET_REASON_CODES_BEGIN(Codes, Names)
-#define BACNET_REASON_CODES_END(Codes, Names)
+#define BACNET_NAME_MAP_BEGIN(Constants, Names)
+#define BACNET_NAME_MAP_END(Constants, Names)
     static const std::vector<TableRow> rows = {
 #include "tests/stack/enums/EnumerationTables.inc"
 #include "stack/encoding/BACnetStackReasonCodes.def"
+#include "stack/enums/BACnetServiceNames.def"
     };
-#undef BACNET_REASON_CODES_END
-#undef BACNET_REASON_CODES_BEGIN
+#undef BACNET_NAME_MAP_END
+#undef BACNET_NAME_MAP_BEGIN
 #undef BACNET_ENUMERATION_END
 #undef BACNET_ENUM_WITHDRAWN
 #undef BACNET_ENUM_VALUE
@@ -240,11 +243,16 @@ TEST(BACnetEnumerations, TablesKeepTheirPairs) {
     pairs += RejectReasonNames().size() + AbortReasonNames().size();
     EXPECT_EQ(pairs, 1886u);
     EXPECT_EQ(hash, 0xf223dc821c7afcc2u);
+
+    hash = Fingerprint(0xcbf29ce484222325u, "ConfirmedServiceNames", ConfirmedServiceNames());
+    hash = Fingerprint(hash, "UnconfirmedServiceNames", UnconfirmedServiceNames());
+    EXPECT_EQ(ConfirmedServiceNames().size() + UnconfirmedServiceNames().size(), 47u);
+    EXPECT_EQ(hash, 0xef9385d774b10596u);
 }
 
 TEST(BACnetEnumerations, IdentifiersFollowTheNames) {
     const auto& rows = AllTableRows();
-    EXPECT_EQ(rows.size(), 1886u + 11u);  // with the withdrawn values
+    EXPECT_EQ(rows.size(), 1886u + 11u + 47u + 3u);  // with the withdrawn values
     for (const TableRow& row : rows) {
         std::string expected = "k";
         bool wordStart = true;
@@ -260,6 +268,7 @@ TEST(BACnetEnumerations, IdentifiersFollowTheNames) {
     }
     // A withdrawn value keeps its constant, though its class has no name for it.
     EXPECT_EQ(BACnetObjectType::kNetworkSecurity, 38u);
+    EXPECT_EQ(BACnetConfirmedServiceChoice::kReadPropertyConditional, 13u);
     EXPECT_EQ(BACnetNetworkType::kSecureConnect, 11u);
 }
 
