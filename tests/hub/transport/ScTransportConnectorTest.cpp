@@ -1,4 +1,3 @@
-#include "hub/runtime/ScEventRing.h"
 #include "tests/support/ScTestHubServer.h"
 #include "tests/support/ScTransportTestBed.h"
 
@@ -8,6 +7,7 @@ namespace ZyrTest {
 namespace {
 
 using namespace std::chrono_literals;
+using ZyrSc::LogStream;
 
 struct Connector : ::testing::Test {
     ScTransportTestBed bed;
@@ -97,19 +97,18 @@ TEST_F(Connector, HubOfAnotherCaOrRevokedFailsWithStatus4) {
     } cases[] = {{"another CA", &stranger}, {"revoked", &revoked}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto events = ZyrSc::ScEventsAfter(0);
-        const std::uint64_t cursor = events.empty() ? 0 : events.back().sequence;
+        const std::uint64_t cursor = bed.LastEventSequence();
         auto remote = Remote(*c.cert, bed.ca);
-        testing::internal::CaptureStderr();
+        bed.log.Clear();
         ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
         EXPECT_FALSE(remote->Accept());
         const auto statuses = StatusesWithin(5s);
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = bed.log.Plain(LogStream::Error);
         ASSERT_EQ(statuses.size(), 1u);
         EXPECT_EQ(statuses[0].status, 4u);
         EXPECT_EQ(statuses[0].closeCode, 0u);
         EXPECT_NE(err.find("BACnet/SC: Connect(\"" + remote->Uri() + "\") failed (peer "), std::string::npos) << err;
-        const auto after = ZyrSc::ScEventsAfter(cursor);
+        const auto after = bed.events.After(cursor);
         ASSERT_FALSE(after.empty());
         EXPECT_EQ(after.back().kind, "connector");
         EXPECT_EQ(after.back().detail.rfind("connecting to " + remote->Uri() + " failed: ", 0), 0u);
@@ -119,11 +118,9 @@ TEST_F(Connector, HubOfAnotherCaOrRevokedFailsWithStatus4) {
 TEST_F(Connector, DamagedCrlFailsEveryDial) {
     bed.pki.WriteFile("crl.pem", "this is no CRL\n");
     auto remote = Remote(remoteCert, bed.ca);
-    testing::internal::CaptureStderr();
     ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
     EXPECT_FALSE(remote->Accept());
     const auto statuses = StatusesWithin(5s);
-    testing::internal::GetCapturedStderr();
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_EQ(statuses[0].status, 4u);
 }
@@ -154,15 +151,14 @@ TEST_F(Connector, RefusalsBeforeDialling) {
         {"ws://127.0.0.1:4443/", "BACnet/SC: cannot Connect(): \"ws://127.0.0.1:4443/\" is not a valid wss://host:port/path URI\n"},
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStderr();
+        bed.log.Clear();
         EXPECT_FALSE(bed.transport.Connect(c.uri));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(bed.log.Plain(LogStream::Error), c.line);
     }
-    ZyrSc::ScTransport unconfigured;
-    testing::internal::CaptureStderr();
+    ZyrSc::ScTransport unconfigured(bed.Services());
+    bed.log.Clear();
     EXPECT_FALSE(unconfigured.Connect("wss://127.0.0.1:1/"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "BACnet/SC: Connect(\"wss://127.0.0.1:1/\") requested before Configure()\n");
+    EXPECT_EQ(bed.log.Text(), "BACnet/SC: Connect(\"wss://127.0.0.1:1/\") requested before Configure()\n");
     EXPECT_TRUE(bed.TakeStatuses().empty());
 }
 
@@ -171,9 +167,9 @@ TEST_F(Connector, ReloadClosesHubConnectionsNormally) {
     ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
     ASSERT_TRUE(remote->Accept());
     ASSERT_EQ(StatusesWithin(5s).at(0).status, 2u);
-    testing::internal::CaptureStdout();
+    bed.log.Clear();
     bed.transport.ReloadCertificates();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = bed.log.Plain(LogStream::Output);
     EXPECT_NE(out.find("BACnet/SC: reloading certificates - closing hub connection " + remote->Uri() +
                        " (the stack re-dials it)"),
               std::string::npos);

@@ -1,4 +1,4 @@
-#include "hub/runtime/KeyLog.h"
+#include "hub/log/KeyLogFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "tests/support/FakeLogSink.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestTls.h"
 
@@ -25,12 +26,12 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(KeyLogTest, HandshakeSecretsOfBothSidesAreLoggedOwnerOnly) {
     ZyrTest::TempDir dir;
     const std::string path = dir.File("keys.log");
-    KeyLog keyLog;
+    ZyrTest::FakeLogSink log;
+    KeyLogFile keyLog(log);
     std::string error;
-    testing::internal::CaptureStderr();
     ASSERT_TRUE(keyLog.Open(path, error)) << error;
-    const std::string warning = testing::internal::GetCapturedStderr();
-    EXPECT_NE(warning.find("[WARNING] TLS KEY LOG ON"), std::string::npos) << warning;
+    const std::string warning = log.Lines(kLogWarning);
+    EXPECT_EQ(warning.rfind("TLS KEY LOG ON", 0), 0u) << log.Text();
     EXPECT_NE(warning.find(path), std::string::npos);
     EXPECT_TRUE(keyLog.Enabled());
     EXPECT_EQ(keyLog.Path(), path);
@@ -74,12 +75,12 @@ TEST(KeyLogTest, HandshakeSecretsOfBothSidesAreLoggedOwnerOnly) {
 TEST(KeyLogTest, ExistingFileIsAppendedAndSecondOpenKeepsFirstFile) {
     ZyrTest::TempDir dir;
     const std::string path = dir.Write("keys.log", "OLD LINE\n");
-    KeyLog keyLog;
+    ZyrTest::FakeLogSink log;
+    KeyLogFile keyLog(log);
     std::string error;
-    testing::internal::CaptureStderr();
     ASSERT_TRUE(keyLog.Open(path, error));
     EXPECT_TRUE(keyLog.Open(dir.File("other.log"), error));
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.entries.size(), 1u) << "the second open warns no more";
     EXPECT_EQ(keyLog.Path(), path);
     EXPECT_FALSE(std::filesystem::exists(dir.File("other.log")));
     keyLog.WriteLine("CLIENT_RANDOM aa bb");
@@ -94,17 +95,20 @@ TEST(KeyLogTest, RefusedPathsGiveTheReason) {
     const std::string link = dir.File("link.log");
     std::filesystem::create_symlink(dir.Write("target", ""), link);
     for (const std::string& path : {missing, link}) {
-        KeyLog keyLog;
+        ZyrTest::FakeLogSink log;
+        KeyLogFile keyLog(log);
         std::string error;
         EXPECT_FALSE(keyLog.Open(path, error));
         EXPECT_EQ(error.rfind("could not open \"" + path + "\" for writing: ", 0), 0u) << error;
         EXPECT_FALSE(keyLog.Enabled());
+        EXPECT_TRUE(log.entries.empty());
     }
     EXPECT_EQ(ZyrTest::ReadWholeFile(dir.File("target")), "");
 }
 
 TEST(KeyLogTest, ClosedKeyLogAttachesNothing) {
-    KeyLog keyLog;
+    ZyrTest::FakeLogSink log;
+    KeyLogFile keyLog(log);
     ZyrTest::SslCtxPtr server = ZyrTest::MakeSelfSignedServerContext("hub.test");
     keyLog.Attach(server.get());
     EXPECT_EQ(SSL_CTX_get_keylog_callback(server.get()), nullptr);

@@ -15,7 +15,4 @@ enum class UtcTimeStyle {
 // The UTC time of whole seconds since 1970 in the given style.
 std::string FormatUtcTime(std::int64_t secondsSince1970, UtcTimeStyle style);
 
-// The current calendar time in whole seconds since 1970.
-std::int64_t CurrentUnixSeconds();
-
 }  // namespace ZyrSc

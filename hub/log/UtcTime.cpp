@@ -1,4 +1,4 @@
-#include "hub/runtime/UtcTime.h"
+#include "hub/log/UtcTime.h"
 
 #include <chrono>
 #include <cstdio>
@@ -34,11 +34,6 @@ std::string FormatUtcTime(std::int64_t secondsSince1970, UtcTimeStyle style) {
             break;
     }
     return text;
-}
-
-std::int64_t CurrentUnixSeconds() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace ZyrSc

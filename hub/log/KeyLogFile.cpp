@@ -1,6 +1,6 @@
-#include "hub/runtime/KeyLog.h"
+#include "hub/log/KeyLogFile.h"
 
-#include "hub/runtime/LogMessage.h"
+#include "hub/log/ConsoleLog.h"
 #include "platform/FileSecurity.h"
 
 namespace ZyrSc {
@@ -15,13 +15,13 @@ int KeyLogSlot() {
 
 }  // namespace
 
-KeyLog::~KeyLog() {
+KeyLogFile::~KeyLogFile() {
     if (file_ != nullptr) {
         std::fclose(file_);
     }
 }
 
-bool KeyLog::Open(const std::string& path, std::string& error) {
+bool KeyLogFile::Open(const std::string& path, std::string& error) {
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (file_ != nullptr) {
@@ -36,25 +36,25 @@ bool KeyLog::Open(const std::string& path, std::string& error) {
         file_ = file;
         path_ = path;
     }
-    LogMessage(kLogWarning,
-               "TLS KEY LOG ON: the session secrets of every BACnet/SC connection are written to "
-               "\"%s\". Anyone with this file and a packet capture can read that traffic - use it "
-               "for debugging only, then delete the file.",
-               path.c_str());
+    log_.Line(kLogWarning,
+              "TLS KEY LOG ON: the session secrets of every BACnet/SC connection are written to "
+              "\"%s\". Anyone with this file and a packet capture can read that traffic - use it "
+              "for debugging only, then delete the file.",
+              path.c_str());
     return true;
 }
 
-bool KeyLog::Enabled() const {
+bool KeyLogFile::Enabled() const {
     std::lock_guard<std::mutex> guard(lock_);
     return file_ != nullptr;
 }
 
-std::string KeyLog::Path() const {
+std::string KeyLogFile::Path() const {
     std::lock_guard<std::mutex> guard(lock_);
     return path_;
 }
 
-void KeyLog::Attach(SSL_CTX* context) {
+void KeyLogFile::Attach(SSL_CTX* context) {
     if (context == nullptr || !Enabled()) {
         return;
     }
@@ -62,7 +62,7 @@ void KeyLog::Attach(SSL_CTX* context) {
     SSL_CTX_set_keylog_callback(context, OnKeyLogLine);
 }
 
-void KeyLog::WriteLine(const char* line) {
+void KeyLogFile::WriteLine(const char* line) {
     std::lock_guard<std::mutex> guard(lock_);
     if (file_ == nullptr || line == nullptr) {
         return;
@@ -72,8 +72,8 @@ void KeyLog::WriteLine(const char* line) {
     std::fflush(file_);
 }
 
-KeyLog& ProcessKeyLog() {
-    static KeyLog keyLog;
+KeyLogFile& ProcessKeyLog() {
+    static KeyLogFile keyLog(ProcessLog());
     return keyLog;
 }
 
@@ -89,8 +89,8 @@ void AttachKeyLog(SSL_CTX* context) { ProcessKeyLog().Attach(context); }
 
 void OnKeyLogLine(const SSL* session, const char* line) {
     SSL_CTX* context = SSL_get_SSL_CTX(session);
-    auto* keyLog = static_cast<KeyLog*>(context != nullptr ? SSL_CTX_get_ex_data(context, KeyLogSlot())
-                                                           : nullptr);
+    auto* keyLog =
+        static_cast<KeyLogFile*>(context != nullptr ? SSL_CTX_get_ex_data(context, KeyLogSlot()) : nullptr);
     if (keyLog != nullptr) {
         keyLog->WriteLine(line);
     }

@@ -1,10 +1,10 @@
-#include "hub/runtime/LogText.h"
+#include "hub/log/LogText.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "hub/runtime/Utf8.h"
+#include "hub/log/Utf8.h"
 
 namespace ZyrSc {
 

@@ -1,14 +1,15 @@
-#include "hub/runtime/ScEventRing.h"
+#include "hub/log/ScEventRing.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include "platform/fake/FakeClock.h"
 
 namespace ZyrSc {
 namespace {
 
 TEST(ScEventRingTest, KeepsTheNewestHundredAndReadsByCursor) {
-    ScEventRing ring;
+    ZyrPlatform::FakeClock clock;
+    ScEventRing ring(clock);
     EXPECT_TRUE(ring.After(0).empty());
     for (int i = 1; i <= 101; ++i) {
         ring.Record("connected", "10.0.0." + std::to_string(i), "CN=dev", "CN=ca", "");
@@ -25,19 +26,24 @@ TEST(ScEventRingTest, KeepsTheNewestHundredAndReadsByCursor) {
     EXPECT_EQ(ring.After(1).size(), 100u);
 }
 
-TEST(ScEventRingTest, EventFieldsTimeAndJson) {
-    ScEventRing ring;
+TEST(ScEventRingTest, EventsCarryTheClocksUtcTime) {
+    ZyrPlatform::FakeClock clock;
+    ScEventRing ring(clock);
     ring.Record("tls-refused", "192.0.2.7:50000", "CN=\"x\"", "CN=ca", "certificate expired");
+    clock.Advance(std::chrono::milliseconds(999));
     ring.Record("refused", "192.0.2.7:50001", "", "", "duplicate VMAC");
+    clock.Advance(std::chrono::milliseconds(1));
+    ring.Record("refused", "192.0.2.7:50002", "", "", "duplicate VMAC");
     const std::vector<ScEvent> events = ring.After(0);
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_TRUE(std::regex_match(events[0].time,
-                                 std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z)")));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].time, "2026-01-31T23:59:58Z");
+    EXPECT_EQ(events[1].time, "2026-01-31T23:59:58Z");  // the same second
+    EXPECT_EQ(events[2].time, "2026-01-31T23:59:59Z");
     EXPECT_EQ(events[1].sequence, events[0].sequence + 1);
-    EXPECT_EQ(ScEventToJson(events[0]),
-              R"({"sequence":1,"time":")" + events[0].time +
-                  R"(","kind":"tls-refused","address":"192.0.2.7:50000","subject":"CN=\"x\"",)"
-                  R"("issuer":"CN=ca","detail":"certificate expired"})");
+    EXPECT_EQ(events[0].kind, "tls-refused");
+    EXPECT_EQ(events[0].subject, "CN=\"x\"");
+    EXPECT_EQ(events[0].issuer, "CN=ca");
+    EXPECT_EQ(events[0].detail, "certificate expired");
 }
 
 }  // namespace

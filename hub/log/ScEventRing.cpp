@@ -1,7 +1,6 @@
-#include "hub/runtime/ScEventRing.h"
+#include "hub/log/ScEventRing.h"
 
-#include "hub/runtime/JsonWriter.h"
-#include "hub/runtime/UtcTime.h"
+#include "hub/log/UtcTime.h"
 
 namespace ZyrSc {
 
@@ -9,7 +8,7 @@ void ScEventRing::Record(std::string_view kind, std::string_view address,
                          std::string_view subject, std::string_view issuer,
                          std::string_view detail) {
     ScEvent event;
-    event.time = FormatUtcTime(CurrentUnixSeconds(), UtcTimeStyle::Iso8601);
+    event.time = FormatUtcTime(ZyrPlatform::UnixSeconds(clock_.UnixTime100ns()), UtcTimeStyle::Iso8601);
     event.kind = kind;
     event.address = address;
     event.subject = subject;
@@ -36,7 +35,7 @@ std::vector<ScEvent> ScEventRing::After(std::uint64_t cursor) const {
 }
 
 ScEventRing& ProcessScEventRing() {
-    static ScEventRing ring;
+    static ScEventRing ring(ZyrPlatform::ProcessClock());
     return ring;
 }
 
@@ -47,18 +46,6 @@ void RecordScEvent(std::string_view kind, std::string_view address, std::string_
 
 std::vector<ScEvent> ScEventsAfter(std::uint64_t cursor) {
     return ProcessScEventRing().After(cursor);
-}
-
-std::string ScEventToJson(const ScEvent& event) {
-    std::string members;
-    JsonAppendMember(members, "sequence", std::to_string(event.sequence));
-    JsonAppendMember(members, "time", JsonString(event.time));
-    JsonAppendMember(members, "kind", JsonString(event.kind));
-    JsonAppendMember(members, "address", JsonString(event.address));
-    JsonAppendMember(members, "subject", JsonString(event.subject));
-    JsonAppendMember(members, "issuer", JsonString(event.issuer));
-    JsonAppendMember(members, "detail", JsonString(event.detail));
-    return JsonObject(members);
 }
 
 }  // namespace ZyrSc

@@ -1,4 +1,4 @@
-#include "hub/runtime/Utf8.h"
+#include "hub/log/Utf8.h"
 
 namespace ZyrSc {
 

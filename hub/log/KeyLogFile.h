@@ -6,40 +6,44 @@
 #include <mutex>
 #include <string>
 
+#include "hub/log/KeyLog.h"
+#include "hub/log/LogSink.h"
+
 namespace ZyrSc {
 
-// The TLS key log: the session secrets of every BACnet/SC connection, in the
-// NSS key log format, for decrypting a packet capture while debugging. The
-// file holds secrets: it is created readable by its owner only, a symbolic
-// link at its path is refused, and a warning is logged when it is opened.
-class KeyLog {
+// The TLS key log in a file: the session secrets of every BACnet/SC
+// connection, in the NSS key log format. The file holds secrets: it is
+// created readable by its owner only, a symbolic link at its path is refused,
+// and a warning goes to the log when it is opened. Safe from any thread.
+class KeyLogFile final : public KeyLog {
 public:
-    KeyLog() = default;
-    ~KeyLog();
-    KeyLog(const KeyLog&) = delete;
-    KeyLog& operator=(const KeyLog&) = delete;
+    explicit KeyLogFile(LogSink& log) : log_(log) {}
+    ~KeyLogFile() override;
+    KeyLogFile(const KeyLogFile&) = delete;
+    KeyLogFile& operator=(const KeyLogFile&) = delete;
 
     // Opens the file for appending. A second call keeps the first file and
     // answers true. False with the reason in `error`.
     bool Open(const std::string& path, std::string& error);
-    bool Enabled() const;
-    std::string Path() const;
+    bool Enabled() const override;
+    std::string Path() const override;
 
     // Registers the key-log callback of the TLS context when the key log is
     // open; nothing for a null context.
-    void Attach(SSL_CTX* context);
+    void Attach(SSL_CTX* context) override;
 
     // Writes one line and its line end, flushed at once.
     void WriteLine(const char* line);
 
 private:
+    LogSink& log_;
     mutable std::mutex lock_;
     std::FILE* file_ = nullptr;
     std::string path_;
 };
 
-// The process-wide key log.
-KeyLog& ProcessKeyLog();
+// The key log of the process, warning through the process's console log.
+KeyLogFile& ProcessKeyLog();
 
 bool OpenKeyLog(const std::string& path, std::string& error);
 bool KeyLogEnabled();

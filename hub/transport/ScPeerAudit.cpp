@@ -1,10 +1,11 @@
 // Who a peer is, learnt from the two BVLC-SC messages that pass at its
 // connect, and the rate-limit refusal line.
-#include "hub/runtime/LogMessage.h"
-#include "hub/runtime/LogText.h"
-#include "hub/runtime/ScEventRing.h"
+#include "hub/transport/ScPeerAudit.h"
+
+#include <string_view>
+
+#include "hub/log/LogText.h"
 #include "hub/transport/BvlcScPeek.h"
-#include "hub/transport/ScTransport.h"
 
 namespace ZyrSc {
 namespace {
@@ -36,7 +37,7 @@ std::string RefusalReason(const std::uint8_t* message, std::size_t length) {
 
 }  // namespace
 
-void ScTransport::NoteConnectRequest(ScPeerConnection& peer, const std::vector<std::uint8_t>& message) {
+void ScPeerAudit::NoteConnectRequest(ScPeerConnection& peer, const std::vector<std::uint8_t>& message) {
     if (message.empty() || message[0] != kBvlcScConnectRequest) {
         return;
     }
@@ -49,31 +50,31 @@ void ScTransport::NoteConnectRequest(ScPeerConnection& peer, const std::vector<s
     peer.uuid = FormatUuid(message.data() + h + 6);
 }
 
-void ScTransport::AuditOutgoingFrame(ScPeerConnection& peer, const std::uint8_t* message, std::size_t length) {
+void ScPeerAudit::AuditOutgoingFrame(ScPeerConnection& peer, const std::uint8_t* message, std::size_t length) {
     if (length == 0 || peer.audited || peer.uuid.empty()) {
         return;
     }
     if (message[0] == kBvlcScConnectAccept) {
         peer.audited = true;
-        LogMessage(kLogInfo, "SC audit: peer \"%s\" (%s) is BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - connected",
-                   peer.Name().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
-                   peer.certificateSubject.c_str());
-        RecordScEvent("accepted", peer.address, peer.certificateSubject, "", "VMAC " + peer.vmac + ", UUID " + peer.uuid);
+        log_.Line(kLogInfo, "SC audit: peer \"%s\" (%s) is BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - connected",
+                  peer.ConnectionString().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
+                  peer.certificateSubject.c_str());
+        events_.Record("accepted", peer.address, peer.certificateSubject, "", "VMAC " + peer.vmac + ", UUID " + peer.uuid);
     } else if (message[0] == kBvlcScResult) {
         const std::string reason = RefusalReason(message, length);
-        LogMessage(kLogWarning,
-                   "SC audit: peer \"%s\" (%s) - BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - Connect-Request "
-                   "refused by the hub: %s",
-                   peer.Name().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
-                   peer.certificateSubject.c_str(), reason.c_str());
-        RecordScEvent("refused", peer.address, peer.certificateSubject, "",
-                      "Connect-Request refused: " + reason + " (VMAC " + peer.vmac + ")");
-        ++counters_.refusedConnectRequests;
+        log_.Line(kLogWarning,
+                  "SC audit: peer \"%s\" (%s) - BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - Connect-Request "
+                  "refused by the hub: %s",
+                  peer.ConnectionString().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
+                  peer.certificateSubject.c_str(), reason.c_str());
+        events_.Record("refused", peer.address, peer.certificateSubject, "",
+                       "Connect-Request refused: " + reason + " (VMAC " + peer.vmac + ")");
+        ++refusedConnectRequests_;
     }
 }
 
-void ScTransport::WriteRateLimitLine(const std::string& address, const char* limitName) {
-    const std::int64_t now = SteadyNow();
+void ScPeerAudit::WriteRateLimitLine(const std::string& address, const std::string& listeningUri,
+                                     const char* limitName, std::uint32_t limit, std::int64_t now) {
     if (lastRateLimitMessage_ != 0 && now - lastRateLimitMessage_ < kRateLimitLineIntervalNs) {
         ++suppressedRateLimitMessages_;
         return;
@@ -85,11 +86,10 @@ void ScTransport::WriteRateLimitLine(const std::string& address, const char* lim
                                    : std::string();
     suppressedRateLimitMessages_ = 0;
     const bool total = std::string_view(limitName) == "total";
-    LogMessage(kLogWarning,
-               "SC rate limit: refusing a new connection from %s on %s - %s limit of %u attempt(s)/sec reached (refused "
-               "before the TLS handshake; see --sc-rate-limit%s)%s",
-               address.c_str(), listeningUri_.c_str(), limitName,
-               total ? rateLimiter_.TotalLimit() : rateLimiter_.PerAddressLimit(), total ? "-total" : "", suffix.c_str());
+    log_.Line(kLogWarning,
+              "SC rate limit: refusing a new connection from %s on %s - %s limit of %u attempt(s)/sec reached (refused "
+              "before the TLS handshake; see --sc-rate-limit%s)%s",
+              address.c_str(), listeningUri.c_str(), limitName, limit, total ? "-total" : "", suffix.c_str());
 }
 
 }  // namespace ZyrSc
