@@ -33,7 +33,7 @@ BACnetSCHubConnection::BACnetSCHubConnection() {
 
 void BACnetSCHubConnection::Reset() {
     BACnetObjectBase::Reset();
-    connectionState_.SetValue(0);
+    connectionState_.SetValue(BACnetSCConnectionState::kNotConnected);
     connectionState_.SetContextTag(kStateTag);
     connectTimestamp_ = BACnetSCStatusMembers::UnspecifiedDateTime();
     connectTimestamp_.SetContextTag(kConnectTag);
