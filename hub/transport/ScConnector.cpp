@@ -7,6 +7,7 @@
 #include "hub/transport/ParseWssUri.h"
 #include "hub/transport/ScCertificateChecks.h"
 #include "hub/transport/ScConnectionText.h"
+#include "stack/api/BACnetStackConstants.h"
 
 #include <libwebsockets.h>
 
@@ -222,7 +223,7 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
         services_.log.Print(LogStream::Error, "BACnet/SC: Connect(\"%s\") failed (peer %s): %s\n",
                             hub->Uri().c_str(), address.c_str(), escaped.c_str());
         services_.events.Record("connector", address, "", "", "connecting to " + hub->Uri() + " failed: " + escaped);
-        frames_.QueueStatus(*hub, 4, 0);
+        frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketError, 0);
         hub->handle = nullptr;
         return 0;
     }
@@ -231,7 +232,7 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
         hub->address = PeerAddressOfConnection(wsi);
         services_.log.Line(kLogOk, "SC audit: connected to hub \"%s\" (%s), certificate \"%s\"", hub->Uri().c_str(),
                            hub->address.c_str(), PeerCertificateSubject(wsi).c_str());
-        frames_.QueueStatus(*hub, 2, 0);
+        frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected, 0);
         if (!hub->txQueue.empty()) {
             lws_callback_on_writable(wsi);
         }
@@ -244,7 +245,7 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
         ScFrameQueues::NotePeerCloseCode(*hub, in, length);
         return 0;
     case LWS_CALLBACK_CLIENT_CLOSED:
-        frames_.QueueStatus(*hub, 3, hub->peerCloseCode);
+        frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected, hub->peerCloseCode);
         services_.log.Print(LogStream::Output, "BACnet/SC: hub connection \"%s\" (%s) closed (closeCode=%u)\n",
                             hub->Uri().c_str(), hub->address.c_str(), static_cast<unsigned>(hub->peerCloseCode));
         hub->handle = nullptr;

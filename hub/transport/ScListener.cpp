@@ -6,6 +6,7 @@
 #include "hub/transport/ParseWssUri.h"
 #include "hub/transport/ScCertificateChecks.h"
 #include "hub/transport/ScConnectionText.h"
+#include "stack/api/BACnetStackConstants.h"
 
 #include <libwebsockets.h>
 
@@ -409,7 +410,9 @@ int ScListener::OnClosed(lws* wsi) {
     }
     const ScPeerConnection& peer = *found;
     const std::uint32_t code = peer.peerCloseCode;
-    const std::uint32_t status = code == 0 || code == LWS_CLOSE_STATUS_NORMAL ? 3 : 4;
+    const std::uint32_t status = code == 0 || code == LWS_CLOSE_STATUS_NORMAL
+                                     ? ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected
+                                     : ZyrBACnetStack::BACnetStackConstants::kWebSocketError;
     frames_.QueueStatus(peer, status, code);
     ++totalDisconnects_;
     const std::string connection = peer.ConnectionString();

@@ -1,3 +1,4 @@
+#include "stack/api/BACnetStackConstants.h"
 #include "tests/support/ScTestHubServer.h"
 #include "tests/support/ScTransportTestBed.h"
 
@@ -44,7 +45,7 @@ TEST_F(Connector, DialsWithMutualTlsAndCarriesFramesBothWays) {
     auto statuses = StatusesWithin(5s);
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_EQ(statuses[0].connection, uri);
-    EXPECT_EQ(statuses[0].status, 2u);
+    EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected);
 
     const std::vector<std::uint8_t> request{0x06, 0x00, 0x00, 0x01};
     ASSERT_TRUE(bed.transport.SendFrame(uri, request.data(), 4));
@@ -63,7 +64,7 @@ TEST_F(Connector, DialsWithMutualTlsAndCarriesFramesBothWays) {
     ASSERT_TRUE(remote->SendClose(1000));
     statuses = StatusesWithin(5s);
     ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_EQ(statuses[0].status, 3u);
+    EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected);
     EXPECT_EQ(statuses[0].closeCode, 1000u);
     EXPECT_FALSE(bed.transport.SendFrame(uri, request.data(), 4)) << "no handle after the close";
 
@@ -78,11 +79,11 @@ TEST_F(Connector, DroppedConnectionIsClosedWithoutCode) {
     auto remote = Remote(remoteCert, bed.ca);
     ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
     ASSERT_TRUE(remote->Accept());
-    ASSERT_EQ(StatusesWithin(5s).at(0).status, 2u);
+    ASSERT_EQ(StatusesWithin(5s).at(0).status, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected);
     remote->Drop();
     const auto statuses = StatusesWithin(5s);
     ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_EQ(statuses[0].status, 3u);
+    EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected);
     EXPECT_EQ(statuses[0].closeCode, 0u);
 }
 
@@ -105,7 +106,7 @@ TEST_F(Connector, HubOfAnotherCaOrRevokedFailsWithStatus4) {
         const auto statuses = StatusesWithin(5s);
         const std::string err = bed.log.Plain(LogStream::Error);
         ASSERT_EQ(statuses.size(), 1u);
-        EXPECT_EQ(statuses[0].status, 4u);
+        EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketError);
         EXPECT_EQ(statuses[0].closeCode, 0u);
         EXPECT_NE(err.find("BACnet/SC: Connect(\"" + remote->Uri() + "\") failed (peer "), std::string::npos) << err;
         const auto after = bed.events.After(cursor);
@@ -122,7 +123,7 @@ TEST_F(Connector, DamagedCrlFailsEveryDial) {
     EXPECT_FALSE(remote->Accept());
     const auto statuses = StatusesWithin(5s);
     ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_EQ(statuses[0].status, 4u);
+    EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketError);
 }
 
 TEST_F(Connector, SecondDialReplacesTheFirst) {
@@ -138,7 +139,7 @@ TEST_F(Connector, SecondDialReplacesTheFirst) {
     bed.ServiceFor(50ms);
     const auto late = bed.TakeStatuses();
     ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_EQ(statuses[0].status, 2u);
+    EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected);
     EXPECT_TRUE(late.empty()) << "the replaced dial reports nothing";
 }
 
@@ -166,7 +167,7 @@ TEST_F(Connector, ReloadClosesHubConnectionsNormally) {
     auto remote = Remote(remoteCert, bed.ca);
     ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
     ASSERT_TRUE(remote->Accept());
-    ASSERT_EQ(StatusesWithin(5s).at(0).status, 2u);
+    ASSERT_EQ(StatusesWithin(5s).at(0).status, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected);
     bed.log.Clear();
     bed.transport.ReloadCertificates();
     const std::string out = bed.log.Plain(LogStream::Output);

@@ -1,5 +1,6 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "tests/stack/app/PduCodecCheck.h"
 #include "tests/stack/services/FakeServiceBodies.h"
@@ -289,7 +290,7 @@ TEST(BACnetConfirmedRequestPDU, CopiesKeepRequestOctetsAndPendingAnswer) {
     ASSERT_NE(typed, nullptr);
     EXPECT_FALSE(typed->IsValid());
     EXPECT_TRUE(typed->IsRejectPending());
-    EXPECT_EQ(typed->GetPendingRejectReason(), 9);
+    EXPECT_EQ(typed->GetPendingRejectReason(), BACnetRejectReasonCode::kUnrecognizedService);
 
     // A request that cannot be copied makes the clone fail.
     const auto uncopyable = std::make_unique<BACnetConfirmedRequestPDU>();
