@@ -1,10 +1,6 @@
 #include "hub/certs/CertActivation.h"
 
-#include <openssl/err.h>
-
-#include <filesystem>
 #include <set>
-#include <system_error>
 #include <vector>
 
 #include "hub/certs/FileBytes.h"
@@ -14,17 +10,6 @@ namespace ZyrSc {
 namespace {
 
 using ZyrPlatform::FileAccess;
-
-bool Exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(path), error);
-}
-
-bool BelongsTo(X509* certificate, EVP_PKEY* key) {
-    const bool matches = key != nullptr && X509_check_private_key(certificate, key) == 1;
-    ERR_clear_error();
-    return matches;
-}
 
 }  // namespace
 
@@ -41,7 +26,7 @@ void CertActivation::PutBack(const std::vector<Replaced>& replaced, std::string&
         std::string ignored;
         restored = (old->existed ? services_.writer.WriteFileAtomically(old->path, old->contents,
                                                                          FileAccess::Default, ignored)
-                                 : (services_.writer.Remove(old->path), !Exists(old->path))) &&
+                                 : (services_.writer.Remove(old->path), !PathExists(old->path))) &&
                    restored;
     }
     if (!restored) {
@@ -54,7 +39,7 @@ bool CertActivation::ApplyStagedWrites(std::string& message) {
     for (const auto& [instance, staged] : staging_.Staged()) {
         Replaced old;
         old.path = staging_.SlotFilePath(instance);
-        old.existed = Exists(old.path);
+        old.existed = PathExists(old.path);
         bool ok = !old.existed || ReadFileBytes(old.path, old.contents);
         if (!ok) {
             message = "could not read \"" + old.path + "\"";
@@ -148,7 +133,7 @@ bool CertActivation::HasUnsafeIssuerCertificate() const {
 bool CertActivation::AdoptPendingKey(std::string& message) {
     message.clear();
     const CertStagingConfig& config = staging_.Config();
-    if (config.pendingKeyPath.empty() || !Exists(config.pendingKeyPath)) {
+    if (config.pendingKeyPath.empty() || !PathExists(config.pendingKeyPath)) {
         return true;
     }
     const std::string operationalPath = staging_.SlotFilePath(config.operationalInstance);
@@ -161,11 +146,11 @@ bool CertActivation::AdoptPendingKey(std::string& message) {
     }
     X509* hub = certificates.front().get();
     const OpenSslPtr<EVP_PKEY> key = LoadPrivateKeyFile(config.privateKeyPath, services_.keyPassword);
-    if (BelongsTo(hub, key.get())) {
+    if (CertificateBelongsToKey(hub, key.get())) {
         return true;
     }
     const OpenSslPtr<EVP_PKEY> pending = LoadPrivateKeyFile(config.pendingKeyPath, services_.newKeyPassword);
-    if (!BelongsTo(hub, pending.get())) {
+    if (!CertificateBelongsToKey(hub, pending.get())) {
         return true;
     }
     if (!PromotePendingKey(message)) {

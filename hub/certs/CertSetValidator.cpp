@@ -10,12 +10,6 @@
 namespace ZyrSc {
 namespace {
 
-bool BelongsTo(X509* certificate, EVP_PKEY* key) {
-    const bool matches = key != nullptr && X509_check_private_key(certificate, key) == 1;
-    ERR_clear_error();
-    return matches;
-}
-
 // Verifies `certificate` for `purpose` against a store of the given issuers;
 // false with OpenSSL's text for the error in `error`.
 bool VerifiesAgainst(X509* certificate, const std::vector<X509*>& issuers, STACK_OF(X509)* intermediates,
@@ -77,9 +71,9 @@ bool CertSetValidator::Validate(std::string& message) {
 
     staging_.SetUsePendingKey(false);
     const OpenSslPtr<EVP_PKEY> key = LoadPrivateKeyFile(config.privateKeyPath, services_.keyPassword);
-    if (!BelongsTo(hub, key.get())) {
+    if (!CertificateBelongsToKey(hub, key.get())) {
         const OpenSslPtr<EVP_PKEY> pending = LoadPrivateKeyFile(config.pendingKeyPath, services_.newKeyPassword);
-        if (BelongsTo(hub, pending.get())) {
+        if (CertificateBelongsToKey(hub, pending.get())) {
             staging_.SetUsePendingKey(true);
         } else if (key) {
             message = "the operational certificate does not match this hub's private key (sign the Certificate "

@@ -12,11 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool FileExists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(fs::path(path), error);
-}
-
 }  // namespace
 
 void CertStaging::Configure(const CertStagingConfig& config) {
@@ -36,7 +31,7 @@ std::string CertStaging::SlotFilePath(std::uint32_t fileInstance) const {
 
 std::uint32_t CertStaging::FallbackOf(std::uint32_t fileInstance) const {
     const std::string path = SlotFilePath(fileInstance);
-    if (staged_.count(fileInstance) != 0 || path.empty() || FileExists(path)) {
+    if (staged_.count(fileInstance) != 0 || path.empty() || PathExists(path)) {
         return 0;
     }
     const auto found = config_.fallbacks.find(fileInstance);
@@ -72,7 +67,7 @@ bool CertStaging::ModificationTime(std::uint32_t fileInstance, std::uint32_t& si
         return ModificationTime(fallback, size, time);
     }
     const std::string path = SlotFilePath(fileInstance);
-    if (path.empty() || !FileExists(path)) {
+    if (path.empty() || !PathExists(path)) {
         return false;
     }
     std::error_code error;

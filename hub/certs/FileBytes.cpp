@@ -1,6 +1,8 @@
 #include "hub/certs/FileBytes.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace ZyrSc {
 
@@ -15,6 +17,11 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
         out.append(chunk, static_cast<std::size_t>(file.gcount()));
     }
     return !file.bad();
+}
+
+bool PathExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(path), error);
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -108,6 +108,12 @@ OpenSslPtr<EVP_PKEY> LoadPrivateKeyFile(const std::string& path, const KeyPasswo
     return key;
 }
 
+bool CertificateBelongsToKey(X509* certificate, EVP_PKEY* key) {
+    const bool matches = certificate != nullptr && key != nullptr && X509_check_private_key(certificate, key) == 1;
+    ERR_clear_error();
+    return matches;
+}
+
 std::string CertificatePem(X509* certificate) {
     OpenSslPtr<BIO> bio(BIO_new(BIO_s_mem()));
     if (!bio || certificate == nullptr || PEM_write_bio_X509(bio.get(), certificate) != 1) {

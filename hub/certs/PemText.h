@@ -27,6 +27,9 @@ bool ParsePemCertificates(std::string_view text, CertificateList& certificates, 
 // source's password; null when the file cannot be read or parsed.
 OpenSslPtr<EVP_PKEY> LoadPrivateKeyFile(const std::string& path, const KeyPasswordSource& password);
 
+// True when `key` is the private key of the certificate's public key.
+bool CertificateBelongsToKey(X509* certificate, EVP_PKEY* key);
+
 // The certificate as PEM text; empty when it cannot be written.
 std::string CertificatePem(X509* certificate);
 
