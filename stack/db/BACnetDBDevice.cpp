@@ -2,12 +2,16 @@
 
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveBOOL.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/sc/BACnetStackNetworkPortIpv4.h"
+#include "stack/sc/BACnetStackNetworkPortSC.h"
 
 #include <algorithm>
 #include <new>
@@ -79,7 +83,10 @@ bool BACnetDBDevice::DeleteObject(std::uint32_t objectIdentifier) {
     }
     const std::uint32_t instance = InstanceOf(objectIdentifier);
     switch (ObjectTypeOf(objectIdentifier)) {
-        case BACnetObjectType::kNetworkPort: networkPorts_.erase(instance); break;
+        case BACnetObjectType::kNetworkPort:
+            networkPorts_.erase(instance);
+            scPortsOutOfService_.erase(instance);
+            break;
         case BACnetObjectType::kFile:
             files_.erase(instance);
             std::erase(configurationFiles_, instance);
@@ -183,7 +190,28 @@ bool BACnetDBDevice::SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdenti
         return false;
     }
     storedValues_[{objectIdentifier, propertyIdentifier}] = std::move(owned);
+    NoteStoredValue(objectIdentifier, propertyIdentifier);
     return true;
+}
+
+void BACnetDBDevice::NoteStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) {
+    if (ObjectTypeOf(objectIdentifier) != BACnetObjectType::kNetworkPort ||
+        propertyIdentifier != BACnetPropertyIdentifier::kOutOfService) {
+        return;
+    }
+    const std::uint32_t instance = InstanceOf(objectIdentifier);
+    const BACnetStackNetworkPortBase* port = GetNetworkPort(instance);
+    const BACnetAbstractSyntaxType* value = GetStoredDBValue(objectIdentifier, propertyIdentifier);
+    BACnetAbstractSyntaxType scratch;
+    const auto* flag = value == nullptr ? nullptr
+                                        : dynamic_cast<const BACnetPrimitiveBOOL*>(value->GetOrDecodePrimitiveByDatatype(
+                                              BACnetStackDatatype::kBoolean, &scratch));
+    if (port != nullptr && port->GetNetworkType() == BACnetNetworkType::kSecureConnect && flag != nullptr &&
+        flag->GetValue()) {
+        scPortsOutOfService_.insert(instance);
+    } else {
+        scPortsOutOfService_.erase(instance);
+    }
 }
 
 void BACnetDBDevice::SetRoutingTable(std::size_t routeCount, bool routerActive) {
@@ -292,12 +320,25 @@ bool BACnetDBDevice::EnableNetworkPort(std::uint32_t instance, std::uint8_t netw
                             storage);
         return false;
     }
-    std::unique_ptr<BACnetStackNetworkPortBase> port(new (std::nothrow) BACnetStackNetworkPortBase(
-        networkType, static_cast<std::uint8_t>(protocolLevel), networkNumber, networkNumberQuality, referencePort));
+    const auto level = static_cast<std::uint8_t>(protocolLevel);
+    std::unique_ptr<BACnetStackNetworkPortBase> port;
+    switch (networkType) {
+        case BACnetNetworkType::kSecureConnect:
+            port.reset(new (std::nothrow)
+                           BACnetStackNetworkPortSC(level, networkNumber, networkNumberQuality, referencePort));
+            break;
+        case BACnetNetworkType::kIpv4:
+            port.reset(new (std::nothrow) BACnetStackNetworkPortIpv4(level, BACnetIPMode::kNormal, networkNumber,
+                                                                     networkNumberQuality, referencePort));
+            break;
+        default:
+            port.reset(new (std::nothrow) BACnetStackNetworkPortBase(networkType, level, networkNumber,
+                                                                     networkNumberQuality, referencePort));
+            break;
+    }
     if (port == nullptr) {
         BACNET_LOG_ERROR_AT(site, "not enough memory to create %s",
-                            networkType == BACnetNetworkType::kIpv4 ? "BACnetStackNetworkPortIpv4"
-                                                                                        : "BACnetStackNetworkPortBase");
+                            networkType == BACnetNetworkType::kMstp ? "BACnetStackNetworkPortBase" : storage);
         return false;
     }
     networkPorts_.emplace(instance, std::move(port));

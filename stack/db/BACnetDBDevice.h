@@ -114,6 +114,9 @@ public:
     bool GetObjectInstancesOfObjectType(std::uint16_t objectType, std::vector<std::uint32_t>& instances) const;
     // The settings of Network Port `instance`, or null.
     BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const;
+    // Whether a secure-connect Network Port has Out_Of_Service stored TRUE;
+    // kept as values are stored, so asking costs nothing.
+    bool IsAnySCNetworkPortOutOfService() const { return !scPortsOutOfService_.empty(); }
     // The Network Port through which a message came: the only one when the
     // device has one, else the first of the message's network type.
     bool GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
@@ -158,11 +161,15 @@ private:
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
                            BACnetLogSite site, const char* storage, bool checkReferencePort);
 
+    // Follows a stored Out_Of_Service of a secure-connect Network Port.
+    void NoteStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
+
     using PropertyKey = std::pair<std::uint32_t, std::uint32_t>;  // object, property
 
     std::uint32_t deviceInstance_;
     std::set<std::uint32_t> objects_;
     std::map<std::uint32_t, std::unique_ptr<BACnetStackNetworkPortBase>> networkPorts_;
+    std::set<std::uint32_t> scPortsOutOfService_;
     std::map<std::uint32_t, FileSettings> files_;
     std::vector<std::uint32_t> configurationFiles_;
     std::bitset<kServiceCount> servicesSupported_;
