@@ -53,7 +53,16 @@ BACnetObjectBase* MakeText(const std::string& text) {
     return new (std::nothrow) BACnetPrimitiveCharSTRING(text);
 }
 
+// The revisions of every port come from one count, so that a port made
+// where another was deleted never repeats the revision its reader last saw.
+std::uint64_t lastRevision = 0;
+
 }  // namespace
+
+bool BACnetStackNetworkPortSC::Changed() {
+    revision_ = ++lastRevision;
+    return true;
+}
 
 void BACnetStackNetworkPortSC::Settings::CopyCertificatesFrom(const Settings& other) {
     hasOperationalCertificate = other.hasOperationalCertificate;

@@ -197,10 +197,8 @@ private:
                     BACnetLogSite site, const char* text);
     bool SetUriList(std::vector<std::string>& field, const std::vector<std::string>& uris, BACnetLogSite site,
                     const char* text);
-    bool Changed() {
-        ++revision_;
-        return true;
-    }
+    // A new revision, never one that any port had before.
+    bool Changed();
     // Appends a read of an array: every element without an array index, the
     // count for index 0, element N for index N. `make` gives a new heap
     // object for an element, appended encoded or as an owned copy.
