@@ -92,12 +92,12 @@ void BACnetDataLinkSC::Reset() {
     peers_.Clear();
     hubFunctionEnabled_ = false;
     hubFunctionAcceptUris_.clear();
-    hubFunctionUrisListening_.clear();
+    hubFunctionUrisListening_ = Listening();
     maxConnections_ = 0;
     directConnectInitiateEnable_ = false;
     directConnectAcceptEnable_ = false;
     directConnectAcceptUris_.clear();
-    directConnectUrisListening_.clear();
+    directConnectUrisListening_ = Listening();
     ResetAcceptedDirectConnection();
     nextMessageId_ = 1;
     helloCapabilities_ = 0;
@@ -105,6 +105,7 @@ void BACnetDataLinkSC::Reset() {
     ClearBinding();
     networkPortSyncFailed_ = false;
     ConfigurationChanged();
+    ForgetTrackedPort();
     syncedPortObject_ = nullptr;
     appliedPortObject_ = nullptr;
     peersMirrored_ = false;
@@ -171,8 +172,7 @@ bool BACnetDataLinkSC::SyncBACnetSCUuidToDevice(std::uint32_t deviceInstance) {
     return true;
 }
 
-bool BACnetDataLinkSC::AddAcceptUri(std::vector<std::string>& list, std::vector<bool>& listening,
-                                    bool roleListening, const std::uint8_t* uri, std::uint16_t length,
+bool BACnetDataLinkSC::AddAcceptUri(std::vector<std::string>& list, Listening& listening, bool roleListening, const std::uint8_t* uri, std::uint16_t length,
                                     BACnetLogSite site, const char* schemeText, const char* duplicateText) {
     if (uri == nullptr || length == 0) {
         BACNET_LOG_ERROR_AT(site, "acceptUri is required");
@@ -188,10 +188,12 @@ bool BACnetDataLinkSC::AddAcceptUri(std::vector<std::string>& list, std::vector<
         return false;
     }
     list.push_back(std::move(text));
-    listening.push_back(false);
-    if (roleListening && callbacks_ != nullptr && callbacks_->CallbackSCStartListening != nullptr) {
-        listening.back() = callbacks_->CallbackSCStartListening(list.back().data(),
-                                                                static_cast<std::uint32_t>(list.back().size()));
+    listening.uris.push_back(false);
+    ++listening.waiting;
+    if (roleListening && callbacks_ != nullptr && callbacks_->CallbackSCStartListening != nullptr &&
+        callbacks_->CallbackSCStartListening(list.back().data(), static_cast<std::uint32_t>(list.back().size()))) {
+        listening.uris.back() = true;
+        --listening.waiting;
     }
     ConfigurationChanged();
     return true;
@@ -303,25 +305,25 @@ void BACnetDataLinkSC::ImportConfiguration(const BACnetDataLinkSC& other) {
 
 // --- listening and connections --------------------------------------------------
 
-bool BACnetDataLinkSC::StartListening(const std::vector<std::string>& uris, std::vector<bool>& listening) const {
-    bool any = false;
-    for (std::size_t i = 0; i < uris.size(); ++i) {
-        if (!listening[i]) {
-            listening[i] = callbacks_->CallbackSCStartListening(uris[i].data(),
-                                                                static_cast<std::uint32_t>(uris[i].size()));
+bool BACnetDataLinkSC::StartListening(const std::vector<std::string>& uris, Listening& listening) const {
+    for (std::size_t i = 0; listening.waiting != 0 && i < uris.size(); ++i) {
+        if (!listening.uris[i] &&
+            callbacks_->CallbackSCStartListening(uris[i].data(), static_cast<std::uint32_t>(uris[i].size()))) {
+            listening.uris[i] = true;
+            --listening.waiting;
         }
-        any = any || listening[i];
     }
-    return any;
+    return listening.waiting < uris.size();
 }
 
-void BACnetDataLinkSC::StopListening(const std::vector<std::string>& uris, std::vector<bool>& listening) const {
+void BACnetDataLinkSC::StopListening(const std::vector<std::string>& uris, Listening& listening) const {
     if (callbacks_ != nullptr && callbacks_->CallbackSCStopListening != nullptr) {
         for (const std::string& uri : uris) {
             callbacks_->CallbackSCStopListening(uri.data(), static_cast<std::uint32_t>(uri.size()));
         }
     }
-    std::fill(listening.begin(), listening.end(), false);
+    std::fill(listening.uris.begin(), listening.uris.end(), false);
+    listening.waiting = uris.size();
 }
 
 void BACnetDataLinkSC::DropAllPeers(bool disconnect) {
@@ -643,18 +645,20 @@ bool BACnetDataLinkSC::Loop() {
     }
     if (!IsAnySCNetworkPortOutOfService()) {
         const std::uint64_t now = callbacks_->CallbackGetSystemTime();
-        if (hubFunctionEnabled_ && !hubFunctionListening_) {
-            hubFunctionListening_ = StartListening(hubFunctionAcceptUris_, hubFunctionUrisListening_);
-        } else if (hubFunctionEnabled_) {
-            // A URI that failed to start is asked again while the others listen.
-            StartListening(hubFunctionAcceptUris_, hubFunctionUrisListening_);
+        // Each URI the host refused is asked again, also while others listen.
+        if (hubFunctionEnabled_) {
+            if (hubFunctionUrisListening_.waiting != 0) {
+                hubFunctionListening_ = StartListening(hubFunctionAcceptUris_, hubFunctionUrisListening_);
+            }
         } else if (hubFunctionListening_) {
             StopListening(hubFunctionAcceptUris_, hubFunctionUrisListening_);
             hubFunctionListening_ = false;
             DropAllPeers(true);
         }
         if (directConnectAcceptEnable_) {
-            directConnectAcceptListening_ = StartListening(directConnectAcceptUris_, directConnectUrisListening_);
+            if (directConnectUrisListening_.waiting != 0) {
+                directConnectAcceptListening_ = StartListening(directConnectAcceptUris_, directConnectUrisListening_);
+            }
         } else if (directConnectAcceptListening_) {
             StopListening(directConnectAcceptUris_, directConnectUrisListening_);
             directConnectAcceptListening_ = false;

@@ -182,6 +182,11 @@ public:
     static bool ExtractVMACFromConnectionString(BACnetNetworkParameters* networkParameters);
 
 private:
+    // Which URIs of an accept-URI list the host listens on.
+    struct Listening {
+        std::vector<bool> uris;
+        std::size_t waiting = 0;  // URIs not listening yet
+    };
     // What the data link's Loop compares to tell whether anything changed.
     struct Snapshot {
         bool startFailed;
@@ -195,7 +200,7 @@ private:
     };
 
     // Checks and appends an accept URI; the texts name the list in refusals.
-    bool AddAcceptUri(std::vector<std::string>& list, std::vector<bool>& listening, bool roleListening,
+    bool AddAcceptUri(std::vector<std::string>& list, Listening& listening, bool roleListening,
                       const std::uint8_t* uri, std::uint16_t length, BACnetLogSite site, const char* schemeText,
                       const char* duplicateText);
     Snapshot TakeSnapshot() const;
@@ -203,9 +208,9 @@ private:
     bool StartChecks(bool& changed);
     // Asks the host to listen on every URI of a list that does not listen
     // yet; whether any of them listens now.
-    bool StartListening(const std::vector<std::string>& uris, std::vector<bool>& listening) const;
+    bool StartListening(const std::vector<std::string>& uris, Listening& listening) const;
     // Stops listening on every URI of a list.
-    void StopListening(const std::vector<std::string>& uris, std::vector<bool>& listening) const;
+    void StopListening(const std::vector<std::string>& uris, Listening& listening) const;
     // Disconnects every peer (when the host can be asked) and forgets them.
     void DropAllPeers(bool disconnect);
     void ResetAcceptedDirectConnection();
@@ -217,7 +222,8 @@ private:
     // What the binding leads to.
     enum class Tracked : std::uint8_t { kPort, kNoDevice, kNoPort, kOtherNetworkType };
     // The device and BACnet/SC port of the binding; `port` is set for kPort only.
-    Tracked FindTrackedPort(BACnetDBDevice*& device, BACnetStackNetworkPortSC*& port) const;
+    Tracked FindTrackedPort(BACnetDBDevice*& device, BACnetStackNetworkPortSC*& port);
+    void ForgetTrackedPort();
     void HandleCommands(BACnetStackNetworkPortSC& port);
     bool ApplyConfiguration(BACnetStackNetworkPortSC& port);
     bool SyncPort(BACnetDBDevice& device, BACnetStackNetworkPortSC& port);
@@ -233,7 +239,12 @@ private:
     // and message id are filled here.
     bool SendSCPacket(BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
     // Room for `length` octets behind the data link, kept between frames.
-    std::uint8_t* RelayBuffer(std::size_t length);
+    std::uint8_t* RelayBuffer(std::size_t length) {
+        if (relayBuffer_.size() < length) {
+            relayBuffer_.resize(length);
+        }
+        return relayBuffer_.data();
+    }
 
     std::array<std::uint8_t, kUuidLength> uuid_{};
     BACnetSCHubConnector hubConnector_;
@@ -253,12 +264,12 @@ private:
     std::uint16_t nextMessageId_ = 1;
     bool hubFunctionEnabled_ = false;
     std::vector<std::string> hubFunctionAcceptUris_;
-    std::vector<bool> hubFunctionUrisListening_;
+    Listening hubFunctionUrisListening_;
     std::uint16_t maxConnections_ = 0;
     bool directConnectInitiateEnable_ = false;
     bool directConnectAcceptEnable_ = false;
     std::vector<std::string> directConnectAcceptUris_;
-    std::vector<bool> directConnectUrisListening_;
+    Listening directConnectUrisListening_;
     std::uint8_t helloCapabilities_ = 0;
     std::uint8_t compatibilityFlags_ = 0;
     bool networkPortSyncFailed_ = false;
@@ -272,6 +283,12 @@ private:
     std::uint64_t syncedPortRevision_ = 0;
     std::uint64_t syncedConnectorRevision_ = 0;
     std::uint64_t appliedPortRevision_ = 0;
+    // The port of the binding as last found, with its device: kept until the
+    // binding changes or the port, which tells, is destroyed.
+    BACnetStackNetworkPortSC* trackedPort_ = nullptr;
+    BACnetDBDevice* trackedDevice_ = nullptr;
+    std::uint32_t trackedDeviceInstance_ = 0;
+    std::uint32_t trackedPortInstance_ = 0;
     // Compared only, never followed: which port object the revisions are of.
     const void* syncedPortObject_ = nullptr;
     const void* appliedPortObject_ = nullptr;

@@ -24,8 +24,26 @@ constexpr std::uint8_t kRouteBusy = 1;
 
 }  // namespace
 
-BACnetDataLinkSC::Tracked BACnetDataLinkSC::FindTrackedPort(BACnetDBDevice*& device,
-                                                            BACnetStackNetworkPortSC*& port) const {
+void BACnetDataLinkSC::ForgetTrackedPort() {
+    if (trackedPort_ != nullptr) {
+        trackedPort_->ForgetWatcher(&trackedPort_);
+        trackedPort_ = nullptr;
+    }
+    trackedDevice_ = nullptr;
+}
+
+BACnetDataLinkSC::Tracked BACnetDataLinkSC::FindTrackedPort(BACnetDBDevice*& device, BACnetStackNetworkPortSC*& port) {
+    // The port found last, while it lives (its device with it) and the
+    // binding and the device's instance are as they were.
+    if (trackedPort_ != nullptr && trackedDeviceInstance_ == GetBoundDeviceInstance() &&
+        trackedPortInstance_ == GetBoundNetworkPortInstance() &&
+        trackedDevice_->GetDeviceInstance() == trackedDeviceInstance_ &&
+        trackedPort_->GetNetworkType() == BACnetNetworkType::kSecureConnect) {
+        device = trackedDevice_;
+        port = trackedPort_;
+        return Tracked::kPort;
+    }
+    ForgetTrackedPort();
     port = nullptr;
     device = database_ == nullptr ? nullptr : database_->GetDevice(GetBoundDeviceInstance());
     if (device == nullptr) {
@@ -38,8 +56,16 @@ BACnetDataLinkSC::Tracked BACnetDataLinkSC::FindTrackedPort(BACnetDBDevice*& dev
     if (base->GetNetworkType() != BACnetNetworkType::kSecureConnect) {
         return Tracked::kOtherNetworkType;
     }
-    port = dynamic_cast<BACnetStackNetworkPortSC*>(base);
-    return port != nullptr ? Tracked::kPort : Tracked::kOtherNetworkType;
+    port = base->AsSecureConnect();
+    if (port == nullptr) {
+        return Tracked::kOtherNetworkType;
+    }
+    trackedPort_ = port;
+    trackedDevice_ = device;
+    trackedDeviceInstance_ = GetBoundDeviceInstance();
+    trackedPortInstance_ = GetBoundNetworkPortInstance();
+    port->SetWatcher(&trackedPort_);
+    return Tracked::kPort;
 }
 
 bool BACnetDataLinkSC::HandleTrackedBACnetSCNetworkPortCommands() {

@@ -36,13 +36,6 @@ bool HasNonZeroOctet(const std::array<std::uint8_t, BACnetDataLinkSC::kVmacLengt
 
 }  // namespace
 
-std::uint8_t* BACnetDataLinkSC::RelayBuffer(std::size_t length) {
-    if (relayBuffer_.size() < length) {
-        relayBuffer_.resize(length);
-    }
-    return relayBuffer_.data();
-}
-
 bool BACnetDataLinkSC::ProcessIncomingPacket(const std::uint8_t* message, std::uint16_t length,
                                              const std::uint8_t* connectionString,
                                              std::uint8_t connectionStringLength, const std::uint8_t* matchString,

@@ -4,6 +4,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNPDU.h"
+#include "stack/sc/BACnetSCHeaderView.h"
 #include "stack/sc/BACnetSCHubFunctionManager.h"
 #include "stack/sc/BACnetSCMessages.h"
 
@@ -30,7 +31,6 @@ constexpr std::uint16_t kFunctionsWithPayload =
 // the receiving peer announced (Hello capabilities bit 0) that it takes it.
 constexpr std::uint8_t kRelayedDataOptionType = 3;
 constexpr std::uint8_t kTakesRelayedDataOptions = 0x01;
-constexpr std::uint8_t kReservedControlBits = 0xF0;
 
 bool HasBit(std::uint16_t mask, std::uint8_t function) {
     return function < 16 && (mask & (1u << function)) != 0;
@@ -127,7 +127,7 @@ bool BACnetSCBVLLValidator::IsBroadcastVmac(const std::uint8_t* vmac) {
 }
 
 bool BACnetSCBVLLValidator::HasReservedControlBits(const BACnetSCBVLL* message) {
-    return message != nullptr && (message->GetControlFlags() & kReservedControlBits) != 0;
+    return message != nullptr && (message->GetControlFlags() & BACnetSCHeaderView::kReservedControlFlags) != 0;
 }
 
 bool BACnetSCBVLLValidator::HasDataOptionsOnNonNpdu(const BACnetSCBVLL* message) {

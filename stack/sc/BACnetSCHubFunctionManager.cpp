@@ -9,6 +9,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCBVLLValidator.h"
+#include "stack/sc/BACnetSCHeaderView.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 #include "stack/sc/BACnetSCMessages.h"
 #include "stack/sc/BACnetSCPacket.h"
@@ -276,9 +277,23 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
         BACNET_LOG_ERROR("SourceConnectionString is NULL or empty");
         return false;
     }
-    // An Encapsulated-NPDU is read as far as its header: what follows is
-    // relayed as it stands, and decoded only when the hub processes it.
-    // Every other message is small and decoded whole.
+    // An Encapsulated-NPDU is read as far as its header, in place: what
+    // follows is relayed as it stands and decoded only when the hub
+    // processes it. A header that fails a check takes the way of every other
+    // message, which is small and decoded whole, to its NAK or drop.
+    if (octets[0] == BACnetSCBVLL::kEncapsulatedNpdu) {
+        BACnetSCHeaderView view;
+        if (view.Read(octets, length) && view.headerLength < length &&
+            (view.controlFlags & BACnetSCHeaderView::kReservedControlFlags) == 0 &&
+            !view.mustUnderstandDestinationOption) {
+            const HubPeer* source = FindPeerByConnectionString(dataLink, connectionString, connectionStringLength);
+            if (source == nullptr) {
+                return DropBeforeConnectRequest(view.function);
+            }
+            return RouteEncapsulatedNpdu(dataLink, octets, length, connectionString, connectionStringLength, *source,
+                                         Addressing{view.originatingVmac, view.destinationVmac});
+        }
+    }
     BACnetSCBVLL header;
     std::unique_ptr<BACnetSCPacket> packet;
     const BACnetSCBVLL* message = nullptr;
@@ -308,27 +323,13 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
     const std::uint8_t function = message->GetFunction();
     const HubPeer* source = FindPeerByConnectionString(dataLink, connectionString, connectionStringLength);
     if (source == nullptr && function != BACnetSCBVLL::kConnectRequest) {
-        BACNET_LOG_ERROR("Discarding hub-function BVLC function=[%u] from a connection that has not completed "
-                         "Connect-Request (#2591)",
-                         static_cast<unsigned>(function));
-        return true;
+        return DropBeforeConnectRequest(function);
     }
     const bool broadcast = Validator::IsBroadcastDestination(message);
-    const std::uint8_t* origin = message->GetOriginatingVirtualAddress();
     switch (function) {
-        case BACnetSCBVLL::kEncapsulatedNpdu: {
-            if (origin != nullptr && !SameVmac(origin, source->vmac.data())) {
-                BACNET_LOG_ERROR("Discarding hub-function Encapsulated-NPDU: Originating-Virtual-Address is not the "
-                                 "connection peer's VMAC (#344)");
-                return true;
-            }
-            bool local = true;
-            if (!Relay(dataLink, octets, length, source, *message, local)) {
-                BACNET_LOG_ERROR("Failed to relay the hub function packet to accepted peers");
-                return false;
-            }
-            return !local || ProcessLocally(dataLink, octets, length, connectionString, connectionStringLength, source);
-        }
+        case BACnetSCBVLL::kEncapsulatedNpdu:
+            return RouteEncapsulatedNpdu(dataLink, octets, length, connectionString, connectionStringLength, *source,
+                                         AddressingOf(*message));
         case BACnetSCBVLL::kBvlcResult:
         case BACnetSCBVLL::kAdvertisement:
         case BACnetSCBVLL::kProprietaryMessage: {
@@ -387,6 +388,36 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
             BACNET_LOG_FYI("Hub function ignoring unsupported BVLL function type=[%u]", static_cast<unsigned>(function));
             return true;
     }
+}
+
+bool BACnetSCHubFunctionManager::DropBeforeConnectRequest(std::uint8_t function) {
+    BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
+                        "Discarding hub-function BVLC function=[%u] from a connection that has not completed "
+                        "Connect-Request (#2591)",
+                        static_cast<unsigned>(function));
+    return true;
+}
+
+BACnetSCHubFunctionManager::Addressing BACnetSCHubFunctionManager::AddressingOf(const BACnetSCBVLL& message) {
+    return Addressing{message.GetOriginatingVirtualAddress(), message.GetDestinationVirtualAddress()};
+}
+
+bool BACnetSCHubFunctionManager::RouteEncapsulatedNpdu(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                                       std::uint16_t length, const std::uint8_t* connectionString,
+                                                       std::uint8_t connectionStringLength, const HubPeer& source,
+                                                       const Addressing& addressing) {
+    const BACnetLogSite site = BACNET_LOG_SITE_IN("ProcessIncomingPacket");
+    if (addressing.origin != nullptr && !SameVmac(addressing.origin, source.vmac.data())) {
+        BACNET_LOG_ERROR_AT(site, "Discarding hub-function Encapsulated-NPDU: Originating-Virtual-Address is not the "
+                                  "connection peer's VMAC (#344)");
+        return true;
+    }
+    bool local = true;
+    if (!Relay(dataLink, octets, length, &source, addressing, local)) {
+        BACNET_LOG_ERROR_AT(site, "Failed to relay the hub function packet to accepted peers");
+        return false;
+    }
+    return !local || ProcessLocally(dataLink, octets, length, connectionString, connectionStringLength, &source);
 }
 
 bool BACnetSCHubFunctionManager::AnswerAdvertisementSolicitation(BACnetDataLinkSC& dataLink,
@@ -475,18 +506,18 @@ bool BACnetSCHubFunctionManager::RelayEncapsulatedPacket(BACnetDataLinkSC& dataL
         return false;
     }
     return Relay(dataLink, octets, length, FindPeerByConnectionString(dataLink, connectionString, connectionStringLength),
-                 *message, *shouldProcessLocally);
+                 AddressingOf(*message), *shouldProcessLocally);
 }
 
 bool BACnetSCHubFunctionManager::Relay(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
-                                       const HubPeer* source, const BACnetSCBVLL& message,
+                                       const HubPeer* source, const Addressing& addressing,
                                        bool& shouldProcessLocally) {
     shouldProcessLocally = true;
-    const std::uint8_t* destination = message.GetDestinationVirtualAddress();
+    const std::uint8_t* destination = addressing.destination;
     if (destination == nullptr) {
         return true;
     }
-    const std::uint8_t* origin = message.GetOriginatingVirtualAddress();
+    const std::uint8_t* origin = addressing.origin;
     const BACnetLogSite site = BACNET_LOG_SITE_IN("RelayEncapsulatedPacket");
     if (Validator::IsBroadcastVmac(destination)) {
         // The sender's VMAC goes into the header, once for every receiver.
@@ -577,7 +608,7 @@ bool BACnetSCHubFunctionManager::ForwardBvlcForAnotherNode(BACnetDataLinkSC& dat
         return true;
     }
     bool ignored = false;
-    if (!Relay(dataLink, octets, length, source, *message, ignored)) {
+    if (!Relay(dataLink, octets, length, source, AddressingOf(*message), ignored)) {
         BACNET_LOG_ERROR("Failed to relay the hub function BVLC function=[%u]",
                          static_cast<unsigned>(message->GetFunction()));
         return false;

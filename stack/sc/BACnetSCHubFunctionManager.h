@@ -77,9 +77,23 @@ public:
     static std::uint16_t GetAcceptedNpduLength(const BACnetDataLinkSC& dataLink);
 
 private:
+    // Where a received message comes from and goes to, as its header says.
+    struct Addressing {
+        const std::uint8_t* origin;       // originating VMAC, or null
+        const std::uint8_t* destination;  // destination VMAC, or null
+    };
+    static Addressing AddressingOf(const BACnetSCBVLL& message);
+
     // The relay of a message whose source peer is known (or none).
     static bool Relay(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
-                      const HubPeer* source, const BACnetSCBVLL& message, bool& shouldProcessLocally);
+                      const HubPeer* source, const Addressing& addressing, bool& shouldProcessLocally);
+    // An Encapsulated-NPDU from an admitted peer: relayed, and processed by
+    // the hub when it is for the hub too.
+    static bool RouteEncapsulatedNpdu(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                                      const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                      const HubPeer& source, const Addressing& addressing);
+    // The message from a connection that has not completed Connect-Request.
+    static bool DropBeforeConnectRequest(std::uint8_t function);
     static bool Admit(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message, const std::uint8_t* connectionString,
                       std::uint8_t connectionStringLength);
     static bool AnswerAdvertisementSolicitation(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,

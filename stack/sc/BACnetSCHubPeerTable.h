@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -18,9 +17,9 @@ struct HubPeer {
     static constexpr std::uint8_t kUuidLength = 16;
     static constexpr std::uint8_t kVmacLength = 6;
 
-    std::string connectionString;   // the host's name of the WebSocket
+    std::string connectionString;       // the host's name of the WebSocket
     std::uint32_t connectionState = 1;  // connected
-    BACnetDateTime connectedSince;  // unspecified without a clock
+    BACnetDateTime connectedSince;      // unspecified without a clock
     std::array<std::uint8_t, kUuidLength> uuid{};
     std::array<std::uint8_t, kVmacLength> vmac{};
     std::uint16_t maxBvlcLength = 0;
@@ -30,7 +29,8 @@ struct HubPeer {
 
 // The hub function's peers in the order they were admitted, found by
 // connection string, VMAC or device UUID in constant time: each key is held
-// by at most one peer. A frame is routed by two lookups and no allocation.
+// by at most one peer. Routing a frame takes two lookups, each a hash of the
+// key and, nearly always, one probe; nothing is allocated.
 class BACnetSCHubPeerTable {
 public:
     using Peers = std::vector<std::unique_ptr<HubPeer>>;
@@ -57,24 +57,36 @@ public:
     bool IsEmpty() const { return peers_.empty(); }
 
 private:
-    struct UuidKey {
-        std::uint64_t high;
-        std::uint64_t low;
-        bool operator==(const UuidKey& other) const = default;
+    // An open-addressing index of the peers by one key: linear probing in a
+    // power-of-two table kept at most half full, removal by shifting back.
+    // A slot holds the key's hash and the peer; `Same` compares a peer's key.
+    class Index {
+    public:
+        template <typename Same>
+        HubPeer* Find(std::uint64_t hash, Same same) const;
+        void Insert(std::uint64_t hash, HubPeer* peer);
+        void Erase(HubPeer* peer, std::uint64_t hash);
+        void Clear();
+
+    private:
+        struct Slot {
+            std::uint64_t hash = 0;
+            HubPeer* peer = nullptr;
+        };
+        void Grow();
+
+        std::vector<Slot> slots_;
+        std::size_t used_ = 0;
     };
-    struct UuidHash {
-        std::size_t operator()(const UuidKey& key) const noexcept {
-            return std::hash<std::uint64_t>()(key.high ^ (key.low * 0x9E3779B97F4A7C15ull));
-        }
-    };
-    static std::uint64_t VmacKey(const std::uint8_t* vmac);
-    static UuidKey MakeUuidKey(const std::uint8_t* uuid);
+
+    static std::uint64_t HashText(std::string_view text);
+    static std::uint64_t HashVmac(const std::uint8_t* vmac);
+    static std::uint64_t HashUuid(const std::uint8_t* uuid);
 
     Peers peers_;
-    // The keys view the strings of the records, which never move.
-    std::unordered_map<std::string_view, HubPeer*> byConnection_;
-    std::unordered_map<std::uint64_t, HubPeer*> byVmac_;
-    std::unordered_map<UuidKey, HubPeer*, UuidHash> byUuid_;
+    Index byConnection_;
+    Index byVmac_;
+    Index byUuid_;
 };
 
 }  // namespace ZyrBACnetStack

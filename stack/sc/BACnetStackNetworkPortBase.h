@@ -12,6 +12,7 @@ namespace ZyrBACnetStack {
 class BACnetAbstractSyntaxType;
 class BACnetObjectBase;
 class BACnetStackErrorContainer;
+class BACnetStackNetworkPortSC;
 
 // The properties every Network Port object keeps whatever its data link:
 // network type, protocol level, reference port, network number and its
@@ -58,6 +59,8 @@ public:
                                         const BACnetAbstractSyntaxType* value);
     // Every field back to its reset value.
     virtual void Reset();
+    // The BACnet/SC storage this is, or null.
+    virtual BACnetStackNetworkPortSC* AsSecureConnect() { return nullptr; }
 
     // 0 to 11.
     bool SetNetworkType(std::uint8_t networkType);

@@ -98,6 +98,25 @@ BACnetStackNetworkPortSC::BACnetStackNetworkPortSC(std::uint8_t protocolLevel, s
     SetDefaults();
 }
 
+BACnetStackNetworkPortSC::~BACnetStackNetworkPortSC() {
+    if (watcher_ != nullptr) {
+        *watcher_ = nullptr;
+    }
+}
+
+void BACnetStackNetworkPortSC::SetWatcher(BACnetStackNetworkPortSC** watcher) {
+    if (watcher_ != nullptr && watcher_ != watcher) {
+        *watcher_ = nullptr;
+    }
+    watcher_ = watcher;
+}
+
+void BACnetStackNetworkPortSC::ForgetWatcher(BACnetStackNetworkPortSC** watcher) {
+    if (watcher_ == watcher) {
+        watcher_ = nullptr;
+    }
+}
+
 void BACnetStackNetworkPortSC::Reset() {
     BACnetStackNetworkPortBase::Reset();
     SetDefaults();
@@ -473,10 +492,6 @@ bool BACnetStackNetworkPortSC::RefreshCurrentHealth() {
 void BACnetStackNetworkPortSC::RequestRestart() {
     restartRequested_ = true;
     Changed();
-}
-
-bool BACnetStackNetworkPortSC::ConsumeRestartRequest() {
-    return std::exchange(restartRequested_, false);
 }
 
 bool BACnetStackNetworkPortSC::ConsumeDirectConnectEnableChanged() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -40,6 +41,8 @@ public:
 
     // The defaults with network type 11 and protocol level 0.
     BACnetStackNetworkPortSC();
+    // Tells its watcher that it is gone.
+    ~BACnetStackNetworkPortSC() override;
     // The base with network type 11 and these settings, then the defaults.
     BACnetStackNetworkPortSC(std::uint8_t protocolLevel, std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                              std::uint32_t referencePort);
@@ -52,6 +55,7 @@ public:
                                 BACnetAbstractSyntaxType* value) const override;
     // The base reset, network type 0 included, then the defaults.
     void Reset() override;
+    BACnetStackNetworkPortSC* AsSecureConnect() override { return this; }
 
     // Setters with limits; each refusal is logged and changes nothing.
     bool SetSCMaxBVLCLengthAccepted(std::uint16_t length);    // 1600 and more
@@ -159,11 +163,18 @@ public:
 
     void RequestRestart();
     // Whether a restart was requested; the request is taken.
-    bool ConsumeRestartRequest();
+    bool ConsumeRestartRequest() { return std::exchange(restartRequested_, false); }
     // Whether an activation changed a direct-connect enable; the note is taken.
     bool ConsumeDirectConnectEnableChanged();
 
     std::uint64_t GetSettingsRevision() const { return revision_; }
+
+    // The one holder of a pointer to this port (a data link), whose pointer
+    // is set to null when the port is destroyed; a new watcher replaces the
+    // old one, whose pointer is set to null at once. Forget clears the
+    // watcher when it is `watcher`.
+    void SetWatcher(BACnetStackNetworkPortSC** watcher);
+    void ForgetWatcher(BACnetStackNetworkPortSC** watcher);
 
 private:
     // The settings that can be pending, in both copies.
@@ -229,6 +240,7 @@ private:
     Settings restorePoint_;
 
     std::uint64_t revision_ = 0;
+    BACnetStackNetworkPortSC** watcher_ = nullptr;
 };
 
 }  // namespace ZyrBACnetStack

@@ -157,6 +157,30 @@ TEST(BACnetDataLinkSCNetworkPort, StateChangesReachTheHost) {
     EXPECT_EQ(Host::stateChanges[0].uri, "wss://x");
 }
 
+TEST(BACnetDataLinkSCNetworkPort, APortOrDeviceGoneIsReportedNotTouched) {
+    Bed hub;
+    hub.Connect(1);
+    ASSERT_TRUE(hub.stack.GetDatabase()->DeleteObject(1, kPortObject));
+    {
+        // The tick goes on without the port and says nothing of it.
+        ZyrTest::StackLogCapture log;
+        hub.stack.Tick();
+        EXPECT_EQ(log.Text(), "");
+    }
+    {
+        ZyrTest::StackLogCapture log;
+        EXPECT_FALSE(hub.Link().SyncTrackedBACnetSCNetworkPort());
+        EXPECT_TRUE(log.Contains("tracked BACnet/SC Network Port does not exist")) << log.Text();
+        EXPECT_FALSE(hub.Link().HasNetworkPortSyncFailed());
+    }
+    ASSERT_TRUE(hub.stack.GetDatabase()->DeleteDevice(1));
+    ZyrTest::StackLogCapture log;
+    hub.Link().Loop();
+    EXPECT_TRUE(log.Contains("tracked BACnet/SC device does not exist"));
+    EXPECT_TRUE(hub.Link().HasNetworkPortSyncFailed());
+    EXPECT_TRUE(hub.stack.GetDataLinkLayer()->IsAnySCDataLinkFlagged());
+}
+
 TEST(BACnetDataLinkSCNetworkPort, AnUnboundDataLinkTouchesNoPort) {
     BACnetDataLinkSC link;
     EXPECT_TRUE(link.HandleTrackedBACnetSCNetworkPortCommands());
