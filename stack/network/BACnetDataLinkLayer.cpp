@@ -332,7 +332,7 @@ BACnetDataLinkSC* BACnetDataLinkLayer::ClaimSCDataLinkForNetworkPort(std::uint32
     constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkLayer::ClaimSCDataLinkForNetworkPort";
     BACnetDataLinkSC* link = ClaimInstance(
         sc_, scCount_, deviceInstance, networkPortInstance,
-        [this, kMethod](BACnetDataLinkSC& next, std::uint8_t index) {
+        [this](BACnetDataLinkSC& next, std::uint8_t index) {
             return InitializeInstance(next, index, kMethod, "BACnet/SC");
         },
         [this](BACnetDataLinkSC& next) { next.ImportConfiguration(sc_[0]); }, [](BACnetDataLinkSC&) {},
