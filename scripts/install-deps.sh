@@ -3,7 +3,7 @@
 # everything is already present.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
-          libwebsockets-dev libssl-dev zlib1g-dev openssl libbenchmark-dev)
+          libwebsockets-dev libssl-dev zlib1g-dev openssl libbenchmark-dev clang)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
