@@ -25,13 +25,17 @@ endif()
 set(ZYR_STD_PCH <algorithm> <array> <cstddef> <cstdint> <cstdio> <cstring>
   <memory> <new> <string> <string_view> <vector>)
 
-# zyr_library(NAME DIR [EXCLUDE regex...])
-# A static library of every .cpp below DIR (recursively); new files are picked
-# up at the next build without touching a CMakeLists. A folder that has no
-# sources yet gives an interface library, so dependants link all the same.
-function(zyr_library NAME DIR)
+# zyr_library(NAME DIR... [EXCLUDE regex...])
+# A static library of every .cpp below the DIRs (recursively); new files are
+# picked up at the next build without touching a CMakeLists. Folders that have
+# no sources yet give an interface library, so dependants link all the same.
+function(zyr_library NAME)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${DIR}/*.cpp)
+  set(_srcs)
+  foreach(_dir IN LISTS ARG_UNPARSED_ARGUMENTS)
+    file(GLOB_RECURSE _dir_srcs CONFIGURE_DEPENDS ${_dir}/*.cpp)
+    list(APPEND _srcs ${_dir_srcs})
+  endforeach()
   foreach(_re IN LISTS ARG_EXCLUDE)
     list(FILTER _srcs EXCLUDE REGEX "${_re}")
   endforeach()
