@@ -1,5 +1,4 @@
 #include "stack/datatypes/BACnetReadAccessResult.h"
-#include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetStackDatatype.h"
@@ -10,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <span>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -104,20 +102,14 @@ TEST(BACnetReadAccessResult, ValidityCopiesAndEquality) {
 }
 
 // Each value is decoded as the datatype its property has in objects of the
-// result's type.
+// result's type: a REAL and a bit string for an Analog Input.
 TEST(BACnetReadAccessResult, ValuesAreTypedByTheirProperty) {
-    static constexpr BACnetDBPropertyProfile::Entry kProfiles[] = {
-        {0, 85, true, false, BACnetStackDatatype::kReal, false, false},
-        {0, 111, true, false, BACnetStackDatatype::kBitString, false, false},
-    };
-    const auto previous = BACnetDBPropertyProfile::UseProfileTable(kProfiles);
     BACnetReadAccessResult decoded;
     const char* hex = "0C 00 00 00 05 1E 29 55 4E 44 42 28 00 00 4F 29 6F 4E 82 04 00 4F 1F";
     EXPECT_EQ(DecodeValue(decoded, hex).octets, FromHex(hex).size());
     // A REAL where the profile names a bit string is refused.
     BACnetReadAccessResult wrong;
     EXPECT_EQ(DecodeValue(wrong, "0C 00 00 00 05 1E 29 6F 4E 44 42 28 00 00 4F 1F").octets, 0);
-    BACnetDBPropertyProfile::UseProfileTable(previous);
 
     const auto* value =
         dynamic_cast<const BACnetAbstractSyntaxType*>(decoded.GetListOfResults().GetElementAtOffset(1)->GetPropertyValue());
