@@ -13,7 +13,7 @@ namespace ZyrBACnetStack {
 std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                              BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "Invalid parameters");
+        BACNET_LOG_ERROR("Invalid parameters");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -21,7 +21,7 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
     BACnetTag tag;
     const std::uint16_t header = tag.Decode(buffer, length, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "Error decoding tag");
+        BACNET_LOG_ERROR("Error decoding tag");
         return 0;
     }
     if (tag.IsClosingTag()) {
@@ -30,8 +30,7 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
     }
     if (tag.IsOpeningTag()) {
         // Its 6 is no length: taking six octets would cut into the constructed value.
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode",
-                         "Opening tag [%u] starts a constructed value, not a single item",
+        BACNET_LOG_ERROR("Opening tag [%u] starts a constructed value, not a single item",
                          static_cast<unsigned>(tag.GetTagNumber()));
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         SetValid(false);
@@ -41,11 +40,11 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
     const std::uint32_t content = tag.GetLengthValueType();
     const std::uint32_t remaining = static_cast<std::uint32_t>(length - header);
     if (content > remaining) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "not enough bytes");
+        BACNET_LOG_ERROR("not enough bytes");
         return 0;
     }
     if (!SetBuffer(buffer + header, content)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "failed to set the buffer");
+        BACNET_LOG_ERROR("failed to set the buffer");
         return 0;
     }
     tag_ = tag;
@@ -55,8 +54,7 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
 
 std::uint16_t BACnetStackUnknownAPDU::Encode(std::uint8_t* /*buffer*/, std::uint16_t /*capacity*/,
                                              BACnetStackErrorContainer* errorContainer) const {
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Encode",
-                     "PANIC - attempted to Encode an UnknownAPDU object");
+    BACNET_LOG_ERROR("PANIC - attempted to Encode an UnknownAPDU object");
     RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
     return 0;
 }
@@ -98,11 +96,11 @@ bool BACnetStackUnknownAPDU::IsEqual(const BACnetObjectBase* other) const {
 
 bool BACnetStackUnknownAPDU::SetBuffer(const std::uint8_t* octets, std::uint32_t length) {
     if (octets == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::SetBuffer", "invalid buffer");
+        BACNET_LOG_ERROR("invalid buffer");
         return false;
     }
     if (length > kMaxContentLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::SetBuffer", "buffer overflow");
+        BACNET_LOG_ERROR("buffer overflow");
         return false;
     }
     if (length > content_.size()) {

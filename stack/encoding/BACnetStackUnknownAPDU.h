@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetTag.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@ namespace ZyrBACnetStack {
 // octets as received, kept so that the item can be compared and shown. It is
 // never encoded again.
 class BACnetStackUnknownAPDU : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetStackUnknownAPDU)
 public:
     static constexpr std::uint32_t kMaxContentLength = 1497;
 
