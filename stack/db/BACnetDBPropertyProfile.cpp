@@ -2,7 +2,6 @@
 
 #include "stack/encoding/BACnetPropertyProfileRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
-#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
@@ -213,8 +212,7 @@ bool BACnetDBPropertyProfile::GetPropertyProfile(std::uint16_t objectType, std::
 bool BACnetDBPropertyProfile::GetListOfRequiredProperties(std::uint16_t objectType,
                                                           std::set<std::uint32_t>& properties) {
     if (objectType >= kObjectTypeCount || kTypeRows[objectType].count == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBPropertyProfile::GetListOfRequiredProperties",
-                         "objectType=[%u] is not a standard BACnet object or is not currently supported",
+        BACNET_LOG_ERROR("objectType=[%u] is not a standard BACnet object or is not currently supported",
                          static_cast<unsigned>(objectType));
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -16,6 +18,7 @@ namespace ZyrBACnetStack {
 // GetListOfRequiredProperties. They are constant data, indexed when the
 // program is compiled; a lookup allocates nothing and keeps no state.
 class BACnetDBPropertyProfile {
+    BACNET_LOG_CLASS(BACnetDBPropertyProfile)
 public:
     // One row of a profile table put in place of the built-in profiles
     // (UseProfileTable).

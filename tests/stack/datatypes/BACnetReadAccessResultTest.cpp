@@ -29,14 +29,13 @@ TEST(BACnetReadAccessResult, Codec) {
     const BACnetReadAccessResult empty(0, 5);
     EXPECT_TRUE(empty.IsValid());
     ExpectRoundTrip(empty, kEmpty);
-    // Without a profile of its property a value is decoded as it comes, and
-    // the missing profile is logged.
-    constexpr const char* kNoProfile = "Error: Proprietary Properties not yet implemented";
-    ExpectRoundTrip(OneValue(), kOneValue, kNoProfile);
+    // The value is decoded by the profile of its property, a REAL for the
+    // present value of an Analog Input; nothing is logged.
+    ExpectRoundTrip(OneValue(), kOneValue);
 
     BACnetReadAccessResult withError = OneValue();
     withError.InsertReadResultAndTakeControl(new BACnetReadResult(77, BACnetError(2, 32), false, 0));
-    ExpectRoundTrip(withError, kValueAndError, kNoProfile);
+    ExpectRoundTrip(withError, kValueAndError);
     ExpectEveryCutRefused<BACnetReadAccessResult>(FromHex(kValueAndError), BACnetObjectBase::kNoContextTag);
 
     BACnetReadAccessResult decoded;

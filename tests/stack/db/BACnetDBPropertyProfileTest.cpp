@@ -5,9 +5,9 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
-#include "tests/support/ValueCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -412,14 +412,13 @@ ZyrTest::CodecResult DecodeAsProperty(BACnetAbstractSyntaxType& holder, const st
                                       std::uint16_t objectType, std::uint32_t property, bool hasIndex,
                                       std::uint32_t index) {
     constexpr std::uint8_t kTag = 3;
-    const ZyrTest::Octets octets = ZyrTest::FromHex(hex);
-    const auto length = static_cast<std::uint16_t>(octets.size());
+    const ZyrTest::ExactBlock octets(ZyrTest::FromHex(hex));
     const std::uint8_t datatype = BACnetPropertyDatatype::GetDatatype(objectType, property, hasIndex, index);
     ZyrTest::CodecResult result;
     result.octets = datatype == Datatype::kProprietary
-                        ? holder.DecodeProprietaryValue(octets.data(), length, kTag, &result.error)
-                        : holder.DecodeByDatatype(octets.data(), length, &result.error, kTag, objectType, property,
-                                                  datatype);
+                        ? holder.DecodeProprietaryValue(octets.Data(), octets.Size(), kTag, &result.error)
+                        : holder.DecodeByDatatype(octets.Data(), octets.Size(), &result.error, kTag, objectType,
+                                                  property, datatype);
     return result;
 }
 
