@@ -18,6 +18,7 @@ class BACnetAddress : public BACnetObjectBase {
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kAddress;
     static constexpr std::uint32_t kMaxMacLength = 255;
+    static constexpr std::uint32_t kMaxNetworkNumber = 65535;
 
     BACnetAddress();
     // Not valid, logged, when a member cannot be set.
