@@ -60,6 +60,12 @@ TEST(BACnetPriorityValue, EachArmRoundTrips) {
     }
     ExpectEveryCutRefused<BACnetPriorityValue>(FromHex("1E A4 7B 0B 0E 02 B4 17 3B 3B 63 1F"),
                                                BACnetObjectBase::kNoContextTag);
+
+    // A context-tagged item in the constructed value is written back under its tag.
+    StackLogCapture log;
+    BACnetPriorityValue constructed;
+    ASSERT_EQ(DecodeValue(constructed, "0E 0E 09 05 0F 0F").octets, 6);
+    ExpectRoundTrip(constructed, "0E 0E 09 05 0F 0F");
 }
 
 TEST(BACnetPriorityValue, DecodeRefusals) {

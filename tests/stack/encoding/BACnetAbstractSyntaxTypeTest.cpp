@@ -490,13 +490,14 @@ TEST(BACnetAbstractSyntaxType, Encode) {
 }
 
 TEST(BACnetAbstractSyntaxType, ConstructedValuesEncodeAsTheyWereDecoded) {
-    for (const char* hex : {"1E 21 01 1F 21 05", "0E 2E 00 2F 0F", "FE 20 1E 1F FF 20"}) {
+    // Context-tagged items, which have no class of their own, keep their tag.
+    for (const char* hex : {"1E 21 01 1F 21 05", "0E 2E 00 2F 0F", "FE 20 1E 1F FF 20", "09 05", "0E 09 05 0F",
+                            "1E 2C 01 02 03 04 1F 21 05", "0D 06 01 02 03 04 05 06", "F9 20 07"}) {
         SCOPED_TRACE(hex);
         AST holder;
+        StackLogCapture log;
         ASSERT_EQ(ZyrTest::DecodeValue(holder, hex).octets, FromHex(hex).size());
-        const CodecResult encoded = ZyrTest::EncodeValue(holder);
-        EXPECT_EQ(encoded.hex, hex);
-        EXPECT_EQ(holder.GetEncodedLength(), encoded.octets);
+        ZyrTest::ExpectRoundTrip(holder, hex);
     }
 }
 
@@ -527,6 +528,16 @@ TEST(BACnetAbstractSyntaxType, IsEqual) {
     const AST empty;
     const BACnetPrimitiveUINT primitive(5);
     const AST rawSix = raw("21 06");
+    const auto decoded = [](const char* hex) {
+        AST holder;
+        StackLogCapture log;
+        EXPECT_EQ(ZyrTest::DecodeValue(holder, hex).octets, FromHex(hex).size());
+        return holder;
+    };
+    const AST nestedOne = decoded("1E 21 01 1F");
+    const AST nestedTwo = decoded("2E 21 01 2F");
+    const AST itemOne = decoded("09 05");
+    const AST itemTwo = decoded("19 05");
 
     const struct Case {
         const char* what;
@@ -546,6 +557,10 @@ TEST(BACnetAbstractSyntaxType, IsEqual) {
         {"more objects", &five, &fiveAndSix, false},
         {"two empty holders", &empty, &empty, true},
         {"another datatype", &five, &primitive, false},
+        // What is written counts, the tags of nested values and items included.
+        {"same nested value", &nestedOne, &nestedOne, true},
+        {"nested value under another tag", &nestedOne, &nestedTwo, false},
+        {"context item under another tag", &itemOne, &itemTwo, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
