@@ -1,5 +1,8 @@
 #include "stack/encoding/DebugMessage.h"
 
+#include "stack/encoding/BACnetTag.h"
+#include "tests/support/StackLogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +54,16 @@ TEST(DebugMessage, FormattingFailureIsReplaced) {
     // A wide character that the C locale cannot convert makes vsnprintf fail.
     const wchar_t bad[] = {static_cast<wchar_t>(0x20AC), 0};
     EXPECT_EQ(Capture(0, 9, "%ls", bad), kPrefix + "9) - Error: <debug message formatting failed>\n");
+}
+
+TEST(DebugMessage, StackLinesNameTheirSourceFromTheRepositoryRoot) {
+    BACnetTag tag;
+    ZyrTest::StackLogCapture log;
+    EXPECT_FALSE(tag.Set(BACnetTag::kReservedTagNumber, BACnetTag::kApplication, 0));
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("::ZyrBACnetStack::BACnetTag::Set() in file: stack/encoding/BACnetTag.cpp("), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(ZYR_SOURCE_DIR), std::string::npos) << "the build machine's path: " << text;
 }
 
 }  // namespace
