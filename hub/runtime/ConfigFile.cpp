@@ -6,8 +6,8 @@
 
 #include "common/NumericText.h"
 #include "hub/runtime/CommandLine.h"
+#include "hub/log/LogMessage.h"
 #include "hub/runtime/HubOption.h"
-#include "hub/runtime/LogMessage.h"
 #include "platform/FileSecurity.h"
 
 namespace ZyrSc {

@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint8_t kSegmentedMessageBit = 0x08;
 constexpr std::uint8_t kMoreFollowsBit = 0x04;
 constexpr std::uint8_t kReservedBits = 0x03;
-constexpr std::uint8_t kLargestServiceChoice = 34;
+constexpr std::uint8_t kLargestServiceChoice = BACnetConfirmedServiceChoice::kAuthRequest;
 
 }  // namespace
 

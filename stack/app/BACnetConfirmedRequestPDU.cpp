@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
 
@@ -26,11 +27,7 @@ constexpr std::uint8_t kSegmentedResponseAcceptedBit = 0x02;
 constexpr std::uint8_t kReservedBitOfOctet0 = 0x01;
 constexpr std::uint8_t kReservedBitOfOctet1 = 0x80;
 
-constexpr std::uint8_t kLargestServiceChoice = 34;
-constexpr std::uint8_t kGetAlarmSummary = 3;
-constexpr std::uint8_t kWriteProperty = 15;
-constexpr std::uint16_t kValueOutOfRange = 37;
-constexpr std::uint8_t kUnrecognizedService = 9;
+constexpr std::uint8_t kLargestServiceChoice = BACnetConfirmedServiceChoice::kAuthRequest;
 constexpr std::uint32_t kLargestMaxApduCode = 5;
 constexpr std::uint32_t kLargestMaxSegmentsCode = 7;
 
@@ -304,7 +301,7 @@ bool BACnetConfirmedRequestPDU::EncodeServiceRequestInMemoryBuffer() {
 BACnetConfirmedServiceRequest* BACnetConfirmedRequestPDU::GetServiceRequestFromMemoryBufferAndTakeControl() const {
     static constexpr const char* kMethod =
         "ZyrBACnetStack::BACnetConfirmedRequestPDU::GetServiceRequestFromMemoryBufferAndTakeControl";
-    if (serviceChoice_ == kGetAlarmSummary) {
+    if (serviceChoice_ == BACnetConfirmedServiceChoice::kGetAlarmSummary) {
         BACNET_LOG_ERROR(kMethod, "getAlarmSummary has no service-request payload to reassemble from a memory buffer");
         return nullptr;
     }
@@ -335,8 +332,8 @@ void BACnetConfirmedRequestPDU::RecordRequestDecodeFailure(BACnetStackErrorConta
     if (errorContainer->GetKind() == BACnetStackErrorContainer::kReject) {
         SetRejectPending(static_cast<std::uint8_t>(errorContainer->GetCode()));
     } else if (errorContainer->GetKind() == BACnetStackErrorContainer::kError &&
-               errorContainer->GetCode() == kValueOutOfRange) {
-        if (serviceChoice_ == kWriteProperty) {
+               errorContainer->GetCode() == BACnetErrorCode::kValueOutOfRange) {
+        if (serviceChoice_ == BACnetConfirmedServiceChoice::kWriteProperty) {
             errorPending_ = true;
             errorClass_ = errorContainer->GetErrorClass();
             errorCode_ = errorContainer->GetCode();
@@ -396,13 +393,13 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
     serviceChoice_ = buffer[offset++];
     if (serviceChoice_ > kLargestServiceChoice) {
         BACNET_LOG_ERROR(kMethod, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
-        RecordReject(errorContainer, kUnrecognizedService);
-        SetRejectPending(kUnrecognizedService);
+        RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
+        SetRejectPending(BACnetRejectReasonCode::kUnrecognizedService);
         return 0;
     }
     if (devices != nullptr && !AnyDeviceSupports(*devices, serviceChoice_)) {
         BACNET_LOG_ERROR(kMethod, "Services is not supported service=[%u]", static_cast<unsigned>(serviceChoice_));
-        RecordReject(errorContainer, kUnrecognizedService);
+        RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
         return 0;
     }
 
@@ -414,12 +411,12 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
         return length;
     }
 
-    if (serviceChoice_ != kGetAlarmSummary) {
+    if (serviceChoice_ != BACnetConfirmedServiceChoice::kGetAlarmSummary) {
         serviceRequest_ = BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(serviceChoice_);
         if (serviceRequest_ == nullptr) {
             BACNET_LOG_ERROR(kMethod, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
-            RecordReject(errorContainer, kUnrecognizedService);
-            SetRejectPending(kUnrecognizedService);
+            RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
+            SetRejectPending(BACnetRejectReasonCode::kUnrecognizedService);
             return 0;
         }
         const std::uint16_t used =
@@ -465,7 +462,7 @@ std::uint16_t BACnetConfirmedRequestPDU::Encode(std::uint8_t* buffer, std::uint1
     buffer[2] = invokeId_;
     const std::uint16_t choiceOffset = EncodeSegmentFields(buffer, 3);
     buffer[choiceOffset] = serviceChoice_;
-    if (serviceChoice_ == kGetAlarmSummary && !UsesMemoryBuffer()) {
+    if (serviceChoice_ == BACnetConfirmedServiceChoice::kGetAlarmSummary && !UsesMemoryBuffer()) {
         return header;
     }
 

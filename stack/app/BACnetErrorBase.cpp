@@ -5,6 +5,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetOpaqueServiceError.h"
 
 #include <new>
@@ -118,11 +119,14 @@ BACnetErrorBase* BACnetErrorFactory(std::uint32_t serviceChoice) {
     if (BACnetOpaqueServiceError::HasServiceParameters(serviceChoice)) {
         return new (std::nothrow) BACnetOpaqueServiceError(serviceChoice);
     }
-    // Choices without an error form: readPropertyConditional (13),
-    // authenticate (24), requestKey (25), and the numbers past the last
-    // confirmed service but for 127, "no service".
-    const bool hasErrorForm = serviceChoice != 13 && serviceChoice != 24 && serviceChoice != 25 &&
-                              (serviceChoice <= 33 || serviceChoice == BACnetErrorBase::kNoErrorChoice);
+    // Choices without an error form: the withdrawn readPropertyConditional,
+    // authenticate and requestKey, and the numbers past the last confirmed
+    // service but for 127, "no service".
+    const bool hasErrorForm = serviceChoice != BACnetConfirmedServiceChoice::kReadPropertyConditional &&
+                              serviceChoice != BACnetConfirmedServiceChoice::kAuthenticate &&
+                              serviceChoice != BACnetConfirmedServiceChoice::kRequestKey &&
+                              (serviceChoice <= BACnetConfirmedServiceChoice::kAuthRequest ||
+                               serviceChoice == BACnetErrorBase::kNoErrorChoice);
     if (!hasErrorForm) {
         return nullptr;
     }

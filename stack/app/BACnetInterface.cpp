@@ -8,6 +8,8 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
@@ -28,15 +30,6 @@ using BACnetStackConstants::kRoleHubFunction;
 constexpr const char* kInvalidInstanceText =
     "Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 "
     "is a reserved instance number.";
-
-constexpr std::uint8_t kProtocolLevelBACnetApplication = 2;
-
-// Properties the interface reads or watches.
-constexpr std::uint32_t kPropertyObjectIdentifier = 75;
-constexpr std::uint32_t kPropertyObjectName = 77;
-constexpr std::uint32_t kPropertyIpAddress = 400;
-constexpr std::uint32_t kPropertyIpSubnetMask = 411;
-constexpr std::uint32_t kPropertyBACnetIpUdpPort = 412;
 
 constexpr std::uint8_t kBipAddressLength = 6;
 constexpr std::uint8_t kSubnetMaskLength = 4;
@@ -110,7 +103,7 @@ bool BACnetInterface::AddObject(std::uint32_t deviceInstance, std::uint32_t obje
 
 bool BACnetInterface::AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
                                     bool configurationFile, std::uint8_t fileAccessMethod) {
-    if (fileAccessMethod > BACnetDBDevice::kStreamAccess) {
+    if (fileAccessMethod > BACnetFileAccessMethod::kStreamAccess) {
         BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::AddFileObject",
                          "invalid fileAccessMethod=[%u], must be 0 = recordAccess "
                          "or 1 = streamAccess",
@@ -127,16 +120,16 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                                                             std::uint32_t referencePort) {
     static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::AddNetworkPortObjectWithNetworkNumber";
     const std::uint32_t objectIdentifier =
-        BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeNetworkPort, objectInstance);
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, objectInstance);
     const bool existed = database_.ObjectExists(deviceInstance, objectIdentifier);
     if (!database_.AddNetworkPortObject(deviceInstance, objectInstance, networkType, protocolLevel, networkNumber,
                                         networkNumberQuality, referencePort)) {
         return false;
     }
-    if (protocolLevel == kProtocolLevelBACnetApplication) {
+    if (protocolLevel == BACnetProtocolLevel::kBacnetApplication) {
         bool claimed = true;
         switch (networkType) {
-            case BACnetStackNetworkPortBase::kNetworkTypeMstp:
+            case BACnetNetworkType::kMstp:
                 claimed = dataLinkLayer_.ClaimMstpDataLinkForNetworkPort(deviceInstance, objectInstance, nullptr, 0) !=
                           nullptr;
                 if (!claimed) {
@@ -149,7 +142,7 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                                      objectInstance);
                 }
                 break;
-            case BACnetStackNetworkPortBase::kNetworkTypeSecureConnect: {
+            case BACnetNetworkType::kSecureConnect: {
                 BACnetDataLinkSC* sc = dataLinkLayer_.ClaimSCDataLinkForNetworkPort(deviceInstance, objectInstance);
                 claimed = sc != nullptr;
                 if (!claimed) {
@@ -173,7 +166,7 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                 }
                 break;
             }
-            case BACnetStackNetworkPortBase::kNetworkTypeIpv4: {
+            case BACnetNetworkType::kIpv4: {
                 std::array<std::uint8_t, kBipAddressLength> address{};
                 std::array<std::uint8_t, kSubnetMaskLength> mask{};
                 const bool haveAddress = GetHostInfoFromNetworkPort(deviceInstance, objectInstance, address.data(),
@@ -235,9 +228,9 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
     }
     // Read from the values the stack stores for the port.
     const std::uint32_t port =
-        BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeNetworkPort, networkPortInstance);
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, networkPortInstance);
     bool present = false;
-    if (!ReadStoredOctets(*device, port, kPropertyIpAddress, ipAddress, 4, present)) {
+    if (!ReadStoredOctets(*device, port, BACnetPropertyIdentifier::kIpAddress, ipAddress, 4, present)) {
         if (!present) {
             BACNET_LOG_ERROR(kMethod,
                              "Failed to get the IpAddress of the networkPort object "
@@ -247,7 +240,8 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
         }
         return false;
     }
-    const BACnetAbstractSyntaxType* udpPort = device->GetStoredDBValue(port, kPropertyBACnetIpUdpPort);
+    const BACnetAbstractSyntaxType* udpPort =
+        device->GetStoredDBValue(port, BACnetPropertyIdentifier::kBacnetIpUdpPort);
     const auto* portValue = udpPort == nullptr ? nullptr
                                                : dynamic_cast<const BACnetPrimitiveUINT*>(udpPort->GetObjectByDatatype(
                                                      BACnetStackDatatype::kUnsignedInteger, 0));
@@ -264,7 +258,8 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
     }
     ipAddress[4] = static_cast<std::uint8_t>(portValue->GetValue() >> 8);
     ipAddress[5] = static_cast<std::uint8_t>(portValue->GetValue());
-    if (!ReadStoredOctets(*device, port, kPropertyIpSubnetMask, subnetMask, kSubnetMaskLength, present)) {
+    if (!ReadStoredOctets(*device, port, BACnetPropertyIdentifier::kIpSubnetMask, subnetMask, kSubnetMaskLength,
+                          present)) {
         if (!present) {
             BACNET_LOG_ERROR(kMethod,
                              "Failed to get the IpSubnetMask of the networkPort "
@@ -303,7 +298,7 @@ bool BACnetInterface::IsSCNetworkPort(std::uint32_t deviceInstance, std::uint32_
         BACNET_LOG_ERROR(method, "The Secure Connect Network Port does not exist");
         return false;
     }
-    if (port->GetNetworkType() != BACnetStackNetworkPortBase::kNetworkTypeSecureConnect) {
+    if (port->GetNetworkType() != BACnetNetworkType::kSecureConnect) {
         BACNET_LOG_ERROR(method, "The Network Port is not a Secure Connect Network Port");
         return false;
     }
@@ -448,7 +443,7 @@ bool BACnetInterface::SetBACnetSCCertificateFileObjects(std::uint32_t deviceInst
     }
     const auto fileExists = [device](std::uint32_t instance) {
         return instance <= kMaxInstance &&
-               device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeFile, instance));
+               device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kFile, instance));
     };
     if (useOperationalCertificate && !fileExists(operationalCertificateFileInstance)) {
         BACNET_LOG_ERROR(kMethod, "The operational certificate File object does not exist");
@@ -512,7 +507,8 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
         BACNET_LOG_ERROR(kMethod, "Device [%u] does not exist", deviceInstance);
         return false;
     }
-    if (propertyIdentifier == kPropertyObjectIdentifier || propertyIdentifier == kPropertyObjectName) {
+    if (propertyIdentifier == BACnetPropertyIdentifier::kObjectIdentifier ||
+        propertyIdentifier == BACnetPropertyIdentifier::kObjectName) {
         device->IncrementDatabaseRevision();
     }
     if (!device->IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {

@@ -12,6 +12,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetMSTPPacket.h"
 #include "stack/sc/BACnetSCPacket.h"
 
@@ -23,10 +24,6 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint8_t kConfirmedAuditNotification = 32;
-constexpr std::uint8_t kIAm = 0;
-constexpr std::uint8_t kIHave = 1;
-constexpr std::uint8_t kUnconfirmedAuditNotification = 12;
 
 }  // namespace
 
@@ -150,11 +147,12 @@ bool BACnetPacket::IsBlockedByDisabledInitiation() const {
         return !npdu_.IsNetworkLayerMessage();
     }
     if (const BACnetConfirmedRequestPDU* request = GetConfirmedRequestPDU()) {
-        return request->GetServiceChoice() != kConfirmedAuditNotification;
+        return request->GetServiceChoice() != BACnetConfirmedServiceChoice::kConfirmedAuditNotification;
     }
     if (IsUnconfirmedRequest()) {
         const std::uint8_t choice = static_cast<const BACnetUnconfirmedRequestPDU*>(apdu_)->GetServiceChoice();
-        return choice != kIAm && choice != kIHave && choice != kUnconfirmedAuditNotification;
+        return choice != BACnetUnconfirmedServiceChoice::kIAm && choice != BACnetUnconfirmedServiceChoice::kIHave &&
+               choice != BACnetUnconfirmedServiceChoice::kUnconfirmedAuditNotification;
     }
     return false;
 }

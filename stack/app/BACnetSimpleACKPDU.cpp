@@ -12,7 +12,7 @@ namespace ZyrBACnetStack {
 namespace {
 
 // Confirmed service choices run from 0 to 34.
-constexpr std::uint8_t kLargestServiceChoice = 34;
+constexpr std::uint8_t kLargestServiceChoice = BACnetConfirmedServiceChoice::kAuthRequest;
 
 }  // namespace
 

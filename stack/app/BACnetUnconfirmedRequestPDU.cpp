@@ -15,8 +15,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint8_t kServiceChoiceLimit = 15;
-constexpr std::uint8_t kWhoIs = 8;
+constexpr std::uint8_t kServiceChoiceLimit = BACnetUnconfirmedServiceChoice::kYouAre + 1;
 
 }  // namespace
 
@@ -129,7 +128,7 @@ std::uint16_t BACnetUnconfirmedRequestPDU::DecodeServiceRequest(const std::uint8
     const std::uint16_t used = serviceRequest_->Decode(buffer + kHeaderLength,
                                                        static_cast<std::uint16_t>(length - kHeaderLength),
                                                        errorContainer);
-    if (serviceChoice_ == kWhoIs) {
+    if (serviceChoice_ == BACnetUnconfirmedServiceChoice::kWhoIs) {
         // A Who-Is without limits has no octets at all.
         if (!serviceRequest_->IsValid()) {
             BACNET_LOG_ERROR(method, "Unable to decode the BACnet Unconfirmed Who-Is Request");
@@ -165,7 +164,8 @@ std::uint16_t BACnetUnconfirmedRequestPDU::Encode(std::uint8_t* buffer, std::uin
                                                        errorContainer);
     // Only a Who-Is without limits encodes to nothing; one whose limits did
     // not fit must not go out as a Who-Is to every device.
-    if (used == 0 && (serviceChoice_ != kWhoIs || serviceRequest_->GetEncodedLength() != 0)) {
+    if (used == 0 &&
+        (serviceChoice_ != BACnetUnconfirmedServiceChoice::kWhoIs || serviceRequest_->GetEncodedLength() != 0)) {
         BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the BACnetUnconfirmedRequest");
         return 0;
     }

@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetObjectType.h"
 
 #include <new>
 
@@ -27,7 +28,7 @@ bool BACnetAddressBinding::SetAddressBinding(std::uint32_t deviceInstance, std::
                                              const std::uint8_t* macAddress, std::uint8_t macLength) {
     static constexpr const char* kMethod = "ZyrBACnetStack::BACnetAddressBinding::SetAddressBinding";
     SetValid(false);
-    if (!deviceIdentifier_.SetValue(kDeviceObjectType, deviceInstance)) {
+    if (!deviceIdentifier_.SetValue(BACnetObjectType::kDevice, deviceInstance)) {
         BACNET_LOG_ERROR(kMethod, "Failed to set the device identifier");
         return false;
     }
@@ -49,7 +50,7 @@ std::uint16_t BACnetAddressBinding::Decode(const std::uint8_t* buffer, std::uint
     if (!decoder.Application(deviceIdentifier_, "Failed to decode deviceIdentifier")) {
         return 0;
     }
-    if (deviceIdentifier_.GetObjectType() != kDeviceObjectType) {
+    if (deviceIdentifier_.GetObjectType() != BACnetObjectType::kDevice) {
         BACNET_LOG_ERROR(decoder.Method(), "deviceIdentifier objectType=[%u] is not Device",
                          static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);

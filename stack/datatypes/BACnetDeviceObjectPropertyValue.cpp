@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetObjectType.h"
 
 #include <new>
 
@@ -59,7 +60,7 @@ std::uint16_t BACnetDeviceObjectPropertyValue::Decode(const std::uint8_t* buffer
     if (!decoder.Required(deviceIdentifier_, kDeviceIdentifierTag, "Failed to decode device-identifier")) {
         return 0;
     }
-    if (deviceIdentifier_.GetObjectType() != kDeviceObjectType) {
+    if (deviceIdentifier_.GetObjectType() != BACnetObjectType::kDevice) {
         BACNET_LOG_ERROR(decoder.Method(), "device-identifier must be object type=device, got=[%u]",
                          static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);

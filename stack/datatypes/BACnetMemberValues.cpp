@@ -7,6 +7,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetObjectType.h"
 
 #include <new>
 
@@ -27,7 +28,7 @@ bool SetOptionalDeviceIdentifier(BACnetPrimitiveObjectIdentifier& member, bool p
         member.Reset();
         return true;
     }
-    if (!SetObjectIdentifierMember(member, kDeviceObjectType, deviceInstance, tagNumber)) {
+    if (!SetObjectIdentifierMember(member, BACnetObjectType::kDevice, deviceInstance, tagNumber)) {
         BACNET_LOG_ERROR("ZyrBACnetStack::SetOptionalDeviceIdentifier", "Failed to set the value for the device Identifier");
         BACNET_LOG_ERROR(method, "Failed to set the device identifier");
         return false;

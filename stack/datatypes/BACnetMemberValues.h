@@ -18,9 +18,6 @@ class RenderableElementList;
 // members: filling a member for a context field, comparing optional members
 // and rendering a context-tagged member.
 
-// The object type of a Device object.
-inline constexpr std::uint16_t kDeviceObjectType = 8;
-
 // Sets the identifier and gives it context tag `tagNumber`. A type above
 // 1023 or an instance above 4194303 is refused (the member is then reset),
 // never packed into another object's identifier.

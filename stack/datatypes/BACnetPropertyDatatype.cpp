@@ -11,7 +11,6 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint32_t kPresentValue = 85;
 constexpr std::uint32_t kHighestPriority = 16;
 
 bool IsProprietary(std::uint16_t objectType, std::uint32_t propertyIdentifier) {
@@ -76,8 +75,8 @@ bool BACnetPropertyDatatype::GetPropertyValueDatatype(const std::uint8_t* buffer
         return true;
     }
     *datatype = found;
-    if (application && propertyIdentifier == kPresentValue && found != BACnetStackDatatype::kDateTime &&
-        found != BACnetStackDatatype::kXyColor) {
+    if (application && propertyIdentifier == BACnetPropertyIdentifier::kPresentValue &&
+        found != BACnetStackDatatype::kDateTime && found != BACnetStackDatatype::kXyColor) {
         *datatype = tag.GetTagNumber();
     }
     if (application && tag.GetTagNumber() == BACnetStackDatatype::kNull) {

@@ -10,6 +10,7 @@
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 
 #include <new>
 
@@ -18,8 +19,6 @@ namespace ZyrBACnetStack {
 namespace {
 
 constexpr const char* kSetMethod = "ZyrBACnetStack::BACnetPropertyValue::SetPropertyValue";
-constexpr std::uint16_t kErrorClassProperty = 2;
-constexpr std::uint16_t kErrorCodeDatatypeNotSupported = 47;
 
 bool IsPriority(std::uint32_t priority) {
     return priority >= 1 && priority <= BACnetPropertyValue::kLowestPriority;
@@ -146,7 +145,7 @@ std::uint16_t BACnetPropertyValue::DecodeWithObjectType(const std::uint8_t* buff
             decoder.Position() + opening, static_cast<std::uint16_t>(decoder.Remaining() - opening), objectType,
             propertyIdentifier_.GetValue(), HasArrayIndex(), arrayIndex_.GetValue(), &datatype)) {
         BACNET_LOG_ERROR(decoder.Method(), "Error occurred when attempting to determine datatype of propertyValue");
-        decoder.Errors()->SetError(kErrorClassProperty, kErrorCodeDatatypeNotSupported);
+        decoder.Errors()->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kDatatypeNotSupported);
         return 0;
     }
     const std::uint16_t octets =

@@ -163,7 +163,7 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
                          "broadcast value and is reserved");
         return false;
     }
-    if (networkNumberQuality > BACnetStackNetworkPortBase::kQualityConfigured) {
+    if (networkNumberQuality > BACnetNetworkNumberQuality::kConfigured) {
         BACNET_LOG_ERROR(kMethod, "invalid networkNumberQuality=[%u]", static_cast<unsigned>(networkNumberQuality));
         return false;
     }
@@ -174,20 +174,20 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
     }
     bool enabled = false;
     switch (networkType) {
-        case BACnetStackNetworkPortBase::kNetworkTypeMstp:
+        case BACnetNetworkType::kMstp:
             enabled = device->EnableNetworkPortMSTPProperties(instance, protocolLevel, networkNumber,
                                                               networkNumberQuality, referencePort);
             break;
-        case BACnetStackNetworkPortBase::kNetworkTypeIpv4:
+        case BACnetNetworkType::kIpv4:
             enabled = device->EnableNetworkPortIPv4Properties(instance, protocolLevel, networkNumber,
                                                               networkNumberQuality, referencePort);
             break;
-        case BACnetStackNetworkPortBase::kNetworkTypeSecureConnect:
+        case BACnetNetworkType::kSecureConnect:
             enabled = device->EnableNetworkPortSecureConnectProperties(instance, protocolLevel, networkNumber,
                                                                        networkNumberQuality, referencePort);
             break;
         default:
-            if (networkType <= BACnetStackNetworkPortBase::kLastNetworkType && networkType != 8) {
+            if (BACnetNetworkType::ValueNames().count(networkType) != 0) {
                 BACNET_LOG_ERROR(kMethod, "PANIC - Not yet implemented");
             } else {
                 BACNET_LOG_ERROR(kMethod, "unknown network type=[%u]", static_cast<unsigned>(networkType));

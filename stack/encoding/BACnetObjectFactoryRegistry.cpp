@@ -14,9 +14,9 @@ constexpr std::size_t kDatatypeCount = 256;
 // Which numbers the factory builds a registered class for.
 constexpr std::array<bool, kDatatypeCount> kFactoryDatatypes = [] {
     std::array<bool, kDatatypeCount> built{};
-#define BACNET_PRIMITIVE_DATATYPE(number, name)
-#define BACNET_FACTORY_DATATYPE(number, name) built[number] = true;
-#define BACNET_DATATYPE(number, name)
+#define BACNET_PRIMITIVE_DATATYPE(identifier, number)
+#define BACNET_FACTORY_DATATYPE(identifier, number) built[number] = true;
+#define BACNET_DATATYPE(identifier, number)
 #include "stack/encoding/BACnetStackDatatype.def"
 #undef BACNET_PRIMITIVE_DATATYPE
 #undef BACNET_FACTORY_DATATYPE

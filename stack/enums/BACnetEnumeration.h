@@ -12,13 +12,30 @@
 
 namespace ZyrBACnetStack {
 
+// The named values of an enumeration class, one constant for each row of the
+// class's .def table, named by the row's identifier:
+// BACnetObjectType::kDevice, BACnetErrorCode::kUnknownObject. The family
+// header generates the specialisation for each of its classes from the
+// family's table (see BACnetEnumerationConstants.h) before it declares the
+// classes; each class inherits its constants through BACnetEnumeration.
+//
+// A row of a family's table is BACNET_ENUM_VALUE(identifier, value, name): the
+// identifier is "k" and the name in CamelCase (a hyphen starts a new word),
+// the value is the number on the wire, the name is the standard's text that
+// the class renders. A BACNET_ENUM_WITHDRAWN row has the same columns for a
+// value the standard has withdrawn: it has a constant, but the class renders
+// it as an unknown value. Each table stands between
+// BACNET_ENUMERATION_BEGIN(Class) and BACNET_ENUMERATION_END(Class).
+template <class Enumeration>
+struct BACnetEnumerationConstants;
+
 // Base of every enumeration class: an enumerated primitive that renders its
 // value through the class's own value-name map and type name. It adds no
 // member, so encoding, decoding and comparison stay the enumerated
 // primitive's. `Derived` supplies `kTypeName` and `ValueNames()` through
 // BACNET_ENUMERATION_MEMBERS.
 template <class Derived>
-class BACnetEnumeration : public BACnetPrimitiveENUM {
+class BACnetEnumeration : public BACnetPrimitiveENUM, public BACnetEnumerationConstants<Derived> {
 public:
     using Inherited = BACnetEnumeration;
 

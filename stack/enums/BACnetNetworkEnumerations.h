@@ -11,6 +11,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetNetworkEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The protocol level of a Network Port (Protocol_Level).
 class BACnetProtocolLevel final : public BACnetEnumeration<BACnetProtocolLevel> {
     BACNET_ENUMERATION_MEMBERS(BACnetProtocolLevel)

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 #include "stack/encoding/BACnetValueNameMap.h"
 
 namespace ZyrBACnetStack {
+
+// The service choices, one constant for each row of BACnetServiceNames.def:
+// BACnetConfirmedServiceChoice::kReadProperty, BACnetUnconfirmedServiceChoice::kWhoIs.
+#define BACNET_NAME_MAP_TABLE "stack/enums/BACnetServiceNames.def"
+#include "stack/encoding/BACnetNameMapConstants.h"
 
 // Names of the confirmed service choices (BACnetConfirmedServiceChoice): the
 // shared map, and its builder.

@@ -4,6 +4,7 @@
 #include "stack/app/BACnetPacket.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
 
 namespace ZyrBACnetStack {
 
@@ -18,7 +19,7 @@ bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BAC
     const std::uint64_t endTime = device->GetDeviceCommunicationControlEndTime();
     if (endTime > 0 && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
         callbacks->CallbackGetSystemTime() >= endTime) {
-        device->SetDeviceCommunicationControl(BACnetDBDevice::kEnable, 0);
+        device->SetDeviceCommunicationControl(BACnetEnableDisable::kEnable, 0);
         return true;
     }
     if (packet.IsBlockedByDisabledInitiation()) {

@@ -8,6 +8,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNetworkOctets.h"
 #include "stack/network/BACnetNetworkSecurityMessage.h"
 
@@ -22,22 +23,17 @@ namespace {
 constexpr const char* kDecode = "ZyrBACnetStack::BACnetNPDU::Decode";
 constexpr const char* kEncode = "ZyrBACnetStack::BACnetNPDU::Encode";
 
-// What the codec records: errors of class communication with these codes,
-// or aborts with these reasons.
-constexpr std::uint16_t kErrorClassCommunication = 7;
-constexpr std::uint16_t kErrorCodeOther = 0;
-constexpr std::uint16_t kErrorCodeInvalidParameters = 7;
-constexpr std::uint16_t kErrorCodeMissingRequiredParameter = 16;
-constexpr std::uint16_t kErrorCodeUnknownNetworkMessage = 112;
-constexpr std::uint16_t kErrorCodeAddressingError = 115;
-constexpr std::uint8_t kAbortNoRoom = 51;
-constexpr std::uint8_t kAbortTooShort = 59;
+// What the codec records: errors of class communication, or aborts whose
+// numbers are those of the error codes abortBufferOverflow (no room to encode)
+// and rejectBufferOverflow (too few octets to decode).
+constexpr std::uint8_t kAbortNoRoom = BACnetErrorCode::kAbortBufferOverflow;
+constexpr std::uint8_t kAbortTooShort = BACnetErrorCode::kRejectBufferOverflow;
 
 constexpr std::uint32_t kHeaderLength = 2;
 
 void RecordError(BACnetStackErrorContainer* errorContainer, std::uint16_t errorCode) {
     if (errorContainer != nullptr) {
-        errorContainer->SetError(kErrorClassCommunication, errorCode);
+        errorContainer->SetError(BACnetErrorClass::kCommunication, errorCode);
     }
 }
 
@@ -149,7 +145,7 @@ std::uint16_t BACnetNPDU::Decode(const std::uint8_t* buffer, std::uint16_t lengt
                                  BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr || length == 0) {
         BACNET_LOG_ERROR(kDecode, "Invalid parameters ");
-        RecordError(errorContainer, kErrorCodeInvalidParameters);
+        RecordError(errorContainer, BACnetErrorCode::kInconsistentParameters);
         return 0;
     }
     if (length < kHeaderLength) {
@@ -190,13 +186,13 @@ bool BACnetNPDU::DecodeAfterControl(const std::uint8_t* octets, std::uint32_t le
         if (tooLong) {
             BACNET_LOG_ERROR(kDecode, "DLEN too large");
             flags_ |= kFlagAddressingError;
-            RecordError(errorContainer, kErrorCodeAddressingError);
+            RecordError(errorContainer, BACnetErrorCode::kAddressingError);
             return false;
         }
         if (missing != nullptr) {
             BACNET_LOG_ERROR(kDecode, "%s", missing);
             BACNET_LOG_ERROR(kDecode, "Error occurred when decoding the destination address");
-            RecordError(errorContainer, kErrorCodeMissingRequiredParameter);
+            RecordError(errorContainer, BACnetErrorCode::kMissingRequiredParameter);
             return false;
         }
         dnet_ = destination.network;
@@ -216,13 +212,13 @@ bool BACnetNPDU::DecodeAfterControl(const std::uint8_t* octets, std::uint32_t le
                                      : "SLEN is zero, which cl. 6.2.2 bit 3 defines as invalid when the source "
                                        "specifier is set");
             flags_ |= kFlagAddressingError;
-            RecordError(errorContainer, kErrorCodeAddressingError);
+            RecordError(errorContainer, BACnetErrorCode::kAddressingError);
             return false;
         }
         if (missing != nullptr) {
             BACNET_LOG_ERROR(kDecode, "%s", missing);
             BACNET_LOG_ERROR(kDecode, "Error occurred when decoding the source address");
-            RecordError(errorContainer, kErrorCodeMissingRequiredParameter);
+            RecordError(errorContainer, BACnetErrorCode::kMissingRequiredParameter);
             return false;
         }
         snet_ = source.network;
@@ -232,7 +228,7 @@ bool BACnetNPDU::DecodeAfterControl(const std::uint8_t* octets, std::uint32_t le
     if (HasDestination()) {
         if (position >= length) {
             BACNET_LOG_ERROR(kDecode, "Unable to extract the hop count");
-            RecordError(errorContainer, kErrorCodeMissingRequiredParameter);
+            RecordError(errorContainer, BACnetErrorCode::kMissingRequiredParameter);
             return false;
         }
         hopCount_ = octets[position++];
@@ -254,7 +250,7 @@ bool BACnetNPDU::DecodeNetworkLayerMessage(const std::uint8_t* octets, std::uint
                                            BACnetStackErrorContainer* errorContainer, std::uint32_t& consumed) {
     if (length == 0) {
         BACNET_LOG_ERROR(kDecode, "Not enough bytes to decode the network layer message type");
-        RecordError(errorContainer, kErrorCodeMissingRequiredParameter);
+        RecordError(errorContainer, BACnetErrorCode::kMissingRequiredParameter);
         return false;
     }
     messageType_ = octets[0];
@@ -273,10 +269,10 @@ bool BACnetNPDU::DecodeNetworkLayerMessage(const std::uint8_t* octets, std::uint
             case BACnetNetworkLayerProtocolMessage::kReservedMessage:
                 // The header itself was sound: it stays valid for the answer
                 // (a Reject-Message-To-Network) that the data link may send.
-                RecordError(errorContainer, kErrorCodeUnknownNetworkMessage);
+                RecordError(errorContainer, BACnetErrorCode::kUnknownNetworkMessage);
                 SetValid(true);
                 return false;
-            default: RecordError(errorContainer, kErrorCodeOther); return false;
+            default: RecordError(errorContainer, BACnetErrorCode::kOther); return false;
         }
     }
     const std::uint32_t bodyLength = length - 1;
@@ -300,7 +296,7 @@ std::uint16_t BACnetNPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                  BACnetStackErrorContainer* errorContainer) const {
     if (buffer == nullptr || capacity == 0) {
         BACNET_LOG_ERROR(kEncode, "Invalid parameters");
-        RecordError(errorContainer, kErrorCodeInvalidParameters);
+        RecordError(errorContainer, BACnetErrorCode::kInconsistentParameters);
         return 0;
     }
     if (capacity < kHeaderLength) {
@@ -366,12 +362,12 @@ bool BACnetNPDU::EncodeSpecifier(std::uint8_t* buffer, std::uint16_t capacity, s
     const std::uint32_t room = capacity - position;
     if (room == 0) {
         BACNET_LOG_ERROR(kEncode, "Invalid parameters");
-        RecordError(errorContainer, kErrorCodeInvalidParameters);
+        RecordError(errorContainer, BACnetErrorCode::kInconsistentParameters);
         return false;
     }
     if (isSource && length == 0) {
         BACNET_LOG_ERROR(kEncode, "Invalid SLEN, SLEN must be > 0 ");
-        RecordError(errorContainer, kErrorCodeInvalidParameters);
+        RecordError(errorContainer, BACnetErrorCode::kInconsistentParameters);
         return false;
     }
     const char* shortOf = nullptr;

@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkNumberMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
@@ -17,8 +18,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-constexpr std::uint16_t kErrorCodeUnknownNetworkMessage = 112;
 
 // The checks every receive operation makes first.
 bool CheckPackets(const BACnetPacket* incoming, const BACnetNetworkParameters* networkParameters,
@@ -232,7 +231,7 @@ std::uint8_t BACnetNetworkLayer::ProcessWhatIsNetworkNumber(BACnetPacket* incomi
     if (port == nullptr) {
         return kFailed;
     }
-    if (port->GetNetworkNumberQuality() == BACnetStackNetworkPortBase::kQualityUnknown) {
+    if (port->GetNetworkNumberQuality() == BACnetNetworkNumberQuality::kUnknown) {
         BACNET_LOG_FYI(kMethod,
                        "Received WhatIsNetworkNumber message, but the network number quality is unknown for the "
                        "NetworkPortObject that received this message, ignore");
@@ -274,7 +273,7 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
     const std::uint16_t announced = message->GetNetworkNumber();
     const bool configured = message->GetFlag() == BACnetNetworkNumberIs::kFlagConfigured;
     switch (port->GetNetworkNumberQuality()) {
-        case BACnetStackNetworkPortBase::kQualityConfigured:
+        case BACnetNetworkNumberQuality::kConfigured:
             if (configured && announced != port->GetNetworkNumber()) {
                 BACNET_LOG_FYI(kMethod,
                                "NetworkNumberIs: received configured number %u conflicts with locally configured "
@@ -282,7 +281,7 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
                                static_cast<unsigned>(announced), static_cast<unsigned>(port->GetNetworkNumber()));
             }
             return kHandled;
-        case BACnetStackNetworkPortBase::kQualityLearnedConfigured:
+        case BACnetNetworkNumberQuality::kLearnedConfigured:
             if (!configured) {
                 return kHandled;
             }
@@ -293,8 +292,8 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
         BACNET_LOG_ERROR(kMethod, "Failed to set the network number to %u", static_cast<unsigned>(announced));
         return kFailed;
     }
-    const std::uint8_t quality = configured ? BACnetStackNetworkPortBase::kQualityLearnedConfigured
-                                            : BACnetStackNetworkPortBase::kQualityLearned;
+    const std::uint8_t quality = configured ? BACnetNetworkNumberQuality::kLearnedConfigured
+                                            : BACnetNetworkNumberQuality::kLearned;
     if (!port->SetNetworkNumberQuality(quality)) {
         BACNET_LOG_ERROR(kMethod, "Failed to set the network number quality");
         return kFailed;
@@ -364,7 +363,7 @@ bool BACnetNetworkLayer::HasRejectMessageResponse(const BACnetStackErrorContaine
                                                   const BACnetPacket* response) const {
     return response != nullptr && response->IsValid() && errorContainer != nullptr && errorContainer->IsSet() &&
            errorContainer->GetKind() == BACnetStackErrorContainer::kError &&
-           errorContainer->GetCode() == kErrorCodeUnknownNetworkMessage &&
+           errorContainer->GetCode() == BACnetErrorCode::kUnknownNetworkMessage &&
            response->GetNPDU().IsNetworkLayerMessage() &&
            response->GetNPDU().GetNetworkLayerMessageType() == BACnetNetworkMessageType::kRejectMessageToNetwork;
 }

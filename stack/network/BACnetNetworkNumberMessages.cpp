@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/network/BACnetNetworkOctets.h"
 
 #include <new>
@@ -12,10 +13,6 @@ namespace {
 
 constexpr std::uint16_t kBodySize = 3;
 constexpr std::uint16_t kBroadcastNetwork = 0xFFFF;
-
-// Network_Number_Quality of a Network Port.
-constexpr std::uint32_t kQualityLearned = 1;
-constexpr std::uint32_t kQualityConfigured = 3;
 
 }  // namespace
 
@@ -60,13 +57,14 @@ BACnetNetworkNumberIs::BACnetNetworkNumberIs(std::uint32_t networkNumber, std::u
         BACNET_LOG_ERROR(kMethod, "failed to set network number");
         return;
     }
-    if (networkNumberQuality < kQualityLearned || networkNumberQuality > kQualityConfigured) {
+    if (networkNumberQuality < BACnetNetworkNumberQuality::kLearned ||
+        networkNumberQuality > BACnetNetworkNumberQuality::kConfigured) {
         BACNET_LOG_ERROR(kMethod, "Invalid network number quality value=[%u]: must be learned or configured",
                          networkNumberQuality);
         BACNET_LOG_ERROR(kMethod, "failed to set flag");
         return;
     }
-    SetFlag(networkNumberQuality == kQualityLearned ? kFlagLearned : kFlagConfigured);
+    SetFlag(networkNumberQuality == BACnetNetworkNumberQuality::kLearned ? kFlagLearned : kFlagConfigured);
 }
 
 std::uint16_t BACnetNetworkNumberIs::Decode(const std::uint8_t* buffer, std::uint16_t length,

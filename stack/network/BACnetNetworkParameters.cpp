@@ -4,6 +4,7 @@
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetObjectType.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
@@ -36,14 +37,14 @@ bool AllOctetsAre(const std::uint8_t* octets, std::size_t count, std::uint8_t va
 // port ties with it, BACnet/IP otherwise.
 bool PrefersSecureConnect(const BACnetDBDevice& device, std::uint16_t network) {
     std::vector<std::uint32_t> instances;
-    device.GetObjectInstancesOfObjectType(BACnetDBDevice::kObjectTypeNetworkPort, instances);
+    device.GetObjectInstancesOfObjectType(BACnetObjectType::kNetworkPort, instances);
     const BACnetStackNetworkPortBase* chosen = nullptr;
     bool ambiguous = false;
     for (const std::uint32_t instance : instances) {
         const BACnetStackNetworkPortBase* port = device.GetNetworkPort(instance);
         if (port == nullptr || port->GetNetworkNumber() != network ||
-            (port->GetNetworkType() != BACnetStackNetworkPortBase::kNetworkTypeSecureConnect &&
-             port->GetNetworkType() != BACnetStackNetworkPortBase::kNetworkTypeIpv4)) {
+            (port->GetNetworkType() != BACnetNetworkType::kSecureConnect &&
+             port->GetNetworkType() != BACnetNetworkType::kIpv4)) {
             continue;
         }
         if (chosen == nullptr || port->GetNetworkNumberQuality() > chosen->GetNetworkNumberQuality()) {
@@ -55,7 +56,7 @@ bool PrefersSecureConnect(const BACnetDBDevice& device, std::uint16_t network) {
         }
     }
     return chosen != nullptr && !ambiguous &&
-           chosen->GetNetworkType() == BACnetStackNetworkPortBase::kNetworkTypeSecureConnect;
+           chosen->GetNetworkType() == BACnetNetworkType::kSecureConnect;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,7 +71,6 @@ void BACnetDataLinkSC::ImportConfiguration(const BACnetDataLinkSC& other) {
 
 namespace {
 
-constexpr std::uint32_t kPropertyDeviceUuid = 507;
 constexpr std::uint32_t kNoFileObject = 4194303;
 
 bool IsSecureWebsocketUri(const std::uint8_t* uri, std::uint16_t length) {
@@ -127,7 +127,7 @@ bool BACnetDataLinkSC::SyncBACnetSCUuidToDevice(std::uint32_t deviceInstance) {
         return false;
     }
     const std::uint32_t deviceObject = device->GetDeviceObjectIdentifier();
-    if (!device->SetPropertyEnabled(deviceObject, kPropertyDeviceUuid, true)) {
+    if (!device->SetPropertyEnabled(deviceObject, BACnetPropertyIdentifier::kDeviceUuid, true)) {
         BACNET_LOG_ERROR(kMethod, "failed to enable the deviceUuid property");
         return false;
     }
@@ -140,8 +140,9 @@ bool BACnetDataLinkSC::SyncBACnetSCUuidToDevice(std::uint32_t deviceInstance) {
         BACNET_LOG_ERROR(kMethod, "out of memory when inserting the deviceUuid octet string");
         return false;
     }
-    const bool replacing = device->GetStoredDBValue(deviceObject, kPropertyDeviceUuid) != nullptr;
-    if (!device->SetStoredDBValueAndTakeOwnership(deviceObject, kPropertyDeviceUuid, value.release())) {
+    const bool replacing = device->GetStoredDBValue(deviceObject, BACnetPropertyIdentifier::kDeviceUuid) != nullptr;
+    if (!device->SetStoredDBValueAndTakeOwnership(deviceObject, BACnetPropertyIdentifier::kDeviceUuid,
+                                                  value.release())) {
         BACNET_LOG_ERROR(kMethod, replacing ? "failed to update the deviceUuid property value"
                                             : "failed to set the deviceUuid property value");
         return false;

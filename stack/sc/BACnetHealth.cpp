@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/sc/BACnetSCStatusMembers.h"
 
 #include <new>
@@ -20,9 +21,6 @@ constexpr std::uint8_t kTimestampTag = 0;
 constexpr std::uint8_t kResultTag = 1;
 constexpr std::uint8_t kPropertyTag = 2;
 constexpr std::uint8_t kDetailsTag = 3;
-// Error class security, error code success.
-constexpr std::uint32_t kSecurity = 4;
-constexpr std::uint32_t kSuccess = 84;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
 }  // namespace
@@ -61,7 +59,7 @@ void BACnetHealth::Reset() {
     BACnetObjectBase::Reset();
     timestamp_ = BACnetDateTime(0, 0);
     timestamp_.SetContextTag(kTimestampTag);
-    result_.SetError(kSecurity, kSuccess);
+    result_.SetError(BACnetErrorClass::kSecurity, BACnetErrorCode::kSuccess);
     result_.SetContextTag(kResultTag);
     hasProperty_ = false;
     property_.Reset();

@@ -60,7 +60,7 @@ void BACnetSCDirectConnection::Reset() {
     // state alone is set encodes.
     uri_.SetValue({}, 0);
     uri_.SetContextTag(kUriTag);
-    connectionState_.SetValue(0);
+    connectionState_.SetValue(BACnetSCConnectionState::kNotConnected);
     connectionState_.SetContextTag(kStateTag);
     peerAddress_.Reset();
     peerVmac_.Reset();

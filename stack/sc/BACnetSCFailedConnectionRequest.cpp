@@ -5,6 +5,7 @@
 #include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/sc/BACnetSCStatusMembers.h"
 
 #include <new>
@@ -22,9 +23,6 @@ constexpr std::uint8_t kPeerVmacTag = 2;
 constexpr std::uint8_t kPeerUuidTag = 3;
 constexpr std::uint8_t kErrorTag = 4;
 constexpr std::uint8_t kDetailsTag = 5;
-// Error class services, error code other.
-constexpr std::uint32_t kServices = 5;
-constexpr std::uint32_t kOther = 0;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
 bool IsPresent(const BACnetPrimitiveOctSTRING& member) {
@@ -49,7 +47,7 @@ void BACnetSCFailedConnectionRequest::Reset() {
     peerAddress_.SetContextTag(kPeerAddressTag);
     peerVmac_.Reset();
     peerUuid_.Reset();
-    error_.SetError(kServices, kOther);
+    error_.SetError(BACnetErrorClass::kServices, BACnetErrorCode::kOther);
     error_.SetContextTag(kErrorTag);
     errorDetails_.Reset();
     errorDetails_.SetContextTag(kDetailsTag);

@@ -37,7 +37,7 @@ BACnetObjectBase* BACnetSCHubConnection::Clone() const {
 
 void BACnetSCHubConnection::Reset() {
     BACnetObjectBase::Reset();
-    connectionState_.SetValue(0);
+    connectionState_.SetValue(BACnetSCConnectionState::kNotConnected);
     connectionState_.SetContextTag(kStateTag);
     connectTimestamp_ = BACnetSCStatusMembers::UnspecifiedDateTime();
     connectTimestamp_.SetContextTag(kConnectTag);

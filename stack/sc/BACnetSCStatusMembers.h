@@ -20,10 +20,11 @@ namespace BACnetSCStatusMembers {
 // stamp of what has not happened yet.
 BACnetDateTime UnspecifiedDateTime();
 
-// Whether a connection state carries an error and error details:
-// 2 disconnected with errors, 3 failed to connect.
+// Whether a connection state (BACnetSCConnectionState) carries an error and
+// error details: disconnected with errors, failed to connect.
 inline bool StateCarriesError(std::uint32_t state) {
-    return state == 2 || state == 3;
+    return state == BACnetSCConnectionState::kDisconnectedWithErrors ||
+           state == BACnetSCConnectionState::kFailedToConnect;
 }
 
 // A constructed member that may be left out: read when the next tag is a

@@ -54,18 +54,18 @@ bool BACnetStackNetworkPortBase::SetNetworkNumber(std::uint16_t networkNumber) {
     }
     networkNumber_ = networkNumber;
     if (networkNumber == 0) {
-        networkNumberQuality_ = kQualityUnknown;
+        networkNumberQuality_ = BACnetNetworkNumberQuality::kUnknown;
     }
     return true;
 }
 
 bool BACnetStackNetworkPortBase::SetNetworkNumberQuality(std::uint8_t networkNumberQuality) {
     constexpr const char* kMethod = "ZyrBACnetStack::BACnetStackNetworkPortBase::SetNetworkNumberQuality";
-    if (networkNumberQuality > kQualityConfigured) {
+    if (networkNumberQuality > BACnetNetworkNumberQuality::kConfigured) {
         BACNET_LOG_ERROR(kMethod, "invalid networkNumberQuality");
         return false;
     }
-    if (networkNumberQuality != kQualityUnknown && networkNumber_ == 0) {
+    if (networkNumberQuality != BACnetNetworkNumberQuality::kUnknown && networkNumber_ == 0) {
         BACNET_LOG_ERROR(kMethod, "networkNumberQuality cannot be non-unknown while networkNumber is 0");
         return false;
     }

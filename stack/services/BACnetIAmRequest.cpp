@@ -8,6 +8,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElement.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetObjectType.h"
 
 #include <new>
 
@@ -19,12 +20,6 @@ constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberReco
 
 }  // namespace
 
-namespace {
-
-constexpr std::uint16_t kDeviceObjectType = 8;
-
-}  // namespace
-
 BACnetIAmRequest::BACnetIAmRequest() {
     BACnetIAmRequest::Reset();
 }
@@ -32,7 +27,7 @@ BACnetIAmRequest::BACnetIAmRequest() {
 BACnetIAmRequest::BACnetIAmRequest(std::uint32_t deviceInstance, std::uint32_t maxApduLengthAccepted,
                                    std::uint32_t segmentationSupported, std::uint16_t vendorIdentifier) {
     BACnetIAmRequest::Reset();
-    const bool set = deviceIdentifier_.SetValue(kDeviceObjectType, deviceInstance) &&
+    const bool set = deviceIdentifier_.SetValue(BACnetObjectType::kDevice, deviceInstance) &&
                      maxApduLengthAccepted_.SetValue(maxApduLengthAccepted) &&
                      segmentationSupported_.SetValue(segmentationSupported) &&
                      vendorIdentifier_.SetValue(vendorIdentifier);

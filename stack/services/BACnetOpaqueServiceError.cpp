@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetServiceNames.h"
 
 #include <algorithm>
 #include <new>
@@ -15,15 +16,16 @@ constexpr std::uint8_t kOpeningTag0 = 0x0E;
 constexpr std::uint8_t kClosingTag0 = 0x0F;
 
 std::uint8_t DatatypeOfServiceError(std::uint32_t serviceChoice) {
+    namespace Choice = BACnetConfirmedServiceChoice;
     switch (serviceChoice) {
-        case 8:
-        case 9: return BACnetStackDatatype::kChangeListError;
-        case 10: return BACnetStackDatatype::kCreateObjectError;
-        case 16: return BACnetStackDatatype::kWritePropertyMultipleError;
-        case 18: return BACnetStackDatatype::kConfirmedPrivateTransferError;
-        case 22: return BACnetStackDatatype::kVTCloseError;
-        case 30: return BACnetStackDatatype::kSubscribeCOVPropertyMultipleError;
-        case 34: return BACnetStackDatatype::kAuthRequestError;
+        case Choice::kAddListElement:
+        case Choice::kRemoveListElement: return BACnetStackDatatype::kChangeListError;
+        case Choice::kCreateObject: return BACnetStackDatatype::kCreateObjectError;
+        case Choice::kWritePropertyMultiple: return BACnetStackDatatype::kWritePropertyMultipleError;
+        case Choice::kConfirmedPrivateTransfer: return BACnetStackDatatype::kConfirmedPrivateTransferError;
+        case Choice::kVtClose: return BACnetStackDatatype::kVTCloseError;
+        case Choice::kSubscribeCovPropertyMultiple: return BACnetStackDatatype::kSubscribeCOVPropertyMultipleError;
+        case Choice::kAuthRequest: return BACnetStackDatatype::kAuthRequestError;
         default: return BACnetStackDatatype::kErrorBase;
     }
 }

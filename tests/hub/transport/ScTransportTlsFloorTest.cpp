@@ -1,4 +1,4 @@
-#include "hub/runtime/ScEventRing.h"
+#include "stack/api/BACnetStackConstants.h"
 #include "tests/support/ScTestHubServer.h"
 #include "tests/support/ScTransportTestBed.h"
 
@@ -11,6 +11,8 @@ namespace ZyrTest {
 namespace {
 
 using namespace std::chrono_literals;
+constexpr std::uint8_t kConnected = ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected;
+constexpr std::uint8_t kError = ZyrBACnetStack::BACnetStackConstants::kWebSocketError;
 
 // What the transport's TLS asks of the other side whichever way the
 // connection goes: TLS 1.3, and a certificate whose issuer's revocation list
@@ -21,7 +23,7 @@ struct TlsFloor : ::testing::Test {
     const TestCertificate& strangerCa = bed.pki.MakeRoot("stranger-ca");
 
     // Dials a test hub with these TLS versions and tells whether the
-    // connection came up (status 2) or failed (status 4).
+    // connection came up (connected) or failed (error).
     bool Dial(int minVersion, int maxVersion) {
         ScTestHubServerOptions options;
         options.tls = {bed.ca.certPath.string(), remoteCert.certPath.string(), remoteCert.keyPath.string(), {}};
@@ -29,7 +31,6 @@ struct TlsFloor : ::testing::Test {
         options.tls.minVersion = minVersion;
         options.tls.maxVersion = maxVersion;
         ScTestHubServer remote(options, bed.Pump());
-        testing::internal::CaptureStderr();
         EXPECT_TRUE(bed.transport.Connect(remote.Uri()));
         const bool accepted = remote.Accept();
         // Only this dial's connection counts: an earlier one may close meanwhile.
@@ -44,10 +45,9 @@ struct TlsFloor : ::testing::Test {
                 return !statuses.empty();
             },
             5s);
-        testing::internal::GetCapturedStderr();
         EXPECT_EQ(statuses.size(), 1u);
-        EXPECT_TRUE(!statuses.empty() && (statuses[0].status == 2 || statuses[0].status == 4));
-        const bool up = !statuses.empty() && statuses[0].status == 2;
+        EXPECT_TRUE(!statuses.empty() && (statuses[0].status == kConnected || statuses[0].status == kError));
+        const bool up = !statuses.empty() && statuses[0].status == kConnected;
         EXPECT_EQ(up, accepted) << remote.Error();
         return up;
     }
@@ -96,12 +96,11 @@ TEST_F(TlsFloor, ConnectorRefusesAHubWhenTheCrlFileHoldsOnlyAnotherIssuersList) 
 TEST_F(TlsFloor, ListenerRefusesAPeerWhenTheCrlFileHoldsOnlyAnotherIssuersList) {
     WriteCrls({&strangerCa});
     ASSERT_TRUE(bed.Listen());
-    const auto before = ZyrSc::ScEventsAfter(0);
-    const std::uint64_t cursor = before.empty() ? 0 : before.back().sequence;
+    const std::uint64_t cursor = bed.LastEventSequence();
     EXPECT_FALSE(bed.Peer()->Connect());
     bed.ServiceFor(20ms);
     EXPECT_EQ(bed.OpenConnections(), 0u);
-    const auto events = ZyrSc::ScEventsAfter(cursor);
+    const auto events = bed.events.After(cursor);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, "tls-refused");
     EXPECT_EQ(events.back().detail.rfind("unable to get certificate CRL", 0), 0u) << events.back().detail;

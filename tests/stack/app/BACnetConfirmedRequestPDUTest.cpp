@@ -5,6 +5,7 @@
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/app/BACnetRejectPDU.h"
 #include "stack/datatypes/BACnetPropertyReference.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "tests/stack/app/PduCodecCheck.h"
 #include "tests/stack/services/FakeServiceBodies.h"
@@ -94,7 +95,7 @@ TEST(BACnetConfirmedRequestPDU, AnswersBuiltAfterItsParametersCarryItsInvokeId) 
         ASSERT_EQ(parameters.Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), 0);
     }
     ASSERT_EQ(error.GetKind(), BACnetStackErrorContainer::kReject);
-    ASSERT_EQ(error.GetCode(), 4);
+    ASSERT_EQ(error.GetCode(), BACnetRejectReasonCode::kInvalidTag);
     const BACnetRejectPDU reject(error.GetCode(), error.GetInvokeId());
     const BACnetAbortPDU abort(error.GetCode(), true, error.GetInvokeId());
     const BACnetErrorPDU answer(BACnetErrorBase(12, 2, 32), error.GetInvokeId());
@@ -322,7 +323,7 @@ TEST(BACnetConfirmedRequestPDU, CopiesKeepRequestOctetsAndPendingAnswer) {
     ASSERT_NE(typed, nullptr);
     EXPECT_FALSE(typed->IsValid());
     EXPECT_TRUE(typed->IsRejectPending());
-    EXPECT_EQ(typed->GetPendingRejectReason(), 9);
+    EXPECT_EQ(typed->GetPendingRejectReason(), BACnetRejectReasonCode::kUnrecognizedService);
 
     // A request that cannot be copied makes the clone fail.
     const auto uncopyable = std::make_unique<BACnetConfirmedRequestPDU>();

@@ -4,6 +4,7 @@
 #include "stack/app/BACnetErrorBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "tests/stack/app/PduCodecCheck.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,8 @@ TEST(BACnetErrorPDU, Decode) {
     EXPECT_EQ(pdu.GetErrorChoice(), 12u);
     ASSERT_NE(pdu.GetError(), nullptr);
     EXPECT_EQ(pdu.GetError()->GetErrorChoice(), 12u);
-    EXPECT_EQ(pdu.GetError()->GetError().GetErrorClass(), 2u);
-    EXPECT_EQ(pdu.GetError()->GetError().GetErrorCode(), 32u);
+    EXPECT_EQ(pdu.GetError()->GetError().GetErrorClass(), BACnetErrorClass::kProperty);
+    EXPECT_EQ(pdu.GetError()->GetError().GetErrorCode(), BACnetErrorCode::kUnknownProperty);
 }
 
 TEST(BACnetErrorPDU, ServiceErrorWithParameters) {
@@ -55,8 +56,8 @@ TEST(BACnetErrorPDU, ServiceErrorWithParameters) {
     ASSERT_NE(pdu.GetError(), nullptr);
     EXPECT_EQ(pdu.GetError()->GetDatatype(), BACnetStackDatatype::kCreateObjectError);
     EXPECT_EQ(pdu.GetError()->GetErrorChoice(), 10u);
-    EXPECT_EQ(pdu.GetError()->GetError().GetErrorClass(), 5u);
-    EXPECT_EQ(pdu.GetError()->GetError().GetErrorCode(), 31u);
+    EXPECT_EQ(pdu.GetError()->GetError().GetErrorClass(), BACnetErrorClass::kServices);
+    EXPECT_EQ(pdu.GetError()->GetError().GetErrorCode(), BACnetErrorCode::kUnknownObject);
     ZyrTest::ExpectPduRoundTrip<BACnetErrorPDU>(pdu, "50 07 0A 0E 91 05 91 1F 0F 19 02");
 }
 

@@ -1,6 +1,7 @@
 #include "stack/app/BACnetAbortPDU.h"
 #include "stack/app/BACnetRejectPDU.h"
 
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "tests/stack/app/PduCodecCheck.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(BACnetRejectPDU, Decode) {
     BACnetRejectPDU pdu;
     ZyrTest::ExpectPduDecode(pdu, {"fields", "60 05 09", 3, nullptr, kNoRecord});
     EXPECT_EQ(pdu.GetInvokeId(), 5);
-    EXPECT_EQ(pdu.GetRejectReason(), 9u);
+    EXPECT_EQ(pdu.GetRejectReason(), BACnetRejectReasonCode::kUnrecognizedService);
 }
 
 TEST(BACnetAbortPDU, Decode) {
@@ -43,7 +44,7 @@ TEST(BACnetAbortPDU, Decode) {
     ZyrTest::ExpectPduDecode(pdu, {"fields", "71 05 04", 3, nullptr, kNoRecord});
     EXPECT_TRUE(pdu.IsServer());
     EXPECT_EQ(pdu.GetInvokeId(), 5);
-    EXPECT_EQ(pdu.GetAbortReason(), 4u);
+    EXPECT_EQ(pdu.GetAbortReason(), BACnetAbortReasonCode::kSegmentationNotSupported);
 }
 
 TEST(BACnetRejectAbortPDU, EncodeAndRefusals) {

@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/ValueCodec.h"
 
@@ -180,8 +181,8 @@ TEST_F(BACnetPropertyValueTyped, Refusals) {
     result = DecodeTyped(value, "0A 02 58 2E 09 05 2F", 2);
     EXPECT_EQ(result.octets, 0);
     EXPECT_EQ(result.error.GetKind(), BACnetStackErrorContainer::kError);
-    EXPECT_EQ(result.error.GetErrorClass(), 2);
-    EXPECT_EQ(result.error.GetCode(), 47);
+    EXPECT_EQ(result.error.GetErrorClass(), BACnetErrorClass::kProperty);
+    EXPECT_EQ(result.error.GetCode(), BACnetErrorCode::kDatatypeNotSupported);
     // A value that is not of the property's datatype.
     result = DecodeTyped(value, "0A 02 58 2E 44 42 28 00 2F", 2);
     EXPECT_EQ(result.octets, 0);

@@ -10,6 +10,8 @@
 #include "stack/encoding/BACnetStackUnknownAPDU.h"
 #include "stack/encoding/ILookThroughValue.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 #include "tests/stack/support/FailNothrowAllocations.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/PrimitiveCodecCheck.h"
@@ -104,9 +106,9 @@ std::uint16_t Size(const Octets& octets) {
 
 // Profiles of the properties the typed decoding is tried on, installed for
 // as long as the object lives.
-constexpr std::uint16_t kAnalogInput = 0;
-constexpr std::uint16_t kBinaryInput = 3;
-constexpr std::uint32_t kPresentValue = 85;
+constexpr std::uint16_t kAnalogInput = BACnetObjectType::kAnalogInput;
+constexpr std::uint16_t kBinaryInput = BACnetObjectType::kBinaryInput;
+constexpr std::uint32_t kPresentValue = BACnetPropertyIdentifier::kPresentValue;
 constexpr std::uint32_t kScalarProperty = 1000;
 constexpr std::uint32_t kListProperty = 1001;
 constexpr std::uint32_t kArrayProperty = 1002;
