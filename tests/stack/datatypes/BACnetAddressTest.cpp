@@ -1,7 +1,7 @@
 #include "stack/datatypes/BACnetAddress.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
-#include "tests/support/PrimitiveCodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(BACnetAddress, EncodesAndDecodesTheVectors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.value.IsValid());
-        ZyrTest::ExpectRoundTripInExactRoom(c.value, FromHex(c.hex));
+        ZyrTest::ExpectRoundTrip(c.value, FromHex(c.hex));
         BACnetAddress copy;
         copy = c.value;
         ZyrTest::ExpectSameAsOriginal(c.value, copy);

@@ -5,8 +5,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +38,11 @@ TEST(BACnetPropertyValue, Codec) {
     EXPECT_EQ(decoded.GetValue()->GetDatatypeAtOffset(0), BACnetStackDatatype::kReal);
 
     ExpectDecodeRefusals<BACnetPropertyValue>({
-        {"", 0, "Invalid parameters"},
-        {"19 55 2E 44 42 28 00 00 2F", 4, "Failed to decode propertyIdentifier"},
-        {"09 55 1A 2E", 4, "PropertyArrayIndex is present but malformed"},
-        {"09 55 3E 44 42 28 00 00 3F", 0, "Failed to decode propertyValue"},
-        {"09 55 2E 44 42 28 00 00 2F 3A 08", 4, "Priority is present but malformed"},
+        {"", 0, "Error: Invalid parameters"},
+        {"19 55 2E 44 42 28 00 00 2F", 4, "Error: Failed to decode propertyIdentifier"},
+        {"09 55 1A 2E", 4, "Error: PropertyArrayIndex is present but malformed"},
+        {"09 55 3E 44 42 28 00 00 3F", 0, "Error: Failed to decode propertyValue"},
+        {"09 55 2E 44 42 28 00 00 2F 3A 08", 4, "Error: Priority is present but malformed"},
     });
 }
 

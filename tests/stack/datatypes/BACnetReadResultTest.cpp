@@ -3,8 +3,7 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +24,14 @@ TEST(BACnetReadResult, Codec) {
     ExpectRoundTrip(BACnetReadResult(87, Real(1.0f), true, 3), "29 57 39 03 4E 44 3F 80 00 00 4F");
     ExpectEveryCutRefused<BACnetReadResult>(FromHex("29 57 39 03 5E 91 02 91 20 5F"), BACnetObjectBase::kNoContextTag);
     ExpectDecodeRefusals<BACnetReadResult>({
-        {"", 0, "Invalid parameters"},
-        {"19 55 4E 00 4F", 4, "Failed to decode propertyIdentifier"},
-        {"29 55 3A 4E", 4, "propertyArrayIndex is present but malformed"},
-        {"29 55", 5, "Failed to decode tag for propertyValue or propertyAccessError"},
-        {"29 55 6E 00 6F", 4, "Invalid tag here, expecting propertyValue context 4 or propertyAccessError context 5"},
-        {"29 55 4E 00 5F", 0, "Failed to decode propertyValue"},
-        {"29 55 5E 91 02 5F", 4, "Failed to decode propertyAccessError"},
+        {"", 0, "Error: Invalid parameters"},
+        {"19 55 4E 00 4F", 4, "Error: Failed to decode propertyIdentifier"},
+        {"29 55 3A 4E", 4, "Error: propertyArrayIndex is present but malformed"},
+        {"29 55", 5, "Error: Failed to decode tag for propertyValue or propertyAccessError"},
+        {"29 55 6E 00 6F", 4,
+         "Error: Invalid tag here, expecting propertyValue context 4 or propertyAccessError context 5"},
+        {"29 55 4E 00 5F", 0, "Error: Failed to decode propertyValue"},
+        {"29 55 5E 91 02 5F", 4, "Error: Failed to decode propertyAccessError"},
     });
 }
 

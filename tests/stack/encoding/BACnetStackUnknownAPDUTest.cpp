@@ -3,7 +3,7 @@
 #include "stack/encoding/BACnetPrimitiveDATE.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/stack/support/DecodeExpectation.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using ZyrTest::ExpectDecode;
 using ZyrTest::Hex;
-using ZyrTest::kNothingRecorded;
+using ZyrTest::kNoRecord;
 using ZyrTest::Octets;
 using ZyrTest::StackLogCapture;
 
@@ -42,20 +42,20 @@ TEST(BACnetStackUnknownAPDU, Decode) {
         std::uint16_t consumed;
         Octets content;
         const char* log;  // nullptr: nothing logged
-        int reason;       // reject reason, or kNothingRecorded
+        int reason;       // reject reason, or kNoRecord
     } cases[] = {
-        {"application unsigned", {0x21, 0x05}, 2, {0x05}, nullptr, kNothingRecorded},
+        {"application unsigned", {0x21, 0x05}, 2, {0x05}, nullptr, kNoRecord},
         {"context tag 0, four octets", {0x0C, 0x01, 0x02, 0x03, 0x04, 0x99}, 5, {0x01, 0x02, 0x03, 0x04}, nullptr,
-         kNothingRecorded},
-        {"no content", {0x08, 0x21}, 1, {}, nullptr, kNothingRecorded},
-        {"closing tag", {0x3F, 0x21}, 1, {}, nullptr, kNothingRecorded},
-        {"largest content", LongItem(1497), 1501, Octets(1497, 0x5A), nullptr, kNothingRecorded},
+         kNoRecord},
+        {"no content", {0x08, 0x21}, 1, {}, nullptr, kNoRecord},
+        {"closing tag", {0x3F, 0x21}, 1, {}, nullptr, kNoRecord},
+        {"largest content", LongItem(1497), 1501, Octets(1497, 0x5A), nullptr, kNoRecord},
         {"no octets", {}, 0, {}, "Invalid parameters", 0},
-        {"reserved tag number", {0xF9, 0xFF}, 0, {}, "Error decoding tag", kNothingRecorded},
-        {"length octets cut short", {0x0D, 0xFE, 0x01}, 0, {}, "Error decoding tag", kNothingRecorded},
-        {"one content octet missing", {0x24, 0x01, 0x02}, 0, {}, "not enough bytes", kNothingRecorded},
-        {"length near 4 GiB", {0x0D, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 0, {}, "not enough bytes", kNothingRecorded},
-        {"content too long to hold", LongItem(1498), 0, {}, "failed to set the buffer", kNothingRecorded},
+        {"reserved tag number", {0xF9, 0xFF}, 0, {}, "Error decoding tag", kNoRecord},
+        {"length octets cut short", {0x0D, 0xFE, 0x01}, 0, {}, "Error decoding tag", kNoRecord},
+        {"one content octet missing", {0x24, 0x01, 0x02}, 0, {}, "not enough bytes", kNoRecord},
+        {"length near 4 GiB", {0x0D, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 0, {}, "not enough bytes", kNoRecord},
+        {"content too long to hold", LongItem(1498), 0, {}, "failed to set the buffer", kNoRecord},
         {"opening tag", {0x1E, 0x21, 0x05, 0x21, 0x06, 0x1F, 0x00}, 0, {}, "starts a constructed value", 4},
     };
     for (const auto& c : cases) {

@@ -2,14 +2,12 @@
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/sc/BACnetHostAddress.h"
 #include "stack/sc/BACnetHostNPort.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
-#include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
 
 namespace ZyrBACnetStack {
@@ -37,7 +35,7 @@ TEST(BACnetHostNPort, EncodesAndDecodesTheVectors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.value.IsValid());
-        ZyrTest::ExpectRoundTripInExactRoom(c.value, FromHex(c.hex));
+        ZyrTest::ExpectRoundTrip(c.value, FromHex(c.hex));
         BACnetHostNPort copy;
         copy = c.value;
         ZyrTest::ExpectSameAsOriginal(c.value, copy);
@@ -55,17 +53,7 @@ TEST(BACnetHostNPort, EncodesAndDecodesTheVectors) {
 
 TEST(BACnetHostNPort, EveryCutShortEncodingIsRefusedWithoutReadingPastIt) {
     for (const char* hex : {"0E 2C 00 68 75 62 0F 1A 01 BB", "0E 1C 7F 00 00 01 0F 1A BA C0"}) {
-        const Octets full = FromHex(hex);
-        for (std::size_t cut = 1; cut < full.size(); ++cut) {
-            SCOPED_TRACE(Hex(full.data(), cut));
-            const auto input = std::make_unique<std::uint8_t[]>(cut);
-            std::copy(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut), input.get());
-            BACnetHostNPort value;
-            BACnetStackErrorContainer error;
-            ZyrTest::StackLogCapture log;
-            EXPECT_EQ(value.Decode(input.get(), static_cast<std::uint16_t>(cut), &error), 0);
-            EXPECT_FALSE(value.IsValid());
-        }
+        ZyrTest::ExpectEveryCutRefused<BACnetHostNPort>(FromHex(hex), BACnetObjectBase::kNoContextTag);
     }
 }
 
