@@ -2,6 +2,7 @@
 
 #include "stack/app/BACnetSegmentablePDU.h"
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -21,6 +22,7 @@ class BACnetConfirmedServiceRequest;
 // A decoder that fails keeps what the requester must be answered: a reject
 // reason or an error class and code.
 class BACnetConfirmedRequestPDU : public BACnetSegmentablePDU {
+    BACNET_LOG_CLASS(BACnetConfirmedRequestPDU)
 public:
     static constexpr std::uint8_t kPDUType = BACnetPDUType::kConfirmedRequest;
     static constexpr std::uint16_t kHeaderLength = 4;
@@ -123,8 +125,8 @@ private:
     std::uint16_t HeaderLength() const { return segmentedMessage_ ? kSegmentedHeaderLength : kHeaderLength; }
     std::uint16_t DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
                              const std::vector<BACnetDBDevice*>* devices, BACnetStackErrorContainer* errorContainer,
-                             const char* method);
-    void CopyFrom(const BACnetConfirmedRequestPDU& other, const char* method, bool& requestCopied);
+                             BACnetLogSite site);
+    void CopyFrom(const BACnetConfirmedRequestPDU& other, BACnetLogSite site, bool& requestCopied);
     void DeleteRequest();
     void SetRejectPending(std::uint8_t reason) {
         rejectPending_ = true;

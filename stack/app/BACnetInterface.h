@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDatabase.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkLayer.h"
 
@@ -15,6 +16,7 @@ namespace ZyrBACnetStack {
 // any number of independent instances can be made besides (tests do).
 // Nothing here locks or starts a thread: every call runs on the caller's.
 class BACnetInterface {
+    BACNET_LOG_CLASS(BACnetInterface)
 public:
     BACnetInterface();
     BACnetInterface(const BACnetInterface&) = delete;
@@ -102,12 +104,12 @@ private:
     bool EvaluatePendingAlarmsAndEvents() { return false; }
 
     // Whether the device exists and has that secure-connect Network Port;
-    // logs why not under `method`.
-    bool IsSCNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, const char* method) const;
+    // logs why not at `site`.
+    bool IsSCNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, BACnetLogSite site) const;
     // The BACnet/SC data link that serves an existing secure-connect Network
     // Port of an existing device, or null after logging why.
     BACnetDataLinkSC* FindSCDataLinkForPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
-                                            const char* method);
+                                            BACnetLogSite site);
     // Binds the data link to its port and brings the port in step.
     bool BindAndSync(BACnetDataLinkSC* dataLink, std::uint32_t deviceInstance, std::uint32_t networkPortInstance);
     // Makes Network_Number writable on a router's Network Ports.

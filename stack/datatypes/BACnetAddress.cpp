@@ -22,7 +22,7 @@ constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberReco
 // is refused here with reject reason 4.
 bool DecodeApplicationMember(BACnetMemberDecoder& members, BACnetPrimitiveBase& member, const char* failureText) {
     if (members.Remaining() == 0) {
-        BACNET_LOG_ERROR(members.Method(), "%s", failureText);
+        BACNET_LOG_ERROR_AT(members.Site(), "%s", failureText);
         RecordReject(members.Errors(), BACnetRejectReasonCode::kMissingRequiredParameter);
         return false;
     }
@@ -30,7 +30,7 @@ bool DecodeApplicationMember(BACnetMemberDecoder& members, BACnetPrimitiveBase& 
         return false;
     }
     if (member.GetContextTag() != BACnetObjectBase::kNoContextTag) {
-        BACNET_LOG_ERROR(members.Method(), "%s", failureText);
+        BACNET_LOG_ERROR_AT(members.Site(), "%s", failureText);
         RecordReject(members.Errors(), BACnetRejectReasonCode::kInvalidTag);
         return false;
     }
@@ -46,11 +46,11 @@ BACnetAddress::BACnetAddress() {
 BACnetAddress::BACnetAddress(std::uint16_t networkNumber, const std::uint8_t* mac, std::uint8_t macLength) {
     BACnetAddress::Reset();
     if (!SetAddress(networkNumber, mac, macLength)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetAddress::BACnetAddress", "Failed to set the address");
+        BACNET_LOG_ERROR("Failed to set the address");
     }
 }
 
-BACnetAddress::BACnetAddress(const BACnetAddress& other) : BACnetObjectBase() {
+BACnetAddress::BACnetAddress(const BACnetAddress& other) : BACnetValue() {
     BACnetAddress::Reset();
     *this = other;
 }
@@ -64,10 +64,6 @@ BACnetAddress& BACnetAddress::operator=(const BACnetAddress& other) {
     macAddress_.SetValid(macAddress_.SetValue(macLength == 0 ? nullptr : other.macAddress_.GetValue(), macLength));
     BACnetObjectBase::operator=(other);
     return *this;
-}
-
-BACnetObjectBase* BACnetAddress::Clone() const {
-    return new (std::nothrow) BACnetAddress(*this);
 }
 
 void BACnetAddress::Reset() {
@@ -89,8 +85,7 @@ const std::uint8_t* BACnetAddress::GetMacAddress() const {
 
 std::uint16_t BACnetAddress::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                     BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetAddress::Decode";
-    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -100,13 +95,13 @@ std::uint16_t BACnetAddress::Decode(const std::uint8_t* buffer, std::uint16_t le
         return 0;
     }
     if (networkNumber_.GetValue() > kMaxNetworkNumber) {
-        BACNET_LOG_ERROR(kMethod, "Invalid networkNumber=[%u], must be at most 65535",
+        BACNET_LOG_ERROR("Invalid networkNumber=[%u], must be at most 65535",
                          static_cast<unsigned>(networkNumber_.GetValue()));
         RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
         return 0;
     }
     if (macAddress_.GetLength() > kMaxMacLength) {
-        BACNET_LOG_ERROR(kMethod, "Invalid macAddress length=[%u], must be at most 255",
+        BACNET_LOG_ERROR("Invalid macAddress length=[%u], must be at most 255",
                          static_cast<unsigned>(macAddress_.GetLength()));
         RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
         return 0;
@@ -117,11 +112,10 @@ std::uint16_t BACnetAddress::Decode(const std::uint8_t* buffer, std::uint16_t le
 
 std::uint16_t BACnetAddress::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                     BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetAddress::Encode";
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetAddress object")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid BACnetAddress object")) {
         return 0;
     }
-    BACnetMemberEncoder members(buffer, capacity, errorContainer, kMethod);
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!members.Plain(networkNumber_, "Failed to encode networkNumber", kKeepRecord) ||
         !members.Plain(macAddress_, "Failed to encode macAddress", kKeepRecord)) {
         return 0;

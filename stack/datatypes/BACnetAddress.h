@@ -4,6 +4,8 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -14,9 +16,9 @@ namespace ZyrBACnetStack {
 // STRING }, both application-tagged. The address of a remote device: a
 // 1-octet MAC is MS/TP, a 6-octet one BACnet/IP or BACnet/SC. The MAC holds
 // at most 255 octets.
-class BACnetAddress : public BACnetObjectBase {
+class BACnetAddress : public BACnetValue<BACnetAddress, BACnetStackDatatype::kAddress> {
+    BACNET_LOG_CLASS(BACnetAddress)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kAddress;
     static constexpr std::uint32_t kMaxMacLength = 255;
     static constexpr std::uint32_t kMaxNetworkNumber = 65535;
 
@@ -31,8 +33,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     // The same network number and the same MAC octets.

@@ -14,7 +14,7 @@ namespace ZyrBACnetStack {
 std::uint16_t BACnetListOfResults::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer, std::uint8_t tagNumber,
                                           std::uint16_t objectType) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetListOfResults::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     const auto fail = [this] {
         SetValid(false);
         return std::uint16_t{0};
@@ -25,14 +25,14 @@ std::uint16_t BACnetListOfResults::Decode(const std::uint8_t* buffer, std::uint1
     Reset();
     BACnetTag tag;
     if (!decoder.PeekTag(tag) || !tag.IsOpeningTag(tagNumber)) {
-        BACNET_LOG_ERROR(decoder.Method(), "Error Decoding opening tag ");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Error Decoding opening tag ");
         RecordRejectUnlessSet(decoder.Errors(), BACnetRejectReasonCode::kInvalidTag);
         return fail();
     }
     decoder.Advance(tag.GetEncodedLength());
     while (true) {
         if (!decoder.PeekTag(tag)) {
-            BACNET_LOG_ERROR(decoder.Method(), "Error decoding tag");
+            BACNET_LOG_ERROR_AT(decoder.Site(), "Error decoding tag");
             RecordRejectUnlessSet(decoder.Errors(), BACnetRejectReasonCode::kInvalidTag);
             return fail();
         }
@@ -43,14 +43,14 @@ std::uint16_t BACnetListOfResults::Decode(const std::uint8_t* buffer, std::uint1
         }
         std::unique_ptr<BACnetReadResult> result(new (std::nothrow) BACnetReadResult());
         if (result == nullptr) {
-            BACNET_LOG_ERROR(decoder.Method(), "Error out of memory");
+            BACNET_LOG_ERROR_AT(decoder.Site(), "Error out of memory");
             decoder.Errors()->SetAbort(BACnetAbortReasonCode::kOutOfResources);
             return fail();
         }
         const std::uint16_t octets =
             result->Decode(decoder.Position(), decoder.Remaining(), decoder.Errors(), objectType);
         if (octets == 0 || !decoder.Advance(octets)) {
-            BACNET_LOG_ERROR(decoder.Method(), "Error decoding the read result");
+            BACNET_LOG_ERROR_AT(decoder.Site(), "Error decoding the read result");
             RecordRejectUnlessSet(decoder.Errors(), BACnetRejectReasonCode::kOther);
             Reset();
             return fail();

@@ -2,6 +2,7 @@
 
 #include "stack/datatypes/BACnetReadResult.h"
 #include "stack/encoding/BACnetSequenceOf.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -11,6 +12,7 @@ namespace ZyrBACnetStack {
 // with a decoding that knows the object type so that each value is decoded
 // as the datatype of its property.
 class BACnetListOfResults : public BACnetSequenceOf<BACnetReadResult> {
+    BACNET_LOG_CLASS(BACnetListOfResults)
 public:
     using BACnetSequenceOf<BACnetReadResult>::Decode;
 

@@ -27,8 +27,7 @@ std::uint8_t BACnetPropertyDatatype::GetDatatype(std::uint16_t objectType, std::
     }
     BACnetPropertyValueProfile profile;
     if (!BACnetPropertyProfileRegistry::Find(objectType, propertyIdentifier, profile)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPropertyDatatype::GetDatatype",
-                         "Proprietary Properties not yet implemented");
+        BACNET_LOG_ERROR("Proprietary Properties not yet implemented");
         return BACnetStackDatatype::kNone;
     }
     const std::uint8_t datatype = profile.datatype;
@@ -50,25 +49,24 @@ bool BACnetPropertyDatatype::GetPropertyValueDatatype(const std::uint8_t* buffer
                                                       std::uint16_t objectType, std::uint32_t propertyIdentifier,
                                                       bool hasArrayIndex, std::uint32_t arrayIndex,
                                                       std::uint8_t* datatype) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPropertyDatatype::GetPropertyValueDatatype";
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Buffer is empty or does not exist");
+        BACNET_LOG_ERROR("Buffer is empty or does not exist");
         return false;
     }
     if (datatype == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Datatype output does not exist");
+        BACNET_LOG_ERROR("Datatype output does not exist");
         return false;
     }
     BACnetTag tag;
     if (tag.Decode(buffer, length, nullptr) == 0) {
-        BACNET_LOG_ERROR(kMethod, "Decoding tag error");
+        BACNET_LOG_ERROR("Decoding tag error");
         return false;
     }
     const bool application = !tag.IsContextSpecific();
     const std::uint8_t found = GetDatatype(objectType, propertyIdentifier, hasArrayIndex, arrayIndex);
     if (found == BACnetStackDatatype::kProprietary) {
         if (!application) {
-            BACNET_LOG_ERROR(kMethod, "Writing to proprietary property not implemented yet");
+            BACNET_LOG_ERROR("Writing to proprietary property not implemented yet");
             return false;
         }
         *datatype = tag.GetTagNumber();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstdint>
 
 namespace ZyrBACnetStack {
@@ -8,6 +10,7 @@ namespace ZyrBACnetStack {
 // the decoders of property values decode with, from the property profiles
 // (BACnetPropertyProfileRegistry).
 class BACnetPropertyDatatype {
+    BACNET_LOG_CLASS(BACnetPropertyDatatype)
 public:
     BACnetPropertyDatatype() = delete;
 

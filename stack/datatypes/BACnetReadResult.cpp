@@ -15,13 +15,6 @@
 
 namespace ZyrBACnetStack {
 
-namespace {
-
-constexpr const char* kSetMethod = "ZyrBACnetStack::BACnetReadResult::SetReadResult";
-constexpr const char* kDecodeMethod = "ZyrBACnetStack::BACnetReadResult::Decode";
-
-}  // namespace
-
 BACnetReadResult::BACnetReadResult() {
     BACnetReadResult::Reset();
 }
@@ -30,7 +23,7 @@ BACnetReadResult::BACnetReadResult(std::uint32_t propertyIdentifier, const BACne
                                    std::uint32_t arrayIndex)
     : BACnetReadResult() {
     if (!SetReadResult(propertyIdentifier, error, useArrayIndex, arrayIndex)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetReadResult::BACnetReadResult", "Failed to set the read result");
+        BACNET_LOG_ERROR("Failed to set the read result");
     }
 }
 
@@ -38,7 +31,7 @@ BACnetReadResult::BACnetReadResult(std::uint32_t propertyIdentifier, BACnetObjec
                                    std::uint32_t arrayIndex)
     : BACnetReadResult() {
     if (!SetReadResult(propertyIdentifier, value, useArrayIndex, arrayIndex)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetReadResult::BACnetReadResult", "Failed to set the read result");
+        BACNET_LOG_ERROR("Failed to set the read result");
     }
 }
 
@@ -50,7 +43,7 @@ BACnetReadResult::BACnetReadResult(const BACnetReadResult& other)
     if (other.value_ != nullptr) {
         value_.reset(other.value_->Clone());
         if (value_ == nullptr) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetReadResult::BACnetReadResult", "propertyValue is NULL");
+            BACNET_LOG_ERROR("propertyValue is NULL");
         }
     }
 }
@@ -66,7 +59,7 @@ bool BACnetReadResult::SetReadResult(std::uint32_t propertyIdentifier, const BAC
                                      std::uint32_t arrayIndex) {
     Reset();
     if (!error_.SetError(error.GetErrorClass(), error.GetErrorCode())) {
-        BACNET_LOG_ERROR(kSetMethod, "Failed to set the property access error");
+        BACNET_LOG_ERROR("Failed to set the property access error");
         return false;
     }
     SetValid(SetAddress(propertyIdentifier, useArrayIndex, arrayIndex));
@@ -77,8 +70,8 @@ bool BACnetReadResult::SetReadResult(std::uint32_t propertyIdentifier, BACnetObj
                                      std::uint32_t arrayIndex) {
     Reset();
     if (value == nullptr) {
-        BACNET_LOG_ERROR(kSetMethod, "propertyValue is NULL");
-        BACNET_LOG_ERROR(kSetMethod, "Failed to set the property value");
+        BACNET_LOG_ERROR("propertyValue is NULL");
+        BACNET_LOG_ERROR("Failed to set the property value");
         return false;
     }
     value_.reset(value);
@@ -88,13 +81,13 @@ bool BACnetReadResult::SetReadResult(std::uint32_t propertyIdentifier, BACnetObj
 
 std::uint16_t BACnetReadResult::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                        BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, kDecodeMethod);
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     return DecodeResult(decoder, kNoObjectType);
 }
 
 std::uint16_t BACnetReadResult::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                        BACnetStackErrorContainer* errorContainer, std::uint16_t objectType) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, kDecodeMethod);
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     return DecodeResult(decoder, objectType);
 }
 
@@ -109,7 +102,7 @@ std::uint16_t BACnetReadResult::DecodeResult(BACnetMemberDecoder& decoder, std::
     }
     BACnetTag tag;
     if (!decoder.PeekTag(tag)) {
-        BACNET_LOG_ERROR(decoder.Method(), "Failed to decode tag for propertyValue or propertyAccessError");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Failed to decode tag for propertyValue or propertyAccessError");
         RecordRejectUnlessSet(decoder.Errors(), decoder.Remaining() == 0
                                                     ? BACnetRejectReasonCode::kMissingRequiredParameter
                                                     : BACnetRejectReasonCode::kInvalidTag);
@@ -125,7 +118,7 @@ std::uint16_t BACnetReadResult::DecodeResult(BACnetMemberDecoder& decoder, std::
         } else {
             value.reset(new (std::nothrow) BACnetAbstractSyntaxType());
             if (value == nullptr) {
-                BACNET_LOG_ERROR(decoder.Method(), "Out of memory");
+                BACNET_LOG_ERROR_AT(decoder.Site(), "Out of memory");
                 decoder.Errors()->SetAbort(BACnetAbortReasonCode::kOutOfResources);
                 return 0;
             }
@@ -139,7 +132,7 @@ std::uint16_t BACnetReadResult::DecodeResult(BACnetMemberDecoder& decoder, std::
                     : value->DecodeByDatatype(decoder.Position(), decoder.Remaining(), decoder.Errors(),
                                               kPropertyValueTag, objectType, property, datatype);
             if (octets == 0 || !decoder.Advance(octets)) {
-                BACNET_LOG_ERROR(decoder.Method(), "Failed to decode propertyValue");
+                BACNET_LOG_ERROR_AT(decoder.Site(), "Failed to decode propertyValue");
                 RecordRejectUnlessSet(decoder.Errors(), BACnetRejectReasonCode::kOther);
                 return 0;
             }
@@ -150,8 +143,8 @@ std::uint16_t BACnetReadResult::DecodeResult(BACnetMemberDecoder& decoder, std::
             return 0;
         }
     } else {
-        BACNET_LOG_ERROR(decoder.Method(),
-                         "Invalid tag here, expecting propertyValue context 4 or propertyAccessError context 5");
+        BACNET_LOG_ERROR_AT(decoder.Site(),
+                            "Invalid tag here, expecting propertyValue context 4 or propertyAccessError context 5");
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }
@@ -162,7 +155,7 @@ std::uint16_t BACnetReadResult::DecodeResult(BACnetMemberDecoder& decoder, std::
 std::uint16_t BACnetReadResult::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                        BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetReadResult::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetReadResult object") ||
         !encoder.Context(propertyIdentifier_, kPropertyIdentifierTag, "Failed to encode propertyIdentifier",
                          Record::kKeepMemberRecord) ||
@@ -173,14 +166,14 @@ std::uint16_t BACnetReadResult::Encode(std::uint8_t* buffer, std::uint16_t capac
     if (IsPropertyValuePresent()) {
         if (!encoder.Context(*value_, kPropertyValueTag, nullptr, Record::kKeepMemberRecord)) {
             if (!BACnetMemberEncoder::IsOutOfRoom(encoder.Errors())) {
-                BACNET_LOG_ERROR(encoder.Method(), "Failed to encode propertyValue");
+                BACNET_LOG_ERROR_AT(encoder.Site(), "Failed to encode propertyValue");
             }
             return 0;
         }
         return encoder.Written();
     }
     if (!error_.IsValid()) {
-        BACNET_LOG_ERROR(encoder.Method(), "Both propertyValue and PropertyAccessError are not set");
+        BACNET_LOG_ERROR_AT(encoder.Site(), "Both propertyValue and PropertyAccessError are not set");
         encoder.Errors()->SetAbort(BACnetAbortReasonCode::kOther);
         return 0;
     }

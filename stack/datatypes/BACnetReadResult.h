@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetSequenceOf.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ class BACnetMemberDecoder;
 // of any datatype) or the error met [5]. Setting one of the two clears the
 // other.
 class BACnetReadResult : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetReadResult)
 public:
     static constexpr std::uint8_t kPropertyValueTag = 4;
     static constexpr std::uint8_t kPropertyAccessErrorTag = 5;

@@ -94,8 +94,7 @@ bool BACnetDBDevice::DeleteObject(std::uint32_t objectIdentifier) {
 bool BACnetDBDevice::AddFileObject(std::uint32_t instance, bool writable, bool configurationFile,
                                    std::uint8_t fileAccessMethod) {
     if (fileAccessMethod > BACnetFileAccessMethod::kStreamAccess) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBDevice::AddFileObject", "invalid fileAccessMethod=[%u]",
-                         static_cast<unsigned>(fileAccessMethod));
+        BACNET_LOG_ERROR("invalid fileAccessMethod=[%u]", static_cast<unsigned>(fileAccessMethod));
         return false;
     }
     FileSettings settings;
@@ -123,7 +122,7 @@ const BACnetDBDevice::FileSettings* BACnetDBDevice::GetFileSettings(std::uint32_
 
 bool BACnetDBDevice::SetServiceEnabled(std::uint32_t service, bool enabled) {
     if (service >= kServiceCount) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBDevice::SetServiceEnabled", "unknown service=[%u]", service);
+        BACNET_LOG_ERROR("unknown service=[%u]", service);
         return false;
     }
     servicesSupported_.set(service, enabled);
@@ -150,8 +149,7 @@ bool BACnetDBDevice::IsServiceEnabled(std::uint32_t service) const {
 bool BACnetDBDevice::SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                         bool enabled) {
     if (!ObjectExists(objectIdentifier)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBDevice::SetPropertyEnabled",
-                         "object with type=[%u] and instance=[%u] does not exist",
+        BACNET_LOG_ERROR("object with type=[%u] and instance=[%u] does not exist",
                          static_cast<unsigned>(ObjectTypeOf(objectIdentifier)), InstanceOf(objectIdentifier));
         return false;
     }
@@ -211,19 +209,16 @@ BACnetStackNetworkPortBase* BACnetDBDevice::GetNetworkPort(std::uint32_t instanc
 bool BACnetDBDevice::GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
                                                                        const BACnetStackCallbackTable* callbacks,
                                                                        std::uint32_t* instance) const {
-    constexpr const char* kMethod =
-        "ZyrBACnetStack::BACnetDBDevice::"
-        "GetNetworkPortObjectInstanceFromNetworkParameters";
     if (networkParameters == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "networkParameters is null");
+        BACNET_LOG_ERROR("networkParameters is null");
         return false;
     }
     if (callbacks == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "callbackInterface is null");
+        BACNET_LOG_ERROR("callbackInterface is null");
         return false;
     }
     if (instance == nullptr || networkPorts_.empty()) {
-        BACNET_LOG_ERROR(kMethod, "no network ports found");
+        BACNET_LOG_ERROR("no network ports found");
         return false;
     }
     if (networkPorts_.size() == 1) {
@@ -235,7 +230,7 @@ bool BACnetDBDevice::GetNetworkPortObjectInstanceFromNetworkParameters(const BAC
         case BACnetStackNetworkType::kIPv4: wanted = BACnetNetworkType::kIpv4; break;
         case BACnetStackNetworkType::kMSTP: wanted = BACnetNetworkType::kMstp; break;
         case BACnetStackNetworkType::kSC: wanted = BACnetNetworkType::kSecureConnect; break;
-        default: BACNET_LOG_ERROR(kMethod, "not yet implemented"); return false;
+        default: BACNET_LOG_ERROR("not yet implemented"); return false;
     }
     for (const auto& [portInstance, port] : networkPorts_) {
         if (port->GetNetworkType() == wanted) {
@@ -251,7 +246,7 @@ bool BACnetDBDevice::EnableNetworkPortMSTPProperties(std::uint32_t instance, std
                                                      std::uint32_t referencePort) {
     return EnableNetworkPort(instance, BACnetNetworkType::kMstp, protocolLevel, networkNumber,
                              networkNumberQuality, referencePort,
-                             "ZyrBACnetStack::BACnetDBDevice::EnableNetworkPortMSTPProperties",
+                             BACNET_LOG_SITE,
                              "BACnetStackNetworkPortBase (mstp)", false);
 }
 
@@ -260,7 +255,7 @@ bool BACnetDBDevice::EnableNetworkPortIPv4Properties(std::uint32_t instance, std
                                                      std::uint32_t referencePort) {
     return EnableNetworkPort(instance, BACnetNetworkType::kIpv4, protocolLevel, networkNumber,
                              networkNumberQuality, referencePort,
-                             "ZyrBACnetStack::BACnetDBDevice::EnableNetworkPortIPv4Properties",
+                             BACNET_LOG_SITE,
                              "BACnetStackNetworkPortIpv4", false);
 }
 
@@ -270,40 +265,39 @@ bool BACnetDBDevice::EnableNetworkPortSecureConnectProperties(std::uint32_t inst
                                                               std::uint32_t referencePort) {
     return EnableNetworkPort(instance, BACnetNetworkType::kSecureConnect, protocolLevel,
                              networkNumber, networkNumberQuality, referencePort,
-                             "ZyrBACnetStack::BACnetDBDevice::"
-                             "EnableNetworkPortSecureConnectProperties",
+                             BACNET_LOG_SITE,
                              "BACnetStackNetworkPortSC", true);
 }
 
 bool BACnetDBDevice::EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                                        std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
-                                       std::uint32_t referencePort, const char* method, const char* storage,
+                                       std::uint32_t referencePort, BACnetLogSite site, const char* storage,
                                        bool checkReferencePort) {
     if (networkPorts_.count(instance) != 0) {
         return true;
     }
     if (networkNumber == kBroadcastNetwork) {
-        BACNET_LOG_ERROR(method, "invalid networkNumber supplied for %s", storage);
+        BACNET_LOG_ERROR_AT(site, "invalid networkNumber supplied for %s", storage);
         return false;
     }
     if (networkNumberQuality > kLastQuality) {
-        BACNET_LOG_ERROR(method, "invalid networkNumberQuality supplied for %s", storage);
+        BACNET_LOG_ERROR_AT(site, "invalid networkNumberQuality supplied for %s", storage);
         return false;
     }
     if (checkReferencePort && protocolLevel == BACnetProtocolLevel::kPhysical && referencePort != kNoReferencePort) {
-        BACNET_LOG_ERROR(method,
-                         "invalid referencePort supplied for %s - Reference_Port "
-                         "must be 4194303 when Protocol_Level "
-                         "is PHYSICAL",
-                         storage);
+        BACNET_LOG_ERROR_AT(site,
+                            "invalid referencePort supplied for %s - Reference_Port "
+                            "must be 4194303 when Protocol_Level "
+                            "is PHYSICAL",
+                            storage);
         return false;
     }
     std::unique_ptr<BACnetStackNetworkPortBase> port(new (std::nothrow) BACnetStackNetworkPortBase(
         networkType, static_cast<std::uint8_t>(protocolLevel), networkNumber, networkNumberQuality, referencePort));
     if (port == nullptr) {
-        BACNET_LOG_ERROR(method, "not enough memory to create %s",
-                         networkType == BACnetNetworkType::kIpv4 ? "BACnetStackNetworkPortIpv4"
-                                                                                     : "BACnetStackNetworkPortBase");
+        BACNET_LOG_ERROR_AT(site, "not enough memory to create %s",
+                            networkType == BACnetNetworkType::kIpv4 ? "BACnetStackNetworkPortIpv4"
+                                                                                        : "BACnetStackNetworkPortBase");
         return false;
     }
     networkPorts_.emplace(instance, std::move(port));
@@ -326,8 +320,7 @@ bool BACnetDBDevice::SetDeviceCommunicationControl(std::uint8_t enableDisable, s
             dccEndTime_ = endTime;
             return true;
         default:
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBDevice::SetDeviceCommunicationControl",
-                             "invalid enableDisable=[%u]", static_cast<unsigned>(enableDisable));
+            BACNET_LOG_ERROR("invalid enableDisable=[%u]", static_cast<unsigned>(enableDisable));
             return false;
     }
 }

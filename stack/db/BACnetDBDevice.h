@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <bitset>
 #include <cstdint>
 #include <map>
@@ -29,6 +31,7 @@ struct BACnetStackCallbackTable;
 // access by object type, the default values and the periodic work join it
 // with the rest of the device database.
 class BACnetDBDevice {
+    BACNET_LOG_CLASS(BACnetDBDevice)
 public:
     // Bits of Protocol_Services_Supported (BACnetServicesSupported).
     static constexpr std::uint32_t kServiceCount = 50;
@@ -153,7 +156,7 @@ private:
     // level needs the reference port 4194303.
     bool EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
-                           const char* method, const char* storage, bool checkReferencePort);
+                           BACnetLogSite site, const char* storage, bool checkReferencePort);
 
     using PropertyKey = std::pair<std::uint32_t, std::uint32_t>;  // object, property
 

@@ -32,19 +32,16 @@ constinit std::array<BACnetObjectFactoryRegistry::Maker, kDatatypeCount> registe
 
 bool BACnetObjectFactoryRegistry::Register(std::uint8_t datatype, Maker maker) {
     if (!kFactoryDatatypes[datatype]) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectFactoryRegistry::Register",
-                         "the object factory builds no class for datatype=[%u]", static_cast<unsigned>(datatype));
+        BACNET_LOG_ERROR("the object factory builds no class for datatype=[%u]", static_cast<unsigned>(datatype));
         return false;
     }
     if (maker == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectFactoryRegistry::Register", "no maker given for datatype=[%u]",
-                         static_cast<unsigned>(datatype));
+        BACNET_LOG_ERROR("no maker given for datatype=[%u]", static_cast<unsigned>(datatype));
         return false;
     }
     Maker& slot = registeredMakers[datatype];
     if (slot != nullptr && slot != maker) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectFactoryRegistry::Register",
-                         "datatype=[%u] is registered to another class already", static_cast<unsigned>(datatype));
+        BACNET_LOG_ERROR("datatype=[%u] is registered to another class already", static_cast<unsigned>(datatype));
         return false;
     }
     slot = maker;

@@ -2,7 +2,10 @@
 
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/BACnetValueNameMap.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +15,9 @@ namespace ZyrBACnetStack {
 // BACnet Object Identifier (application tag 12): a 10-bit object type and a
 // 22-bit instance packed into four octets. Renders its type by the names
 // that the enumeration of object types registers (UseObjectTypeNames).
-class BACnetPrimitiveObjectIdentifier : public BACnetPrimitiveBase {
+class BACnetPrimitiveObjectIdentifier
+    : public BACnetValue<BACnetPrimitiveObjectIdentifier, BACnetStackDatatype::kObjectIdentifier, BACnetPrimitiveBase> {
+    BACNET_LOG_CLASS(BACnetPrimitiveObjectIdentifier)
 public:
     BACnetPrimitiveObjectIdentifier();
     BACnetPrimitiveObjectIdentifier(std::uint16_t objectType, std::uint32_t instance);
@@ -40,8 +45,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override { return GetNumericEncodedLength(); }
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

@@ -14,12 +14,11 @@ constinit BACnetPropertyProfileRegistry::Lookup registeredLookup = nullptr;
 
 bool BACnetPropertyProfileRegistry::Register(Lookup lookup) {
     if (lookup == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPropertyProfileRegistry::Register", "no property profile lookup given");
+        BACNET_LOG_ERROR("no property profile lookup given");
         return false;
     }
     if (registeredLookup != nullptr && registeredLookup != lookup) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPropertyProfileRegistry::Register",
-                         "another property profile lookup is registered already");
+        BACNET_LOG_ERROR("another property profile lookup is registered already");
         return false;
     }
     registeredLookup = lookup;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstdint>
 
 namespace ZyrBACnetStack {
@@ -22,6 +24,7 @@ struct BACnetPropertyValueProfile {
 // runs while the program's globals are constructed; the stack is linked
 // whole into every program, so it is not dropped with its object file.
 class BACnetPropertyProfileRegistry {
+    BACNET_LOG_CLASS(BACnetPropertyProfileRegistry)
 public:
     // Fills `profile` from the profile of that property of that object type;
     // false when there is none.

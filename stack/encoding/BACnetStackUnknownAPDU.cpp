@@ -27,7 +27,7 @@ bool SameTag(const BACnetTag& a, const BACnetTag& b) {
 std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                              BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "Invalid parameters");
+        BACNET_LOG_ERROR("Invalid parameters");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -35,7 +35,7 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
     BACnetTag tag;
     const std::uint16_t header = tag.Decode(buffer, length, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "Error decoding tag");
+        BACNET_LOG_ERROR("Error decoding tag");
         return 0;
     }
     if (tag.IsClosingTag()) {
@@ -45,8 +45,7 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
     }
     if (tag.IsOpeningTag()) {
         // Its 6 is no length: taking six octets would cut into the constructed value.
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode",
-                         "Opening tag [%u] starts a constructed value, not a single item",
+        BACNET_LOG_ERROR("Opening tag [%u] starts a constructed value, not a single item",
                          static_cast<unsigned>(tag.GetTagNumber()));
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         SetValid(false);
@@ -56,11 +55,11 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
     const std::uint32_t content = tag.GetLengthValueType();
     const std::uint32_t remaining = static_cast<std::uint32_t>(length - header);
     if (content > remaining) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "not enough bytes");
+        BACNET_LOG_ERROR("not enough bytes");
         return 0;
     }
     if (!SetBuffer(buffer + header, content)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "failed to set the buffer");
+        BACNET_LOG_ERROR("failed to set the buffer");
         return 0;
     }
     tag_ = tag;
@@ -70,24 +69,23 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
 
 std::uint16_t BACnetStackUnknownAPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                              BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetStackUnknownAPDU::Encode";
     if (!tag_.IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "PANIC - attempted to Encode an UnknownAPDU object");
+        BACNET_LOG_ERROR("PANIC - attempted to Encode an UnknownAPDU object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid UnknownAPDU object")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid UnknownAPDU object")) {
         return 0;
     }
     const std::uint32_t needed = std::uint32_t{tag_.GetEncodedLength()} + length_;
     if (needed > capacity) {
-        BACNET_LOG_ERROR(kMethod, "Out of buffer space, segmentation not supported");
+        BACNET_LOG_ERROR("Out of buffer space, segmentation not supported");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return 0;
     }
     const std::uint16_t header = tag_.Encode(buffer, capacity, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to encode the tag");
+        BACNET_LOG_ERROR("Failed to encode the tag");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
@@ -136,11 +134,11 @@ bool BACnetStackUnknownAPDU::IsEqual(const BACnetObjectBase* other) const {
 
 bool BACnetStackUnknownAPDU::SetBuffer(const std::uint8_t* octets, std::uint32_t length) {
     if (octets == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::SetBuffer", "invalid buffer");
+        BACNET_LOG_ERROR("invalid buffer");
         return false;
     }
     if (length > kMaxContentLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::SetBuffer", "buffer overflow");
+        BACNET_LOG_ERROR("buffer overflow");
         return false;
     }
     if (length > content_.size()) {

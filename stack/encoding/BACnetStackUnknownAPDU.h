@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetTag.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ namespace ZyrBACnetStack {
 // written back as it came. Content set without a decoded tag (SetBuffer) has
 // no tag to write and is not encoded.
 class BACnetStackUnknownAPDU : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetStackUnknownAPDU)
 public:
     static constexpr std::uint32_t kMaxContentLength = 1497;
 

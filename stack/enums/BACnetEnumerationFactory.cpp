@@ -111,8 +111,7 @@ BACnetPrimitiveENUM* BACnetPrimitiveENUM::EnumerationFactory(std::uint16_t objec
         return new (std::nothrow) BACnetPropertyIdentifier();
     }
     if (!ObjectTypeSet::IsKnown(objectType)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveENUM::EnumerationFactory",
-                         "Unknown objectType=[%u] for enumerated values", static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR("Unknown objectType=[%u] for enumerated values", static_cast<unsigned>(objectType));
         return nullptr;
     }
     const FactoryRow* row = std::lower_bound(std::begin(kRows), std::end(kRows), propertyIdentifier,
@@ -124,8 +123,7 @@ BACnetPrimitiveENUM* BACnetPrimitiveENUM::EnumerationFactory(std::uint16_t objec
             return row->create();
         }
     }
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveENUM::EnumerationFactory",
-                     "PropertyIdentifier=[%u] is not an enumeration for objectType=[%u]", propertyIdentifier,
+    BACNET_LOG_ERROR("PropertyIdentifier=[%u] is not an enumeration for objectType=[%u]", propertyIdentifier,
                      static_cast<unsigned>(objectType));
     return nullptr;
 }

@@ -10,8 +10,7 @@ bool BACnetProtocolLevel::IsEnumValid(std::uint8_t protocolLevel) {
     if (protocolLevel <= kNonBacnetApplication) {
         return true;
     }
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetProtocolLevel::IsEnumValid", "invalid enum value for protocol level =[%u]",
-                     static_cast<unsigned>(protocolLevel));
+    BACNET_LOG_ERROR("invalid enum value for protocol level =[%u]", static_cast<unsigned>(protocolLevel));
     return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEnumeration.h"
 
 namespace ZyrBACnetStack {
@@ -16,6 +17,7 @@ namespace ZyrBACnetStack {
 
 // The protocol level of a Network Port (Protocol_Level).
 class BACnetProtocolLevel final : public BACnetEnumeration<BACnetProtocolLevel> {
+    BACNET_LOG_CLASS(BACnetProtocolLevel)
     BACNET_ENUMERATION_MEMBERS(BACnetProtocolLevel)
 
     // Whether a protocol level given to the stack's function interface is one

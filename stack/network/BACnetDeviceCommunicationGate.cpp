@@ -9,7 +9,7 @@
 namespace ZyrBACnetStack {
 
 bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
-                                               const BACnetPacket& packet, const char* method) {
+                                               const BACnetPacket& packet, BACnetLogSite site) {
     // A device whose communication is disabled altogether may not initiate
     // either: it answers only the requests that control it.
     if (device == nullptr ||
@@ -23,9 +23,9 @@ bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BAC
         return true;
     }
     if (packet.IsBlockedByDisabledInitiation()) {
-        BACNET_LOG_FYI(method,
-                       "Device tried to initiate a request when device communication control has disabled "
-                       "initiation");
+        BACNET_LOG_FYI_AT(site,
+                          "Device tried to initiate a request when device communication control has disabled "
+                          "initiation");
         return false;
     }
     return true;

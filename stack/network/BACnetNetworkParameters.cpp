@@ -15,9 +15,6 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr const char* kSetClientNetworkParameters =
-    "ZyrBACnetStack::BACnetNetworkParameters::SetClientNetworkParameters";
-
 // Copies `length` octets into `field` and zeroes the rest of it.
 template <std::size_t N>
 void StoreOctets(std::array<std::uint8_t, N>& field, const std::uint8_t* octets, std::uint8_t length) {
@@ -156,8 +153,7 @@ bool BACnetNetworkParameters::SetConnectionString(const std::uint8_t* octets, st
 
 bool BACnetNetworkParameters::SetDestinationAddress(const std::uint8_t* dadr, std::uint8_t dlen) {
     if (dlen > BACNET_NPDU_MAX_DLEN) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNetworkParameters::SetDestinationAddress",
-                         "DADR length=[%u] exceeds BACNET_NPDU_MAX_DLEN=[%u]", static_cast<unsigned>(dlen),
+        BACNET_LOG_ERROR("DADR length=[%u] exceeds BACNET_NPDU_MAX_DLEN=[%u]", static_cast<unsigned>(dlen),
                          static_cast<unsigned>(BACNET_NPDU_MAX_DLEN));
         return false;
     }
@@ -168,8 +164,7 @@ bool BACnetNetworkParameters::SetDestinationAddress(const std::uint8_t* dadr, st
 
 bool BACnetNetworkParameters::SetSourceAddress(const std::uint8_t* sadr, std::uint8_t slen) {
     if (slen > BACNET_NPDU_MAX_SLEN) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNetworkParameters::SetSourceAddress",
-                         "SADR length=[%u] exceeds BACNET_NPDU_MAX_SLEN=[%u]", static_cast<unsigned>(slen),
+        BACNET_LOG_ERROR("SADR length=[%u] exceeds BACNET_NPDU_MAX_SLEN=[%u]", static_cast<unsigned>(slen),
                          static_cast<unsigned>(BACNET_NPDU_MAX_SLEN));
         return false;
     }
@@ -191,7 +186,7 @@ bool BACnetNetworkParameters::SetMacAddress(const std::uint8_t* octets, std::uin
 
 bool BACnetNetworkParameters::SetNpduPriority(std::uint8_t priority) {
     if (priority > kLastNpduPriority) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNetworkParameters::SetNpduPriority", "invalid npdu priority");
+        BACNET_LOG_ERROR("invalid npdu priority");
         return false;
     }
     fields_.npduPriority = priority;
@@ -200,8 +195,7 @@ bool BACnetNetworkParameters::SetNpduPriority(std::uint8_t priority) {
 
 bool BACnetNetworkParameters::SetOriginatingVirtualAddress(const std::uint8_t* octets, std::uint8_t length) {
     if (octets == nullptr || length != kVirtualAddressLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNetworkParameters::SetOriginatingVirtualAddress",
-                         "Invalid originatingAddress, must be an octetstring of 6 bytes");
+        BACNET_LOG_ERROR("Invalid originatingAddress, must be an octetstring of 6 bytes");
         return false;
     }
     StoreOctets(fields_.originatingVirtualAddress, octets, length);
@@ -210,10 +204,8 @@ bool BACnetNetworkParameters::SetOriginatingVirtualAddress(const std::uint8_t* o
 }
 
 bool BACnetNetworkParameters::SetOriginatingVirtualAddress(std::string text) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkParameters::SetOriginatingVirtualAddress";
     if (text.size() != 2u * kVirtualAddressLength) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Invalid originatingVirtualAddress string.  Must be a string consisting of 6 hex values: "
+        BACNET_LOG_ERROR("Invalid originatingVirtualAddress string.  Must be a string consisting of 6 hex values: "
                          "example: 001122334455");
         return false;
     }
@@ -221,7 +213,7 @@ bool BACnetNetworkParameters::SetOriginatingVirtualAddress(std::string text) {
         std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
     std::array<std::uint8_t, kVirtualAddressLength> octets{};
     if (!allHex || HexStringToBytes(text, octets.data(), kVirtualAddressLength) != kVirtualAddressLength) {
-        BACNET_LOG_ERROR(kMethod, "Invalid originatingVirtualAddress string.  Contains a non-hex character");
+        BACNET_LOG_ERROR("Invalid originatingVirtualAddress string.  Contains a non-hex character");
         return false;
     }
     fields_.originatingVirtualAddress = octets;
@@ -255,13 +247,13 @@ bool BACnetNetworkParameters::SetClientNetworkParameters(const std::uint8_t* con
                                                          bool broadcast, std::uint16_t dnet, const std::uint8_t* dadr,
                                                          std::uint8_t dlen) {
     if (!SetConnectionString(connectionString, connectionStringLength)) {
-        BACNET_LOG_ERROR(kSetClientNetworkParameters, "failed to set the connection string");
+        BACNET_LOG_ERROR("failed to set the connection string");
         return false;
     }
     fields_.dnet = dnet;
     fields_.networkType = networkType;
     if (!SetDestinationAddress(dadr, dlen)) {
-        BACNET_LOG_ERROR(kSetClientNetworkParameters, "failed to set the destination address");
+        BACNET_LOG_ERROR("failed to set the destination address");
         return false;
     }
     if (networkType == BACnetStackNetworkType::kIPv4) {
@@ -291,11 +283,11 @@ bool BACnetNetworkParameters::SetClientNetworkParameters(const BACnetAddress& ad
             broadcast = AllOctetsAre(mac, kIpAddressLength, kBroadcastOctet);
         }
     } else {
-        BACNET_LOG_ERROR(kSetClientNetworkParameters, "PANIC: unsupported networkType and address");
+        BACNET_LOG_ERROR("PANIC: unsupported networkType and address");
         return false;
     }
     if (!SetConnectionString(mac, macLength)) {
-        BACNET_LOG_ERROR(kSetClientNetworkParameters, "failed to set the connection string");
+        BACNET_LOG_ERROR("failed to set the connection string");
         return false;
     }
     fields_.dnet = address.GetNetworkNumber();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 
 #include <cstdint>
@@ -11,7 +13,9 @@ namespace ZyrBACnetStack {
 // A network-security message (types 0x0A to 0x11), which the stack does not
 // interpret: its type and body octets as received, so that an NPDU carrying
 // one encodes to the octets it came in and is relayed unchanged.
-class BACnetNetworkSecurityMessage : public BACnetNetworkLayerProtocolMessage {
+class BACnetNetworkSecurityMessage
+    : public BACnetCloneable<BACnetNetworkSecurityMessage, BACnetNetworkLayerProtocolMessage> {
+    BACNET_LOG_CLASS(BACnetNetworkSecurityMessage)
 public:
     explicit BACnetNetworkSecurityMessage(std::uint8_t messageType) : messageType_(messageType) {}
 
@@ -22,7 +26,6 @@ public:
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
     void Reset() override { body_.clear(); }
-    BACnetNetworkLayerProtocolMessage* Clone() const override;
     std::uint8_t GetMessageType() const override { return messageType_; }
 
     std::string GetName() const override { return "NetworkSecurityMessage"; }

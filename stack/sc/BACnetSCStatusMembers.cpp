@@ -62,13 +62,13 @@ std::uint16_t ErrorAndDetailsLength(std::uint32_t state, const BACnetError& erro
 }
 
 bool SetConnectionState(BACnetSCConnectionState& member, std::uint32_t state, std::uint8_t tagNumber,
-                        const char* method) {
+                        BACnetLogSite site) {
     if (state > BACnetSCConnectionState::kFailedToConnect) {
-        BACNET_LOG_ERROR(method, "Invalid connectionState=[%u]", static_cast<unsigned>(state));
+        BACNET_LOG_ERROR_AT(site, "Invalid connectionState=[%u]", static_cast<unsigned>(state));
         return false;
     }
     if (!member.SetValue(state)) {
-        BACNET_LOG_ERROR(method, "Failed to set connectionState=[%u]", static_cast<unsigned>(state));
+        BACNET_LOG_ERROR_AT(site, "Failed to set connectionState=[%u]", static_cast<unsigned>(state));
         return false;
     }
     member.SetContextTag(tagNumber);

@@ -5,6 +5,7 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/IRenderable.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 
@@ -50,9 +51,9 @@ std::uint16_t ErrorAndDetailsLength(std::uint32_t state, const BACnetError& erro
                                     const BACnetPrimitiveCharSTRING& details);
 
 // Stores a connection state 0 to 3 under `tagNumber`; one out of range or
-// refused is logged under `method`.
+// refused is logged at `site`.
 bool SetConnectionState(BACnetSCConnectionState& member, std::uint32_t state, std::uint8_t tagNumber,
-                        const char* method);
+                        BACnetLogSite site);
 
 // Resets the error and the error details when a decoded state does not
 // carry them; true when either was present and is now dropped.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstdint>
 
 #include "stack/enums/BACnetNetworkEnumerations.h"
@@ -15,6 +17,7 @@ namespace ZyrBACnetStack {
 // the BACnet/IP and BACnet/SC specialisations join it with the rest of the
 // BACnet/SC data link.
 class BACnetStackNetworkPortBase {
+    BACNET_LOG_CLASS(BACnetStackNetworkPortBase)
 public:
     // The highest Network_Type the standard defines (BACnetNetworkType).
     static constexpr std::uint8_t kLastNetworkType = BACnetNetworkType::kSecureConnect;

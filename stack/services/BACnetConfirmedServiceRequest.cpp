@@ -13,9 +13,8 @@ namespace {
 
 constexpr std::uint32_t kLargestConfirmedChoice = BACnetConfirmedServiceChoice::kConfirmedCovNotificationMultiple;
 
-void LogGetAlarmSummaryHasNoRequest() {
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory",
-                     "no parameters for getAlarmSummary service, no request created");
+void LogGetAlarmSummaryHasNoRequest(BACnetLogSite site) {
+    BACNET_LOG_ERROR_AT(site, "no parameters for getAlarmSummary service, no request created");
 }
 
 // The confirmed choices whose requests have a class of their own.
@@ -56,7 +55,7 @@ bool HasRequestClass(std::uint32_t serviceChoice) {
 BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(
     std::uint32_t serviceChoice) {
     if (serviceChoice == BACnetConfirmedServiceChoice::kGetAlarmSummary) {
-        LogGetAlarmSummaryHasNoRequest();
+        LogGetAlarmSummaryHasNoRequest(BACNET_LOG_SITE);
         return nullptr;
     }
     // Each service's own class takes its place here as it is added.
@@ -74,7 +73,7 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
             return nullptr;
         }
         if (serviceChoice == BACnetConfirmedServiceChoice::kGetAlarmSummary) {
-            LogGetAlarmSummaryHasNoRequest();
+            LogGetAlarmSummaryHasNoRequest(BACNET_LOG_SITE);
             return nullptr;
         }
         if (!HasRequestClass(serviceChoice)) {

@@ -43,12 +43,11 @@ bool BACnetOpaqueServiceError::HasServiceParameters(std::uint32_t serviceChoice)
 
 std::uint16_t BACnetOpaqueServiceError::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetOpaqueServiceError::Decode";
     const std::uint32_t choice = GetErrorChoice();
     parameters_.clear();
     // [0] opening tag, the error (at least two octets), [0] closing tag.
     if (buffer == nullptr || length < 4 || buffer[0] != kOpeningTag0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode error ");
+        BACNET_LOG_ERROR("Failed to decode error ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }
@@ -57,7 +56,7 @@ std::uint16_t BACnetOpaqueServiceError::Decode(const std::uint8_t* buffer, std::
     SetErrorChoice(choice);
     const auto closing = static_cast<std::uint16_t>(1 + used);
     if (used == 0 || closing >= length || buffer[closing] != kClosingTag0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode error ");
+        BACNET_LOG_ERROR("Failed to decode error ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         SetValid(false);
         return 0;
@@ -85,10 +84,6 @@ std::uint16_t BACnetOpaqueServiceError::Encode(std::uint8_t* buffer, std::uint16
     buffer[1 + used] = kClosingTag0;
     std::copy(parameters_.begin(), parameters_.end(), buffer + 2 + used);
     return static_cast<std::uint16_t>(2 + used + parameters_.size());
-}
-
-BACnetObjectBase* BACnetOpaqueServiceError::Clone() const {
-    return new (std::nothrow) BACnetOpaqueServiceError(*this);
 }
 
 std::uint16_t BACnetOpaqueServiceError::GetEncodedLength() const {
