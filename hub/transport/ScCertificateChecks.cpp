@@ -1,7 +1,7 @@
 #include "hub/transport/ScCertificateChecks.h"
 
 #include "hub/log/LogText.h"
-#include "hub/transport/OpenSslHandles.h"
+#include "hub/certs/OpenSslHandles.h"
 
 #include <libwebsockets.h>
 

@@ -3,7 +3,7 @@
 #include "hub/transport/ScCertificates.h"
 
 #include "hub/log/LogText.h"
-#include "hub/transport/OpenSslHandles.h"
+#include "hub/certs/OpenSslHandles.h"
 #include "hub/transport/ScCertificateChecks.h"
 
 #include <openssl/err.h>

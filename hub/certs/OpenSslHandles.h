@@ -18,6 +18,9 @@ struct OpenSslFree {
     void operator()(X509_NAME* p) const { X509_NAME_free(p); }
     void operator()(X509_EXTENSION* p) const { X509_EXTENSION_free(p); }
     void operator()(X509_STORE* p) const { X509_STORE_free(p); }
+    void operator()(X509_STORE_CTX* p) const { X509_STORE_CTX_free(p); }
+    void operator()(X509_REQ* p) const { X509_REQ_free(p); }
+    void operator()(STACK_OF(X509)* p) const { sk_X509_free(p); }  // the stack only, not its certificates
     void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
     void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); }
     void operator()(BIO* p) const { BIO_free(p); }
