@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 
 namespace ZyrBACnetStack {
@@ -35,6 +36,22 @@ class BACnetDBDevice {
 public:
     // Bits of Protocol_Services_Supported (BACnetServicesSupported).
     static constexpr std::uint32_t kServiceCount = 50;
+
+    // How the device takes part in segmented transfers.
+    struct SegmentationSettings {
+        // Segmentation_Supported (BACnetSegmentation).
+        std::uint8_t segmentationSupported = BACnetSegmentation::kSegmentedBoth;
+        // Max_Segments_Accepted.
+        std::uint32_t maxSegmentsAccepted = 16;
+        // APDU_Segment_Timeout in milliseconds.
+        std::uint32_t apduSegmentTimeout = 5000;
+        // The window proposed in the device's own segments.
+        std::uint8_t proposedWindowSize = 1;
+        // The largest window granted to a peer that sends segments.
+        std::uint8_t actualWindowSize = 1;
+        // The most segments of one segmented response; 0 for no limit.
+        std::uint8_t maxSegmentsToSend = 0;
+    };
 
     // The settings of one File object.
     struct FileSettings {
@@ -138,6 +155,14 @@ public:
     bool IsConfirmedServiceSupported(std::uint8_t /*serviceChoice*/) const { return true; }
     bool IsUnconfirmedServiceSupported(std::uint8_t /*serviceChoice*/) const { return true; }
 
+    std::uint8_t GetSegmentationSupported() const { return segmentation_.segmentationSupported; }
+    std::uint32_t GetMaxSegmentsAccepted() const { return segmentation_.maxSegmentsAccepted; }
+    std::uint32_t GetApduSegmentTimeout() const { return segmentation_.apduSegmentTimeout; }
+    std::uint8_t GetProposedWindowSize() const { return segmentation_.proposedWindowSize; }
+    std::uint8_t GetActualWindowSize() const { return segmentation_.actualWindowSize; }
+    std::uint8_t GetMaxSegmentsToSend() const { return segmentation_.maxSegmentsToSend; }
+    void SetSegmentationSettings(const SegmentationSettings& settings) { segmentation_ = settings; }
+
     bool IsDeviceCommunicationDisabled() const { return (dccFlags_ & kDccDisabled) != 0; }
     bool IsDeviceCommunicationInitiationDisabled() const { return (dccFlags_ & kDccInitiationDisabled) != 0; }
     // System time in seconds at which the state ends; 0 for none.
@@ -172,6 +197,7 @@ private:
     BACnetInterface* stackInterface_ = nullptr;
     std::size_t routeCount_ = 0;
     bool routerActive_ = false;
+    SegmentationSettings segmentation_;
     std::uint8_t dccFlags_ = 0;
     std::uint64_t dccEndTime_ = 0;
 };
