@@ -604,12 +604,12 @@ void BACnetRespondingStateMachine::AcceptRequestSegment(const Route& route, BACn
     // ends the transaction before the dispatch returns, frees nothing it
     // still holds; the record keeps the request as received.
     std::unique_ptr<BACnetPacket> request(incoming->Clone());
-    if (request == nullptr || !request->InsertAPDUAndTakeOwnership(reassembled.get())) {
+    if (request == nullptr) {
         BACNET_LOG_ERROR("Failed to build the reassembled incoming packet");
         record->Reset();
         return;
     }
-    reassembled.release();
+    request->InsertAPDUAndTakeOwnership(reassembled.release());
     BACnetPacket* received = incoming->Clone();
     record->SetCurrentState(Record::kAwaitResponse);
     if (received != nullptr) {
@@ -727,13 +727,13 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
     }
     std::unique_ptr<BACnetPDU> whole(outgoing->ReleaseAPDU());
     std::unique_ptr<BACnetPacket> kept(outgoing->Clone());
-    if (kept == nullptr || whole == nullptr || !kept->InsertAPDUAndTakeOwnership(whole.get())) {
+    if (kept == nullptr || whole == nullptr) {
         BACNET_LOG_ERROR("Failed to retain the segmented ComplexACK in the transaction state");
         EndWithAbort(route, outgoing, record, BACnetAbortReasonCode::kOutOfResources,
                      {BACNET_LOG_SITE, "Failed to prepare abort outOfResources", nullptr});
         return;
     }
-    whole.release();
+    kept->InsertAPDUAndTakeOwnership(whole.release());
     record->InsertOutgoingPacketAndTakeOwnership(kept.release());
     const std::uint8_t proposedWindow = route.device->GetProposedWindowSize();
     const std::uint64_t deadline =

@@ -555,6 +555,9 @@ TEST(BACnetInterface, TickAsksTheClockOnceAndOnlyWhenRegistered) {
 struct MstpLine {
     static inline std::vector<ZyrTest::Octets> queued;
     static inline std::vector<std::string> sent;
+    static inline std::uint64_t now = 1000;
+
+    static std::uint64_t Now() { return now; }
 
     static std::uint16_t Receive(std::uint8_t* message, std::uint16_t /*capacity*/, std::uint8_t* connectionString,
                                  std::uint8_t* connectionStringLength, std::uint8_t* matchString,
@@ -584,12 +587,12 @@ struct MstpLine {
 TEST(BACnetInterface, TickAnswersConfirmedRequestsThroughTheRespondingStateMachine) {
     BACnetInterface stack;
     ASSERT_TRUE(stack.AddDevice(1));
-    ASSERT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 3, BACnetNetworkType::kMstp, kApplication, 0, 0,
-                                                            4194303));
+    ASSERT_TRUE(
+        stack.AddNetworkPortObjectWithNetworkNumber(1, 3, BACnetNetworkType::kMstp, kApplication, 0, 0, 4194303));
     ASSERT_TRUE(stack.SetServiceEnabled(1, BACnetConfirmedServiceChoice::kReadProperty, true));
     stack.GetCallbacks()->CallbackReceiveMessageForPort = &MstpLine::Receive;
     stack.GetCallbacks()->CallbackSendMessageForPort = &MstpLine::Send;
-    stack.GetCallbacks()->CallbackGetSystemTime = &Clock;
+    stack.GetCallbacks()->CallbackGetSystemTime = &MstpLine::Now;
     const char* const frames[] = {
         // ReadProperty, invoke id 7: answered within the tick (the stack has
         // no service processors, so it is refused as unrecognized).
@@ -608,6 +611,18 @@ TEST(BACnetInterface, TickAnswersConfirmedRequestsThroughTheRespondingStateMachi
     }
     EXPECT_EQ(MstpLine::sent, (std::vector<std::string>{"05: 01 00 60 07 09", "05: 01 00 41 09 00 01",
                                                         "05: 01 00 41 09 01 01", "05: 01 00 60 09 09"}));
+
+    // The tick also runs the transactions' timers: a segmented request whose
+    // next segment does not come within four APDU_Segment_Timeouts is
+    // forgotten, and what comes later has no first segment.
+    MstpLine::sent.clear();
+    MstpLine::queued.push_back(ZyrTest::FromHex("01 04 0E 75 0A 00 01 0C 0C 02 00 00"));
+    EXPECT_TRUE(stack.Tick());
+    MstpLine::now += 21;
+    stack.Tick();
+    MstpLine::queued.push_back(ZyrTest::FromHex("01 04 0A 75 0A 01 01 0C 01 19 4D"));
+    EXPECT_TRUE(stack.Tick());
+    EXPECT_EQ(MstpLine::sent, (std::vector<std::string>{"05: 01 00 41 0A 00 01", "05: 01 00 71 0A 04"}));
 }
 
 }  // namespace
