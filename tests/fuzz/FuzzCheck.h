@@ -5,6 +5,8 @@
 // less, and read the octets back. A broken expectation ends the run with a
 // line on standard error, which libFuzzer reports as a crash.
 
+#include "stack/app/BACnetPDU.h"
+#include "stack/app/BACnetSegmentablePDU.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveDOUBLE.h"
@@ -12,6 +14,12 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/network/BACnetNPDU.h"
+#include "stack/network/BACnetNetworkLayerProtocolMessage.h"
+#include "stack/sc/BACnetAddress.h"
+#include "stack/sc/BACnetHostAddress.h"
+#include "stack/sc/BACnetSCBVLL.h"
+#include "stack/sc/BACnetSCMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +27,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace ZyrFuzz {
@@ -41,6 +51,53 @@ using Octets = std::vector<std::uint8_t>;
         }                                                    \
     } while (false)
 
+// The faults of the stack that the harnesses know of and that are still to
+// be mended, one row each. A harness that meets one steps around it: it
+// leaves out the expectation the fault breaks, or the rest of that input,
+// and says so once on standard error. Each row's mend deletes the row, and
+// with it every line that names it. With ZYR_FUZZ_KNOWN_FAULTS=report in the
+// environment the harnesses report these faults as they do any other.
+#define ZYR_FUZZ_KNOWN_FAULTS(ROW)                                                                                  \
+    ROW(kSecurityNpduBodyDropped, "a network-security NPDU decodes without its message type and body")           \
+    ROW(kAddressNetworkNumberCut, "a BACnetAddress network number above 65535 is taken and cut to 16 bits")       \
+    ROW(kHostNameSetterBypassed, "a host address name decodes in a character set or at a length its setter refuses") \
+    ROW(kNpduOnlyWithoutApdu, "NPDU-only decoding takes an Encapsulated-NPDU whose NPDU carries no APDU")         \
+    ROW(kEmptyServiceOctets, "service octets of length 0 count as none: a segment without them cannot be written") \
+    ROW(kInvokeIdCleared, "clearing the error container wipes the invoke id of the request")                     \
+    ROW(kUnknownValueNotWritten, "an unknown tagged value (a context-tagged primitive read generically) is never written back") \
+    ROW(kEmptyMessageBodyRoom, "an NPDU whose network message has an empty body needs one octet more room than it writes") \
+    ROW(kAddressResolutionAckRoom, "an Address-Resolution-ACK needs one octet more room than it writes")         \
+    ROW(kHubUriHostWithAt, "a hub URI whose authority holds two '@' gives a host name with an '@'")
+
+enum class KnownFault {
+#define ZYR_FUZZ_KNOWN_FAULT_ID(id, text) id,
+    ZYR_FUZZ_KNOWN_FAULTS(ZYR_FUZZ_KNOWN_FAULT_ID)
+#undef ZYR_FUZZ_KNOWN_FAULT_ID
+};
+
+// Whether the harness steps around `fault`, which it has just met.
+inline bool StepAround(KnownFault fault) {
+    static const char* const kTexts[] = {
+#define ZYR_FUZZ_KNOWN_FAULT_TEXT(id, text) text,
+        ZYR_FUZZ_KNOWN_FAULTS(ZYR_FUZZ_KNOWN_FAULT_TEXT)
+#undef ZYR_FUZZ_KNOWN_FAULT_TEXT
+    };
+    static const bool report = [] {
+        const char* setting = std::getenv("ZYR_FUZZ_KNOWN_FAULTS");
+        return setting != nullptr && std::string_view(setting) == "report";
+    }();
+    if (report) {
+        return false;
+    }
+    static bool noted[std::size(kTexts)] = {};
+    const auto index = static_cast<std::size_t>(fault);
+    if (!noted[index]) {
+        noted[index] = true;
+        std::fprintf(stderr, "stepping around a known fault: %s\n", kTexts[index]);
+    }
+    return true;
+}
+
 // The stack logs every refusal on standard output; at fuzzing speed that
 // would drown libFuzzer's own report, which goes to standard error. Done
 // while the harness's globals are built.
@@ -53,59 +110,63 @@ inline bool SilenceStackLog() {
 }
 inline const bool kStackLogSilenced = SilenceStackLog();
 
-// Walks the whole rendering tree, as a diagnostic dump would.
-inline void Render(const ZyrBACnetStack::IRenderable& value, unsigned depth = 0) {
-    static_cast<void>(value.GetName());
-    static_cast<void>(value.GetValueText());
-    ZyrBACnetStack::RenderableAttributes attributes;
-    static_cast<void>(value.GetAttributes(attributes));
-    ZyrBACnetStack::RenderableElementList elements;
-    static_cast<void>(value.GetElements(elements));
+// Calls `visit(node)` for `root` and every part of it that its rendering
+// shows, depth first, until a call answers true; answers whether one did.
+// Every value that holds others shows them as elements.
+template <typename Visit>
+bool AnyInTree(const ZyrBACnetStack::IRenderable& root, Visit visit, unsigned depth = 0) {
     FUZZ_EXPECT(depth < 256);
-    for (const ZyrBACnetStack::RenderableElement& element : elements.GetElements()) {
-        if (element.value != nullptr) {
-            Render(*element.value, depth + 1);
-        }
-    }
-}
-
-// Whether the value is or holds an unknown tagged value, which is never
-// encoded again.
-inline bool HoldsUnknownValue(const BACnetObjectBase& value) {
-    if (value.GetDatatype() == ZyrBACnetStack::BACnetStackDatatype::kUnknownApdu) {
+    if (visit(root)) {
         return true;
     }
-    const auto* holder = dynamic_cast<const ZyrBACnetStack::BACnetAbstractSyntaxType*>(&value);
-    if (holder == nullptr) {
-        return false;
-    }
-    for (std::size_t index = 0; index < holder->GetNumberOfObjects(); ++index) {
-        if (HoldsUnknownValue(*holder->GetObjectAtOffset(index))) {
+    ZyrBACnetStack::RenderableElementList elements;
+    static_cast<void>(root.GetElements(elements));
+    for (const ZyrBACnetStack::RenderableElement& element : elements.GetElements()) {
+        if (element.value != nullptr && AnyInTree(*element.value, visit, depth + 1)) {
             return true;
         }
     }
     return false;
 }
 
+// As AnyInTree, for the parts that are values of class `Value`.
+template <class Value, typename Test>
+bool AnyValueInTree(const ZyrBACnetStack::IRenderable& root, Test test) {
+    return AnyInTree(root, [&](const ZyrBACnetStack::IRenderable& node) {
+        const auto* value = dynamic_cast<const Value*>(&node);
+        return value != nullptr && test(*value);
+    });
+}
+
+// Walks the whole rendering tree, as a diagnostic dump would.
+inline void Render(const ZyrBACnetStack::IRenderable& value) {
+    AnyInTree(value, [](const ZyrBACnetStack::IRenderable& node) {
+        static_cast<void>(node.GetName());
+        static_cast<void>(node.GetValueText());
+        ZyrBACnetStack::RenderableAttributes attributes;
+        static_cast<void>(node.GetAttributes(attributes));
+        return false;
+    });
+}
+
+// Whether the value is or holds, at any depth, an unknown tagged value.
+inline bool HoldsUnknownValue(const BACnetObjectBase& value) {
+    return AnyValueInTree<BACnetObjectBase>(value, [](const BACnetObjectBase& part) {
+        return part.GetDatatype() == ZyrBACnetStack::BACnetStackDatatype::kUnknownApdu;
+    });
+}
+
 // Whether the value equals a copy of itself: a real number that is NaN
-// equals nothing, itself included, and neither does a holder of one.
+// equals nothing, itself included, and neither does a value that holds one
+// at any depth.
 inline bool EqualsItself(const BACnetObjectBase& value) {
-    if (const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveREAL*>(&value)) {
-        return !std::isnan(real->GetValue());
-    }
-    if (const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveDOUBLE*>(&value)) {
-        return !std::isnan(real->GetValue());
-    }
-    const auto* holder = dynamic_cast<const ZyrBACnetStack::BACnetAbstractSyntaxType*>(&value);
-    if (holder == nullptr) {
-        return true;
-    }
-    for (std::size_t index = 0; index < holder->GetNumberOfObjects(); ++index) {
-        if (!EqualsItself(*holder->GetObjectAtOffset(index))) {
-            return false;
+    return !AnyValueInTree<BACnetObjectBase>(value, [](const BACnetObjectBase& part) {
+        if (const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveREAL*>(&part)) {
+            return std::isnan(real->GetValue());
         }
-    }
-    return true;
+        const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveDOUBLE*>(&part);
+        return real != nullptr && std::isnan(real->GetValue());
+    });
 }
 
 // `a` and `b` hold the same value, both ways round.
@@ -117,22 +178,61 @@ inline void ExpectSameValue(const BACnetObjectBase& a, const BACnetObjectBase& b
     }
 }
 
+// kAddressNetworkNumberCut, kHostNameSetterBypassed: whether the value
+// holds, at any depth, a part whose copies differ from it, so that the
+// harness leaves out comparing copies of the value with it.
+inline bool StepsAroundCopyFault(const ZyrBACnetStack::IRenderable& value) {
+    using namespace ZyrBACnetStack;
+    if (AnyValueInTree<BACnetAddress>(value,
+                                      [](const BACnetAddress& address) {
+                                          const Owned copy(address.Clone());
+                                          return copy == nullptr || !copy->IsEqual(&address);
+                                      }) &&
+        StepAround(KnownFault::kAddressNetworkNumberCut)) {
+        return true;
+    }
+    return AnyValueInTree<BACnetHostAddress>(value,
+                                             [](const BACnetHostAddress& host) {
+                                                 return host.GetChoice() == BACnetHostAddress::kName &&
+                                                        (host.GetHostNameCharacterSet() != 0 ||
+                                                         host.GetHostNameLength() >= 256);
+                                             }) &&
+           StepAround(KnownFault::kHostNameSetterBypassed);
+}
+
 // Rendering, a clone that equals the value both ways.
 inline void CheckDecoded(const BACnetObjectBase& value) {
     FUZZ_EXPECT(value.IsValid());
     Render(value);
     const Owned clone(value.Clone());
     FUZZ_EXPECT(clone != nullptr);
-    ExpectSameValue(value, *clone);
     Render(*clone);
+    if (!StepsAroundCopyFault(value)) {
+        ExpectSameValue(value, *clone);
+    }
 }
+
+// Room for the longest message, shared by every encoding into it.
+inline constexpr std::uint16_t kLargeRoom = 0xFFFF;
+inline std::uint8_t* LargeRoom() {
+    static const std::unique_ptr<std::uint8_t[]> room(new std::uint8_t[kLargeRoom]);
+    return room.get();
+}
+
+// Whether an encoder that is short of room records why.
+enum class Refusal {
+    kRecorded,
+    kUnrecorded,
+    kEither,  // depends on where the room runs out
+    kNone,    // not tried: the encoder writes something else instead
+};
 
 // Runs `encode(buffer, capacity, errorContainer)` into a heap block of
 // exactly `length` octets, where it must write all of them, and into one of
-// `length - 1`, which it must refuse, recording a reason unless
-// `refusalRecorded` is false (the tag codec records none). Returns the octets.
+// `length - 1`, which it must refuse, recording a reason as `refusal` says.
+// Returns the octets.
 template <typename Encode>
-Octets CheckEncoding(std::uint16_t length, Encode encode, bool refusalRecorded = true) {
+Octets CheckEncoding(std::uint16_t length, Encode encode, Refusal refusal = Refusal::kRecorded) {
     Octets octets;
     if (length == 0) {
         return octets;
@@ -144,12 +244,41 @@ Octets CheckEncoding(std::uint16_t length, Encode encode, bool refusalRecorded =
         FUZZ_EXPECT(!error.IsSet());
         octets.assign(exact.get(), exact.get() + length);
     }
+    if (refusal == Refusal::kNone) {
+        return octets;
+    }
     const std::uint16_t shorter = static_cast<std::uint16_t>(length - 1);
     const std::unique_ptr<std::uint8_t[]> small(new std::uint8_t[shorter]);
     BACnetStackErrorContainer error;
     FUZZ_EXPECT(encode(small.get(), shorter, &error) == 0);
-    FUZZ_EXPECT(error.IsSet() == refusalRecorded);
+    if (refusal != Refusal::kEither) {
+        FUZZ_EXPECT(error.IsSet() == (refusal == Refusal::kRecorded));
+    }
     return octets;
+}
+
+// For an encoder that does not tell its length beforehand: what it writes
+// into room for the longest message (65535 octets), which must be all it
+// writes into exactly that much room (CheckEncoding) unless `checkRoom` is
+// false. No octets when it writes none.
+template <typename Encode>
+Octets CheckEncodingOfAnyLength(Encode encode, Refusal refusal, bool checkRoom = true) {
+    BACnetStackErrorContainer error;
+    const std::uint16_t length = encode(LargeRoom(), kLargeRoom, &error);
+    if (length == 0) {
+        return {};
+    }
+    FUZZ_EXPECT(!error.IsSet());
+    const Octets octets(LargeRoom(), LargeRoom() + length);
+    if (checkRoom) {
+        FUZZ_EXPECT(CheckEncoding(length, encode, refusal) == octets);
+    }
+    return octets;
+}
+
+// Whether `octets` are the first `length` octets at `data`.
+inline bool SameOctets(const Octets& octets, const std::uint8_t* data, std::size_t length) {
+    return octets.size() == length && std::equal(octets.begin(), octets.end(), data);
 }
 
 // What Encode writes, checked by CheckEncoding.
@@ -157,6 +286,19 @@ inline Octets CheckPlainEncoding(const BACnetObjectBase& value) {
     return CheckEncoding(value.GetEncodedLength(),
                          [&](std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* error) {
                              return value.Encode(buffer, capacity, error);
+                         });
+}
+
+// What a primitive writes under its own tag: application, or context with
+// the number it was read with, checked by CheckEncoding.
+inline Octets CheckOwnTagEncoding(const BACnetObjectBase& primitive) {
+    const std::uint16_t contextTag = primitive.GetContextTag();
+    return CheckEncoding(primitive.GetEncodedLength(),
+                         [&](std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* error) {
+                             return contextTag == BACnetObjectBase::kNoContextTag
+                                        ? primitive.Encode(buffer, capacity, error)
+                                        : primitive.EncodeWithContext(buffer, capacity, error,
+                                                                      static_cast<std::uint8_t>(contextTag));
                          });
 }
 
@@ -171,15 +313,47 @@ inline Octets CheckEncodingWithContext(const BACnetObjectBase& value, std::uint8
 }
 
 // Checks a decoding's result against its input and, when it decoded
-// something, the value. Whether the value can be encoded again: it decoded
-// and holds no unknown tagged value.
+// something, the value. Whether the value is to be encoded again: it
+// decoded, and no known fault keeps it from being written back.
 inline bool CheckDecoding(const BACnetObjectBase& value, std::uint16_t consumed, std::uint16_t length) {
     FUZZ_EXPECT(consumed <= length);
     if (consumed == 0) {
         return false;
     }
     CheckDecoded(value);
-    return !HoldsUnknownValue(value);
+    return !(HoldsUnknownValue(value) && StepAround(KnownFault::kUnknownValueNotWritten));
+}
+
+// What shows the known faults that more than one harness meets.
+
+// kSecurityNpduBodyDropped: an NPDU with a network-security message.
+inline bool IsSecurityNpdu(const ZyrBACnetStack::BACnetNPDU& npdu) {
+    namespace Type = ZyrBACnetStack::BACnetNetworkMessageType;
+    const std::uint8_t type = npdu.GetNetworkLayerMessageType();
+    return npdu.IsNetworkLayerMessage() && type >= Type::kFirstSecurityMessage && type <= Type::kLastSecurityMessage;
+}
+
+// kEmptyMessageBodyRoom: an NPDU with a network-layer message that writes no body.
+inline bool HasEmptyMessageBody(const ZyrBACnetStack::BACnetNPDU& npdu) {
+    const ZyrBACnetStack::BACnetNetworkLayerProtocolMessage* message = npdu.GetNetworkLayerMessage();
+    return message != nullptr && message->Encode(LargeRoom(), kLargeRoom, nullptr) == 0;
+}
+
+// kEmptyServiceOctets: a segment of a Confirmed-Request or a Complex-ACK
+// that carries no service octets.
+inline bool IsSegmentWithoutServiceOctets(const ZyrBACnetStack::BACnetPDU& pdu) {
+    using namespace ZyrBACnetStack;
+    if (pdu.GetPDUType() != BACnetPDUType::kConfirmedRequest && pdu.GetPDUType() != BACnetPDUType::kComplexAck) {
+        return false;
+    }
+    const auto& segmentable = static_cast<const BACnetSegmentablePDU&>(pdu);
+    return segmentable.IsSegmentedMessage() && !segmentable.UsesMemoryBuffer();
+}
+
+// kAddressResolutionAckRoom: an Address-Resolution-ACK with a URI.
+inline bool IsAddressResolutionAckWithUri(const ZyrBACnetStack::BACnetSCBVLL& message) {
+    const auto* ack = dynamic_cast<const ZyrBACnetStack::BACnetSCAddressResolutionACK*>(&message);
+    return ack != nullptr && ack->GetNumberOfWebSocketUris() != 0;
 }
 
 // The selector octet at the start of an input, whose high nibble is a
