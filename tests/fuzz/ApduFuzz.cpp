@@ -66,7 +66,8 @@ const BACnetObjectBase* ServiceOf(const BACnetPDU& pdu) {
             const auto& ack = static_cast<const BACnetComplexACKPDU&>(pdu);
             return ack.GetServiceAckForChoice(ack.GetServiceChoice());
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -86,8 +87,8 @@ bool IsSegmentable(const BACnetPDU& pdu) {
 // the object read back from the octets equals the one decoded.
 void FuzzMemoryBuffer(const BACnetPDU& pdu, const Octets& octets) {
     const BACnetObjectBase* service = ServiceOf(pdu);
-    if (service == nullptr || (service->GetEncodedLength() == 0 &&
-                               ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kEmptyServiceOctets))) {
+    if (service == nullptr ||
+        (service->GetEncodedLength() == 0 && ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kEmptyServiceOctets))) {
         return;
     }
     const Pdu moved(pdu.Clone());
@@ -193,8 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // carries that invoke id.
         if (type == BACnetPDUType::kConfirmedRequest && error.IsSet()) {
             const std::uint8_t invokeId = static_cast<const BACnetConfirmedRequestPDU&>(*pdu).GetInvokeId();
-            FUZZ_EXPECT(error.GetInvokeId() == invokeId ||
-                        ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kInvokeIdCleared));
+            FUZZ_EXPECT(error.GetInvokeId() == invokeId || ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kInvokeIdCleared));
         }
         return 0;
     }

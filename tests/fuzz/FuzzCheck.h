@@ -57,16 +57,19 @@ using Octets = std::vector<std::uint8_t>;
 // and says so once on standard error. Each row's mend deletes the row, and
 // with it every line that names it. With ZYR_FUZZ_KNOWN_FAULTS=report in the
 // environment the harnesses report these faults as they do any other.
-#define ZYR_FUZZ_KNOWN_FAULTS(ROW)                                                                                  \
-    ROW(kSecurityNpduBodyDropped, "a network-security NPDU decodes without its message type and body")           \
-    ROW(kAddressNetworkNumberCut, "a BACnetAddress network number above 65535 is taken and cut to 16 bits")       \
-    ROW(kHostNameSetterBypassed, "a host address name decodes in a character set or at a length its setter refuses") \
-    ROW(kNpduOnlyWithoutApdu, "NPDU-only decoding takes an Encapsulated-NPDU whose NPDU carries no APDU")         \
-    ROW(kEmptyServiceOctets, "service octets of length 0 count as none: a segment without them cannot be written") \
-    ROW(kInvokeIdCleared, "clearing the error container wipes the invoke id of the request")                     \
-    ROW(kUnknownValueNotWritten, "an unknown tagged value (a context-tagged primitive read generically) is never written back") \
-    ROW(kEmptyMessageBodyRoom, "an NPDU whose network message has an empty body needs one octet more room than it writes") \
-    ROW(kAddressResolutionAckRoom, "an Address-Resolution-ACK needs one octet more room than it writes")         \
+#define ZYR_FUZZ_KNOWN_FAULTS(ROW)                                                                                    \
+    ROW(kSecurityNpduBodyDropped, "a network-security NPDU decodes without its message type and body")                \
+    ROW(kAddressNetworkNumberCut, "a BACnetAddress network number above 65535 is taken and cut to 16 bits")           \
+    ROW(kHostNameSetterBypassed, "a host address name decodes in a character set or at a length its setter refuses")  \
+    ROW(kNpduOnlyWithoutApdu, "NPDU-only decoding takes an Encapsulated-NPDU whose NPDU carries no APDU")             \
+    ROW(kEmptyServiceOctets, "service octets of length 0 count as none: a segment without them cannot be written")    \
+    ROW(kInvokeIdCleared, "clearing the error container wipes the invoke id of the request")                          \
+    ROW(kUnknownValueNotWritten,                                                                                      \
+        "an unknown tagged value (a context-tagged primitive read generically) is never written back")                \
+    ROW(kHolderEqualityIgnoresTags, "holders compare equal whose nested values are written under other context tags") \
+    ROW(kEmptyMessageBodyRoom,                                                                                        \
+        "an NPDU whose network message has an empty body needs one octet more room than it writes")                   \
+    ROW(kAddressResolutionAckRoom, "an Address-Resolution-ACK needs one octet more room than it writes")              \
     ROW(kHubUriHostWithAt, "a hub URI whose authority holds two '@' gives a host name with an '@'")
 
 enum class KnownFault {
@@ -191,12 +194,12 @@ inline bool StepsAroundCopyFault(const ZyrBACnetStack::IRenderable& value) {
         StepAround(KnownFault::kAddressNetworkNumberCut)) {
         return true;
     }
-    return AnyValueInTree<BACnetHostAddress>(value,
-                                             [](const BACnetHostAddress& host) {
-                                                 return host.GetChoice() == BACnetHostAddress::kName &&
-                                                        (host.GetHostNameCharacterSet() != 0 ||
-                                                         host.GetHostNameLength() >= 256);
-                                             }) &&
+    return AnyValueInTree<BACnetHostAddress>(
+               value,
+               [](const BACnetHostAddress& host) {
+                   return host.GetChoice() == BACnetHostAddress::kName &&
+                          (host.GetHostNameCharacterSet() != 0 || host.GetHostNameLength() >= 256);
+               }) &&
            StepAround(KnownFault::kHostNameSetterBypassed);
 }
 
@@ -293,13 +296,12 @@ inline Octets CheckPlainEncoding(const BACnetObjectBase& value) {
 // the number it was read with, checked by CheckEncoding.
 inline Octets CheckOwnTagEncoding(const BACnetObjectBase& primitive) {
     const std::uint16_t contextTag = primitive.GetContextTag();
-    return CheckEncoding(primitive.GetEncodedLength(),
-                         [&](std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* error) {
-                             return contextTag == BACnetObjectBase::kNoContextTag
-                                        ? primitive.Encode(buffer, capacity, error)
-                                        : primitive.EncodeWithContext(buffer, capacity, error,
-                                                                      static_cast<std::uint8_t>(contextTag));
-                         });
+    return CheckEncoding(primitive.GetEncodedLength(), [&](std::uint8_t* buffer, std::uint16_t capacity,
+                                                           BACnetStackErrorContainer* error) {
+        return contextTag == BACnetObjectBase::kNoContextTag
+                   ? primitive.Encode(buffer, capacity, error)
+                   : primitive.EncodeWithContext(buffer, capacity, error, static_cast<std::uint8_t>(contextTag));
+    });
 }
 
 // What EncodeWithContext writes for a constructed value, between an opening

@@ -166,7 +166,8 @@ std::vector<std::vector<std::string>> CommandLines(const std::vector<std::string
 std::vector<Octets> BvlcScMessages(const std::set<Octets>& npdus) {
     const BvlcSc::Vmac vmac{0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
     const BvlcSc::Vmac peer{0x02, 0x66, 0x77, 0x88, 0x99, 0xAA};
-    const BvlcSc::Uuid uuid{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x0F, 0xED, 0xCB, 0xA9, 0x87, 0x65, 0x43, 0x21};
+    const BvlcSc::Uuid uuid{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0,
+                            0x0F, 0xED, 0xCB, 0xA9, 0x87, 0x65, 0x43, 0x21};
     const BvlcSc::HeaderOption hello{2, false, Octets{0x01}};
     const BvlcSc::HeaderOption secure{1, true, std::nullopt};
     const BvlcSc::HeaderOption proprietary{31, true, Octets{0x01, 0x02, 0x03, 0x04}};
@@ -179,8 +180,8 @@ std::vector<Octets> BvlcScMessages(const std::set<Octets>& npdus) {
         {vmac, peer, {proprietary}, {secure, proprietary}},
     };
     const std::vector<std::pair<std::uint8_t, Octets>> payloads = {
-        {0x00, {0x06, 0x00}},                                         // BVLC-Result ACK of a Connect-Request
-        {0x00, {0x02, 0x01, 0x00, 0x00, 0x07, 0x00, 0x35, 'n', 'o'}}, // NAK with details
+        {0x00, {0x06, 0x00}},                                          // BVLC-Result ACK of a Connect-Request
+        {0x00, {0x02, 0x01, 0x00, 0x00, 0x07, 0x00, 0x35, 'n', 'o'}},  // NAK with details
         {0x02, {}},
         {0x03, Text("wss://10.0.0.1:4443/ wss://[fe80::1]:4443/hub")},
         {0x04, {0x01, 0x01, 0x06, 0x40, 0x05, 0xD9}},
@@ -233,7 +234,7 @@ Octets Repeated(std::size_t count, const Octets& octets) {
 void WriteValueSeeds(Seeds& seeds, const std::set<Octets>& vectors) {
     for (const Octets& v : vectors) {
         for (const std::uint8_t s : Octets{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
-                                     0x0D, 0x10, 0x22, 0x2B}) {
+                                           0x0D, 0x10, 0x22, 0x2B}) {
             seeds.Add("PrimitiveDecodeFuzz", Octets{s} + v);
         }
         for (std::uint8_t s = 0x00; s <= 0x0A; ++s) {
@@ -241,7 +242,8 @@ void WriteValueSeeds(Seeds& seeds, const std::set<Octets>& vectors) {
         }
         seeds.Add("GenericValueDecodeFuzz", Octets{0x00} + v);
         seeds.Add("GenericValueDecodeFuzz", Octets{0x00, 0x0E} + v + Octets{0x0F});
-        for (const std::uint8_t d : Octets{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x49}) {
+        for (const std::uint8_t d :
+             Octets{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x49}) {
             seeds.Add("TypedValueDecodeFuzz", Octets{d, 0x00, 0xFF, 0x00, 0x00, 0x0E} + v + Octets{0x0F});
         }
     }
@@ -250,8 +252,10 @@ void WriteValueSeeds(Seeds& seeds, const std::set<Octets>& vectors) {
     seeds.Add("GenericValueDecodeFuzz", Octets{0x00} + Repeated(4097, {0x00}));
     seeds.Add("GenericValueDecodeFuzz", Octets{0x00} + Repeated(4097, {0x08}));
     seeds.Add("GenericValueDecodeFuzz", Octets{0x00} + Repeated(33, {0x0E}) + Repeated(33, {0x0F}));
-    seeds.Add("TypedValueDecodeFuzz", Octets{0x0E, 0x00, 0xFF, 0x00, 0x00, 0x0E} + Repeated(4097, {0x08}) + Octets{0x0F});
-    seeds.Add("TypedValueDecodeFuzz", Octets{0x00, 0x00, 0xFF, 0x00, 0x00, 0x0E} + Repeated(4097, {0x00}) + Octets{0x0F});
+    seeds.Add("TypedValueDecodeFuzz",
+              Octets{0x0E, 0x00, 0xFF, 0x00, 0x00, 0x0E} + Repeated(4097, {0x08}) + Octets{0x0F});
+    seeds.Add("TypedValueDecodeFuzz",
+              Octets{0x00, 0x00, 0xFF, 0x00, 0x00, 0x0E} + Repeated(4097, {0x00}) + Octets{0x0F});
     seeds.Add("SequenceOfDecodeFuzz", Octets{0x04} + Repeated(4097, {0x21, 0x00}));
 }
 
@@ -261,12 +265,13 @@ std::vector<std::uint8_t> FactoryDatatypes() {
     std::vector<std::uint8_t> datatypes;
     for (unsigned d = 0; d < 256; ++d) {
         const auto datatype = static_cast<std::uint8_t>(d);
-        if (datatype < Datatype::kPrimitiveCount || ZyrBACnetStack::BACnetObjectFactoryRegistry::Find(datatype) != nullptr) {
+        if (datatype < Datatype::kPrimitiveCount ||
+            ZyrBACnetStack::BACnetObjectFactoryRegistry::Find(datatype) != nullptr) {
             datatypes.push_back(datatype);
         }
     }
-    for (const std::uint8_t datatype :
-         {Datatype::kAddress, Datatype::kError, Datatype::kPropertyReference, Datatype::kPropertyValue, Datatype::kReadResult}) {
+    for (const std::uint8_t datatype : {Datatype::kAddress, Datatype::kError, Datatype::kPropertyReference,
+                                        Datatype::kPropertyValue, Datatype::kReadResult}) {
         datatypes.push_back(datatype);
     }
     return datatypes;
@@ -372,6 +377,8 @@ int main(int argc, char** argv) {
             seeds.Add("FactoryValueDecodeFuzz", Octets{datatype, 0x0F} + v);
             seeds.Add("FactoryValueDecodeFuzz", Octets{datatype, 0x0F} + v + v);
             seeds.Add("FactoryValueDecodeFuzz", Octets{datatype, 0x00, 0x0E} + v + Octets{0x0F});
+            seeds.Add("FactoryValueDecodeFuzz",
+                      Octets{datatype, 0x00, 0x0E} + v + Octets{0x0F, 0x0E} + v + Octets{0x0F});
         }
     }
 

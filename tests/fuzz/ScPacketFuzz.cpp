@@ -112,7 +112,8 @@ Outcome FuzzPacket(BACnetSCPacket& packet, const Input& input, bool allowNpduOnl
         const std::uint16_t apduAt = packet.GetDecodedNPDULength();
         FUZZ_EXPECT(apduAt < input.Length());
         if (apduAt != 0) {
-            FUZZ_EXPECT(packet.SetForwardedAPDU(input.Data() + apduAt, static_cast<std::uint16_t>(input.Length() - apduAt)));
+            FUZZ_EXPECT(
+                packet.SetForwardedAPDU(input.Data() + apduAt, static_cast<std::uint16_t>(input.Length() - apduAt)));
         }
         outcome.octets = Encode(packet, Refusal::kEither, checkRoom);
         FUZZ_EXPECT(ZyrFuzz::SameOctets(outcome.octets, input.Data(), input.Length()));

@@ -30,9 +30,12 @@ void CheckAddress(const std::optional<std::size_t>& position, std::uint8_t lengt
 std::size_t NpduPosition(const ZyrCommon::BipPacketSummary& summary) {
     switch (summary.bvlcFunction) {
         case 0x0A:
-        case 0x0B: return 4;
-        case 0x04: return 10;
-        default: return 0;
+        case 0x0B:
+            return 4;
+        case 0x04:
+            return 10;
+        default:
+            return 0;
     }
 }
 

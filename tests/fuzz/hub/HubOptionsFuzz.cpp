@@ -59,9 +59,8 @@ void CheckFileValues(const ZyrSc::ConfigFileValues& values) {
     ExpectWithin(values.scMaxHubConnections, 1, 65535);
     FUZZ_EXPECT(!values.dccPassword || values.dccPassword->size() <= ZyrSc::kMaximumDccPasswordBytes);
     for (const auto* text : {&values.deviceName, &values.logFile, &values.scCertDir, &values.scHubUri,
-                             &values.scFailoverUri, &values.dccPassword, &values.scKeyPassword,
-                             &values.httpUploadToken, &values.httpBind, &values.ipAddress, &values.httpTlsCert,
-                             &values.httpTlsKey}) {
+                             &values.scFailoverUri, &values.dccPassword, &values.scKeyPassword, &values.httpUploadToken,
+                             &values.httpBind, &values.ipAddress, &values.httpTlsCert, &values.httpTlsKey}) {
         FUZZ_EXPECT(!*text || IsTrimmed(**text));
     }
     FUZZ_EXPECT(!values.deviceName || !values.deviceName->empty());

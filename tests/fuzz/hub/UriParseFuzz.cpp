@@ -56,8 +56,7 @@ void FuzzHubUri(const std::string& uri) {
     // A host that was read between brackets (an IPv6 literal) goes back
     // between them.
     const bool bracketed = host.find_first_of(":/?#") != std::string::npos || host[0] == '[';
-    const std::string written =
-        "wss://" + (bracketed ? "[" + host + "]" : host) + ":" + std::to_string(port) + "/";
+    const std::string written = "wss://" + (bracketed ? "[" + host + "]" : host) + ":" + std::to_string(port) + "/";
     BACnetHostNPort again;
     FUZZ_EXPECT(ZyrBACnetStack::BACnetSCHubConnectorHelpers::ParseHubUri(written, again));
     FUZZ_EXPECT(HostName(again) == host && again.GetPort() == port);
