@@ -5,6 +5,11 @@ target_compile_options(zyr_project_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Wunused -Woverloaded-virtual -Wconversion -Wsign-conversion
   -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+# __FILE__ (in the stack's log lines) names a source relative to the
+# repository root, whoever built it where; debug information keeps the full
+# paths. MSVC has no such option: its builds trim the prefix with
+# /d1trimfile:<source dir>\ when they are added.
+target_compile_options(zyr_project_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(WARNINGS_AS_ERRORS)
   target_compile_options(zyr_project_options INTERFACE -Werror)
 endif()
@@ -20,13 +25,17 @@ if(FUZZ)
   target_link_options(zyr_project_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# zyr_library(NAME DIR [EXCLUDE regex...])
-# A static library of every .cpp below DIR (recursively); new files are picked
-# up at the next build without touching a CMakeLists. A folder that has no
-# sources yet gives an interface library, so dependants link all the same.
-function(zyr_library NAME DIR)
+# zyr_library(NAME DIR... [EXCLUDE regex...])
+# A static library of every .cpp below the DIRs (recursively); new files are
+# picked up at the next build without touching a CMakeLists. Folders that have
+# no sources yet give an interface library, so dependants link all the same.
+function(zyr_library NAME)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${DIR}/*.cpp)
+  set(_srcs)
+  foreach(_dir IN LISTS ARG_UNPARSED_ARGUMENTS)
+    file(GLOB_RECURSE _dir_srcs CONFIGURE_DEPENDS ${_dir}/*.cpp)
+    list(APPEND _srcs ${_dir_srcs})
+  endforeach()
   foreach(_re IN LISTS ARG_EXCLUDE)
     list(FILTER _srcs EXCLUDE REGEX "${_re}")
   endforeach()

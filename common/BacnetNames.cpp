@@ -1,7 +1,10 @@
 #include "common/BacnetNames.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <iterator>
+#include <string_view>
 
 namespace ZyrCommon {
 
@@ -66,17 +69,82 @@ constexpr const char* kAbortReasons[] = {
     "apdu-too-long",
 };
 
-constexpr NumberName kObjectTypes[] = {
-#define ZYR_OBJECT_TYPE(number, name) {number, name},
-#include "common/ObjectTypeNames.def"
-#undef ZYR_OBJECT_TYPE
+// The rows of the stack's object type and property tables, withdrawn values
+// included: their names stand in the standard's form, "analogInput".
+struct TableRow {
+    std::uint32_t number;
+    std::string_view name;
 };
 
-constexpr NumberName kProperties[] = {
-#define ZYR_PROPERTY(number, name) {number, name},
-#include "common/PropertyNames.def"
-#undef ZYR_PROPERTY
+#define BACNET_ENUMERATION_BEGIN(Class)
+#define BACNET_ENUM_VALUE(identifier, value, name) {value, name},
+#define BACNET_ENUM_WITHDRAWN(identifier, value, name) {value, name},
+#define BACNET_ENUMERATION_END(Class)
+constexpr TableRow kObjectTypeRows[] = {
+#include "stack/enums/BACnetObjectType.def"
 };
+constexpr TableRow kPropertyRows[] = {
+#include "stack/enums/BACnetPropertyIdentifier.def"
+};
+#undef BACNET_ENUMERATION_END
+#undef BACNET_ENUM_WITHDRAWN
+#undef BACNET_ENUM_VALUE
+#undef BACNET_ENUMERATION_BEGIN
+
+// The printed form of a name: each word capitalised and the words joined by
+// "_", where a capital letter starts a word ("analogInput" prints as
+// "Analog_Input").
+constexpr bool IsCapital(char ch) { return ch >= 'A' && ch <= 'Z'; }
+
+constexpr char Capitalised(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// The octets of a printed name with its terminating null.
+constexpr std::size_t PrintedSize(std::string_view name) {
+    return name.size() + 1 + static_cast<std::size_t>(std::count_if(name.begin() + 1, name.end(), IsCapital));
+}
+
+template <std::size_t kCount>
+constexpr std::size_t PrintedSize(const TableRow (&rows)[kCount]) {
+    std::size_t size = 0;
+    for (const TableRow& row : rows) {
+        size += PrintedSize(row.name);
+    }
+    return size;
+}
+
+// A table's numbers, in ascending order, and their printed names, one after
+// another in `text`.
+template <std::size_t kCount, std::size_t kTextSize>
+struct PrintedTable {
+    std::array<std::uint32_t, kCount> numbers{};
+    std::array<std::size_t, kCount> offsets{};
+    std::array<char, kTextSize> text{};
+};
+
+template <const auto& kRows>
+constexpr auto PrintedTableOf() {
+    PrintedTable<std::size(kRows), PrintedSize(kRows)> table{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        const std::string_view name = kRows[i].name;
+        table.numbers[i] = kRows[i].number;
+        table.offsets[i] = at;
+        table.text[at++] = Capitalised(name.front());
+        for (const char ch : name.substr(1)) {
+            if (IsCapital(ch)) {
+                table.text[at++] = '_';
+            }
+            table.text[at++] = ch;
+        }
+        table.text[at++] = '\0';
+    }
+    return table;
+}
+
+constexpr auto kObjectTypes = PrintedTableOf<kObjectTypeRows>();
+constexpr auto kProperties = PrintedTableOf<kPropertyRows>();
+static_assert(std::is_sorted(kObjectTypes.numbers.begin(), kObjectTypes.numbers.end()));
+static_assert(std::is_sorted(kProperties.numbers.begin(), kProperties.numbers.end()));
 
 template <std::size_t N>
 const char* Indexed(const char* const (&table)[N], std::uint32_t index) {
@@ -90,6 +158,15 @@ const char* Sorted(const NumberName (&table)[N], std::uint32_t number) {
         std::begin(table), std::end(table), number,
         [](const NumberName& entry, std::uint32_t wanted) { return entry.number < wanted; });
     return found != std::end(table) && found->number == number ? found->name : nullptr;
+}
+
+template <class Table>
+const char* PrintedName(const Table& table, std::uint32_t number) {
+    const auto found = std::lower_bound(table.numbers.begin(), table.numbers.end(), number);
+    if (found == table.numbers.end() || *found != number) {
+        return nullptr;
+    }
+    return table.text.data() + table.offsets[static_cast<std::size_t>(found - table.numbers.begin())];
 }
 
 }  // namespace
@@ -115,10 +192,8 @@ const char* RejectReasonName(std::uint8_t reason) { return Indexed(kRejectReason
 
 const char* AbortReasonName(std::uint8_t reason) { return Indexed(kAbortReasons, reason); }
 
-const char* ObjectTypeName(std::uint32_t objectType) { return Sorted(kObjectTypes, objectType); }
+const char* ObjectTypeName(std::uint32_t objectType) { return PrintedName(kObjectTypes, objectType); }
 
-const char* PropertyName(std::uint32_t propertyIdentifier) {
-    return Sorted(kProperties, propertyIdentifier);
-}
+const char* PropertyName(std::uint32_t propertyIdentifier) { return PrintedName(kProperties, propertyIdentifier); }
 
 }  // namespace ZyrCommon

@@ -12,15 +12,15 @@ std::uint32_t ReadDeviceIdOption(int argc, const char* const argv[], std::uint32
         return defaultInstance;
     }
     std::uint32_t instance = defaultInstance;
-    ForEachOptionValue(argc, argv, "--deviceID", [&](const char* text) {
+    ForEachOptionValue(argc, argv, kDeviceIdOption, [&](const char* text) {
         const std::optional<unsigned long> value = text[0] != '\0' ? ParseUnsignedDecimal(text)
                                                                    : std::nullopt;
         if (value && *value <= kMaximumDeviceInstance) {
             instance = static_cast<std::uint32_t>(*value);
             return true;
         }
-        std::printf("Warning: ignoring invalid --deviceID \"%s\" (want 0..%u); using %u.\n", text,
-                    kMaximumDeviceInstance, defaultInstance);
+        std::printf("Warning: ignoring invalid %s \"%s\" (want 0..%u); using %u.\n", kDeviceIdOption,
+                    text, kMaximumDeviceInstance, defaultInstance);
         return false;
     });
     return instance;

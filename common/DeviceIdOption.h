@@ -4,6 +4,8 @@
 
 namespace ZyrCommon {
 
+// The option that gives the device instance, and its largest value.
+inline constexpr const char* kDeviceIdOption = "--deviceID";
 inline constexpr std::uint32_t kMaximumDeviceInstance = 4194302;
 
 // The device instance given with --deviceID: the first value that is a whole

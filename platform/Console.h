@@ -37,8 +37,9 @@ public:
     // The next key press when one is waiting, else nothing. Never waits.
     virtual std::optional<KeyPress> ReadKey() = 0;
 
-    // Reads one line from the console input without showing what is typed.
-    // The line end is not part of the result. False at the end of the input.
+    // Reads one line from the console input without showing what is typed,
+    // after flushing standard output (so a prompt written there shows). The
+    // line end is not part of the result. False at the end of the input.
     virtual bool ReadLineWithoutEcho(std::string& line) = 0;
 };
 

@@ -2,8 +2,6 @@
 
 #include <openssl/crypto.h>
 
-#include <cstring>
-
 namespace ZyrSc {
 namespace {
 
@@ -25,13 +23,9 @@ const char* KeyPassword() {
     return held.empty() ? nullptr : held.c_str();
 }
 
-int PemPasswordCallback(char* buffer, int size, int /*rwflag*/, void* /*userData*/) {
-    const std::string& held = HeldPassword();
-    if (held.empty() || buffer == nullptr || size < 1 || held.size() >= static_cast<std::size_t>(size)) {
-        return 0;
-    }
-    std::memcpy(buffer, held.c_str(), held.size() + 1);
-    return static_cast<int>(held.size());
+int PemPasswordCallback(char* buffer, int size, int rwflag, void* /*userData*/) {
+    HeldKeyPassword held;
+    return PemPasswordFromSource(buffer, size, rwflag, static_cast<KeyPasswordSource*>(&held));
 }
 
 }  // namespace ZyrSc

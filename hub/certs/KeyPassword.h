@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "hub/certs/KeyPasswordSource.h"
+
 // The password of the hub's private key, held for the TLS set-ups once the
 // key has been unlocked.
 namespace ZyrSc {
@@ -17,5 +19,11 @@ const char* KeyPassword();
 // copying it, zero-terminated, into `buffer`; 0 when none is held, the buffer
 // is missing or too small.
 int PemPasswordCallback(char* buffer, int size, int rwflag, void* userData);
+
+// The held password as a source for the TLS set-ups.
+class HeldKeyPassword final : public KeyPasswordSource {
+public:
+    const char* Password() const override { return KeyPassword(); }
+};
 
 }  // namespace ZyrSc

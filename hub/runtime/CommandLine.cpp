@@ -1,70 +1,60 @@
 #include "hub/runtime/CommandLine.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "common/NumericText.h"
 #include "common/OptionScan.h"
+#include "hub/runtime/HubOption.h"
 
 namespace ZyrSc {
 
 namespace {
 
-constexpr std::string_view kValuedOptionNames[] = {
-    "--deviceID",       "--sc-port",          "--sc-cert-dir",
-    "--sc-hub-uri",     "--sc-failover-uri",  "--http-port",
-    "--http-bind",      "--http-tls-cert",    "--http-tls-key",
-    "--sc-max-hub-connections", "--sc-rate-limit", "--sc-rate-limit-total",
-    "--device-name",    "--sc-network-number", "--log-file",
-    "--log-max-size-mb", "--log-max-files",   "--config",
-    "--cert-hub-uri",   "--import-cari",      "--sc-keylog-file",
-    "--inspect",        "--ip-address",
-};
-constexpr std::string_view kOnOffOptionNames[] = {
-    "--http-tls", "--sc-accept-hub-without-hello", "--sc-accept-device-without-hello"};
-constexpr std::string_view kRemovedOptionNames[] = {"--port", "--bacnet-ip", "--ip-network-number"};
-constexpr std::string_view kFlagNames[] = {
-    "--generate-csr", "--migrate-certs", "--xml",     "--xmlLog",  "--service",
-    "--install-service", "--uninstall-service", "--help", "-h", "/?",
-    "--version",      "--no-update-check",
-};
-constexpr std::string_view kSecretOptionNames[] = {"--dcc-password", "--sc-key-password",
-                                                   "--http-upload-token"};
-
-bool InTable(std::span<const std::string_view> table, std::string_view argument) {
-    return std::find(table.begin(), table.end(), argument) != table.end();
+// The command-line names of the options that `pick` chooses, in table order.
+template <bool (*pick)(const HubOptionInfo&)>
+constexpr auto CommandLineNamesWhere() {
+    std::array<std::string_view, static_cast<std::size_t>(std::ranges::count_if(kHubOptions, pick))>
+        names{};
+    std::size_t next = 0;
+    for (const HubOptionInfo& option : kHubOptions) {
+        if (pick(option)) {
+            names[next++] = option.commandLine;
+        }
+    }
+    return names;
 }
+
+template <OptionKind kind>
+constexpr bool IsKind(const HubOptionInfo& option) {
+    return option.kind == kind;
+}
+
+constexpr bool IsFlag(const HubOptionInfo& option) {
+    return option.kind == OptionKind::Flag ||
+           (option.kind == OptionKind::OneShot && !TakesValue(option));
+}
+
+constexpr auto kValuedOptionNames = CommandLineNamesWhere<TakesValue>();
+constexpr auto kOnOffOptionNames = CommandLineNamesWhere<IsKind<OptionKind::OnOff>>();
+constexpr auto kRemovedOptionNames = CommandLineNamesWhere<IsKind<OptionKind::Removed>>();
+constexpr auto kFlagNames = CommandLineNamesWhere<IsFlag>();
+constexpr auto kSecretOptionNames = CommandLineNamesWhere<IsKind<OptionKind::Secret>>();
 
 bool StartsWithDashes(const char* text) { return text[0] == '-' && text[1] == '-'; }
 
-// The secret option an argument names, alone or as "--name=value".
-std::string_view SecretOptionOf(std::string_view argument) {
-    for (std::string_view secret : kSecretOptionNames) {
-        if (argument.substr(0, secret.size()) == secret &&
-            (argument.size() == secret.size() || argument[secret.size()] == '=')) {
-            return secret;
-        }
+// The option an argument names: exactly, or a secret as "--name=value".
+const HubOptionInfo* OptionOfArgument(std::string_view argument) {
+    if (const HubOptionInfo* option = FindCommandLineOption(argument)) {
+        return option;
     }
-    return {};
-}
-
-// The scan of the signed readers: the first value within the range wins.
-std::uint16_t ReadSignedRangedOption(int argc, const char* const argv[], const char* name,
-                                     long minimum, std::uint16_t defaultValue) {
-    std::uint16_t result = defaultValue;
-    ZyrCommon::ForEachOptionValue(argc, argv, name, [&](const char* text) {
-        const std::optional<long> value = ZyrCommon::ParseSignedDecimal(text);
-        if (value && *value >= minimum && *value <= 65535) {
-            result = static_cast<std::uint16_t>(*value);
-            return true;
-        }
-        std::printf("Warning: ignoring invalid %s \"%s\" (want %ld..65535); using %u.\n", name, text,
-                    minimum, defaultValue);
-        return false;
-    });
-    return result;
+    const std::size_t equals = argument.find('=');
+    const HubOptionInfo* option =
+        equals == std::string_view::npos ? nullptr : FindCommandLineOption(argument.substr(0, equals));
+    return option != nullptr && option->kind == OptionKind::Secret ? option : nullptr;
 }
 
 }  // namespace
@@ -79,48 +69,51 @@ bool ValidateCommandLine(int argc, const char* const argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool hasNext = i + 1 < argc;
-
-        // Secrets never on the command line: they would show in process
-        // listings. The value, if any, is not repeated.
-        if (const std::string_view secret = SecretOptionOf(argument); !secret.empty()) {
-            const std::string_view key = secret.substr(2);
-            std::fprintf(stderr,
-                         "Error: %.*s is not accepted on the command line (it would show in "
-                         "process listings). Set %.*s in a --config file instead.\n",
-                         static_cast<int>(secret.size()), secret.data(),
-                         static_cast<int>(key.size()), key.data());
+        const HubOptionInfo* option = OptionOfArgument(argument);
+        if (option == nullptr) {
+            std::fprintf(stderr, "Error: unknown %s \"%s\" - see --help.\n",
+                         argument.substr(0, 1) == "-" ? "option" : "argument", argv[i]);
             return false;
         }
-        if (InTable(kRemovedOptions, argument)) {
-            const bool takesValue = hasNext && !StartsWithDashes(argv[i + 1]);
-            std::fprintf(stderr,
-                         "Warning: ignoring %s%s%s - BACnet/IP was removed in version 1.1.0; the hub "
-                         "is reachable only over BACnet/SC. Remove it from the command line.\n",
-                         argv[i], takesValue ? " " : "", takesValue ? argv[i + 1] : "");
-            i += takesValue ? 1 : 0;
-            continue;
-        }
-        if (InTable(kValuedOptions, argument)) {
-            if (!hasNext || StartsWithDashes(argv[i + 1])) {
-                std::fprintf(stderr, "Error: %s needs a value.\n", argv[i]);
+        switch (option->kind) {
+            case OptionKind::Secret:
+                // Secrets never on the command line: they would show in
+                // process listings. The value, if any, is not repeated.
+                std::fprintf(stderr,
+                             "Error: %s is not accepted on the command line (it would show in "
+                             "process listings). Set %s in a --config file instead.\n",
+                             option->commandLine, option->fileKey);
                 return false;
+            case OptionKind::Removed: {
+                const bool takesValue = hasNext && !StartsWithDashes(argv[i + 1]);
+                std::fprintf(stderr,
+                             "Warning: ignoring %s%s%s - BACnet/IP was removed in version 1.1.0; "
+                             "the hub is reachable only over BACnet/SC. Remove it from the "
+                             "command line.\n",
+                             argv[i], takesValue ? " " : "", takesValue ? argv[i + 1] : "");
+                i += takesValue ? 1 : 0;
+                break;
             }
-            ++i;
-            continue;
-        }
-        if (InTable(kOnOffOptions, argument)) {
-            bool ignored = false;
-            if (hasNext && ParseOnOff(argv[i + 1], ignored)) {
+            case OptionKind::OnOff: {
+                bool ignored = false;
+                if (hasNext && ParseOnOff(argv[i + 1], ignored)) {
+                    ++i;
+                }
+                break;
+            }
+            case OptionKind::Value:
+            case OptionKind::OneShot:
+            case OptionKind::Flag:
+                if (!TakesValue(*option)) {
+                    break;
+                }
+                if (!hasNext || StartsWithDashes(argv[i + 1])) {
+                    std::fprintf(stderr, "Error: %s needs a value.\n", argv[i]);
+                    return false;
+                }
                 ++i;
-            }
-            continue;
+                break;
         }
-        if (InTable(kFlags, argument)) {
-            continue;
-        }
-        std::fprintf(stderr, "Error: unknown %s \"%s\" - see --help.\n",
-                     argument.substr(0, 1) == "-" ? "option" : "argument", argv[i]);
-        return false;
     }
     return true;
 }
@@ -189,14 +182,30 @@ int ReadRangedOption(int argc, const char* const argv[], const char* name, unsig
     return result;
 }
 
+std::uint16_t ReadSignedRangedOption(int argc, const char* const argv[], const char* name,
+                                     long minimum, long maximum, std::uint16_t defaultValue) {
+    std::uint16_t result = defaultValue;
+    ZyrCommon::ForEachOptionValue(argc, argv, name, [&](const char* text) {
+        const std::optional<long> value = ZyrCommon::ParseSignedDecimal(text);
+        if (value && *value >= minimum && *value <= maximum) {
+            result = static_cast<std::uint16_t>(*value);
+            return true;
+        }
+        std::printf("Warning: ignoring invalid %s \"%s\" (want %ld..%ld); using %u.\n", name, text,
+                    minimum, maximum, defaultValue);
+        return false;
+    });
+    return result;
+}
+
 std::uint16_t ReadU16Option(int argc, const char* const argv[], const char* name,
                             std::uint16_t defaultValue) {
-    return ReadSignedRangedOption(argc, argv, name, 0, defaultValue);
+    return ReadSignedRangedOption(argc, argv, name, 0, 65535, defaultValue);
 }
 
 std::uint16_t ReadPortOption(int argc, const char* const argv[], const char* name,
                              std::uint16_t defaultValue) {
-    return ReadSignedRangedOption(argc, argv, name, 1, defaultValue);
+    return ReadSignedRangedOption(argc, argv, name, 1, 65535, defaultValue);
 }
 
 }  // namespace ZyrSc

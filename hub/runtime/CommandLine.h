@@ -7,8 +7,9 @@
 
 namespace ZyrSc {
 
-// The option tables, searched in this order by ValidateCommandLine. Names
-// match exactly (case-sensitive, the whole argument).
+// The option names of each command-line grammar, taken from
+// hub/runtime/HubOptions.def. Names match exactly (case-sensitive, the whole
+// argument).
 // Options followed by a value.
 extern const std::span<const std::string_view> kValuedOptions;
 // On/off options; the value (on, off, true, false, yes, no, 1, 0) may be left out.
@@ -44,13 +45,17 @@ bool ReadOnOffOption(int argc, const char* const argv[], const char* name, bool 
 int ReadRangedOption(int argc, const char* const argv[], const char* name, unsigned minimum,
                      unsigned maximum, int defaultValue);
 
-// The first value of `name` that is a whole signed decimal number of
-// 0..65535; others are warned about with the default that stands.
+// The first value of `name` that is a whole signed decimal number within
+// minimum..maximum (a range within 0..65535); others are warned about with
+// the default that stands.
+std::uint16_t ReadSignedRangedOption(int argc, const char* const argv[], const char* name,
+                                     long minimum, long maximum, std::uint16_t defaultValue);
+
+// The same within 0..65535.
 std::uint16_t ReadU16Option(int argc, const char* const argv[], const char* name,
                             std::uint16_t defaultValue);
 
-// A port or connection limit: the same as ReadU16Option within 1..65535
-// (--sc-port, --http-port, --sc-max-hub-connections).
+// A port or connection limit: the same as ReadU16Option within 1..65535.
 std::uint16_t ReadPortOption(int argc, const char* const argv[], const char* name,
                              std::uint16_t defaultValue);
 

@@ -2,159 +2,90 @@
 
 #include <cctype>
 #include <fstream>
-#include <variant>
+#include <type_traits>
 
 #include "common/NumericText.h"
 #include "hub/runtime/CommandLine.h"
-#include "hub/runtime/HubSettings.h"
-#include "hub/runtime/LogMessage.h"
+#include "hub/log/LogMessage.h"
+#include "hub/runtime/HubOption.h"
 #include "platform/FileSecurity.h"
 
 namespace ZyrSc {
 
 namespace {
 
-enum class KeyKind {
-    Number,
-    Text,             // present also when empty
-    TextUnlessEmpty,  // an empty value leaves the key absent
-    OnOff,
-    Removed,
-    Password,         // text of at most kMaximumDccPasswordBytes; longer is fatal
-};
-
-using V = ConfigFileValues;
-using Field = std::variant<std::monostate, std::optional<std::string> V::*,
-                           std::optional<std::uint32_t> V::*, std::optional<std::uint16_t> V::*,
-                           std::optional<bool> V::*>;
-
-struct KeyRule {
-    std::string_view key;
-    KeyKind kind;
-    unsigned long minimum;
-    unsigned long maximum;
-    Field field;
-};
-
-const KeyRule kKeyRules[] = {
-    {"device-id", KeyKind::Number, 0, 4194302, &V::deviceId},
-    {"port", KeyKind::Removed, 0, 0, {}},
-    {"bacnet-ip", KeyKind::Removed, 0, 0, {}},
-    {"ip-network-number", KeyKind::Removed, 0, 0, {}},
-    {"device-name", KeyKind::TextUnlessEmpty, 0, 0, &V::deviceName},
-    {"sc-network-number", KeyKind::Number, 1, 65534, &V::scNetworkNumber},
-    {"log-file", KeyKind::TextUnlessEmpty, 0, 0, &V::logFile},
-    {"log-max-size-mb", KeyKind::Number, 1, kMaximumLogMaxSizeMb, &V::logMaxSizeMb},
-    {"log-max-files", KeyKind::Number, 0, kMaximumLogMaxFiles, &V::logMaxFiles},
-    {"sc-port", KeyKind::Number, 1, 65535, &V::scPort},
-    {"sc-cert-dir", KeyKind::Text, 0, 0, &V::scCertDir},
-    {"sc-hub-uri", KeyKind::Text, 0, 0, &V::scHubUri},
-    {"sc-failover-uri", KeyKind::Text, 0, 0, &V::scFailoverUri},
-    {"dcc-password", KeyKind::Password, 0, 0, &V::dccPassword},
-    {"sc-key-password", KeyKind::Text, 0, 0, &V::scKeyPassword},
-    {"http-upload-token", KeyKind::Text, 0, 0, &V::httpUploadToken},
-    {"http-port", KeyKind::Number, 1, 65535, &V::httpPort},
-    {"http-bind", KeyKind::Text, 0, 0, &V::httpBind},
-    {"ip-address", KeyKind::Text, 0, 0, &V::ipAddress},
-    {"http-tls", KeyKind::OnOff, 0, 0, &V::httpTls},
-    {"http-tls-cert", KeyKind::Text, 0, 0, &V::httpTlsCert},
-    {"http-tls-key", KeyKind::Text, 0, 0, &V::httpTlsKey},
-    {"sc-max-hub-connections", KeyKind::Number, 1, 65535, &V::scMaxHubConnections},
-    {"sc-rate-limit", KeyKind::Number, 0, 65535, &V::scRateLimit},
-    {"sc-rate-limit-total", KeyKind::Number, 0, 65535, &V::scRateLimitTotal},
-    {"sc-accept-hub-without-hello", KeyKind::OnOff, 0, 0, &V::scAcceptHubWithoutHello},
-    {"sc-accept-device-without-hello", KeyKind::OnOff, 0, 0, &V::scAcceptDeviceWithoutHello},
-    {"check-for-updates", KeyKind::OnOff, 0, 0, &V::checkForUpdates},
-};
-
-const KeyRule* FindKeyRule(std::string_view key) {
-    for (const KeyRule& rule : kKeyRules) {
-        if (rule.key == key) {
-            return &rule;
-        }
-    }
-    return nullptr;
-}
-
 // Text from a line that is about to be repeated in a warning. A line that
 // starts with the name of a secret keeps only that name, so a password
 // written without "=" never reaches the log.
 std::string ShownText(const std::string& text) {
-    for (std::string_view secretOption : kFileOnlySecretOptions) {
-        const std::string_view key = secretOption.substr(2);
-        if (text.compare(0, key.size(), key) == 0) {
+    for (const HubOptionInfo& option : kHubOptions) {
+        const std::string_view key = option.fileKey;
+        if (option.kind == OptionKind::Secret && text.compare(0, key.size(), key) == 0) {
             return std::string(key) + " <hidden>";
         }
     }
     return text;
 }
 
-void StoreNumber(ConfigFileValues& values, const KeyRule& rule, unsigned long number) {
-    if (auto* u32 = std::get_if<std::optional<std::uint32_t> V::*>(&rule.field)) {
-        values.**u32 = static_cast<std::uint32_t>(number);
-    } else if (auto* u16 = std::get_if<std::optional<std::uint16_t> V::*>(&rule.field)) {
-        values.**u16 = static_cast<std::uint16_t>(number);
+// Checks one value of `option` and keeps it in `field`; false when the
+// value is fatal (`error` then says why).
+template <typename T>
+bool StoreValue(const HubOptionInfo& option, const std::string& path, int lineNumber,
+                const std::string& key, const std::string& value, std::optional<T>& field,
+                std::string& error) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (option.check == OptionCheck::Password && value.size() > option.maximum) {
+            error = "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " is " +
+                    std::to_string(value.size()) + " characters; BACnet allows at most " +
+                    std::to_string(option.maximum) +
+                    " (DeviceCommunicationControl / ReinitializeDevice password).";
+            return false;
+        }
+        if (option.check != OptionCheck::TextUnlessEmpty || !value.empty()) {
+            field = value;
+        }
+    } else if constexpr (std::is_same_v<T, bool>) {
+        bool flag = false;
+        if (ParseConfigBool(key, value, flag)) {
+            field = flag;
+        }
+    } else {
+        const std::optional<unsigned long> number = ZyrCommon::ParseUnsignedDecimal(value.c_str());
+        if (!number || *number < option.minimum || *number > option.maximum) {
+            LogMessage(kLogWarning, "config file: ignoring \"%s = %s\" (want %u..%u).", key.c_str(),
+                       value.c_str(), option.minimum, option.maximum);
+        } else {
+            field = static_cast<T>(*number);
+        }
     }
-}
-
-void StoreText(ConfigFileValues& values, const KeyRule& rule, const std::string& text) {
-    values.*std::get<std::optional<std::string> V::*>(rule.field) = text;
+    return true;
 }
 
 // Applies one key = value line; false when the value is fatal.
 bool ApplyLine(const std::string& path, int lineNumber, const std::string& key,
                const std::string& value, ConfigFileValues& values) {
-    const KeyRule* rule = FindKeyRule(key);
-    if (rule == nullptr) {
+    const HubOptionInfo* option = FindFileKey(key);
+    if (option == nullptr) {
         LogMessage(kLogWarning, "config file %s:%d: ignoring unrecognised key \"%s\".", path.c_str(),
                    lineNumber, ShownText(key).c_str());
         return true;
     }
-    switch (rule->kind) {
-        case KeyKind::Removed:
-            LogMessage(kLogWarning,
-                       "config file %s:%d: ignoring \"%s\" - BACnet/IP was removed in version "
-                       "1.1.0; the hub is reachable only over BACnet/SC. Delete this line.",
-                       path.c_str(), lineNumber, key.c_str());
-            break;
-        case KeyKind::Number: {
-            const std::optional<unsigned long> number = ZyrCommon::ParseUnsignedDecimal(value.c_str());
-            if (!number || *number < rule->minimum || *number > rule->maximum) {
-                LogMessage(kLogWarning, "config file: ignoring \"%s = %s\" (want %lu..%lu).",
-                           key.c_str(), value.c_str(), rule->minimum, rule->maximum);
-            } else {
-                StoreNumber(values, *rule, *number);
-            }
-            break;
-        }
-        case KeyKind::TextUnlessEmpty:
-            if (!value.empty()) {
-                StoreText(values, *rule, value);
-            }
-            break;
-        case KeyKind::Text:
-            StoreText(values, *rule, value);
-            break;
-        case KeyKind::Password:
-            if (value.size() > kMaximumDccPasswordBytes) {
-                values.error = "config file " + path + ":" + std::to_string(lineNumber) +
-                               ": dcc-password is " + std::to_string(value.size()) +
-                               " characters; BACnet allows at most " +
-                               std::to_string(kMaximumDccPasswordBytes) +
-                               " (DeviceCommunicationControl / ReinitializeDevice password).";
-                return false;
-            }
-            StoreText(values, *rule, value);
-            break;
-        case KeyKind::OnOff: {
-            bool flag = false;
-            if (ParseConfigBool(key, value, flag)) {
-                values.*std::get<std::optional<bool> V::*>(rule->field) = flag;
-            }
-            break;
-        }
+    if (option->kind == OptionKind::Removed) {
+        LogMessage(kLogWarning,
+                   "config file %s:%d: ignoring \"%s\" - BACnet/IP was removed in version "
+                   "1.1.0; the hub is reachable only over BACnet/SC. Delete this line.",
+                   path.c_str(), lineNumber, key.c_str());
+        return true;
     }
-    return true;
+    switch (option->id) {
+#define ZYR_HUB_FILE_OPTION(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
+                            Value, Group, Layout, Help)                                            \
+    case HubOption::Id:                                                                            \
+        return StoreValue(*option, path, lineNumber, key, value, values.Field, values.error);
+#include "hub/runtime/HubOptions.def"
+        default:
+            return true;
+    }
 }
 
 bool IsSetAndNotEmpty(const std::optional<std::string>& value) { return value && !value->empty(); }
@@ -197,7 +128,7 @@ void WarnAfterParse(const std::string& path, const ConfigFileValues& values) {
 }  // namespace
 
 std::string FindConfigOption(int argc, const char* const argv[]) {
-    return ReadStringOption(argc, argv, "--config");
+    return ReadStringOption(argc, argv, CommandLineName(HubOption::Config));
 }
 
 std::string Trim(std::string_view text) {

@@ -7,36 +7,16 @@
 
 namespace ZyrSc {
 
-// What one configuration file said. A key that the file did not set (or set
-// to a refused value) is empty.
+// What one configuration file said: one member for each key of
+// hub/runtime/HubOptions.def that is kept. A key that the file did not set
+// (or set to a refused value) is empty.
 struct ConfigFileValues {
     std::string error;  // set only when a fatal value stopped the parse
 
-    std::optional<std::uint32_t> deviceId;
-    std::optional<std::string> deviceName;
-    std::optional<std::uint16_t> scNetworkNumber;
-    std::optional<std::string> logFile;
-    std::optional<std::uint32_t> logMaxSizeMb;
-    std::optional<std::uint32_t> logMaxFiles;
-    std::optional<std::uint16_t> scPort;
-    std::optional<std::string> scCertDir;
-    std::optional<std::string> scHubUri;
-    std::optional<std::string> scFailoverUri;
-    std::optional<std::string> dccPassword;
-    std::optional<std::string> scKeyPassword;
-    std::optional<std::string> httpUploadToken;
-    std::optional<std::uint16_t> httpPort;
-    std::optional<std::string> httpBind;
-    std::optional<std::string> ipAddress;
-    std::optional<bool> httpTls;
-    std::optional<std::string> httpTlsCert;
-    std::optional<std::string> httpTlsKey;
-    std::optional<std::uint16_t> scMaxHubConnections;
-    std::optional<std::uint16_t> scRateLimit;
-    std::optional<std::uint16_t> scRateLimitTotal;
-    std::optional<bool> scAcceptHubWithoutHello;
-    std::optional<bool> scAcceptDeviceWithoutHello;
-    std::optional<bool> checkForUpdates;
+#define ZYR_HUB_FILE_OPTION(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
+                            Value, Group, Layout, Help)                                            \
+    std::optional<Type> Field;
+#include "hub/runtime/HubOptions.def"
 };
 
 // The path after the first --config; empty when there is none.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hub/runtime/LogMessage.h"
+#include "hub/log/LogMessage.h"
 
 namespace ZyrSc {
 

@@ -41,40 +41,18 @@ struct HubSettings {
     std::string modelName = kProductName;
     std::uint32_t vendorIdentifier = kVendorIdentifier;
 
-    std::uint32_t deviceInstance = kDefaultDeviceInstance;  // device-id / --deviceID
-    std::string deviceName = kProductName;                  // 1 to 128 bytes of UTF-8
-    std::uint16_t scNetworkNumber = 0;                      // 0 = not set, else 1..65534
+    // The values of the options, one member for each setting row of
+    // hub/runtime/HubOptions.def.
+#define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
+                        Member, Default, Value, Group, Layout, Help)                          \
+    Type Member = Default;
+#include "hub/runtime/HubOptions.def"
 
-    std::uint16_t scPort = kDefaultScPort;
-    std::string certDir = kDefaultCertDir;
-    std::string acceptUri;    // derived: wss://0.0.0.0:<scPort>/
-    std::string hubUri;       // non-empty switches the hub connector on
-    std::string failoverUri;  // used only with hubUri
-    std::uint16_t maxHubConnections = kDefaultMaxHubConnections;
-    std::uint16_t rateLimitPerAddress = kDefaultRateLimitPerAddress;  // 0 = no limit
-    std::uint16_t rateLimitTotal = kDefaultRateLimitTotal;            // 0 = no limit
-    bool acceptHubWithoutHello = false;
-    bool acceptDeviceWithoutHello = false;
-
-    std::string dccPassword;  // file only; empty = no password needed
-    std::string uploadToken;  // file only; empty = certificate upload disabled
-
-    std::uint16_t httpPort = kDefaultHttpPort;
-    std::string httpBind = kDefaultHttpBind;
-    bool httpTls = false;
-    std::string httpTlsCert;  // empty = the hub's operational certificate
-    std::string httpTlsKey;   // empty = the hub's private key
-
-    std::string ipAddress;  // IPv4 address or adapter name to advertise
+    std::string acceptUri;  // derived: wss://0.0.0.0:<scPort>/
     bool adapterChosen = false;
     std::uint32_t adapterAddress = 0;
     std::uint32_t adapterMask = 0;
 
-    std::string logFile;  // empty = no log file
-    unsigned logMaxSizeMb = kDefaultLogMaxSizeMb;
-    unsigned logMaxFiles = kDefaultLogMaxFiles;
-
-    bool checkForUpdates = true;
     std::string updateBaseUrl;
     std::string stackVersion;
     std::string crlPath;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "hub/runtime/Utf8.h"
+#include "hub/log/Utf8.h"
 
 namespace ZyrSc {
 

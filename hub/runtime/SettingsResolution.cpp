@@ -1,118 +1,138 @@
 #include "hub/runtime/SettingsResolution.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <type_traits>
 
 #include "common/DeviceIdOption.h"
 #include "hub/runtime/CommandLine.h"
+#include "hub/runtime/HubOption.h"
 #include "hub/runtime/TextFunctions.h"
 
 namespace ZyrSc {
 
 namespace {
 
-// A text option: the command line when given there (not empty), else the
-// file's value when present, else what stands.
-void ApplyText(int argc, const char* const argv[], const char* option,
-               const std::optional<std::string>& fileValue, std::string& setting) {
-    std::string given = ReadStringOption(argc, argv, option);
-    if (!given.empty()) {
-        setting = std::move(given);
-    } else if (fileValue) {
-        setting = *fileValue;
+template <typename T>
+T FileOr(const std::optional<T>& fileValue, T standing) {
+    return fileValue ? *fileValue : standing;
+}
+
+// One setting: a valid command-line value, else the file's value, else what
+// stands (the default, for the record the start-up fills). An empty text on
+// the command line counts as not given; the numeric readers fall back to the
+// file's value and name it in their warning.
+template <typename T>
+void Resolve(const HubOptionInfo& option, int argc, const char* const argv[],
+             const std::optional<T>& fileValue, T& setting) {
+    const char* name = option.commandLine;
+    if constexpr (std::is_same_v<T, std::string>) {
+        std::string given =
+            option.kind == OptionKind::Secret ? std::string() : ReadStringOption(argc, argv, name);
+        if (!given.empty()) {
+            setting = std::move(given);
+        } else if (fileValue &&
+                   (option.check != OptionCheck::TextDefaultWhenEmpty || !fileValue->empty())) {
+            setting = *fileValue;
+        }
+    } else if constexpr (std::is_same_v<T, bool>) {
+        const bool standing = FileOr(fileValue, setting);
+        setting = option.check == OptionCheck::OffFlag ? !HasFlag(argc, argv, name) && standing
+                                                       : ReadOnOffOption(argc, argv, name, standing);
+    } else {
+        const T standing = FileOr(fileValue, setting);
+        switch (option.check) {
+            case OptionCheck::DeviceId:
+                setting = static_cast<T>(ZyrCommon::ReadDeviceIdOption(argc, argv, standing));
+                break;
+            case OptionCheck::UnsignedNumber:
+                setting = static_cast<T>(ReadRangedOption(argc, argv, name, option.minimum,
+                                                          option.maximum, static_cast<int>(standing)));
+                break;
+            case OptionCheck::SignedNumber:
+                setting = static_cast<T>(ReadSignedRangedOption(
+                    argc, argv, name, static_cast<long>(option.minimum),
+                    static_cast<long>(option.maximum), static_cast<std::uint16_t>(standing)));
+                break;
+            default:
+                break;
+        }
     }
 }
 
-template <typename T>
-T FileOr(const std::optional<T>& fileValue, T builtIn) {
-    return fileValue ? *fileValue : builtIn;
+void Apply(HubOption id, int argc, const char* const argv[], const ConfigFileValues& file,
+           HubSettings& settings) {
+    const HubOptionInfo& option = OptionInfo(id);
+    switch (id) {
+#define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
+                        Member, Default, Value, Group, Layout, Help)                          \
+    case HubOption::Id:                                                                       \
+        Resolve(option, argc, argv, file.Field, settings.Member);                             \
+        break;
+#include "hub/runtime/HubOptions.def"
+        default:
+            break;
+    }
+}
+
+void ApplyAll(std::initializer_list<HubOption> ids, int argc, const char* const argv[],
+              const ConfigFileValues& file, HubSettings& settings) {
+    for (HubOption id : ids) {
+        Apply(id, argc, argv, file, settings);
+    }
 }
 
 }  // namespace
 
 void ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file,
                          HubSettings& settings) {
-    ApplyText(argc, argv, "--log-file", file.logFile, settings.logFile);
+    Apply(HubOption::LogFile, argc, argv, file, settings);
     if (settings.logFile.empty()) {
         return;
     }
-    settings.logMaxSizeMb = static_cast<unsigned>(ReadRangedOption(
-        argc, argv, "--log-max-size-mb", 1, kMaximumLogMaxSizeMb,
-        static_cast<int>(FileOr(file.logMaxSizeMb, std::uint32_t{kDefaultLogMaxSizeMb}))));
-    settings.logMaxFiles = static_cast<unsigned>(ReadRangedOption(
-        argc, argv, "--log-max-files", 0, kMaximumLogMaxFiles,
-        static_cast<int>(FileOr(file.logMaxFiles, std::uint32_t{kDefaultLogMaxFiles}))));
+    ApplyAll({HubOption::LogMaxSizeMb, HubOption::LogMaxFiles}, argc, argv, file, settings);
 }
 
 bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValues& file,
                         HubSettings& settings, bool& scPortIsDefault) {
-    ApplyText(argc, argv, "--device-name", file.deviceName, settings.deviceName);
+    Apply(HubOption::DeviceName, argc, argv, file, settings);
+    const HubOptionInfo& name = OptionInfo(HubOption::DeviceName);
     const bool utf8 = IsValidUtf8(settings.deviceName);
-    if (settings.deviceName.empty() || settings.deviceName.size() > kMaximumDeviceNameBytes || !utf8) {
-        std::printf("Error: the device name must be 1 to %zu bytes of UTF-8 text (got %zu bytes%s).\n",
-                    kMaximumDeviceNameBytes, settings.deviceName.size(),
+    if (settings.deviceName.size() < name.minimum || settings.deviceName.size() > name.maximum ||
+        !utf8) {
+        std::printf("Error: the device name must be %u to %u bytes of UTF-8 text (got %zu bytes%s).\n",
+                    name.minimum, name.maximum, settings.deviceName.size(),
                     utf8 ? ""
                          : ", not valid UTF-8 - for a non-ASCII name, set device-name in a config "
                            "file saved as UTF-8");
         return false;
     }
 
-    settings.scNetworkNumber = static_cast<std::uint16_t>(ReadRangedOption(
-        argc, argv, "--sc-network-number", 1, 65534, FileOr(file.scNetworkNumber, std::uint16_t{0})));
-    settings.deviceInstance = ZyrCommon::ReadDeviceIdOption(
-        argc, argv, FileOr(file.deviceId, settings.deviceInstance));
-    if (file.dccPassword) {
-        settings.dccPassword = *file.dccPassword;
-    }
-    if (file.httpUploadToken) {
-        settings.uploadToken = *file.httpUploadToken;
-    }
+    ApplyAll({HubOption::ScNetworkNumber, HubOption::DeviceId, HubOption::DccPassword,
+              HubOption::HttpUploadToken},
+             argc, argv, file, settings);
 
-    scPortIsDefault = !file.scPort && ReadStringOption(argc, argv, "--sc-port").empty();
-    settings.scPort = ReadPortOption(argc, argv, "--sc-port", FileOr(file.scPort, kDefaultScPort));
-
-    ApplyText(argc, argv, "--sc-cert-dir", file.scCertDir, settings.certDir);
+    scPortIsDefault =
+        !file.scPort && ReadStringOption(argc, argv, CommandLineName(HubOption::ScPort)).empty();
+    ApplyAll({HubOption::ScPort, HubOption::ScCertDir}, argc, argv, file, settings);
     if (settings.certDir.empty()) {
         std::fprintf(stderr,
                      "Error: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use "
                      "\".\" for the current folder.\n");
         return false;
     }
-    ApplyText(argc, argv, "--ip-address", file.ipAddress, settings.ipAddress);
+    Apply(HubOption::IpAddress, argc, argv, file, settings);
     return true;
 }
 
 void ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFileValues& file,
                             HubSettings& settings) {
-    ApplyText(argc, argv, "--sc-hub-uri", file.scHubUri, settings.hubUri);
-    ApplyText(argc, argv, "--sc-failover-uri", file.scFailoverUri, settings.failoverUri);
-
-    settings.maxHubConnections = ReadPortOption(
-        argc, argv, "--sc-max-hub-connections",
-        FileOr(file.scMaxHubConnections, kDefaultMaxHubConnections));
-    settings.rateLimitPerAddress = ReadU16Option(
-        argc, argv, "--sc-rate-limit", FileOr(file.scRateLimit, kDefaultRateLimitPerAddress));
-    settings.rateLimitTotal = ReadU16Option(argc, argv, "--sc-rate-limit-total",
-                                            FileOr(file.scRateLimitTotal, kDefaultRateLimitTotal));
-    settings.acceptHubWithoutHello = ReadOnOffOption(
-        argc, argv, "--sc-accept-hub-without-hello", FileOr(file.scAcceptHubWithoutHello, false));
-    settings.acceptDeviceWithoutHello =
-        ReadOnOffOption(argc, argv, "--sc-accept-device-without-hello",
-                        FileOr(file.scAcceptDeviceWithoutHello, false));
-
-    settings.httpPort =
-        ReadPortOption(argc, argv, "--http-port", FileOr(file.httpPort, kDefaultHttpPort));
-    std::string bind = ReadStringOption(argc, argv, "--http-bind");
-    if (!bind.empty()) {
-        settings.httpBind = std::move(bind);
-    } else if (file.httpBind && !file.httpBind->empty()) {
-        settings.httpBind = *file.httpBind;
-    }
-    settings.httpTls = ReadOnOffOption(argc, argv, "--http-tls", FileOr(file.httpTls, settings.httpTls));
-    ApplyText(argc, argv, "--http-tls-cert", file.httpTlsCert, settings.httpTlsCert);
-    ApplyText(argc, argv, "--http-tls-key", file.httpTlsKey, settings.httpTlsKey);
-
-    settings.checkForUpdates =
-        !HasFlag(argc, argv, "--no-update-check") && FileOr(file.checkForUpdates, true);
+    ApplyAll({HubOption::ScHubUri, HubOption::ScFailoverUri, HubOption::ScMaxHubConnections,
+              HubOption::ScRateLimit, HubOption::ScRateLimitTotal,
+              HubOption::ScAcceptHubWithoutHello, HubOption::ScAcceptDeviceWithoutHello,
+              HubOption::HttpPort, HubOption::HttpBind, HubOption::HttpTls, HubOption::HttpTlsCert,
+              HubOption::HttpTlsKey, HubOption::CheckForUpdates},
+             argc, argv, file, settings);
 }
 
 std::string ResolveUpdateBaseUrl(const char* environmentValue, std::string_view builtInUrl) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "hub/runtime/UtcTime.h"
-#include "hub/runtime/Utf8.h"
+#include "hub/log/UtcTime.h"
+#include "hub/log/Utf8.h"
 
 namespace ZyrSc {
 

@@ -1,9 +1,7 @@
 #include "hub/transport/ScCertificateChecks.h"
 
-#include "hub/runtime/LogMessage.h"
-#include "hub/runtime/LogText.h"
-#include "hub/runtime/ScEventRing.h"
-#include "hub/transport/OpenSslHandles.h"
+#include "hub/log/LogText.h"
+#include "hub/certs/OpenSslHandles.h"
 
 #include <libwebsockets.h>
 
@@ -32,7 +30,8 @@ std::string CommonNameOf(X509_NAME* name, const char* fallback) {
     return text;
 }
 
-int VerifyClientCertificate(X509_STORE_CTX* store, SSL* /*session*/, int resultSoFar) {
+int VerifyClientCertificate(X509_STORE_CTX* store, SSL* /*session*/, int resultSoFar, LogSink& log,
+                            ScEventRecorder& events) {
     if (resultSoFar != 0) {
         return 0;
     }
@@ -50,11 +49,11 @@ int VerifyClientCertificate(X509_STORE_CTX* store, SSL* /*session*/, int resultS
     }
     subject = EscapeForLog(subject, kEscapeLimit);
     issuer = EscapeForLog(issuer, kEscapeLimit);
-    LogMessage(kLogWarning,
-               "SC TLS handshake REJECTED - client certificate failed verification: \"%s\" (OpenSSL error code %d); "
-               "presented cert subject CN=\"%s\" issuer CN=\"%s\"",
-               text.c_str(), code, subject.c_str(), issuer.c_str());
-    RecordScEvent("tls-refused", "", subject, issuer, text + " (OpenSSL verify error " + std::to_string(code) + ")");
+    log.Line(kLogWarning,
+             "SC TLS handshake REJECTED - client certificate failed verification: \"%s\" (OpenSSL error code %d); "
+             "presented cert subject CN=\"%s\" issuer CN=\"%s\"",
+             text.c_str(), code, subject.c_str(), issuer.c_str());
+    events.Record("tls-refused", "", subject, issuer, text + " (OpenSSL verify error " + std::to_string(code) + ")");
     return 1;
 }
 
@@ -73,7 +72,7 @@ std::string RelativeDaysText(const ASN1_TIME* time) {
     return std::to_string(std::abs(days)) + " day(s) ago";
 }
 
-void LogCertificateDiagnostics(const std::string& label, X509* certificate) {
+void LogCertificateDiagnostics(LogSink& log, const std::string& label, X509* certificate) {
     // Certificates reach the hub over BACnet and the web too: their names are outside text.
     const std::string subject = EscapeForLog(CommonNameOf(X509_get_subject_name(certificate), "<none>"), kEscapeLimit);
     const std::string issuer = EscapeForLog(CommonNameOf(X509_get_issuer_name(certificate), "<none>"), kEscapeLimit);
@@ -82,18 +81,18 @@ void LogCertificateDiagnostics(const std::string& label, X509* certificate) {
     int seconds = 0;
     const bool expiring = notAfter != nullptr && ASN1_TIME_diff(&days, &seconds, nullptr, notAfter) == 1 &&
                           days < kExpiringDays;
-    LogMessage(expiring ? kLogWarning : kLogInfo,
-               "cert diagnostics: %s subject CN=\"%s\" issuer CN=\"%s\" notBefore=(%s) notAfter=(%s)%s", label.c_str(),
-               subject.c_str(), issuer.c_str(), RelativeDaysText(X509_get0_notBefore(certificate)).c_str(),
-               RelativeDaysText(notAfter).c_str(), expiring ? " - EXPIRING SOON OR ALREADY EXPIRED (notAfter)" : "");
+    log.Line(expiring ? kLogWarning : kLogInfo,
+             "cert diagnostics: %s subject CN=\"%s\" issuer CN=\"%s\" notBefore=(%s) notAfter=(%s)%s", label.c_str(),
+             subject.c_str(), issuer.c_str(), RelativeDaysText(X509_get0_notBefore(certificate)).c_str(),
+             RelativeDaysText(notAfter).c_str(), expiring ? " - EXPIRING SOON OR ALREADY EXPIRED (notAfter)" : "");
 
     OpenSslPtr<GENERAL_NAMES> names(
         static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr)));
     if (!names) {
-        LogMessage(kLogInfo,
-                   "cert diagnostics: %s has no Subject Alternative Name extension (not a problem - this transport's "
-                   "connector skips hostname checking, see ScTransport::Connect)",
-                   label.c_str());
+        log.Line(kLogInfo,
+                 "cert diagnostics: %s has no Subject Alternative Name extension (not a problem - this transport's "
+                 "connector skips hostname checking, see ScTransport::Connect)",
+                 label.c_str());
         return;
     }
     OpenSslPtr<BIO> bio(BIO_new(BIO_s_mem()));
@@ -106,8 +105,8 @@ void LogCertificateDiagnostics(const std::string& label, X509* certificate) {
         }
         GENERAL_NAME_print(bio.get(), sk_GENERAL_NAME_value(names.get(), i));
     }
-    LogMessage(kLogInfo, "cert diagnostics: %s SAN entries: %s", label.c_str(),
-               EscapeForLog(BioText(bio.get()), kEscapeLimit).c_str());
+    log.Line(kLogInfo, "cert diagnostics: %s SAN entries: %s", label.c_str(),
+             EscapeForLog(BioText(bio.get()), kEscapeLimit).c_str());
 }
 
 bool FileIsReadable(const std::string& path) {

@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "hub/log/LogSink.h"
+#include "hub/log/ScEventRecorder.h"
+
 struct lws;
 
 // Certificate checks and diagnostics of the BACnet/SC transport.
@@ -12,10 +15,11 @@ namespace ZyrSc {
 
 // The listener's hook for client certificates: 0 accepts, 1 refuses. A
 // certificate the TLS library refused is logged and recorded as "tls-refused".
-int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar);
+int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar, LogSink& log,
+                            ScEventRecorder& events);
 
 // Names, validity and alternative names of a certificate as log lines.
-void LogCertificateDiagnostics(const std::string& label, X509* certificate);
+void LogCertificateDiagnostics(LogSink& log, const std::string& label, X509* certificate);
 
 // "<d> day(s) from now" or "<d> day(s) ago"; "<unknown>" without a time.
 std::string RelativeDaysText(const ASN1_TIME* time);

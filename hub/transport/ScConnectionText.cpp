@@ -5,6 +5,7 @@
 #include <libwebsockets.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 
 namespace ZyrSc {
@@ -51,6 +52,42 @@ bool SubprotocolListContains(std::string_view list, std::string_view name) {
         }
         list.remove_prefix(comma + 1);
     }
+}
+
+namespace {
+
+constexpr std::string_view kClientSeparator = "|client=";
+
+}  // namespace
+
+void AssignConnectionString(std::string& out, const std::string& uri, std::uint64_t clientNumber) {
+    out.assign(uri);
+    if (clientNumber != 0) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, clientNumber);
+        out.append(kClientSeparator).append(digits, written.ptr);
+    }
+}
+
+std::optional<std::uint64_t> ClientNumberOfConnection(std::string_view connection, std::string_view listeningUri) {
+    if (connection.substr(0, listeningUri.size()) != listeningUri) {
+        return std::nullopt;
+    }
+    connection.remove_prefix(listeningUri.size());
+    if (connection.substr(0, kClientSeparator.size()) != kClientSeparator) {
+        return std::nullopt;
+    }
+    connection.remove_prefix(kClientSeparator.size());
+    if (connection.empty() || connection.front() < '1' || connection.front() > '9') {
+        return std::nullopt;
+    }
+    std::uint64_t number = 0;
+    const char* end = connection.data() + connection.size();
+    const auto parsed = std::from_chars(connection.data(), end, number);
+    if (parsed.ec != std::errc() || parsed.ptr != end) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 }  // namespace ZyrSc

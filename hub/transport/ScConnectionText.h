@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,15 @@ std::string FormatSocketAddress(const void* socketAddress);
 // Whether a comma-separated Sec-WebSocket-Protocol list names `name`
 // exactly (items trimmed of blanks and tabs, case counts).
 bool SubprotocolListContains(std::string_view list, std::string_view name);
+
+// Writes the stack's string of a connection over `out`, reusing its storage:
+// the URI, then for an accepted connection (client number not 0) "|client="
+// and the number in decimal.
+void AssignConnectionString(std::string& out, const std::string& uri, std::uint64_t clientNumber);
+
+// The client number that an accepted connection's string names under the
+// listening URI: the URI, "|client=" and the number in decimal as
+// AssignConnectionString writes it (no sign, no leading zero); else nothing.
+std::optional<std::uint64_t> ClientNumberOfConnection(std::string_view connection, std::string_view listeningUri);
 
 }  // namespace ZyrSc

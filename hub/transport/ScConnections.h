@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "hub/transport/ScConnectionText.h"
+
 struct lws;
 struct lws_context;
 
@@ -20,12 +22,17 @@ struct ScPendingClose {
     std::string reason;
 };
 
-// The name a connection's received frames carry, shared with the frames
-// waiting in the receive queue so that they need no copy of it and can tell
-// how many of them there are.
+// Who a connection is to the stack, shared with its messages in the receive
+// queue and its WebSocket statuses so that they outlive it, and how many of
+// its messages wait in the receive queue.
 struct ScLinkName {
-    std::string text;               // connection string, or the URI of a hub connection
-    std::size_t queuedFrames = 0;   // its messages waiting in the receive queue
+    // The listening URI of an accepted connection, the dialled URI of a hub connection.
+    std::shared_ptr<const std::string> uri;
+    std::uint64_t clientNumber = 0;  // of an accepted connection; 0 for a hub connection
+    std::size_t queuedFrames = 0;
+
+    bool Accepted() const { return clientNumber != 0; }
+    void AssignConnectionString(std::string& out) const { ZyrSc::AssignConnectionString(out, *uri, clientNumber); }
 };
 
 // What accepted connections and hub connections have in common: message
@@ -41,13 +48,17 @@ struct ScLink {
     std::uint16_t peerCloseCode = 0;               // from the peer's close frame; 0 = none
     ScPendingClose close;
 
-    const std::string& Name() const { return name->text; }
+    // The stack's connection string, for messages and the pages.
+    std::string ConnectionString() const {
+        std::string text;
+        name->AssignConnectionString(text);
+        return text;
+    }
 };
 
-// One accepted connection of the listener.
+// One accepted connection of the listener, known by its client number.
 struct ScPeerConnection : ScLink {
     lws* handle = nullptr;
-    std::uint64_t clientNumber = 0;
     std::string certificateSubject;
     std::string vmac;  // from its Connect-Request; empty until seen
     std::string uuid;
@@ -55,13 +66,16 @@ struct ScPeerConnection : ScLink {
     bool connectRequestSeen = false;   // it has sent a Connect-Request
     std::int64_t connectedSince = 0;   // system clock, 100-ns units since 1970
     std::int64_t establishedAt = 0;    // steady clock, nanoseconds
+
+    std::uint64_t ClientNumber() const { return name->clientNumber; }
 };
 
-// One outgoing connection of the hub connector.
+// One outgoing connection of the hub connector, known by its dial number.
 struct ScHubConnection : ScLink {
     lws_context* context = nullptr;  // a client context of its own, owned
     lws* handle = nullptr;           // null until dialled, and again after it closed or failed
-    std::string uri;
+
+    const std::string& Uri() const { return *name->uri; }
 };
 
 }  // namespace ZyrSc

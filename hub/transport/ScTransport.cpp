@@ -2,10 +2,6 @@
 
 #include <libwebsockets.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-
 namespace ZyrSc {
 namespace {
 
@@ -13,7 +9,7 @@ int IgnoreEverything(lws*, lws_callback_reasons, void*, void*, std::size_t) { re
 
 // A context that listens on nothing and is never destroyed: it keeps the TLS
 // library's global state alive while listener and client contexts come and go.
-void CreateTlsLifetimeContextOnce() {
+void CreateTlsLifetimeContextOnce(LogSink& log) {
     static bool created = false;
     static lws_context* lifetime = nullptr;  // kept for the whole process, never destroyed
     if (created) {
@@ -32,96 +28,61 @@ void CreateTlsLifetimeContextOnce() {
     info.uid = -1;
     lifetime = lws_create_context(&info);
     if (lifetime == nullptr) {
-        std::fputs("BACnet/SC: could not create the TLS lifetime context - a listener restart may crash\n", stderr);
+        log.Print(LogStream::Error,
+                  "BACnet/SC: could not create the TLS lifetime context - a listener restart may crash\n");
     }
-}
-
-std::int64_t SteadyClockNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 }  // namespace
 
-ScTransport::ScTransport() : steadyNow_(SteadyClockNanoseconds) {}
-
-ScTransport::~ScTransport() {
-    CloseListener();
-    for (auto& [uri, hub] : hubConnections_) {
-        DestroyHubContext(*hub);
-    }
-    hubConnections_.clear();
-}
+ScTransport::ScTransport(const ScTransportServices& services)
+    : services_(services),
+      certificates_(services.log, services.keyPassword, services.clock),
+      frames_(services.log),
+      connector_(services, certificates_, frames_),
+      listener_(services, certificates_, frames_) {}
 
 void ScTransport::Configure(const ScCertificateFiles& files, const std::string& subprotocol) {
-    CreateTlsLifetimeContextOnce();
-    files_ = files;
-    subprotocol_ = subprotocol;
-    protocolName_ = subprotocol;
+    CreateTlsLifetimeContextOnce(services_.log);
+    certificates_.SetFiles(files);
+    listener_.Configure(subprotocol);
+    connector_.Configure(subprotocol);
     configured_ = true;
 }
 
-bool ScTransport::PopReceivedFrame(ScReceivedFrame* out) {
-    if (out == nullptr || receiveQueue_.empty()) {
-        return false;
-    }
-    QueuedFrame& frame = receiveQueue_.front();
-    out->connection.assign(frame.connection->text);
-    if (frame.localUri) {
-        out->localUri.assign(*frame.localUri);
-    } else {
-        out->localUri.clear();
-    }
-    // The caller's previous payload buffer goes back to the pool for the next message.
-    out->payload.swap(frame.payload);
-    buffers_.Give(std::move(frame.payload));
-    --frame.connection->queuedFrames;
-    receiveQueue_.pop_front();
-    if (receiveQueue_.size() < kMaxRxQueuedTotal / 2) {
-        rxQueueFullReported_ = false;
-    }
-    return true;
+void ScTransport::ServiceListener() {
+    listener_.Service();
+    connector_.Service();
+    listener_.CloseSilentPeers();
 }
 
-bool ScTransport::PopWebSocketStatus(ScWebSocketStatus* out) {
-    if (out == nullptr || statusQueue_.empty()) {
-        return false;
+bool ScTransport::SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) {
+    if (const auto peer = listener_.ConnectionNumber(connection)) {
+        return listener_.SendFrame(*peer, octets, length);
     }
-    *out = std::move(statusQueue_.front());
-    statusQueue_.pop_front();
-    return true;
+    if (const auto hub = connector_.ConnectionNumber(connection)) {
+        return connector_.SendFrame(*hub, octets, length);
+    }
+    return false;
 }
 
-void ScTransport::SetRateLimits(std::uint32_t perAddress, std::uint32_t total) {
-    rateLimiter_.SetLimits(perAddress, total);
+void ScTransport::Disconnect(const std::string& connection) {
+    if (const auto peer = listener_.ConnectionNumber(connection)) {
+        listener_.Disconnect(*peer);
+    } else if (const auto hub = connector_.ConnectionNumber(connection)) {
+        connector_.Disconnect(*hub);
+    }
 }
 
-bool ScTransport::AllowNewConnection(const std::string& address, const char*& limitName) {
-    return rateLimiter_.Allow(address, SteadyNow(), limitName);
+void ScTransport::ReloadCertificates() {
+    listener_.ReloadCertificates();
+    connector_.ReloadCertificates();
 }
 
 void ScTransport::GetCounters(ScTransportCounters& out) const {
-    out = counters_;
-    out.openConnections = peers_.size();
-    out.connectedDevices = static_cast<std::uint64_t>(
-        std::count_if(peers_.begin(), peers_.end(), [](const auto& entry) { return entry.second.audited; }));
-}
-
-std::vector<ScPeerInfo> ScTransport::GetPeers() const {
-    std::vector<const ScPeerConnection*> ordered;
-    ordered.reserve(peers_.size());
-    for (const auto& entry : peers_) {
-        ordered.push_back(&entry.second);
-    }
-    std::sort(ordered.begin(), ordered.end(),
-              [](const ScPeerConnection* a, const ScPeerConnection* b) { return a->clientNumber < b->clientNumber; });
-    std::vector<ScPeerInfo> result;
-    result.reserve(ordered.size());
-    for (const ScPeerConnection* peer : ordered) {
-        result.push_back({peer->Name(), peer->address, peer->certificateSubject, peer->vmac, peer->uuid,
-                          peer->audited, peer->connectedSince});
-    }
-    return result;
+    out = ScTransportCounters{};
+    frames_.ReadCounters(out);
+    listener_.ReadCounters(out);
 }
 
 }  // namespace ZyrSc

@@ -15,8 +15,9 @@ struct ScReceivedFrame {
     std::vector<std::uint8_t> payload;
 };
 
-// A WebSocket status change for the stack. Values: 2 established (hub
-// connection), 3 closed normally, 4 closed with another code or failed.
+// A WebSocket status change for the stack, one of BACnetStackConstants'
+// WebSocket statuses: connected (a hub connection established), disconnected
+// (closed normally), error (closed with another code, or failed).
 struct ScWebSocketStatus {
     std::string connection;
     std::uint32_t status = 0;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 namespace ZyrPlatform {
@@ -203,6 +204,7 @@ std::optional<KeyPress> PosixConsole::ReadKey() {
 
 bool PosixConsole::ReadLineWithoutEcho(std::string& line) {
     line.clear();
+    std::fflush(stdout);  // the prompt before the line is shown before the wait
     termios before{};
     const bool terminal = isatty(inputFd_) == 1 && tcgetattr(inputFd_, &before) == 0;
     if (terminal) {

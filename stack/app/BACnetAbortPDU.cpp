@@ -22,14 +22,13 @@ BACnetAbortPDU::BACnetAbortPDU(std::uint32_t abortReason, bool server, std::uint
 
 std::uint16_t BACnetAbortPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                      BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetAbortPDU::Decode";
-    const DecodeTexts texts{kMethod, "Buffer does not have enough bytes to decode a proper Abort message",
+    const DecodeTexts texts{BACNET_LOG_SITE, "Buffer does not have enough bytes to decode a proper Abort message",
                             "Invalid parameters ", "Invalid pdu type ", "Reserved bit set in Abort-PDU initial octet"};
     if (!CheckDecodeHeader(buffer, length, kLength, 0x0E, texts)) {
         return 0;
     }
     std::uint16_t offset = kLength;
-    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, kMethod)) {
+    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, BACNET_LOG_SITE)) {
         return 0;
     }
     server_ = (buffer[0] & kServerBit) != 0;
@@ -41,7 +40,7 @@ std::uint16_t BACnetAbortPDU::Decode(const std::uint8_t* buffer, std::uint16_t l
 
 std::uint16_t BACnetAbortPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                      BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeRoom(buffer, capacity, kLength, errorContainer, "ZyrBACnetStack::BACnetAbortPDU::Encode",
+    if (!CheckEncodeRoom(buffer, capacity, kLength, errorContainer, BACNET_LOG_SITE,
                          "Invalid abort pdu object", "Not enough space to encode this object")) {
         return 0;
     }
@@ -54,7 +53,7 @@ std::uint16_t BACnetAbortPDU::Encode(std::uint8_t* buffer, std::uint16_t capacit
 BACnetPDU* BACnetAbortPDU::Clone() const {
     auto* clone = new (std::nothrow) BACnetAbortPDU(*this);
     if (clone == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetAbortPDU::Clone", "Out of memory when cloning BACnetAbortPDU");
+        BACNET_LOG_ERROR("Out of memory when cloning BACnetAbortPDU");
     }
     return clone;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetPDU.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -11,6 +12,7 @@ namespace ZyrBACnetStack {
 // (0x01), the invoke id, the abort reason (BACnetAbortReason; any value is
 // stored).
 class BACnetAbortPDU : public BACnetPDU {
+    BACNET_LOG_CLASS(BACnetAbortPDU)
 public:
     static constexpr std::uint8_t kPDUType = BACnetPDUType::kAbort;
     static constexpr std::uint16_t kLength = 3;

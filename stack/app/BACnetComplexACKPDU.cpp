@@ -7,8 +7,8 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetConfirmedServiceACK.h"
-#include "stack/services/BACnetServiceNames.h"
 
 #include <memory>
 #include <new>
@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint8_t kSegmentedMessageBit = 0x08;
 constexpr std::uint8_t kMoreFollowsBit = 0x04;
 constexpr std::uint8_t kReservedBits = 0x03;
-constexpr std::uint8_t kLargestServiceChoice = 34;
+constexpr std::uint8_t kLargestServiceChoice = BACnetConfirmedServiceChoice::kAuthRequest;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ BACnetComplexACKPDU::BACnetComplexACKPDU(std::uint8_t invokeId, const BACnetConf
                                          bool segmented, bool moreFollows, std::uint8_t sequenceNumber,
                                          std::uint8_t windowSize) {
     if (!SetComplexAck(invokeId, serviceAck, segmented, moreFollows, sequenceNumber, windowSize)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetComplexACKPDU::BACnetComplexACKPDU", "Failed to set the complex ack");
+        BACNET_LOG_ERROR("Failed to set the complex ack");
     }
 }
 
@@ -54,18 +54,17 @@ void BACnetComplexACKPDU::Reset() {
 bool BACnetComplexACKPDU::SetComplexAck(std::uint8_t invokeId, const BACnetConfirmedServiceACK* serviceAck,
                                         bool segmented, bool moreFollows, std::uint8_t sequenceNumber,
                                         std::uint8_t windowSize) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::SetComplexAck";
     invokeId_ = invokeId;
     segmentedMessage_ = segmented;
     sequenceNumber_ = sequenceNumber;
     bool accepted = true;
     if (!SetProposedWindowSize(windowSize)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the proposed window size");
+        BACNET_LOG_ERROR("Failed to set the proposed window size");
         accepted = false;
     }
     moreFollows_ = moreFollows;
     if (!SetServiceAck(serviceAck)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the service ack");
+        BACNET_LOG_ERROR("Failed to set the service ack");
         accepted = false;
     }
     SetValid(accepted);
@@ -73,21 +72,20 @@ bool BACnetComplexACKPDU::SetComplexAck(std::uint8_t invokeId, const BACnetConfi
 }
 
 bool BACnetComplexACKPDU::SetProposedWindowSize(std::uint8_t windowSize) {
-    return StoreProposedWindowSize(windowSize, "ZyrBACnetStack::BACnetComplexACKPDU::SetProposedWindowSize");
+    return StoreProposedWindowSize(windowSize, BACNET_LOG_SITE);
 }
 
 bool BACnetComplexACKPDU::SetServiceAck(const BACnetConfirmedServiceACK* serviceAck) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::SetServiceAck";
     SetValid(false);
     if (serviceAck == nullptr || !serviceAck->IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Service ack is invalid");
+        BACNET_LOG_ERROR("Service ack is invalid");
         return false;
     }
     memoryBuffer_.Release();
     DeleteAck();
     serviceAck_ = BACnetConfirmedServiceACK::CopyServiceACK(serviceAck);
     if (serviceAck_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Invalid confirmed service ack choice");
+        BACNET_LOG_ERROR("Invalid confirmed service ack choice");
         return false;
     }
     serviceChoice_ = serviceAck_->GetServiceChoice();
@@ -97,8 +95,7 @@ bool BACnetComplexACKPDU::SetServiceAck(const BACnetConfirmedServiceACK* service
 
 bool BACnetComplexACKPDU::SetServiceAckAndTakeControl(BACnetConfirmedServiceACK* serviceAck) {
     if (serviceAck == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetComplexACKPDU::SetServiceAckAndTakeControl",
-                         "serviceAck does not exist");
+        BACNET_LOG_ERROR("serviceAck does not exist");
         return false;
     }
     memoryBuffer_.Release();
@@ -115,11 +112,10 @@ bool BACnetComplexACKPDU::SetComplexAckAsSegment(std::uint8_t invokeId, std::uin
                                                  const std::uint8_t* octets, std::uint16_t length, bool segmented,
                                                  bool moreFollows, std::uint8_t sequenceNumber,
                                                  std::uint8_t windowSize) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::SetComplexAckAsSegment";
     SetValid(false);
     invokeId_ = invokeId;
-    if (!FillSegment(segmented, sequenceNumber, windowSize, moreFollows, octets, length, kMethod,
-                     "ZyrBACnetStack::BACnetComplexACKPDU::SetProposedWindowSize")) {
+    if (!FillSegment(segmented, sequenceNumber, windowSize, moreFollows, octets, length, BACNET_LOG_SITE,
+                     BACNET_LOG_SITE_IN("SetProposedWindowSize"))) {
         return false;
     }
     serviceChoice_ = serviceChoice;
@@ -128,18 +124,17 @@ bool BACnetComplexACKPDU::SetComplexAckAsSegment(std::uint8_t invokeId, std::uin
 }
 
 bool BACnetComplexACKPDU::SetApduMemoryBuffer(const BACnetStackMemoryBuffer* buffer) {
-    return CopyIntoMemoryBuffer(buffer, "ZyrBACnetStack::BACnetComplexACKPDU::SetApduMemoryBuffer");
+    return CopyIntoMemoryBuffer(buffer, BACNET_LOG_SITE);
 }
 
 bool BACnetComplexACKPDU::AppendEncodedServiceAckToMemoryBuffer(const BACnetConfirmedServiceACK* serviceAck) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::AppendEncodedServiceAckToMemoryBuffer";
     if (serviceAck == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "ServiceAck does not exist");
+        BACNET_LOG_ERROR("ServiceAck does not exist");
         return false;
     }
     serviceChoice_ = serviceAck->GetServiceChoice();
     if (!memoryBuffer_.Insert(serviceAck, true)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to append encoded serviceAck to memory buffer");
+        BACNET_LOG_ERROR("Failed to append encoded serviceAck to memory buffer");
         return false;
     }
     SetValid(true);
@@ -147,9 +142,8 @@ bool BACnetComplexACKPDU::AppendEncodedServiceAckToMemoryBuffer(const BACnetConf
 }
 
 bool BACnetComplexACKPDU::InsertEncodedServiceAndCleanUpMemory(BACnetConfirmedServiceACK* serviceAck) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::InsertEncodedServiceAndCleanUpMemory";
     if (serviceAck == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "ServiceAck does not exist");
+        BACNET_LOG_ERROR("ServiceAck does not exist");
         return false;
     }
     const std::unique_ptr<BACnetConfirmedServiceACK> owned(serviceAck);
@@ -157,18 +151,18 @@ bool BACnetComplexACKPDU::InsertEncodedServiceAndCleanUpMemory(BACnetConfirmedSe
     memoryBuffer_.Release();
     const bool inserted = memoryBuffer_.Insert(serviceAck, true);
     if (!inserted) {
-        BACNET_LOG_ERROR(kMethod, "Failed to insert encoded serviceAck");
+        BACNET_LOG_ERROR("Failed to insert encoded serviceAck");
     }
     SetValid(inserted);
     return inserted;
 }
 
 bool BACnetComplexACKPDU::EncodeServiceAckInMemoryBuffer() {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::EncodeServiceAckInMemoryBuffer";
     if (UsesMemoryBuffer()) {
         return true;
     }
-    if (!InsertBodyIntoMemoryBuffer(serviceAck_, kMethod, "ServiceAck is NULL, cannot encode into memory buffer",
+    if (!InsertBodyIntoMemoryBuffer(serviceAck_, BACNET_LOG_SITE,
+                                    "ServiceAck is NULL, cannot encode into memory buffer",
                                     "Failed to insert encoded serviceAck")) {
         return false;
     }
@@ -185,17 +179,15 @@ std::uint16_t BACnetComplexACKPDU::GetApduLength() const {
 }
 
 BACnetConfirmedServiceACK* BACnetComplexACKPDU::GetServiceAckFromMemoryBufferAndTakeControl() const {
-    static constexpr const char* kMethod =
-        "ZyrBACnetStack::BACnetComplexACKPDU::GetServiceAckFromMemoryBufferAndTakeControl";
     std::unique_ptr<BACnetConfirmedServiceACK> ack(
         BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(serviceChoice_));
     if (ack == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Out of memory when creating the service ack");
+        BACNET_LOG_ERROR("Out of memory when creating the service ack");
         return nullptr;
     }
     BACnetStackErrorContainer error;
     if (ack->Decode(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), &error) == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode the serviceAck from the memory buffer");
+        BACNET_LOG_ERROR("Failed to decode the serviceAck from the memory buffer");
         return nullptr;
     }
     return ack.release();
@@ -203,8 +195,7 @@ BACnetConfirmedServiceACK* BACnetComplexACKPDU::GetServiceAckFromMemoryBufferAnd
 
 std::uint16_t BACnetComplexACKPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::Decode";
-    const DecodeTexts texts{kMethod, "Not enough bytes to decode a complex ack pdu", "Invalid parameters ",
+    const DecodeTexts texts{BACNET_LOG_SITE, "Not enough bytes to decode a complex ack pdu", "Invalid parameters ",
                             "Invalid pdu type ", "Reserved bits set in Complex-ACK initial octet"};
     if (!CheckDecodeHeader(buffer, length, kHeaderLength, kReservedBits, texts)) {
         return 0;
@@ -215,17 +206,17 @@ std::uint16_t BACnetComplexACKPDU::Decode(const std::uint8_t* buffer, std::uint1
     std::uint16_t offset = 2;
     if (segmentedMessage_) {
         if (!DecodeSegmentFields(buffer, length, kSegmentedHeaderLength, offset, errorContainer,
-                                 {kMethod, "Complex-ACK"})) {
+                                 {BACNET_LOG_SITE, "Complex-ACK"})) {
             return 0;
         }
     }
     serviceChoice_ = buffer[offset++];
     if (serviceChoice_ > kLargestServiceChoice) {
-        BACNET_LOG_ERROR(kMethod, "Invalid confirmed service ack choice=[%u]", static_cast<unsigned>(serviceChoice_));
+        BACNET_LOG_ERROR("Invalid confirmed service ack choice=[%u]", static_cast<unsigned>(serviceChoice_));
         return 0;
     }
     if (segmentedMessage_) {
-        if (!StoreSegmentOctets(buffer, length, offset, kMethod)) {
+        if (!StoreSegmentOctets(buffer, length, offset, BACNET_LOG_SITE)) {
             return 0;
         }
         SetValid(true);
@@ -233,17 +224,17 @@ std::uint16_t BACnetComplexACKPDU::Decode(const std::uint8_t* buffer, std::uint1
     }
     serviceAck_ = BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(serviceChoice_);
     if (serviceAck_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Invalid confirmed service ack choice");
+        BACNET_LOG_ERROR("Invalid confirmed service ack choice");
         return 0;
     }
     const std::uint16_t used =
         serviceAck_->Decode(buffer + offset, static_cast<std::uint16_t>(length - offset), errorContainer);
     if (used == 0 && !serviceAck_->IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Unable to decode the BACnet Confirmed Service Ack");
+        BACNET_LOG_ERROR("Unable to decode the BACnet Confirmed Service Ack");
         return 0;
     }
     offset = static_cast<std::uint16_t>(offset + used);
-    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, kMethod)) {
+    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, BACNET_LOG_SITE)) {
         return 0;
     }
     SetValid(true);
@@ -252,20 +243,19 @@ std::uint16_t BACnetComplexACKPDU::Decode(const std::uint8_t* buffer, std::uint1
 
 std::uint16_t BACnetComplexACKPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                           BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::Encode";
     if (buffer == nullptr || capacity == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        BACNET_LOG_ERROR("Invalid parameters");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     const std::uint16_t header = HeaderLength();
     if (capacity < header) {
-        BACNET_LOG_ERROR(kMethod, "Not enough bytes to encode a complex ack pdu");
+        BACNET_LOG_ERROR("Not enough bytes to encode a complex ack pdu");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     if (!IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Invalid complexAck pdu object");
+        BACNET_LOG_ERROR("Invalid complexAck pdu object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
@@ -277,7 +267,7 @@ std::uint16_t BACnetComplexACKPDU::Encode(std::uint8_t* buffer, std::uint16_t ca
     buffer[choiceOffset] = static_cast<std::uint8_t>(serviceChoice_);
 
     return EncodeService(buffer, capacity, header, serviceAck_, errorContainer,
-                         {.method = kMethod,
+                         {.site = BACNET_LOG_SITE,
                           .noRoomText = "Not enough space to copy encoded buffer",
                           .missingText = "ServiceAck does not exist",
                           .failedText = "Error occurred while encoding the BACnetComplexAPDU",
@@ -285,10 +275,9 @@ std::uint16_t BACnetComplexACKPDU::Encode(std::uint8_t* buffer, std::uint16_t ca
 }
 
 BACnetPDU* BACnetComplexACKPDU::Clone() const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetComplexACKPDU::Clone";
     auto* clone = new (std::nothrow) BACnetComplexACKPDU();
     if (clone == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Out of memory when cloning BACnetComplexACKPDU");
+        BACNET_LOG_ERROR("Out of memory when cloning BACnetComplexACKPDU");
         return nullptr;
     }
     clone->segmentedMessage_ = segmentedMessage_;
@@ -300,7 +289,7 @@ BACnetPDU* BACnetComplexACKPDU::Clone() const {
     if (UsesMemoryBuffer()) {
         clone->SetApduMemoryBuffer(&memoryBuffer_);
     } else if (serviceAck_ != nullptr && !clone->SetServiceAck(serviceAck_)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the service ack");
+        BACNET_LOG_ERROR("Failed to set the service ack");
         delete clone;
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "stack/app/BACnetSegmentablePDU.h"
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -19,6 +20,7 @@ class BACnetConfirmedServiceACK;
 // received segment, a reassembled answer, an answer about to be cut into
 // segments, or an answer the service processor built as octets).
 class BACnetComplexACKPDU : public BACnetSegmentablePDU {
+    BACNET_LOG_CLASS(BACnetComplexACKPDU)
 public:
     static constexpr std::uint8_t kPDUType = BACnetPDUType::kComplexAck;
     static constexpr std::uint16_t kHeaderLength = 3;

@@ -8,8 +8,9 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
-#include "stack/services/BACnetServiceNames.h"
 
 #include <algorithm>
 #include <array>
@@ -26,11 +27,7 @@ constexpr std::uint8_t kSegmentedResponseAcceptedBit = 0x02;
 constexpr std::uint8_t kReservedBitOfOctet0 = 0x01;
 constexpr std::uint8_t kReservedBitOfOctet1 = 0x80;
 
-constexpr std::uint8_t kLargestServiceChoice = 34;
-constexpr std::uint8_t kGetAlarmSummary = 3;
-constexpr std::uint8_t kWriteProperty = 15;
-constexpr std::uint16_t kValueOutOfRange = 37;
-constexpr std::uint8_t kUnrecognizedService = 9;
+constexpr std::uint8_t kLargestServiceChoice = BACnetConfirmedServiceChoice::kAuthRequest;
 constexpr std::uint32_t kLargestMaxApduCode = 5;
 constexpr std::uint32_t kLargestMaxSegmentsCode = 7;
 
@@ -53,18 +50,18 @@ BACnetConfirmedRequestPDU::~BACnetConfirmedRequestPDU() {
 
 BACnetConfirmedRequestPDU::BACnetConfirmedRequestPDU(const BACnetConfirmedRequestPDU& other) : BACnetSegmentablePDU() {
     bool requestCopied = true;
-    CopyFrom(other, "ZyrBACnetStack::BACnetConfirmedRequestPDU::BACnetConfirmedRequestPDU", requestCopied);
+    CopyFrom(other, BACNET_LOG_SITE, requestCopied);
 }
 
 BACnetConfirmedRequestPDU& BACnetConfirmedRequestPDU::operator=(const BACnetConfirmedRequestPDU& other) {
     if (this != &other) {
         bool requestCopied = true;
-        CopyFrom(other, "ZyrBACnetStack::BACnetConfirmedRequestPDU::operator =", requestCopied);
+        CopyFrom(other, BACNET_LOG_SITE_IN("operator ="), requestCopied);
     }
     return *this;
 }
 
-void BACnetConfirmedRequestPDU::CopyFrom(const BACnetConfirmedRequestPDU& other, const char* method,
+void BACnetConfirmedRequestPDU::CopyFrom(const BACnetConfirmedRequestPDU& other, BACnetLogSite site,
                                          bool& requestCopied) {
     Reset();
     segmentedMessage_ = other.segmentedMessage_;
@@ -81,7 +78,7 @@ void BACnetConfirmedRequestPDU::CopyFrom(const BACnetConfirmedRequestPDU& other,
     if (other.UsesMemoryBuffer()) {
         SetApduMemoryBuffer(&other.memoryBuffer_);
     } else if (other.serviceRequest_ != nullptr && !SetServiceRequest(other.serviceRequest_)) {
-        BACNET_LOG_ERROR(method, "Failed to set the service request");
+        BACNET_LOG_ERROR_AT(site, "Failed to set the service request");
         requestCopied = false;
     }
     rejectPending_ = other.rejectPending_;
@@ -93,14 +90,13 @@ void BACnetConfirmedRequestPDU::CopyFrom(const BACnetConfirmedRequestPDU& other,
 }
 
 BACnetPDU* BACnetConfirmedRequestPDU::Clone() const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetConfirmedRequestPDU::Clone";
     auto* clone = new (std::nothrow) BACnetConfirmedRequestPDU();
     if (clone == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Out of memory when cloning BACnetConfirmedRequestPDU");
+        BACNET_LOG_ERROR("Out of memory when cloning BACnetConfirmedRequestPDU");
         return nullptr;
     }
     bool requestCopied = true;
-    clone->CopyFrom(*this, kMethod, requestCopied);
+    clone->CopyFrom(*this, BACNET_LOG_SITE, requestCopied);
     if (!requestCopied) {
         delete clone;
         return nullptr;
@@ -132,8 +128,7 @@ void BACnetConfirmedRequestPDU::Reset() {
 
 std::uint16_t BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(std::uint32_t code) {
     if (code >= kMaxApduLengths.size()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue",
-                         "Invalid apdu length");
+        BACNET_LOG_ERROR("Invalid apdu length");
         return 0;
     }
     return kMaxApduLengths[code];
@@ -141,8 +136,7 @@ std::uint16_t BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(std::uint32_t 
 
 std::uint32_t BACnetConfirmedRequestPDU::MaxSegmentsAcceptedEnumToValue(std::uint32_t code) {
     if (code >= kMaxSegments.size()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetConfirmedRequestPDU::MaxSegmentsAcceptedEnumToValue",
-                         "Invalid max segments accepted");
+        BACNET_LOG_ERROR("Invalid max segments accepted");
         return 0;
     }
     return kMaxSegments[code];
@@ -152,8 +146,10 @@ std::uint8_t BACnetConfirmedRequestPDU::MaxApduLengthValueToEnum(std::uint16_t o
     if (octets < kMaxApduLengths.front()) {
         return kNoCode;
     }
-    const auto* code = std::lower_bound(kMaxApduLengths.begin(), kMaxApduLengths.end(), octets);
-    return code == kMaxApduLengths.end() ? kNoCode : static_cast<std::uint8_t>(code - kMaxApduLengths.begin());
+    // The largest code whose length does not exceed `octets`: a device given
+    // that code is never sent more than it takes.
+    const auto* above = std::upper_bound(kMaxApduLengths.begin(), kMaxApduLengths.end(), octets);
+    return static_cast<std::uint8_t>(above - kMaxApduLengths.begin() - 1);
 }
 
 std::uint8_t BACnetConfirmedRequestPDU::MaxSegmentsAcceptedValueToEnum(std::uint32_t segments) {
@@ -172,8 +168,7 @@ std::uint8_t BACnetConfirmedRequestPDU::MaxSegmentsAcceptedValueToEnum(std::uint
 
 bool BACnetConfirmedRequestPDU::SetMaxSegmentsAccepted(std::uint32_t code) {
     if (code > kLargestMaxSegmentsCode) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetConfirmedRequestPDU::SetMaxSegmentsAccepted",
-                         "Invalid maxSegmentsAccepted code=[%u], must be between 0 and 7 inclusive", code);
+        BACNET_LOG_ERROR("Invalid maxSegmentsAccepted code=[%u], must be between 0 and 7 inclusive", code);
         return false;
     }
     maxSegmentsAccepted_ = code;
@@ -189,32 +184,29 @@ bool BACnetConfirmedRequestPDU::SetMaxApduLengthAccepted(std::uint32_t code) {
 }
 
 bool BACnetConfirmedRequestPDU::SetProposedWindowSize(std::uint8_t windowSize) {
-    return StoreProposedWindowSize(windowSize, "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetProposedWindowSize");
+    return StoreProposedWindowSize(windowSize, BACNET_LOG_SITE);
 }
 
 bool BACnetConfirmedRequestPDU::SetServiceRequest(const BACnetConfirmedServiceRequest* request) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetServiceRequest";
     if (request == nullptr || !request->IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Service request is not valid");
+        BACNET_LOG_ERROR("Service request is not valid");
         return false;
     }
     BACnetConfirmedServiceRequest* copy = BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(request);
     if (copy == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Invalid confirmed service choice");
+        BACNET_LOG_ERROR("Invalid confirmed service choice");
         return false;
     }
     return SetServiceRequestAndTakeControl(copy);
 }
 
 bool BACnetConfirmedRequestPDU::SetServiceRequestAndTakeControl(BACnetConfirmedServiceRequest* request) {
-    static constexpr const char* kMethod =
-        "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetServiceRequestAndTakeControl";
     if (request == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "serviceRequest does not exist");
+        BACNET_LOG_ERROR("serviceRequest does not exist");
         return false;
     }
     if (!request->IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Service request is not valid");
+        BACNET_LOG_ERROR("Service request is not valid");
         return false;
     }
     DeleteRequest();
@@ -228,20 +220,18 @@ bool BACnetConfirmedRequestPDU::SetServiceRequestAndTakeControl(BACnetConfirmedS
 bool BACnetConfirmedRequestPDU::SetConfirmedRequestAndTakeControl(std::int32_t maxApduLengthCode,
                                                                   std::uint8_t invokeId,
                                                                   BACnetConfirmedServiceRequest** request) {
-    static constexpr const char* kMethod =
-        "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetConfirmedRequestAndTakeControl";
     SetValid(false);
     if (request == nullptr || *request == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "serviceRequest does not exist");
+        BACNET_LOG_ERROR("serviceRequest does not exist");
         return false;
     }
     if (maxApduLengthCode < 0 || !SetMaxApduLengthAccepted(static_cast<std::uint32_t>(maxApduLengthCode))) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the max apdu length accepted");
+        BACNET_LOG_ERROR("Failed to set the max apdu length accepted");
         return false;
     }
     invokeId_ = invokeId;
     if (!SetServiceRequestAndTakeControl(*request)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the service request");
+        BACNET_LOG_ERROR("Failed to set the service request");
         return false;
     }
     *request = nullptr;
@@ -252,20 +242,19 @@ bool BACnetConfirmedRequestPDU::SetConfirmedRequestAsSegment(
     std::uint8_t invokeId, std::uint32_t maxSegmentsCode, std::int32_t maxApduLengthCode,
     bool segmentedResponseAccepted, std::uint8_t serviceChoice, const std::uint8_t* octets, std::uint16_t length,
     bool moreFollows, std::uint8_t sequenceNumber, std::uint8_t windowSize) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetConfirmedRequestAsSegment";
     SetValid(false);
     invokeId_ = invokeId;
     if (!SetMaxSegmentsAccepted(maxSegmentsCode)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set max segments accepted");
+        BACNET_LOG_ERROR("Failed to set max segments accepted");
         return false;
     }
     if (maxApduLengthCode < 0 || !SetMaxApduLengthAccepted(static_cast<std::uint32_t>(maxApduLengthCode))) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set max apdu length accepted");
+        BACNET_LOG_ERROR("Failed to set max apdu length accepted");
         return false;
     }
     segmentedResponseAccepted_ = segmentedResponseAccepted;
-    if (!FillSegment(true, sequenceNumber, windowSize, moreFollows, octets, length, kMethod,
-                     "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetProposedWindowSize")) {
+    if (!FillSegment(true, sequenceNumber, windowSize, moreFollows, octets, length, BACNET_LOG_SITE,
+                     BACNET_LOG_SITE_IN("SetProposedWindowSize"))) {
         return false;
     }
     serviceChoice_ = serviceChoice;
@@ -274,7 +263,7 @@ bool BACnetConfirmedRequestPDU::SetConfirmedRequestAsSegment(
 }
 
 bool BACnetConfirmedRequestPDU::SetApduMemoryBuffer(const BACnetStackMemoryBuffer* buffer) {
-    return CopyIntoMemoryBuffer(buffer, "ZyrBACnetStack::BACnetConfirmedRequestPDU::SetApduMemoryBuffer");
+    return CopyIntoMemoryBuffer(buffer, BACNET_LOG_SITE);
 }
 
 // --- service request -------------------------------------------------------
@@ -285,12 +274,10 @@ BACnetConfirmedServiceRequest* BACnetConfirmedRequestPDU::GetServiceRequestForCh
 }
 
 bool BACnetConfirmedRequestPDU::EncodeServiceRequestInMemoryBuffer() {
-    static constexpr const char* kMethod =
-        "ZyrBACnetStack::BACnetConfirmedRequestPDU::EncodeServiceRequestInMemoryBuffer";
     if (UsesMemoryBuffer()) {
         return true;
     }
-    if (!InsertBodyIntoMemoryBuffer(serviceRequest_, kMethod,
+    if (!InsertBodyIntoMemoryBuffer(serviceRequest_, BACNET_LOG_SITE,
                                     "ServiceRequest is NULL, cannot encode into memory buffer",
                                     "Failed to insert encoded serviceRequest")) {
         return false;
@@ -300,21 +287,19 @@ bool BACnetConfirmedRequestPDU::EncodeServiceRequestInMemoryBuffer() {
 }
 
 BACnetConfirmedServiceRequest* BACnetConfirmedRequestPDU::GetServiceRequestFromMemoryBufferAndTakeControl() const {
-    static constexpr const char* kMethod =
-        "ZyrBACnetStack::BACnetConfirmedRequestPDU::GetServiceRequestFromMemoryBufferAndTakeControl";
-    if (serviceChoice_ == kGetAlarmSummary) {
-        BACNET_LOG_ERROR(kMethod, "getAlarmSummary has no service-request payload to reassemble from a memory buffer");
+    if (serviceChoice_ == BACnetConfirmedServiceChoice::kGetAlarmSummary) {
+        BACNET_LOG_ERROR("getAlarmSummary has no service-request payload to reassemble from a memory buffer");
         return nullptr;
     }
     std::unique_ptr<BACnetConfirmedServiceRequest> request(
         BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(serviceChoice_));
     if (request == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Out of memory when creating the service request");
+        BACNET_LOG_ERROR("Out of memory when creating the service request");
         return nullptr;
     }
     BACnetStackErrorContainer error;
     if (request->Decode(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), &error) == 0 && !request->IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode the serviceRequest from the memory buffer");
+        BACNET_LOG_ERROR("Failed to decode the serviceRequest from the memory buffer");
         return nullptr;
     }
     return request.release();
@@ -333,8 +318,8 @@ void BACnetConfirmedRequestPDU::RecordRequestDecodeFailure(BACnetStackErrorConta
     if (errorContainer->GetKind() == BACnetStackErrorContainer::kReject) {
         SetRejectPending(static_cast<std::uint8_t>(errorContainer->GetCode()));
     } else if (errorContainer->GetKind() == BACnetStackErrorContainer::kError &&
-               errorContainer->GetCode() == kValueOutOfRange) {
-        if (serviceChoice_ == kWriteProperty) {
+               errorContainer->GetCode() == BACnetErrorCode::kValueOutOfRange) {
+        if (serviceChoice_ == BACnetConfirmedServiceChoice::kWriteProperty) {
             errorPending_ = true;
             errorClass_ = errorContainer->GetErrorClass();
             errorCode_ = errorContainer->GetCode();
@@ -347,7 +332,7 @@ void BACnetConfirmedRequestPDU::RecordRequestDecodeFailure(BACnetStackErrorConta
 
 std::uint16_t BACnetConfirmedRequestPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                 BACnetStackErrorContainer* errorContainer) {
-    return DecodeWith(buffer, length, nullptr, errorContainer, "ZyrBACnetStack::BACnetConfirmedRequestPDU::Decode");
+    return DecodeWith(buffer, length, nullptr, errorContainer, BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetConfirmedRequestPDU::DecodeUsingSupportedServices(const std::uint8_t* buffer,
@@ -355,13 +340,13 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeUsingSupportedServices(const std:
                                                                       const std::vector<BACnetDBDevice*>& devices,
                                                                       BACnetStackErrorContainer* errorContainer) {
     return DecodeWith(buffer, length, &devices, errorContainer,
-                      "ZyrBACnetStack::BACnetConfirmedRequestPDU::DecodeUsingSupportedServices");
+                      BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
                                                     const std::vector<BACnetDBDevice*>* devices,
-                                                    BACnetStackErrorContainer* errorContainer, const char* kMethod) {
-    const DecodeTexts texts{kMethod, "Not enough bytes to decode a confirmed request pdu", "Invalid parameters ",
+                                                    BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
+    const DecodeTexts texts{site, "Not enough bytes to decode a confirmed request pdu", "Invalid parameters ",
                             "Invalid pdu type ", "Reserved bit set in Confirmed-Request initial octet"};
     if (!CheckDecodeHeader(buffer, length, kHeaderLength, kReservedBitOfOctet0, texts)) {
         return 0;
@@ -370,13 +355,13 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
     moreFollows_ = (buffer[0] & kMoreFollowsBit) != 0;
     segmentedResponseAccepted_ = (buffer[0] & kSegmentedResponseAcceptedBit) != 0;
     if ((buffer[1] & kReservedBitOfOctet1) != 0) {
-        BACNET_LOG_ERROR(kMethod, "Reserved bit set in Confirmed-Request second octet");
+        BACNET_LOG_ERROR_AT(site, "Reserved bit set in Confirmed-Request second octet");
         return 0;
     }
     maxApduLengthAccepted_ = buffer[1] & 0x0Fu;
     maxSegmentsAccepted_ = (buffer[1] >> 4) & 0x07u;
     if (maxApduLengthAccepted_ > kLargestMaxApduCode) {
-        BACNET_LOG_ERROR(kMethod, "Reserved max-apdu-length-accepted code in Confirmed-Request");
+        BACNET_LOG_ERROR_AT(site, "Reserved max-apdu-length-accepted code in Confirmed-Request");
         return 0;
     }
     invokeId_ = buffer[2];
@@ -387,50 +372,50 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
     std::uint16_t offset = 3;
     if (segmentedMessage_) {
         if (!DecodeSegmentFields(buffer, length, kSegmentedHeaderLength, offset, errorContainer,
-                                 {kMethod, "Confirmed-Request"})) {
+                                 {site, "Confirmed-Request"})) {
             return 0;
         }
     }
     serviceChoice_ = buffer[offset++];
     if (serviceChoice_ > kLargestServiceChoice) {
-        BACNET_LOG_ERROR(kMethod, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
-        RecordReject(errorContainer, kUnrecognizedService);
-        SetRejectPending(kUnrecognizedService);
+        BACNET_LOG_ERROR_AT(site, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
+        RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
+        SetRejectPending(BACnetRejectReasonCode::kUnrecognizedService);
         return 0;
     }
     if (devices != nullptr && !AnyDeviceSupports(*devices, serviceChoice_)) {
-        BACNET_LOG_ERROR(kMethod, "Services is not supported service=[%u]", static_cast<unsigned>(serviceChoice_));
-        RecordReject(errorContainer, kUnrecognizedService);
+        BACNET_LOG_ERROR_AT(site, "Services is not supported service=[%u]", static_cast<unsigned>(serviceChoice_));
+        RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
         return 0;
     }
 
     if (segmentedMessage_) {
-        if (!StoreSegmentOctets(buffer, length, offset, kMethod)) {
+        if (!StoreSegmentOctets(buffer, length, offset, site)) {
             return 0;
         }
         SetValid(true);
         return length;
     }
 
-    if (serviceChoice_ != kGetAlarmSummary) {
+    if (serviceChoice_ != BACnetConfirmedServiceChoice::kGetAlarmSummary) {
         serviceRequest_ = BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(serviceChoice_);
         if (serviceRequest_ == nullptr) {
-            BACNET_LOG_ERROR(kMethod, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
-            RecordReject(errorContainer, kUnrecognizedService);
-            SetRejectPending(kUnrecognizedService);
+            BACNET_LOG_ERROR_AT(site, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
+            RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
+            SetRejectPending(BACnetRejectReasonCode::kUnrecognizedService);
             return 0;
         }
         const std::uint16_t used =
             serviceRequest_->Decode(buffer + offset, static_cast<std::uint16_t>(length - offset), errorContainer);
         if (used == 0 && !serviceRequest_->IsValid()) {
-            BACNET_LOG_ERROR(kMethod, "Unable to decode the BACnet Confirmed Service Request");
+            BACNET_LOG_ERROR_AT(site, "Unable to decode the BACnet Confirmed Service Request");
             RecordRequestDecodeFailure(errorContainer);
             DeleteRequest();
             return 0;
         }
         offset = static_cast<std::uint16_t>(offset + used);
     }
-    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, kMethod)) {
+    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, site)) {
         SetRejectPending(BACnetRejectReasonCode::kInvalidTag);
         DeleteRequest();
         return 0;
@@ -441,18 +426,17 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
 
 std::uint16_t BACnetConfirmedRequestPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                 BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetConfirmedRequestPDU::Encode";
     if (buffer == nullptr || capacity == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        BACNET_LOG_ERROR("Invalid parameters");
         return 0;
     }
     if (!IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Invalid confirmedRequest pdu object");
+        BACNET_LOG_ERROR("Invalid confirmedRequest pdu object");
         return 0;
     }
     const std::uint16_t header = HeaderLength();
     if (capacity < header) {
-        BACNET_LOG_ERROR(kMethod, "Not enough bytes to encode a confirmed request pdu");
+        BACNET_LOG_ERROR("Not enough bytes to encode a confirmed request pdu");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
@@ -463,12 +447,12 @@ std::uint16_t BACnetConfirmedRequestPDU::Encode(std::uint8_t* buffer, std::uint1
     buffer[2] = invokeId_;
     const std::uint16_t choiceOffset = EncodeSegmentFields(buffer, 3);
     buffer[choiceOffset] = serviceChoice_;
-    if (serviceChoice_ == kGetAlarmSummary && !UsesMemoryBuffer()) {
+    if (serviceChoice_ == BACnetConfirmedServiceChoice::kGetAlarmSummary && !UsesMemoryBuffer()) {
         return header;
     }
 
     return EncodeService(buffer, capacity, header, serviceRequest_, errorContainer,
-                         {.method = kMethod,
+                         {.site = BACNET_LOG_SITE,
                           .noRoomText = "Not enough space to copy the memory-buffer-encoded service request",
                           .missingText = "ServiceRequest does not exist",
                           .failedText = "Error occurred while encoding the BACnetConfirmedRequest",

@@ -2,6 +2,7 @@
 
 #include "stack/app/BACnetSegmentablePDU.h"
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -21,6 +22,7 @@ class BACnetConfirmedServiceRequest;
 // A decoder that fails keeps what the requester must be answered: a reject
 // reason or an error class and code.
 class BACnetConfirmedRequestPDU : public BACnetSegmentablePDU {
+    BACNET_LOG_CLASS(BACnetConfirmedRequestPDU)
 public:
     static constexpr std::uint8_t kPDUType = BACnetPDUType::kConfirmedRequest;
     static constexpr std::uint16_t kHeaderLength = 4;
@@ -55,7 +57,8 @@ public:
     // The segments of a max-segments-accepted code 0..7 (0, unspecified,
     // counts as 1; 7 is more than 64, given as 255); 0 (logged) for others.
     static std::uint32_t MaxSegmentsAcceptedEnumToValue(std::uint32_t code);
-    // The smallest code whose length holds `octets`; kNoCode below 50 and above 1476.
+    // The largest code whose length does not exceed `octets` (above 1476
+    // the code of 1476); kNoCode below 50.
     static std::uint8_t MaxApduLengthValueToEnum(std::uint16_t octets);
     // The largest code whose count does not exceed `segments`.
     static std::uint8_t MaxSegmentsAcceptedValueToEnum(std::uint32_t segments);
@@ -122,8 +125,8 @@ private:
     std::uint16_t HeaderLength() const { return segmentedMessage_ ? kSegmentedHeaderLength : kHeaderLength; }
     std::uint16_t DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
                              const std::vector<BACnetDBDevice*>* devices, BACnetStackErrorContainer* errorContainer,
-                             const char* method);
-    void CopyFrom(const BACnetConfirmedRequestPDU& other, const char* method, bool& requestCopied);
+                             BACnetLogSite site);
+    void CopyFrom(const BACnetConfirmedRequestPDU& other, BACnetLogSite site, bool& requestCopied);
     void DeleteRequest();
     void SetRejectPending(std::uint8_t reason) {
         rejectPending_ = true;

@@ -1,8 +1,8 @@
 #include "stack/app/BACnetDataLink.h"
 
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetPacket.h"
-#include "stack/app/BACnetStackCallbackTable.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
@@ -20,14 +20,13 @@ std::uint32_t BACnetDataLink::GetNetworkPortInstance() const {
 bool BACnetDataLink::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
                                         BACnetNetworkLayer* networkLayer,
                                         BACnetRespondingStateMachine* respondingStateMachine) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLink::InitializeServices";
     const char* missing = callbacks == nullptr                ? "Callbacks are NULL"
                           : database == nullptr               ? "Database is NULL"
                           : networkLayer == nullptr           ? "NetworkLayer is NULL"
                           : respondingStateMachine == nullptr ? "RespondingStateMachine is NULL"
                                                               : nullptr;
     if (missing != nullptr) {
-        BACNET_LOG_ERROR(kMethod, "%s", missing);
+        BACNET_LOG_ERROR("%s", missing);
         return false;
     }
     callbacks_ = callbacks;
@@ -39,13 +38,12 @@ bool BACnetDataLink::InitializeServices(BACnetStackCallbackTable* callbacks, BAC
 
 bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                            BACnetPacket* packet) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLink::ProcessOutgoingPacket";
     const char* missing = callbacks_ == nullptr          ? "Callbacks does not exist"
                           : networkParameters == nullptr ? "Network parameters does not exist"
                           : packet == nullptr            ? "Outgoing packet does not exist"
                                                          : nullptr;
     if (missing != nullptr) {
-        BACNET_LOG_ERROR(kMethod, "%s", missing);
+        BACNET_LOG_ERROR("%s", missing);
         return false;
     }
     if (networkParameters->GetMaxApduLengthAccepted() != BACnetNetworkParameters::kNoCode) {
@@ -53,36 +51,36 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
             BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(networkParameters->GetMaxApduLengthAccepted()));
     }
     if (!packet->IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Outgoing packet is invalid");
+        BACNET_LOG_ERROR("Outgoing packet is invalid");
         return false;
     }
     if (callbacks_->CallbackSendMessageForPort == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Send message callback does not exist");
+        BACNET_LOG_ERROR("Send message callback does not exist");
         return false;
     }
     BACnetNPDU& npdu = packet->GetNPDU();
     if (device == nullptr) {
         // Network-layer answers and answers sent for the addressed network.
         if (!npdu.IsValid() && !npdu.SetFromOnlyNetworkParameters(networkParameters)) {
-            BACNET_LOG_ERROR(kMethod, "Failed to set the outgoing NPDU from the using just the networkParameters");
+            BACNET_LOG_ERROR("Failed to set the outgoing NPDU from the using just the networkParameters");
             return false;
         }
         return true;
     }
-    if (!BACnetDeviceCommunicationGate::AllowsSend(device, callbacks_, *packet, kMethod)) {
+    if (!BACnetDeviceCommunicationGate::AllowsSend(device, callbacks_, *packet, BACNET_LOG_SITE)) {
         return false;
     }
     if (networkLayer_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "NetworkLayer does not exist");
+        BACNET_LOG_ERROR("NetworkLayer does not exist");
         return false;
     }
     if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, device, &npdu)) {
-        BACNET_LOG_ERROR(kMethod, "Error occurred when preparing the outgoing NPDU");
+        BACNET_LOG_ERROR("Error occurred when preparing the outgoing NPDU");
         return false;
     }
     if (!npdu.IsNetworkLayerMessage()) {
         if (packet->GetAPDU() == nullptr) {
-            BACNET_LOG_ERROR(kMethod, "APDU does not exist");
+            BACNET_LOG_ERROR("APDU does not exist");
             return false;
         }
         if (packet->IsConfirmedRequest()) {
@@ -94,7 +92,6 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
 
 bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetDBDevice* /*device*/,
                                         BACnetPacket* packet, bool broadcast) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLink::SendOutgoingPacket";
     const char* missing = callbacks_ == nullptr                               ? "Callbacks does not exist"
                           : networkParameters == nullptr                      ? "Network parameters does not exist"
                           : packet == nullptr                                 ? "Outgoing packet does not exist"
@@ -102,14 +99,14 @@ bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParamete
                           : callbacks_->CallbackSendMessageForPort == nullptr ? "Send message callback does not exist"
                                                                               : nullptr;
     if (missing != nullptr) {
-        BACNET_LOG_ERROR(kMethod, "%s", missing);
+        BACNET_LOG_ERROR("%s", missing);
         return false;
     }
     std::array<std::uint8_t, kMaxFrameLength> frame;
     BACnetStackErrorContainer error;
     const std::uint16_t length = packet->Encode(frame.data(), kMaxFrameLength, &error);
     if (length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the packet, errorType=[%u], errorCode=[%u]",
+        BACNET_LOG_ERROR("Error occurred while encoding the packet, errorType=[%u], errorCode=[%u]",
                          static_cast<unsigned>(error.GetKind()), static_cast<unsigned>(error.GetCode()));
         return false;
     }
@@ -119,8 +116,7 @@ bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParamete
         frame.data(), length, networkParameters->GetConnectionString(), networkParameters->GetConnectionStringLength(),
         GetNetworkPortInstance(), broadcast);
     if (sent != length) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Error occurred while sending the encoded packet, sentBytes=[%u] outBufferLength=[%u]",
+        BACNET_LOG_ERROR("Error occurred while sending the encoded packet, sentBytes=[%u] outBufferLength=[%u]",
                          static_cast<unsigned>(sent), static_cast<unsigned>(length));
         return false;
     }
@@ -137,7 +133,6 @@ void BACnetDataLink::Reset() {
 
 bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
                                  BACnetPacket* response) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLink::ProcessAPDU";
     const char* missing = incoming == nullptr            ? "IncomingPacket is NULL"
                           : networkParameters == nullptr ? "NetworkParameters is NULL"
                           : response == nullptr          ? "OutgoingPacket is NULL"
@@ -145,7 +140,7 @@ bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters
                               ? "Incoming packet carries no APDU; nothing for the application layer to process"
                               : nullptr;
     if (missing != nullptr) {
-        BACNET_LOG_ERROR(kMethod, "%s", missing);
+        BACNET_LOG_ERROR("%s", missing);
         return false;
     }
     // The application layer takes the APDU from here: transactions,
@@ -156,14 +151,13 @@ bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters
 bool BACnetDataLink::HandleProcessingErrors(BACnetStackErrorContainer* errorContainer,
                                             BACnetNetworkParameters* networkParameters, BACnetPacket* incoming,
                                             BACnetPacket* response) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLink::HandleProcessingErrors";
     const char* missing = networkParameters == nullptr                            ? "NetworkParameters is null"
                           : incoming == nullptr                                   ? "IncomingPacket is null"
                           : response == nullptr                                   ? "OutgoingPacket is null"
                           : errorContainer == nullptr || !errorContainer->IsSet() ? "Error container is not set"
                                                                                   : nullptr;
     if (missing != nullptr) {
-        BACNET_LOG_ERROR(kMethod, "%s", missing);
+        BACNET_LOG_ERROR("%s", missing);
         return false;
     }
     // The Error, Reject and Abort answers are built by the application

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstdint>
 
 namespace ZyrBACnetStack {
@@ -23,6 +25,7 @@ struct BACnetStackCallbackTable;
 // segmentation, Error, Reject and Abort answers) joins it with the rest of
 // the application layer.
 class BACnetDataLink {
+    BACNET_LOG_CLASS(BACnetDataLink)
 public:
     // The most octets of a frame the send path encodes.
     static constexpr std::uint16_t kMaxFrameLength = 1529;

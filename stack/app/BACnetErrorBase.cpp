@@ -5,6 +5,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetOpaqueServiceError.h"
 
 #include <new>
@@ -14,15 +15,15 @@ namespace ZyrBACnetStack {
 BACnetErrorBase::BACnetErrorBase(std::uint32_t errorChoice, std::uint32_t errorClass, std::uint32_t errorCode)
     : errorChoice_(errorChoice) {
     if (!error_.SetError(errorClass, errorCode)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetErrorBase::SetError", "Failed to set the error");
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetErrorBase::BACnetErrorBase", "Failed to set the error");
+        BACNET_LOG_ERROR_IN("SetError", "Failed to set the error");
+        BACNET_LOG_ERROR("Failed to set the error");
         return;
     }
     SetValid(true);
 }
 
 BACnetErrorBase::BACnetErrorBase(const BACnetErrorBase& other)
-    : BACnetObjectBase(other), errorChoice_(other.errorChoice_), error_(other.error_) {
+    : BACnetValue(other), errorChoice_(other.errorChoice_), error_(other.error_) {
     SetValid(other.IsValid());
 }
 
@@ -38,16 +39,15 @@ BACnetErrorBase& BACnetErrorBase::operator=(const BACnetErrorBase& other) {
 
 std::uint16_t BACnetErrorBase::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                       BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetErrorBase::Decode";
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters ");
+        BACNET_LOG_ERROR("Invalid parameters ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     Reset();
     const std::uint16_t used = error_.Decode(buffer, length, errorContainer);
     if (used == 0 || !error_.IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode error ");
+        BACNET_LOG_ERROR("Failed to decode error ");
         return 0;
     }
     SetValid(true);
@@ -56,32 +56,27 @@ std::uint16_t BACnetErrorBase::Decode(const std::uint8_t* buffer, std::uint16_t 
 
 std::uint16_t BACnetErrorBase::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                       BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetErrorBase::Encode";
     if (buffer == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        BACNET_LOG_ERROR("Invalid parameters");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     if (capacity == 0) {
-        BACNET_LOG_ERROR(kMethod, "Out of buffer space, segmentation not supported");
+        BACNET_LOG_ERROR("Out of buffer space, segmentation not supported");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return 0;
     }
     if (!IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Invalid BACnetError object");
+        BACNET_LOG_ERROR("Invalid BACnetError object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     const std::uint16_t used = error_.Encode(buffer, capacity, errorContainer);
     if (used == 0) {
-        BACNET_LOG_ERROR(kMethod, "Unable to encode the BACnetErrorClass");
+        BACNET_LOG_ERROR("Unable to encode the BACnetErrorClass");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
     }
     return used;
-}
-
-BACnetObjectBase* BACnetErrorBase::Clone() const {
-    return new (std::nothrow) BACnetErrorBase(*this);
 }
 
 void BACnetErrorBase::Reset() {
@@ -105,7 +100,7 @@ bool BACnetErrorBase::GetElements(RenderableElementList& elements) const {
 
 bool BACnetErrorBase::SetError(const BACnetError& error) {
     if (!error_.SetError(error.GetErrorClass(), error.GetErrorCode())) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetErrorBase::SetError", "Failed to set the error");
+        BACNET_LOG_ERROR("Failed to set the error");
         SetValid(false);
         return false;
     }
@@ -118,11 +113,14 @@ BACnetErrorBase* BACnetErrorFactory(std::uint32_t serviceChoice) {
     if (BACnetOpaqueServiceError::HasServiceParameters(serviceChoice)) {
         return new (std::nothrow) BACnetOpaqueServiceError(serviceChoice);
     }
-    // Choices without an error form: readPropertyConditional (13),
-    // authenticate (24), requestKey (25), and the numbers past the last
-    // confirmed service but for 127, "no service".
-    const bool hasErrorForm = serviceChoice != 13 && serviceChoice != 24 && serviceChoice != 25 &&
-                              (serviceChoice <= 33 || serviceChoice == BACnetErrorBase::kNoErrorChoice);
+    // Choices without an error form: the withdrawn readPropertyConditional,
+    // authenticate and requestKey, and the numbers past the last confirmed
+    // service but for 127, "no service".
+    const bool hasErrorForm = serviceChoice != BACnetConfirmedServiceChoice::kReadPropertyConditional &&
+                              serviceChoice != BACnetConfirmedServiceChoice::kAuthenticate &&
+                              serviceChoice != BACnetConfirmedServiceChoice::kRequestKey &&
+                              (serviceChoice <= BACnetConfirmedServiceChoice::kAuthRequest ||
+                               serviceChoice == BACnetErrorBase::kNoErrorChoice);
     if (!hasErrorForm) {
         return nullptr;
     }

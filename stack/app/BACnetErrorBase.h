@@ -3,6 +3,8 @@
 #include "stack/datatypes/BACnetError.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -11,9 +13,9 @@ namespace ZyrBACnetStack {
 // The body of an Error-PDU: the confirmed service the error answers and its
 // BACnetError (error class and code). The service errors that carry more
 // parameters derive from it.
-class BACnetErrorBase : public BACnetObjectBase {
+class BACnetErrorBase : public BACnetValue<BACnetErrorBase, BACnetStackDatatype::kErrorBase> {
+    BACNET_LOG_CLASS(BACnetErrorBase)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kErrorBase;
     // The error choice of an error that answers no service.
     static constexpr std::uint32_t kNoErrorChoice = 127;
 
@@ -28,8 +30,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override { return error_.GetEncodedLength(); }
     void Reset() override;
     // Same error choice and the same error class and code.

@@ -8,7 +8,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/services/BACnetServiceNames.h"
+#include "stack/enums/BACnetServiceNames.h"
 
 #include <new>
 
@@ -26,7 +26,7 @@ BACnetErrorBase* CloneError(const BACnetErrorBase& error) {
 
 BACnetErrorPDU::BACnetErrorPDU(const BACnetErrorBase& error, std::uint8_t invokeId) {
     if (!InsertErrorAndTakeOwnership(CloneError(error), invokeId)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetErrorPDU::BACnetErrorPDU", "Failed to set error");
+        BACNET_LOG_ERROR("Failed to set error");
     }
 }
 
@@ -44,7 +44,7 @@ void BACnetErrorPDU::Reset() {
 
 bool BACnetErrorPDU::InsertErrorAndTakeOwnership(BACnetErrorBase* error, std::uint8_t invokeId) {
     if (error == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetErrorPDU::InsertErrorAndTakeOwnership", "error does not exist");
+        BACNET_LOG_ERROR("error does not exist");
         return false;
     }
     if (error != error_) {
@@ -59,8 +59,7 @@ bool BACnetErrorPDU::InsertErrorAndTakeOwnership(BACnetErrorBase* error, std::ui
 
 std::uint16_t BACnetErrorPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                      BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetErrorPDU::Decode";
-    const DecodeTexts texts{kMethod, "Buffer does not have enough bytes to decode a proper Error message",
+    const DecodeTexts texts{BACNET_LOG_SITE, "Buffer does not have enough bytes to decode a proper Error message",
                             "Invalid parameters ", "Invalid pdu type ", "Reserved bits set in Error-PDU initial octet"};
     if (!CheckDecodeHeader(buffer, length, kMinimumLength, 0x0F, texts)) {
         return 0;
@@ -68,23 +67,23 @@ std::uint16_t BACnetErrorPDU::Decode(const std::uint8_t* buffer, std::uint16_t l
     invokeId_ = buffer[1];
     errorChoice_ = buffer[2];
     if (errorChoice_ > kLargestErrorChoice) {
-        BACNET_LOG_ERROR(kMethod, "Invalid error choice=[%u]", errorChoice_);
+        BACNET_LOG_ERROR("Invalid error choice=[%u]", errorChoice_);
         return 0;
     }
     error_ = BACnetErrorFactory(errorChoice_);
     if (error_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Invalid error choice");
+        BACNET_LOG_ERROR("Invalid error choice");
         return 0;
     }
     const std::uint16_t used =
         error_->Decode(buffer + kHeaderLength, static_cast<std::uint16_t>(length - kHeaderLength), errorContainer);
     if (used == 0) {
-        BACNET_LOG_ERROR(kMethod, "Unable to decode the BACnet error");
+        BACNET_LOG_ERROR("Unable to decode the BACnet error");
         return 0;
     }
     error_->SetErrorChoice(errorChoice_);
     auto offset = static_cast<std::uint16_t>(kHeaderLength + used);
-    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, kMethod)) {
+    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, BACNET_LOG_SITE)) {
         return 0;
     }
     SetValid(true);
@@ -93,8 +92,7 @@ std::uint16_t BACnetErrorPDU::Decode(const std::uint8_t* buffer, std::uint16_t l
 
 std::uint16_t BACnetErrorPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                      BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetErrorPDU::Encode";
-    if (!CheckEncodeRoom(buffer, capacity, kMinimumLength, errorContainer, kMethod, "Invalid error pdu object",
+    if (!CheckEncodeRoom(buffer, capacity, kMinimumLength, errorContainer, BACNET_LOG_SITE, "Invalid error pdu object",
                          "Not enough space to encode this object")) {
         return 0;
     }
@@ -102,28 +100,27 @@ std::uint16_t BACnetErrorPDU::Encode(std::uint8_t* buffer, std::uint16_t capacit
     buffer[1] = invokeId_;
     buffer[2] = static_cast<std::uint8_t>(errorChoice_);
     if (error_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "m_error does not exist");
+        BACNET_LOG_ERROR("m_error does not exist");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     const std::uint16_t used =
         error_->Encode(buffer + kHeaderLength, static_cast<std::uint16_t>(capacity - kHeaderLength), errorContainer);
     if (used == 0) {
-        BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the BACnetError");
+        BACNET_LOG_ERROR("Error occurred while encoding the BACnetError");
         return 0;
     }
     return static_cast<std::uint16_t>(kHeaderLength + used);
 }
 
 BACnetPDU* BACnetErrorPDU::Clone() const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetErrorPDU::Clone";
     auto* clone = new (std::nothrow) BACnetErrorPDU();
     if (clone == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Out of memory when cloning BACnetErrorPDU");
+        BACNET_LOG_ERROR("Out of memory when cloning BACnetErrorPDU");
         return nullptr;
     }
     if (error_ != nullptr && !clone->InsertErrorAndTakeOwnership(CloneError(*error_), invokeId_)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to copy the error and invokeId of the error");
+        BACNET_LOG_ERROR("Failed to copy the error and invokeId of the error");
         delete clone;
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetPDU.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -12,6 +13,7 @@ class BACnetErrorBase;
 // invoke id, the error choice (the confirmed service answered, 0..127), then
 // the error (a BACnetError and the extra parameters of some services).
 class BACnetErrorPDU : public BACnetPDU {
+    BACNET_LOG_CLASS(BACnetErrorPDU)
 public:
     static constexpr std::uint8_t kPDUType = BACnetPDUType::kError;
     static constexpr std::uint16_t kHeaderLength = 3;

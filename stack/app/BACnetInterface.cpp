@@ -1,5 +1,6 @@
 #include "stack/app/BACnetInterface.h"
 
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
@@ -7,6 +8,8 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
@@ -16,21 +19,17 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-// Strings the host hands over are at most this long.
-constexpr std::uint8_t kMaxStringLength = 255;
+using BACnetStackConstants::kMaxInstance;
+using BACnetStackConstants::kMaxStringLength;
+using BACnetStackConstants::kMaxUriLength;
+using BACnetStackConstants::kNoInstance;
+using BACnetStackConstants::kReceiveBufferLength;
+using BACnetStackConstants::kRoleDirectConnect;
+using BACnetStackConstants::kRoleHubFunction;
 
 constexpr const char* kInvalidInstanceText =
     "Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 "
     "is a reserved instance number.";
-
-constexpr std::uint8_t kProtocolLevelBACnetApplication = 2;
-
-// Properties the interface reads or watches.
-constexpr std::uint32_t kPropertyObjectIdentifier = 75;
-constexpr std::uint32_t kPropertyObjectName = 77;
-constexpr std::uint32_t kPropertyIpAddress = 400;
-constexpr std::uint32_t kPropertyIpSubnetMask = 411;
-constexpr std::uint32_t kPropertyBACnetIpUdpPort = 412;
 
 constexpr std::uint8_t kBipAddressLength = 6;
 constexpr std::uint8_t kSubnetMaskLength = 4;
@@ -70,14 +69,12 @@ namespace {
 }  // namespace
 
 bool BACnetInterface::AddDevice(std::uint32_t deviceInstance) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::AddDevice";
     if (deviceInstance > kMaxInstance) {
-        BACNET_LOG_ERROR(kMethod, "%s", kInvalidInstanceText);
+        BACNET_LOG_ERROR("%s", kInvalidInstanceText);
         return false;
     }
     if (database_.GetMainDevice() != nullptr) {
-        BACNET_LOG_ERROR(kMethod,
-                         "device already exists. If attempting to add a virtual device, use "
+        BACNET_LOG_ERROR("device already exists. If attempting to add a virtual device, use "
                          "AddDeviceToVirtualNetwork instead");
         return false;
     }
@@ -87,7 +84,7 @@ bool BACnetInterface::AddDevice(std::uint32_t deviceInstance) {
     BACnetDataLinkSC* sc = dataLinkLayer_.GetSCDataLink(0);
     if (sc != nullptr && sc->HasUuid() && !sc->SyncBACnetSCUuidToDevice(deviceInstance)) {
         database_.DeleteDevice(deviceInstance);
-        BACNET_LOG_ERROR(kMethod, "failed to sync the BACnet/SC deviceUuid to the Device object");
+        BACNET_LOG_ERROR("failed to sync the BACnet/SC deviceUuid to the Device object");
         return false;
     }
     database_.GetMainDevice()->SetStackInterface(this);
@@ -96,7 +93,7 @@ bool BACnetInterface::AddDevice(std::uint32_t deviceInstance) {
 
 bool BACnetInterface::AddObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) {
     if ((objectIdentifier & 0x3FFFFF) > kMaxInstance) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::AddObject", "%s", kInvalidInstanceText);
+        BACNET_LOG_ERROR("%s", kInvalidInstanceText);
         return false;
     }
     return database_.AddObject(deviceInstance, objectIdentifier);
@@ -104,9 +101,8 @@ bool BACnetInterface::AddObject(std::uint32_t deviceInstance, std::uint32_t obje
 
 bool BACnetInterface::AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
                                     bool configurationFile, std::uint8_t fileAccessMethod) {
-    if (fileAccessMethod > BACnetDBDevice::kStreamAccess) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::AddFileObject",
-                         "invalid fileAccessMethod=[%u], must be 0 = recordAccess "
+    if (fileAccessMethod > BACnetFileAccessMethod::kStreamAccess) {
+        BACNET_LOG_ERROR("invalid fileAccessMethod=[%u], must be 0 = recordAccess "
                          "or 1 = streamAccess",
                          static_cast<unsigned>(fileAccessMethod));
         return false;
@@ -119,23 +115,21 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                                                             std::uint16_t networkNumber,
                                                             std::uint8_t networkNumberQuality,
                                                             std::uint32_t referencePort) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::AddNetworkPortObjectWithNetworkNumber";
     const std::uint32_t objectIdentifier =
-        BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeNetworkPort, objectInstance);
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, objectInstance);
     const bool existed = database_.ObjectExists(deviceInstance, objectIdentifier);
     if (!database_.AddNetworkPortObject(deviceInstance, objectInstance, networkType, protocolLevel, networkNumber,
                                         networkNumberQuality, referencePort)) {
         return false;
     }
-    if (protocolLevel == kProtocolLevelBACnetApplication) {
+    if (protocolLevel == BACnetProtocolLevel::kBacnetApplication) {
         bool claimed = true;
         switch (networkType) {
-            case BACnetStackNetworkPortBase::kNetworkTypeMstp:
+            case BACnetNetworkType::kMstp:
                 claimed = dataLinkLayer_.ClaimMstpDataLinkForNetworkPort(deviceInstance, objectInstance, nullptr, 0) !=
                           nullptr;
                 if (!claimed) {
-                    BACNET_LOG_ERROR(kMethod,
-                                     "Cannot add BACnet MS/TP Network Port object=[%u]: no "
+                    BACNET_LOG_ERROR("Cannot add BACnet MS/TP Network Port object=[%u]: no "
                                      "BACnet MS/TP data link "
                                      "instance is available for it. Raise "
                                      "STACK_OPTION_MAX_DATA_LINK_INSTANCES_MSTP "
@@ -143,12 +137,11 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                                      objectInstance);
                 }
                 break;
-            case BACnetStackNetworkPortBase::kNetworkTypeSecureConnect: {
+            case BACnetNetworkType::kSecureConnect: {
                 BACnetDataLinkSC* sc = dataLinkLayer_.ClaimSCDataLinkForNetworkPort(deviceInstance, objectInstance);
                 claimed = sc != nullptr;
                 if (!claimed) {
-                    BACNET_LOG_ERROR(kMethod,
-                                     "Cannot add BACnet/SC Network Port object=[%u]: no "
+                    BACNET_LOG_ERROR("Cannot add BACnet/SC Network Port object=[%u]: no "
                                      "BACnet/SC data link instance "
                                      "is available for it. Raise "
                                      "STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC to support "
@@ -156,8 +149,7 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                                      objectInstance);
                 } else if (!sc->SyncTrackedBACnetSCNetworkPort()) {
                     // The object stays: adding it again retries the sync.
-                    BACNET_LOG_ERROR(kMethod,
-                                     "Cannot add BACnet/SC Network Port object=[%u]: "
+                    BACNET_LOG_ERROR("Cannot add BACnet/SC Network Port object=[%u]: "
                                      "failed to sync the claimed "
                                      "BACnet/SC data link to it. The object is left in "
                                      "place - re-adding it is safe "
@@ -167,7 +159,7 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                 }
                 break;
             }
-            case BACnetStackNetworkPortBase::kNetworkTypeIpv4: {
+            case BACnetNetworkType::kIpv4: {
                 std::array<std::uint8_t, kBipAddressLength> address{};
                 std::array<std::uint8_t, kSubnetMaskLength> mask{};
                 const bool haveAddress = GetHostInfoFromNetworkPort(deviceInstance, objectInstance, address.data(),
@@ -176,8 +168,7 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                               deviceInstance, objectInstance, haveAddress ? address.data() : nullptr,
                               haveAddress ? kBipAddressLength : 0) != nullptr;
                 if (!claimed) {
-                    BACNET_LOG_ERROR(kMethod,
-                                     "Cannot add BACnet/IP Network Port object=[%u]: no "
+                    BACNET_LOG_ERROR("Cannot add BACnet/IP Network Port object=[%u]: no "
                                      "BACnet/IP data link instance "
                                      "is available for it. Raise "
                                      "STACK_OPTION_MAX_DATA_LINK_INSTANCES_IPV4 to support "
@@ -207,47 +198,45 @@ void BACnetInterface::ApplyRouterNetworkNumberWritability(std::uint32_t /*device
 bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                                  std::uint8_t* ipAddress, std::uint8_t ipAddressLength,
                                                  std::uint8_t* subnetMask, std::uint8_t subnetMaskLength) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::GetHostInfoFromNetworkPort";
     if (ipAddress == nullptr || subnetMask == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "ipAddress or subnetMask does not exist");
+        BACNET_LOG_ERROR("ipAddress or subnetMask does not exist");
         return false;
     }
     if (ipAddressLength != kBipAddressLength) {
-        BACNET_LOG_ERROR(kMethod, "ipAddressLength=[%u] must be exactly %u", static_cast<unsigned>(ipAddressLength),
+        BACNET_LOG_ERROR("ipAddressLength=[%u] must be exactly %u", static_cast<unsigned>(ipAddressLength),
                          static_cast<unsigned>(kBipAddressLength));
         return false;
     }
     if (subnetMaskLength != kSubnetMaskLength) {
-        BACNET_LOG_ERROR(kMethod, "subnetMaskLength=[%u] must be exactly %u", static_cast<unsigned>(subnetMaskLength),
+        BACNET_LOG_ERROR("subnetMaskLength=[%u] must be exactly %u", static_cast<unsigned>(subnetMaskLength),
                          static_cast<unsigned>(kSubnetMaskLength));
         return false;
     }
     const BACnetDBDevice* device = database_.GetDevice(deviceInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Device with instance=[%u] does not exist", deviceInstance);
+        BACNET_LOG_ERROR("Device with instance=[%u] does not exist", deviceInstance);
         return false;
     }
     // Read from the values the stack stores for the port.
     const std::uint32_t port =
-        BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeNetworkPort, networkPortInstance);
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, networkPortInstance);
     bool present = false;
-    if (!ReadStoredOctets(*device, port, kPropertyIpAddress, ipAddress, 4, present)) {
+    if (!ReadStoredOctets(*device, port, BACnetPropertyIdentifier::kIpAddress, ipAddress, 4, present)) {
         if (!present) {
-            BACNET_LOG_ERROR(kMethod,
-                             "Failed to get the IpAddress of the networkPort object "
+            BACNET_LOG_ERROR("Failed to get the IpAddress of the networkPort object "
                              "with instance=[%u] from "
                              "deviceInstance=[%u]",
                              networkPortInstance, deviceInstance);
         }
         return false;
     }
-    const BACnetAbstractSyntaxType* udpPort = device->GetStoredDBValue(port, kPropertyBACnetIpUdpPort);
+    const BACnetAbstractSyntaxType* udpPort =
+        device->GetStoredDBValue(port, BACnetPropertyIdentifier::kBacnetIpUdpPort);
     const auto* portValue = udpPort == nullptr ? nullptr
                                                : dynamic_cast<const BACnetPrimitiveUINT*>(udpPort->GetObjectByDatatype(
                                                      BACnetStackDatatype::kUnsignedInteger, 0));
     if (portValue == nullptr) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Failed to get the BacnetIpUdpPort of the networkPort "
+        BACNET_LOG_ERROR("Failed to get the BacnetIpUdpPort of the networkPort "
                          "object with instance=[%u] from "
                          "deviceInstance=[%u]",
                          networkPortInstance, deviceInstance);
@@ -258,10 +247,10 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
     }
     ipAddress[4] = static_cast<std::uint8_t>(portValue->GetValue() >> 8);
     ipAddress[5] = static_cast<std::uint8_t>(portValue->GetValue());
-    if (!ReadStoredOctets(*device, port, kPropertyIpSubnetMask, subnetMask, kSubnetMaskLength, present)) {
+    if (!ReadStoredOctets(*device, port, BACnetPropertyIdentifier::kIpSubnetMask, subnetMask, kSubnetMaskLength,
+                          present)) {
         if (!present) {
-            BACNET_LOG_ERROR(kMethod,
-                             "Failed to get the IpSubnetMask of the networkPort "
+            BACNET_LOG_ERROR("Failed to get the IpSubnetMask of the networkPort "
                              "object with instance=[%u] from "
                              "deviceInstance=[%u]",
                              networkPortInstance, deviceInstance);
@@ -273,8 +262,7 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
 
 bool BACnetInterface::SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled) {
     if (service >= BACnetDBDevice::kServiceCount) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::SetServiceEnabled",
-                         "attempted to enable a service that does not exist, service=[%u]", service);
+        BACNET_LOG_ERROR("attempted to enable a service that does not exist, service=[%u]", service);
         return false;
     }
     return database_.SetServiceEnabled(deviceInstance, service, enabled);
@@ -286,33 +274,33 @@ bool BACnetInterface::SetPropertyEnabled(std::uint32_t deviceInstance, std::uint
 }
 
 bool BACnetInterface::IsSCNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
-                                      const char* method) const {
+                                      BACnetLogSite site) const {
     const BACnetDBDevice* device = database_.GetDevice(deviceInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR(method, "The BACnet device does not exist");
+        BACNET_LOG_ERROR_AT(site, "The BACnet device does not exist");
         return false;
     }
     const BACnetStackNetworkPortBase* port = device->GetNetworkPort(networkPortInstance);
     if (port == nullptr) {
-        BACNET_LOG_ERROR(method, "The Secure Connect Network Port does not exist");
+        BACNET_LOG_ERROR_AT(site, "The Secure Connect Network Port does not exist");
         return false;
     }
-    if (port->GetNetworkType() != BACnetStackNetworkPortBase::kNetworkTypeSecureConnect) {
-        BACNET_LOG_ERROR(method, "The Network Port is not a Secure Connect Network Port");
+    if (port->GetNetworkType() != BACnetNetworkType::kSecureConnect) {
+        BACNET_LOG_ERROR_AT(site, "The Network Port is not a Secure Connect Network Port");
         return false;
     }
     return true;
 }
 
 BACnetDataLinkSC* BACnetInterface::FindSCDataLinkForPort(std::uint32_t deviceInstance,
-                                                         std::uint32_t networkPortInstance, const char* method) {
-    if (!IsSCNetworkPort(deviceInstance, networkPortInstance, method)) {
+                                                         std::uint32_t networkPortInstance, BACnetLogSite site) {
+    if (!IsSCNetworkPort(deviceInstance, networkPortInstance, site)) {
         return nullptr;
     }
     BACnetDataLinkSC* dataLink = dataLinkLayer_.ClaimSCDataLinkForNetworkPort(deviceInstance, networkPortInstance);
     if (dataLink == nullptr) {
-        BACNET_LOG_ERROR(method, "No BACnet/SC data link instance serves Network Port object=[%u]",
-                         networkPortInstance);
+        BACNET_LOG_ERROR_AT(site, "No BACnet/SC data link instance serves Network Port object=[%u]",
+                            networkPortInstance);
     }
     return dataLink;
 }
@@ -333,8 +321,7 @@ bool BACnetInterface::SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uui
     const BACnetDBDevice* device = database_.GetMainDevice();
     BACnetDataLinkSC* first = dataLinkLayer_.GetSCDataLink(0);
     if (device != nullptr && (first == nullptr || !first->SyncBACnetSCUuidToDevice(device->GetDeviceInstance()))) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::SetBACnetSCUuid",
-                         "failed to sync the BACnet/SC deviceUuid to the Device object");
+        BACNET_LOG_ERROR("failed to sync the BACnet/SC deviceUuid to the Device object");
         return false;
     }
     return true;
@@ -343,13 +330,11 @@ bool BACnetInterface::SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uui
 bool BACnetInterface::AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                            std::uint8_t connectionRole, const std::uint8_t* uri,
                                            std::uint32_t uriLength) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::AddBACnetSCAcceptUri";
     if (uriLength > kMaxUriLength) {
-        BACNET_LOG_ERROR(kMethod, "acceptUri length=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]", uriLength,
-                         kMaxUriLength);
+        BACNET_LOG_ERROR("acceptUri length=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]", uriLength, kMaxUriLength);
         return false;
     }
-    BACnetDataLinkSC* dataLink = FindSCDataLinkForPort(deviceInstance, networkPortInstance, kMethod);
+    BACnetDataLinkSC* dataLink = FindSCDataLinkForPort(deviceInstance, networkPortInstance, BACNET_LOG_SITE);
     if (dataLink == nullptr) {
         return false;
     }
@@ -359,8 +344,7 @@ bool BACnetInterface::AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::ui
         case kRoleHubFunction: added = dataLink->AddHubFunctionAcceptUri(uri, length); break;
         case kRoleDirectConnect: added = dataLink->AddDirectConnectAcceptUri(uri, length); break;
         default:
-            BACNET_LOG_ERROR(kMethod,
-                             "connectionRole=[%u] is out of range (must be 0=hub "
+            BACNET_LOG_ERROR("connectionRole=[%u] is out of range (must be 0=hub "
                              "function, 1=direct connect)",
                              static_cast<unsigned>(connectionRole));
             return false;
@@ -371,7 +355,7 @@ bool BACnetInterface::AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::ui
 bool BACnetInterface::SetBACnetSCHubFunctionConfig(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                                    bool enabled, std::uint16_t maxConnections) {
     BACnetDataLinkSC* dataLink = FindSCDataLinkForPort(deviceInstance, networkPortInstance,
-                                                       "ZyrBACnetStack::BACnetInterface::SetBACnetSCHubFunctionConfig");
+                                                       BACNET_LOG_SITE);
     return dataLink != nullptr && dataLink->SetHubFunctionConfig(enabled, maxConnections) &&
            BindAndSync(dataLink, deviceInstance, networkPortInstance);
 }
@@ -380,32 +364,31 @@ bool BACnetInterface::SetBACnetSCHubConnector(std::uint32_t deviceInstance, std:
                                               const std::uint8_t* vmac, std::uint8_t vmacLength,
                                               const std::uint8_t* primaryHubUri, std::uint16_t primaryHubUriLength,
                                               const std::uint8_t* failoverHubUri, std::uint16_t failoverHubUriLength) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::SetBACnetSCHubConnector";
     if (primaryHubUriLength > kMaxUriLength) {
-        BACNET_LOG_ERROR(kMethod, "primaryHubUri length=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]",
+        BACNET_LOG_ERROR("primaryHubUri length=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]",
                          static_cast<unsigned>(primaryHubUriLength), kMaxUriLength);
         return false;
     }
     if (failoverHubUriLength > kMaxUriLength) {
-        BACNET_LOG_ERROR(kMethod, "failoverHubUri length=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]",
+        BACNET_LOG_ERROR("failoverHubUri length=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]",
                          static_cast<unsigned>(failoverHubUriLength), kMaxUriLength);
         return false;
     }
-    BACnetDataLinkSC* dataLink = FindSCDataLinkForPort(deviceInstance, networkPortInstance, kMethod);
+    BACnetDataLinkSC* dataLink = FindSCDataLinkForPort(deviceInstance, networkPortInstance, BACNET_LOG_SITE);
     if (dataLink == nullptr) {
         return false;
     }
     if (!dataLink->SetHubConnectorVmac(vmac, vmacLength)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the vmac");
+        BACNET_LOG_ERROR("Failed to set the vmac");
         return false;
     }
     if (!dataLink->SetPrimaryHubUri(primaryHubUri, primaryHubUriLength)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the primary hub websocket uri");
+        BACNET_LOG_ERROR("Failed to set the primary hub websocket uri");
         return false;
     }
     if (failoverHubUri != nullptr && failoverHubUriLength > 0 &&
         !dataLink->SetFailoverHubUri(failoverHubUri, failoverHubUriLength)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the failover hub websocket uri");
+        BACNET_LOG_ERROR("Failed to set the failover hub websocket uri");
         return false;
     }
     dataLink->RestartHubConnectorSchedule();
@@ -428,34 +411,31 @@ bool BACnetInterface::SetBACnetSCCertificateFileObjects(std::uint32_t deviceInst
                                                         std::uint32_t certificateSigningRequestFileInstance,
                                                         const std::uint32_t* issuerCertificateFileInstances,
                                                         std::uint16_t issuerCertificateFileCount) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::SetBACnetSCCertificateFileObjects";
-    if (!IsSCNetworkPort(deviceInstance, networkPortInstance, kMethod)) {
+    if (!IsSCNetworkPort(deviceInstance, networkPortInstance, BACNET_LOG_SITE)) {
         return false;
     }
     const BACnetDBDevice* device = database_.GetDevice(deviceInstance);
     if (issuerCertificateFileCount != 0 && issuerCertificateFileInstances == nullptr) {
-        BACNET_LOG_ERROR(kMethod,
-                         "issuerCertificateFileInstances is required when "
+        BACNET_LOG_ERROR("issuerCertificateFileInstances is required when "
                          "issuerCertificateFileCount is "
                          "non-zero");
         return false;
     }
     const auto fileExists = [device](std::uint32_t instance) {
         return instance <= kMaxInstance &&
-               device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(BACnetDBDevice::kObjectTypeFile, instance));
+               device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kFile, instance));
     };
     if (useOperationalCertificate && !fileExists(operationalCertificateFileInstance)) {
-        BACNET_LOG_ERROR(kMethod, "The operational certificate File object does not exist");
+        BACNET_LOG_ERROR("The operational certificate File object does not exist");
         return false;
     }
     if (useCertificateSigningRequest && !fileExists(certificateSigningRequestFileInstance)) {
-        BACNET_LOG_ERROR(kMethod, "The certificate signing request File object does not exist");
+        BACNET_LOG_ERROR("The certificate signing request File object does not exist");
         return false;
     }
     for (std::uint16_t i = 0; i < issuerCertificateFileCount; ++i) {
         if (!fileExists(issuerCertificateFileInstances[i])) {
-            BACNET_LOG_ERROR(kMethod, "Issuer certificate File object [%u] does not exist",
-                             issuerCertificateFileInstances[i]);
+            BACNET_LOG_ERROR("Issuer certificate File object [%u] does not exist", issuerCertificateFileInstances[i]);
             return false;
         }
     }
@@ -471,8 +451,7 @@ bool BACnetInterface::SetBACnetSCCertificateFileObjects(std::uint32_t deviceInst
 bool BACnetInterface::SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                                  std::uint32_t errorCode) {
     if (uriLength > kMaxUriLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::SetBACnetSCWebSocketStatus",
-                         "uriLength=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]", static_cast<unsigned>(uriLength),
+        BACNET_LOG_ERROR("uriLength=[%u] exceeds BACNET_SC_MAX_URI_LENGTH=[%u]", static_cast<unsigned>(uriLength),
                          kMaxUriLength);
         return false;
     }
@@ -500,18 +479,17 @@ void BACnetInterface::UpdateDeviceInstanceInDataLinks(std::uint32_t oldInstance,
 
 bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
                                   std::uint32_t propertyIdentifier) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::UpdateValue";
     BACnetDBDevice* device = database_.GetDevice(deviceInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Device [%u] does not exist", deviceInstance);
+        BACNET_LOG_ERROR("Device [%u] does not exist", deviceInstance);
         return false;
     }
-    if (propertyIdentifier == kPropertyObjectIdentifier || propertyIdentifier == kPropertyObjectName) {
+    if (propertyIdentifier == BACnetPropertyIdentifier::kObjectIdentifier ||
+        propertyIdentifier == BACnetPropertyIdentifier::kObjectName) {
         device->IncrementDatabaseRevision();
     }
     if (!device->IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Property=[%u] for Object with type=[%u] and "
+        BACNET_LOG_ERROR("Property=[%u] for Object with type=[%u] and "
                          "instance=[%u] is not enabled on Device [%u]",
                          propertyIdentifier, objectIdentifier >> 22, objectIdentifier & 0x3FFFFF, deviceInstance);
         return false;
@@ -523,7 +501,6 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
 }
 
 bool BACnetInterface::ProcessForPort() {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetInterface::ProcessForPort";
     if (callbacks_.CallbackReceiveMessageForPort == nullptr) {
         return false;
     }
@@ -534,32 +511,32 @@ bool BACnetInterface::ProcessForPort() {
     std::array<std::uint8_t, kMaxStringLength + 1> matchString;
     std::uint8_t connectionStringLength = 0;
     std::uint8_t matchStringLength = 0;
-    std::uint32_t networkPortInstance = kNoNetworkPort;
+    std::uint32_t networkPortInstance = kNoInstance;
     const std::uint16_t length = callbacks_.CallbackReceiveMessageForPort(
         message.data(), kReceiveBufferLength, connectionString.data(), &connectionStringLength, matchString.data(),
         &matchStringLength, kMaxStringLength, &networkPortInstance);
     if (length > kReceiveBufferLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInterface::Tick",
-                         "BACnetInterface::Tick() - CallbackReceiveMessageForPort "
-                         "returned an out-of-range length; "
-                         "discarding the message");
+        BACNET_LOG_ERROR_IN("Tick",
+                            "BACnetInterface::Tick() - CallbackReceiveMessageForPort "
+                            "returned an out-of-range length; "
+                            "discarding the message");
         return false;
     }
     if (length == 0) {
         return false;
     }
     if (database_.GetMainDevice() == nullptr) {
-        BACNET_LOG_FYI(kMethod, "No devices have been added, so no reason to process the message");
+        BACNET_LOG_FYI("No devices have been added, so no reason to process the message");
         return true;
     }
     if (connectionStringLength == 0) {
-        BACNET_LOG_FYI(kMethod, "No connection string");
+        BACNET_LOG_FYI("No connection string");
         return true;
     }
     if (!dataLinkLayer_.ProcessIncomingPacketForPort(message.data(), length, connectionString.data(),
                                                      connectionStringLength, matchString.data(), matchStringLength,
                                                      networkPortInstance)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to processIncomingPacketForPort");
+        BACNET_LOG_ERROR("Failed to processIncomingPacketForPort");
     }
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "stack/app/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDatabase.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkLayer.h"
 
@@ -15,29 +16,8 @@ namespace ZyrBACnetStack {
 // any number of independent instances can be made besides (tests do).
 // Nothing here locks or starts a thread: every call runs on the caller's.
 class BACnetInterface {
+    BACNET_LOG_CLASS(BACnetInterface)
 public:
-    static constexpr std::uint32_t kApiMajorVersion = 6;
-    static constexpr std::uint32_t kApiMinorVersion = 0;
-    static constexpr std::uint32_t kApiPatchVersion = 23;
-    static constexpr std::uint32_t kMaxInstance = 4194302;
-    static constexpr std::uint32_t kNoNetworkPort = 4194303;
-    static constexpr std::uint16_t kMaxObjectType = 1023;
-    // BACNET_SC_MAX_URI_LENGTH: accept, hub and WebSocket URIs.
-    static constexpr std::uint32_t kMaxUriLength = 255;
-
-    // The roles an accept URI serves.
-    static constexpr std::uint8_t kRoleHubFunction = 0;
-    static constexpr std::uint8_t kRoleDirectConnect = 1;
-
-    // WebSocket status as the host reports it.
-    static constexpr std::uint8_t kWebSocketIdle = 0;
-    static constexpr std::uint8_t kWebSocketConnecting = 1;
-    static constexpr std::uint8_t kWebSocketConnected = 2;
-    static constexpr std::uint8_t kWebSocketDisconnected = 3;
-    static constexpr std::uint8_t kWebSocketError = 4;
-    // The largest message one tick takes from the host.
-    static constexpr std::uint16_t kReceiveBufferLength = 1600;
-
     BACnetInterface();
     BACnetInterface(const BACnetInterface&) = delete;
     BACnetInterface& operator=(const BACnetInterface&) = delete;
@@ -124,12 +104,12 @@ private:
     bool EvaluatePendingAlarmsAndEvents() { return false; }
 
     // Whether the device exists and has that secure-connect Network Port;
-    // logs why not under `method`.
-    bool IsSCNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, const char* method) const;
+    // logs why not at `site`.
+    bool IsSCNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, BACnetLogSite site) const;
     // The BACnet/SC data link that serves an existing secure-connect Network
     // Port of an existing device, or null after logging why.
     BACnetDataLinkSC* FindSCDataLinkForPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
-                                            const char* method);
+                                            BACnetLogSite site);
     // Binds the data link to its port and brings the port in step.
     bool BindAndSync(BACnetDataLinkSC* dataLink, std::uint32_t deviceInstance, std::uint32_t networkPortInstance);
     // Makes Network_Number writable on a router's Network Ports.

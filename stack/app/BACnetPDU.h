@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/ICodable.h"
 #include "stack/encoding/IRenderable.h"
 
@@ -70,7 +71,7 @@ protected:
 
     // The log texts of the checks that open a decoder.
     struct DecodeTexts {
-        const char* method;
+        BACnetLogSite site;
         const char* tooShort;
         const char* invalidParameters = "Invalid parameters ";
         const char* invalidType = "Invalid pdu type ";
@@ -85,17 +86,17 @@ protected:
     // Consumes the octets of value 0 from `offset` to the end. The first
     // other octet is "Invalid Tag found", reject reason 4.
     static bool ConsumeTrailingZeros(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t& offset,
-                                     BACnetStackErrorContainer* errorContainer, const char* method);
+                                     BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
     // The checks of the fixed-length encoders: a buffer and a valid PDU
     // (else abort reason 0), then room for `needed` octets (else abort
     // reason 4, so that the caller may retry with more).
     bool CheckEncodeRoom(const std::uint8_t* buffer, std::uint16_t capacity, std::uint16_t needed,
-                         BACnetStackErrorContainer* errorContainer, const char* method, const char* invalidText,
+                         BACnetStackErrorContainer* errorContainer, BACnetLogSite site, const char* invalidText,
                          const char* tooSmallText) const;
 
     // Whether a proposed window size may be stored: 0..127, and not 0 in a
-    // segmented message. A refusal is logged under `method`.
-    static bool IsProposedWindowSizeAllowed(std::uint8_t windowSize, bool segmented, const char* method);
+    // segmented message. A refusal is logged at `site`.
+    static bool IsProposedWindowSizeAllowed(std::uint8_t windowSize, bool segmented, BACnetLogSite site);
 
     // The first octet of this class's PDU with `flagBits` added.
     std::uint8_t FirstOctet(std::uint8_t flagBits) const {

@@ -12,6 +12,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetMSTPPacket.h"
 #include "stack/sc/BACnetSCPacket.h"
 
@@ -23,10 +24,6 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint8_t kConfirmedAuditNotification = 32;
-constexpr std::uint8_t kIAm = 0;
-constexpr std::uint8_t kIHave = 1;
-constexpr std::uint8_t kUnconfirmedAuditNotification = 12;
 
 }  // namespace
 
@@ -72,7 +69,7 @@ bool BACnetPacket::CopyInto(BACnetPacket& copy) const {
 BACnetPacket* BACnetPacket::Clone() const {
     auto* clone = new (std::nothrow) BACnetPacket();
     if (clone == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPacket::Clone", "Out of memory when cloning BACnetPacket");
+        BACNET_LOG_ERROR("Out of memory when cloning BACnetPacket");
         return nullptr;
     }
     clone->SetValid(CopyInto(*clone) && IsValid());
@@ -87,7 +84,7 @@ bool BACnetPacket::CopyHeaderInto(BACnetPacket& /*segment*/) const {
 
 bool BACnetPacket::InsertAPDUAndTakeOwnership(BACnetPDU* apdu) {
     if (apdu == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPacket::InsertAPDUAndTakeOwnership", "APDU does not exist");
+        BACNET_LOG_ERROR("APDU does not exist");
         return false;
     }
     if (apdu != apdu_) {
@@ -119,8 +116,7 @@ bool BACnetPacket::IsUnconfirmedRequest() const {
 
 bool BACnetPacket::GetConfirmedRequestInvokeId(std::uint8_t* invokeId) const {
     if (invokeId == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPacket::GetConfirmedRequestInvokeId",
-                         "Variable to store the invoke id does not exist");
+        BACNET_LOG_ERROR("Variable to store the invoke id does not exist");
         return false;
     }
     const BACnetConfirmedRequestPDU* request = GetConfirmedRequestPDU();
@@ -150,11 +146,12 @@ bool BACnetPacket::IsBlockedByDisabledInitiation() const {
         return !npdu_.IsNetworkLayerMessage();
     }
     if (const BACnetConfirmedRequestPDU* request = GetConfirmedRequestPDU()) {
-        return request->GetServiceChoice() != kConfirmedAuditNotification;
+        return request->GetServiceChoice() != BACnetConfirmedServiceChoice::kConfirmedAuditNotification;
     }
     if (IsUnconfirmedRequest()) {
         const std::uint8_t choice = static_cast<const BACnetUnconfirmedRequestPDU*>(apdu_)->GetServiceChoice();
-        return choice != kIAm && choice != kIHave && choice != kUnconfirmedAuditNotification;
+        return choice != BACnetUnconfirmedServiceChoice::kIAm && choice != BACnetUnconfirmedServiceChoice::kIHave &&
+               choice != BACnetUnconfirmedServiceChoice::kUnconfirmedAuditNotification;
     }
     return false;
 }
@@ -163,28 +160,28 @@ bool BACnetPacket::IsBlockedByDisabledInitiation() const {
 
 std::uint16_t BACnetPacket::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                    BACnetStackErrorContainer* errorContainer) {
-    return DecodeWith(buffer, length, nullptr, errorContainer, "ZyrBACnetStack::BACnetPacket::Decode");
+    return DecodeWith(buffer, length, nullptr, errorContainer, BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetPacket::DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
                                                          const std::vector<BACnetDBDevice*>& devices,
                                                          BACnetStackErrorContainer* errorContainer) {
     return DecodeWith(buffer, length, &devices, errorContainer,
-                      "ZyrBACnetStack::BACnetPacket::DecodeUsingSupportedServices");
+                      BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetPacket::DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
                                        const std::vector<BACnetDBDevice*>* devices,
-                                       BACnetStackErrorContainer* errorContainer, const char* method) {
+                                       BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(method, "Invalid parameters ");
+        BACNET_LOG_ERROR_AT(site, "Invalid parameters ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     SetValid(false);
     const std::uint16_t npduLength = npdu_.Decode(buffer, length, errorContainer);
     if (npduLength == 0) {
-        BACNET_LOG_ERROR(method, "Unable to decode the NPDU");
+        BACNET_LOG_ERROR_AT(site, "Unable to decode the NPDU");
         return 0;
     }
     if (npdu_.IsNetworkLayerMessage()) {
@@ -193,13 +190,13 @@ std::uint16_t BACnetPacket::DecodeWith(const std::uint8_t* buffer, std::uint16_t
     }
     decodedNpduLength_ = npduLength;
     if (npduLength >= length) {
-        BACNET_LOG_ERROR(method, "Truncated PDU - no APDU bytes after the NPDU");
+        BACNET_LOG_ERROR_AT(site, "Truncated PDU - no APDU bytes after the NPDU");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     const std::uint16_t apduLength =
         DecodeAPDU(buffer + npduLength, static_cast<std::uint16_t>(length - npduLength), devices, errorContainer,
-                   method);
+                   site);
     if (apduLength == 0) {
         return 0;
     }
@@ -209,11 +206,11 @@ std::uint16_t BACnetPacket::DecodeWith(const std::uint8_t* buffer, std::uint16_t
 
 std::uint16_t BACnetPacket::DecodeAPDU(const std::uint8_t* buffer, std::uint16_t length,
                                        const std::vector<BACnetDBDevice*>* devices,
-                                       BACnetStackErrorContainer* errorContainer, const char* method) {
+                                       BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
     delete apdu_;
     apdu_ = BACnetAPDUFactory(static_cast<std::uint8_t>(buffer[0] >> 4));
     if (apdu_ == nullptr) {
-        BACNET_LOG_ERROR(method, "Invalid PDU Type");
+        BACNET_LOG_ERROR_AT(site, "Invalid PDU Type");
         return 0;
     }
     const std::uint8_t type = apdu_->GetPDUType();
@@ -223,21 +220,20 @@ std::uint16_t BACnetPacket::DecodeAPDU(const std::uint8_t* buffer, std::uint16_t
                                    ? apdu_->DecodeUsingSupportedServices(buffer, length, *devices, errorContainer)
                                    : apdu_->Decode(buffer, length, errorContainer);
     if (used == 0 && (errorContainer == nullptr || !errorContainer->IsSet())) {
-        BACNET_LOG_ERROR(method, "Unable to decode the APDU");
+        BACNET_LOG_ERROR_AT(site, "Unable to decode the APDU");
     }
     return used;
 }
 
 std::uint16_t BACnetPacket::DecodeNPDU(const std::uint8_t* buffer, std::uint16_t length,
                                        BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPacket::DecodeNPDU";
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters ");
+        BACNET_LOG_ERROR("Invalid parameters ");
         return 0;
     }
     const std::uint16_t npduLength = npdu_.Decode(buffer, length, errorContainer);
     if (npduLength == 0) {
-        BACNET_LOG_ERROR(kMethod, "Unable to decode the NPDU");
+        BACNET_LOG_ERROR("Unable to decode the NPDU");
     }
     return npduLength;
 }
@@ -245,12 +241,11 @@ std::uint16_t BACnetPacket::DecodeNPDU(const std::uint8_t* buffer, std::uint16_t
 std::uint16_t BACnetPacket::DecodeAPDUUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
                                                              const std::vector<BACnetDBDevice*>& devices,
                                                              BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPacket::DecodeAPDUUsingSupportedServices";
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters ");
+        BACNET_LOG_ERROR("Invalid parameters ");
         return 0;
     }
-    const std::uint16_t used = DecodeAPDU(buffer, length, &devices, errorContainer, kMethod);
+    const std::uint16_t used = DecodeAPDU(buffer, length, &devices, errorContainer, BACNET_LOG_SITE);
     if (used != 0) {
         SetValid(true);
     }
@@ -261,20 +256,19 @@ std::uint16_t BACnetPacket::DecodeAPDUUsingSupportedServices(const std::uint8_t*
 
 std::uint16_t BACnetPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                    BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPacket::Encode";
     if (buffer == nullptr || capacity == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        BACNET_LOG_ERROR("Invalid parameters");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     if (!IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Invalid packet object");
+        BACNET_LOG_ERROR("Invalid packet object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     const std::uint16_t npduLength = npdu_.Encode(buffer, capacity, errorContainer);
     if (npduLength == 0) {
-        BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the NPDU");
+        BACNET_LOG_ERROR("Error occurred while encoding the NPDU");
         return 0;
     }
     if (npdu_.IsNetworkLayerMessage()) {
@@ -283,7 +277,7 @@ std::uint16_t BACnetPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
     if (forwardedApdu_ != nullptr && forwardedApduLength_ != 0) {
         // Widened, so that a length near 65535 cannot wrap past the capacity.
         if (std::uint32_t{npduLength} + forwardedApduLength_ > capacity) {
-            BACNET_LOG_ERROR(kMethod, "Not enough room to relay a forwarded APDU of [%u] octets",
+            BACNET_LOG_ERROR("Not enough room to relay a forwarded APDU of [%u] octets",
                              static_cast<unsigned>(forwardedApduLength_));
             RecordAbort(errorContainer, BACnetAbortReasonCode::kBufferOverflow);
             return 0;
@@ -292,7 +286,7 @@ std::uint16_t BACnetPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
         return static_cast<std::uint16_t>(npduLength + forwardedApduLength_);
     }
     if (apdu_ == nullptr) {
-        BACNET_LOG_FYI(kMethod, "APDU is NULL");
+        BACNET_LOG_FYI("APDU is NULL");
         return 0;
     }
     const auto room = static_cast<std::uint16_t>(std::min<std::uint32_t>(capacity - npduLength, maxApduLength_));
@@ -310,7 +304,7 @@ std::uint16_t BACnetPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
         }
     }
     if (apduLength == 0) {
-        BACNET_LOG_ERROR(kMethod, "PANIC - should not get here when encoding an apdu to send");
+        BACNET_LOG_ERROR("PANIC - should not get here when encoding an apdu to send");
         return 0;
     }
     return static_cast<std::uint16_t>(npduLength + apduLength);
@@ -320,9 +314,8 @@ std::uint16_t BACnetPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
 
 BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint32_t maxApduLength,
                                           std::uint8_t windowSize) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPacket::CreateSegment";
     if (apdu_ == nullptr || !apdu_->IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "APDU is not valid");
+        BACNET_LOG_ERROR("APDU is not valid");
         return nullptr;
     }
     const std::uint8_t type = apdu_->GetPDUType();
@@ -332,7 +325,7 @@ BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint3
     if (type == BACnetConfirmedRequestPDU::kPDUType) {
         auto* request = static_cast<BACnetConfirmedRequestPDU*>(apdu_);
         if (!request->EncodeServiceRequestInMemoryBuffer()) {
-            BACNET_LOG_ERROR(kMethod, "Could not encode the serviceRequest into the memory buffer");
+            BACNET_LOG_ERROR("Could not encode the serviceRequest into the memory buffer");
             return nullptr;
         }
         payload = request->GetApduMemoryBuffer();
@@ -341,35 +334,35 @@ BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint3
     } else if (type == BACnetComplexACKPDU::kPDUType) {
         auto* ack = static_cast<BACnetComplexACKPDU*>(apdu_);
         if (!ack->EncodeServiceAckInMemoryBuffer()) {
-            BACNET_LOG_ERROR(kMethod, "Could not encode the serviceAck into the memory buffer");
+            BACNET_LOG_ERROR("Could not encode the serviceAck into the memory buffer");
             return nullptr;
         }
         payload = ack->GetApduMemoryBuffer();
         header = BACnetComplexACKPDU::kHeaderLength;
         segmentHeader = BACnetComplexACKPDU::kSegmentedHeaderLength;
     } else {
-        BACNET_LOG_ERROR(kMethod, "APDU is not a ConfirmedRequestPDU or ComplexACKPDU");
+        BACNET_LOG_ERROR("APDU is not a ConfirmedRequestPDU or ComplexACKPDU");
         return nullptr;
     }
     if (payload == nullptr || payload->GetLength() == 0) {
-        BACNET_LOG_ERROR(kMethod, "Could not get the memoryBuffer");
+        BACNET_LOG_ERROR("Could not get the memoryBuffer");
         return nullptr;
     }
 
     // All in 32 bits: none of these can wrap.
     const std::uint32_t payloadLength = payload->GetLength();
     if (header + payloadLength <= maxApduLength) {
-        BACNET_LOG_ERROR(kMethod, "No need to create segment, apdu fits in the max apdu length");
+        BACNET_LOG_ERROR("No need to create segment, apdu fits in the max apdu length");
         return nullptr;
     }
     if (maxApduLength <= segmentHeader) {
-        BACNET_LOG_ERROR(kMethod, "maxApduLength=[%u] leaves no room for a segment", maxApduLength);
+        BACNET_LOG_ERROR("maxApduLength=[%u] leaves no room for a segment", maxApduLength);
         return nullptr;
     }
     const std::uint32_t room = maxApduLength - segmentHeader;
     const std::uint32_t segmentCount = (payloadLength + room - 1) / room;
     if (segmentIndex >= segmentCount) {
-        BACNET_LOG_ERROR(kMethod, "segmentIndex=[%u] is past the last of the %u segments", segmentIndex, segmentCount);
+        BACNET_LOG_ERROR("segmentIndex=[%u] is past the last of the %u segments", segmentIndex, segmentCount);
         return nullptr;
     }
     const std::uint32_t offset = segmentIndex * room;
@@ -378,7 +371,7 @@ BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint3
 
     std::unique_ptr<BACnetPacket> segment(CreateForNetworkType(GetNetworkType()));
     if (segment == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Out of memory when creating new packet");
+        BACNET_LOG_ERROR("Out of memory when creating new packet");
         return nullptr;
     }
     segment->npdu_ = npdu_;
@@ -395,7 +388,7 @@ BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint3
         const auto* request = static_cast<const BACnetConfirmedRequestPDU*>(apdu_);
         auto* piece = new (std::nothrow) BACnetConfirmedRequestPDU();
         if (piece == nullptr) {
-            BACNET_LOG_ERROR(kMethod, "Out of memory when creating segmented ConfirmedRequest");
+            BACNET_LOG_ERROR("Out of memory when creating segmented ConfirmedRequest");
             return nullptr;
         }
         pdu = piece;
@@ -407,7 +400,7 @@ BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint3
         const auto* ack = static_cast<const BACnetComplexACKPDU*>(apdu_);
         auto* piece = new (std::nothrow) BACnetComplexACKPDU();
         if (piece == nullptr) {
-            BACNET_LOG_ERROR(kMethod, "Out of memory when creating segmented ComplexACK");
+            BACNET_LOG_ERROR("Out of memory when creating segmented ComplexACK");
             return nullptr;
         }
         pdu = piece;
@@ -415,7 +408,7 @@ BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint3
                                                octets, length, true, moreFollows, sequenceNumber, windowSize);
     }
     if (!filled) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the segment");
+        BACNET_LOG_ERROR("Failed to set the segment");
         delete pdu;
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/ICodable.h"
 #include "stack/encoding/IRenderable.h"
 #include "stack/network/BACnetNPDU.h"
@@ -21,6 +22,7 @@ class BACnetPDU;
 // this decoding and encoding. A packet owns its APDU; relayed APDU octets
 // that are not decoded stay the caller's until the packet is encoded.
 class BACnetPacket : public ICodable, public IRenderable {
+    BACNET_LOG_CLASS(BACnetPacket)
 public:
     static constexpr std::uint8_t kNetworkTypeIPv4 = 0;
     static constexpr std::uint8_t kNetworkTypeMSTP = 1;
@@ -117,12 +119,12 @@ private:
 
     std::uint16_t DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
                              const std::vector<BACnetDBDevice*>* devices, BACnetStackErrorContainer* errorContainer,
-                             const char* method);
+                             BACnetLogSite site);
     // Replaces the APDU with a new one for the type in `firstOctet` and
     // decodes it; `devices` (when given) limits the request services.
     std::uint16_t DecodeAPDU(const std::uint8_t* buffer, std::uint16_t length,
                              const std::vector<BACnetDBDevice*>* devices, BACnetStackErrorContainer* errorContainer,
-                             const char* method);
+                             BACnetLogSite site);
 
     std::uint16_t maxApduLength_ = kDefaultMaxApduLength;
     std::uint8_t flags_ = 0;

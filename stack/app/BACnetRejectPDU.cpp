@@ -16,14 +16,13 @@ BACnetRejectPDU::BACnetRejectPDU(std::uint32_t rejectReason, std::uint8_t invoke
 
 std::uint16_t BACnetRejectPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                       BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetRejectPDU::Decode";
-    const DecodeTexts texts{kMethod, "Buffer does not have enough bytes to decode a proper Reject message",
+    const DecodeTexts texts{BACNET_LOG_SITE, "Buffer does not have enough bytes to decode a proper Reject message",
                             "Invalid parameters ", "Invalid pdu type", "Reserved bits set in Reject-PDU initial octet"};
     if (!CheckDecodeHeader(buffer, length, kLength, 0x0F, texts)) {
         return 0;
     }
     std::uint16_t offset = kLength;
-    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, kMethod)) {
+    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, BACNET_LOG_SITE)) {
         return 0;
     }
     invokeId_ = buffer[1];
@@ -34,7 +33,7 @@ std::uint16_t BACnetRejectPDU::Decode(const std::uint8_t* buffer, std::uint16_t 
 
 std::uint16_t BACnetRejectPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                       BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeRoom(buffer, capacity, kLength, errorContainer, "ZyrBACnetStack::BACnetRejectPDU::Encode",
+    if (!CheckEncodeRoom(buffer, capacity, kLength, errorContainer, BACNET_LOG_SITE,
                          "Invalid reject pdu object", "Not enough space to encode this object")) {
         return 0;
     }
@@ -47,7 +46,7 @@ std::uint16_t BACnetRejectPDU::Encode(std::uint8_t* buffer, std::uint16_t capaci
 BACnetPDU* BACnetRejectPDU::Clone() const {
     auto* clone = new (std::nothrow) BACnetRejectPDU(*this);
     if (clone == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetRejectPDU::Clone", "Out of memory when cloning BACnetRejectPDU");
+        BACNET_LOG_ERROR("Out of memory when cloning BACnetRejectPDU");
     }
     return clone;
 }

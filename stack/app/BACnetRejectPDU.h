@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetPDU.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -10,6 +11,7 @@ namespace ZyrBACnetStack {
 // request refused for its form. Always 3 octets: 0x60, the invoke id, the
 // reject reason (BACnetRejectReason; any value is stored).
 class BACnetRejectPDU : public BACnetPDU {
+    BACNET_LOG_CLASS(BACnetRejectPDU)
 public:
     static constexpr std::uint8_t kPDUType = BACnetPDUType::kReject;
     static constexpr std::uint16_t kLength = 3;

@@ -6,7 +6,7 @@ namespace ZyrBACnetStack {
 
 bool BACnetRespondingStateMachine::InitializeServices(BACnetStackCallbackTable* callbacks) {
     if (callbacks == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetRespondingStateMachine::InitializeServices", "Callbacks are NULL");
+        BACNET_LOG_ERROR("Callbacks are NULL");
         return false;
     }
     callbacks_ = callbacks;

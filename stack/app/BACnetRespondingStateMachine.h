@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 namespace ZyrBACnetStack {
 
 struct BACnetStackCallbackTable;
@@ -9,6 +11,7 @@ struct BACnetStackCallbackTable;
 // given the callback table and stepped on every tick; the transactions
 // join it with the rest of the application layer.
 class BACnetRespondingStateMachine {
+    BACNET_LOG_CLASS(BACnetRespondingStateMachine)
 public:
     bool InitializeServices(BACnetStackCallbackTable* callbacks);
     // The time-outs of the open transactions, once per tick.

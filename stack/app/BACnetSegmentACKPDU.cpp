@@ -18,14 +18,13 @@ constexpr std::uint8_t kLargestWindowSize = 127;
 BACnetSegmentACKPDU::BACnetSegmentACKPDU(bool negativeAck, bool server, std::uint8_t invokeId,
                                          std::uint8_t sequenceNumber, std::uint8_t actualWindowSize) {
     if (!SetSegmentAck(negativeAck, server, invokeId, sequenceNumber, actualWindowSize)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSegmentACKPDU::BACnetSegmentACKPDU", "Failed to set the segment ack");
+        BACNET_LOG_ERROR("Failed to set the segment ack");
     }
 }
 
 bool BACnetSegmentACKPDU::SetActualWindowSize(std::uint8_t actualWindowSize) {
     if (actualWindowSize == 0 || actualWindowSize > kLargestWindowSize) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSegmentACKPDU::SetActualWindowSize",
-                         "Invalid actualWindowSize, must be from 1 - 127");
+        BACNET_LOG_ERROR("Invalid actualWindowSize, must be from 1 - 127");
         return false;
     }
     actualWindowSize_ = actualWindowSize;
@@ -35,7 +34,7 @@ bool BACnetSegmentACKPDU::SetActualWindowSize(std::uint8_t actualWindowSize) {
 bool BACnetSegmentACKPDU::SetSegmentAck(bool negativeAck, bool server, std::uint8_t invokeId,
                                         std::uint8_t sequenceNumber, std::uint8_t actualWindowSize) {
     if (!SetActualWindowSize(actualWindowSize)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSegmentACKPDU::SetSegmentAck", "Failed to set the actualWindowSize");
+        BACNET_LOG_ERROR("Failed to set the actualWindowSize");
         return false;
     }
     negativeAck_ = negativeAck;
@@ -48,14 +47,13 @@ bool BACnetSegmentACKPDU::SetSegmentAck(bool negativeAck, bool server, std::uint
 
 std::uint16_t BACnetSegmentACKPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSegmentACKPDU::Decode";
-    const DecodeTexts texts{kMethod, "Buffer does not have enough bytes to decode a proper Segment Ack message",
+    const DecodeTexts texts{BACNET_LOG_SITE, "Buffer does not have enough bytes to decode a proper Segment Ack message",
                             "Invalid parameters", "Invalid pdu type", "Reserved bit set in Segment-ACK initial octet"};
     if (!CheckDecodeHeader(buffer, length, kLength, 0x0C, texts)) {
         return 0;
     }
     if (!SetActualWindowSize(buffer[3])) {
-        BACNET_LOG_ERROR(kMethod, "Decoded invalid actual window size");
+        BACNET_LOG_ERROR("Decoded invalid actual window size");
         return 0;
     }
     negativeAck_ = (buffer[0] & kNegativeAckBit) != 0;
@@ -63,7 +61,7 @@ std::uint16_t BACnetSegmentACKPDU::Decode(const std::uint8_t* buffer, std::uint1
     invokeId_ = buffer[1];
     sequenceNumber_ = buffer[2];
     std::uint16_t offset = kLength;
-    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, kMethod)) {
+    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, BACNET_LOG_SITE)) {
         return 0;
     }
     SetValid(true);
@@ -72,7 +70,7 @@ std::uint16_t BACnetSegmentACKPDU::Decode(const std::uint8_t* buffer, std::uint1
 
 std::uint16_t BACnetSegmentACKPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                           BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeRoom(buffer, capacity, kLength, errorContainer, "ZyrBACnetStack::BACnetSegmentACKPDU::Encode",
+    if (!CheckEncodeRoom(buffer, capacity, kLength, errorContainer, BACNET_LOG_SITE,
                          "Invalid segmentAck pdu object", "Not enough bytes to encode a segment ack pdu")) {
         return 0;
     }
@@ -87,13 +85,11 @@ std::uint16_t BACnetSegmentACKPDU::Encode(std::uint8_t* buffer, std::uint16_t ca
 BACnetPDU* BACnetSegmentACKPDU::Clone() const {
     auto* clone = new (std::nothrow) BACnetSegmentACKPDU();
     if (clone == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSegmentACKPDU::Clone",
-                         "Out of memory when cloning BACnetSegmentACKPDU");
+        BACNET_LOG_ERROR("Out of memory when cloning BACnetSegmentACKPDU");
         return nullptr;
     }
     if (!clone->SetSegmentAck(negativeAck_, server_, invokeId_, sequenceNumber_, actualWindowSize_)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSegmentACKPDU::Clone",
-                         "Failed to copy the values over to the new segmentAck");
+        BACNET_LOG_ERROR("Failed to copy the values over to the new segmentAck");
         delete clone;
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetPDU.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -11,6 +12,7 @@ namespace ZyrBACnetStack {
 // receiver's window size. Always 4 octets: 0x40 with the negative-ACK (0x02)
 // and server (0x01) bits, the invoke id, the sequence number, the window.
 class BACnetSegmentACKPDU : public BACnetPDU {
+    BACNET_LOG_CLASS(BACnetSegmentACKPDU)
 public:
     static constexpr std::uint8_t kPDUType = BACnetPDUType::kSegmentAck;
     static constexpr std::uint16_t kLength = 4;

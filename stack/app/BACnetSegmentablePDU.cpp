@@ -28,8 +28,8 @@ void BACnetSegmentablePDU::ResetSegmentation() {
     memoryBuffer_.Release();
 }
 
-bool BACnetSegmentablePDU::StoreProposedWindowSize(std::uint8_t windowSize, const char* method) {
-    if (!IsProposedWindowSizeAllowed(windowSize, segmentedMessage_, method)) {
+bool BACnetSegmentablePDU::StoreProposedWindowSize(std::uint8_t windowSize, BACnetLogSite site) {
+    if (!IsProposedWindowSizeAllowed(windowSize, segmentedMessage_, site)) {
         return false;
     }
     proposedWindowSize_ = windowSize;
@@ -38,29 +38,29 @@ bool BACnetSegmentablePDU::StoreProposedWindowSize(std::uint8_t windowSize, cons
 
 bool BACnetSegmentablePDU::FillSegment(bool segmented, std::uint8_t sequenceNumber, std::uint8_t windowSize,
                                        bool moreFollows, const std::uint8_t* octets, std::uint16_t length,
-                                       const char* method, const char* windowMethod) {
+                                       BACnetLogSite site, BACnetLogSite windowSite) {
     segmentedMessage_ = segmented;
     sequenceNumber_ = sequenceNumber;
-    if (!StoreProposedWindowSize(windowSize, windowMethod)) {
-        BACNET_LOG_ERROR(method, "Failed to set the proposed window size");
+    if (!StoreProposedWindowSize(windowSize, windowSite)) {
+        BACNET_LOG_ERROR_AT(site, "Failed to set the proposed window size");
         return false;
     }
     moreFollows_ = moreFollows;
     if (!memoryBuffer_.Insert(octets, length, true)) {
-        BACNET_LOG_ERROR(method, "Failed to set the memory buffer");
+        BACNET_LOG_ERROR_AT(site, "Failed to set the memory buffer");
         return false;
     }
     return true;
 }
 
-bool BACnetSegmentablePDU::CopyIntoMemoryBuffer(const BACnetStackMemoryBuffer* buffer, const char* method) {
+bool BACnetSegmentablePDU::CopyIntoMemoryBuffer(const BACnetStackMemoryBuffer* buffer, BACnetLogSite site) {
     if (buffer == nullptr) {
-        BACNET_LOG_ERROR(method, "MemoryBuffer parameter is NULL");
+        BACNET_LOG_ERROR_AT(site, "MemoryBuffer parameter is NULL");
         return false;
     }
     memoryBuffer_.Release();
     if (!memoryBuffer_.Insert(buffer->GetData(), buffer->GetLength(), true)) {
-        BACNET_LOG_ERROR(method, "Failed to insert the memory buffer");
+        BACNET_LOG_ERROR_AT(site, "Failed to insert the memory buffer");
         return false;
     }
     return true;
@@ -70,17 +70,17 @@ bool BACnetSegmentablePDU::DecodeSegmentFields(const std::uint8_t* buffer, std::
                                                std::uint16_t headerLength, std::uint16_t& offset,
                                                BACnetStackErrorContainer* errorContainer, const SegmentTexts& texts) {
     if (length < headerLength) {
-        BACNET_LOG_ERROR(texts.method, "Segmented %s PDU too short for its header", texts.pduName);
+        BACNET_LOG_ERROR_AT(texts.site, "Segmented %s PDU too short for its header", texts.pduName);
         RecordReject(errorContainer, BACnetRejectReasonCode::kMissingRequiredParameter);
         return false;
     }
     sequenceNumber_ = buffer[offset];
     proposedWindowSize_ = buffer[offset + 1];
     if (proposedWindowSize_ == 0 || proposedWindowSize_ > kLargestWindowSize) {
-        BACNET_LOG_ERROR(texts.method,
-                         "Segmented %s PDU has an out-of-range proposedWindowSize=[%u], must be between 1 and 127 "
-                         "inclusive",
-                         texts.pduName, static_cast<unsigned>(proposedWindowSize_));
+        BACNET_LOG_ERROR_AT(texts.site,
+                            "Segmented %s PDU has an out-of-range proposedWindowSize=[%u], must be between 1 and 127 "
+                            "inclusive",
+                            texts.pduName, static_cast<unsigned>(proposedWindowSize_));
         RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
         return false;
     }
@@ -98,11 +98,11 @@ std::uint16_t BACnetSegmentablePDU::EncodeSegmentFields(std::uint8_t* buffer, st
 }
 
 bool BACnetSegmentablePDU::StoreSegmentOctets(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t offset,
-                                              const char* method) {
+                                              BACnetLogSite site) {
     // A segment is kept as it came; its octets are checked once the message
     // is whole again.
     if (!memoryBuffer_.Insert(buffer + offset, static_cast<std::uint16_t>(length - offset), true)) {
-        BACNET_LOG_ERROR(method, "Failed to store the segment's raw payload bytes in the memory buffer");
+        BACNET_LOG_ERROR_AT(site, "Failed to store the segment's raw payload bytes in the memory buffer");
         return false;
     }
     return true;
@@ -112,20 +112,23 @@ std::uint16_t BACnetSegmentablePDU::EncodeService(std::uint8_t* buffer, std::uin
                                                   std::uint16_t headerLength, const BACnetObjectBase* body,
                                                   BACnetStackErrorContainer* errorContainer,
                                                   const ServiceTexts& texts) const {
-    if (UsesMemoryBuffer()) {
+    // A segment's service octets are its memory buffer, even when it carries none.
+    if (UsesMemoryBuffer() || (segmentedMessage_ && body == nullptr)) {
         const auto room = static_cast<std::uint16_t>(capacity - headerLength);
         if (memoryBuffer_.GetLength() > room) {
-            BACNET_LOG_ERROR(texts.method, "%s, memoryBufferLength=[%u], maxBufferLength-bufferOffset=[%u]",
-                             texts.noRoomText, static_cast<unsigned>(memoryBuffer_.GetLength()),
-                             static_cast<unsigned>(room));
+            BACNET_LOG_ERROR_AT(texts.site, "%s, memoryBufferLength=[%u], maxBufferLength-bufferOffset=[%u]",
+                                texts.noRoomText, static_cast<unsigned>(memoryBuffer_.GetLength()),
+                                static_cast<unsigned>(room));
             RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
             return 0;
         }
-        std::copy_n(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), buffer + headerLength);
+        if (memoryBuffer_.GetLength() > 0) {
+            std::copy_n(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), buffer + headerLength);
+        }
         return static_cast<std::uint16_t>(headerLength + memoryBuffer_.GetLength());
     }
     if (body == nullptr) {
-        BACNET_LOG_ERROR(texts.method, "%s", texts.missingText);
+        BACNET_LOG_ERROR_AT(texts.site, "%s", texts.missingText);
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
@@ -135,7 +138,7 @@ std::uint16_t BACnetSegmentablePDU::EncodeService(std::uint8_t* buffer, std::uin
         body->Encode(buffer + headerLength, static_cast<std::uint16_t>(capacity - headerLength), error);
     if (used == 0 && error->IsSet()) {
         if (!texts.quietWhenShortOfRoom || !AsksForMoreRoom(*error)) {
-            BACNET_LOG_ERROR(texts.method, "%s", texts.failedText);
+            BACNET_LOG_ERROR_AT(texts.site, "%s", texts.failedText);
         }
         return 0;
     }
@@ -152,14 +155,14 @@ std::uint16_t BACnetSegmentablePDU::ApduLength(std::uint16_t headerLength, const
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(length, BACnetStackMemoryBuffer::kMaxCapacity));
 }
 
-bool BACnetSegmentablePDU::InsertBodyIntoMemoryBuffer(const BACnetObjectBase* body, const char* method,
+bool BACnetSegmentablePDU::InsertBodyIntoMemoryBuffer(const BACnetObjectBase* body, BACnetLogSite site,
                                                       const char* missingText, const char* failedText) {
     if (body == nullptr) {
-        BACNET_LOG_ERROR(method, "%s", missingText);
+        BACNET_LOG_ERROR_AT(site, "%s", missingText);
         return false;
     }
     if (!memoryBuffer_.Insert(body, true)) {
-        BACNET_LOG_ERROR(method, "%s", failedText);
+        BACNET_LOG_ERROR_AT(site, "%s", failedText);
         return false;
     }
     return true;

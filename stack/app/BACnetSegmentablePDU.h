@@ -2,6 +2,7 @@
 
 #include "stack/app/BACnetPDU.h"
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -31,24 +32,24 @@ public:
     const BACnetStackMemoryBuffer* GetApduMemoryBuffer() const { return UsesMemoryBuffer() ? &memoryBuffer_ : nullptr; }
 
 protected:
-    // Where the segment fields of one class are logged: the method and the
+    // Where the segment fields of one class are logged: the site and the
     // name of the PDU in the log text ("Confirmed-Request").
     struct SegmentTexts {
-        const char* method;
+        BACnetLogSite site;
         const char* pduName;
     };
 
     BACnetSegmentablePDU() = default;
 
     void ResetSegmentation();
-    // 0..127, and not 0 for a segmented message; logged under `method`.
-    bool StoreProposedWindowSize(std::uint8_t windowSize, const char* method);
+    // 0..127, and not 0 for a segmented message; logged at `site`.
+    bool StoreProposedWindowSize(std::uint8_t windowSize, BACnetLogSite site);
     // The segment fields and the octets of one outgoing segment, logged
-    // under `method` (the window size under `windowMethod`).
+    // at `site` (the window size at `windowSite`).
     bool FillSegment(bool segmented, std::uint8_t sequenceNumber, std::uint8_t windowSize, bool moreFollows,
-                     const std::uint8_t* octets, std::uint16_t length, const char* method, const char* windowMethod);
+                     const std::uint8_t* octets, std::uint16_t length, BACnetLogSite site, BACnetLogSite windowSite);
     // Replaces the service octets with a copy of `buffer`.
-    bool CopyIntoMemoryBuffer(const BACnetStackMemoryBuffer* buffer, const char* method);
+    bool CopyIntoMemoryBuffer(const BACnetStackMemoryBuffer* buffer, BACnetLogSite site);
     // The sequence number and window size at `offset` of a segmented PDU
     // whose header is `headerLength` octets: a header cut short is reject
     // reason 5, a window size outside 1..127 reject reason 6.
@@ -59,14 +60,14 @@ protected:
     // `offset`; returns the offset that follows them (the service choice).
     std::uint16_t EncodeSegmentFields(std::uint8_t* buffer, std::uint16_t offset) const;
     // Keeps the octets from `offset` on as the service octets of a segment.
-    bool StoreSegmentOctets(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t offset, const char* method);
-    // What EncodeService logs for one class, under `method`: `noRoomText`
+    bool StoreSegmentOctets(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t offset, BACnetLogSite site);
+    // What EncodeService logs for one class, at `site`: `noRoomText`
     // (followed by their length and the room) for service octets that do not
     // fit, `missingText` for a missing service object and `failedText` for
     // one that does not encode, unless `quietWhenShortOfRoom` and it only
     // asks for more room.
     struct ServiceTexts {
-        const char* method;
+        BACnetLogSite site;
         const char* noRoomText;
         const char* missingText;
         const char* failedText;
@@ -82,7 +83,7 @@ protected:
     std::uint16_t ApduLength(std::uint16_t headerLength, const BACnetObjectBase* body) const;
     // Appends the encoding of `body` to the service octets. A missing body
     // is logged as `missingText`, one that does not encode as `failedText`.
-    bool InsertBodyIntoMemoryBuffer(const BACnetObjectBase* body, const char* method, const char* missingText,
+    bool InsertBodyIntoMemoryBuffer(const BACnetObjectBase* body, BACnetLogSite site, const char* missingText,
                                     const char* failedText);
 
     // The segmented-message and more-follows flags, and for a segmented

@@ -3,7 +3,7 @@
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/services/BACnetServiceNames.h"
+#include "stack/enums/BACnetServiceNames.h"
 
 #include <new>
 
@@ -12,7 +12,7 @@ namespace ZyrBACnetStack {
 namespace {
 
 // Confirmed service choices run from 0 to 34.
-constexpr std::uint8_t kLargestServiceChoice = 34;
+constexpr std::uint8_t kLargestServiceChoice = BACnetConfirmedServiceChoice::kAuthRequest;
 
 }  // namespace
 
@@ -29,18 +29,17 @@ bool BACnetSimpleACKPDU::SetSimpleAck(std::uint32_t serviceChoice, std::uint8_t 
 
 std::uint16_t BACnetSimpleACKPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                          BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSimpleACKPDU::Decode";
-    const DecodeTexts texts{kMethod, "Buffer does not have enough bytes to decode a proper Simple Ack message",
+    const DecodeTexts texts{BACNET_LOG_SITE, "Buffer does not have enough bytes to decode a proper Simple Ack message",
                             "Invalid parameters ", "Invalid pdu type", "Reserved bits set in Simple-ACK initial octet"};
     if (!CheckDecodeHeader(buffer, length, kLength, 0x0F, texts)) {
         return 0;
     }
     if (buffer[2] > kLargestServiceChoice) {
-        BACNET_LOG_ERROR(kMethod, "Invalid confirmed service ack choice=[%u]", static_cast<unsigned>(buffer[2]));
+        BACNET_LOG_ERROR("Invalid confirmed service ack choice=[%u]", static_cast<unsigned>(buffer[2]));
         return 0;
     }
     std::uint16_t offset = kLength;
-    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, kMethod)) {
+    if (!ConsumeTrailingZeros(buffer, length, offset, errorContainer, BACNET_LOG_SITE)) {
         return 0;
     }
     SetSimpleAck(buffer[2], buffer[1]);
@@ -49,7 +48,7 @@ std::uint16_t BACnetSimpleACKPDU::Decode(const std::uint8_t* buffer, std::uint16
 
 std::uint16_t BACnetSimpleACKPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                          BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeRoom(buffer, capacity, kLength, errorContainer, "ZyrBACnetStack::BACnetSimpleACKPDU::Encode",
+    if (!CheckEncodeRoom(buffer, capacity, kLength, errorContainer, BACNET_LOG_SITE,
                          "Invalid simpleAck pdu object", "Not enough space to encode this object")) {
         return 0;
     }
@@ -62,7 +61,7 @@ std::uint16_t BACnetSimpleACKPDU::Encode(std::uint8_t* buffer, std::uint16_t cap
 BACnetPDU* BACnetSimpleACKPDU::Clone() const {
     auto* clone = new (std::nothrow) BACnetSimpleACKPDU(*this);
     if (clone == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSimpleACKPDU::Clone", "Out of memory when cloning BACnetSimpleACKPDU");
+        BACNET_LOG_ERROR("Out of memory when cloning BACnetSimpleACKPDU");
     }
     return clone;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetPDU.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -10,6 +11,7 @@ namespace ZyrBACnetStack {
 // answer to a confirmed request that returns no data. Always 3 octets:
 // 0x20, the invoke id of the request, its service choice.
 class BACnetSimpleACKPDU : public BACnetPDU {
+    BACNET_LOG_CLASS(BACnetSimpleACKPDU)
 public:
     static constexpr std::uint8_t kPDUType = BACnetPDUType::kSimpleAck;
     static constexpr std::uint16_t kLength = 3;

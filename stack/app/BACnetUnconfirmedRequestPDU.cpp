@@ -5,7 +5,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/services/BACnetServiceNames.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
 #include <algorithm>
@@ -15,8 +15,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint8_t kServiceChoiceLimit = 15;
-constexpr std::uint8_t kWhoIs = 8;
+constexpr std::uint8_t kServiceChoiceLimit = BACnetUnconfirmedServiceChoice::kYouAre + 1;
 
 }  // namespace
 
@@ -39,15 +38,14 @@ void BACnetUnconfirmedRequestPDU::TakeRequest(BACnetUnconfirmedServiceRequest* r
 }
 
 bool BACnetUnconfirmedRequestPDU::SetService(const BACnetUnconfirmedServiceRequest* request) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetUnconfirmedRequestPDU::SetService";
     SetValid(false);
     if (request == nullptr || !request->IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Unconfirmed service request is invalid");
+        BACNET_LOG_ERROR("Unconfirmed service request is invalid");
         return false;
     }
     BACnetUnconfirmedServiceRequest* copy = BACnetUnconfirmedRequestFactory(request);
     if (copy == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Invalid unconfirmed service choice");
+        BACNET_LOG_ERROR("Invalid unconfirmed service choice");
         return false;
     }
     TakeRequest(copy);
@@ -55,15 +53,13 @@ bool BACnetUnconfirmedRequestPDU::SetService(const BACnetUnconfirmedServiceReque
 }
 
 bool BACnetUnconfirmedRequestPDU::SetServiceRequestAndTakeControl(BACnetUnconfirmedServiceRequest* request) {
-    static constexpr const char* kMethod =
-        "ZyrBACnetStack::BACnetUnconfirmedRequestPDU::SetServiceRequestAndTakeControl";
     SetValid(false);
     if (request == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "serviceRequest does not exist");
+        BACNET_LOG_ERROR("serviceRequest does not exist");
         return false;
     }
     if (!request->IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Unconfirmed service request is invalid");
+        BACNET_LOG_ERROR("Unconfirmed service request is invalid");
         return false;
     }
     TakeRequest(request);
@@ -78,14 +74,14 @@ BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestPDU::GetServiceRequestF
 std::uint16_t BACnetUnconfirmedRequestPDU::DecodeHeaderAndServiceChoice(const std::uint8_t* buffer,
                                                                         std::uint16_t length,
                                                                         BACnetStackErrorContainer* /*errorContainer*/) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetUnconfirmedRequestPDU::DecodeHeaderAndServiceChoice";
-    const DecodeTexts texts{kMethod, "Not enough bytes to decode a unconfirmed request pdu", "Invalid parameters ",
-                            "Invalid pdu type ", "Reserved bits set in Unconfirmed-Request initial octet"};
+    const DecodeTexts texts{BACNET_LOG_SITE, "Not enough bytes to decode a unconfirmed request pdu",
+                            "Invalid parameters ", "Invalid pdu type ",
+                            "Reserved bits set in Unconfirmed-Request initial octet"};
     if (!CheckDecodeHeader(buffer, length, kHeaderLength, 0x0F, texts)) {
         return 0;
     }
     if (buffer[1] >= kServiceChoiceLimit) {
-        BACNET_LOG_ERROR(kMethod, "Invalid unconfirmed service choice=[%u]", static_cast<unsigned>(buffer[1]));
+        BACNET_LOG_ERROR("Invalid unconfirmed service choice=[%u]", static_cast<unsigned>(buffer[1]));
         return 0;
     }
     serviceChoice_ = buffer[1];
@@ -97,14 +93,13 @@ std::uint16_t BACnetUnconfirmedRequestPDU::Decode(const std::uint8_t* buffer, st
     if (DecodeHeaderAndServiceChoice(buffer, length, errorContainer) == 0) {
         return 0;
     }
-    return DecodeServiceRequest(buffer, length, errorContainer, "ZyrBACnetStack::BACnetUnconfirmedRequestPDU::Decode");
+    return DecodeServiceRequest(buffer, length, errorContainer, BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetUnconfirmedRequestPDU::DecodeUsingSupportedServices(const std::uint8_t* buffer,
                                                                         std::uint16_t length,
                                                                         const std::vector<BACnetDBDevice*>& devices,
                                                                         BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetUnconfirmedRequestPDU::DecodeUsingSupportedServices";
     if (DecodeHeaderAndServiceChoice(buffer, length, errorContainer) == 0) {
         return 0;
     }
@@ -112,31 +107,31 @@ std::uint16_t BACnetUnconfirmedRequestPDU::DecodeUsingSupportedServices(const st
     if (std::none_of(devices.begin(), devices.end(), [choice](const BACnetDBDevice* device) {
             return device != nullptr && device->IsUnconfirmedServiceSupported(choice);
         })) {
-        BACNET_LOG_ERROR(kMethod, "Services is not supported service=[%u]", static_cast<unsigned>(choice));
+        BACNET_LOG_ERROR("Services is not supported service=[%u]", static_cast<unsigned>(choice));
         return 0;
     }
-    return DecodeServiceRequest(buffer, length, errorContainer, kMethod);
+    return DecodeServiceRequest(buffer, length, errorContainer, BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetUnconfirmedRequestPDU::DecodeServiceRequest(const std::uint8_t* buffer, std::uint16_t length,
                                                                 BACnetStackErrorContainer* errorContainer,
-                                                                const char* method) {
+                                                                BACnetLogSite site) {
     serviceRequest_ = BACnetUnconfirmedRequestFactory(serviceChoice_);
     if (serviceRequest_ == nullptr) {
-        BACNET_LOG_ERROR(method, "Invalid unconfirmed service choice ");
+        BACNET_LOG_ERROR_AT(site, "Invalid unconfirmed service choice ");
         return 0;
     }
     const std::uint16_t used = serviceRequest_->Decode(buffer + kHeaderLength,
                                                        static_cast<std::uint16_t>(length - kHeaderLength),
                                                        errorContainer);
-    if (serviceChoice_ == kWhoIs) {
+    if (serviceChoice_ == BACnetUnconfirmedServiceChoice::kWhoIs) {
         // A Who-Is without limits has no octets at all.
         if (!serviceRequest_->IsValid()) {
-            BACNET_LOG_ERROR(method, "Unable to decode the BACnet Unconfirmed Who-Is Request");
+            BACNET_LOG_ERROR_AT(site, "Unable to decode the BACnet Unconfirmed Who-Is Request");
             return 0;
         }
     } else if (used == 0) {
-        BACNET_LOG_ERROR(method, "Unable to decode the BACnet Unconfirmed Service Request");
+        BACNET_LOG_ERROR_AT(site, "Unable to decode the BACnet Unconfirmed Service Request");
         return 0;
     }
     SetValid(true);
@@ -145,17 +140,16 @@ std::uint16_t BACnetUnconfirmedRequestPDU::DecodeServiceRequest(const std::uint8
 
 std::uint16_t BACnetUnconfirmedRequestPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                   BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetUnconfirmedRequestPDU::Encode";
     if (buffer == nullptr || capacity == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        BACNET_LOG_ERROR("Invalid parameters");
         return 0;
     }
     if (capacity < kHeaderLength) {
-        BACNET_LOG_ERROR(kMethod, "Not enough bytes to decode a unconfirmed request pdu");
+        BACNET_LOG_ERROR("Not enough bytes to decode a unconfirmed request pdu");
         return 0;
     }
     if (!IsValid() || serviceRequest_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Invalid unconfirmed request pdu object");
+        BACNET_LOG_ERROR("Invalid unconfirmed request pdu object");
         return 0;
     }
     buffer[0] = FirstOctet(0);
@@ -165,23 +159,23 @@ std::uint16_t BACnetUnconfirmedRequestPDU::Encode(std::uint8_t* buffer, std::uin
                                                        errorContainer);
     // Only a Who-Is without limits encodes to nothing; one whose limits did
     // not fit must not go out as a Who-Is to every device.
-    if (used == 0 && (serviceChoice_ != kWhoIs || serviceRequest_->GetEncodedLength() != 0)) {
-        BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the BACnetUnconfirmedRequest");
+    if (used == 0 &&
+        (serviceChoice_ != BACnetUnconfirmedServiceChoice::kWhoIs || serviceRequest_->GetEncodedLength() != 0)) {
+        BACNET_LOG_ERROR("Error occurred while encoding the BACnetUnconfirmedRequest");
         return 0;
     }
     return static_cast<std::uint16_t>(kHeaderLength + used);
 }
 
 BACnetPDU* BACnetUnconfirmedRequestPDU::Clone() const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetUnconfirmedRequestPDU::Clone";
     auto* clone = new (std::nothrow) BACnetUnconfirmedRequestPDU();
     if (clone == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Out of memory when cloning BACnetUnconfirmedRequestPDU");
+        BACNET_LOG_ERROR("Out of memory when cloning BACnetUnconfirmedRequestPDU");
         return nullptr;
     }
     clone->serviceChoice_ = serviceChoice_;
     if (serviceRequest_ != nullptr && !clone->SetService(serviceRequest_)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the service request");
+        BACNET_LOG_ERROR("Failed to set the service request");
         delete clone;
         return nullptr;
     }

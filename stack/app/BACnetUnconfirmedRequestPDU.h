@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetPDU.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -13,6 +14,7 @@ class BACnetUnconfirmedServiceRequest;
 // Never segmented; its decoders record nothing in the error container, and
 // octets after the request are left alone.
 class BACnetUnconfirmedRequestPDU : public BACnetPDU {
+    BACNET_LOG_CLASS(BACnetUnconfirmedRequestPDU)
 public:
     static constexpr std::uint8_t kPDUType = BACnetPDUType::kUnconfirmedRequest;
     static constexpr std::uint16_t kHeaderLength = 2;
@@ -55,7 +57,7 @@ public:
 private:
     // Steps after the header: the request for the stored choice and its octets.
     std::uint16_t DecodeServiceRequest(const std::uint8_t* buffer, std::uint16_t length,
-                                       BACnetStackErrorContainer* errorContainer, const char* method);
+                                       BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
     void TakeRequest(BACnetUnconfirmedServiceRequest* request);
 
     std::uint8_t serviceChoice_ = 0;

@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetObjectType.h"
 
 #include <new>
 
@@ -25,14 +26,13 @@ BACnetAddressBinding::BACnetAddressBinding() {
 
 bool BACnetAddressBinding::SetAddressBinding(std::uint32_t deviceInstance, std::uint16_t networkNumber,
                                              const std::uint8_t* macAddress, std::uint8_t macLength) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetAddressBinding::SetAddressBinding";
     SetValid(false);
-    if (!deviceIdentifier_.SetValue(kDeviceObjectType, deviceInstance)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the device identifier");
+    if (!deviceIdentifier_.SetValue(BACnetObjectType::kDevice, deviceInstance)) {
+        BACNET_LOG_ERROR("Failed to set the device identifier");
         return false;
     }
     if (!deviceAddress_.SetAddress(networkNumber, macAddress, macLength)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the address");
+        BACNET_LOG_ERROR("Failed to set the address");
         return false;
     }
     SetValid(true);
@@ -41,7 +41,7 @@ bool BACnetAddressBinding::SetAddressBinding(std::uint32_t deviceInstance, std::
 
 std::uint16_t BACnetAddressBinding::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                            BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetAddressBinding::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -49,9 +49,9 @@ std::uint16_t BACnetAddressBinding::Decode(const std::uint8_t* buffer, std::uint
     if (!decoder.Application(deviceIdentifier_, "Failed to decode deviceIdentifier")) {
         return 0;
     }
-    if (deviceIdentifier_.GetObjectType() != kDeviceObjectType) {
-        BACNET_LOG_ERROR(decoder.Method(), "deviceIdentifier objectType=[%u] is not Device",
-                         static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
+    if (deviceIdentifier_.GetObjectType() != BACnetObjectType::kDevice) {
+        BACNET_LOG_ERROR_AT(decoder.Site(), "deviceIdentifier objectType=[%u] is not Device",
+                            static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -65,21 +65,13 @@ std::uint16_t BACnetAddressBinding::Decode(const std::uint8_t* buffer, std::uint
 std::uint16_t BACnetAddressBinding::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                            BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetAddressBinding::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetAddressBinding object") ||
         !encoder.Plain(deviceIdentifier_, "Failed to encode deviceIdentifier", Record::kKeepMemberRecord) ||
         !encoder.Plain(deviceAddress_, "Failed to encode deviceAddress", Record::kKeepMemberRecord)) {
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetAddressBinding::Clone() const {
-    return new (std::nothrow) BACnetAddressBinding(*this);
-}
-
-std::uint8_t BACnetAddressBinding::GetDatatype() const {
-    return BACnetStackDatatype::kAddressBinding;
 }
 
 std::uint16_t BACnetAddressBinding::GetEncodedLength() const {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
-#include "stack/sc/BACnetAddress.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +14,8 @@ namespace ZyrBACnetStack {
 
 // BACnetAddressBinding: a device object identifier followed by the device's
 // address, both application-tagged. One entry of Device_Address_Binding.
-class BACnetAddressBinding : public BACnetObjectBase {
+class BACnetAddressBinding : public BACnetValue<BACnetAddressBinding, BACnetStackDatatype::kAddressBinding> {
+    BACNET_LOG_CLASS(BACnetAddressBinding)
 public:
     BACnetAddressBinding();
 
@@ -21,8 +25,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

@@ -36,7 +36,7 @@ void BACnetDateAndTime::CopyTime(const BACnetPrimitiveTIME& time) {
 
 std::uint16_t BACnetDateAndTime::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                         BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, texts_->decodeMethod);
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE_OF(texts_->logScope));
     if (!decoder.CheckArguments(texts_->decodeArgumentsText)) {
         return 0;
     }
@@ -51,7 +51,7 @@ std::uint16_t BACnetDateAndTime::Decode(const std::uint8_t* buffer, std::uint16_
 std::uint16_t BACnetDateAndTime::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                         BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, texts_->encodeMethod);
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE_OF(texts_->logScope));
     if (!encoder.CheckArguments(IsValid(), texts_->invalidText, texts_->encoderLog) ||
         !encoder.Plain(date_, texts_->dateEncodeText, Record::kKeepMemberRecord) ||
         !encoder.Plain(time_, texts_->timeEncodeText, Record::kKeepMemberRecord)) {

@@ -16,10 +16,10 @@ namespace ZyrBACnetStack {
 // their datatype, their names and the texts of their log lines.
 class BACnetDateAndTime : public BACnetObjectBase {
 public:
-    // The texts of one class; a null log text means no log line.
+    // The texts of one class; a null log text means no log line. The lines
+    // are logged under the class's log scope.
     struct Texts {
-        const char* decodeMethod;
-        const char* encodeMethod;
+        const char* logScope;
         const char* decodeArgumentsText;
         const char* dateDecodeText;
         const char* timeDecodeText;

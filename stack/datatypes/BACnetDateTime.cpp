@@ -13,20 +13,6 @@ namespace {
 
 const BACnetObjectFactoryRegistration<BACnetDateTime> kRegistration{BACnetStackDatatype::kDateTime};
 
-constexpr BACnetDateAndTime::Texts kDateTimeTexts = {
-    "ZyrBACnetStack::BACnetDateTime::Decode",
-    "ZyrBACnetStack::BACnetDateTime::Encode",
-    "Invalid parameters",
-    "Failed to decode date",
-    "Failed to decode time",
-    BACnetMemberEncoder::ArgumentLog::kAll,
-    "Invalid DateTime object",
-    "Failed to encode date",
-    "Failed to encode time",
-    "",
-    "",
-};
-
 constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr std::int64_t kSecondsPerHour = 3600;
 constexpr std::int64_t kSecondsPerDay = 86400;
@@ -74,7 +60,20 @@ constexpr std::int64_t kEndOfLastYear = DaysFromCivil(BACnetDateTime::kLastYear 
 
 }  // namespace
 
-BACnetDateTime::BACnetDateTime() : BACnetDateAndTime(kDateTimeTexts) {
+const BACnetDateAndTime::Texts BACnetDateTime::kTexts = {
+    kLogScope,
+    "Invalid parameters",
+    "Failed to decode date",
+    "Failed to decode time",
+    BACnetMemberEncoder::ArgumentLog::kAll,
+    "Invalid DateTime object",
+    "Failed to encode date",
+    "Failed to encode time",
+    "",
+    "",
+};
+
+BACnetDateTime::BACnetDateTime() : BACnetValue(kTexts) {
     BACnetDateAndTime::Reset();
 }
 
@@ -87,47 +86,36 @@ BACnetDateTime& BACnetDateTime::operator=(const BACnetDateTime& other) {
 
 BACnetDateTime::BACnetDateTime(const BACnetPrimitiveDATE& date, const BACnetPrimitiveTIME& time) : BACnetDateTime() {
     if (!SetDateTime(date, time)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDateTime::BACnetDateTime", "Failed to set datetime");
+        BACNET_LOG_ERROR("Failed to set datetime");
     }
 }
 
 BACnetDateTime::BACnetDateTime(std::time_t seconds, std::int32_t offsetMinutes) : BACnetDateTime() {
     if (!DateTimeFromTimeT(seconds, offsetMinutes)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDateTime::BACnetDateTime", "Failed to set datetime");
+        BACNET_LOG_ERROR("Failed to set datetime");
     }
 }
 
-BACnetObjectBase* BACnetDateTime::Clone() const {
-    return new (std::nothrow) BACnetDateTime(*this);
-}
-
-std::uint8_t BACnetDateTime::GetDatatype() const {
-    return BACnetStackDatatype::kDateTime;
-}
-
 bool BACnetDateTime::DateTimeFromTimeT(std::time_t seconds, std::int32_t offsetMinutes) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetDateTime::DateTimeFromTimeT";
     using Limits = std::numeric_limits<std::int64_t>;
     const std::int64_t utc = seconds;
     const std::int64_t shift = std::int64_t{offsetMinutes} * kSecondsPerMinute;
     // local = utc - shift, taken only where it cannot overflow.
     if (shift > 0 && utc < Limits::min() + shift) {
-        BACNET_LOG_ERROR(kMethod, "Failed to get the timeinfo");
+        BACNET_LOG_ERROR("Failed to get the timeinfo");
         return false;
     }
     if (shift < 0 && utc > Limits::max() + shift) {
-        BACNET_LOG_ERROR(kMethod, "Failed to get the timeinfo: the year is after %lld",
-                         static_cast<long long>(kLastYear));
+        BACNET_LOG_ERROR("Failed to get the timeinfo: the year is after %lld", static_cast<long long>(kLastYear));
         return false;
     }
     const std::int64_t local = utc - shift;
     if (local < 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to get the timeinfo");
+        BACNET_LOG_ERROR("Failed to get the timeinfo");
         return false;
     }
     if (local >= kEndOfLastYear) {
-        BACNET_LOG_ERROR(kMethod, "Failed to get the timeinfo: the year is after %lld",
-                         static_cast<long long>(kLastYear));
+        BACNET_LOG_ERROR("Failed to get the timeinfo: the year is after %lld", static_cast<long long>(kLastYear));
         return false;
     }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "stack/datatypes/BACnetDateAndTime.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <ctime>
@@ -16,7 +19,8 @@ namespace ZyrBACnetStack {
 // of the value, gives UTC (the sign of the Device object's UTC_Offset:
 // positive west of Greenwich). They are plain Gregorian arithmetic: no time
 // zone, daylight-saving rule or C library of the host takes part.
-class BACnetDateTime : public BACnetDateAndTime {
+class BACnetDateTime : public BACnetValue<BACnetDateTime, BACnetStackDatatype::kDateTime, BACnetDateAndTime> {
+    BACNET_LOG_CLASS(BACnetDateTime)
 public:
     // The last year a Date can hold (year octet 254; 255 is unspecified).
     static constexpr std::int64_t kLastYear = 2154;
@@ -30,8 +34,6 @@ public:
     // Runs DateTimeFromTimeT; when that fails, logs and stays not valid.
     BACnetDateTime(std::time_t seconds, std::int32_t offsetMinutes);
 
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::string GetName() const override { return "DateTime"; }
 
     // The local date and time of `seconds` (whole seconds, hundredths 0).
@@ -56,6 +58,9 @@ public:
     // Chronological order by year, month, day, then hour, minute, second and
     // hundredths, each as a plain octet: wildcards sort after every value.
     bool operator<(const BACnetDateTime& other) const;
+
+private:
+    static const Texts kTexts;
 };
 
 }  // namespace ZyrBACnetStack

@@ -11,10 +11,11 @@ namespace {
 
 const BACnetObjectFactoryRegistration<BACnetDateTimePattern> kRegistration{BACnetStackDatatype::kDateTimePattern};
 
+}  // namespace
+
 // A pattern's codec stays quiet about missing buffers and failing members.
-constexpr BACnetDateAndTime::Texts kPatternTexts = {
-    "ZyrBACnetStack::BACnetDateTimePattern::Decode",
-    "ZyrBACnetStack::BACnetDateTimePattern::Encode",
+const BACnetDateAndTime::Texts BACnetDateTimePattern::kTexts = {
+    kLogScope,
     nullptr,
     "decode date",
     "decode time",
@@ -26,9 +27,7 @@ constexpr BACnetDateAndTime::Texts kPatternTexts = {
     "Time",
 };
 
-}  // namespace
-
-BACnetDateTimePattern::BACnetDateTimePattern() : BACnetDateAndTime(kPatternTexts) {
+BACnetDateTimePattern::BACnetDateTimePattern() : BACnetValue(kTexts) {
     BACnetDateAndTime::Reset();
 }
 
@@ -37,14 +36,6 @@ BACnetDateTimePattern::BACnetDateTimePattern(const BACnetDateTimePattern& other)
 BACnetDateTimePattern& BACnetDateTimePattern::operator=(const BACnetDateTimePattern& other) {
     BACnetDateAndTime::operator=(other);
     return *this;
-}
-
-BACnetObjectBase* BACnetDateTimePattern::Clone() const {
-    return new (std::nothrow) BACnetDateTimePattern(*this);
-}
-
-std::uint8_t BACnetDateTimePattern::GetDatatype() const {
-    return BACnetStackDatatype::kDateTimePattern;
 }
 
 }  // namespace ZyrBACnetStack

@@ -27,8 +27,6 @@ constexpr BACnetObjectPropertyAddress::Texts kReferenceTexts = {
     "Unable to encode the propertyArrayIndex", BACnetMemberEncoder::FailureRecord::kAbortOther,
 };
 
-constexpr const char* kCompactMethod = "ZyrBACnetStack::BACnetDeviceObjectPropertyReference::CreateFromCompactString";
-
 // One field of the compact text: digits only (no sign, no blank), the whole
 // field, at most 32 bits.
 bool ParseCompactField(std::string_view field, std::uint32_t& value) {
@@ -40,7 +38,7 @@ bool ParseCompactField(std::string_view field, std::uint32_t& value) {
 }  // namespace
 
 BACnetDeviceObjectPropertyReference::BACnetDeviceObjectPropertyReference()
-    : BACnetObjectPropertyAddress(kReferenceTexts) {
+    : BACnetValue(kReferenceTexts) {
     BACnetDeviceObjectPropertyReference::Reset();
 }
 
@@ -56,20 +54,17 @@ BACnetDeviceObjectPropertyReference::BACnetDeviceObjectPropertyReference(
     : BACnetDeviceObjectPropertyReference() {
     if (!SetDeviceObjectPropertyReference(objectType, objectInstance, propertyIdentifier, hasArrayIndex, arrayIndex,
                                           hasDeviceIdentifier, deviceInstance)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDeviceObjectPropertyReference::BACnetDeviceObjectPropertyReference",
-                         "Failed to set the device object property reference");
+        BACNET_LOG_ERROR("Failed to set the device object property reference");
     }
 }
 
 bool BACnetDeviceObjectPropertyReference::SetDeviceObjectPropertyReference(
     std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool hasArrayIndex,
     std::uint32_t arrayIndex, bool hasDeviceIdentifier, std::uint32_t deviceInstance) {
-    static constexpr const char* kMethod =
-        "ZyrBACnetStack::BACnetDeviceObjectPropertyReference::SetDeviceObjectPropertyReference";
     SetValid(false);
-    if (!SetAddress(objectType, objectInstance, propertyIdentifier, hasArrayIndex, arrayIndex, kMethod) ||
+    if (!SetAddress(objectType, objectInstance, propertyIdentifier, hasArrayIndex, arrayIndex, BACNET_LOG_SITE) ||
         !SetOptionalDeviceIdentifier(deviceIdentifier_, hasDeviceIdentifier, deviceInstance, kDeviceIdentifierTag,
-                                     kMethod)) {
+                                     BACNET_LOG_SITE)) {
         return false;
     }
     SetValid(true);
@@ -79,7 +74,7 @@ bool BACnetDeviceObjectPropertyReference::SetDeviceObjectPropertyReference(
 BACnetDeviceObjectPropertyReference* BACnetDeviceObjectPropertyReference::CreateFromCompactString(
     const char* text, std::uint32_t length) {
     if (text == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kCompactMethod, "DeviceObjectPropertyReference compact string does not exist");
+        BACNET_LOG_ERROR("DeviceObjectPropertyReference compact string does not exist");
         return nullptr;
     }
     const std::string_view compact(text, length);
@@ -96,7 +91,7 @@ BACnetDeviceObjectPropertyReference* BACnetDeviceObjectPropertyReference::Create
             break;
         }
         if (!ParseCompactField(field, fields[count])) {
-            BACNET_LOG_ERROR(kCompactMethod, "DeviceObjectPropertyReference string has a malformed numeric field=[%s]",
+            BACNET_LOG_ERROR("DeviceObjectPropertyReference string has a malformed numeric field=[%s]",
                              EscapeForLog(field, 32).c_str());
             return nullptr;
         }
@@ -112,12 +107,11 @@ BACnetDeviceObjectPropertyReference* BACnetDeviceObjectPropertyReference::Create
     }
 
     if (count < 3) {
-        BACNET_LOG_ERROR(kCompactMethod,
-                         "DeviceObjectPropertyReference string must be 'objType,objInst,propId[,arrayIndex]'");
+        BACNET_LOG_ERROR("DeviceObjectPropertyReference string must be 'objType,objInst,propId[,arrayIndex]'");
         return nullptr;
     }
     if (leftOver) {
-        BACNET_LOG_ERROR(kCompactMethod, "DeviceObjectPropertyReference string has more than four fields");
+        BACNET_LOG_ERROR("DeviceObjectPropertyReference string has more than four fields");
         return nullptr;
     }
     auto* reference = new (std::nothrow) BACnetDeviceObjectPropertyReference();
@@ -129,7 +123,7 @@ BACnetDeviceObjectPropertyReference* BACnetDeviceObjectPropertyReference::Create
     if (!typeFits || !reference->SetDeviceObjectPropertyReference(static_cast<std::uint16_t>(fields[0]), fields[1],
                                                                   fields[2], count == kMaxFields, fields[3], false,
                                                                   0)) {
-        BACNET_LOG_ERROR(kCompactMethod, "Failed to set DeviceObjectPropertyReference from compact string");
+        BACNET_LOG_ERROR("Failed to set DeviceObjectPropertyReference from compact string");
         delete reference;
         return nullptr;
     }
@@ -139,7 +133,7 @@ BACnetDeviceObjectPropertyReference* BACnetDeviceObjectPropertyReference::Create
 std::uint16_t BACnetDeviceObjectPropertyReference::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                           BACnetStackErrorContainer* errorContainer) {
     BACnetMemberDecoder decoder(buffer, length, errorContainer,
-                                "ZyrBACnetStack::BACnetDeviceObjectPropertyReference::Decode");
+                                BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -155,7 +149,7 @@ std::uint16_t BACnetDeviceObjectPropertyReference::Decode(const std::uint8_t* bu
 std::uint16_t BACnetDeviceObjectPropertyReference::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                           BACnetStackErrorContainer* errorContainer) const {
     BACnetMemberEncoder encoder(buffer, capacity, errorContainer,
-                                "ZyrBACnetStack::BACnetDeviceObjectPropertyReference::Encode");
+                                BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetDeviceObjectPropertyReference object") ||
         !EncodeAddress(encoder) ||
         (HasDeviceIdentifier() && !encoder.Context(deviceIdentifier_, kDeviceIdentifierTag,
@@ -164,14 +158,6 @@ std::uint16_t BACnetDeviceObjectPropertyReference::Encode(std::uint8_t* buffer, 
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetDeviceObjectPropertyReference::Clone() const {
-    return new (std::nothrow) BACnetDeviceObjectPropertyReference(*this);
-}
-
-std::uint8_t BACnetDeviceObjectPropertyReference::GetDatatype() const {
-    return BACnetStackDatatype::kDeviceObjectPropertyReference;
 }
 
 std::uint16_t BACnetDeviceObjectPropertyReference::GetEncodedLength() const {

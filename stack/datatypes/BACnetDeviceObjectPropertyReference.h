@@ -1,6 +1,9 @@
 #pragma once
 
 #include "stack/datatypes/BACnetObjectPropertyAddress.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +13,10 @@ namespace ZyrBACnetStack {
 // BACnetDeviceObjectPropertyReference: object identifier [0], property
 // identifier [1], an optional array index [2] and an optional device
 // identifier [3] for an object in another device.
-class BACnetDeviceObjectPropertyReference : public BACnetObjectPropertyAddress {
+class BACnetDeviceObjectPropertyReference
+    : public BACnetValue<BACnetDeviceObjectPropertyReference, BACnetStackDatatype::kDeviceObjectPropertyReference,
+                         BACnetObjectPropertyAddress> {
+    BACNET_LOG_CLASS(BACnetDeviceObjectPropertyReference)
 public:
     BACnetDeviceObjectPropertyReference();
     BACnetDeviceObjectPropertyReference(const BACnetDeviceObjectPropertyReference& other);
@@ -26,8 +32,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     // The same object and property, the same index or none in both, and the

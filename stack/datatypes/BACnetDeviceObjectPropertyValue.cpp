@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetObjectType.h"
 
 #include <new>
 
@@ -25,7 +26,7 @@ BACnetDeviceObjectPropertyValue::BACnetDeviceObjectPropertyValue() {
 }
 
 BACnetDeviceObjectPropertyValue::BACnetDeviceObjectPropertyValue(const BACnetDeviceObjectPropertyValue& other)
-    : BACnetObjectBase(other),
+    : BACnetValue(other),
       deviceIdentifier_(other.deviceIdentifier_),
       objectIdentifier_(other.objectIdentifier_),
       propertyIdentifier_(other.propertyIdentifier_),
@@ -51,7 +52,7 @@ BACnetDeviceObjectPropertyValue& BACnetDeviceObjectPropertyValue::operator=(
 std::uint16_t BACnetDeviceObjectPropertyValue::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                       BACnetStackErrorContainer* errorContainer) {
     BACnetMemberDecoder decoder(buffer, length, errorContainer,
-                                "ZyrBACnetStack::BACnetDeviceObjectPropertyValue::Decode");
+                                BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -59,9 +60,9 @@ std::uint16_t BACnetDeviceObjectPropertyValue::Decode(const std::uint8_t* buffer
     if (!decoder.Required(deviceIdentifier_, kDeviceIdentifierTag, "Failed to decode device-identifier")) {
         return 0;
     }
-    if (deviceIdentifier_.GetObjectType() != kDeviceObjectType) {
-        BACNET_LOG_ERROR(decoder.Method(), "device-identifier must be object type=device, got=[%u]",
-                         static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
+    if (deviceIdentifier_.GetObjectType() != BACnetObjectType::kDevice) {
+        BACNET_LOG_ERROR_AT(decoder.Site(), "device-identifier must be object type=device, got=[%u]",
+                            static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }
@@ -80,7 +81,7 @@ std::uint16_t BACnetDeviceObjectPropertyValue::Encode(std::uint8_t* buffer, std:
     using Record = BACnetMemberEncoder::FailureRecord;
     constexpr Record kKeep = Record::kKeepMemberRecord;
     BACnetMemberEncoder encoder(buffer, capacity, errorContainer,
-                                "ZyrBACnetStack::BACnetDeviceObjectPropertyValue::Encode");
+                                BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid() && value_ != nullptr, "Invalid BACnetDeviceObjectPropertyValue object",
                                 BACnetMemberEncoder::ArgumentLog::kInvalidOnly) ||
         !encoder.Context(deviceIdentifier_, kDeviceIdentifierTag, nullptr, kKeep) ||
@@ -91,14 +92,6 @@ std::uint16_t BACnetDeviceObjectPropertyValue::Encode(std::uint8_t* buffer, std:
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetDeviceObjectPropertyValue::Clone() const {
-    return new (std::nothrow) BACnetDeviceObjectPropertyValue(*this);
-}
-
-std::uint8_t BACnetDeviceObjectPropertyValue::GetDatatype() const {
-    return BACnetStackDatatype::kDeviceObjectPropertyValue;
 }
 
 std::uint16_t BACnetDeviceObjectPropertyValue::GetEncodedLength() const {

@@ -4,6 +4,9 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <cstdint>
@@ -16,7 +19,9 @@ namespace ZyrBACnetStack {
 // object), object identifier [1], property identifier [2], an optional array
 // index [3] and the value [4] (an owned holder of any datatype). The value
 // of the extended notification parameters; filled by decoding or copying.
-class BACnetDeviceObjectPropertyValue : public BACnetObjectBase {
+class BACnetDeviceObjectPropertyValue
+    : public BACnetValue<BACnetDeviceObjectPropertyValue, BACnetStackDatatype::kDeviceObjectPropertyValue> {
+    BACNET_LOG_CLASS(BACnetDeviceObjectPropertyValue)
 public:
     BACnetDeviceObjectPropertyValue();
     BACnetDeviceObjectPropertyValue(const BACnetDeviceObjectPropertyValue& other);
@@ -28,8 +33,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

@@ -25,21 +25,19 @@ BACnetDeviceObjectReference::BACnetDeviceObjectReference(bool hasDeviceIdentifie
                                                          std::uint16_t objectType, std::uint32_t objectInstance)
     : BACnetDeviceObjectReference() {
     if (!SetDeviceObjectReference(hasDeviceIdentifier, deviceInstance, objectType, objectInstance)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDeviceObjectReference::BACnetDeviceObjectReference",
-                         "Failed to set the device object reference");
+        BACNET_LOG_ERROR("Failed to set the device object reference");
     }
 }
 
 bool BACnetDeviceObjectReference::SetDeviceObjectReference(bool hasDeviceIdentifier, std::uint32_t deviceInstance,
                                                            std::uint16_t objectType, std::uint32_t objectInstance) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetDeviceObjectReference::SetDeviceObjectReference";
     SetValid(false);
     if (!SetOptionalDeviceIdentifier(deviceIdentifier_, hasDeviceIdentifier, deviceInstance, kDeviceIdentifierTag,
-                                     kMethod)) {
+                                     BACNET_LOG_SITE)) {
         return false;
     }
     if (!SetObjectIdentifierMember(objectIdentifier_, objectType, objectInstance, kObjectIdentifierTag)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the object identifier");
+        BACNET_LOG_ERROR("Failed to set the object identifier");
         return false;
     }
     SetValid(true);
@@ -48,7 +46,7 @@ bool BACnetDeviceObjectReference::SetDeviceObjectReference(bool hasDeviceIdentif
 
 std::uint16_t BACnetDeviceObjectReference::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                   BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetDeviceObjectReference::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -64,7 +62,7 @@ std::uint16_t BACnetDeviceObjectReference::Decode(const std::uint8_t* buffer, st
 std::uint16_t BACnetDeviceObjectReference::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                   BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetDeviceObjectReference::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetDeviceObjectReference object") ||
         (HasDeviceIdentifier() && !encoder.Context(deviceIdentifier_, kDeviceIdentifierTag,
                                                    "Unable to encode the deviceIdentifer", Record::kAbortOther)) ||
@@ -73,14 +71,6 @@ std::uint16_t BACnetDeviceObjectReference::Encode(std::uint8_t* buffer, std::uin
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetDeviceObjectReference::Clone() const {
-    return new (std::nothrow) BACnetDeviceObjectReference(*this);
-}
-
-std::uint8_t BACnetDeviceObjectReference::GetDatatype() const {
-    return BACnetStackDatatype::kDeviceObjectReference;
 }
 
 std::uint16_t BACnetDeviceObjectReference::GetEncodedLength() const {

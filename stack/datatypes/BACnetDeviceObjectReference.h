@@ -2,6 +2,9 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +14,9 @@ namespace ZyrBACnetStack {
 // BACnetDeviceObjectReference: an object identifier [1], optionally
 // qualified by the device that holds it [0]. The device identifier is
 // present exactly when that member is valid.
-class BACnetDeviceObjectReference : public BACnetObjectBase {
+class BACnetDeviceObjectReference
+    : public BACnetValue<BACnetDeviceObjectReference, BACnetStackDatatype::kDeviceObjectReference> {
+    BACNET_LOG_CLASS(BACnetDeviceObjectReference)
 public:
     BACnetDeviceObjectReference();
     // Runs SetDeviceObjectReference; when it refuses, logs and stays not valid.
@@ -22,8 +27,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     // The same object, and the same device or no device in both.

@@ -17,21 +17,20 @@ BACnetError::BACnetError() {
 
 BACnetError::BACnetError(std::uint32_t errorClass, std::uint32_t errorCode) : BACnetError() {
     if (!SetError(errorClass, errorCode)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetError::BACnetError", "Failed to set the error");
+        BACNET_LOG_ERROR("Failed to set the error");
     }
 }
 
 bool BACnetError::SetError(std::uint32_t errorClass, std::uint32_t errorCode) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetError::SetError";
     SetValid(false);
     if (!errorClass_.SetValue(errorClass)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the value of the error class");
-        BACNET_LOG_ERROR(kMethod, "Failed to set the error class");
+        BACNET_LOG_ERROR("Failed to set the value of the error class");
+        BACNET_LOG_ERROR("Failed to set the error class");
         return false;
     }
     if (!errorCode_.SetValue(errorCode)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the value of the error code");
-        BACNET_LOG_ERROR(kMethod, "Failed to set the error code");
+        BACNET_LOG_ERROR("Failed to set the value of the error code");
+        BACNET_LOG_ERROR("Failed to set the error code");
         return false;
     }
     SetValid(true);
@@ -40,7 +39,7 @@ bool BACnetError::SetError(std::uint32_t errorClass, std::uint32_t errorCode) {
 
 std::uint16_t BACnetError::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                   BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetError::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters ")) {
         return 0;
     }
@@ -56,21 +55,13 @@ std::uint16_t BACnetError::Decode(const std::uint8_t* buffer, std::uint16_t leng
 std::uint16_t BACnetError::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                   BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetError::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetError object") ||
         !encoder.Plain(errorClass_, "Unable to encode the BACnetErrorClass", Record::kAbortOther) ||
         !encoder.Plain(errorCode_, "Unable to encode the ErrorCode", Record::kAbortOther)) {
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetError::Clone() const {
-    return new (std::nothrow) BACnetError(*this);
-}
-
-std::uint8_t BACnetError::GetDatatype() const {
-    return BACnetStackDatatype::kError;
 }
 
 std::uint16_t BACnetError::GetEncodedLength() const {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 
 #include <cstdint>
@@ -11,7 +14,8 @@ namespace ZyrBACnetStack {
 // The Error of ANSI/ASHRAE 135: an error class and an error code, both
 // application-tagged Enumerated values. Every 32-bit value is held,
 // proprietary classes and codes included.
-class BACnetError : public BACnetObjectBase {
+class BACnetError : public BACnetValue<BACnetError, BACnetStackDatatype::kError> {
+    BACNET_LOG_CLASS(BACnetError)
 public:
     BACnetError();
     // Runs SetError; logs when it refuses.
@@ -21,8 +25,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

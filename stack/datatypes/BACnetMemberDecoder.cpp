@@ -9,18 +9,18 @@
 namespace ZyrBACnetStack {
 
 BACnetMemberDecoder::BACnetMemberDecoder(const std::uint8_t* buffer, std::uint16_t length,
-                                         BACnetStackErrorContainer* errorContainer, const char* method)
+                                         BACnetStackErrorContainer* errorContainer, BACnetLogSite site)
     : buffer_(buffer),
       length_(buffer != nullptr ? length : 0),
       errorContainer_(errorContainer != nullptr ? errorContainer : &localErrors_),
-      method_(method) {}
+      site_(site) {}
 
 bool BACnetMemberDecoder::CheckArguments(const char* text) {
     if (buffer_ != nullptr && length_ != 0) {
         return true;
     }
     if (text != nullptr) {
-        BACNET_LOG_ERROR(method_, "%s", text);
+        BACNET_LOG_ERROR_AT(site_, "%s", text);
     }
     errorContainer_->SetReject(BACnetRejectReasonCode::kOther);
     return false;
@@ -48,7 +48,7 @@ bool BACnetMemberDecoder::Application(BACnetObjectBase& member, const char* fail
     BACnetTag tag;
     if (PeekTag(tag) && tag.IsContextSpecific()) {
         member.Reset();
-        BACNET_LOG_ERROR(method_, "%s", failureText);
+        BACNET_LOG_ERROR_AT(site_, "%s", failureText);
         errorContainer_->SetReject(BACnetRejectReasonCode::kInvalidTag);
         return false;
     }
@@ -76,7 +76,7 @@ bool BACnetMemberDecoder::Take(std::uint16_t octets, const char* failureText, st
         return true;
     }
     if (failureText != nullptr) {
-        BACNET_LOG_ERROR(method_, "%s", failureText);
+        BACNET_LOG_ERROR_AT(site_, "%s", failureText);
     }
     RecordRejectUnlessSet(errorContainer_, unrecordedReason);
     return false;

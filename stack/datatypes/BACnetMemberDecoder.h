@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@ class BACnetTag;
 
 // Reads the members of a constructed value one after the other from the
 // octets of its encoding. Each step decodes one member from the octets the
-// steps before it left, logs the given text under the value's method when it
+// steps before it left, logs the given text at the value's log site when it
 // fails and leaves the member's own record in the error container. A member
 // never reads past the octets it is given, and a member that claims more is
 // taken for a failure.
@@ -22,7 +23,7 @@ class BACnetTag;
 class BACnetMemberDecoder {
 public:
     BACnetMemberDecoder(const std::uint8_t* buffer, std::uint16_t length, BACnetStackErrorContainer* errorContainer,
-                        const char* method);
+                        BACnetLogSite site);
     BACnetMemberDecoder(const BACnetMemberDecoder&) = delete;
     BACnetMemberDecoder& operator=(const BACnetMemberDecoder&) = delete;
 
@@ -52,7 +53,7 @@ public:
     std::uint16_t Remaining() const { return static_cast<std::uint16_t>(length_ - consumed_); }
     std::uint16_t Consumed() const { return consumed_; }
     BACnetStackErrorContainer* Errors() const { return errorContainer_; }
-    const char* Method() const { return method_; }
+    BACnetLogSite Site() const { return site_; }
 
     // Takes `octets` that a member decoded on its own; false when it claims
     // more than there is.
@@ -66,7 +67,7 @@ private:
     std::uint16_t consumed_ = 0;
     BACnetStackErrorContainer localErrors_;
     BACnetStackErrorContainer* errorContainer_;
-    const char* method_;
+    BACnetLogSite site_;
 };
 
 }  // namespace ZyrBACnetStack

@@ -9,30 +9,30 @@
 namespace ZyrBACnetStack {
 
 BACnetMemberEncoder::BACnetMemberEncoder(std::uint8_t* buffer, std::uint16_t capacity,
-                                         BACnetStackErrorContainer* errorContainer, const char* method)
+                                         BACnetStackErrorContainer* errorContainer, BACnetLogSite site)
     : buffer_(buffer),
       capacity_(buffer != nullptr ? capacity : 0),
       errorContainer_(errorContainer != nullptr ? errorContainer : &localErrors_),
-      method_(method) {}
+      site_(site) {}
 
 bool BACnetMemberEncoder::CheckArguments(bool valid, const char* invalidText, ArgumentLog log) {
     const bool logAll = log == ArgumentLog::kAll;
     if (buffer_ == nullptr) {
         if (logAll) {
-            BACNET_LOG_ERROR(method_, "Invalid parameters");
+            BACNET_LOG_ERROR_AT(site_, "Invalid parameters");
         }
         errorContainer_->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
     if (capacity_ == 0) {
         if (logAll) {
-            BACNET_LOG_ERROR(method_, "Out of buffer space, segmentation not supported");
+            BACNET_LOG_ERROR_AT(site_, "Out of buffer space, segmentation not supported");
         }
         errorContainer_->SetAbort(BACnetAbortReasonCode::kSegmentationNotSupported);
         return false;
     }
     if (!valid) {
-        BACNET_LOG_ERROR(method_, "%s", invalidText);
+        BACNET_LOG_ERROR_AT(site_, "%s", invalidText);
         errorContainer_->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
@@ -70,7 +70,7 @@ bool BACnetMemberEncoder::Take(std::uint16_t octets, const char* failureText, Fa
         return true;
     }
     if (failureText != nullptr) {
-        BACNET_LOG_ERROR(method_, "%s", failureText);
+        BACNET_LOG_ERROR_AT(site_, "%s", failureText);
     }
     if (record == FailureRecord::kAbortOther && !IsOutOfRoom(errorContainer_)) {
         errorContainer_->SetAbort(BACnetAbortReasonCode::kOther);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ public:
     enum class ArgumentLog : std::uint8_t { kAll, kInvalidOnly };
 
     BACnetMemberEncoder(std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* errorContainer,
-                        const char* method);
+                        BACnetLogSite site);
     BACnetMemberEncoder(const BACnetMemberEncoder&) = delete;
     BACnetMemberEncoder& operator=(const BACnetMemberEncoder&) = delete;
 
@@ -48,7 +49,7 @@ public:
     std::uint16_t Room() const { return static_cast<std::uint16_t>(capacity_ - written_); }
     std::uint16_t Written() const { return written_; }
     BACnetStackErrorContainer* Errors() const { return errorContainer_; }
-    const char* Method() const { return method_; }
+    BACnetLogSite Site() const { return site_; }
 
     // Takes `octets` that a member wrote on its own; a result of 0 or more
     // than the room is a failure, handled as for the other members.
@@ -60,7 +61,7 @@ private:
     std::uint16_t written_ = 0;
     BACnetStackErrorContainer localErrors_;
     BACnetStackErrorContainer* errorContainer_;
-    const char* method_;
+    BACnetLogSite site_;
 };
 
 }  // namespace ZyrBACnetStack

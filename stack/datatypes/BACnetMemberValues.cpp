@@ -7,6 +7,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetObjectType.h"
 
 #include <new>
 
@@ -22,14 +23,14 @@ bool SetObjectIdentifierMember(BACnetPrimitiveObjectIdentifier& member, std::uin
 }
 
 bool SetOptionalDeviceIdentifier(BACnetPrimitiveObjectIdentifier& member, bool present, std::uint32_t deviceInstance,
-                                 std::uint8_t tagNumber, const char* method) {
+                                 std::uint8_t tagNumber, BACnetLogSite site) {
     if (!present) {
         member.Reset();
         return true;
     }
-    if (!SetObjectIdentifierMember(member, kDeviceObjectType, deviceInstance, tagNumber)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::SetOptionalDeviceIdentifier", "Failed to set the value for the device Identifier");
-        BACNET_LOG_ERROR(method, "Failed to set the device identifier");
+    if (!SetObjectIdentifierMember(member, BACnetObjectType::kDevice, deviceInstance, tagNumber)) {
+        BACNET_LOG_ERROR("Failed to set the value for the device Identifier");
+        BACNET_LOG_ERROR_AT(site, "Failed to set the device identifier");
         return false;
     }
     return true;
@@ -61,7 +62,7 @@ bool DecodeHeldValue(BACnetMemberDecoder& decoder, std::unique_ptr<BACnetAbstrac
                      std::uint8_t tagNumber, const char* failureText) {
     value.reset(new (std::nothrow) BACnetAbstractSyntaxType());
     if (value == nullptr) {
-        BACNET_LOG_ERROR(decoder.Method(), "Out of memory");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Out of memory");
         decoder.Errors()->SetAbort(BACnetAbortReasonCode::kOutOfResources);
         return false;
     }

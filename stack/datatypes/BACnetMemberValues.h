@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +19,6 @@ class RenderableElementList;
 // members: filling a member for a context field, comparing optional members
 // and rendering a context-tagged member.
 
-// The object type of a Device object.
-inline constexpr std::uint16_t kDeviceObjectType = 8;
-
 // Sets the identifier and gives it context tag `tagNumber`. A type above
 // 1023 or an instance above 4194303 is refused (the member is then reset),
 // never packed into another object's identifier.
@@ -28,10 +26,10 @@ bool SetObjectIdentifierMember(BACnetPrimitiveObjectIdentifier& member, std::uin
                                std::uint32_t instance, std::uint8_t tagNumber);
 
 // An optional device identifier: present, it is the device `deviceInstance`
-// (refused above 4194303 with the two log lines under `method`); absent, the
+// (refused above 4194303 with the two log lines at `site`); absent, the
 // member is reset so that it holds no value.
 bool SetOptionalDeviceIdentifier(BACnetPrimitiveObjectIdentifier& member, bool present, std::uint32_t deviceInstance,
-                                 std::uint8_t tagNumber, const char* method);
+                                 std::uint8_t tagNumber, BACnetLogSite site);
 
 // An optional unsigned member (an array index, a priority): present, it
 // holds `value` under context tag `tagNumber`; absent, it is reset.

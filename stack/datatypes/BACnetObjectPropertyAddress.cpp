@@ -11,9 +11,9 @@ BACnetObjectPropertyAddress::BACnetObjectPropertyAddress(const Texts& texts) : t
 
 bool BACnetObjectPropertyAddress::SetAddress(std::uint16_t objectType, std::uint32_t objectInstance,
                                              std::uint32_t propertyIdentifier, bool hasArrayIndex,
-                                             std::uint32_t arrayIndex, const char* method) {
+                                             std::uint32_t arrayIndex, BACnetLogSite site) {
     if (!SetObjectIdentifierMember(objectIdentifier_, objectType, objectInstance, kObjectIdentifierTag)) {
-        BACNET_LOG_ERROR(method, "Failed to set the object identifier");
+        BACNET_LOG_ERROR_AT(site, "Failed to set the object identifier");
         return false;
     }
     propertyIdentifier_.SetValue(propertyIdentifier);

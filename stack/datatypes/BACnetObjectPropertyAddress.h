@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <cstdint>
@@ -49,7 +50,7 @@ protected:
     // The three members; the object type and instance are checked, the
     // property identifier and the array index take any value.
     bool SetAddress(std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
-                    bool hasArrayIndex, std::uint32_t arrayIndex, const char* method);
+                    bool hasArrayIndex, std::uint32_t arrayIndex, BACnetLogSite site);
     bool DecodeAddress(BACnetMemberDecoder& decoder);
     bool EncodeAddress(BACnetMemberEncoder& encoder) const;
     std::uint16_t GetAddressEncodedLength() const;

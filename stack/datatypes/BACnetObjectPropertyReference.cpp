@@ -23,7 +23,7 @@ constexpr BACnetObjectPropertyAddress::Texts kReferenceTexts = {
 
 }  // namespace
 
-BACnetObjectPropertyReference::BACnetObjectPropertyReference() : BACnetObjectPropertyAddress(kReferenceTexts) {
+BACnetObjectPropertyReference::BACnetObjectPropertyReference() : BACnetValue(kReferenceTexts) {
     BACnetObjectPropertyReference::Reset();
 }
 
@@ -42,14 +42,13 @@ BACnetObjectPropertyReference::BACnetObjectPropertyReference(const BACnetPrimiti
 bool BACnetObjectPropertyReference::SetObjectPropertyReference(
     const BACnetPrimitiveObjectIdentifier& objectIdentifier, std::uint32_t propertyIdentifier, bool hasArrayIndex,
     std::uint32_t arrayIndex) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetObjectPropertyReference::SetObjectPropertyReference";
     SetValid(false);
     if (!objectIdentifier.IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the object identifier");
+        BACNET_LOG_ERROR("Failed to set the object identifier");
         return false;
     }
     if (!SetAddress(objectIdentifier.GetObjectType(), objectIdentifier.GetObjectInstance(), propertyIdentifier,
-                    hasArrayIndex, arrayIndex, kMethod)) {
+                    hasArrayIndex, arrayIndex, BACNET_LOG_SITE)) {
         return false;
     }
     SetValid(true);
@@ -58,7 +57,7 @@ bool BACnetObjectPropertyReference::SetObjectPropertyReference(
 
 std::uint16_t BACnetObjectPropertyReference::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                     BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetObjectPropertyReference::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -73,20 +72,12 @@ std::uint16_t BACnetObjectPropertyReference::Decode(const std::uint8_t* buffer, 
 std::uint16_t BACnetObjectPropertyReference::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                     BACnetStackErrorContainer* errorContainer) const {
     BACnetMemberEncoder encoder(buffer, capacity, errorContainer,
-                                "ZyrBACnetStack::BACnetObjectPropertyReference::Encode");
+                                BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetObjectPropertyReference object") ||
         !EncodeAddress(encoder)) {
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetObjectPropertyReference::Clone() const {
-    return new (std::nothrow) BACnetObjectPropertyReference(*this);
-}
-
-std::uint8_t BACnetObjectPropertyReference::GetDatatype() const {
-    return BACnetStackDatatype::kObjectPropertyReference;
 }
 
 std::uint16_t BACnetObjectPropertyReference::GetEncodedLength() const {

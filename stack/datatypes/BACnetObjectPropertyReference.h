@@ -1,6 +1,9 @@
 #pragma once
 
 #include "stack/datatypes/BACnetObjectPropertyAddress.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -9,7 +12,10 @@ namespace ZyrBACnetStack {
 
 // BACnetObjectPropertyReference: object identifier [0], property identifier
 // [1] and an optional array index [2].
-class BACnetObjectPropertyReference : public BACnetObjectPropertyAddress {
+class BACnetObjectPropertyReference
+    : public BACnetValue<BACnetObjectPropertyReference, BACnetStackDatatype::kObjectPropertyReference,
+                         BACnetObjectPropertyAddress> {
+    BACNET_LOG_CLASS(BACnetObjectPropertyReference)
 public:
     BACnetObjectPropertyReference();
     BACnetObjectPropertyReference(const BACnetObjectPropertyReference& other);
@@ -23,8 +29,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     // The same object and property, and the same index or none in both.

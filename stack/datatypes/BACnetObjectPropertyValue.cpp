@@ -29,12 +29,12 @@ constexpr std::uint32_t kLowestPriority = 16;
 
 }  // namespace
 
-BACnetObjectPropertyValue::BACnetObjectPropertyValue() : BACnetObjectPropertyAddress(kValueTexts) {
+BACnetObjectPropertyValue::BACnetObjectPropertyValue() : BACnetValue(kValueTexts) {
     BACnetObjectPropertyValue::Reset();
 }
 
 BACnetObjectPropertyValue::BACnetObjectPropertyValue(const BACnetObjectPropertyValue& other)
-    : BACnetObjectPropertyAddress(other), value_(CloneHeldValue(other.value_.get())), priority_(other.priority_) {
+    : BACnetValue(other), value_(CloneHeldValue(other.value_.get())), priority_(other.priority_) {
     SetValid(other.IsValid() && (other.value_ == nullptr) == (value_ == nullptr));
 }
 
@@ -50,7 +50,7 @@ BACnetObjectPropertyValue& BACnetObjectPropertyValue::operator=(const BACnetObje
 
 std::uint16_t BACnetObjectPropertyValue::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                 BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetObjectPropertyValue::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -60,8 +60,8 @@ std::uint16_t BACnetObjectPropertyValue::Decode(const std::uint8_t* buffer, std:
         return 0;
     }
     if (IsPriorityPresent() && (priority_.GetValue() < 1 || priority_.GetValue() > kLowestPriority)) {
-        BACNET_LOG_ERROR(decoder.Method(), "priority=[%u] is out of the defined domain (1-16)",
-                         static_cast<unsigned>(priority_.GetValue()));
+        BACNET_LOG_ERROR_AT(decoder.Site(), "priority=[%u] is out of the defined domain (1-16)",
+                            static_cast<unsigned>(priority_.GetValue()));
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
         return 0;
     }
@@ -72,7 +72,7 @@ std::uint16_t BACnetObjectPropertyValue::Decode(const std::uint8_t* buffer, std:
 std::uint16_t BACnetObjectPropertyValue::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                 BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetObjectPropertyValue::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid() && value_ != nullptr, "Invalid BACnetObjectPropertyValue object",
                                 BACnetMemberEncoder::ArgumentLog::kInvalidOnly) ||
         !EncodeAddress(encoder) || !encoder.Context(*value_, kValueTag, nullptr, Record::kKeepMemberRecord) ||
@@ -80,14 +80,6 @@ std::uint16_t BACnetObjectPropertyValue::Encode(std::uint8_t* buffer, std::uint1
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetObjectPropertyValue::Clone() const {
-    return new (std::nothrow) BACnetObjectPropertyValue(*this);
-}
-
-std::uint8_t BACnetObjectPropertyValue::GetDatatype() const {
-    return BACnetStackDatatype::kObjectPropertyValue;
 }
 
 std::uint16_t BACnetObjectPropertyValue::GetEncodedLength() const {

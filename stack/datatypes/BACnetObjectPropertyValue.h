@@ -3,6 +3,9 @@
 #include "stack/datatypes/BACnetObjectPropertyAddress.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +17,10 @@ namespace ZyrBACnetStack {
 // an optional array index [2], the value [3] (an owned holder of any
 // datatype) and an optional priority [4] from 1 to 16. Filled by decoding
 // or copying only.
-class BACnetObjectPropertyValue : public BACnetObjectPropertyAddress {
+class BACnetObjectPropertyValue
+    : public BACnetValue<BACnetObjectPropertyValue, BACnetStackDatatype::kObjectPropertyValue,
+                         BACnetObjectPropertyAddress> {
+    BACNET_LOG_CLASS(BACnetObjectPropertyValue)
 public:
     BACnetObjectPropertyValue();
     BACnetObjectPropertyValue(const BACnetObjectPropertyValue& other);
@@ -26,8 +32,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

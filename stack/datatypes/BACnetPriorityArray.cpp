@@ -21,20 +21,19 @@ const BACnetObjectFactoryRegistration<BACnetPriorityArray> kRegistration{BACnetS
 
 BACnetObjectBase* BACnetPriorityArray::GetPriorityValue(std::uint8_t index) const {
     if (index >= kPriorityCount) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPriorityArray::GetPriorityValue", "priority is out of range");
+        BACNET_LOG_ERROR("priority is out of range");
         return nullptr;
     }
     return slots_[index].GetValue();
 }
 
 bool BACnetPriorityArray::SetPriorityValueAndTakeControl(BACnetObjectBase* value, std::uint8_t index) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPriorityArray::SetPriorityValueAndTakeControl";
     if (value == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "priority value does not exist");
+        BACNET_LOG_ERROR("priority value does not exist");
         return false;
     }
     if (index >= kPriorityCount) {
-        BACNET_LOG_ERROR(kMethod, "priority is out of range");
+        BACNET_LOG_ERROR("priority is out of range");
         delete value;
         return false;
     }
@@ -53,15 +52,14 @@ BACnetObjectBase* BACnetPriorityArray::GetHighestPriorityValue() const {
 
 std::uint16_t BACnetPriorityArray::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPriorityArray::Decode";
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
     Reset();
     for (std::uint8_t index = 0; index < kPriorityCount; ++index) {
         if (!decoder.Plain(slots_[index], nullptr)) {
-            BACNET_LOG_ERROR(kMethod, "error occurred during decode of priority value at index=[%u]",
+            BACNET_LOG_ERROR("error occurred during decode of priority value at index=[%u]",
                              static_cast<unsigned>(index));
             SetValid(false);
             return 0;
@@ -73,14 +71,13 @@ std::uint16_t BACnetPriorityArray::Decode(const std::uint8_t* buffer, std::uint1
 
 std::uint16_t BACnetPriorityArray::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                           BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPriorityArray::Encode";
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, kMethod);
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetPriorityArray object")) {
         return 0;
     }
     for (std::uint8_t index = 0; index < kPriorityCount; ++index) {
         if (!encoder.Plain(slots_[index], nullptr, BACnetMemberEncoder::FailureRecord::kKeepMemberRecord)) {
-            BACNET_LOG_ERROR(kMethod, "error occurred during encode of priority value at index=[%u]",
+            BACNET_LOG_ERROR("error occurred during encode of priority value at index=[%u]",
                              static_cast<unsigned>(index));
             return 0;
         }

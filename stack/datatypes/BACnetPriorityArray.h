@@ -2,6 +2,7 @@
 
 #include "stack/datatypes/BACnetPriorityValue.h"
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace ZyrBACnetStack {
 // Only a decoded array (or a copy of one) is valid: an array filled slot by
 // slot is a store, and it is encoded one slot at a time.
 class BACnetPriorityArray : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetPriorityArray)
 public:
     static constexpr std::uint8_t kPriorityCount = 16;
 

@@ -22,19 +22,18 @@ namespace {
 
 const BACnetObjectFactoryRegistration<BACnetPriorityValue> kRegistration{BACnetStackDatatype::kPriorityValue};
 
-constexpr const char* kDecodeMethod = "ZyrBACnetStack::BACnetPriorityValue::Decode";
-
 // The context tags of the two constructed arms.
 constexpr std::uint8_t kConstructedValueTag = 0;
 constexpr std::uint8_t kDatetimeTag = 1;
 
-// Decodes the constructed arm `Arm` between context tags `tagNumber`.
+// Decodes the constructed arm `Arm` between context tags `tagNumber`; a
+// failure is logged at the decoder's site.
 template <class Arm>
 std::unique_ptr<BACnetObjectBase> DecodeConstructedArm(BACnetMemberDecoder& decoder, std::uint8_t tagNumber,
                                                        const char* failureText) {
     std::unique_ptr<BACnetObjectBase> arm(new (std::nothrow) Arm());
     if (arm == nullptr) {
-        BACNET_LOG_ERROR(kDecodeMethod, "Out of memory");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Out of memory");
         decoder.Errors()->SetAbort(BACnetAbortReasonCode::kOutOfResources);
         return nullptr;
     }
@@ -53,15 +52,13 @@ bool BACnetPriorityValue::IsAcceptedDatatype(std::uint8_t datatype) {
 
 bool BACnetPriorityValue::SetPriorityValueAndTakeControl(BACnetObjectBase* value) {
     if (value == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPriorityValue::SetPriorityValueAndTakeControl",
-                         "priorityValue does not exist");
+        BACNET_LOG_ERROR("priorityValue does not exist");
         return false;
     }
     std::unique_ptr<BACnetObjectBase> owned(value);
     const std::uint8_t datatype = owned->GetDatatype();
     if (!IsAcceptedDatatype(datatype)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPriorityValue::SetPriorityValueAndTakeControl",
-                         "invalid object datatype=[%u] for the priorityValue", static_cast<unsigned>(datatype));
+        BACNET_LOG_ERROR("invalid object datatype=[%u] for the priorityValue", static_cast<unsigned>(datatype));
         return false;
     }
     value_ = std::move(owned);
@@ -75,14 +72,14 @@ std::uint8_t BACnetPriorityValue::GetDatatypeOfValue() const {
 
 std::uint16_t BACnetPriorityValue::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, kDecodeMethod);
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("BACnetPriorityValue::Decode - Invalid parameters")) {
         return 0;
     }
     Reset();
     BACnetTag tag;
     if (!decoder.PeekTag(tag)) {
-        BACNET_LOG_ERROR(kDecodeMethod, "BACnetPriorityValue::Decode - Unable to decode the choice tag");
+        BACNET_LOG_ERROR("BACnetPriorityValue::Decode - Unable to decode the choice tag");
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -90,19 +87,18 @@ std::uint16_t BACnetPriorityValue::Decode(const std::uint8_t* buffer, std::uint1
     const std::uint8_t tagNumber = tag.GetTagNumber();
     if (!tag.IsContextSpecific()) {
         if (tagNumber >= BACnetStackDatatype::kPrimitiveCount) {
-            BACNET_LOG_ERROR(kDecodeMethod, "invalid application tag number");
+            BACNET_LOG_ERROR("invalid application tag number");
             decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
             return 0;
         }
         value_.reset(BACnetPrimitiveBase::PrimitiveFactory(tagNumber));
         if (value_ == nullptr) {
-            BACNET_LOG_ERROR(kDecodeMethod, "Out of memory");
+            BACNET_LOG_ERROR("Out of memory");
             decoder.Errors()->SetAbort(BACnetAbortReasonCode::kOutOfResources);
             return 0;
         }
         if (!decoder.Plain(*value_, nullptr)) {
-            BACNET_LOG_ERROR(kDecodeMethod, "Unable to decode the primitive of type=[%u]",
-                             static_cast<unsigned>(tagNumber));
+            BACNET_LOG_ERROR("Unable to decode the primitive of type=[%u]", static_cast<unsigned>(tagNumber));
             decoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);
             return 0;
         }
@@ -113,7 +109,7 @@ std::uint16_t BACnetPriorityValue::Decode(const std::uint8_t* buffer, std::uint1
         value_ = DecodeConstructedArm<BACnetDateTime>(decoder, kDatetimeTag,
                                                       "BACnetPriorityValue::Decode - Failed to decode datetime");
     } else {
-        BACNET_LOG_ERROR(kDecodeMethod, "BACnetPriorityValue::Decode - Invalid context tag choice=[%u]",
+        BACNET_LOG_ERROR("BACnetPriorityValue::Decode - Invalid context tag choice=[%u]",
                          static_cast<unsigned>(tagNumber));
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
         return 0;
@@ -129,7 +125,7 @@ std::uint16_t BACnetPriorityValue::Encode(std::uint8_t* buffer, std::uint16_t ca
                                           BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
     static constexpr const char* kFailureText = "error occurred when encoding the PriorityValue";
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPriorityValue::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid() && value_ != nullptr, "Invalid BACnetPriorityValue object")) {
         return 0;
     }

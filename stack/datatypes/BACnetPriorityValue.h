@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/ILookThroughValue.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace ZyrBACnetStack {
 // or a date-time between context tags [1]. An empty slot holds nothing and
 // is not valid; a relinquished priority read from the wire holds NULL.
 class BACnetPriorityValue : public BACnetObjectBase, public ILookThroughValue {
+    BACNET_LOG_CLASS(BACnetPriorityValue)
 public:
     BACnetPriorityValue() = default;
     BACnetPriorityValue(const BACnetPriorityValue&) = delete;

@@ -33,7 +33,7 @@ BACnetPropertyAccessResult::BACnetPropertyAccessResult() : BACnetObjectPropertyA
 
 std::uint16_t BACnetPropertyAccessResult::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                  BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetPropertyAccessResult::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments(nullptr)) {
         return 0;
     }
@@ -44,7 +44,7 @@ std::uint16_t BACnetPropertyAccessResult::Decode(const std::uint8_t* buffer, std
     }
     BACnetTag tag;
     if (!decoder.PeekTag(tag)) {
-        BACNET_LOG_ERROR(decoder.Method(), "access-result tag");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "access-result tag");
         RecordRejectUnlessSet(decoder.Errors(), decoder.Remaining() == 0
                                                     ? BACnetRejectReasonCode::kMissingRequiredParameter
                                                     : BACnetRejectReasonCode::kInvalidTag);
@@ -72,7 +72,7 @@ std::uint16_t BACnetPropertyAccessResult::Decode(const std::uint8_t* buffer, std
 std::uint16_t BACnetPropertyAccessResult::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                  BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPropertyAccessResult::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetPropertyAccessResult",
                                 BACnetMemberEncoder::ArgumentLog::kInvalidOnly) ||
         !EncodeAddress(encoder) ||

@@ -3,6 +3,7 @@
 #include "stack/datatypes/BACnetError.h"
 #include "stack/datatypes/BACnetObjectPropertyAddress.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ namespace ZyrBACnetStack {
 // device identifier [3], then either the value read [4] or the error met
 // [5]. Filled by decoding or copying only.
 class BACnetPropertyAccessResult : public BACnetObjectPropertyAddress {
+    BACNET_LOG_CLASS(BACnetPropertyAccessResult)
 public:
     enum Choice : std::uint8_t { kPropertyValue = 4, kPropertyAccessError = 5, kNoChoice = 255 };
 

@@ -30,7 +30,7 @@ bool BACnetPropertyReference::SetPropertyReference(std::uint32_t propertyIdentif
 
 std::uint16_t BACnetPropertyReference::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                               BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetPropertyReference::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters ")) {
         return 0;
     }
@@ -46,7 +46,7 @@ std::uint16_t BACnetPropertyReference::Decode(const std::uint8_t* buffer, std::u
 std::uint16_t BACnetPropertyReference::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                               BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPropertyReference::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetPropertyReference object") ||
         !encoder.Context(propertyIdentifier_, kPropertyIdentifierTag, "Unable to encode the property identifier",
                          Record::kAbortOther) ||
@@ -55,14 +55,6 @@ std::uint16_t BACnetPropertyReference::Encode(std::uint8_t* buffer, std::uint16_
         return 0;
     }
     return encoder.Written();
-}
-
-BACnetObjectBase* BACnetPropertyReference::Clone() const {
-    return new (std::nothrow) BACnetPropertyReference(*this);
-}
-
-std::uint8_t BACnetPropertyReference::GetDatatype() const {
-    return BACnetStackDatatype::kPropertyReference;
 }
 
 std::uint16_t BACnetPropertyReference::GetEncodedLength() const {

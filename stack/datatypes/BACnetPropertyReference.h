@@ -3,6 +3,9 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetSequenceOf.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <cstdint>
@@ -12,7 +15,8 @@ namespace ZyrBACnetStack {
 
 // BACnetPropertyReference: a property identifier [0] with an optional array
 // index [1], present exactly when that member is valid.
-class BACnetPropertyReference : public BACnetObjectBase {
+class BACnetPropertyReference : public BACnetValue<BACnetPropertyReference, BACnetStackDatatype::kPropertyReference> {
+    BACNET_LOG_CLASS(BACnetPropertyReference)
 public:
     BACnetPropertyReference();
     // Runs SetPropertyReference.
@@ -22,8 +26,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     // The same property, and the same index or none in both.

@@ -1,25 +1,22 @@
 #include "stack/datatypes/BACnetPropertyValue.h"
 
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/datatypes/BACnetPropertyDatatype.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
 
 namespace {
-
-constexpr const char* kSetMethod = "ZyrBACnetStack::BACnetPropertyValue::SetPropertyValue";
-constexpr std::uint16_t kErrorClassProperty = 2;
-constexpr std::uint16_t kErrorCodeDatatypeNotSupported = 47;
 
 bool IsPriority(std::uint32_t priority) {
     return priority >= 1 && priority <= BACnetPropertyValue::kLowestPriority;
@@ -36,7 +33,7 @@ BACnetPropertyValue::BACnetPropertyValue(std::uint32_t propertyIdentifier, BACne
                                          std::uint8_t priority)
     : BACnetPropertyValue() {
     if (!SetPropertyValue(propertyIdentifier, value, hasArrayIndex, arrayIndex, hasPriority, priority)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPropertyValue::BACnetPropertyValue", "Failed to set the property value");
+        BACNET_LOG_ERROR("Failed to set the property value");
     }
 }
 
@@ -46,12 +43,12 @@ bool BACnetPropertyValue::SetPropertyValue(std::uint32_t propertyIdentifier, BAC
     SetValid(false);
     SetPropertyIdentifier(propertyIdentifier);
     if (!SetValue(value)) {
-        BACNET_LOG_ERROR(kSetMethod, "Failed to set the property value");
+        BACNET_LOG_ERROR("Failed to set the property value");
         return false;
     }
     SetOptionalUnsigned(arrayIndex_, hasArrayIndex, arrayIndex, kArrayIndexTag);
     if (hasPriority && !IsPriority(priority)) {
-        BACNET_LOG_ERROR(kSetMethod, "Failed to set the priority");
+        BACNET_LOG_ERROR("Failed to set the priority");
         priority_.Reset();
         return false;
     }
@@ -62,7 +59,7 @@ bool BACnetPropertyValue::SetPropertyValue(std::uint32_t propertyIdentifier, BAC
 
 bool BACnetPropertyValue::SetValue(BACnetAbstractSyntaxType* value) {
     if (value == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPropertyValue::SetValue", "Invalid parameters - propertyValue is NULL");
+        BACNET_LOG_ERROR("Invalid parameters - propertyValue is NULL");
         return false;
     }
     value_.reset(value);
@@ -92,7 +89,7 @@ std::uint16_t BACnetPropertyValue::DecodeTail(BACnetMemberDecoder& decoder) {
         return 0;
     }
     if (IsPriorityPresent() && !IsPriority(priority_.GetValue())) {
-        BACNET_LOG_ERROR(decoder.Method(), "Priority out of range (1-16)");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Priority out of range (1-16)");
         priority_.Reset();
         return decoder.Consumed();
     }
@@ -102,7 +99,7 @@ std::uint16_t BACnetPropertyValue::DecodeTail(BACnetMemberDecoder& decoder) {
 
 std::uint16_t BACnetPropertyValue::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetPropertyValue::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!DecodeHead(decoder)) {
         return 0;
     }
@@ -117,19 +114,19 @@ std::uint16_t BACnetPropertyValue::DecodeWithObjectType(const std::uint8_t* buff
                                                         std::uint16_t objectType,
                                                         BACnetStackErrorContainer* errorContainer) {
     BACnetMemberDecoder decoder(buffer, length, errorContainer,
-                                "ZyrBACnetStack::BACnetPropertyValue::DecodeWithObjectType");
+                                BACNET_LOG_SITE);
     if (!DecodeHead(decoder)) {
         return 0;
     }
     value_.reset(new (std::nothrow) BACnetAbstractSyntaxType());
     if (value_ == nullptr) {
-        BACNET_LOG_ERROR(decoder.Method(), "Out of memory");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Out of memory");
         decoder.Errors()->SetAbort(BACnetAbortReasonCode::kOutOfResources);
         return 0;
     }
     BACnetTag tag;
     if (!decoder.PeekTag(tag)) {
-        BACNET_LOG_ERROR(decoder.Method(), "Failed to decode tag for propertyValue");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Failed to decode tag for propertyValue");
         RecordRejectUnlessSet(decoder.Errors(), decoder.Remaining() == 0
                                                     ? BACnetRejectReasonCode::kMissingRequiredParameter
                                                     : BACnetRejectReasonCode::kInvalidTag);
@@ -137,23 +134,23 @@ std::uint16_t BACnetPropertyValue::DecodeWithObjectType(const std::uint8_t* buff
     }
     if (!tag.IsOpeningTag(kValueTag)) {
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
-        BACNET_LOG_ERROR(decoder.Method(), "Invalid tag, expecting the Property Value tag (2)");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Invalid tag, expecting the Property Value tag (2)");
         return 0;
     }
     const std::uint16_t opening = tag.GetEncodedLength();
     std::uint8_t datatype = BACnetStackDatatype::kNone;
-    if (!BACnetBusinessLogic::GetPropertyValueDatatype(
+    if (!BACnetPropertyDatatype::GetPropertyValueDatatype(
             decoder.Position() + opening, static_cast<std::uint16_t>(decoder.Remaining() - opening), objectType,
             propertyIdentifier_.GetValue(), HasArrayIndex(), arrayIndex_.GetValue(), &datatype)) {
-        BACNET_LOG_ERROR(decoder.Method(), "Error occurred when attempting to determine datatype of propertyValue");
-        decoder.Errors()->SetError(kErrorClassProperty, kErrorCodeDatatypeNotSupported);
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Error occurred when attempting to determine datatype of propertyValue");
+        decoder.Errors()->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kDatatypeNotSupported);
         return 0;
     }
     const std::uint16_t octets =
         value_->DecodeByDatatype(decoder.Position(), decoder.Remaining(), decoder.Errors(), kValueTag, objectType,
                                  propertyIdentifier_.GetValue(), datatype);
     if (octets == 0 || !decoder.Advance(octets)) {
-        BACNET_LOG_ERROR(decoder.Method(), "Failed to decode propertyValue");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Failed to decode propertyValue");
         RecordRejectUnlessSet(decoder.Errors(), BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -163,7 +160,7 @@ std::uint16_t BACnetPropertyValue::DecodeWithObjectType(const std::uint8_t* buff
 std::uint16_t BACnetPropertyValue::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                           BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPropertyValue::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetPropertyValue object") ||
         !encoder.Context(propertyIdentifier_, kPropertyIdentifierTag, "Failed to encode the propertyIdentifier",
                          Record::kKeepMemberRecord) ||
@@ -172,7 +169,7 @@ std::uint16_t BACnetPropertyValue::Encode(std::uint8_t* buffer, std::uint16_t ca
         return 0;
     }
     if (value_ == nullptr) {
-        BACNET_LOG_FYI(encoder.Method(), "Value does not exist");
+        BACNET_LOG_FYI_AT(encoder.Site(), "Value does not exist");
         return 0;
     }
     if (!encoder.Context(*value_, kValueTag, "Failed to encode the propertyValue", Record::kKeepMemberRecord) ||
@@ -184,9 +181,8 @@ std::uint16_t BACnetPropertyValue::Encode(std::uint8_t* buffer, std::uint16_t ca
 }
 
 BACnetObjectBase* BACnetPropertyValue::Clone() const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetPropertyValue::Clone";
     if (value_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Cannot clone a BACnetPropertyValue with no value set");
+        BACNET_LOG_ERROR("Cannot clone a BACnetPropertyValue with no value set");
         return nullptr;
     }
     std::unique_ptr<BACnetPropertyValue> copy(new (std::nothrow) BACnetPropertyValue());

@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetSequenceOf.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ class BACnetMemberDecoder;
 // command priority [3] from 1 to 16. The element of the lists of values of
 // COV notifications, WritePropertyMultiple and CreateObject.
 class BACnetPropertyValue : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetPropertyValue)
 public:
     static constexpr std::uint32_t kLowestPriority = 16;
 

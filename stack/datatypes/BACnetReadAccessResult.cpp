@@ -26,7 +26,7 @@ BACnetReadAccessResult::BACnetReadAccessResult(std::uint16_t objectType, std::ui
     : BACnetReadAccessResult() {
     // The setter refuses a type or instance out of range.
     if (!SetObjectIdentifierMember(objectIdentifier_, objectType, objectInstance, kObjectIdentifierTag)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetReadAccessResult::BACnetReadAccessResult", "Failed to set the object identifier");
+        BACNET_LOG_ERROR("Failed to set the object identifier");
     }
     UpdateValidity();
 }
@@ -50,7 +50,7 @@ void BACnetReadAccessResult::UpdateValidity() {
 
 std::uint16_t BACnetReadAccessResult::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                              BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetReadAccessResult::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -61,7 +61,7 @@ std::uint16_t BACnetReadAccessResult::Decode(const std::uint8_t* buffer, std::ui
     const std::uint16_t octets = listOfResults_.Decode(decoder.Position(), decoder.Remaining(), decoder.Errors(),
                                                        kListTag, objectIdentifier_.GetObjectType());
     if (octets == 0 || !decoder.Advance(octets)) {
-        BACNET_LOG_ERROR(decoder.Method(), "Failed to decode listOfResults");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Failed to decode listOfResults");
         return 0;
     }
     SetValid(true);
@@ -71,7 +71,7 @@ std::uint16_t BACnetReadAccessResult::Decode(const std::uint8_t* buffer, std::ui
 std::uint16_t BACnetReadAccessResult::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                              BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetReadAccessResult::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetReadAccessResult object") ||
         !encoder.Context(objectIdentifier_, kObjectIdentifierTag, "Failed to encode objectIdentifier",
                          Record::kKeepMemberRecord)) {
@@ -86,7 +86,7 @@ std::uint16_t BACnetReadAccessResult::Encode(std::uint8_t* buffer, std::uint16_t
     }
     if (!encoder.Context(listOfResults_, kListTag, nullptr, Record::kKeepMemberRecord)) {
         if (!BACnetMemberEncoder::IsOutOfRoom(encoder.Errors())) {
-            BACNET_LOG_ERROR(encoder.Method(), "Failed to encode listOfResults");
+            BACNET_LOG_ERROR_AT(encoder.Site(), "Failed to encode listOfResults");
         }
         return 0;
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "stack/datatypes/BACnetListOfResults.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
-#include "stack/services/BACnetListOfResults.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@ namespace ZyrBACnetStack {
 // identifier and the list are; a list without results is valid and is
 // written as an empty pair of tags.
 class BACnetReadAccessResult : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetReadAccessResult)
 public:
     BACnetReadAccessResult();
     // Sets the identifier (a type or instance out of range is refused,

@@ -26,7 +26,7 @@ BACnetReadAccessSpecification::BACnetReadAccessSpecification(std::uint16_t objec
     : BACnetReadAccessSpecification() {
     // The setter refuses a type or instance out of range.
     if (!SetObjectIdentifierMember(objectIdentifier_, objectType, objectInstance, kObjectIdentifierTag)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetReadAccessSpecification::BACnetReadAccessSpecification", "Failed to set the object identifier");
+        BACNET_LOG_ERROR("Failed to set the object identifier");
     }
     UpdateValidity();
 }
@@ -50,7 +50,7 @@ void BACnetReadAccessSpecification::UpdateValidity() {
 
 std::uint16_t BACnetReadAccessSpecification::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                     BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetReadAccessSpecification::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -66,7 +66,7 @@ std::uint16_t BACnetReadAccessSpecification::Decode(const std::uint8_t* buffer, 
 std::uint16_t BACnetReadAccessSpecification::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                     BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetReadAccessSpecification::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetReadAccessSpecification object") ||
         !encoder.Context(objectIdentifier_, kObjectIdentifierTag, "Failed to encode objectIdentifier",
                          Record::kKeepMemberRecord) ||

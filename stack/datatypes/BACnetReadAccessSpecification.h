@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetSequenceOf.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@ namespace ZyrBACnetStack {
 // is valid once it has a valid identifier and at least one reference; a
 // decoded one is valid whatever the length of its list.
 class BACnetReadAccessSpecification : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetReadAccessSpecification)
 public:
     BACnetReadAccessSpecification();
     // Sets the identifier; a type or instance out of range is refused

@@ -25,7 +25,7 @@ BACnetRecipient::BACnetRecipient() {
 
 BACnetRecipient::BACnetRecipient(const BACnetAddress& address) : BACnetRecipient() {
     if (!SetAddress(address)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetRecipient::BACnetRecipient", "Failed to set the address");
+        BACNET_LOG_ERROR("Failed to set the address");
     }
 }
 
@@ -34,7 +34,6 @@ BACnetRecipient::BACnetRecipient(const BACnetRecipient& other) : BACnetRecipient
 }
 
 BACnetRecipient& BACnetRecipient::operator=(const BACnetRecipient& other) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetRecipient::operator=";
     if (this == &other) {
         return *this;
     }
@@ -42,12 +41,12 @@ BACnetRecipient& BACnetRecipient::operator=(const BACnetRecipient& other) {
     if (other.device_.IsValid()) {
         set = SetDevice(other.device_);
         if (!set) {
-            BACNET_LOG_ERROR(kMethod, "Failed to set the device");
+            BACNET_LOG_ERROR_IN("operator=", "Failed to set the device");
         }
     } else if (other.address_.IsValid()) {
         set = SetAddress(other.address_);
         if (!set) {
-            BACNET_LOG_ERROR(kMethod, "Failed to set the address");
+            BACNET_LOG_ERROR_IN("operator=", "Failed to set the address");
         }
     } else {
         // A copy of an empty recipient is empty.
@@ -60,8 +59,7 @@ BACnetRecipient& BACnetRecipient::operator=(const BACnetRecipient& other) {
 
 bool BACnetRecipient::SetDevice(const BACnetPrimitiveObjectIdentifier& device) {
     if (!device.IsValid()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetRecipient::SetDevice",
-                         "Invalid device - cannot set an invalid device identifier as the recipient");
+        BACNET_LOG_ERROR("Invalid device - cannot set an invalid device identifier as the recipient");
         return false;
     }
     address_.Reset();
@@ -72,8 +70,7 @@ bool BACnetRecipient::SetDevice(const BACnetPrimitiveObjectIdentifier& device) {
 
 bool BACnetRecipient::SetAddress(const BACnetAddress& address) {
     if (!address.IsValid()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetRecipient::SetAddress",
-                         "Invalid address - cannot set an invalid address as the recipient");
+        BACNET_LOG_ERROR("Invalid address - cannot set an invalid address as the recipient");
         return false;
     }
     device_.Reset();
@@ -84,14 +81,14 @@ bool BACnetRecipient::SetAddress(const BACnetAddress& address) {
 
 std::uint16_t BACnetRecipient::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                       BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, "ZyrBACnetStack::BACnetRecipient::Decode");
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
     Reset();
     BACnetTag tag;
     if (!decoder.PeekTag(tag)) {
-        BACNET_LOG_ERROR(decoder.Method(), "Unable to decode the choice tag");
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Unable to decode the choice tag");
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -104,7 +101,8 @@ std::uint16_t BACnetRecipient::Decode(const std::uint8_t* buffer, std::uint16_t 
             return 0;
         }
     } else {
-        BACNET_LOG_ERROR(decoder.Method(), "Invalid context tag choice=[%u]", static_cast<unsigned>(tag.GetTagNumber()));
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Invalid context tag choice=[%u]",
+                            static_cast<unsigned>(tag.GetTagNumber()));
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }
@@ -115,7 +113,7 @@ std::uint16_t BACnetRecipient::Decode(const std::uint8_t* buffer, std::uint16_t 
 std::uint16_t BACnetRecipient::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                       BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetRecipient::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetRecipient object")) {
         return 0;
     }
@@ -125,18 +123,10 @@ std::uint16_t BACnetRecipient::Encode(std::uint8_t* buffer, std::uint16_t capaci
     } else if (address_.IsValid()) {
         encoded = encoder.Context(address_, kAddressTag, "Failed to encode address", Record::kKeepMemberRecord);
     } else {
-        BACNET_LOG_ERROR(encoder.Method(), "Both device and address are invalid and one must be valid");
+        BACNET_LOG_ERROR_AT(encoder.Site(), "Both device and address are invalid and one must be valid");
         encoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);
     }
     return encoded ? encoder.Written() : 0;
-}
-
-BACnetObjectBase* BACnetRecipient::Clone() const {
-    return new (std::nothrow) BACnetRecipient(*this);
-}
-
-std::uint8_t BACnetRecipient::GetDatatype() const {
-    return BACnetStackDatatype::kRecipient;
 }
 
 std::uint16_t BACnetRecipient::GetEncodedLength() const {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
-#include "stack/sc/BACnetAddress.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +16,8 @@ namespace ZyrBACnetStack {
 // address [1] (network number and MAC). The arm is the member that is valid;
 // the setters keep at most one valid. A recipient with neither is empty and
 // equals nothing, not even another empty one.
-class BACnetRecipient : public BACnetObjectBase {
+class BACnetRecipient : public BACnetValue<BACnetRecipient, BACnetStackDatatype::kRecipient> {
+    BACNET_LOG_CLASS(BACnetRecipient)
 public:
     static constexpr std::uint8_t kDeviceTag = 0;
     static constexpr std::uint8_t kAddressTag = 1;
@@ -29,8 +33,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

@@ -32,32 +32,29 @@ BACnetTimeStamp::BACnetTimeStamp(const BACnetTimeStamp& other) : BACnetTimeStamp
 BACnetTimeStamp::BACnetTimeStamp(const BACnetPrimitiveDATE& date, const BACnetPrimitiveTIME& time)
     : BACnetTimeStamp() {
     if (!SetDatetime(date, time)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTimeStamp::BACnetTimeStamp", "Failed to create timestamp using datetime");
+        BACNET_LOG_ERROR("Failed to create timestamp using datetime");
     }
 }
 
 BACnetTimeStamp::BACnetTimeStamp(std::uint8_t hour, std::uint8_t minute, std::uint8_t second, std::uint8_t hundredths)
     : BACnetTimeStamp() {
     if (!SetTime(hour, minute, second, hundredths)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTimeStamp::BACnetTimeStamp",
-                         "Failed to create timestamp using individual time elements");
+        BACNET_LOG_ERROR("Failed to create timestamp using individual time elements");
     }
 }
 
 BACnetTimeStamp::BACnetTimeStamp(std::time_t seconds) : BACnetTimeStamp() {
     if (!SetDatetime(seconds, 0)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTimeStamp::BACnetTimeStamp",
-                         "Failed to create timestamp using datetime timet");
+        BACNET_LOG_ERROR("Failed to create timestamp using datetime timet");
     }
 }
 
 BACnetTimeStamp& BACnetTimeStamp::operator=(const BACnetTimeStamp& other) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetTimeStamp::operator=";
     if (this == &other) {
         return *this;
     }
     if (!other.IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "invalid rhs");
+        BACNET_LOG_ERROR_IN("operator=", "invalid rhs");
         Reset();
         return *this;
     }
@@ -72,7 +69,7 @@ BACnetTimeStamp& BACnetTimeStamp::operator=(const BACnetTimeStamp& other) {
             SetDatetime(other.datetime_.GetDate(), other.datetime_.GetTime());
             break;
         default:
-            BACNET_LOG_ERROR(kMethod, "invalid type");
+            BACNET_LOG_ERROR_IN("operator=", "invalid type");
             Reset();
             break;
     }
@@ -83,7 +80,7 @@ bool BACnetTimeStamp::SetTime(std::uint8_t hour, std::uint8_t minute, std::uint8
     Reset();
     choice_ = kTime;
     if (!time_.SetValue(hour, minute, second, hundredths)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTimeStamp::SetTime", "Failed to set the time");
+        BACNET_LOG_ERROR("Failed to set the time");
         Reset();
         return false;
     }
@@ -94,7 +91,7 @@ bool BACnetTimeStamp::SetTime(std::uint8_t hour, std::uint8_t minute, std::uint8
 
 bool BACnetTimeStamp::SetTime(const BACnetPrimitiveTIME& time) {
     if (!time.IsValid()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTimeStamp::SetTime", "Time is not valid, cannot set");
+        BACNET_LOG_ERROR("Time is not valid, cannot set");
         return false;
     }
     return SetTime(time.GetHour(), time.GetMinute(), time.GetSecond(), time.GetHundredths());
@@ -110,19 +107,18 @@ bool BACnetTimeStamp::SetSequenceNumber(std::uint16_t sequenceNumber) {
 }
 
 bool BACnetTimeStamp::SetDatetime(const BACnetPrimitiveDATE& date, const BACnetPrimitiveTIME& time) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetTimeStamp::SetDatetime";
     if (!date.IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Date is not valid, cannot set Datetime");
+        BACNET_LOG_ERROR("Date is not valid, cannot set Datetime");
         return false;
     }
     if (!time.IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Time is not valid, cannot set Datetime");
+        BACNET_LOG_ERROR("Time is not valid, cannot set Datetime");
         return false;
     }
     Reset();
     choice_ = kDatetime;
     if (!datetime_.SetDateTime(date, time)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the datetime");
+        BACNET_LOG_ERROR("Failed to set the datetime");
         return false;
     }
     SetValid(true);
@@ -132,8 +128,7 @@ bool BACnetTimeStamp::SetDatetime(const BACnetPrimitiveDATE& date, const BACnetP
 bool BACnetTimeStamp::SetDatetime(std::time_t seconds, std::int32_t offsetMinutes) {
     const BACnetDateTime converted(seconds, offsetMinutes);
     if (!converted.IsValid()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTimeStamp::SetDatetime",
-                         "could not convert the time to a date and time");
+        BACNET_LOG_ERROR("could not convert the time to a date and time");
         return false;
     }
     return SetDatetime(converted.GetDate(), converted.GetTime());
@@ -141,15 +136,14 @@ bool BACnetTimeStamp::SetDatetime(std::time_t seconds, std::int32_t offsetMinute
 
 std::uint16_t BACnetTimeStamp::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                       BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetTimeStamp::Decode";
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
     Reset();
     BACnetTag tag;
     if (!decoder.PeekTag(tag)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode the tag");
+        BACNET_LOG_ERROR("Failed to decode the tag");
         RecordRejectUnlessSet(decoder.Errors(), BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }
@@ -165,7 +159,7 @@ std::uint16_t BACnetTimeStamp::Decode(const std::uint8_t* buffer, std::uint16_t 
                 return 0;
             }
             if (sequenceNumber_.GetValue() > kMaxSequenceNumber) {
-                BACNET_LOG_ERROR(kMethod, "sequence-number=[%u] is outside 0..65535",
+                BACNET_LOG_ERROR("sequence-number=[%u] is outside 0..65535",
                                  static_cast<unsigned>(sequenceNumber_.GetValue()));
                 decoder.Errors()->SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
                 Reset();
@@ -179,8 +173,7 @@ std::uint16_t BACnetTimeStamp::Decode(const std::uint8_t* buffer, std::uint16_t 
             }
             break;
         default:
-            BACNET_LOG_ERROR(kMethod, "Invalid BACnetTimeStamp CHOICE tag=[%u]",
-                             static_cast<unsigned>(tag.GetTagNumber()));
+            BACNET_LOG_ERROR("Invalid BACnetTimeStamp CHOICE tag=[%u]", static_cast<unsigned>(tag.GetTagNumber()));
             decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
             return 0;
     }
@@ -192,7 +185,7 @@ std::uint16_t BACnetTimeStamp::Decode(const std::uint8_t* buffer, std::uint16_t 
 std::uint16_t BACnetTimeStamp::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                       BACnetStackErrorContainer* errorContainer) const {
     using Record = BACnetMemberEncoder::FailureRecord;
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetTimeStamp::Encode");
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(IsValid(), "Invalid BACnetTimeStamp object")) {
         return 0;
     }
@@ -210,7 +203,7 @@ std::uint16_t BACnetTimeStamp::Encode(std::uint8_t* buffer, std::uint16_t capaci
                                       Record::kKeepMemberRecord);
             break;
         default:
-            BACNET_LOG_ERROR(encoder.Method(), "Invalid type");
+            BACNET_LOG_ERROR_AT(encoder.Site(), "Invalid type");
             break;
     }
     return encoded ? encoder.Written() : 0;
@@ -219,7 +212,7 @@ std::uint16_t BACnetTimeStamp::Encode(std::uint8_t* buffer, std::uint16_t capaci
 BACnetObjectBase* BACnetTimeStamp::Clone() const {
     auto* copy = new (std::nothrow) BACnetTimeStamp(*this);
     if (copy == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTimeStamp::Clone", "Not enough memory to clone a TimeStamp");
+        BACNET_LOG_ERROR("Not enough memory to clone a TimeStamp");
     }
     return copy;
 }
@@ -267,7 +260,7 @@ bool BACnetTimeStamp::GetElements(RenderableElementList& elements) const {
             RenderableValue::AddElement(elements, &datetime_, "Datetime", kNoContextTag, "");
             return true;
         default:
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTimeStamp::GetElements", "Invalid TimeStamp type");
+            BACNET_LOG_ERROR("Invalid TimeStamp type");
             return false;
     }
 }

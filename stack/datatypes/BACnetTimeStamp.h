@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <ctime>
@@ -15,6 +16,7 @@ namespace ZyrBACnetStack {
 // (0 to 65535) or a date-time [2]. The arm not chosen always holds its reset
 // state: every setter and the decoder reset the whole value first.
 class BACnetTimeStamp : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetTimeStamp)
 public:
     enum Choice : std::uint8_t { kTime = 0, kSequenceNumber = 1, kDatetime = 2 };
     static constexpr std::uint32_t kMaxSequenceNumber = 65535;

@@ -3,6 +3,9 @@
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
@@ -14,19 +17,13 @@ namespace ZyrBACnetStack {
 namespace {
 
 constexpr std::uint16_t kBroadcastNetwork = 0xFFFF;
-constexpr std::uint8_t kLastQuality = BACnetStackNetworkPortBase::kQualityConfigured;
-constexpr std::uint32_t kProtocolLevelPhysical = 0;
+constexpr std::uint8_t kLastQuality = BACnetNetworkNumberQuality::kConfigured;
 constexpr std::uint32_t kNoReferencePort = 4194303;
 
 // Properties that come and go with a service of Protocol_Services_Supported.
 constexpr std::uint32_t kServiceSubscribeCOV = 5;
 constexpr std::uint32_t kServiceTimeSynchronization = 32;
 constexpr std::uint32_t kServiceUtcTimeSynchronization = 36;
-constexpr std::uint32_t kActiveCOVSubscriptions = 152;
-constexpr std::uint32_t kLocalDate = 56;
-constexpr std::uint32_t kLocalTime = 57;
-constexpr std::uint32_t kUtcOffset = 119;
-constexpr std::uint32_t kDaylightSavingsStatus = 24;
 
 std::uint16_t ObjectTypeOf(std::uint32_t objectIdentifier) {
     return static_cast<std::uint16_t>(objectIdentifier >> 22);
@@ -45,7 +42,7 @@ BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance) : deviceInstance_(d
 BACnetDBDevice::~BACnetDBDevice() = default;
 
 std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {
-    return MakeObjectIdentifier(kObjectTypeDevice, deviceInstance_);
+    return MakeObjectIdentifier(BACnetObjectType::kDevice, deviceInstance_);
 }
 
 void BACnetDBDevice::SetDeviceInstance(std::uint32_t deviceInstance) {
@@ -82,8 +79,8 @@ bool BACnetDBDevice::DeleteObject(std::uint32_t objectIdentifier) {
     }
     const std::uint32_t instance = InstanceOf(objectIdentifier);
     switch (ObjectTypeOf(objectIdentifier)) {
-        case kObjectTypeNetworkPort: networkPorts_.erase(instance); break;
-        case kObjectTypeFile:
+        case BACnetObjectType::kNetworkPort: networkPorts_.erase(instance); break;
+        case BACnetObjectType::kFile:
             files_.erase(instance);
             std::erase(configurationFiles_, instance);
             break;
@@ -96,19 +93,18 @@ bool BACnetDBDevice::DeleteObject(std::uint32_t objectIdentifier) {
 
 bool BACnetDBDevice::AddFileObject(std::uint32_t instance, bool writable, bool configurationFile,
                                    std::uint8_t fileAccessMethod) {
-    if (fileAccessMethod > kStreamAccess) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBDevice::AddFileObject", "invalid fileAccessMethod=[%u]",
-                         static_cast<unsigned>(fileAccessMethod));
+    if (fileAccessMethod > BACnetFileAccessMethod::kStreamAccess) {
+        BACNET_LOG_ERROR("invalid fileAccessMethod=[%u]", static_cast<unsigned>(fileAccessMethod));
         return false;
     }
     FileSettings settings;
     settings.readOnly = !writable;
     settings.accessMethod = fileAccessMethod;
-    settings.fileSizeWritable = writable && fileAccessMethod == kStreamAccess;
-    settings.hasRecordCount = fileAccessMethod == kRecordAccess;
+    settings.fileSizeWritable = writable && fileAccessMethod == BACnetFileAccessMethod::kStreamAccess;
+    settings.hasRecordCount = fileAccessMethod == BACnetFileAccessMethod::kRecordAccess;
     settings.recordCountWritable = settings.hasRecordCount && writable;
     files_[instance] = settings;
-    objects_.insert(MakeObjectIdentifier(kObjectTypeFile, instance));
+    objects_.insert(MakeObjectIdentifier(BACnetObjectType::kFile, instance));
     const bool listed =
         std::find(configurationFiles_.begin(), configurationFiles_.end(), instance) != configurationFiles_.end();
     if (configurationFile && !listed) {
@@ -126,19 +122,22 @@ const BACnetDBDevice::FileSettings* BACnetDBDevice::GetFileSettings(std::uint32_
 
 bool BACnetDBDevice::SetServiceEnabled(std::uint32_t service, bool enabled) {
     if (service >= kServiceCount) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBDevice::SetServiceEnabled", "unknown service=[%u]", service);
+        BACNET_LOG_ERROR("unknown service=[%u]", service);
         return false;
     }
     servicesSupported_.set(service, enabled);
     const std::uint32_t device = GetDeviceObjectIdentifier();
     switch (service) {
-        case kServiceSubscribeCOV: return SetPropertyEnabled(device, kActiveCOVSubscriptions, enabled);
+        case kServiceSubscribeCOV:
+            return SetPropertyEnabled(device, BACnetPropertyIdentifier::kActiveCovSubscriptions, enabled);
         case kServiceTimeSynchronization:
-            return SetPropertyEnabled(device, kLocalDate, enabled) && SetPropertyEnabled(device, kLocalTime, enabled);
+            return SetPropertyEnabled(device, BACnetPropertyIdentifier::kLocalDate, enabled) &&
+                   SetPropertyEnabled(device, BACnetPropertyIdentifier::kLocalTime, enabled);
         case kServiceUtcTimeSynchronization:
-            return SetPropertyEnabled(device, kLocalDate, enabled) && SetPropertyEnabled(device, kLocalTime, enabled) &&
-                   SetPropertyEnabled(device, kUtcOffset, enabled) &&
-                   SetPropertyEnabled(device, kDaylightSavingsStatus, enabled);
+            return SetPropertyEnabled(device, BACnetPropertyIdentifier::kLocalDate, enabled) &&
+                   SetPropertyEnabled(device, BACnetPropertyIdentifier::kLocalTime, enabled) &&
+                   SetPropertyEnabled(device, BACnetPropertyIdentifier::kUtcOffset, enabled) &&
+                   SetPropertyEnabled(device, BACnetPropertyIdentifier::kDaylightSavingsStatus, enabled);
         default: return true;
     }
 }
@@ -150,8 +149,7 @@ bool BACnetDBDevice::IsServiceEnabled(std::uint32_t service) const {
 bool BACnetDBDevice::SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                         bool enabled) {
     if (!ObjectExists(objectIdentifier)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBDevice::SetPropertyEnabled",
-                         "object with type=[%u] and instance=[%u] does not exist",
+        BACNET_LOG_ERROR("object with type=[%u] and instance=[%u] does not exist",
                          static_cast<unsigned>(ObjectTypeOf(objectIdentifier)), InstanceOf(objectIdentifier));
         return false;
     }
@@ -195,7 +193,7 @@ void BACnetDBDevice::SetRoutingTable(std::size_t routeCount, bool routerActive) 
 
 bool BACnetDBDevice::GetObjectInstancesOfObjectType(std::uint16_t objectType,
                                                     std::vector<std::uint32_t>& instances) const {
-    if (objectType == kObjectTypeNetworkPort) {
+    if (objectType == BACnetObjectType::kNetworkPort) {
         for (const auto& entry : networkPorts_) {
             instances.push_back(entry.first);
         }
@@ -211,19 +209,16 @@ BACnetStackNetworkPortBase* BACnetDBDevice::GetNetworkPort(std::uint32_t instanc
 bool BACnetDBDevice::GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
                                                                        const BACnetStackCallbackTable* callbacks,
                                                                        std::uint32_t* instance) const {
-    constexpr const char* kMethod =
-        "ZyrBACnetStack::BACnetDBDevice::"
-        "GetNetworkPortObjectInstanceFromNetworkParameters";
     if (networkParameters == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "networkParameters is null");
+        BACNET_LOG_ERROR("networkParameters is null");
         return false;
     }
     if (callbacks == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "callbackInterface is null");
+        BACNET_LOG_ERROR("callbackInterface is null");
         return false;
     }
     if (instance == nullptr || networkPorts_.empty()) {
-        BACNET_LOG_ERROR(kMethod, "no network ports found");
+        BACNET_LOG_ERROR("no network ports found");
         return false;
     }
     if (networkPorts_.size() == 1) {
@@ -232,10 +227,10 @@ bool BACnetDBDevice::GetNetworkPortObjectInstanceFromNetworkParameters(const BAC
     }
     std::uint8_t wanted = 0;
     switch (networkParameters->GetNetworkType()) {
-        case BACnetStackNetworkType::kIPv4: wanted = BACnetStackNetworkPortBase::kNetworkTypeIpv4; break;
-        case BACnetStackNetworkType::kMSTP: wanted = BACnetStackNetworkPortBase::kNetworkTypeMstp; break;
-        case BACnetStackNetworkType::kSC: wanted = BACnetStackNetworkPortBase::kNetworkTypeSecureConnect; break;
-        default: BACNET_LOG_ERROR(kMethod, "not yet implemented"); return false;
+        case BACnetStackNetworkType::kIPv4: wanted = BACnetNetworkType::kIpv4; break;
+        case BACnetStackNetworkType::kMSTP: wanted = BACnetNetworkType::kMstp; break;
+        case BACnetStackNetworkType::kSC: wanted = BACnetNetworkType::kSecureConnect; break;
+        default: BACNET_LOG_ERROR("not yet implemented"); return false;
     }
     for (const auto& [portInstance, port] : networkPorts_) {
         if (port->GetNetworkType() == wanted) {
@@ -249,18 +244,18 @@ bool BACnetDBDevice::GetNetworkPortObjectInstanceFromNetworkParameters(const BAC
 bool BACnetDBDevice::EnableNetworkPortMSTPProperties(std::uint32_t instance, std::uint32_t protocolLevel,
                                                      std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                                      std::uint32_t referencePort) {
-    return EnableNetworkPort(instance, BACnetStackNetworkPortBase::kNetworkTypeMstp, protocolLevel, networkNumber,
+    return EnableNetworkPort(instance, BACnetNetworkType::kMstp, protocolLevel, networkNumber,
                              networkNumberQuality, referencePort,
-                             "ZyrBACnetStack::BACnetDBDevice::EnableNetworkPortMSTPProperties",
+                             BACNET_LOG_SITE,
                              "BACnetStackNetworkPortBase (mstp)", false);
 }
 
 bool BACnetDBDevice::EnableNetworkPortIPv4Properties(std::uint32_t instance, std::uint32_t protocolLevel,
                                                      std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                                      std::uint32_t referencePort) {
-    return EnableNetworkPort(instance, BACnetStackNetworkPortBase::kNetworkTypeIpv4, protocolLevel, networkNumber,
+    return EnableNetworkPort(instance, BACnetNetworkType::kIpv4, protocolLevel, networkNumber,
                              networkNumberQuality, referencePort,
-                             "ZyrBACnetStack::BACnetDBDevice::EnableNetworkPortIPv4Properties",
+                             BACNET_LOG_SITE,
                              "BACnetStackNetworkPortIpv4", false);
 }
 
@@ -268,66 +263,64 @@ bool BACnetDBDevice::EnableNetworkPortSecureConnectProperties(std::uint32_t inst
                                                               std::uint16_t networkNumber,
                                                               std::uint8_t networkNumberQuality,
                                                               std::uint32_t referencePort) {
-    return EnableNetworkPort(instance, BACnetStackNetworkPortBase::kNetworkTypeSecureConnect, protocolLevel,
+    return EnableNetworkPort(instance, BACnetNetworkType::kSecureConnect, protocolLevel,
                              networkNumber, networkNumberQuality, referencePort,
-                             "ZyrBACnetStack::BACnetDBDevice::"
-                             "EnableNetworkPortSecureConnectProperties",
+                             BACNET_LOG_SITE,
                              "BACnetStackNetworkPortSC", true);
 }
 
 bool BACnetDBDevice::EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                                        std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
-                                       std::uint32_t referencePort, const char* method, const char* storage,
+                                       std::uint32_t referencePort, BACnetLogSite site, const char* storage,
                                        bool checkReferencePort) {
     if (networkPorts_.count(instance) != 0) {
         return true;
     }
     if (networkNumber == kBroadcastNetwork) {
-        BACNET_LOG_ERROR(method, "invalid networkNumber supplied for %s", storage);
+        BACNET_LOG_ERROR_AT(site, "invalid networkNumber supplied for %s", storage);
         return false;
     }
     if (networkNumberQuality > kLastQuality) {
-        BACNET_LOG_ERROR(method, "invalid networkNumberQuality supplied for %s", storage);
+        BACNET_LOG_ERROR_AT(site, "invalid networkNumberQuality supplied for %s", storage);
         return false;
     }
-    if (checkReferencePort && protocolLevel == kProtocolLevelPhysical && referencePort != kNoReferencePort) {
-        BACNET_LOG_ERROR(method,
-                         "invalid referencePort supplied for %s - Reference_Port "
-                         "must be 4194303 when Protocol_Level "
-                         "is PHYSICAL",
-                         storage);
+    if (checkReferencePort && protocolLevel == BACnetProtocolLevel::kPhysical && referencePort != kNoReferencePort) {
+        BACNET_LOG_ERROR_AT(site,
+                            "invalid referencePort supplied for %s - Reference_Port "
+                            "must be 4194303 when Protocol_Level "
+                            "is PHYSICAL",
+                            storage);
         return false;
     }
     std::unique_ptr<BACnetStackNetworkPortBase> port(new (std::nothrow) BACnetStackNetworkPortBase(
         networkType, static_cast<std::uint8_t>(protocolLevel), networkNumber, networkNumberQuality, referencePort));
     if (port == nullptr) {
-        BACNET_LOG_ERROR(method, "not enough memory to create %s",
-                         networkType == BACnetStackNetworkPortBase::kNetworkTypeIpv4 ? "BACnetStackNetworkPortIpv4"
-                                                                                     : "BACnetStackNetworkPortBase");
+        BACNET_LOG_ERROR_AT(site, "not enough memory to create %s",
+                            networkType == BACnetNetworkType::kIpv4 ? "BACnetStackNetworkPortIpv4"
+                                                                                        : "BACnetStackNetworkPortBase");
         return false;
     }
     networkPorts_.emplace(instance, std::move(port));
-    objects_.insert(MakeObjectIdentifier(kObjectTypeNetworkPort, instance));
+    objects_.insert(MakeObjectIdentifier(BACnetObjectType::kNetworkPort, instance));
     return true;
 }
 
 bool BACnetDBDevice::SetDeviceCommunicationControl(std::uint8_t enableDisable, std::uint64_t endTime) {
     switch (enableDisable) {
-        case kEnable:
+        case BACnetEnableDisable::kEnable:
             dccFlags_ = 0;
             dccEndTime_ = 0;
             return true;
-        case kDisable:
+        case BACnetEnableDisable::kDisable:
             dccFlags_ = kDccDisabled;
             dccEndTime_ = endTime;
             return true;
-        case kDisableInitiation:
+        case BACnetEnableDisable::kDisableInitiation:
             dccFlags_ = kDccInitiationDisabled;
             dccEndTime_ = endTime;
             return true;
         default:
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDBDevice::SetDeviceCommunicationControl",
-                             "invalid enableDisable=[%u]", static_cast<unsigned>(enableDisable));
+            BACNET_LOG_ERROR("invalid enableDisable=[%u]", static_cast<unsigned>(enableDisable));
             return false;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <bitset>
 #include <cstdint>
 #include <map>
@@ -7,6 +9,8 @@
 #include <set>
 #include <utility>
 #include <vector>
+
+#include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 
 namespace ZyrBACnetStack {
 
@@ -27,30 +31,19 @@ struct BACnetStackCallbackTable;
 // access by object type, the default values and the periodic work join it
 // with the rest of the device database.
 class BACnetDBDevice {
+    BACNET_LOG_CLASS(BACnetDBDevice)
 public:
-    static constexpr std::uint16_t kObjectTypeDevice = 8;
-    static constexpr std::uint16_t kObjectTypeFile = 10;
-    static constexpr std::uint16_t kObjectTypeNetworkPort = 56;
     // Bits of Protocol_Services_Supported (BACnetServicesSupported).
     static constexpr std::uint32_t kServiceCount = 50;
-
-    // File_Access_Method values.
-    static constexpr std::uint8_t kRecordAccess = 0;
-    static constexpr std::uint8_t kStreamAccess = 1;
 
     // The settings of one File object.
     struct FileSettings {
         bool readOnly = false;
-        std::uint8_t accessMethod = kStreamAccess;
+        std::uint8_t accessMethod = BACnetFileAccessMethod::kStreamAccess;
         bool fileSizeWritable = false;
         bool hasRecordCount = false;
         bool recordCountWritable = false;
     };
-
-    // DeviceCommunicationControl choices (BACnetEnableDisable).
-    static constexpr std::uint8_t kEnable = 0;
-    static constexpr std::uint8_t kDisable = 1;
-    static constexpr std::uint8_t kDisableInitiation = 2;
 
     // The raw identifier: type in the top 10 bits, instance in the low 22.
     static constexpr std::uint32_t MakeObjectIdentifier(std::uint16_t objectType, std::uint32_t instance) {
@@ -149,8 +142,9 @@ public:
     bool IsDeviceCommunicationInitiationDisabled() const { return (dccFlags_ & kDccInitiationDisabled) != 0; }
     // System time in seconds at which the state ends; 0 for none.
     std::uint64_t GetDeviceCommunicationControlEndTime() const { return dccEndTime_; }
-    // kEnable clears both flags and the end time; kDisable and
-    // kDisableInitiation set their flag alone with the end time.
+    // A DeviceCommunicationControl choice (BACnetEnableDisable): enable
+    // clears both flags and the end time; disable and disableInitiation set
+    // their flag alone with the end time.
     bool SetDeviceCommunicationControl(std::uint8_t enableDisable, std::uint64_t endTime);
 
 private:
@@ -162,7 +156,7 @@ private:
     // level needs the reference port 4194303.
     bool EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
-                           const char* method, const char* storage, bool checkReferencePort);
+                           BACnetLogSite site, const char* storage, bool checkReferencePort);
 
     using PropertyKey = std::pair<std::uint32_t, std::uint32_t>;  // object, property
 

@@ -1,10 +1,47 @@
 #include "stack/db/BACnetDBPropertyProfile.h"
 
+#include "stack/encoding/BACnetPropertyProfileRegistry.h"
+
+#include <cstddef>
+#include <unordered_map>
+
 namespace ZyrBACnetStack {
 
 namespace {
 
-std::span<const BACnetDBPropertyProfile::Entry> profileTable;
+// The table in use and, by object type and property, the position of the
+// first of its rows for that property; rebuilt whenever the table changes.
+struct ProfileTable {
+    std::span<const BACnetDBPropertyProfile::Entry> entries;
+    std::unordered_map<std::uint64_t, std::size_t> rows;
+};
+
+std::uint64_t RowKey(std::uint16_t objectType, std::uint32_t propertyIdentifier) {
+    return std::uint64_t{objectType} << 32 | propertyIdentifier;
+}
+
+ProfileTable& Table() {
+    static ProfileTable table;
+    return table;
+}
+
+const BACnetDBPropertyProfile::Entry* FindEntry(std::uint16_t objectType, std::uint32_t propertyIdentifier) {
+    const ProfileTable& table = Table();
+    const auto found = table.rows.find(RowKey(objectType, propertyIdentifier));
+    return found != table.rows.end() ? &table.entries[found->second] : nullptr;
+}
+
+// The value classes decode property values by these profiles.
+bool FindValueProfile(std::uint16_t objectType, std::uint32_t propertyIdentifier, BACnetPropertyValueProfile& profile) {
+    const BACnetDBPropertyProfile::Entry* entry = FindEntry(objectType, propertyIdentifier);
+    if (entry == nullptr) {
+        return false;
+    }
+    profile = BACnetPropertyValueProfile{entry->datatype, entry->array, entry->list};
+    return true;
+}
+
+[[maybe_unused]] const bool kValueProfilesRegistered = BACnetPropertyProfileRegistry::Register(&FindValueProfile);
 
 }  // namespace
 
@@ -20,20 +57,26 @@ BACnetDBPropertyProfile::BACnetDBPropertyProfile(bool required, bool writable, s
 bool BACnetDBPropertyProfile::GetPropertyProfile(std::uint16_t objectType, std::uint32_t propertyIdentifier,
                                                  BACnetDBPropertyProfile& profile) {
     profile.Clear();
-    for (const Entry& entry : profileTable) {
-        if (entry.objectType == objectType && entry.propertyIdentifier == propertyIdentifier) {
-            profile =
-                BACnetDBPropertyProfile(entry.required, entry.writable, entry.datatype, entry.array, entry.list, false);
-            return true;
-        }
+    const Entry* entry = FindEntry(objectType, propertyIdentifier);
+    if (entry == nullptr) {
+        return false;
     }
-    return false;
+    profile =
+        BACnetDBPropertyProfile(entry->required, entry->writable, entry->datatype, entry->array, entry->list, false);
+    return true;
 }
 
 std::span<const BACnetDBPropertyProfile::Entry> BACnetDBPropertyProfile::UseProfileTable(
     std::span<const Entry> entries) {
-    const std::span<const Entry> previous = profileTable;
-    profileTable = entries;
+    ProfileTable& table = Table();
+    const std::span<const Entry> previous = table.entries;
+    table.entries = entries;
+    table.rows.clear();
+    table.rows.reserve(entries.size());
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        // The first row of a property stands; emplace keeps it.
+        table.rows.emplace(RowKey(entries[row].objectType, entries[row].propertyIdentifier), row);
+    }
     return previous;
 }
 

@@ -36,13 +36,17 @@ public:
     std::uint8_t GetDatatype() const { return datatype_; }
 
     // Clears `profile`, then fills it from the profile of that property of
-    // that object type; false, leaving it cleared, when there is none.
+    // that object type; false, leaving it cleared, when there is none. Of two
+    // rows for one property the first stands. The row is found by hash, not
+    // by scanning the table. The same profiles answer the value classes
+    // (BACnetPropertyProfileRegistry).
     static bool GetPropertyProfile(std::uint16_t objectType, std::uint32_t propertyIdentifier,
                                    BACnetDBPropertyProfile& profile);
 
     // The table GetPropertyProfile reads until the built-in profiles of the
     // standard object types take its place; it starts empty. The rows must
-    // outlive their use. Returns the table used before.
+    // outlive their use; they are indexed here, so a change to them needs
+    // another call. Returns the table used before.
     static std::span<const Entry> UseProfileTable(std::span<const Entry> entries);
 
 private:

@@ -10,12 +10,12 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-bool CheckInstance(std::uint32_t instance, const char* method) {
+bool CheckInstance(std::uint32_t instance, BACnetLogSite site) {
     if (instance > BACnetDatabase::kMaxInstance) {
-        BACNET_LOG_ERROR(method,
-                         "Invalid Instance number.  Must be 22-bits (max "
-                         "value of 4194302). 4194303 is a reserved "
-                         "instance number.");
+        BACNET_LOG_ERROR_AT(site,
+                            "Invalid Instance number.  Must be 22-bits (max "
+                            "value of 4194302). 4194303 is a reserved "
+                            "instance number.");
         return false;
     }
     return true;
@@ -28,7 +28,7 @@ BACnetDatabase::BACnetDatabase() = default;
 BACnetDatabase::~BACnetDatabase() = default;
 
 bool BACnetDatabase::AddDevice(std::uint32_t deviceInstance) {
-    if (!CheckInstance(deviceInstance, "ZyrBACnetStack::BACnetDatabase::AddDevice")) {
+    if (!CheckInstance(deviceInstance, BACNET_LOG_SITE)) {
         return false;
     }
     if (GetDevice(deviceInstance) != nullptr) {
@@ -36,7 +36,7 @@ bool BACnetDatabase::AddDevice(std::uint32_t deviceInstance) {
     }
     std::unique_ptr<BACnetDBDevice> device(new (std::nothrow) BACnetDBDevice(deviceInstance));
     if (device == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDatabase::AddDevice", "out of memory");
+        BACNET_LOG_ERROR("out of memory");
         return false;
     }
     devices_.push_back(std::move(device));
@@ -66,20 +66,19 @@ bool BACnetDatabase::DeleteDevice(std::uint32_t deviceInstance) {
 }
 
 bool BACnetDatabase::UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDatabase::UpdateDeviceInstance";
-    if (!CheckInstance(newInstance, kMethod)) {
+    if (!CheckInstance(newInstance, BACNET_LOG_SITE)) {
         return false;
     }
     BACnetDBDevice* device = GetDevice(oldInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "device=[%u] does not exist", oldInstance);
+        BACNET_LOG_ERROR("device=[%u] does not exist", oldInstance);
         return false;
     }
     if (oldInstance == newInstance) {
         return true;
     }
     if (GetDevice(newInstance) != nullptr) {
-        BACNET_LOG_ERROR(kMethod, "device=[%u] already exists", newInstance);
+        BACNET_LOG_ERROR("device=[%u] already exists", newInstance);
         return false;
     }
     device->SetDeviceInstance(newInstance);
@@ -87,13 +86,12 @@ bool BACnetDatabase::UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32
 }
 
 bool BACnetDatabase::AddObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDatabase::AddObject";
-    if (!CheckInstance(objectIdentifier & 0x3FFFFF, kMethod)) {
+    if (!CheckInstance(objectIdentifier & 0x3FFFFF, BACNET_LOG_SITE)) {
         return false;
     }
     BACnetDBDevice* device = GetDevice(deviceInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "device does not exist");
+        BACNET_LOG_ERROR("device does not exist");
         return false;
     }
     return device->AddObject(objectIdentifier);
@@ -111,13 +109,12 @@ bool BACnetDatabase::DeleteObject(std::uint32_t deviceInstance, std::uint32_t ob
 
 bool BACnetDatabase::AddFileObject(std::uint32_t deviceInstance, std::uint32_t instance, bool writable,
                                    bool configurationFile, std::uint8_t fileAccessMethod) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDatabase::AddFileObject";
-    if (!CheckInstance(instance, kMethod)) {
+    if (!CheckInstance(instance, BACNET_LOG_SITE)) {
         return false;
     }
     BACnetDBDevice* device = GetDevice(deviceInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "device does not exist");
+        BACNET_LOG_ERROR("device does not exist");
         return false;
     }
     return device->AddFileObject(instance, writable, configurationFile, fileAccessMethod);
@@ -126,7 +123,7 @@ bool BACnetDatabase::AddFileObject(std::uint32_t deviceInstance, std::uint32_t i
 bool BACnetDatabase::SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled) {
     BACnetDBDevice* device = GetDevice(deviceInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDatabase::SetServiceEnabled", "device does not exist");
+        BACNET_LOG_ERROR("device does not exist");
         return false;
     }
     return device->SetServiceEnabled(service, enabled);
@@ -136,7 +133,7 @@ bool BACnetDatabase::SetPropertyEnabled(std::uint32_t deviceInstance, std::uint3
                                         std::uint32_t propertyIdentifier, bool enabled) {
     BACnetDBDevice* device = GetDevice(deviceInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDatabase::SetPropertyEnabled", "device does not exist");
+        BACNET_LOG_ERROR("device does not exist");
         return false;
     }
     return device->SetPropertyEnabled(objectIdentifier, propertyIdentifier, enabled);
@@ -153,50 +150,47 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
                                           std::uint8_t networkType, std::uint32_t protocolLevel,
                                           std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                           std::uint32_t referencePort) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDatabase::AddNetworkPortObject";
-    if (!CheckInstance(instance, kMethod)) {
+    if (!CheckInstance(instance, BACNET_LOG_SITE)) {
         return false;
     }
     if (networkNumber == 0xFFFF) {
-        BACNET_LOG_ERROR(kMethod,
-                         "invalid networkNumber, 65535 is the BACnet "
+        BACNET_LOG_ERROR("invalid networkNumber, 65535 is the BACnet "
                          "broadcast value and is reserved");
         return false;
     }
-    if (networkNumberQuality > BACnetStackNetworkPortBase::kQualityConfigured) {
-        BACNET_LOG_ERROR(kMethod, "invalid networkNumberQuality=[%u]", static_cast<unsigned>(networkNumberQuality));
+    if (networkNumberQuality > BACnetNetworkNumberQuality::kConfigured) {
+        BACNET_LOG_ERROR("invalid networkNumberQuality=[%u]", static_cast<unsigned>(networkNumberQuality));
         return false;
     }
     BACnetDBDevice* device = GetDevice(deviceInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "device does not exist");
+        BACNET_LOG_ERROR("device does not exist");
         return false;
     }
     bool enabled = false;
     switch (networkType) {
-        case BACnetStackNetworkPortBase::kNetworkTypeMstp:
+        case BACnetNetworkType::kMstp:
             enabled = device->EnableNetworkPortMSTPProperties(instance, protocolLevel, networkNumber,
                                                               networkNumberQuality, referencePort);
             break;
-        case BACnetStackNetworkPortBase::kNetworkTypeIpv4:
+        case BACnetNetworkType::kIpv4:
             enabled = device->EnableNetworkPortIPv4Properties(instance, protocolLevel, networkNumber,
                                                               networkNumberQuality, referencePort);
             break;
-        case BACnetStackNetworkPortBase::kNetworkTypeSecureConnect:
+        case BACnetNetworkType::kSecureConnect:
             enabled = device->EnableNetworkPortSecureConnectProperties(instance, protocolLevel, networkNumber,
                                                                        networkNumberQuality, referencePort);
             break;
         default:
-            if (networkType <= BACnetStackNetworkPortBase::kLastNetworkType && networkType != 8) {
-                BACNET_LOG_ERROR(kMethod, "PANIC - Not yet implemented");
+            if (BACnetNetworkType::ValueNames().count(networkType) != 0) {
+                BACNET_LOG_ERROR("PANIC - Not yet implemented");
             } else {
-                BACNET_LOG_ERROR(kMethod, "unknown network type=[%u]", static_cast<unsigned>(networkType));
+                BACNET_LOG_ERROR("unknown network type=[%u]", static_cast<unsigned>(networkType));
             }
             return false;
     }
     if (!enabled) {
-        BACNET_LOG_ERROR(kMethod,
-                         "failed to enable the network port properties for networkType=[%u], "
+        BACNET_LOG_ERROR("failed to enable the network port properties for networkType=[%u], "
                          "protocolLevel=[%u], "
                          "networkNumber=[%u], networkNumberQuality=[%u], referencePort=[%u]",
                          static_cast<unsigned>(networkType), protocolLevel, static_cast<unsigned>(networkNumber),

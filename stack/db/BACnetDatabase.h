@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,7 @@ class BACnetDBDevice;
 // property access and the devices' periodic work join it with the rest of
 // the device database.
 class BACnetDatabase {
+    BACNET_LOG_CLASS(BACnetDatabase)
 public:
     // Device and object instances run from 0 to 4194302.
     static constexpr std::uint32_t kMaxInstance = 4194302;

@@ -1,9 +1,9 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 
-#include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
+#include "stack/encoding/BACnetPropertyProfileRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -22,9 +22,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-constexpr const char* kGenericMethod = "ZyrBACnetStack::BACnetAbstractSyntaxType::DecodeAtNestingDepth";
-constexpr const char* kTypedMethod = "ZyrBACnetStack::BACnetAbstractSyntaxType::DecodeByDatatype";
 
 // A value of any datatype is a holder of its own that the factory builds.
 const BACnetObjectFactoryRegistration<BACnetAbstractSyntaxType> kAnyValueRegistration{BACnetStackDatatype::kAnyValue};
@@ -53,22 +50,22 @@ BACnetObjectBase* MakeTypedObject(std::uint8_t datatype, std::uint16_t objectTyp
     return BACnetPrimitiveBase::PrimitiveFactory(datatype);
 }
 
-// Whether a decoder was given octets; the refusal is logged under `method`
+// Whether a decoder was given octets; the refusal is logged at `site`
 // and recorded as reject reason 0.
 bool HasInput(const std::uint8_t* buffer, std::uint16_t length, BACnetStackErrorContainer* errorContainer,
-              const char* method) {
+              BACnetLogSite site) {
     if (buffer != nullptr && length > 0) {
         return true;
     }
-    BACNET_LOG_ERROR(method, "Invalid parameters");
+    BACNET_LOG_ERROR_AT(site, "Invalid parameters");
     RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
     return false;
 }
 
 // Refuses a value beyond the bound of one decoding: abort reason 1.
-bool RefuseBeyondBound(BACnetStackErrorContainer* errorContainer, const char* method) {
-    BACNET_LOG_ERROR(method, "element count exceeds STACK_OPTION_MAX_SEQUENCE_OF_ELEMENTS=[%zu]",
-                     BACnetAbstractSyntaxType::kMaxDecodedValues);
+bool RefuseBeyondBound(BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
+    BACNET_LOG_ERROR_AT(site, "element count exceeds STACK_OPTION_MAX_SEQUENCE_OF_ELEMENTS=[%zu]",
+                        BACnetAbstractSyntaxType::kMaxDecodedValues);
     RecordAbort(errorContainer, BACnetAbortReasonCode::kBufferOverflow);
     return false;
 }
@@ -92,6 +89,14 @@ std::uint16_t EncodeHeldObject(const BACnetObjectBase& object, std::uint8_t* buf
                                         static_cast<std::uint8_t>(object.GetContextTag()));
     }
     return object.Encode(buffer, capacity, errorContainer);
+}
+
+// Equal held objects, written between the same tags when they are tagged holders.
+bool IsWrittenTheSame(const BACnetObjectBase& a, const BACnetObjectBase& b) {
+    if (IsTaggedHolder(a) != IsTaggedHolder(b) || (IsTaggedHolder(a) && a.GetContextTag() != b.GetContextTag())) {
+        return false;
+    }
+    return a.IsEqual(&b);
 }
 
 std::size_t HeldObjectLength(const BACnetObjectBase& object) {
@@ -130,8 +135,8 @@ bool BACnetAbstractSyntaxType::CopyFrom(const BACnetAbstractSyntaxType& other) {
     for (const Owned& object : other.objects_) {
         Owned clone(object->Clone());
         if (clone == nullptr) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetAbstractSyntaxType::operator =",
-                             "BACnetAbstractSyntaxType::operator= - failed to clone a child object (out of memory)");
+            BACNET_LOG_ERROR_IN("operator =",
+                                "BACnetAbstractSyntaxType::operator= - failed to clone a child object (out of memory)");
             Reset();
             return false;
         }
@@ -142,8 +147,8 @@ bool BACnetAbstractSyntaxType::CopyFrom(const BACnetAbstractSyntaxType& other) {
     encoded_ = other.encoded_;
     if (!encoded_.IsValid()) {
         // An empty copy of the octets would stand for the value unnoticed.
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetAbstractSyntaxType::operator =",
-                         "BACnetAbstractSyntaxType::operator= - failed to copy the encoded value (out of memory)");
+        BACNET_LOG_ERROR_IN("operator =",
+                            "BACnetAbstractSyntaxType::operator= - failed to copy the encoded value (out of memory)");
         Reset();
         return false;
     }
@@ -201,7 +206,7 @@ bool BACnetAbstractSyntaxType::IsEqual(const BACnetObjectBase* other) const {
     }
     if (ownOctets == 0 && otherOctets == 0) {
         return std::equal(objects_.begin(), objects_.end(), that->objects_.begin(), that->objects_.end(),
-                          [](const Owned& a, const Owned& b) { return a->IsEqual(b.get()); });
+                          [](const Owned& a, const Owned& b) { return IsWrittenTheSame(*a, *b); });
     }
     // One side has octets, the other objects: the objects must encode to exactly those octets.
     const BACnetAbstractSyntaxType& objectSide = ownOctets > 0 ? *that : *this;
@@ -227,15 +232,13 @@ bool BACnetAbstractSyntaxType::GetElements(RenderableElementList& elements) cons
 
 std::uint16_t BACnetAbstractSyntaxType::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetAbstractSyntaxType::Encode";
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "this object is invalid")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "this object is invalid")) {
         return 0;
     }
     const std::uint16_t octets = encoded_.GetLength();
     if (octets > 0) {
         if (octets > capacity) {
-            BACNET_LOG_ERROR(kMethod,
-                             "Not enough space to copy encoded buffer, memoryBufferLength=[%u], maxBufferLength=[%u]",
+            BACNET_LOG_ERROR("Not enough space to copy encoded buffer, memoryBufferLength=[%u], maxBufferLength=[%u]",
                              static_cast<unsigned>(octets), static_cast<unsigned>(capacity));
             RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
             return 0;
@@ -248,7 +251,7 @@ std::uint16_t BACnetAbstractSyntaxType::Encode(std::uint8_t* buffer, std::uint16
         const std::uint16_t room = Remaining(capacity, offset);
         const std::uint16_t written = EncodeHeldObject(*objects_[index], buffer + offset, room, errorContainer);
         if (written == 0 || written > room) {
-            BACNET_LOG_ERROR(kMethod, "Error encoding object at offset=[%zu]", index);
+            BACNET_LOG_ERROR("Error encoding object at offset=[%zu]", index);
             RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
             return 0;
         }
@@ -270,16 +273,16 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeAtNestingDepth(const std::uint8_t*
     return DecodeGeneric(buffer, length, errorContainer, nestingDepth, budget);
 }
 
-bool BACnetAbstractSyntaxType::HasRoomForValue(BACnetStackErrorContainer* errorContainer, const char* method) const {
-    return objects_.size() < kMaxDecodedValues || RefuseBeyondBound(errorContainer, method);
+bool BACnetAbstractSyntaxType::HasRoomForValue(BACnetStackErrorContainer* errorContainer, BACnetLogSite site) const {
+    return objects_.size() < kMaxDecodedValues || RefuseBeyondBound(errorContainer, site);
 }
 
 bool BACnetAbstractSyntaxType::TakeUnknownValue(DecodeBudget& budget, BACnetStackErrorContainer* errorContainer,
-                                                const char* method) {
+                                                BACnetLogSite site) {
     // Each unknown tagged value holds a fixed block of content octets,
     // whatever the little input it was read from.
     if (budget.unknownValuesLeft == 0) {
-        return RefuseBeyondBound(errorContainer, method);
+        return RefuseBeyondBound(errorContainer, site);
     }
     --budget.unknownValuesLeft;
     return true;
@@ -288,14 +291,14 @@ bool BACnetAbstractSyntaxType::TakeUnknownValue(DecodeBudget& budget, BACnetStac
 std::uint16_t BACnetAbstractSyntaxType::DecodeGeneric(const std::uint8_t* buffer, std::uint16_t length,
                                                       BACnetStackErrorContainer* errorContainer,
                                                       std::uint8_t nestingDepth, DecodeBudget& budget) {
-    if (!HasInput(buffer, length, errorContainer, kGenericMethod)) {
+    if (!HasInput(buffer, length, errorContainer, BACNET_LOG_SITE_IN("DecodeAtNestingDepth"))) {
         return 0;
     }
     Reset();
     BACnetTag tag;
     std::uint16_t header = tag.Decode(buffer, length, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR(kGenericMethod, "Error decoding the tag");
+        BACNET_LOG_ERROR_IN("DecodeAtNestingDepth", "Error decoding the tag");
         return 0;
     }
     if (tag.IsClosingTag()) {
@@ -305,7 +308,7 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeGeneric(const std::uint8_t* buffer
     }
     std::size_t offset = 0;
     for (;;) {
-        if (!HasRoomForValue(errorContainer, kGenericMethod)) {
+        if (!HasRoomForValue(errorContainer, BACNET_LOG_SITE_IN("DecodeAtNestingDepth"))) {
             Reset();
             return 0;
         }
@@ -324,7 +327,7 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeGeneric(const std::uint8_t* buffer
         }
         header = tag.Decode(buffer + offset, Remaining(length, offset), errorContainer);
         if (header == 0) {
-            BACNET_LOG_ERROR(kGenericMethod, "Error decoding the tag ");
+            BACNET_LOG_ERROR_IN("DecodeAtNestingDepth", "Error decoding the tag ");
             Reset();
             return 0;
         }
@@ -342,14 +345,14 @@ BACnetAbstractSyntaxType::Owned BACnetAbstractSyntaxType::DecodeGenericValue(
     if (tag.IsOpeningTag()) {
         const std::uint8_t tagNumber = tag.GetTagNumber();
         if (nestingDepth >= kMaxNestingDepth) {
-            BACNET_LOG_ERROR(kGenericMethod, "Constructed value nested deeper than [%u] opening tags",
-                             static_cast<unsigned>(kMaxNestingDepth));
+            BACNET_LOG_ERROR_IN("DecodeAtNestingDepth", "Constructed value nested deeper than [%u] opening tags",
+                                static_cast<unsigned>(kMaxNestingDepth));
             RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
             return nullptr;
         }
         Owned child(new (std::nothrow) BACnetAbstractSyntaxType());
         if (child == nullptr) {
-            BACNET_LOG_ERROR(kGenericMethod, "Out of memory");
+            BACNET_LOG_ERROR_IN("DecodeAtNestingDepth", "Out of memory");
             RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
             return nullptr;
         }
@@ -357,7 +360,7 @@ BACnetAbstractSyntaxType::Owned BACnetAbstractSyntaxType::DecodeGenericValue(
         const std::uint16_t content = nested.DecodeGeneric(buffer + header, Remaining(length, header), errorContainer,
                                                            static_cast<std::uint8_t>(nestingDepth + 1), budget);
         if (content == 0 && !nested.IsValid()) {
-            BACNET_LOG_FYI(kGenericMethod, "Unable to decode the Primitive");
+            BACNET_LOG_FYI_IN("DecodeAtNestingDepth", "Unable to decode the Primitive");
             RecordRejectUnlessSet(errorContainer, BACnetRejectReasonCode::kInvalidTag);
             return nullptr;
         }
@@ -367,12 +370,12 @@ BACnetAbstractSyntaxType::Owned BACnetAbstractSyntaxType::DecodeGenericValue(
         const std::uint16_t closingLength =
             closing.Decode(buffer + closingAt, Remaining(length, closingAt), errorContainer);
         if (closingLength == 0) {
-            BACNET_LOG_ERROR(kGenericMethod, "Error decoding the tag ");
+            BACNET_LOG_ERROR_IN("DecodeAtNestingDepth", "Error decoding the tag ");
             return nullptr;
         }
         if (!closing.IsClosingTag(tagNumber)) {
-            BACNET_LOG_ERROR(kGenericMethod, "Expected a closing tag with tagNumber=[%u]",
-                             static_cast<unsigned>(tagNumber));
+            BACNET_LOG_ERROR_IN("DecodeAtNestingDepth", "Expected a closing tag with tagNumber=[%u]",
+                                static_cast<unsigned>(tagNumber));
             return nullptr;
         }
         consumed = static_cast<std::uint16_t>(closingAt + closingLength);
@@ -381,22 +384,22 @@ BACnetAbstractSyntaxType::Owned BACnetAbstractSyntaxType::DecodeGenericValue(
 
     Owned value;
     if (tag.IsContextSpecific()) {
-        BACNET_LOG_ERROR(kGenericMethod,
-                         "PANIC - unknown context when decoding, check callstack to see if we can use "
-                         "DecodeByDatatype instead");
-        if (!TakeUnknownValue(budget, errorContainer, kGenericMethod)) {
+        BACNET_LOG_ERROR_IN("DecodeAtNestingDepth",
+                            "PANIC - unknown context when decoding, check callstack to see if we can use "
+                            "DecodeByDatatype instead");
+        if (!TakeUnknownValue(budget, errorContainer, BACNET_LOG_SITE_IN("DecodeAtNestingDepth"))) {
             return nullptr;
         }
         value.reset(new (std::nothrow) BACnetStackUnknownAPDU());
         if (value == nullptr) {
-            BACNET_LOG_ERROR(kGenericMethod, "Out of resource");
+            BACNET_LOG_ERROR_IN("DecodeAtNestingDepth", "Out of resource");
             RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
             return nullptr;
         }
     } else {
         value.reset(BACnetPrimitiveBase::PrimitiveFactory(tag.GetTagNumber()));
         if (value == nullptr) {
-            BACNET_LOG_ERROR(kGenericMethod, tag.GetTagNumber() >= BACnetStackDatatype::kPrimitiveCount
+            BACNET_LOG_ERROR_IN("DecodeAtNestingDepth", tag.GetTagNumber() >= BACnetStackDatatype::kPrimitiveCount
                                                  ? "Invalid primitive choice"
                                                  : "Out of memory");
             RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
@@ -405,7 +408,7 @@ BACnetAbstractSyntaxType::Owned BACnetAbstractSyntaxType::DecodeGenericValue(
     }
     consumed = value->Decode(buffer, length, errorContainer);
     if (consumed == 0 || consumed > length) {
-        BACNET_LOG_ERROR(kGenericMethod, "Unable to decode the Primitive");
+        BACNET_LOG_ERROR_IN("DecodeAtNestingDepth", "Unable to decode the Primitive");
         return nullptr;
     }
     return value;
@@ -415,14 +418,14 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeByDatatype(const std::uint8_t* buf
                                                          BACnetStackErrorContainer* errorContainer,
                                                          std::uint8_t tagNumber, std::uint16_t objectType,
                                                          std::uint32_t propertyIdentifier, std::uint8_t datatype) {
-    if (!HasInput(buffer, length, errorContainer, kTypedMethod)) {
+    if (!HasInput(buffer, length, errorContainer, BACNET_LOG_SITE)) {
         return 0;
     }
     // The depth is counted in the container that the nested decodings share.
     BACnetStackErrorContainer ownContainer;
     BACnetStackErrorContainer& container = errorContainer != nullptr ? *errorContainer : ownContainer;
     if (!container.IncrementNestingDepth()) {
-        BACNET_LOG_ERROR(kTypedMethod, "Typed value nested deeper than [%u] levels",
+        BACNET_LOG_ERROR("Typed value nested deeper than [%u] levels",
                          static_cast<unsigned>(BACnetStackErrorContainer::kMaxNestingDepth));
         container.SetReject(BACnetRejectReasonCode::kOther);
         Reset();
@@ -440,18 +443,18 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeTypedValues(const std::uint8_t* bu
     BACnetTag current;
     std::uint16_t currentLength = current.DecodeAndCheckOpeningTag(buffer, length, errorContainer, tagNumber);
     if (currentLength == 0) {
-        BACNET_LOG_ERROR(kTypedMethod, "Error decoding opening tag ");
+        BACNET_LOG_ERROR_IN("DecodeByDatatype", "Error decoding opening tag ");
         return 0;
     }
     std::size_t consumed = currentLength;
 
-    BACnetDBPropertyProfile profile;
-    BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, profile);
-    if (profile.IsList() || profile.IsArray()) {
+    BACnetPropertyValueProfile profile;
+    BACnetPropertyProfileRegistry::Find(objectType, propertyIdentifier, profile);
+    if (profile.list || profile.array) {
         BACnetTag next;
         const std::uint16_t nextLength = next.Decode(buffer + consumed, Remaining(length, consumed), errorContainer);
         if (nextLength == 0) {
-            BACNET_LOG_ERROR(kTypedMethod, "Error decoding closing tag ");
+            BACNET_LOG_ERROR_IN("DecodeByDatatype", "Error decoding closing tag ");
             return 0;
         }
         if (next.IsClosingTag(tagNumber)) {
@@ -463,7 +466,7 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeTypedValues(const std::uint8_t* bu
 
     DecodeBudget budget;
     do {
-        if (!HasRoomForValue(errorContainer, kTypedMethod)) {
+        if (!HasRoomForValue(errorContainer, BACNET_LOG_SITE_IN("DecodeByDatatype"))) {
             Reset();
             return 0;
         }
@@ -477,7 +480,7 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeTypedValues(const std::uint8_t* bu
         SetValid(true);
         currentLength = current.Decode(buffer + consumed, Remaining(length, consumed), errorContainer);
         if (currentLength == 0) {
-            BACNET_LOG_ERROR(kTypedMethod, "Error decoding closing tag ");
+            BACNET_LOG_ERROR_IN("DecodeByDatatype", "Error decoding closing tag ");
             SetValid(false);
             return 0;
         }
@@ -491,7 +494,8 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeTypedValue(const std::uint8_t* buf
                                                          std::uint8_t datatype, DecodeBudget& budget) {
     Owned value(MakeTypedObject(datatype, objectType, propertyIdentifier));
     if (value == nullptr) {
-        BACNET_LOG_ERROR(kTypedMethod, "failed to create an object of datatype=[%u]", static_cast<unsigned>(datatype));
+        BACNET_LOG_ERROR_IN("DecodeByDatatype", "failed to create an object of datatype=[%u]",
+                            static_cast<unsigned>(datatype));
         RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
@@ -499,14 +503,15 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeTypedValue(const std::uint8_t* buf
     if (value->GetDatatype() != BACnetStackDatatype::kUnknownApdu) {
         const std::uint16_t consumed = value->Decode(buffer, length, errorContainer);
         if (consumed == 0 || consumed > length) {
-            BACNET_LOG_ERROR(kTypedMethod, "Failed to decode");
+            BACNET_LOG_ERROR_IN("DecodeByDatatype", "Failed to decode");
             return 0;
         }
         if (datatype == BACnetStackDatatype::kAnyValue) {
             // Such a field keeps only the first value its holder decoded.
             auto* any = dynamic_cast<BACnetAbstractSyntaxType*>(value.get());
             if (any == nullptr || any->objects_.empty()) {
-                BACNET_LOG_ERROR(kTypedMethod, "Any value decoded to an empty abstract syntax type; nothing to clone");
+                BACNET_LOG_ERROR_IN("DecodeByDatatype",
+                                    "Any value decoded to an empty abstract syntax type; nothing to clone");
                 return 0;
             }
             Owned first = std::move(any->objects_.front());
@@ -519,13 +524,13 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeTypedValue(const std::uint8_t* buf
     // No class of its own: the value is read by its own tags.
     BACnetTag tag;
     if (tag.Decode(buffer, length, errorContainer) == 0) {
-        BACNET_LOG_ERROR(kTypedMethod, "Error decoding tag for unknown apdu");
+        BACNET_LOG_ERROR_IN("DecodeByDatatype", "Error decoding tag for unknown apdu");
         return 0;
     }
     if (tag.IsOpeningTag()) {
         value.reset(new (std::nothrow) BACnetAbstractSyntaxType());
         if (value == nullptr) {
-            BACNET_LOG_ERROR(kTypedMethod, "Out of memory");
+            BACNET_LOG_ERROR_IN("DecodeByDatatype", "Out of memory");
             RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
             return 0;
         }
@@ -533,12 +538,12 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeTypedValue(const std::uint8_t* buf
         const std::uint8_t depth = errorContainer != nullptr ? errorContainer->GetNestingDepth() : 0;
         const std::uint16_t consumed = inner.DecodeGeneric(buffer, length, errorContainer, depth, budget);
         if (consumed == 0) {
-            BACNET_LOG_ERROR(kTypedMethod, "Error decoding internal abstract syntax type");
+            BACNET_LOG_ERROR_IN("DecodeByDatatype", "Error decoding internal abstract syntax type");
             Reset();
             return 0;
         }
         for (Owned& object : inner.objects_) {
-            if (!HasRoomForValue(errorContainer, kTypedMethod)) {
+            if (!HasRoomForValue(errorContainer, BACNET_LOG_SITE_IN("DecodeByDatatype"))) {
                 Reset();
                 return 0;
             }
@@ -549,15 +554,15 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeTypedValue(const std::uint8_t* buf
     if (!tag.IsContextSpecific()) {
         value.reset(BACnetPrimitiveBase::PrimitiveFactory(tag.GetTagNumber()));
         if (value == nullptr) {
-            BACNET_LOG_ERROR(kTypedMethod, "Out of memory");
+            BACNET_LOG_ERROR_IN("DecodeByDatatype", "Out of memory");
             return 0;
         }
-    } else if (!TakeUnknownValue(budget, errorContainer, kTypedMethod)) {
+    } else if (!TakeUnknownValue(budget, errorContainer, BACNET_LOG_SITE_IN("DecodeByDatatype"))) {
         return 0;
     }
     const std::uint16_t consumed = value->Decode(buffer, length, errorContainer);
     if (consumed == 0 || consumed > length) {
-        BACNET_LOG_ERROR(kTypedMethod, "failed to decode unknown apdu");
+        BACNET_LOG_ERROR_IN("DecodeByDatatype", "failed to decode unknown apdu");
         return 0;
     }
     objects_.push_back(std::move(value));
@@ -567,28 +572,27 @@ std::uint16_t BACnetAbstractSyntaxType::DecodeTypedValue(const std::uint8_t* buf
 std::uint16_t BACnetAbstractSyntaxType::DecodeProprietaryValue(const std::uint8_t* buffer, std::uint16_t length,
                                                                std::uint8_t tagNumber,
                                                                BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetAbstractSyntaxType::DecodeProprietaryValue";
-    if (!HasInput(buffer, length, errorContainer, kMethod)) {
+    if (!HasInput(buffer, length, errorContainer, BACNET_LOG_SITE)) {
         return 0;
     }
     Reset();
     BACnetTag tag;
     const std::uint16_t opening = tag.DecodeAndCheckOpeningTag(buffer, length, errorContainer, tagNumber);
     if (opening == 0) {
-        BACNET_LOG_ERROR(kMethod, "Error decoding opening tag ");
+        BACNET_LOG_ERROR("Error decoding opening tag ");
         return 0;
     }
     // 0 octets with a valid holder is an empty value, not a failure.
     const std::uint16_t content = Decode(buffer + opening, Remaining(length, opening), errorContainer);
     if (content == 0 && !IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Error decoding the abstract syntax type");
+        BACNET_LOG_ERROR("Error decoding the abstract syntax type");
         return 0;
     }
     const std::size_t closingAt = std::size_t{opening} + content;
     const std::uint16_t closing =
         tag.DecodeAndCheckClosingTag(buffer + closingAt, Remaining(length, closingAt), errorContainer, tagNumber);
     if (closing == 0) {
-        BACNET_LOG_ERROR(kMethod, "Error decoding closing tag ");
+        BACNET_LOG_ERROR("Error decoding closing tag ");
         SetValid(false);
         return 0;
     }
@@ -620,7 +624,6 @@ BACnetObjectBase* BACnetAbstractSyntaxType::GetObjectByDatatype(std::uint8_t dat
 
 BACnetObjectBase* BACnetAbstractSyntaxType::GetObjectByDatatypeAndTakeControl(std::uint8_t datatype,
                                                                               std::size_t index) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetAbstractSyntaxType::GetObjectByDatatypeAndTakeControl";
     const std::uint16_t length = encoded_.GetLength();
     if (length == 0) {
         if (objects_.empty()) {
@@ -628,12 +631,12 @@ BACnetObjectBase* BACnetAbstractSyntaxType::GetObjectByDatatypeAndTakeControl(st
         }
         const BACnetObjectBase* found = GetObjectByDatatype(datatype, index);
         if (found == nullptr) {
-            BACNET_LOG_ERROR(kMethod, "Failed to get an object with datatype=[%u]", static_cast<unsigned>(datatype));
+            BACNET_LOG_ERROR("Failed to get an object with datatype=[%u]", static_cast<unsigned>(datatype));
             return nullptr;
         }
         BACnetObjectBase* clone = found->Clone();
         if (clone == nullptr) {
-            BACNET_LOG_ERROR(kMethod, "Failed to clone object, out of memory");
+            BACNET_LOG_ERROR("Failed to clone object, out of memory");
         }
         return clone;
     }
@@ -643,14 +646,14 @@ BACnetObjectBase* BACnetAbstractSyntaxType::GetObjectByDatatypeAndTakeControl(st
     for (std::size_t position = 0; offset < length; ++position) {
         Owned value(ObjectFactory(datatype));
         if (value == nullptr) {
-            BACNET_LOG_ERROR(kMethod, "Out of memory");
+            BACNET_LOG_ERROR("Out of memory");
             return nullptr;
         }
         BACnetStackErrorContainer scratchError;
         const std::uint16_t remaining = Remaining(length, offset);
         const std::uint16_t consumed = value->Decode(encoded_.GetData() + offset, remaining, &scratchError);
         if (consumed == 0 || consumed > remaining) {
-            BACNET_LOG_ERROR(kMethod, "Failed to decode an object with datatype=[%u]", static_cast<unsigned>(datatype));
+            BACNET_LOG_ERROR("Failed to decode an object with datatype=[%u]", static_cast<unsigned>(datatype));
             break;
         }
         if (position == index) {
@@ -658,7 +661,7 @@ BACnetObjectBase* BACnetAbstractSyntaxType::GetObjectByDatatypeAndTakeControl(st
         }
         offset += consumed;
     }
-    BACNET_LOG_ERROR(kMethod, "Invalid offset");
+    BACNET_LOG_ERROR("Invalid offset");
     return nullptr;
 }
 
@@ -695,14 +698,13 @@ bool BACnetAbstractSyntaxType::InsertObjectAndTakeOwnership(BACnetObjectBase* va
 }
 
 bool BACnetAbstractSyntaxType::InsertEncodedObjectAndCleanUpMemory(BACnetObjectBase* value) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetAbstractSyntaxType::InsertEncodedObjectAndCleanUpMemory";
     if (value == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Object does not exist");
+        BACNET_LOG_ERROR("Object does not exist");
         return false;
     }
     const Owned owned(value);
     if (!encoded_.Insert(value, true)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to insert encoded object");
+        BACNET_LOG_ERROR("Failed to insert encoded object");
         return false;
     }
     SetValid(true);
@@ -712,8 +714,7 @@ bool BACnetAbstractSyntaxType::InsertEncodedObjectAndCleanUpMemory(BACnetObjectB
 bool BACnetAbstractSyntaxType::KeepObjectRange(std::size_t first, std::size_t count) {
     const std::size_t held = objects_.size();
     if (first > held || count > held - first) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetAbstractSyntaxType::KeepObjectRange",
-                         "KeepObjectRange: range [%zu, +%zu) is outside the %zu objects held", first, count, held);
+        BACNET_LOG_ERROR("KeepObjectRange: range [%zu, +%zu) is outside the %zu objects held", first, count, held);
         return false;
     }
     const auto begin = objects_.begin();

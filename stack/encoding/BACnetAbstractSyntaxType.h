@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,7 @@ class BACnetTag;
 // A decoding takes at most 4096 values into one holder (abort reason 1
 // beyond that) and opening tags nested at most 32 deep (reject reason 0).
 class BACnetAbstractSyntaxType : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetAbstractSyntaxType)
 public:
     // The most values one decoding takes into one holder, the stack's bound
     // for decoded lists; it also bounds the unknown tagged values that one
@@ -162,10 +164,10 @@ private:
                                    BACnetStackErrorContainer* errorContainer, std::uint16_t objectType,
                                    std::uint32_t propertyIdentifier, std::uint8_t datatype, DecodeBudget& budget);
     // Whether one more value fits the holder; logs and records the refusal.
-    bool HasRoomForValue(BACnetStackErrorContainer* errorContainer, const char* method) const;
+    bool HasRoomForValue(BACnetStackErrorContainer* errorContainer, BACnetLogSite site) const;
     // Whether the decoding may make one more unknown tagged value; logs and
     // records the refusal.
-    static bool TakeUnknownValue(DecodeBudget& budget, BACnetStackErrorContainer* errorContainer, const char* method);
+    static bool TakeUnknownValue(DecodeBudget& budget, BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
 
     std::vector<Owned> objects_;
     BACnetStackMemoryBuffer encoded_;

@@ -31,8 +31,7 @@ bool BACnetDateUtils::IsLeapYear(std::uint16_t year) {
 std::uint8_t BACnetDateUtils::LastDayOfMonth(std::uint8_t month, std::uint16_t year) {
     static constexpr std::uint8_t kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDateUtils::LastDayOfMonth",
-                         "BACnetDateUtils::LastDayOfMonth - month out of range [%u]", static_cast<unsigned>(month));
+        BACNET_LOG_ERROR("BACnetDateUtils::LastDayOfMonth - month out of range [%u]", static_cast<unsigned>(month));
         return 31;
     }
     if (month == 2 && IsLeapYear(year)) {

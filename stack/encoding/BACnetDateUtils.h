@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstdint>
 
 namespace ZyrBACnetStack {
@@ -7,6 +9,7 @@ namespace ZyrBACnetStack {
 // Calendar arithmetic on full Gregorian dates (year 2024, not 124), for the
 // calendar and schedule evaluation.
 class BACnetDateUtils {
+    BACNET_LOG_CLASS(BACnetDateUtils)
 public:
     BACnetDateUtils() = delete;
 

@@ -49,7 +49,7 @@ bool BACnetFourOctetPrimitive::StoreFields(const Fields& fields) {
 
 std::uint16_t BACnetFourOctetPrimitive::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                BACnetStackErrorContainer* errorContainer) {
-    const char* const method = traits_->decodeMethod;
+    const BACnetLogSite site = BACNET_LOG_SITE_OF(traits_->logScope);
     if (buffer == nullptr || length <= kContentLength) {
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
@@ -57,12 +57,12 @@ std::uint16_t BACnetFourOctetPrimitive::Decode(const std::uint8_t* buffer, std::
     Reset();
     const std::uint16_t header = tag_.Decode(buffer, length, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR(method, "Could not extract BACnet Tag");
+        BACNET_LOG_ERROR_AT(site, "Could not extract BACnet Tag");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     if (!tag_.IsContextSpecific() && tag_.GetTagNumber() != traits_->applicationTagNumber) {
-        BACNET_LOG_ERROR(method, "Invalid application tag");
+        BACNET_LOG_ERROR_AT(site, "Invalid application tag");
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         SetValid(false);
         return 0;
@@ -74,7 +74,7 @@ std::uint16_t BACnetFourOctetPrimitive::Decode(const std::uint8_t* buffer, std::
         return 0;
     }
     if (static_cast<std::uint32_t>(length - header) < kContentLength) {
-        BACNET_LOG_ERROR(method, "Message is too short. ");
+        BACNET_LOG_ERROR_AT(site, "Message is too short. ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         SetValid(false);
         return 0;
@@ -89,18 +89,18 @@ std::uint16_t BACnetFourOctetPrimitive::Decode(const std::uint8_t* buffer, std::
 
 std::uint16_t BACnetFourOctetPrimitive::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                BACnetStackErrorContainer* errorContainer) const {
-    const char* const method = traits_->encodeMethod;
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, method, traits_->invalidText)) {
+    const BACnetLogSite site = BACNET_LOG_SITE_OF(traits_->logScope);
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, site, traits_->invalidText)) {
         return 0;
     }
     if (capacity < GetEncodedLength()) {
-        BACNET_LOG_ERROR(method, "Not enough space to encode this object");
+        BACNET_LOG_ERROR_AT(site, "Not enough space to encode this object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return 0;
     }
     const std::uint16_t header = tag_.Encode(buffer, capacity, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR(method, "Could not encode BACnet tag");
+        BACNET_LOG_ERROR_AT(site, "Could not encode BACnet tag");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }

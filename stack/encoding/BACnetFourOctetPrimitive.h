@@ -31,8 +31,7 @@ public:
     struct Traits {
         std::uint8_t applicationTagNumber;
         FieldRanges ranges;
-        const char* decodeMethod;
-        const char* encodeMethod;
+        const char* logScope;  // the class's log scope
         const char* invalidText;
     };
 

@@ -9,20 +9,20 @@
 namespace ZyrBACnetStack {
 
 bool BACnetObjectBase::CheckEncodeArguments(const std::uint8_t* buffer, std::uint16_t capacity,
-                                            BACnetStackErrorContainer* errorContainer, const char* method,
+                                            BACnetStackErrorContainer* errorContainer, BACnetLogSite site,
                                             const char* invalidText) const {
     if (buffer == nullptr) {
-        BACNET_LOG_ERROR(method, "Invalid parameters");
+        BACNET_LOG_ERROR_AT(site, "Invalid parameters");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return false;
     }
     if (capacity == 0) {
-        BACNET_LOG_ERROR(method, "Out of buffer space, segmentation not supported");
+        BACNET_LOG_ERROR_AT(site, "Out of buffer space, segmentation not supported");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return false;
     }
     if (invalidText != nullptr && !IsValid()) {
-        BACNET_LOG_ERROR(method, "%s", invalidText);
+        BACNET_LOG_ERROR_AT(site, "%s", invalidText);
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return false;
     }
@@ -43,8 +43,7 @@ std::uint16_t BACnetObjectBase::DecodeWithContext(const std::uint8_t* buffer, st
             ClearRecord(errorContainer);
             return 0;
         }
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectBase::DecodeWithContext",
-                         "Invalid parameters (tagNumber=[%u], datatype=[%u])", static_cast<unsigned>(tagNumber),
+        BACNET_LOG_ERROR("Invalid parameters (tagNumber=[%u], datatype=[%u])", static_cast<unsigned>(tagNumber),
                          static_cast<unsigned>(GetDatatype()));
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
@@ -58,7 +57,7 @@ std::uint16_t BACnetObjectBase::DecodeWithContext(const std::uint8_t* buffer, st
         if (optional) {
             ClearRecord(errorContainer);
         } else {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectBase::DecodeWithContext", "Error Decoding opening tag ");
+            BACNET_LOG_ERROR("Error Decoding opening tag ");
         }
         return 0;
     }
@@ -68,20 +67,20 @@ std::uint16_t BACnetObjectBase::DecodeWithContext(const std::uint8_t* buffer, st
     const std::uint16_t value = Decode(buffer + position, remaining(), errorContainer);
     if (value > remaining()) {
         // A decoder that claims more than it was given is broken; never read past the buffer.
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectBase::DecodeWithContext", "Error decoding the wrapped value");
+        BACNET_LOG_ERROR("Error decoding the wrapped value");
         SetValid(false);
         RecordRejectUnlessSet(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     if (value == 0 && !IsValid()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectBase::DecodeWithContext", "Error decoding the wrapped value");
+        BACNET_LOG_ERROR("Error decoding the wrapped value");
         return 0;
     }
     position += value;
 
     const std::uint16_t closing = tag.DecodeAndCheckClosingTag(buffer + position, remaining(), errorContainer, tagNumber);
     if (closing == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectBase::DecodeWithContext", "Error Decoding closing tag ");
+        BACNET_LOG_ERROR("Error Decoding closing tag ");
         SetValid(false);
         return 0;
     }
@@ -92,8 +91,7 @@ std::uint16_t BACnetObjectBase::DecodeWithContext(const std::uint8_t* buffer, st
 std::uint16_t BACnetObjectBase::EncodeWithContext(std::uint8_t* buffer, std::uint16_t capacity,
                                                   BACnetStackErrorContainer* errorContainer,
                                                   std::uint8_t tagNumber) const {
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetObjectBase::EncodeWithContext",
-                              "Invalid constructed object")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid constructed object")) {
         return 0;
     }
 
@@ -106,8 +104,7 @@ std::uint16_t BACnetObjectBase::EncodeWithContext(std::uint8_t* buffer, std::uin
     const BACnetTag opening(tagNumber, BACnetTag::kContextSpecific, BACnetTag::kOpeningTagValue);
     std::size_t position = opening.Encode(buffer, capacity, errorContainer);
     if (position == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectBase::EncodeWithContext",
-                         "Error encoding opening tag for context=%u", static_cast<unsigned>(tagNumber));
+        BACNET_LOG_ERROR("Error encoding opening tag for context=%u", static_cast<unsigned>(tagNumber));
         RecordAbortUnlessSet(errorContainer, tagFailureReason(capacity));
         return 0;
     }
@@ -119,8 +116,7 @@ std::uint16_t BACnetObjectBase::EncodeWithContext(std::uint8_t* buffer, std::uin
         const bool mayBeEmpty =
             datatype == BACnetStackDatatype::kAbstractSyntaxType || datatype == BACnetStackDatatype::kSequenceOf;
         if (!mayBeEmpty) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectBase::EncodeWithContext",
-                             "Error encoding the constructed object");
+            BACNET_LOG_ERROR("Error encoding the constructed object");
             RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
             return 0;
         }
@@ -129,8 +125,7 @@ std::uint16_t BACnetObjectBase::EncodeWithContext(std::uint8_t* buffer, std::uin
         }
     }
     if (value > room()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectBase::EncodeWithContext",
-                         "Error encoding the constructed object");
+        BACNET_LOG_ERROR("Error encoding the constructed object");
         RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
@@ -139,8 +134,7 @@ std::uint16_t BACnetObjectBase::EncodeWithContext(std::uint8_t* buffer, std::uin
     const BACnetTag closing(tagNumber, BACnetTag::kContextSpecific, BACnetTag::kClosingTagValue);
     const std::uint16_t closed = closing.Encode(buffer + position, room(), errorContainer);
     if (closed == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectBase::EncodeWithContext",
-                         "Error encoding closing tag for context=%u", static_cast<unsigned>(tagNumber));
+        BACNET_LOG_ERROR("Error encoding closing tag for context=%u", static_cast<unsigned>(tagNumber));
         RecordAbortUnlessSet(errorContainer, tagFailureReason(room()));
         return 0;
     }

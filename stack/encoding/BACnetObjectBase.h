@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/ICodable.h"
 #include "stack/encoding/IRenderable.h"
 
@@ -18,6 +19,7 @@ class BACnetStackErrorContainer;
 // failure, with the reason in the error container. Clone allocates without
 // throwing and returns null when memory runs out; the caller owns the copy.
 class BACnetObjectBase : public ICodable, public IRenderable {
+    BACNET_LOG_CLASS(BACnetObjectBase)
 public:
     static constexpr std::uint16_t kNoContextTag = 0xFFFF;
 
@@ -63,12 +65,12 @@ public:
     void SetContextTag(std::uint16_t contextTag) { contextTag_ = contextTag; }
 
 protected:
-    // The checks every encoder makes first, logged under `method`: a buffer
+    // The checks every encoder makes first, logged at `site`: a buffer
     // ("Invalid parameters", abort reason 0), some room (abort reason 4 so
     // that the caller retries with more) and, unless `invalidText` is null, a
     // valid value (`invalidText`, abort reason 0).
     bool CheckEncodeArguments(const std::uint8_t* buffer, std::uint16_t capacity,
-                              BACnetStackErrorContainer* errorContainer, const char* method,
+                              BACnetStackErrorContainer* errorContainer, BACnetLogSite site,
                               const char* invalidText) const;
 
 private:

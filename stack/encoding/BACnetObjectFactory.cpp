@@ -17,8 +17,7 @@ BACnetObjectBase* BACnetAbstractSyntaxType::ObjectFactory(std::uint8_t datatype)
         return maker();
     }
     // Callers read such a value by its own tags.
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetAbstractSyntaxType::ObjectFactory", "unknown datatype=[%u]",
-                     static_cast<unsigned>(datatype));
+    BACNET_LOG_ERROR("unknown datatype=[%u]", static_cast<unsigned>(datatype));
     return new (std::nothrow) BACnetStackUnknownAPDU();
 }
 

@@ -14,9 +14,9 @@ constexpr std::size_t kDatatypeCount = 256;
 // Which numbers the factory builds a registered class for.
 constexpr std::array<bool, kDatatypeCount> kFactoryDatatypes = [] {
     std::array<bool, kDatatypeCount> built{};
-#define BACNET_PRIMITIVE_DATATYPE(number, name)
-#define BACNET_FACTORY_DATATYPE(number, name) built[number] = true;
-#define BACNET_DATATYPE(number, name)
+#define BACNET_PRIMITIVE_DATATYPE(identifier, number)
+#define BACNET_FACTORY_DATATYPE(identifier, number) built[number] = true;
+#define BACNET_DATATYPE(identifier, number)
 #include "stack/encoding/BACnetStackDatatype.def"
 #undef BACNET_PRIMITIVE_DATATYPE
 #undef BACNET_FACTORY_DATATYPE
@@ -32,19 +32,16 @@ constinit std::array<BACnetObjectFactoryRegistry::Maker, kDatatypeCount> registe
 
 bool BACnetObjectFactoryRegistry::Register(std::uint8_t datatype, Maker maker) {
     if (!kFactoryDatatypes[datatype]) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectFactoryRegistry::Register",
-                         "the object factory builds no class for datatype=[%u]", static_cast<unsigned>(datatype));
+        BACNET_LOG_ERROR("the object factory builds no class for datatype=[%u]", static_cast<unsigned>(datatype));
         return false;
     }
     if (maker == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectFactoryRegistry::Register", "no maker given for datatype=[%u]",
-                         static_cast<unsigned>(datatype));
+        BACNET_LOG_ERROR("no maker given for datatype=[%u]", static_cast<unsigned>(datatype));
         return false;
     }
     Maker& slot = registeredMakers[datatype];
     if (slot != nullptr && slot != maker) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetObjectFactoryRegistry::Register",
-                         "datatype=[%u] is registered to another class already", static_cast<unsigned>(datatype));
+        BACNET_LOG_ERROR("datatype=[%u] is registered to another class already", static_cast<unsigned>(datatype));
         return false;
     }
     slot = maker;

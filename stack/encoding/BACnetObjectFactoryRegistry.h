@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <new>
@@ -21,6 +22,7 @@ namespace ZyrBACnetStack {
 // linked whole into every program, so no registration is dropped with an
 // object file that nothing else refers to.
 class BACnetObjectFactoryRegistry {
+    BACNET_LOG_CLASS(BACnetObjectFactoryRegistry)
 public:
     // A new default-constructed object, null when memory runs out.
     using Maker = BACnetObjectBase* (*)();

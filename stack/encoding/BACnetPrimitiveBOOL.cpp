@@ -30,7 +30,7 @@ void BACnetPrimitiveBOOL::SetContextTag(std::uint8_t tagNumber) {
 std::uint16_t BACnetPrimitiveBOOL::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer) {
     const std::uint16_t header = DecodeOwnTag(buffer, length, errorContainer,
-                                              "ZyrBACnetStack::BACnetPrimitiveBOOL::Decode",
+                                              BACNET_LOG_SITE,
                                               "Can not extract Property length ");
     if (header == 0) {
         return 0;
@@ -45,30 +45,28 @@ std::uint16_t BACnetPrimitiveBOOL::Decode(const std::uint8_t* buffer, std::uint1
     std::uint32_t encodedValue = 0;
     if (tag_.IsContextSpecific()) {
         if (tag_.GetLengthValueType() != 1) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBOOL::Decode", "Context boolean LVT must be 1, got=[%u]",
+            BACNET_LOG_ERROR("Context boolean LVT must be 1, got=[%u]",
                              static_cast<unsigned>(tag_.GetLengthValueType()));
             return refuse(BACnetRejectReasonCode::kInvalidTag);
         }
         if (length <= header) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBOOL::Decode",
-                             "Context boolean truncated - missing content octet");
+            BACNET_LOG_ERROR("Context boolean truncated - missing content octet");
             return refuse(BACnetRejectReasonCode::kInvalidTag);
         }
         encodedValue = buffer[header];
         if (encodedValue > 1) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBOOL::Decode", "Invalid value for context boolean");
+            BACNET_LOG_ERROR("Invalid value for context boolean");
             return refuse(BACnetRejectReasonCode::kInvalidParameterDataType);
         }
         ++consumed;
     } else {
         if (tag_.GetTagNumber() != BACnetStackDatatype::kBoolean) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBOOL::Decode",
-                             "Invalid tag number fo application boolean");
+            BACNET_LOG_ERROR("Invalid tag number fo application boolean");
             return refuse(BACnetRejectReasonCode::kInvalidTag);
         }
         encodedValue = tag_.GetLengthValueType();
         if (encodedValue > 1) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBOOL::Decode", "Invalid value for application boolean");
+            BACNET_LOG_ERROR("Invalid value for application boolean");
             return refuse(BACnetRejectReasonCode::kInvalidTag);
         }
     }
@@ -78,13 +76,12 @@ std::uint16_t BACnetPrimitiveBOOL::Decode(const std::uint8_t* buffer, std::uint1
 
 std::uint16_t BACnetPrimitiveBOOL::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                           BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveBOOL::Encode",
-                              "Invalid primitive boolean object")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid primitive boolean object")) {
         return 0;
     }
     const std::uint16_t header = tag_.Encode(buffer, capacity, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBOOL::Encode", "Could not encode BACnet Tag");
+        BACNET_LOG_ERROR("Could not encode BACnet Tag");
         // Short of room, like every other encoder: the caller may retry with more.
         RecordAbort(errorContainer, capacity < tag_.GetEncodedLength()
                                         ? BACnetAbortReasonCode::kSegmentationNotSupported
@@ -95,8 +92,7 @@ std::uint16_t BACnetPrimitiveBOOL::Encode(std::uint8_t* buffer, std::uint16_t ca
         return header;
     }
     if (capacity <= header) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBOOL::Encode",
-                         "Out of buffer space encoding context boolean content octet");
+        BACNET_LOG_ERROR("Out of buffer space encoding context boolean content octet");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return 0;
     }

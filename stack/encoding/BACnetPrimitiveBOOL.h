@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetPrimitiveScalar.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@ namespace ZyrBACnetStack {
 // class the length/value/type is 1 and one content octet (0 or 1) follows.
 class BACnetPrimitiveBOOL
     : public BACnetPrimitiveScalar<BACnetPrimitiveBOOL, bool, BACnetStackDatatype::kBoolean> {
+    BACNET_LOG_CLASS(BACnetPrimitiveBOOL)
 public:
     BACnetPrimitiveBOOL() = default;
     explicit BACnetPrimitiveBOOL(bool value);

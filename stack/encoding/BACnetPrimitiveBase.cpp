@@ -76,7 +76,7 @@ std::uint16_t BACnetPrimitiveBase::DecodeWithContext(const std::uint8_t* buffer,
                                                      std::uint8_t tagNumber, bool optional) {
     if (buffer == nullptr || length == 0) {
         if (!optional) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBase::DecodeWithContext", "Missing required parameter");
+            BACNET_LOG_ERROR("Missing required parameter");
             RecordReject(errorContainer, BACnetRejectReasonCode::kMissingRequiredParameter);
         }
         return 0;
@@ -84,21 +84,20 @@ std::uint16_t BACnetPrimitiveBase::DecodeWithContext(const std::uint8_t* buffer,
 
     Reset();
     if (tag_.Decode(buffer, length, errorContainer) == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBase::DecodeWithContext", "Could not decode the tag");
+        BACNET_LOG_ERROR("Could not decode the tag");
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }
     if (!tag_.IsContextTag(tagNumber)) {
         if (!optional) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBase::DecodeWithContext", "Invalid Tag Number");
+            BACNET_LOG_ERROR("Invalid Tag Number");
             RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         }
         return 0;
     }
     if (tag_.IsOpeningTag() || tag_.IsClosingTag()) {
         if (!optional) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBase::DecodeWithContext",
-                             "Invalid tag, decoded an opening or closing tag when this is a primitive");
+            BACNET_LOG_ERROR("Invalid tag, decoded an opening or closing tag when this is a primitive");
             RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         }
         return 0;
@@ -106,7 +105,7 @@ std::uint16_t BACnetPrimitiveBase::DecodeWithContext(const std::uint8_t* buffer,
 
     const std::uint16_t octets = Decode(buffer, length, errorContainer);
     if (octets == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBase::DecodeWithContext", "Could not decode the primitive");
+        BACNET_LOG_ERROR("Could not decode the primitive");
         RecordRejectUnlessSet(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -117,17 +116,17 @@ std::uint16_t BACnetPrimitiveBase::EncodeWithContext(std::uint8_t* buffer, std::
                                                      BACnetStackErrorContainer* errorContainer,
                                                      std::uint8_t tagNumber) const {
     if (!CheckEncodeArguments(buffer, capacity, errorContainer,
-                              "ZyrBACnetStack::BACnetPrimitiveBase::EncodeWithContext", "Invalid primitive")) {
+                              BACNET_LOG_SITE, "Invalid primitive")) {
         return 0;
     }
     if (!tag_.IsContextTag(tagNumber)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBase::EncodeWithContext", "Invalid tag");
+        BACNET_LOG_ERROR("Invalid tag");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     const std::uint16_t octets = Encode(buffer, capacity, errorContainer);
     if (octets == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBase::EncodeWithContext", "Error encoding primitive");
+        BACNET_LOG_ERROR("Error encoding primitive");
         RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
@@ -153,17 +152,17 @@ bool BACnetPrimitiveBase::GetAttributesWithValue(RenderableAttributes& attribute
 }
 
 std::uint16_t BACnetPrimitiveBase::DecodeOwnTag(const std::uint8_t* buffer, std::uint16_t length,
-                                                BACnetStackErrorContainer* errorContainer, const char* method,
+                                                BACnetStackErrorContainer* errorContainer, BACnetLogSite site,
                                                 const char* tagFailureText) {
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(method, "Invalid parameters ");
+        BACNET_LOG_ERROR_AT(site, "Invalid parameters ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     Reset();
     const std::uint16_t header = tag_.Decode(buffer, length, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR(method, "%s", tagFailureText);
+        BACNET_LOG_ERROR_AT(site, "%s", tagFailureText);
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }
@@ -173,7 +172,7 @@ std::uint16_t BACnetPrimitiveBase::DecodeOwnTag(const std::uint8_t* buffer, std:
 std::uint16_t BACnetPrimitiveBase::DecodeNumericHeader(const std::uint8_t* buffer, std::uint16_t length,
                                                        BACnetStackErrorContainer* errorContainer,
                                                        const NumericForm& form) {
-    const std::uint16_t header = DecodeOwnTag(buffer, length, errorContainer, form.method, form.tagFailureText);
+    const std::uint16_t header = DecodeOwnTag(buffer, length, errorContainer, form.site, form.tagFailureText);
     if (header == 0) {
         return 0;
     }
@@ -183,38 +182,38 @@ std::uint16_t BACnetPrimitiveBase::DecodeNumericHeader(const std::uint8_t* buffe
         return std::uint16_t{0};
     };
     if (!tag_.IsContextSpecific() && tag_.GetTagNumber() != GetDatatype()) {
-        BACNET_LOG_ERROR(form.method, "Invalid application tag");
+        BACNET_LOG_ERROR_AT(form.site, "Invalid application tag");
         return failure();
     }
     const std::uint32_t contentLength = tag_.GetLengthValueType();
     if (contentLength < form.minLength || contentLength > form.maxLength) {
         if (form.logLengthFailure) {
-            BACNET_LOG_ERROR(form.method, "Tag value out of range");
+            BACNET_LOG_ERROR_AT(form.site, "Tag value out of range");
         }
         return failure();
     }
     if (std::uint32_t{length} - header < contentLength) {
-        BACNET_LOG_ERROR(form.method, "Message is too short. ");
+        BACNET_LOG_ERROR_AT(form.site, "Message is too short. ");
         return failure();
     }
     return header;
 }
 
 std::uint16_t BACnetPrimitiveBase::EncodeNumeric(std::uint8_t* buffer, std::uint16_t capacity,
-                                                 BACnetStackErrorContainer* errorContainer, const char* method,
+                                                 BACnetStackErrorContainer* errorContainer, BACnetLogSite site,
                                                  const char* invalidText, std::uint64_t content) const {
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, method, invalidText)) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, site, invalidText)) {
         return 0;
     }
     const std::uint16_t total = GetEncodedLength();
     if (capacity < total) {
-        BACNET_LOG_ERROR(method, "Not enough space to encode this object");
+        BACNET_LOG_ERROR_AT(site, "Not enough space to encode this object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return 0;
     }
     const std::uint16_t header = tag_.Encode(buffer, capacity, errorContainer);
     if (header == 0 || std::uint32_t{total} - header != tag_.GetLengthValueType()) {
-        BACNET_LOG_ERROR(method, "Could not encode BACnet Tag");
+        BACNET_LOG_ERROR_AT(site, "Could not encode BACnet Tag");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetTag.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ namespace ZyrBACnetStack {
 // Its context tag is that tag's number; the base's context tag member plays
 // no part.
 class BACnetPrimitiveBase : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetPrimitiveBase)
 public:
     BACnetPrimitiveBase();
     BACnetPrimitiveBase(const BACnetPrimitiveBase& other);
@@ -53,23 +55,23 @@ public:
 
 protected:
     // How a numeric primitive (integer, enumerated, real, double) reads its
-    // tag: the qualified method name to log under, the text logged when the
+    // tag: the log site, the text logged when the
     // tag cannot be read, the content lengths it accepts and whether a length
     // outside them is logged ("Tag value out of range").
     struct NumericForm {
-        const char* method;
+        BACnetLogSite site;
         const char* tagFailureText;
         std::uint32_t minLength;
         std::uint32_t maxLength;
         bool logLengthFailure;
     };
 
-    // The first steps of every primitive Decode, logged under `method`:
+    // The first steps of every primitive Decode, logged at `site`:
     // refuses a missing buffer ("Invalid parameters ", reject reason 0),
     // resets the object and reads its tag (`tagFailureText` and reject reason
     // 4 when that fails). Returns the header octets, 0 on failure.
     std::uint16_t DecodeOwnTag(const std::uint8_t* buffer, std::uint16_t length,
-                               BACnetStackErrorContainer* errorContainer, const char* method,
+                               BACnetStackErrorContainer* errorContainer, BACnetLogSite site,
                                const char* tagFailureText);
     // The first steps of a numeric Decode: refuses a missing buffer (reject
     // reason 0), resets the object, reads the tag, which must be the
@@ -84,7 +86,7 @@ protected:
     // then the low length/value/type octets of `content`, most significant
     // first.
     std::uint16_t EncodeNumeric(std::uint8_t* buffer, std::uint16_t capacity,
-                                BACnetStackErrorContainer* errorContainer, const char* method,
+                                BACnetStackErrorContainer* errorContainer, BACnetLogSite site,
                                 const char* invalidText, std::uint64_t content) const;
     // The attributes of the primitive base and "value" with GetValueText().
     bool GetAttributesWithValue(RenderableAttributes& attributes) const;

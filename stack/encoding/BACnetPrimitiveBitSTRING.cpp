@@ -38,7 +38,7 @@ BACnetPrimitiveBitSTRING::BACnetPrimitiveBitSTRING(const bool* bits, std::uint32
     SetValue(bits, count);
 }
 
-BACnetPrimitiveBitSTRING::BACnetPrimitiveBitSTRING(const BACnetPrimitiveBitSTRING& other) : BACnetPrimitiveBase() {
+BACnetPrimitiveBitSTRING::BACnetPrimitiveBitSTRING(const BACnetPrimitiveBitSTRING& other) : BACnetValue() {
     BACnetPrimitiveBitSTRING::Reset();
     *this = other;
 }
@@ -51,14 +51,6 @@ BACnetPrimitiveBitSTRING& BACnetPrimitiveBitSTRING::operator=(const BACnetPrimit
         BACnetPrimitiveBase::operator=(other);
     }
     return *this;
-}
-
-BACnetObjectBase* BACnetPrimitiveBitSTRING::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveBitSTRING(*this);
-}
-
-std::uint8_t BACnetPrimitiveBitSTRING::GetDatatype() const {
-    return BACnetStackDatatype::kBitString;
 }
 
 std::uint16_t BACnetPrimitiveBitSTRING::GetEncodedLength() const {
@@ -105,7 +97,7 @@ bool BACnetPrimitiveBitSTRING::GetAttributes(RenderableAttributes& attributes) c
 
 bool BACnetPrimitiveBitSTRING::SetValue(const bool* bits, std::uint32_t count) {
     if (bits == nullptr && count > 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBitSTRING::SetValue", "Value is null parameters");
+        BACNET_LOG_ERROR("Value is null parameters");
         SetValid(false);
         return false;
     }
@@ -153,50 +145,48 @@ std::uint8_t BACnetPrimitiveBitSTRING::UnusedBits() const {
 
 std::uint16_t BACnetPrimitiveBitSTRING::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetPrimitiveBitSTRING::Decode";
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters ");
+        BACNET_LOG_ERROR("Invalid parameters ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     Reset();
     BACnetTag tag;
     const std::uint16_t tagOctets = DecodeContentTag(buffer, length, errorContainer, BACnetStackDatatype::kBitString,
-                                                     kMethod, "Can not extract Property length ", tag);
+                                                     BACNET_LOG_SITE, "Can not extract Property length ", tag);
     if (tagOctets == 0) {
         return 0;
     }
     const std::uint32_t contentLength = tag.GetLengthValueType();
     const std::uint32_t available = OctetsAfter(length, tagOctets);
     if (available == 0 || contentLength == 0) {
-        BACNET_LOG_ERROR(kMethod, "BitString truncated - missing unused-bits octet");
+        BACNET_LOG_ERROR("BitString truncated - missing unused-bits octet");
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }
     const std::uint8_t unusedBits = buffer[tagOctets];
     if (unusedBits > kMaxUnusedBits) {
-        BACNET_LOG_ERROR(kMethod, "Invalid BitString: unusedBits=[%u] exceeds the 0-7 range of 135-2024 cl. 20.2.10",
+        BACNET_LOG_ERROR("Invalid BitString: unusedBits=[%u] exceeds the 0-7 range of 135-2024 cl. 20.2.10",
                          static_cast<unsigned>(unusedBits));
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidDataEncoding);
         return 0;
     }
     const std::uint32_t dataOctets = contentLength - 1;
     if (dataOctets == 0 && unusedBits != 0) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Invalid BitString: unusedBits=[%u] must be 0 for an empty bit string (135-2024 cl. 20.2.10)",
+        BACNET_LOG_ERROR("Invalid BitString: unusedBits=[%u] must be 0 for an empty bit string (135-2024 cl. 20.2.10)",
                          static_cast<unsigned>(unusedBits));
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidDataEncoding);
         return 0;
     }
     if (dataOctets > available - 1) {
-        BACNET_LOG_ERROR(kMethod, "Not enough bytes to read");
+        BACNET_LOG_ERROR("Not enough bytes to read");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     const std::uint8_t* const data = buffer + tagOctets + 1;
     const auto unusedMask = static_cast<std::uint8_t>((1U << unusedBits) - 1U);
     if (dataOctets > 0 && (data[dataOctets - 1] & unusedMask) != 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid BitString: unused bits in the final octet must be zero (135-2024 cl. 20.2.10)");
+        BACNET_LOG_ERROR("Invalid BitString: unused bits in the final octet must be zero (135-2024 cl. 20.2.10)");
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidDataEncoding);
         return 0;
     }
@@ -210,25 +200,24 @@ std::uint16_t BACnetPrimitiveBitSTRING::Decode(const std::uint8_t* buffer, std::
 
 std::uint16_t BACnetPrimitiveBitSTRING::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetPrimitiveBitSTRING::Encode";
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid bit string, the value is not valid")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE,
+                              "Invalid bit string, the value is not valid")) {
         return 0;
     }
     if (capacity < GetEncodedLength()) {
-        BACNET_LOG_ERROR(kMethod, "Not enough space to encode this object");
+        BACNET_LOG_ERROR("Not enough space to encode this object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return 0;
     }
     const std::uint16_t tagOctets = tag_.Encode(buffer, capacity, errorContainer);
     if (tagOctets == 0) {
-        BACNET_LOG_ERROR(kMethod, "Could not encode BACnet Tag");
+        BACNET_LOG_ERROR("Could not encode BACnet Tag");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     const std::uint32_t contentLength = ContentLength(bitCount_);
     if (contentLength > OctetsAfter(capacity, tagOctets)) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Error insufficient space. max_length=[%d], message_offset=[%d], value.size+encoding=[%d]",
+        BACNET_LOG_ERROR("Error insufficient space. max_length=[%d], message_offset=[%d], value.size+encoding=[%d]",
                          static_cast<int>(capacity), static_cast<int>(tagOctets), static_cast<int>(contentLength));
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return 0;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -11,8 +14,12 @@ namespace ZyrBACnetStack {
 // BACnet Bit String (application tag 8), application or context tagged: any
 // number of bits, bit 0 first. The content is the unused-bits octet and the
 // bits packed most significant first; Decode holds the unused-bits octet to
-// the rules of the 2024 edition of clause 20.2.10.
-class BACnetPrimitiveBitSTRING : public BACnetPrimitiveBase {
+// the rules of the 2024 edition of clause 20.2.10. Clone gives a plain bit
+// string with the same bits, valid flag and tag, also for the named bit
+// strings.
+class BACnetPrimitiveBitSTRING
+    : public BACnetValue<BACnetPrimitiveBitSTRING, BACnetStackDatatype::kBitString, BACnetPrimitiveBase> {
+    BACNET_LOG_CLASS(BACnetPrimitiveBitSTRING)
 public:
     BACnetPrimitiveBitSTRING();
     BACnetPrimitiveBitSTRING(const bool* bits, std::uint32_t count);
@@ -24,10 +31,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    // A plain bit string with the same bits, valid flag and tag, also for the
-    // named bit strings.
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     // Not valid, application tag 8, no bits; storage for 256 bits stays.
     void Reset() override;

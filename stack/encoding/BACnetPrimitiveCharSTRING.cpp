@@ -33,8 +33,7 @@ BACnetPrimitiveCharSTRING::BACnetPrimitiveCharSTRING(const std::uint8_t* octets,
                                                      std::uint8_t characterSet) {
     BACnetPrimitiveCharSTRING::Reset();
     if (octets == nullptr && length > 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveCharSTRING::BACnetPrimitiveCharSTRING",
-                         "Value is null parameters");
+        BACNET_LOG_ERROR("Value is null parameters");
         return;
     }
     const std::string_view text =
@@ -43,7 +42,7 @@ BACnetPrimitiveCharSTRING::BACnetPrimitiveCharSTRING(const std::uint8_t* octets,
 }
 
 BACnetPrimitiveCharSTRING::BACnetPrimitiveCharSTRING(const BACnetPrimitiveCharSTRING& other)
-    : BACnetPrimitiveBase(other), text_(other.text_), characterSet_(other.characterSet_) {}
+    : BACnetValue(other), text_(other.text_), characterSet_(other.characterSet_) {}
 
 BACnetPrimitiveCharSTRING& BACnetPrimitiveCharSTRING::operator=(const BACnetPrimitiveCharSTRING& other) {
     if (this != &other) {
@@ -52,14 +51,6 @@ BACnetPrimitiveCharSTRING& BACnetPrimitiveCharSTRING::operator=(const BACnetPrim
         BACnetPrimitiveBase::operator=(other);
     }
     return *this;
-}
-
-BACnetObjectBase* BACnetPrimitiveCharSTRING::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveCharSTRING(*this);
-}
-
-std::uint8_t BACnetPrimitiveCharSTRING::GetDatatype() const {
-    return BACnetStackDatatype::kCharacterString;
 }
 
 std::uint16_t BACnetPrimitiveCharSTRING::GetEncodedLength() const {
@@ -103,8 +94,7 @@ bool BACnetPrimitiveCharSTRING::SetValue(std::string_view text, std::int32_t cha
     // A negative code reads as a large one and is refused with it.
     const auto code = static_cast<std::uint32_t>(characterSet);
     if (code > kMaxCharacterSet) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveCharSTRING::SetValue",
-                         "Invalid character string encoding=[%u], must be between 0 and %u inclusively", code,
+        BACNET_LOG_ERROR("Invalid character string encoding=[%u], must be between 0 and %u inclusively", code,
                          kMaxCharacterSet);
         SetValid(false);
         return false;
@@ -118,7 +108,6 @@ bool BACnetPrimitiveCharSTRING::SetValue(std::string_view text, std::int32_t cha
 
 std::uint16_t BACnetPrimitiveCharSTRING::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                 BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetPrimitiveCharSTRING::Decode";
     if (buffer == nullptr || length == 0) {
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
@@ -126,19 +115,19 @@ std::uint16_t BACnetPrimitiveCharSTRING::Decode(const std::uint8_t* buffer, std:
     Reset();
     BACnetTag tag;
     const std::uint16_t tagOctets = DecodeContentTag(buffer, length, errorContainer, BACnetStackDatatype::kCharacterString,
-                                                     kMethod, "Could not extract BACnet Tag", tag);
+                                                     BACNET_LOG_SITE, "Could not extract BACnet Tag", tag);
     if (tagOctets == 0) {
         return 0;
     }
     const std::uint32_t available = OctetsAfter(length, tagOctets);
     if (available == 0) {
-        BACNET_LOG_ERROR(kMethod, "CharacterString truncated - missing encoding octet");
+        BACNET_LOG_ERROR("CharacterString truncated - missing encoding octet");
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }
     const std::uint8_t characterSet = buffer[tagOctets];
     if (characterSet > kMaxCharacterSet) {
-        BACNET_LOG_ERROR(kMethod, "Malformed packet, character set=[%u] is not one defined by cl. 20.2.9",
+        BACNET_LOG_ERROR("Malformed packet, character set=[%u] is not one defined by cl. 20.2.9",
                          static_cast<unsigned>(characterSet));
         RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
         return 0;
@@ -146,13 +135,13 @@ std::uint16_t BACnetPrimitiveCharSTRING::Decode(const std::uint8_t* buffer, std:
     characterSet_ = characterSet;
     const std::uint32_t contentLength = tag.GetLengthValueType();
     if (contentLength == 0) {
-        BACNET_LOG_ERROR(kMethod, "Malformed packet, string length <= 0, [%d]", static_cast<int>(contentLength));
+        BACNET_LOG_ERROR("Malformed packet, string length <= 0, [%d]", static_cast<int>(contentLength));
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }
     const std::uint32_t textLength = contentLength - 1;
     if (textLength > available - 1) {
-        BACNET_LOG_ERROR(kMethod, "Not enough bytes to read");
+        BACNET_LOG_ERROR("Not enough bytes to read");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -165,13 +154,12 @@ std::uint16_t BACnetPrimitiveCharSTRING::Decode(const std::uint8_t* buffer, std:
 
 std::uint16_t BACnetPrimitiveCharSTRING::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                 BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetPrimitiveCharSTRING::Encode";
     // The valid flag is not required: a value never set is the empty text.
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, nullptr)) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, nullptr)) {
         return 0;
     }
     if (capacity == 1) {
-        BACNET_LOG_ERROR(kMethod, "Not enough space to encode this object");
+        BACNET_LOG_ERROR("Not enough space to encode this object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return 0;
     }
@@ -179,7 +167,7 @@ std::uint16_t BACnetPrimitiveCharSTRING::Encode(std::uint8_t* buffer, std::uint1
     tag.SetValid(true);
     const std::uint16_t tagOctets = tag.Encode(buffer, capacity, errorContainer);
     if (tagOctets == 0) {
-        BACNET_LOG_ERROR(kMethod, "size<=0");
+        BACNET_LOG_ERROR("size<=0");
         // Short of room for the tag itself: the caller may retry with more.
         RecordAbort(errorContainer, capacity < tag.GetEncodedLength() ? BACnetAbortReasonCode::kSegmentationNotSupported
                                                                        : BACnetAbortReasonCode::kOther);
@@ -187,10 +175,9 @@ std::uint16_t BACnetPrimitiveCharSTRING::Encode(std::uint8_t* buffer, std::uint1
     }
     const std::size_t contentLength = text_.size() + 1;
     if (contentLength > OctetsAfter(capacity, tagOctets)) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Error_insufficient_space. max_length=[%d], message_offset=[%d], value.size+encoding=[%d]",
+        BACNET_LOG_ERROR("Error_insufficient_space. max_length=[%d], message_offset=[%d], value.size+encoding=[%d]",
                          static_cast<int>(capacity), static_cast<int>(tagOctets), static_cast<int>(contentLength));
-        BACNET_LOG_ERROR(kMethod, "Value=[%s]", EscapeForLog(text_, kLoggedTextOctets).c_str());
+        BACNET_LOG_ERROR("Value=[%s]", EscapeForLog(text_, kLoggedTextOctets).c_str());
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return 0;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +16,9 @@ namespace ZyrBACnetStack {
 // code of clause 20.2.9 (0 to 5, 0 is UTF-8). No character set is converted;
 // all six are carried alike. A character string that was never set encodes as
 // the empty text in character set 0.
-class BACnetPrimitiveCharSTRING : public BACnetPrimitiveBase {
+class BACnetPrimitiveCharSTRING
+    : public BACnetValue<BACnetPrimitiveCharSTRING, BACnetStackDatatype::kCharacterString, BACnetPrimitiveBase> {
+    BACNET_LOG_CLASS(BACnetPrimitiveCharSTRING)
 public:
     static constexpr std::uint32_t kMaxCharacterSet = 5;
     // Longest text that SetValue takes; Decode takes whatever the buffer holds.
@@ -31,8 +36,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     // Not valid, application tag 7, empty text, character set 0.
     void Reset() override;

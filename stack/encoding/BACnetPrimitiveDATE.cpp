@@ -10,19 +10,6 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr BACnetFourOctetPrimitive::Traits kDateTraits = {
-    BACnetStackDatatype::kDate,
-    {{
-        {0, 254},  // year: every octet
-        {1, BACnetPrimitiveDATE::kEvenMonths},
-        {1, BACnetPrimitiveDATE::kEvenDays},
-        {1, 7},  // weekday
-    }},
-    "ZyrBACnetStack::BACnetPrimitiveDATE::Decode",
-    "ZyrBACnetStack::BACnetPrimitiveDATE::Encode",
-    "Invalid primitive date object",
-};
-
 constexpr std::array<const char*, 12> kMonthTexts = {
     "January, ", "February, ", "March, ",     "April, ",   "May, ",      "June, ",
     "July, ",    "August, ",   "September, ", "October, ", "November, ", "December, ",
@@ -36,7 +23,19 @@ constexpr unsigned kYearBase = 1900;
 
 }  // namespace
 
-BACnetPrimitiveDATE::BACnetPrimitiveDATE() : BACnetFourOctetPrimitive(kDateTraits) {}
+const BACnetFourOctetPrimitive::Traits BACnetPrimitiveDATE::kTraits = {
+    BACnetStackDatatype::kDate,
+    {{
+        {0, 254},  // year: every octet
+        {1, kEvenMonths},
+        {1, kEvenDays},
+        {1, 7},  // weekday
+    }},
+    kLogScope,
+    "Invalid primitive date object",
+};
+
+BACnetPrimitiveDATE::BACnetPrimitiveDATE() : BACnetCloneable(kTraits) {}
 
 BACnetPrimitiveDATE::BACnetPrimitiveDATE(std::uint8_t year, std::uint8_t month, std::uint8_t day,
                                          std::uint8_t weekday)
@@ -46,10 +45,6 @@ BACnetPrimitiveDATE::BACnetPrimitiveDATE(std::uint8_t year, std::uint8_t month, 
 
 bool BACnetPrimitiveDATE::SetValue(std::uint8_t year, std::uint8_t month, std::uint8_t day, std::uint8_t weekday) {
     return StoreFields({year, month, day, weekday});
-}
-
-BACnetObjectBase* BACnetPrimitiveDATE::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveDATE(*this);
 }
 
 bool BACnetPrimitiveDATE::IsPattern() const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "stack/encoding/BACnetFourOctetPrimitive.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +13,8 @@ namespace ZyrBACnetStack {
 // weekday, each 255 when unspecified. Month 13 and 14 are the odd and even
 // months; day 32 is the last day of the month, 33 and 34 the odd and even
 // days; weekday 1 is Monday, 7 Sunday.
-class BACnetPrimitiveDATE : public BACnetFourOctetPrimitive {
+class BACnetPrimitiveDATE : public BACnetCloneable<BACnetPrimitiveDATE, BACnetFourOctetPrimitive> {
+    BACNET_LOG_CLASS(BACnetPrimitiveDATE)
 public:
     static constexpr std::uint8_t kOddMonths = 13;
     static constexpr std::uint8_t kEvenMonths = 14;
@@ -21,8 +24,6 @@ public:
 
     BACnetPrimitiveDATE();
     BACnetPrimitiveDATE(std::uint8_t year, std::uint8_t month, std::uint8_t day, std::uint8_t weekday);
-
-    BACnetObjectBase* Clone() const override;
 
     std::string GetName() const override { return "Date"; }
     // "March, 15, 2024, Friday"; a field outside its values gives "Invalid ...".
@@ -42,6 +43,9 @@ public:
     bool IsPattern() const;
     // By year, month and day as plain octets; the weekday is not compared.
     bool operator<(const BACnetPrimitiveDATE& other) const;
+
+private:
+    static const Traits kTraits;
 };
 
 }  // namespace ZyrBACnetStack

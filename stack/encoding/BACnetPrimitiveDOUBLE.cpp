@@ -27,7 +27,7 @@ bool BACnetPrimitiveDOUBLE::SetValue(double value) {
 
 std::uint16_t BACnetPrimitiveDOUBLE::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                             BACnetStackErrorContainer* errorContainer) {
-    static constexpr NumericForm kForm = {"ZyrBACnetStack::BACnetPrimitiveDOUBLE::Decode",
+    static constexpr NumericForm kForm = {BACNET_LOG_SITE,
                                           "Can not extract Property length ", kContentLength, kContentLength, false};
     const std::uint16_t header = DecodeNumericHeader(buffer, length, errorContainer, kForm);
     if (header == 0) {
@@ -39,7 +39,7 @@ std::uint16_t BACnetPrimitiveDOUBLE::Decode(const std::uint8_t* buffer, std::uin
 
 std::uint16_t BACnetPrimitiveDOUBLE::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                             BACnetStackErrorContainer* errorContainer) const {
-    return EncodeNumeric(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveDOUBLE::Encode",
+    return EncodeNumeric(buffer, capacity, errorContainer, BACNET_LOG_SITE,
                          "Invalid primitive double object", std::bit_cast<std::uint64_t>(value_));
 }
 

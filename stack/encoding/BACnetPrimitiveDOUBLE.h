@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetPrimitiveScalar.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ namespace ZyrBACnetStack {
 // equals nothing, itself included.
 class BACnetPrimitiveDOUBLE
     : public BACnetPrimitiveScalar<BACnetPrimitiveDOUBLE, double, BACnetStackDatatype::kDouble> {
+    BACNET_LOG_CLASS(BACnetPrimitiveDOUBLE)
 public:
     BACnetPrimitiveDOUBLE() = default;
     explicit BACnetPrimitiveDOUBLE(double value);

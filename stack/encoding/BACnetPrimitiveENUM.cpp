@@ -35,8 +35,7 @@ BACnetPrimitiveENUM& BACnetPrimitiveENUM::operator=(const BACnetPrimitiveENUM& o
 
 std::uint16_t BACnetPrimitiveENUM::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer) {
-    static constexpr NumericForm kForm = {"ZyrBACnetStack::BACnetPrimitiveENUM::Decode",
-                                          "Can not extract Property length ", 1, 4, true};
+    static constexpr NumericForm kForm = {BACNET_LOG_SITE, "Can not extract Property length ", 1, 4, true};
     // Reset first, so that a refusal leaves the object reset, a missing
     // buffer included, and again after a refused tag, which has been read
     // into the object's own tag.
@@ -57,16 +56,7 @@ std::uint16_t BACnetPrimitiveENUM::Decode(const std::uint8_t* buffer, std::uint1
 
 std::uint16_t BACnetPrimitiveENUM::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                           BACnetStackErrorContainer* errorContainer) const {
-    return EncodeNumeric(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveENUM::Encode",
-                         "Invalid primitive enum object", value_);
-}
-
-BACnetObjectBase* BACnetPrimitiveENUM::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveENUM(*this);
-}
-
-std::uint8_t BACnetPrimitiveENUM::GetDatatype() const {
-    return BACnetStackDatatype::kEnumerated;
+    return EncodeNumeric(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid primitive enum object", value_);
 }
 
 std::uint16_t BACnetPrimitiveENUM::GetEncodedLength() const {

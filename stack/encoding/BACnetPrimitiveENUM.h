@@ -1,7 +1,10 @@
 #pragma once
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/BACnetValueNameMap.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +16,9 @@ namespace ZyrBACnetStack {
 // 20.2.11): one unsigned 32-bit value in the fewest octets that hold it, in
 // application or context-tagged form. The base of every enumeration class,
 // which adds the names of its values and, in a few classes, a range check.
-class BACnetPrimitiveENUM : public BACnetPrimitiveBase {
+class BACnetPrimitiveENUM
+    : public BACnetValue<BACnetPrimitiveENUM, BACnetStackDatatype::kEnumerated, BACnetPrimitiveBase> {
+    BACNET_LOG_CLASS(BACnetPrimitiveENUM)
 public:
     // Not valid until a value is set or decoded.
     BACnetPrimitiveENUM();
@@ -30,8 +35,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     // Same datatype and value; the class, validity and tags are not compared.

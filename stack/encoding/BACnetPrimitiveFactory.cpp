@@ -40,8 +40,7 @@ constexpr Maker kMakers[BACnetStackDatatype::kPrimitiveCount] = {
 
 BACnetPrimitiveBase* BACnetPrimitiveBase::PrimitiveFactory(std::uint8_t datatype) {
     if (datatype >= BACnetStackDatatype::kPrimitiveCount) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveBase::PrimitiveFactory",
-                         "PANIC - invalid BACnet Primitive datatype=[%u]", static_cast<unsigned>(datatype));
+        BACNET_LOG_ERROR("PANIC - invalid BACnet Primitive datatype=[%u]", static_cast<unsigned>(datatype));
         return nullptr;
     }
     return kMakers[datatype]();

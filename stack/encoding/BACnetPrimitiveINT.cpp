@@ -18,8 +18,7 @@ bool BACnetPrimitiveINT::SetValue(std::int32_t value) {
 
 std::uint16_t BACnetPrimitiveINT::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                          BACnetStackErrorContainer* errorContainer) {
-    static constexpr NumericForm kForm = {"ZyrBACnetStack::BACnetPrimitiveINT::Decode",
-                                          "Can not extract Property length ", 1, 4, true};
+    static constexpr NumericForm kForm = {BACNET_LOG_SITE, "Can not extract Property length ", 1, 4, true};
     const std::uint16_t header = DecodeNumericHeader(buffer, length, errorContainer, kForm);
     if (header == 0) {
         return 0;
@@ -35,7 +34,7 @@ std::uint16_t BACnetPrimitiveINT::Decode(const std::uint8_t* buffer, std::uint16
 
 std::uint16_t BACnetPrimitiveINT::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                          BACnetStackErrorContainer* errorContainer) const {
-    return EncodeNumeric(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveINT::Encode",
+    return EncodeNumeric(buffer, capacity, errorContainer, BACNET_LOG_SITE,
                          "Invalid primitive integer object", static_cast<std::uint32_t>(value_));
 }
 

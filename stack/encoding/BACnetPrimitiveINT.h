@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetPrimitiveScalar.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ namespace ZyrBACnetStack {
 // the fewest octets that hold it.
 class BACnetPrimitiveINT
     : public BACnetPrimitiveScalar<BACnetPrimitiveINT, std::int32_t, BACnetStackDatatype::kSignedInteger> {
+    BACNET_LOG_CLASS(BACnetPrimitiveINT)
 public:
     BACnetPrimitiveINT() = default;
     explicit BACnetPrimitiveINT(std::int32_t value);

@@ -17,7 +17,7 @@ BACnetPrimitiveNULL::BACnetPrimitiveNULL() {
 std::uint16_t BACnetPrimitiveNULL::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer) {
     const std::uint16_t header = DecodeOwnTag(buffer, length, errorContainer,
-                                              "ZyrBACnetStack::BACnetPrimitiveNULL::Decode",
+                                              BACNET_LOG_SITE,
                                               "Can not extract Property length ");
     if (header == 0) {
         return 0;
@@ -25,13 +25,11 @@ std::uint16_t BACnetPrimitiveNULL::Decode(const std::uint8_t* buffer, std::uint1
     bool accepted = true;
     if (!tag_.IsContextSpecific()) {
         if (tag_.GetTagNumber() != BACnetStackDatatype::kNull || tag_.GetLengthValueType() != 0) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveNULL::Decode",
-                             "Invalid application NULL tag - expected tag number 0 and value 0");
+            BACNET_LOG_ERROR("Invalid application NULL tag - expected tag number 0 and value 0");
             accepted = false;
         }
     } else if (tag_.GetLengthValueType() != 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveNULL::Decode",
-                         "Invalid context NULL tag - expected value 0, got=[%u]",
+        BACNET_LOG_ERROR("Invalid context NULL tag - expected value 0, got=[%u]",
                          static_cast<unsigned>(tag_.GetLengthValueType()));
         accepted = false;
     }
@@ -47,11 +45,11 @@ std::uint16_t BACnetPrimitiveNULL::Decode(const std::uint8_t* buffer, std::uint1
 std::uint16_t BACnetPrimitiveNULL::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                           BACnetStackErrorContainer* errorContainer) const {
     if (buffer == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveNULL::Encode", "Invalid parameters.");
+        BACNET_LOG_ERROR("Invalid parameters.");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveNULL::Encode",
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE,
                               nullptr)) {
         return 0;
     }
@@ -61,7 +59,7 @@ std::uint16_t BACnetPrimitiveNULL::Encode(std::uint8_t* buffer, std::uint16_t ca
     }
     const std::uint16_t written = tag_.Encode(buffer, capacity, errorContainer);
     if (written == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveNULL::Encode", "Failed to encode a contexted null");
+        BACNET_LOG_ERROR("Failed to encode a contexted null");
         if (capacity < tag_.GetEncodedLength()) {
             // Short of room, like every other encoder: the caller may retry with more.
             RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
@@ -69,14 +67,6 @@ std::uint16_t BACnetPrimitiveNULL::Encode(std::uint8_t* buffer, std::uint16_t ca
         return 0;
     }
     return written;
-}
-
-BACnetObjectBase* BACnetPrimitiveNULL::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveNULL(*this);
-}
-
-std::uint8_t BACnetPrimitiveNULL::GetDatatype() const {
-    return BACnetStackDatatype::kNull;
 }
 
 bool BACnetPrimitiveNULL::IsEqual(const BACnetObjectBase* other) const {

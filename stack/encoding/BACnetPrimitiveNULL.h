@@ -1,6 +1,9 @@
 #pragma once
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +13,8 @@ namespace ZyrBACnetStack {
 // BACnet NULL (application tag 0): a tag without content. Valid as soon as
 // it is made; Reset makes it not valid until it is decoded again. Encoding
 // does not look at the valid flag.
-class BACnetPrimitiveNULL : public BACnetPrimitiveBase {
+class BACnetPrimitiveNULL : public BACnetValue<BACnetPrimitiveNULL, BACnetStackDatatype::kNull, BACnetPrimitiveBase> {
+    BACNET_LOG_CLASS(BACnetPrimitiveNULL)
 public:
     BACnetPrimitiveNULL();
 
@@ -18,8 +22,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override { return tag_.GetEncodedLength(); }
     // Any other NULL.
     bool IsEqual(const BACnetObjectBase* other) const override;

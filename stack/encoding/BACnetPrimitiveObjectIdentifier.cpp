@@ -3,11 +3,26 @@
 #include "stack/encoding/BACnetBigEndian.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetStackDatatype.h"
-#include "stack/enums/BACnetObjectType.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+// Constant-initialised, so it is empty before the registration runs, whatever
+// the order in which the program's globals are constructed.
+constinit BACnetPrimitiveObjectIdentifier::ObjectTypeNames objectTypeNames = nullptr;
+
+}  // namespace
+
+bool BACnetPrimitiveObjectIdentifier::UseObjectTypeNames(ObjectTypeNames names) {
+    if (names == nullptr) {
+        return false;
+    }
+    objectTypeNames = names;
+    return true;
+}
 
 BACnetPrimitiveObjectIdentifier::BACnetPrimitiveObjectIdentifier() {
     BACnetPrimitiveObjectIdentifier::Reset();
@@ -32,7 +47,7 @@ bool BACnetPrimitiveObjectIdentifier::SetValue(std::uint16_t objectType, std::ui
 std::uint16_t BACnetPrimitiveObjectIdentifier::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                       BACnetStackErrorContainer* errorContainer) {
     // A length other than four is refused without a log line of its own.
-    static constexpr NumericForm kForm = {"ZyrBACnetStack::BACnetPrimitiveObjectIdentifier::Decode",
+    static constexpr NumericForm kForm = {BACNET_LOG_SITE,
                                           "Can not extract Property length ", kContentLength, kContentLength,
                                           false};
     const std::uint16_t header = DecodeNumericHeader(buffer, length, errorContainer, kForm);
@@ -46,16 +61,8 @@ std::uint16_t BACnetPrimitiveObjectIdentifier::Decode(const std::uint8_t* buffer
 
 std::uint16_t BACnetPrimitiveObjectIdentifier::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                       BACnetStackErrorContainer* errorContainer) const {
-    return EncodeNumeric(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveObjectIdentifier::Encode",
+    return EncodeNumeric(buffer, capacity, errorContainer, BACNET_LOG_SITE,
                          "Invalid primitive object identifier object", rawValue_);
-}
-
-BACnetObjectBase* BACnetPrimitiveObjectIdentifier::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveObjectIdentifier(*this);
-}
-
-std::uint8_t BACnetPrimitiveObjectIdentifier::GetDatatype() const {
-    return BACnetStackDatatype::kObjectIdentifier;
 }
 
 void BACnetPrimitiveObjectIdentifier::Reset() {
@@ -70,8 +77,9 @@ bool BACnetPrimitiveObjectIdentifier::IsEqual(const BACnetObjectBase* other) con
 }
 
 std::string BACnetPrimitiveObjectIdentifier::GetValueText() const {
-    return BACnetPrimitiveENUM::EnumValueToString(GetObjectType(), BACnetObjectType::ValueNames()) + ", " +
-           UIntToString(GetObjectInstance());
+    static const BACnetValueNameMap kNoNames;
+    const BACnetValueNameMap& names = objectTypeNames != nullptr ? objectTypeNames() : kNoNames;
+    return BACnetPrimitiveENUM::EnumValueToString(GetObjectType(), names) + ", " + UIntToString(GetObjectInstance());
 }
 
 bool BACnetPrimitiveObjectIdentifier::GetAttributes(RenderableAttributes& attributes) const {

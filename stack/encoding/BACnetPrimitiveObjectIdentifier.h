@@ -2,6 +2,10 @@
 
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/BACnetValueNameMap.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -9,8 +13,11 @@
 namespace ZyrBACnetStack {
 
 // BACnet Object Identifier (application tag 12): a 10-bit object type and a
-// 22-bit instance packed into four octets. Renders its type by name.
-class BACnetPrimitiveObjectIdentifier : public BACnetPrimitiveBase {
+// 22-bit instance packed into four octets. Renders its type by the names
+// that the enumeration of object types registers (UseObjectTypeNames).
+class BACnetPrimitiveObjectIdentifier
+    : public BACnetValue<BACnetPrimitiveObjectIdentifier, BACnetStackDatatype::kObjectIdentifier, BACnetPrimitiveBase> {
+    BACNET_LOG_CLASS(BACnetPrimitiveObjectIdentifier)
 public:
     BACnetPrimitiveObjectIdentifier();
     BACnetPrimitiveObjectIdentifier(std::uint16_t objectType, std::uint32_t instance);
@@ -38,8 +45,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override { return GetNumericEncodedLength(); }
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;
@@ -48,6 +53,13 @@ public:
     // "analogInput, 1"; a type without a name shows as an unknown value.
     std::string GetValueText() const override;
     bool GetAttributes(RenderableAttributes& attributes) const override;
+
+    // The names of the object types, built on first use.
+    using ObjectTypeNames = const BACnetValueNameMap& (*)();
+    // Records the names that GetValueText renders the type by; meant for a
+    // global of the enumeration's source. Before it runs, and for a missing
+    // function (refused, false), every type shows as an unknown value.
+    static bool UseObjectTypeNames(ObjectTypeNames names);
 
 private:
     static constexpr std::uint32_t kContentLength = 4;

@@ -23,7 +23,7 @@ BACnetPrimitiveOctSTRING::BACnetPrimitiveOctSTRING(const std::uint8_t* octets, s
     SetValue(octets, length);
 }
 
-BACnetPrimitiveOctSTRING::BACnetPrimitiveOctSTRING(const BACnetPrimitiveOctSTRING& other) : BACnetPrimitiveBase() {
+BACnetPrimitiveOctSTRING::BACnetPrimitiveOctSTRING(const BACnetPrimitiveOctSTRING& other) : BACnetValue() {
     BACnetPrimitiveOctSTRING::Reset();
     *this = other;
 }
@@ -34,14 +34,6 @@ BACnetPrimitiveOctSTRING& BACnetPrimitiveOctSTRING::operator=(const BACnetPrimit
         BACnetPrimitiveBase::operator=(other);
     }
     return *this;
-}
-
-BACnetObjectBase* BACnetPrimitiveOctSTRING::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveOctSTRING(*this);
-}
-
-std::uint8_t BACnetPrimitiveOctSTRING::GetDatatype() const {
-    return BACnetStackDatatype::kOctetString;
 }
 
 std::uint16_t BACnetPrimitiveOctSTRING::GetEncodedLength() const {
@@ -79,7 +71,7 @@ bool BACnetPrimitiveOctSTRING::GetAttributes(RenderableAttributes& attributes) c
 
 bool BACnetPrimitiveOctSTRING::SetValue(const std::uint8_t* octets, std::uint16_t length) {
     if (octets == nullptr && length > 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveOctSTRING::SetValue", "Value is null parameters");
+        BACNET_LOG_ERROR("Value is null parameters");
         SetValid(false);
         return false;
     }
@@ -107,7 +99,6 @@ std::uint32_t BACnetPrimitiveOctSTRING::GetLength() const {
 
 std::uint16_t BACnetPrimitiveOctSTRING::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetPrimitiveOctSTRING::Decode";
     if (buffer == nullptr || length == 0) {
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
@@ -115,13 +106,13 @@ std::uint16_t BACnetPrimitiveOctSTRING::Decode(const std::uint8_t* buffer, std::
     Reset();
     BACnetTag tag;
     const std::uint16_t tagOctets = DecodeContentTag(buffer, length, errorContainer, BACnetStackDatatype::kOctetString,
-                                                     kMethod, "Could not extract BACnet Tag", tag);
+                                                     BACNET_LOG_SITE, "Could not extract BACnet Tag", tag);
     if (tagOctets == 0) {
         return 0;
     }
     const std::uint32_t count = tag.GetLengthValueType();
     if (count > OctetsAfter(length, tagOctets)) {
-        BACNET_LOG_ERROR(kMethod, "Not enough bytes to read");
+        BACNET_LOG_ERROR("Not enough bytes to read");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -135,13 +126,12 @@ std::uint16_t BACnetPrimitiveOctSTRING::Decode(const std::uint8_t* buffer, std::
 
 std::uint16_t BACnetPrimitiveOctSTRING::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetPrimitiveOctSTRING::Encode";
     // The valid flag is not required: a value never set is the empty string.
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, nullptr)) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, nullptr)) {
         return 0;
     }
     if (capacity < GetEncodedLength()) {
-        BACNET_LOG_ERROR(kMethod, "Not enough space to encode this object");
+        BACNET_LOG_ERROR("Not enough space to encode this object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return 0;
     }
@@ -149,13 +139,13 @@ std::uint16_t BACnetPrimitiveOctSTRING::Encode(std::uint8_t* buffer, std::uint16
     tag.SetValid(true);
     const std::uint16_t tagOctets = tag.Encode(buffer, capacity, errorContainer);
     if (tagOctets == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to encode the tag");
+        BACNET_LOG_ERROR("Failed to encode the tag");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     const std::size_t count = octets_.size();
     if (count > OctetsAfter(capacity, tagOctets)) {
-        BACNET_LOG_ERROR(kMethod, "Error insufficient space. max_length=[%d], message_offset=[%d], value.size=[%d]",
+        BACNET_LOG_ERROR("Error insufficient space. max_length=[%d], message_offset=[%d], value.size=[%d]",
                          static_cast<int>(capacity), static_cast<int>(tagOctets), static_cast<int>(count));
         RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
         return 0;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +14,9 @@ namespace ZyrBACnetStack {
 // BACnet Octet String (application tag 6): 0 to 65535 octets carried as they
 // are, application or context tagged. The empty string is a legal value, and
 // an octet string that was never set encodes as the empty one.
-class BACnetPrimitiveOctSTRING : public BACnetPrimitiveBase {
+class BACnetPrimitiveOctSTRING
+    : public BACnetValue<BACnetPrimitiveOctSTRING, BACnetStackDatatype::kOctetString, BACnetPrimitiveBase> {
+    BACNET_LOG_CLASS(BACnetPrimitiveOctSTRING)
 public:
     BACnetPrimitiveOctSTRING();
     BACnetPrimitiveOctSTRING(const std::uint8_t* octets, std::uint16_t length);
@@ -23,8 +28,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override;
     std::uint16_t GetEncodedLength() const override;
     // Not valid, application tag 6, no octets; storage for 256 octets stays.
     void Reset() override;

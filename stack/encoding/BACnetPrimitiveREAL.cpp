@@ -27,7 +27,7 @@ bool BACnetPrimitiveREAL::SetValue(float value) {
 
 std::uint16_t BACnetPrimitiveREAL::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer) {
-    static constexpr NumericForm kForm = {"ZyrBACnetStack::BACnetPrimitiveREAL::Decode",
+    static constexpr NumericForm kForm = {BACNET_LOG_SITE,
                                           "Can not extract Property length ", kContentLength, kContentLength, false};
     const std::uint16_t header = DecodeNumericHeader(buffer, length, errorContainer, kForm);
     if (header == 0) {
@@ -40,7 +40,7 @@ std::uint16_t BACnetPrimitiveREAL::Decode(const std::uint8_t* buffer, std::uint1
 
 std::uint16_t BACnetPrimitiveREAL::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                           BACnetStackErrorContainer* errorContainer) const {
-    return EncodeNumeric(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveREAL::Encode",
+    return EncodeNumeric(buffer, capacity, errorContainer, BACNET_LOG_SITE,
                          "Invalid primitive real object", std::bit_cast<std::uint32_t>(value_));
 }
 

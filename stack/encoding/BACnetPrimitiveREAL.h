@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetPrimitiveScalar.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ namespace ZyrBACnetStack {
 // equals nothing, itself included.
 class BACnetPrimitiveREAL
     : public BACnetPrimitiveScalar<BACnetPrimitiveREAL, float, BACnetStackDatatype::kReal> {
+    BACNET_LOG_CLASS(BACnetPrimitiveREAL)
 public:
     BACnetPrimitiveREAL() = default;
     explicit BACnetPrimitiveREAL(float value);

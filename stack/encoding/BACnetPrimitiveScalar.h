@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
+#include "stack/encoding/BACnetValue.h"
 
 #include <cstdint>
 #include <new>
@@ -8,21 +9,18 @@
 namespace ZyrBACnetStack {
 
 // What the primitives that hold one scalar (BOOLEAN, Unsigned, Signed, REAL,
-// Double) share: the value member, Clone, the datatype, Reset to the
-// datatype's application tag with a zero value, comparison of datatype and
-// value, and the "value" attribute. `Derived` adds its codec and its texts.
+// Double) share: the value member, Clone and the datatype (BACnetValue),
+// Reset to the datatype's application tag with a zero value, comparison of
+// datatype and value, and the "value" attribute. `Derived` adds its codec
+// and its texts.
 template <typename Derived, typename Value, std::uint8_t kDatatype>
-class BACnetPrimitiveScalar : public BACnetPrimitiveBase {
+class BACnetPrimitiveScalar : public BACnetValue<Derived, kDatatype, BACnetPrimitiveBase> {
 public:
     Value GetValue() const { return value_; }
 
-    BACnetObjectBase* Clone() const override {
-        return new (std::nothrow) Derived(static_cast<const Derived&>(*this));
-    }
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     void Reset() override {
         BACnetPrimitiveBase::Reset();
-        tag_.SetTagNumber(kDatatype);
+        this->tag_.SetTagNumber(kDatatype);
         value_ = Value{};
     }
     // The same datatype and the same value; tags and valid flags are not compared.
@@ -30,7 +28,9 @@ public:
         const auto* same = dynamic_cast<const Derived*>(other);
         return same != nullptr && other->GetDatatype() == kDatatype && same->GetValue() == value_;
     }
-    bool GetAttributes(RenderableAttributes& attributes) const override { return GetAttributesWithValue(attributes); }
+    bool GetAttributes(RenderableAttributes& attributes) const override {
+        return this->GetAttributesWithValue(attributes);
+    }
 
 protected:
     BACnetPrimitiveScalar() { BACnetPrimitiveScalar::Reset(); }

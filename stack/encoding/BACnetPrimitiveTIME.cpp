@@ -8,9 +8,7 @@
 
 namespace ZyrBACnetStack {
 
-namespace {
-
-constexpr BACnetFourOctetPrimitive::Traits kTimeTraits = {
+const BACnetFourOctetPrimitive::Traits BACnetPrimitiveTIME::kTraits = {
     BACnetStackDatatype::kTime,
     {{
         {0, 23},  // hour
@@ -18,14 +16,11 @@ constexpr BACnetFourOctetPrimitive::Traits kTimeTraits = {
         {0, 59},  // second
         {0, 99},  // hundredths
     }},
-    "ZyrBACnetStack::BACnetPrimitiveTIME::Decode",
-    "ZyrBACnetStack::BACnetPrimitiveTIME::Encode",
+    kLogScope,
     "Invalid primitive time object",
 };
 
-}  // namespace
-
-BACnetPrimitiveTIME::BACnetPrimitiveTIME() : BACnetFourOctetPrimitive(kTimeTraits) {}
+BACnetPrimitiveTIME::BACnetPrimitiveTIME() : BACnetCloneable(kTraits) {}
 
 BACnetPrimitiveTIME::BACnetPrimitiveTIME(std::uint8_t hour, std::uint8_t minute, std::uint8_t second,
                                          std::uint8_t hundredths)
@@ -36,10 +31,6 @@ BACnetPrimitiveTIME::BACnetPrimitiveTIME(std::uint8_t hour, std::uint8_t minute,
 bool BACnetPrimitiveTIME::SetValue(std::uint8_t hour, std::uint8_t minute, std::uint8_t second,
                                    std::uint8_t hundredths) {
     return StoreFields({hour, minute, second, hundredths});
-}
-
-BACnetObjectBase* BACnetPrimitiveTIME::Clone() const {
-    return new (std::nothrow) BACnetPrimitiveTIME(*this);
 }
 
 bool BACnetPrimitiveTIME::IsPattern() const {

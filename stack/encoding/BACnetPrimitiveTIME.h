@@ -1,6 +1,8 @@
 #pragma once
 
 #include "stack/encoding/BACnetFourOctetPrimitive.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -9,12 +11,11 @@ namespace ZyrBACnetStack {
 
 // The BACnet Time (application tag 11): hour, minute, second and hundredths,
 // each 255 when unspecified.
-class BACnetPrimitiveTIME : public BACnetFourOctetPrimitive {
+class BACnetPrimitiveTIME : public BACnetCloneable<BACnetPrimitiveTIME, BACnetFourOctetPrimitive> {
+    BACNET_LOG_CLASS(BACnetPrimitiveTIME)
 public:
     BACnetPrimitiveTIME();
     BACnetPrimitiveTIME(std::uint8_t hour, std::uint8_t minute, std::uint8_t second, std::uint8_t hundredths);
-
-    BACnetObjectBase* Clone() const override;
 
     std::string GetName() const override { return "Time"; }
     // "13:05:09.07"; an unspecified field shows as 255.
@@ -33,6 +34,9 @@ public:
     bool IsPattern() const;
     // By hour, minute, second and hundredths as plain octets.
     bool operator<(const BACnetPrimitiveTIME& other) const;
+
+private:
+    static const Traits kTraits;
 };
 
 }  // namespace ZyrBACnetStack

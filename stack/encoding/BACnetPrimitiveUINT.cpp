@@ -18,8 +18,7 @@ bool BACnetPrimitiveUINT::SetValue(std::uint32_t value) {
 
 std::uint16_t BACnetPrimitiveUINT::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                           BACnetStackErrorContainer* errorContainer) {
-    static constexpr NumericForm kForm = {"ZyrBACnetStack::BACnetPrimitiveUINT::Decode",
-                                          "Cannot extract Property length ", 1, 4, true};
+    static constexpr NumericForm kForm = {BACNET_LOG_SITE, "Cannot extract Property length ", 1, 4, true};
     const std::uint16_t header = DecodeNumericHeader(buffer, length, errorContainer, kForm);
     if (header == 0) {
         return 0;
@@ -32,7 +31,7 @@ std::uint16_t BACnetPrimitiveUINT::Decode(const std::uint8_t* buffer, std::uint1
 
 std::uint16_t BACnetPrimitiveUINT::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                           BACnetStackErrorContainer* errorContainer) const {
-    return EncodeNumeric(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetPrimitiveUINT::Encode",
+    return EncodeNumeric(buffer, capacity, errorContainer, BACNET_LOG_SITE,
                          "Invalid primitive unsigned integer object", value_);
 }
 

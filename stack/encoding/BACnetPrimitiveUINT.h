@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetPrimitiveScalar.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ namespace ZyrBACnetStack {
 // fewest octets that hold it.
 class BACnetPrimitiveUINT
     : public BACnetPrimitiveScalar<BACnetPrimitiveUINT, std::uint32_t, BACnetStackDatatype::kUnsignedInteger> {
+    BACNET_LOG_CLASS(BACnetPrimitiveUINT)
 public:
     BACnetPrimitiveUINT() = default;
     explicit BACnetPrimitiveUINT(std::uint32_t value);

@@ -37,9 +37,9 @@ BACnetObjectBase* BACnetSequenceOfBase::ElementAt(std::size_t index) const {
 
 std::uint16_t BACnetSequenceOfBase::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                            BACnetStackErrorContainer* errorContainer) {
-    const char* const method = MethodNames().decode;
+    const BACnetLogSite site = BACNET_LOG_SITE_OF(LogScope());
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(method, "Invalid parameters");
+        BACNET_LOG_ERROR_AT(site, "Invalid parameters");
         SetValid(false);
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
@@ -51,7 +51,7 @@ std::uint16_t BACnetSequenceOfBase::Decode(const std::uint8_t* buffer, std::uint
         const auto remaining = static_cast<std::uint16_t>(length - position);
         BACnetTag tag;
         if (tag.Decode(buffer + position, remaining, errorContainer) == 0) {
-            BACNET_LOG_ERROR(method, "decoding tag");
+            BACNET_LOG_ERROR_AT(site, "decoding tag");
             SetValid(false);
             // The tag codec records nothing itself.
             RecordRejectUnlessSet(errorContainer, BACnetRejectReasonCode::kInvalidTag);
@@ -63,7 +63,7 @@ std::uint16_t BACnetSequenceOfBase::Decode(const std::uint8_t* buffer, std::uint
 
         std::unique_ptr<BACnetObjectBase> element(NewElement());
         if (element == nullptr) {
-            BACNET_LOG_ERROR(method, "out of memory");
+            BACNET_LOG_ERROR_AT(site, "out of memory");
             SetValid(false);
             return 0;
         }
@@ -80,7 +80,7 @@ std::uint16_t BACnetSequenceOfBase::Decode(const std::uint8_t* buffer, std::uint
             return 0;
         }
         if (elements_.size() >= kMaxDecodedElements) {
-            BACNET_LOG_ERROR(method, "element count exceeds STACK_OPTION_MAX_SEQUENCE_OF_ELEMENTS=[%u]",
+            BACNET_LOG_ERROR_AT(site, "element count exceeds STACK_OPTION_MAX_SEQUENCE_OF_ELEMENTS=[%u]",
                              static_cast<unsigned>(kMaxDecodedElements));
             Reset();
             SetValid(false);
@@ -96,8 +96,8 @@ std::uint16_t BACnetSequenceOfBase::Decode(const std::uint8_t* buffer, std::uint
 
 std::uint16_t BACnetSequenceOfBase::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                            BACnetStackErrorContainer* errorContainer) const {
-    const char* const method = MethodNames().encode;
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, method, "Invalid BACnetListOfValues object")) {
+    const BACnetLogSite site = BACNET_LOG_SITE_OF(LogScope());
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, site, "Invalid BACnetListOfValues object")) {
         return 0;
     }
 
@@ -113,7 +113,7 @@ std::uint16_t BACnetSequenceOfBase::Encode(std::uint8_t* buffer, std::uint16_t c
         if (used == 0 && errorContainer != nullptr && AsksForMoreRoom(*errorContainer)) {
             return 0;
         }
-        BACNET_LOG_ERROR(method, "Error encoding a list item");
+        BACNET_LOG_ERROR_AT(site, "Error encoding a list item");
         // An abort the element chose stays; anything else becomes abort other.
         if (errorContainer != nullptr &&
             (!errorContainer->IsSet() || errorContainer->GetKind() != BACnetStackErrorContainer::kAbort)) {
@@ -198,7 +198,8 @@ void BACnetSequenceOfBase::AssignElements(const BACnetSequenceOfBase& source) {
         // A Clone that yields another class (a derived class that does not
         // clone as itself) would break the element class of the list.
         if (copy == nullptr || !IsElementClass(*copy)) {
-            BACNET_LOG_ERROR(MethodNames().assign, "failed to clone/insert list entry index=[%zu]", i);
+            BACNET_LOG_ERROR_AT((BACnetLogSite{LogScope(), "operator ="}),
+                                "failed to clone/insert list entry index=[%zu]", i);
             Reset();
             SetValid(false);
             return;

@@ -15,13 +15,6 @@
 
 namespace ZyrBACnetStack {
 
-// The qualified method names that the log lines of one list instance carry.
-struct BACnetSequenceOfMethodNames {
-    const char* decode;
-    const char* encode;
-    const char* assign;
-};
-
 // What every BACnetSequenceOf<T> does, whatever its element class: an
 // ordered list of owned element objects, decoded one after another until a
 // closing tag or the end of the octets and encoded back to back, with no tag
@@ -30,7 +23,7 @@ struct BACnetSequenceOfMethodNames {
 //
 // The element class enters only through the three hooks that
 // BACnetSequenceOf<T> supplies: creating an empty element, recognising one,
-// and the method names of its log lines. Every entry is an object of the
+// and the log scope of its log lines. Every entry is an object of the
 // element class (or of a class derived from it).
 class BACnetSequenceOfBase : public BACnetObjectBase {
 public:
@@ -85,7 +78,8 @@ private:
     virtual BACnetObjectBase* NewElement() const = 0;
     // Whether `element` is of the element class.
     virtual bool IsElementClass(const BACnetObjectBase& element) const = 0;
-    virtual const BACnetSequenceOfMethodNames& MethodNames() const = 0;
+    // The scope of the instance's log lines.
+    virtual const char* LogScope() const = 0;
 
     std::vector<std::unique_ptr<BACnetObjectBase>> elements_;
 };

@@ -37,14 +37,14 @@ bool HasOnly(std::string_view text, std::string_view separators) {
 // four outputs (`noOutputs`) and nothing but digits and `separators`, which
 // is refused without a line.
 bool CheckDateOrTimeText(std::string_view text, std::initializer_list<const std::uint8_t*> outputs,
-                         const char* noOutputs, std::string_view separators, const char* method) {
+                         const char* noOutputs, std::string_view separators, BACnetLogSite site) {
     if (text.empty()) {
-        BACNET_LOG_ERROR(method, "Value is empty");
+        BACNET_LOG_ERROR_AT(site, "Value is empty");
         return false;
     }
     for (const std::uint8_t* output : outputs) {
         if (output == nullptr) {
-            BACNET_LOG_ERROR(method, "%s", noOutputs);
+            BACNET_LOG_ERROR_AT(site, "%s", noOutputs);
             return false;
         }
     }
@@ -91,12 +91,12 @@ struct Separator {
 // false (logged) at the first one missing.
 template <std::size_t N>
 bool FindSeparators(std::string_view text, const std::array<Separator, N>& separators,
-                    std::array<std::size_t, N>& positions, const char* method) {
+                    std::array<std::size_t, N>& positions, BACnetLogSite site) {
     std::size_t from = 0;
     for (std::size_t i = 0; i < N; ++i) {
         positions[i] = text.find(separators[i].character, from);
         if (positions[i] == std::string_view::npos) {
-            BACNET_LOG_ERROR(method, "%s", separators[i].missing);
+            BACNET_LOG_ERROR_AT(site, "%s", separators[i].missing);
             return false;
         }
         from = positions[i] + 1;
@@ -116,10 +116,10 @@ struct Field {
 
 // Reads the fields in order, writing each as it passes; false (logged) at
 // the first that does not fit.
-bool ReadFields(std::initializer_list<Field> fields, const char* method) {
+bool ReadFields(std::initializer_list<Field> fields, BACnetLogSite site) {
     for (const Field& field : fields) {
         if (!ReadField(field.digits, field.low, field.high, *field.octet)) {
-            BACNET_LOG_ERROR(method, "%s", field.refused);
+            BACNET_LOG_ERROR_AT(site, "%s", field.refused);
             return false;
         }
     }
@@ -129,31 +129,30 @@ bool ReadFields(std::initializer_list<Field> fields, const char* method) {
 }  // namespace
 
 bool StringToOctstring(std::string_view text, std::uint8_t* octets, std::uint32_t* length, std::uint32_t capacity) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetStackCommon::StringToOctstring";
     if (text.empty()) {
-        BACNET_LOG_ERROR(kMethod, "Value is empty");
+        BACNET_LOG_ERROR("Value is empty");
         return false;
     }
     if (octets == nullptr || length == nullptr || capacity == 0) {
-        BACNET_LOG_ERROR(kMethod, "Buffer to store result does not exist");
+        BACNET_LOG_ERROR("Buffer to store result does not exist");
         return false;
     }
     if (text.front() != 'x') {
-        BACNET_LOG_ERROR(kMethod, "Value is not an octstring");
+        BACNET_LOG_ERROR("Value is not an octstring");
         return false;
     }
     const std::string_view hex = text.substr(1);
     if (hex.size() % 2 != 0) {
-        BACNET_LOG_ERROR(kMethod, "Octstring hex payload must have an even number of characters");
+        BACNET_LOG_ERROR("Octstring hex payload must have an even number of characters");
         return false;
     }
     const std::size_t count = hex.size() / 2;
     if (count > capacity) {
-        BACNET_LOG_ERROR(kMethod, "Octstring is too large to store");
+        BACNET_LOG_ERROR("Octstring is too large to store");
         return false;
     }
     if (count > 0 && HexStringToBytes(hex, octets, capacity) != count) {
-        BACNET_LOG_ERROR(kMethod, "Failed to extract oct string");
+        BACNET_LOG_ERROR("Failed to extract oct string");
         return false;
     }
     *length = static_cast<std::uint32_t>(count);
@@ -161,31 +160,30 @@ bool StringToOctstring(std::string_view text, std::uint8_t* octets, std::uint32_
 }
 
 bool StringToBitstring(std::string_view text, bool* bits, std::uint32_t* count, std::uint32_t capacity) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetStackCommon::StringToBitstring";
     if (text.empty()) {
-        BACNET_LOG_ERROR(kMethod, "Value is empty");
+        BACNET_LOG_ERROR("Value is empty");
         return false;
     }
     if (bits == nullptr || count == nullptr || capacity == 0) {
-        BACNET_LOG_ERROR(kMethod, "Bitstring pointer is NULL or has no length");
+        BACNET_LOG_ERROR("Bitstring pointer is NULL or has no length");
         return false;
     }
     if (text.front() != 'b') {
-        BACNET_LOG_ERROR(kMethod, "Value is not a bitstring");
+        BACNET_LOG_ERROR("Value is not a bitstring");
         return false;
     }
     const std::string_view payload = text.substr(1);
     if (payload.size() > capacity) {
-        BACNET_LOG_ERROR(kMethod, "Bitstring is too large to store");
+        BACNET_LOG_ERROR("Bitstring is too large to store");
         return false;
     }
     if (payload.empty()) {
-        BACNET_LOG_ERROR(kMethod, "Bitstring has no payload after 'b'");
+        BACNET_LOG_ERROR("Bitstring has no payload after 'b'");
         return false;
     }
     const std::size_t wrong = payload.find_first_not_of("01");
     if (wrong != std::string_view::npos) {
-        BACNET_LOG_ERROR(kMethod, "Bitstring payload contains a non-binary character='[%c]' at index=[%zu]",
+        BACNET_LOG_ERROR("Bitstring payload contains a non-binary character='[%c]' at index=[%zu]",
                          payload[wrong], wrong);
         return false;
     }
@@ -198,9 +196,8 @@ bool StringToBitstring(std::string_view text, bool* bits, std::uint32_t* count, 
 
 bool StringToDate(std::string_view text, std::uint8_t* year, std::uint8_t* month, std::uint8_t* day,
                   std::uint8_t* weekday) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetStackCommon::StringToDate";
     if (!CheckDateOrTimeText(text, {year, month, day, weekday}, "Parameters to store the data are null", " -()",
-                             kMethod)) {
+                             BACNET_LOG_SITE)) {
         return false;
     }
 
@@ -213,19 +210,19 @@ bool StringToDate(std::string_view text, std::uint8_t* year, std::uint8_t* month
         {')', "Date is missing the weekday closing parenthesis"},
     }};
     std::array<std::size_t, 5> at{};
-    if (!FindSeparators(text, kSeparators, at, kMethod)) {
+    if (!FindSeparators(text, kSeparators, at, BACNET_LOG_SITE)) {
         return false;
     }
     const auto [yearEnd, monthEnd, dayEnd, weekdayStart, weekdayEnd] = at;
     if (weekdayEnd != text.size() - 1) {
-        BACNET_LOG_ERROR(kMethod, "Date has trailing characters after the weekday");
+        BACNET_LOG_ERROR("Date has trailing characters after the weekday");
         return false;
     }
 
     const std::string_view yearField = text.substr(0, yearEnd);
     unsigned fullYear = 0;
     if (!ReadDigits(yearField, 3, 4, fullYear)) {
-        BACNET_LOG_ERROR(kMethod, "Year field is malformed");
+        BACNET_LOG_ERROR("Year field is malformed");
         return false;
     }
     if (fullYear == kUnspecified) {
@@ -233,21 +230,20 @@ bool StringToDate(std::string_view text, std::uint8_t* year, std::uint8_t* month
     } else if (yearField.size() == 4 && fullYear >= kFirstYear && fullYear <= kLastYear) {
         *year = static_cast<std::uint8_t>(fullYear - kFirstYear);
     } else {
-        BACNET_LOG_ERROR(kMethod, "Year is out of range");
+        BACNET_LOG_ERROR("Year is out of range");
         return false;
     }
     return ReadFields(
         {{Between(text, yearEnd + 1, monthEnd), 1, 12, month, "Month field is malformed or out of range"},
          {Between(text, monthEnd + 1, dayEnd), 1, 31, day, "Day field is malformed or out of range"},
          {Between(text, weekdayStart + 1, weekdayEnd), 1, 7, weekday, "Weekday field is malformed or out of range"}},
-        kMethod);
+        BACNET_LOG_SITE);
 }
 
 bool StringToTime(std::string_view text, std::uint8_t* hour, std::uint8_t* minute, std::uint8_t* second,
                   std::uint8_t* hundredths) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetStackCommon::StringToTime";
     if (!CheckDateOrTimeText(text, {hour, minute, second, hundredths}, "Parameters to store the time are null", ":.",
-                             kMethod)) {
+                             BACNET_LOG_SITE)) {
         return false;
     }
 
@@ -257,7 +253,7 @@ bool StringToTime(std::string_view text, std::uint8_t* hour, std::uint8_t* minut
         {'.', "Time is missing the second/hundredths separator"},
     }};
     std::array<std::size_t, 3> at{};
-    if (!FindSeparators(text, kSeparators, at, kMethod)) {
+    if (!FindSeparators(text, kSeparators, at, BACNET_LOG_SITE)) {
         return false;
     }
     const auto [hourEnd, minuteEnd, secondEnd] = at;
@@ -266,12 +262,12 @@ bool StringToTime(std::string_view text, std::uint8_t* hour, std::uint8_t* minut
          {Between(text, hourEnd + 1, minuteEnd), 0, 59, minute, "Minute field is malformed or out of range"},
          {Between(text, minuteEnd + 1, secondEnd), 0, 59, second, "Second field is malformed or out of range"},
          {text.substr(secondEnd + 1), 0, 99, hundredths, "Hundredths field is malformed or out of range"}},
-        kMethod);
+        BACNET_LOG_SITE);
 }
 
 bool OctstringToString(const std::uint8_t* octets, std::uint32_t length, std::string& text) {
     if (octets == nullptr || length == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackCommon::OctstringToString", "Octstring does not exist");
+        BACNET_LOG_ERROR("Octstring does not exist");
         return false;
     }
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -287,14 +283,13 @@ bool OctstringToString(const std::uint8_t* octets, std::uint32_t length, std::st
 }
 
 std::uint8_t ConvertUIntToByteArray(std::uint32_t value, std::uint8_t* octets, std::uint8_t capacity) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetStackCommon::ConvertUIntToByteArray";
     if (octets == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "buffer to store the byteArray does not exist");
+        BACNET_LOG_ERROR("buffer to store the byteArray does not exist");
         return 0;
     }
     const std::uint8_t needed = value <= 0xFFU ? 1 : value <= 0xFFFFU ? 2 : value <= 0xFFFFFFU ? 3 : 4;
     if (capacity < needed) {
-        BACNET_LOG_ERROR(kMethod, "not enough room to store byteArray");
+        BACNET_LOG_ERROR("not enough room to store byteArray");
         return 0;
     }
     for (std::uint8_t i = 0; i < needed; ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,8 @@ namespace ZyrBACnetStack {
 // refusal is one log line (except a character the date or time form does not
 // allow, which is refused silently) and a false or 0 result.
 namespace BACnetStackCommon {
+
+BACNET_LOG_NAMESPACE(BACnetStackCommon);
 
 // "x" and an even number of hexadecimal digits (either case), "x" alone for
 // no octets. Writes the octets to `octets` (room for `capacity`) and their

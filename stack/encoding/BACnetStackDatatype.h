@@ -11,9 +11,9 @@ namespace ZyrBACnetStack {
 // each number, are in BACnetStackDatatype.def.
 namespace BACnetStackDatatype {
 
-#define BACNET_PRIMITIVE_DATATYPE(number, name) inline constexpr std::uint8_t name = number;
-#define BACNET_FACTORY_DATATYPE(number, name) inline constexpr std::uint8_t name = number;
-#define BACNET_DATATYPE(number, name) inline constexpr std::uint8_t name = number;
+#define BACNET_PRIMITIVE_DATATYPE(identifier, number) inline constexpr std::uint8_t identifier = number;
+#define BACNET_FACTORY_DATATYPE(identifier, number) inline constexpr std::uint8_t identifier = number;
+#define BACNET_DATATYPE(identifier, number) inline constexpr std::uint8_t identifier = number;
 #include "stack/encoding/BACnetStackDatatype.def"
 #undef BACNET_PRIMITIVE_DATATYPE
 #undef BACNET_FACTORY_DATATYPE

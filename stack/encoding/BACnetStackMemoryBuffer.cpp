@@ -86,8 +86,7 @@ bool BACnetStackMemoryBuffer::Resize(std::uint16_t newCapacity) {
     }
     std::uint8_t* block = AllocateOctets(newCapacity);
     if (block == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackMemoryBuffer::Resize",
-                         "Out of memory when resizing a buffer to new length=[%u]", static_cast<unsigned>(newCapacity));
+        BACNET_LOG_ERROR("Out of memory when resizing a buffer to new length=[%u]", static_cast<unsigned>(newCapacity));
         return false;
     }
     const std::uint16_t kept = std::min(length_, newCapacity);
@@ -112,8 +111,7 @@ bool BACnetStackMemoryBuffer::Insert(const std::uint8_t* data, std::uint16_t len
     const std::size_t remaining = static_cast<std::size_t>(capacity_ - length_);
     if (length > remaining) {
         if (!allowGrow) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackMemoryBuffer::Insert",
-                             "Not enough space (%u remaining) in the buffer to insert %u bytes",
+            BACNET_LOG_ERROR("Not enough space (%u remaining) in the buffer to insert %u bytes",
                              static_cast<unsigned>(remaining), static_cast<unsigned>(length));
             return false;
         }
@@ -121,13 +119,12 @@ bool BACnetStackMemoryBuffer::Insert(const std::uint8_t* data, std::uint16_t len
         const std::size_t grown =
             std::min<std::size_t>(std::max<std::size_t>(capacity_ + capacity_ / 2U, needed), kMaxCapacity);
         if (grown < needed) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackMemoryBuffer::Insert",
-                             "Cannot grow buffer to %u bytes (exceeds uint16_t capacity)",
+            BACNET_LOG_ERROR("Cannot grow buffer to %u bytes (exceeds uint16_t capacity)",
                              static_cast<unsigned>(needed));
             return false;
         }
         if (!Resize(static_cast<std::uint16_t>(grown))) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackMemoryBuffer::Insert", "Failed to resize the buffer");
+            BACNET_LOG_ERROR("Failed to resize the buffer");
             return false;
         }
         if (fromOwnBlock) {
@@ -157,11 +154,11 @@ bool BACnetStackMemoryBuffer::TryEncodeInPlace(const BACnetObjectBase& value) {
 
 bool BACnetStackMemoryBuffer::Insert(const BACnetObjectBase* value, bool allowGrow) {
     if (value == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackMemoryBuffer::Insert", "Object does not exist");
+        BACNET_LOG_ERROR("Object does not exist");
         return false;
     }
     if (!value->IsValid()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackMemoryBuffer::Insert", "Object is not valid");
+        BACNET_LOG_ERROR("Object is not valid");
         return false;
     }
     if (TryEncodeInPlace(*value)) {
@@ -172,8 +169,7 @@ bool BACnetStackMemoryBuffer::Insert(const BACnetObjectBase* value, bool allowGr
     for (;;) {
         std::uint8_t* scratch = AllocateOctets(room);
         if (scratch == nullptr) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackMemoryBuffer::Insert",
-                             "Out of memory when creating temporary buffer");
+            BACNET_LOG_ERROR("Out of memory when creating temporary buffer");
             return false;
         }
         BACnetStackErrorContainer error;
@@ -194,7 +190,7 @@ bool BACnetStackMemoryBuffer::Insert(const BACnetObjectBase* value, bool allowGr
             room = NextEncodeRoom(room);
             continue;
         }
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackMemoryBuffer::Insert", "Failed to encode the object");
+        BACNET_LOG_ERROR("Failed to encode the object");
         return false;
     }
 }
@@ -202,8 +198,7 @@ bool BACnetStackMemoryBuffer::Insert(const BACnetObjectBase* value, bool allowGr
 bool BACnetStackMemoryBuffer::AdoptAndPrepend(const std::uint8_t* prefix, std::uint16_t prefixLength,
                                               BACnetStackMemoryBuffer& source) {
     if (prefix == nullptr && prefixLength > 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackMemoryBuffer::AdoptAndPrepend",
-                         "prefixBytes does not exist but prefixLength=[%u] is nonzero",
+        BACNET_LOG_ERROR("prefixBytes does not exist but prefixLength=[%u] is nonzero",
                          static_cast<unsigned>(prefixLength));
         return false;
     }
@@ -240,8 +235,7 @@ bool BACnetStackMemoryBuffer::AdoptAndPrepend(const std::uint8_t* prefix, std::u
     }
 
     if (total > kMaxCapacity) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackMemoryBuffer::AdoptAndPrepend",
-                         "Cannot adopt: prefixLength=[%u] + src length=[%u] exceeds uint16_t capacity",
+        BACNET_LOG_ERROR("Cannot adopt: prefixLength=[%u] + src length=[%u] exceeds uint16_t capacity",
                          static_cast<unsigned>(prefixLength), static_cast<unsigned>(source.length_));
         if (!self) {
             Release();
@@ -250,8 +244,7 @@ bool BACnetStackMemoryBuffer::AdoptAndPrepend(const std::uint8_t* prefix, std::u
     }
     BACnetStackMemoryBuffer merged;
     if (!merged.Resize(static_cast<std::uint16_t>(total))) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackMemoryBuffer::AdoptAndPrepend",
-                         "Failed to allocate a buffer to adopt src into (fallback path)");
+        BACNET_LOG_ERROR("Failed to allocate a buffer to adopt src into (fallback path)");
         if (!self) {
             Release();
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstdint>
 
 namespace ZyrBACnetStack {
@@ -14,6 +16,7 @@ class BACnetObjectBase;
 // Blocks are allocated without throwing: a failed allocation is a log line
 // and a false result, and the buffer stays usable with its old content.
 class BACnetStackMemoryBuffer {
+    BACNET_LOG_CLASS(BACnetStackMemoryBuffer)
 public:
     static constexpr std::uint16_t kMaxCapacity = 0xFFFF;
 

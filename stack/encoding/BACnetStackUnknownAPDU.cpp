@@ -10,10 +10,24 @@
 
 namespace ZyrBACnetStack {
 
+namespace {
+
+// Whether two held tags are written the same: both absent, or the same
+// number, class and form (the content length is compared on its own).
+bool SameTag(const BACnetTag& a, const BACnetTag& b) {
+    if (!a.IsValid() || !b.IsValid()) {
+        return a.IsValid() == b.IsValid();
+    }
+    return a.GetTagNumber() == b.GetTagNumber() && a.GetClass() == b.GetClass() &&
+           a.IsClosingTag() == b.IsClosingTag();
+}
+
+}  // namespace
+
 std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                              BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "Invalid parameters");
+        BACNET_LOG_ERROR("Invalid parameters");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -21,17 +35,17 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
     BACnetTag tag;
     const std::uint16_t header = tag.Decode(buffer, length, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "Error decoding tag");
+        BACNET_LOG_ERROR("Error decoding tag");
         return 0;
     }
     if (tag.IsClosingTag()) {
+        tag_ = tag;
         SetValid(true);
         return header;
     }
     if (tag.IsOpeningTag()) {
         // Its 6 is no length: taking six octets would cut into the constructed value.
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode",
-                         "Opening tag [%u] starts a constructed value, not a single item",
+        BACNET_LOG_ERROR("Opening tag [%u] starts a constructed value, not a single item",
                          static_cast<unsigned>(tag.GetTagNumber()));
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         SetValid(false);
@@ -41,11 +55,11 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
     const std::uint32_t content = tag.GetLengthValueType();
     const std::uint32_t remaining = static_cast<std::uint32_t>(length - header);
     if (content > remaining) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "not enough bytes");
+        BACNET_LOG_ERROR("not enough bytes");
         return 0;
     }
     if (!SetBuffer(buffer + header, content)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Decode", "failed to set the buffer");
+        BACNET_LOG_ERROR("failed to set the buffer");
         return 0;
     }
     tag_ = tag;
@@ -53,12 +67,32 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
     return static_cast<std::uint16_t>(header + content);
 }
 
-std::uint16_t BACnetStackUnknownAPDU::Encode(std::uint8_t* /*buffer*/, std::uint16_t /*capacity*/,
+std::uint16_t BACnetStackUnknownAPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                              BACnetStackErrorContainer* errorContainer) const {
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::Encode",
-                     "PANIC - attempted to Encode an UnknownAPDU object");
-    RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
-    return 0;
+    if (!tag_.IsValid()) {
+        BACNET_LOG_ERROR("PANIC - attempted to Encode an UnknownAPDU object");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid UnknownAPDU object")) {
+        return 0;
+    }
+    const std::uint32_t needed = std::uint32_t{tag_.GetEncodedLength()} + length_;
+    if (needed > capacity) {
+        BACNET_LOG_ERROR("Out of buffer space, segmentation not supported");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
+        return 0;
+    }
+    const std::uint16_t header = tag_.Encode(buffer, capacity, errorContainer);
+    if (header == 0) {
+        BACNET_LOG_ERROR("Failed to encode the tag");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    if (length_ > 0) {
+        std::memcpy(buffer + header, content_.data(), length_);
+    }
+    return static_cast<std::uint16_t>(needed);
 }
 
 BACnetObjectBase* BACnetStackUnknownAPDU::Clone() const {
@@ -66,6 +100,7 @@ BACnetObjectBase* BACnetStackUnknownAPDU::Clone() const {
     if (clone != nullptr) {
         clone->content_.assign(GetBuffer(), GetBuffer() + length_);
         clone->length_ = length_;
+        clone->tag_ = tag_;
         clone->SetValid(true);
     }
     return clone;
@@ -76,7 +111,8 @@ std::uint8_t BACnetStackUnknownAPDU::GetDatatype() const {
 }
 
 std::uint16_t BACnetStackUnknownAPDU::GetEncodedLength() const {
-    return static_cast<std::uint16_t>(length_);
+    const std::uint32_t header = tag_.IsValid() ? tag_.GetEncodedLength() : 0;
+    return static_cast<std::uint16_t>(header + length_);
 }
 
 void BACnetStackUnknownAPDU::Reset() {
@@ -92,17 +128,17 @@ bool BACnetStackUnknownAPDU::IsEqual(const BACnetObjectBase* other) const {
         return false;
     }
     const auto* unknown = dynamic_cast<const BACnetStackUnknownAPDU*>(other);
-    return unknown != nullptr && unknown->length_ == length_ &&
+    return unknown != nullptr && unknown->length_ == length_ && SameTag(unknown->tag_, tag_) &&
            std::memcmp(unknown->GetBuffer(), GetBuffer(), length_) == 0;
 }
 
 bool BACnetStackUnknownAPDU::SetBuffer(const std::uint8_t* octets, std::uint32_t length) {
     if (octets == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::SetBuffer", "invalid buffer");
+        BACNET_LOG_ERROR("invalid buffer");
         return false;
     }
     if (length > kMaxContentLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackUnknownAPDU::SetBuffer", "buffer overflow");
+        BACNET_LOG_ERROR("buffer overflow");
         return false;
     }
     if (length > content_.size()) {

@@ -20,8 +20,7 @@ BACnetTag::BACnetTag(std::uint8_t tagNumber, TagClass tagClass, std::uint32_t le
 
 bool BACnetTag::Set(std::uint8_t tagNumber, TagClass tagClass, std::uint32_t lengthValueType) {
     if (tagNumber == kReservedTagNumber) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTag::Set",
-                         "tagNumber 255 is reserved by ASHRAE (cl. 20.2.1.2) and cannot be set");
+        BACNET_LOG_ERROR("tagNumber 255 is reserved by ASHRAE (cl. 20.2.1.2) and cannot be set");
         return false;
     }
     tagNumber_ = tagNumber;
@@ -33,8 +32,7 @@ bool BACnetTag::Set(std::uint8_t tagNumber, TagClass tagClass, std::uint32_t len
 
 bool BACnetTag::SetTagNumber(std::uint8_t tagNumber) {
     if (tagNumber == kReservedTagNumber) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTag::SetTagNumber",
-                         "tagNumber 255 is reserved by ASHRAE (cl. 20.2.1.2) and cannot be set");
+        BACNET_LOG_ERROR("tagNumber 255 is reserved by ASHRAE (cl. 20.2.1.2) and cannot be set");
         return false;
     }
     tagNumber_ = tagNumber;
@@ -87,8 +85,7 @@ std::uint16_t BACnetTag::Decode(const std::uint8_t* buffer, std::uint16_t length
             return 0;
         }
         if (buffer[1] == kReservedTagNumber) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTag::Decode",
-                             "tagNumber octet is 255, which is reserved by ASHRAE (cl. 20.2.1.2)");
+            BACNET_LOG_ERROR("tagNumber octet is 255, which is reserved by ASHRAE (cl. 20.2.1.2)");
             return 0;
         }
         tagNumber = buffer[1];
@@ -134,14 +131,12 @@ std::uint16_t BACnetTag::Encode(std::uint8_t* buffer, std::uint16_t capacity,
     }
     const std::uint16_t required = GetEncodedLength();
     if (capacity < required) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTag::Encode",
-                         "Insufficient buffer capacity to encode the tag: required=[%u] available=[%u]",
+        BACNET_LOG_ERROR("Insufficient buffer capacity to encode the tag: required=[%u] available=[%u]",
                          static_cast<unsigned>(required), static_cast<unsigned>(capacity));
         return 0;
     }
     if (tagNumber_ == kReservedTagNumber) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetTag::Encode",
-                         "tagNumber 255 is reserved by ASHRAE (cl. 20.2.1.2) and cannot be encoded");
+        BACNET_LOG_ERROR("tagNumber 255 is reserved by ASHRAE (cl. 20.2.1.2) and cannot be encoded");
         return 0;
     }
 
@@ -179,35 +174,35 @@ std::uint16_t BACnetTag::DecodeAndCheckOpeningTag(const std::uint8_t* buffer, st
                                                   BACnetStackErrorContainer* errorContainer,
                                                   std::uint8_t tagNumber) {
     return DecodeAndCheckBracket(buffer, length, errorContainer, tagNumber, kOpeningTagValue,
-                                 "ZyrBACnetStack::BACnetTag::DecodeAndCheckOpeningTag");
+                                 BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetTag::DecodeAndCheckClosingTag(const std::uint8_t* buffer, std::uint16_t length,
                                                   BACnetStackErrorContainer* errorContainer,
                                                   std::uint8_t tagNumber) {
     return DecodeAndCheckBracket(buffer, length, errorContainer, tagNumber, kClosingTagValue,
-                                 "ZyrBACnetStack::BACnetTag::DecodeAndCheckClosingTag");
+                                 BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetTag::DecodeAndCheckBracket(const std::uint8_t* buffer, std::uint16_t length,
                                                BACnetStackErrorContainer* errorContainer, std::uint8_t tagNumber,
-                                               std::uint32_t bracket, const char* method) {
+                                               std::uint32_t bracket, BACnetLogSite site) {
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(method, "Invalid parameters ");
+        BACNET_LOG_ERROR_AT(site, "Invalid parameters ");
         SetValid(false);
         return 0;
     }
     const std::uint16_t octets = Decode(buffer, length, errorContainer);
     if (octets == 0) {
-        BACNET_LOG_ERROR(method, "Error Decoding tag ");
+        BACNET_LOG_ERROR_AT(site, "Error Decoding tag ");
         SetValid(false);
         return 0;
     }
     if (!IsBracket(bracket) || tagNumber_ != tagNumber) {
-        BACNET_LOG_ERROR(method,
-                         bracket == kOpeningTagValue ? "Not an opening tag with the correct tag number=[%u]"
-                                                     : "Not a closing tag with the correct tag number=[%u]",
-                         static_cast<unsigned>(tagNumber));
+        BACNET_LOG_ERROR_AT(site,
+                            bracket == kOpeningTagValue ? "Not an opening tag with the correct tag number=[%u]"
+                                                        : "Not a closing tag with the correct tag number=[%u]",
+                            static_cast<unsigned>(tagNumber));
         SetValid(false);
         return 0;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstdint>
 
 namespace ZyrBACnetStack {
@@ -16,6 +18,7 @@ class BACnetStackErrorContainer;
 // failure by its result (and, where that helps, a log line) and leaves the
 // reason to the value class that called it.
 class BACnetTag {
+    BACNET_LOG_CLASS(BACnetTag)
 public:
     enum TagClass : std::uint8_t { kApplication = 0, kContextSpecific = 1 };
 
@@ -79,7 +82,7 @@ private:
     }
     std::uint16_t DecodeAndCheckBracket(const std::uint8_t* buffer, std::uint16_t length,
                                         BACnetStackErrorContainer* errorContainer, std::uint8_t tagNumber,
-                                        std::uint32_t bracket, const char* method);
+                                        std::uint32_t bracket, BACnetLogSite site);
     bool IsBracket(std::uint32_t value) const {
         return IsContextSpecific() && !IsExtendedLength() && lengthValueType_ == value;
     }

@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetTag.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -37,12 +38,12 @@ inline std::uint32_t OctetsAfter(std::uint16_t length, std::uint32_t used) {
 // Reads the tag in front of the content into `tag`: an application tag must
 // carry `applicationTagNumber`, a context tag may carry any number (the caller
 // checks it through DecodeWithContext). A tag that cannot be read logs
-// `unreadableText` under `method`, a wrong application tag "Invalid
+// `unreadableText` at `site`, a wrong application tag "Invalid
 // application tag"; both record reject reason 4 (invalid-tag) and give 0.
 // Otherwise the result is the tag's octets.
 std::uint16_t DecodeContentTag(const std::uint8_t* buffer, std::uint16_t length,
                                BACnetStackErrorContainer* errorContainer, std::uint8_t applicationTagNumber,
-                               const char* method, const char* unreadableText, BACnetTag& tag);
+                               BACnetLogSite site, const char* unreadableText, BACnetTag& tag);
 
 // `other` as a `T` when it exists and has the datatype of `self`, else null.
 template <typename T>

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <string>
 
 namespace ZyrBACnetStack {
 
@@ -17,10 +16,12 @@ const char* LevelText(std::uint8_t level) {
     }
 }
 
+const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
+
 }  // namespace
 
-void DebugMessage(std::uint8_t level, const char* function, const char* file, std::int32_t line,
-                  const char* format, ...) {
+void DebugMessage(std::uint8_t level, BACnetLogSite site, const char* file, std::int32_t line, const char* format,
+                  ...) {
     constexpr std::size_t kMessageBuffer = 256;
     char message[kMessageBuffer];
     const char* text = message;
@@ -36,19 +37,9 @@ void DebugMessage(std::uint8_t level, const char* function, const char* file, st
         text = "<debug message formatting failed>";
     }
 
-    std::string out;
-    out.reserve(64 + kMessageBuffer);
-    out += "::";
-    out += function != nullptr ? function : "";
-    out += "() in file: ";
-    out += file != nullptr ? file : "";
-    out += '(';
-    out += std::to_string(line);
-    out += ") - ";
-    out += LevelText(level);
-    out += text;  // vsnprintf has already cut the message to 255 characters
-    out += '\n';
-    std::printf("%s", out.c_str());
+    // vsnprintf has already cut the message to 255 characters.
+    std::printf("::%s::%s() in file: %s(%d) - %s%s\n", OrEmpty(site.scope), OrEmpty(site.method), OrEmpty(file),
+                static_cast<int>(line), LevelText(level), text);
 }
 
 }  // namespace ZyrBACnetStack

@@ -11,19 +11,54 @@ enum : std::uint8_t {
     kDebugLevelDebug = 2,
 };
 
+// Where a log line comes from: the qualified name of the class (or
+// namespace) and the name of the method. Both are string constants.
+struct BACnetLogSite {
+    const char* scope;
+    const char* method;
+};
+
 // Writes one diagnostic line to standard output:
-//   ::<function>() in file: <file>(<line>) - <level text><message>\n
+//   ::<scope>::<method>() in file: <file>(<line>) - <level text><message>\n
 // The message is cut to 255 characters. Never fails towards the caller.
-// `function` is the qualified name of the caller written out by hand
-// ("ZyrBACnetStack::BACnetTag::Decode"), so the line reads the same whatever
-// the compiler.
-void DebugMessage(std::uint8_t level, const char* function, const char* file, std::int32_t line,
-                  const char* format, ...) __attribute__((format(printf, 5, 6)));
+void DebugMessage(std::uint8_t level, BACnetLogSite site, const char* file, std::int32_t line, const char* format,
+                  ...) __attribute__((format(printf, 5, 6)));
+
+// The scope of the log lines of the free functions of the namespace.
+inline constexpr char kLogScope[] = "ZyrBACnetStack";
 
 }  // namespace ZyrBACnetStack
 
-// Convenience forms that fill in the caller's file and line.
-#define BACNET_LOG_ERROR(function, ...) \
-    ::ZyrBACnetStack::DebugMessage(::ZyrBACnetStack::kDebugLevelError, function, __FILE__, __LINE__, __VA_ARGS__)
-#define BACNET_LOG_FYI(function, ...) \
-    ::ZyrBACnetStack::DebugMessage(::ZyrBACnetStack::kDebugLevelFyi, function, __FILE__, __LINE__, __VA_ARGS__)
+// The scope of the log lines of a class's methods: "ZyrBACnetStack::<Class>".
+// Written first in the class body; it leaves the access private. Every class
+// whose methods log declares its own: the base's is private, so a derived
+// class that logs without one does not compile.
+#define BACNET_LOG_CLASS(Class) \
+private:                        \
+    static constexpr char kLogScope[] = "ZyrBACnetStack::" #Class;
+
+// The scope of the log lines of the free functions of a nested namespace
+// "ZyrBACnetStack::<Namespace>", written inside that namespace.
+#define BACNET_LOG_NAMESPACE(Namespace) inline constexpr char kLogScope[] = "ZyrBACnetStack::" #Namespace
+
+// The site of the calling method, under the class (or namespace) it is in;
+// for a helper that logs on behalf of its caller.
+#define BACNET_LOG_SITE (::ZyrBACnetStack::BACnetLogSite{kLogScope, __func__})
+// The site of another method of the calling class, named by hand. An
+// operator names itself so too, so that its name reads the same whatever
+// the compiler's __func__ for it.
+#define BACNET_LOG_SITE_IN(method) (::ZyrBACnetStack::BACnetLogSite{kLogScope, method})
+// The calling method under another scope: for a base or a member that logs
+// under the name of the class it works for.
+#define BACNET_LOG_SITE_OF(scope) (::ZyrBACnetStack::BACnetLogSite{scope, __func__})
+
+// Log lines of the calling method, of another method of its class (named by
+// hand) and of a given site; they fill in the caller's file and line.
+#define BACNET_LOG_ERROR(...) BACNET_LOG_ERROR_AT(BACNET_LOG_SITE, __VA_ARGS__)
+#define BACNET_LOG_FYI(...) BACNET_LOG_FYI_AT(BACNET_LOG_SITE, __VA_ARGS__)
+#define BACNET_LOG_ERROR_IN(method, ...) BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_IN(method), __VA_ARGS__)
+#define BACNET_LOG_FYI_IN(method, ...) BACNET_LOG_FYI_AT(BACNET_LOG_SITE_IN(method), __VA_ARGS__)
+#define BACNET_LOG_ERROR_AT(site, ...) \
+    ::ZyrBACnetStack::DebugMessage(::ZyrBACnetStack::kDebugLevelError, site, __FILE__, __LINE__, __VA_ARGS__)
+#define BACNET_LOG_FYI_AT(site, ...) \
+    ::ZyrBACnetStack::DebugMessage(::ZyrBACnetStack::kDebugLevelFyi, site, __FILE__, __LINE__, __VA_ARGS__)

@@ -8,6 +8,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetAccessControlEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // An event at an access point: 0 to 16 events, 128 to 164 refusals of access.
 BACNET_DECLARE_ENUMERATION(BACnetAccessEvent);
 

@@ -8,6 +8,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetAuthenticationEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The progress of an authentication at an access point (Authentication_Status).
 BACNET_DECLARE_ENUMERATION(BACnetAuthenticationStatus);
 

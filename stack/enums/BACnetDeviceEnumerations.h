@@ -8,6 +8,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetDeviceEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The value of a binary object (Present_Value, Alarm_Value and the rest).
 BACNET_DECLARE_ENUMERATION(BACnetBinaryPV);
 

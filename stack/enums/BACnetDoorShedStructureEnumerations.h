@@ -8,6 +8,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetDoorShedStructureEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The commanded value of an Access Door (Present_Value, Relinquish_Default).
 // Holds only 0 to 3: larger values are refused.
 BACNET_DECLARE_BOUNDED_ENUMERATION(BACnetDoorValue, 4, "doorValue");

@@ -8,9 +8,27 @@
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
+
+// The named values of an enumeration class, one constant for each row of the
+// class's .def table, named by the row's identifier:
+// BACnetObjectType::kDevice, BACnetErrorCode::kUnknownObject. The family
+// header generates the specialisation for each of its classes from the
+// family's table (see BACnetEnumerationConstants.h) before it declares the
+// classes; each class inherits its constants through BACnetEnumeration.
+//
+// A row of a family's table is BACNET_ENUM_VALUE(identifier, value, name): the
+// identifier is "k" and the name in CamelCase (a hyphen starts a new word),
+// the value is the number on the wire, the name is the standard's text that
+// the class renders. A BACNET_ENUM_WITHDRAWN row has the same columns for a
+// value the standard has withdrawn: it has a constant, but the class renders
+// it as an unknown value. Each table stands between
+// BACNET_ENUMERATION_BEGIN(Class) and BACNET_ENUMERATION_END(Class).
+template <class Enumeration>
+struct BACnetEnumerationConstants;
 
 // Base of every enumeration class: an enumerated primitive that renders its
 // value through the class's own value-name map and type name. It adds no
@@ -18,16 +36,14 @@ namespace ZyrBACnetStack {
 // primitive's. `Derived` supplies `kTypeName` and `ValueNames()` through
 // BACNET_ENUMERATION_MEMBERS.
 template <class Derived>
-class BACnetEnumeration : public BACnetPrimitiveENUM {
+class BACnetEnumeration : public BACnetCloneable<Derived, BACnetPrimitiveENUM>,
+                          public BACnetEnumerationConstants<Derived> {
 public:
     using Inherited = BACnetEnumeration;
 
     BACnetEnumeration() = default;
-    explicit BACnetEnumeration(std::uint32_t value) : BACnetPrimitiveENUM(value) {}
+    explicit BACnetEnumeration(std::uint32_t value) : BACnetCloneable<Derived, BACnetPrimitiveENUM>(value) {}
 
-    BACnetObjectBase* Clone() const override {
-        return new (std::nothrow) Derived(static_cast<const Derived&>(*this));
-    }
     const BACnetValueNameMap& GetValueNames() const override { return Derived::ValueNames(); }
     std::string GetName() const override { return std::string(Derived::kTypeName); }
 };
@@ -35,7 +51,7 @@ public:
 // An enumeration that holds only the values below `kLimit`. `SetValue` refuses
 // any other value and leaves the object as it was; `Decode` rejects it (reason
 // other) and leaves the object reset. `Derived` supplies `kDomainName` (the
-// name in the log line) and the qualified names of its two methods.
+// name in the log line) and its log scope; the lines are logged under it.
 template <class Derived, std::uint32_t kLimit>
 class BACnetBoundedEnumeration : public BACnetEnumeration<Derived> {
 public:
@@ -46,8 +62,8 @@ public:
         if (value < kLimit) {
             return BACnetPrimitiveENUM::SetValue(value);
         }
-        BACNET_LOG_ERROR(Derived::kSetValueMethod, "%s is out of the defined ENUMERATED domain: %u",
-                         Derived::kDomainName, value);
+        BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_OF(Derived::kLogScope), "%s is out of the defined ENUMERATED domain: %u",
+                            Derived::kDomainName, value);
         return false;
     }
 
@@ -63,8 +79,8 @@ public:
         if (value < kLimit) {
             return used;
         }
-        BACNET_LOG_ERROR(Derived::kDecodeMethod, "%s is out of the defined ENUMERATED domain: %u",
-                         Derived::kDomainName, value);
+        BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_OF(Derived::kLogScope), "%s is out of the defined ENUMERATED domain: %u",
+                            Derived::kDomainName, value);
         this->Reset();
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
@@ -99,10 +115,10 @@ public:                                                                         
 
 // Declares an enumeration class that holds only the values below `limit`;
 // `domainName` names the value in the refusal's log line.
-#define BACNET_DECLARE_BOUNDED_ENUMERATION(Class, limit, domainName)                      \
-    class Class final : public BACnetBoundedEnumeration<Class, limit> {                   \
-        BACNET_ENUMERATION_MEMBERS(Class)                                                 \
-        static constexpr const char* kDomainName = domainName;                            \
-        static constexpr const char* kSetValueMethod = "ZyrBACnetStack::" #Class "::SetValue"; \
-        static constexpr const char* kDecodeMethod = "ZyrBACnetStack::" #Class "::Decode";     \
+#define BACNET_DECLARE_BOUNDED_ENUMERATION(Class, limit, domainName)                     \
+    class Class final : public BACnetBoundedEnumeration<Class, limit> {                  \
+        BACNET_LOG_CLASS(Class)                                                          \
+        friend class BACnetBoundedEnumeration<Class, limit>;                             \
+        BACNET_ENUMERATION_MEMBERS(Class)                                                \
+        static constexpr const char* kDomainName = domainName;                           \
     }

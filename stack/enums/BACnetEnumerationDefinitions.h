@@ -38,7 +38,10 @@ inline BACnetValueNameMap BuildNameMap(BACnetValueNameMap& (*build)(BACnetValueN
 
 }  // namespace ZyrBACnetStack
 
-#define BACNET_ENUM_NAME(value, name) {value, name},
+// A row of a table: its value and name enter the map; a withdrawn value has
+// no name in it.
+#define BACNET_ENUM_VALUE(identifier, value, name) {value, name},
+#define BACNET_ENUM_WITHDRAWN(identifier, value, name)
 
 #define BACNET_ENUMERATION_BEGIN(Class) \
     namespace {                         \
@@ -57,9 +60,11 @@ inline BACnetValueNameMap BuildNameMap(BACnetValueNameMap& (*build)(BACnetValueN
     }
 
 // A free name map `Name`: `Name(map)` fills a map, `Name()` is the shared one.
-#define BACNET_NAME_MAP_BEGIN(Name) BACNET_ENUMERATION_BEGIN(Name)
+// Its constants, in the namespace `Constants`, come from
+// stack/encoding/BACnetNameMapConstants.h.
+#define BACNET_NAME_MAP_BEGIN(Constants, Name) BACNET_ENUMERATION_BEGIN(Name)
 
-#define BACNET_NAME_MAP_END(Name)                                                         \
+#define BACNET_NAME_MAP_END(Constants, Name)                                              \
     };                                                                                    \
     [[maybe_unused]] const BACnetValueNameMap& k##Name##NamesAtStartUp = Name();           \
     }                                                                                     \

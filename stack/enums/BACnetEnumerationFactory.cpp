@@ -27,11 +27,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint32_t kPropertyList = 371;
-constexpr std::uint16_t kHighestObjectType = 64;     // colorTemperature
-constexpr std::uint16_t kNetworkSecurity = 38;
-constexpr std::uint16_t kAuditLog = 61;
-constexpr std::uint16_t kAuditReporter = 62;
+constexpr std::uint16_t kHighestObjectType = BACnetObjectType::kColorTemperature;
 
 // A set of the object types 0 to 64.
 class ObjectTypeSet {
@@ -56,8 +52,8 @@ public:
 
     // Whether the factory knows the object type at all.
     static constexpr bool IsKnown(std::uint16_t type) {
-        return type <= kHighestObjectType && type != kNetworkSecurity && type != kAuditLog &&
-               type != kAuditReporter;
+        return type <= kHighestObjectType && type != BACnetObjectType::kNetworkSecurity &&
+               type != BACnetObjectType::kAuditLog && type != BACnetObjectType::kAuditReporter;
     }
 
     constexpr bool Contains(std::uint16_t type) const {
@@ -87,11 +83,16 @@ struct FactoryRow {
 #define BACNET_OBJECT_TYPES(...) ObjectTypeSet{__VA_ARGS__}
 #define BACNET_ALL_OBJECT_TYPES ObjectTypeSet::AllExcept({})
 #define BACNET_ALL_OBJECT_TYPES_EXCEPT(...) ObjectTypeSet::AllExcept({__VA_ARGS__})
-#define BACNET_FACTORY_ROW(property, Class, types) FactoryRow{property, types, &Create<Class>},
+#define BACNET_FACTORY_ROW(property, Class, types) \
+    FactoryRow{BACnetPropertyIdentifier::property, types, &Create<Class>},
 
-constexpr FactoryRow kRows[] = {
+// The rows, where the identifiers of the object types resolve.
+struct FactoryTable : BACnetEnumerationConstants<BACnetObjectType> {
+    static constexpr FactoryRow kRows[] = {
 #include "stack/enums/BACnetEnumerationFactory.def"
+    };
 };
+constexpr const auto& kRows = FactoryTable::kRows;
 
 #undef BACNET_FACTORY_ROW
 #undef BACNET_ALL_OBJECT_TYPES_EXCEPT
@@ -106,12 +107,11 @@ static_assert(std::is_sorted(std::begin(kRows), std::end(kRows),
 }  // namespace
 
 BACnetPrimitiveENUM* BACnetPrimitiveENUM::EnumerationFactory(std::uint16_t objectType, std::uint32_t propertyIdentifier) {
-    if (propertyIdentifier == kPropertyList) {
+    if (propertyIdentifier == BACnetPropertyIdentifier::kPropertyList) {
         return new (std::nothrow) BACnetPropertyIdentifier();
     }
     if (!ObjectTypeSet::IsKnown(objectType)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveENUM::EnumerationFactory",
-                         "Unknown objectType=[%u] for enumerated values", static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR("Unknown objectType=[%u] for enumerated values", static_cast<unsigned>(objectType));
         return nullptr;
     }
     const FactoryRow* row = std::lower_bound(std::begin(kRows), std::end(kRows), propertyIdentifier,
@@ -123,8 +123,7 @@ BACnetPrimitiveENUM* BACnetPrimitiveENUM::EnumerationFactory(std::uint16_t objec
             return row->create();
         }
     }
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetPrimitiveENUM::EnumerationFactory",
-                     "PropertyIdentifier=[%u] is not an enumeration for objectType=[%u]", propertyIdentifier,
+    BACNET_LOG_ERROR("PropertyIdentifier=[%u] is not an enumeration for objectType=[%u]", propertyIdentifier,
                      static_cast<unsigned>(objectType));
     return nullptr;
 }

@@ -5,5 +5,6 @@
 namespace ZyrBACnetStack {
 
 #include "stack/enums/BACnetErrorEnumerations.def"
+#include "stack/encoding/BACnetStackReasonCodes.def"
 
 }  // namespace ZyrBACnetStack

@@ -10,13 +10,18 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetErrorEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The error class of an Error-PDU.
 BACNET_DECLARE_ENUMERATION(BACnetErrorClass);
 
 // The error code of an Error-PDU.
 BACNET_DECLARE_ENUMERATION(BACnetErrorCode);
 
-// Names of the reject reasons (BACnetRejectReason): the shared map, and its builder.
+// Names of the reject reasons (BACnetRejectReason): the shared map, and its
+// builder. The table, and the constants of BACnetRejectReasonCode, come from
+// stack/encoding/BACnetStackReasonCodes.def, as do those of the abort reasons.
 const BACnetValueNameMap& RejectReasonNames();
 BACnetValueNameMap& RejectReasonNames(BACnetValueNameMap& map);
 

@@ -8,6 +8,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetEventEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The event state of an object (Event_State).
 BACNET_DECLARE_ENUMERATION(BACnetEventState);
 

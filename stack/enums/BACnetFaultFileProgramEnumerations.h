@@ -8,6 +8,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetFaultFileProgramEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The kind of fault algorithm (Fault_Type).
 BACNET_DECLARE_ENUMERATION(BACnetFaultType);
 

@@ -8,6 +8,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetLifeSafetyEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The state of a life-safety point or zone.
 BACNET_DECLARE_ENUMERATION(BACnetLifeSafetyState);
 

@@ -8,6 +8,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetLiftEscalatorEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The operating mode of a lift group (Group_Mode).
 BACNET_DECLARE_ENUMERATION(BACnetLiftGroupMode);
 

@@ -8,6 +8,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetLightingColorTimerEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The operation of a lighting command.
 BACNET_DECLARE_ENUMERATION(BACnetLightingOperation);
 

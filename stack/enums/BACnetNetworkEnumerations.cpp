@@ -7,12 +7,10 @@ namespace ZyrBACnetStack {
 #include "stack/enums/BACnetNetworkEnumerations.def"
 
 bool BACnetProtocolLevel::IsEnumValid(std::uint8_t protocolLevel) {
-    constexpr std::uint8_t kHighestProtocolLevel = 3;  // nonBacnetApplication
-    if (protocolLevel <= kHighestProtocolLevel) {
+    if (protocolLevel <= kNonBacnetApplication) {
         return true;
     }
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetProtocolLevel::IsEnumValid", "invalid enum value for protocol level =[%u]",
-                     static_cast<unsigned>(protocolLevel));
+    BACNET_LOG_ERROR("invalid enum value for protocol level =[%u]", static_cast<unsigned>(protocolLevel));
     return false;
 }
 

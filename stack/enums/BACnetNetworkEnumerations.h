@@ -7,12 +7,17 @@
 
 #include <cstdint>
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEnumeration.h"
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetNetworkEnumerations.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The protocol level of a Network Port (Protocol_Level).
 class BACnetProtocolLevel final : public BACnetEnumeration<BACnetProtocolLevel> {
+    BACNET_LOG_CLASS(BACnetProtocolLevel)
     BACNET_ENUMERATION_MEMBERS(BACnetProtocolLevel)
 
     // Whether a protocol level given to the stack's function interface is one

@@ -6,6 +6,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetObjectType.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The type of an object (Object_Type, object identifiers, object selectors):
 // BACnetObjectType of ANSI/ASHRAE 135 clause 21. Names the standard types 0 to
 // 64 but 38; every other value is held and encoded all the same.

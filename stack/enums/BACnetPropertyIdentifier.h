@@ -6,6 +6,9 @@
 
 namespace ZyrBACnetStack {
 
+#define BACNET_ENUMERATION_TABLE "stack/enums/BACnetPropertyIdentifier.def"
+#include "stack/enums/BACnetEnumerationConstants.h"
+
 // The number of a property: BACnetPropertyIdentifier of ANSI/ASHRAE 135 clause
 // 21. Names the standard identifiers of 0 to 511 and 4194304 to 4194349; every
 // other value is held and encoded all the same.

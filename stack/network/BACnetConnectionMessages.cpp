@@ -15,7 +15,7 @@ constexpr const char* kInvalidBuffer = "invalid buffer, cannot encode";
 
 std::uint16_t BACnetEstablishConnectionToNetwork::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                          BACnetStackErrorContainer* errorContainer) {
-    if (!CheckBodyLength(buffer, length, 3, "ZyrBACnetStack::BACnetEstablishConnectionToNetwork::Decode",
+    if (!CheckBodyLength(buffer, length, 3, BACNET_LOG_SITE,
                          "buffer is null", "buffer is empty",
                          "buffer must contain a uint16_t DNET and a uint8_t termination time", errorContainer)) {
         return 0;
@@ -27,7 +27,7 @@ std::uint16_t BACnetEstablishConnectionToNetwork::Decode(const std::uint8_t* buf
 
 std::uint16_t BACnetEstablishConnectionToNetwork::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                          BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeRoom(buffer, capacity, 3, "ZyrBACnetStack::BACnetEstablishConnectionToNetwork::Encode",
+    if (!CheckEncodeRoom(buffer, capacity, 3, BACNET_LOG_SITE,
                          kInvalidBuffer, "not enough space to encode EstablishConnectionToNetwork", errorContainer)) {
         return 0;
     }
@@ -41,10 +41,6 @@ void BACnetEstablishConnectionToNetwork::Reset() {
     terminationTime_ = 0;
 }
 
-BACnetNetworkLayerProtocolMessage* BACnetEstablishConnectionToNetwork::Clone() const {
-    return new (std::nothrow) BACnetEstablishConnectionToNetwork(*this);
-}
-
 bool BACnetEstablishConnectionToNetwork::GetAttributes(RenderableAttributes& attributes) const {
     attributes["dnet"] = UIntToString(dnet_);
     attributes["terminationTime"] = UIntToString(terminationTime_);
@@ -53,7 +49,7 @@ bool BACnetEstablishConnectionToNetwork::GetAttributes(RenderableAttributes& att
 
 std::uint16_t BACnetDisconnectConnectionToNetwork::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                           BACnetStackErrorContainer* errorContainer) {
-    if (!CheckBodyLength(buffer, length, 2, "ZyrBACnetStack::BACnetDisconnectConnectionToNetwork::Decode",
+    if (!CheckBodyLength(buffer, length, 2, BACNET_LOG_SITE,
                          "buffer is null", "buffer is empty", "buffer must contain exactly a uint16_t DNET",
                          errorContainer)) {
         return 0;
@@ -64,16 +60,12 @@ std::uint16_t BACnetDisconnectConnectionToNetwork::Decode(const std::uint8_t* bu
 
 std::uint16_t BACnetDisconnectConnectionToNetwork::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                           BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeRoom(buffer, capacity, 2, "ZyrBACnetStack::BACnetDisconnectConnectionToNetwork::Encode",
+    if (!CheckEncodeRoom(buffer, capacity, 2, BACNET_LOG_SITE,
                          kInvalidBuffer, "not enough space to encode DisconnectConnectionToNetwork", errorContainer)) {
         return 0;
     }
     WriteNetworkU16(buffer, dnet_);
     return 2;
-}
-
-BACnetNetworkLayerProtocolMessage* BACnetDisconnectConnectionToNetwork::Clone() const {
-    return new (std::nothrow) BACnetDisconnectConnectionToNetwork(*this);
 }
 
 bool BACnetDisconnectConnectionToNetwork::GetAttributes(RenderableAttributes& attributes) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 
 #include <cstdint>
@@ -9,15 +11,16 @@ namespace ZyrBACnetStack {
 
 // Establish-Connection-To-Network (0x08): asks a half-router to set up a
 // connection to DNET, with the termination time as the standard gives it.
-class BACnetEstablishConnectionToNetwork : public BACnetNetworkLayerProtocolMessage {
+class BACnetEstablishConnectionToNetwork
+    : public BACnetValue<BACnetEstablishConnectionToNetwork, BACnetNetworkMessageType::kEstablishConnectionToNetwork,
+                         BACnetNetworkLayerProtocolMessage> {
+    BACNET_LOG_CLASS(BACnetEstablishConnectionToNetwork)
 public:
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
     void Reset() override;
-    BACnetNetworkLayerProtocolMessage* Clone() const override;
-    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kEstablishConnectionToNetwork; }
 
     std::string GetName() const override { return "EstablishConnectionToNetwork"; }
     bool GetAttributes(RenderableAttributes& attributes) const override;
@@ -32,15 +35,16 @@ private:
 
 // Disconnect-Connection-To-Network (0x09): asks a half-router to end its
 // connection to DNET.
-class BACnetDisconnectConnectionToNetwork : public BACnetNetworkLayerProtocolMessage {
+class BACnetDisconnectConnectionToNetwork
+    : public BACnetValue<BACnetDisconnectConnectionToNetwork, BACnetNetworkMessageType::kDisconnectConnectionToNetwork,
+                         BACnetNetworkLayerProtocolMessage> {
+    BACNET_LOG_CLASS(BACnetDisconnectConnectionToNetwork)
 public:
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
     void Reset() override { dnet_ = 0; }
-    BACnetNetworkLayerProtocolMessage* Clone() const override;
-    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kDisconnectConnectionToNetwork; }
 
     std::string GetName() const override { return "DisconnectConnectionToNetwork"; }
     bool GetAttributes(RenderableAttributes& attributes) const override;

@@ -11,8 +11,7 @@ bool BACnetDataLinkIPv4::ProcessIncomingPacket(const std::uint8_t* /*message*/, 
                                                std::uint8_t /*connectionStringLength*/,
                                                const std::uint8_t* /*matchString*/,
                                                std::uint8_t /*matchStringLength*/) {
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDataLinkIPv4::ProcessIncomingPacket",
-                     "BACnet/IP frames are not processed by this build");
+    BACNET_LOG_ERROR("BACnet/IP frames are not processed by this build");
     return false;
 }
 
@@ -21,8 +20,7 @@ bool BACnetDataLinkIPv4::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNet
     if (!BACnetDataLink::ProcessOutgoingPacket(device, networkParameters, packet)) {
         return false;
     }
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDataLinkIPv4::ProcessOutgoingPacket",
-                     "BACnet/IP frames are not sent by this build");
+    BACNET_LOG_ERROR("BACnet/IP frames are not sent by this build");
     return false;
 }
 
@@ -35,7 +33,7 @@ void BACnetDataLinkIPv4::Reset() {
 
 bool BACnetDataLinkIPv4::SetLocalAddress(const std::uint8_t* address, std::uint8_t length) {
     if (address == nullptr || length != kAddressLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDataLinkIPv4::SetLocalAddress", "Invalid local address");
+        BACNET_LOG_ERROR("Invalid local address");
         return false;
     }
     std::copy(address, address + kAddressLength, localAddress_.begin());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetDataLink.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkPortBinding.h"
 
 #include <array>
@@ -15,6 +16,7 @@ namespace ZyrBACnetStack {
 // and foreign-device registration join it with the rest of BACnet/IP;
 // until then it receives and sends nothing.
 class BACnetDataLinkIPv4 : public BACnetDataLink, public BACnetNetworkPortBinding {
+    BACNET_LOG_CLASS(BACnetDataLinkIPv4)
 public:
     static constexpr std::uint8_t kAddressLength = 6;
 

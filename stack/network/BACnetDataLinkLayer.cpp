@@ -68,13 +68,12 @@ Link* ClaimInstance(std::array<Link, N>& links, std::uint8_t& count, std::uint32
 
 bool BACnetDataLinkLayer::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
                                              BACnetNetworkLayer* networkLayer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkLayer::InitializeServices";
     const char* missing = callbacks == nullptr      ? "Callbacks are NULL"
                           : database == nullptr     ? "Database is NULL"
                           : networkLayer == nullptr ? "NetworkLayer is NULL"
                                                     : nullptr;
     if (missing != nullptr) {
-        BACNET_LOG_ERROR(kMethod, "%s", missing);
+        BACNET_LOG_ERROR("%s", missing);
         return false;
     }
     callbacks_ = callbacks;
@@ -82,25 +81,25 @@ bool BACnetDataLinkLayer::InitializeServices(BACnetStackCallbackTable* callbacks
     networkLayer_ = networkLayer;
     networkLayer->SetDataLinkLayer(this);
     if (!respondingStateMachine_.InitializeServices(callbacks)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to initializeServices for the RespondingStateMachine");
+        BACNET_LOG_ERROR("Failed to initializeServices for the RespondingStateMachine");
         return false;
     }
     for (std::uint8_t i = 0; i < ipv4Count_; ++i) {
         if (!ipv4_[i].InitializeServices(callbacks, database, networkLayer, &respondingStateMachine_)) {
-            BACNET_LOG_ERROR(kMethod, "Failed to initializeServices for the Ipv4 DataLink instance=[%u]",
+            BACNET_LOG_ERROR("Failed to initializeServices for the Ipv4 DataLink instance=[%u]",
                              static_cast<unsigned>(i));
             return false;
         }
     }
     for (std::uint8_t i = 0; i < mstpCount_; ++i) {
         if (!mstp_[i].InitializeServices(callbacks, database, networkLayer, &respondingStateMachine_)) {
-            BACNET_LOG_ERROR(kMethod, "Failed to initializeServices for the MSTP DataLink");
+            BACNET_LOG_ERROR("Failed to initializeServices for the MSTP DataLink");
             return false;
         }
     }
     for (std::uint8_t i = 0; i < scCount_; ++i) {
         if (!sc_[i].InitializeServices(callbacks, database, networkLayer, &respondingStateMachine_)) {
-            BACNET_LOG_ERROR(kMethod, "Failed to initializeServices for the SC DataLink instance=[%u]",
+            BACNET_LOG_ERROR("Failed to initializeServices for the SC DataLink instance=[%u]",
                              static_cast<unsigned>(i));
             return false;
         }
@@ -128,19 +127,17 @@ bool BACnetDataLinkLayer::ProcessIncomingPacketForPort(const std::uint8_t* messa
                                                        std::uint8_t connectionStringLength,
                                                        const std::uint8_t* matchString, std::uint8_t matchStringLength,
                                                        std::uint32_t networkPortInstance) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkLayer::ProcessIncomingPacketForPort";
     if (message == nullptr || length == 0) {
-        BACNET_LOG_FYI(kMethod, "No message to process");
+        BACNET_LOG_FYI("No message to process");
         return false;
     }
     if (connectionString == nullptr || connectionStringLength == 0) {
-        BACNET_LOG_FYI(kMethod, "No source connection string");
+        BACNET_LOG_FYI("No source connection string");
         return false;
     }
     if (networkPortInstance == BACNET_NETWORK_PORT_DEFAULT) {
         if (!incomingWarningGiven_) {
             BACNET_LOG_ERROR(
-                kMethod,
                 "ResolveIncomingDataLink: the default networkPortInstance (BACNET_NETWORK_PORT_DEFAULT) is "
                 "ambiguous in a build with %u data-link transports compiled in - call "
                 "BACnetStack_AddNetworkPortObject for each port and report its instance from "
@@ -153,8 +150,7 @@ bool BACnetDataLinkLayer::ProcessIncomingPacketForPort(const std::uint8_t* messa
     }
     BACnetDataLink* link = FindServingDataLink(networkPortInstance);
     if (link == nullptr) {
-        BACNET_LOG_ERROR(kMethod,
-                         "ResolveIncomingDataLink: networkPortInstance=[%u] does not match any claimed Network Port's "
+        BACNET_LOG_ERROR("ResolveIncomingDataLink: networkPortInstance=[%u] does not match any claimed Network Port's "
                          "data link - refusing to guess, the frame is dropped",
                          networkPortInstance);
         return false;
@@ -165,14 +161,13 @@ bool BACnetDataLinkLayer::ProcessIncomingPacketForPort(const std::uint8_t* messa
                                                 "Failed to process the incoming BACnetSC packet"};
     const std::uint8_t type = link->GetDataLinkType();
     if (type >= kTransportCount) {
-        BACNET_LOG_ERROR(kMethod,
-                         "ProcessIncomingPacketForPort: resolved data link has an unknown or unsupported type=[%u]",
+        BACNET_LOG_ERROR("ProcessIncomingPacketForPort: resolved data link has an unknown or unsupported type=[%u]",
                          static_cast<unsigned>(type));
         return false;
     }
     if (!link->ProcessIncomingPacket(message, length, connectionString, connectionStringLength, matchString,
                                      matchStringLength)) {
-        BACNET_LOG_ERROR(kMethod, "%s", kRefusals[type]);
+        BACNET_LOG_ERROR("%s", kRefusals[type]);
         return false;
     }
     return true;
@@ -181,16 +176,15 @@ bool BACnetDataLinkLayer::ProcessIncomingPacketForPort(const std::uint8_t* messa
 bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                                 std::uint8_t networkType, BACnetPacket* packet,
                                                 std::uint32_t networkPortInstance) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkLayer::ProcessOutgoingPacket";
     if (networkParameters == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "NetworkParameters are null");
+        BACNET_LOG_ERROR("NetworkParameters are null");
         return false;
     }
     if (packet == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Outgoing packet does not exist");
+        BACNET_LOG_ERROR("Outgoing packet does not exist");
         return false;
     }
-    if (!BACnetDeviceCommunicationGate::AllowsSend(device, callbacks_, *packet, kMethod)) {
+    if (!BACnetDeviceCommunicationGate::AllowsSend(device, callbacks_, *packet, BACNET_LOG_SITE)) {
         return false;
     }
     if (networkParameters->GetMaxApduLengthAccepted() != BACnetNetworkParameters::kNoCode) {
@@ -221,11 +215,11 @@ bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNe
             break;
         }
         default:
-            BACNET_LOG_ERROR(kMethod, "Unknown or unsupported networkType=[%u]", static_cast<unsigned>(networkType));
+            BACNET_LOG_ERROR("Unknown or unsupported networkType=[%u]", static_cast<unsigned>(networkType));
             return false;
     }
     if (!link->ProcessOutgoingPacket(device, networkParameters, packet)) {
-        BACNET_LOG_ERROR(kMethod, "%s", refusal);
+        BACNET_LOG_ERROR("%s", refusal);
         return false;
     }
     return true;
@@ -233,11 +227,9 @@ bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNe
 
 bool BACnetDataLinkLayer::ResolveOutgoingDataLink(std::uint32_t networkPortInstance, BACnetDataLink** dataLink,
                                                   std::uint8_t* networkType) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkLayer::ResolveOutgoingDataLink";
     if (networkPortInstance == BACNET_NETWORK_PORT_DEFAULT) {
         if (!outgoingWarningGiven_) {
             BACNET_LOG_ERROR(
-                kMethod,
                 "ResolveOutgoingDataLink: the default networkPortInstance (BACNET_NETWORK_PORT_DEFAULT) is "
                 "ambiguous in a build with %u data-link transports compiled in - call "
                 "BACnetStack_AddNetworkPortObject for each port and pass its instance to the Send export; "
@@ -250,15 +242,14 @@ bool BACnetDataLinkLayer::ResolveOutgoingDataLink(std::uint32_t networkPortInsta
     }
     BACnetDataLink* link = FindServingDataLink(networkPortInstance);
     if (link == nullptr) {
-        BACNET_LOG_ERROR(kMethod,
-                         "ResolveOutgoingDataLink: networkPortInstance=[%u] does not match any claimed Network Port's "
+        BACNET_LOG_ERROR("ResolveOutgoingDataLink: networkPortInstance=[%u] does not match any claimed Network Port's "
                          "data link",
                          networkPortInstance);
         return false;
     }
     const std::uint8_t type = link->GetDataLinkType();
     if (type >= kTransportCount) {
-        BACNET_LOG_ERROR(kMethod, "ResolveOutgoingDataLink: resolved data link has an unexpected type=[%u]",
+        BACNET_LOG_ERROR("ResolveOutgoingDataLink: resolved data link has an unexpected type=[%u]",
                          static_cast<unsigned>(type));
         return false;
     }
@@ -278,15 +269,15 @@ Link* BACnetDataLinkLayer::ClaimAddressedDataLink(std::array<Link, N>& links, st
                                                   const std::uint8_t* address, std::uint8_t length,
                                                   const ClaimTexts& texts, SetAddress setAddress) {
     if (address != nullptr && length != texts.addressLength) {
-        BACNET_LOG_ERROR(texts.method,
-                         "Cannot claim a %s data link instance for device=[%u] object=[%u]: invalid %s length",
-                         texts.kind, deviceInstance, networkPortInstance, texts.addressName);
+        BACNET_LOG_ERROR_AT(texts.site,
+                            "Cannot claim a %s data link instance for device=[%u] object=[%u]: invalid %s length",
+                            texts.kind, deviceInstance, networkPortInstance, texts.addressName);
         return nullptr;
     }
     return ClaimInstance(
         links, count, deviceInstance, networkPortInstance,
         [this, &texts](Link& link, std::uint8_t index) {
-            return InitializeInstance(link, index, texts.method, texts.kind);
+            return InitializeInstance(link, index, texts.site, texts.kind);
         },
         [](Link&) {},
         [&](Link& link) {
@@ -295,10 +286,11 @@ Link* BACnetDataLinkLayer::ClaimAddressedDataLink(std::array<Link, N>& links, st
             }
         },
         [&]() {
-            BACNET_LOG_ERROR(texts.method,
-                             "Cannot claim a %s data link instance for device=[%u] object=[%u]: all %u instance(s) are "
-                             "already claimed by other Network Port objects (%s)",
-                             texts.kind, deviceInstance, networkPortInstance, static_cast<unsigned>(N), texts.option);
+            BACNET_LOG_ERROR_AT(
+                texts.site,
+                "Cannot claim a %s data link instance for device=[%u] object=[%u]: all %u instance(s) are "
+                "already claimed by other Network Port objects (%s)",
+                texts.kind, deviceInstance, networkPortInstance, static_cast<unsigned>(N), texts.option);
         });
 }
 
@@ -306,7 +298,7 @@ BACnetDataLinkIPv4* BACnetDataLinkLayer::ClaimIpv4DataLinkForNetworkPort(std::ui
                                                                          std::uint32_t networkPortInstance,
                                                                          const std::uint8_t* localAddress,
                                                                          std::uint8_t length) {
-    static constexpr ClaimTexts kTexts{"ZyrBACnetStack::BACnetDataLinkLayer::ClaimIpv4DataLinkForNetworkPort",
+    static constexpr ClaimTexts kTexts{BACNET_LOG_SITE,
                                        "BACnet/IP", "local address", kIpv4AddressLength,
                                        "STACK_OPTION_MAX_DATA_LINK_INSTANCES_IPV4"};
     return ClaimAddressedDataLink(ipv4_, ipv4Count_, deviceInstance, networkPortInstance, localAddress, length, kTexts,
@@ -318,7 +310,7 @@ BACnetDataLinkIPv4* BACnetDataLinkLayer::ClaimIpv4DataLinkForNetworkPort(std::ui
 BACnetDataLinkMSTP* BACnetDataLinkLayer::ClaimMstpDataLinkForNetworkPort(std::uint32_t deviceInstance,
                                                                          std::uint32_t networkPortInstance,
                                                                          const std::uint8_t* mac, std::uint8_t length) {
-    static constexpr ClaimTexts kTexts{"ZyrBACnetStack::BACnetDataLinkLayer::ClaimMstpDataLinkForNetworkPort",
+    static constexpr ClaimTexts kTexts{BACNET_LOG_SITE,
                                        "BACnet MS/TP", "MAC address", kMstpMacLength,
                                        "STACK_OPTION_MAX_DATA_LINK_INSTANCES_MSTP"};
     return ClaimAddressedDataLink(mstp_, mstpCount_, deviceInstance, networkPortInstance, mac, length, kTexts,
@@ -329,19 +321,20 @@ BACnetDataLinkMSTP* BACnetDataLinkLayer::ClaimMstpDataLinkForNetworkPort(std::ui
 
 BACnetDataLinkSC* BACnetDataLinkLayer::ClaimSCDataLinkForNetworkPort(std::uint32_t deviceInstance,
                                                                      std::uint32_t networkPortInstance) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkLayer::ClaimSCDataLinkForNetworkPort";
+    const BACnetLogSite site = BACNET_LOG_SITE;
     BACnetDataLinkSC* link = ClaimInstance(
         sc_, scCount_, deviceInstance, networkPortInstance,
-        [this, kMethod](BACnetDataLinkSC& next, std::uint8_t index) {
-            return InitializeInstance(next, index, kMethod, "BACnet/SC");
+        [this, site](BACnetDataLinkSC& next, std::uint8_t index) {
+            return InitializeInstance(next, index, site, "BACnet/SC");
         },
         [this](BACnetDataLinkSC& next) { next.ImportConfiguration(sc_[0]); }, [](BACnetDataLinkSC&) {},
         [=]() {
-            BACNET_LOG_ERROR(kMethod,
-                             "Cannot serve BACnet/SC Network Port object=[%u]: all [%u] BACnet/SC data link instances "
-                             "are already assigned to other Network Port objects. Raise "
-                             "STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC to support more BACnet/SC ports.",
-                             networkPortInstance, static_cast<unsigned>(STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC));
+            BACNET_LOG_ERROR_AT(
+                site,
+                "Cannot serve BACnet/SC Network Port object=[%u]: all [%u] BACnet/SC data link instances "
+                "are already assigned to other Network Port objects. Raise "
+                "STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC to support more BACnet/SC ports.",
+                networkPortInstance, static_cast<unsigned>(STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC));
         });
     if (link != nullptr) {
         RebindRouterPorts();
@@ -391,11 +384,11 @@ BACnetDataLinkSC* BACnetDataLinkLayer::FindSCDataLinkOwningConnection(const std:
     return nullptr;
 }
 
-bool BACnetDataLinkLayer::InitializeInstance(BACnetDataLink& link, std::uint8_t index, const char* method,
+bool BACnetDataLinkLayer::InitializeInstance(BACnetDataLink& link, std::uint8_t index, BACnetLogSite site,
                                              const char* kind) {
     if (ServicesSet() && !link.InitializeServices(callbacks_, database_, networkLayer_, &respondingStateMachine_)) {
-        BACNET_LOG_ERROR(method, "Failed to initialize services for %s datalink instance=[%u]", kind,
-                         static_cast<unsigned>(index));
+        BACNET_LOG_ERROR_AT(site, "Failed to initialize services for %s datalink instance=[%u]", kind,
+                            static_cast<unsigned>(index));
         return false;
     }
     return true;

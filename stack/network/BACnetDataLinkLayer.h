@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetRespondingStateMachine.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLinkIPv4.h"
 #include "stack/network/BACnetDataLinkMSTP.h"
 #include "stack/sc/BACnetDataLinkSC.h"
@@ -29,6 +30,7 @@ inline constexpr std::uint8_t STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC = 2;
 // instance 0 of each type is always in use, instance 1 once a second
 // Network Port of the type claims it.
 class BACnetDataLinkLayer {
+    BACNET_LOG_CLASS(BACnetDataLinkLayer)
 public:
     BACnetDataLinkLayer() = default;
     BACnetDataLinkLayer(const BACnetDataLinkLayer&) = delete;
@@ -84,7 +86,7 @@ public:
 private:
     // How a claim of a data link with an address of its own is logged.
     struct ClaimTexts {
-        const char* method;
+        BACnetLogSite site;
         const char* kind;         // "BACnet/IP"
         const char* addressName;  // "local address"
         std::uint8_t addressLength;
@@ -104,7 +106,7 @@ private:
     void RebindRouterPorts();
     // Gives an instance that comes into use its services, when this layer
     // has them; `kind` names the data link in the refusal.
-    bool InitializeInstance(BACnetDataLink& link, std::uint8_t index, const char* method, const char* kind);
+    bool InitializeInstance(BACnetDataLink& link, std::uint8_t index, BACnetLogSite site, const char* kind);
     bool ServicesSet() const { return callbacks_ != nullptr && database_ != nullptr && networkLayer_ != nullptr; }
 
     std::array<BACnetDataLinkIPv4, STACK_OPTION_MAX_DATA_LINK_INSTANCES_IPV4> ipv4_;

@@ -40,15 +40,14 @@ bool BACnetDataLinkMSTP::ProcessIncomingPacket(const std::uint8_t* message, std:
                                                const std::uint8_t* connectionString,
                                                std::uint8_t connectionStringLength, const std::uint8_t* matchString,
                                                std::uint8_t matchStringLength) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkMSTP::ProcessIncomingPacket";
     if (const char* refusal =
             CheckFrame(message, length, connectionString, connectionStringLength, matchString, matchStringLength);
         refusal != nullptr) {
-        BACNET_LOG_ERROR(kMethod, "%s", refusal);
+        BACNET_LOG_ERROR("%s", refusal);
         return false;
     }
     if (networkLayer_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "NetworkLayer does not exist");
+        BACNET_LOG_ERROR("NetworkLayer does not exist");
         return false;
     }
     BACnetNetworkParameters record;
@@ -69,7 +68,7 @@ bool BACnetDataLinkMSTP::ProcessIncomingPacket(const std::uint8_t* message, std:
     }
     if (result == BACnetNetworkLayer::kFailed) {
         if (!error.IsSet()) {
-            BACNET_LOG_ERROR(kMethod, "Failed to process the incoming NPDU");
+            BACNET_LOG_ERROR("Failed to process the incoming NPDU");
             return false;
         }
         if (!HandleProcessingErrors(&error, &record, &incoming, &response)) {
@@ -78,7 +77,7 @@ bool BACnetDataLinkMSTP::ProcessIncomingPacket(const std::uint8_t* message, std:
     }
     if (response.IsValid()) {
         if (!ProcessOutgoingPacket(nullptr, &record, &response)) {
-            BACNET_LOG_ERROR(kMethod, "Failed to process the outgoing packet");
+            BACNET_LOG_ERROR("Failed to process the outgoing packet");
             return false;
         }
         return true;
@@ -91,16 +90,15 @@ bool BACnetDataLinkMSTP::ProcessIncomingPacket(const std::uint8_t* message, std:
 
 bool BACnetDataLinkMSTP::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                                BACnetPacket* packet) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkMSTP::ProcessOutgoingPacket";
     if (!BACnetDataLink::ProcessOutgoingPacket(device, networkParameters, packet)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to do standard processing for the outgoingPacket");
+        BACNET_LOG_ERROR("Failed to do standard processing for the outgoingPacket");
         return false;
     }
     // A MAC, 0xFF included, goes to the host as it is; no MAC at all is a
     // broadcast on the line.
     const bool broadcast = networkParameters == nullptr || networkParameters->GetConnectionStringLength() == 0;
     if (!SendOutgoingPacket(networkParameters, device, packet, broadcast)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to send the outgoing packet");
+        BACNET_LOG_ERROR("Failed to send the outgoing packet");
         return false;
     }
     return true;

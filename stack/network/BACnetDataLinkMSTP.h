@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetDataLink.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkPortBinding.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@ namespace ZyrBACnetStack {
 // (0xFF for a broadcast) as 1-octet connection strings; an outgoing NPDU
 // leaves with the 1-octet MAC of its peer, or with none as a broadcast.
 class BACnetDataLinkMSTP : public BACnetDataLink, public BACnetNetworkPortBinding {
+    BACNET_LOG_CLASS(BACnetDataLinkMSTP)
 public:
     static constexpr std::uint8_t kBroadcastMac = 0xFF;
 

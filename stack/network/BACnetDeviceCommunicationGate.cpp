@@ -1,14 +1,15 @@
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetPacket.h"
-#include "stack/app/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
 
 namespace ZyrBACnetStack {
 
 bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
-                                               const BACnetPacket& packet, const char* method) {
+                                               const BACnetPacket& packet, BACnetLogSite site) {
     // A device whose communication is disabled altogether may not initiate
     // either: it answers only the requests that control it.
     if (device == nullptr ||
@@ -18,13 +19,13 @@ bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BAC
     const std::uint64_t endTime = device->GetDeviceCommunicationControlEndTime();
     if (endTime > 0 && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
         callbacks->CallbackGetSystemTime() >= endTime) {
-        device->SetDeviceCommunicationControl(BACnetDBDevice::kEnable, 0);
+        device->SetDeviceCommunicationControl(BACnetEnableDisable::kEnable, 0);
         return true;
     }
     if (packet.IsBlockedByDisabledInitiation()) {
-        BACNET_LOG_FYI(method,
-                       "Device tried to initiate a request when device communication control has disabled "
-                       "initiation");
+        BACNET_LOG_FYI_AT(site,
+                          "Device tried to initiate a request when device communication control has disabled "
+                          "initiation");
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
@@ -15,9 +17,9 @@ public:
     // disabled, when the packet does not initiate anything, or when the
     // disabled state has reached its end time by the host's clock (the
     // device is then enabled again). A blocked packet is logged under
-    // `method`.
+    // `site`.
     static bool AllowsSend(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
-                           const BACnetPacket& packet, const char* method);
+                           const BACnetPacket& packet, BACnetLogSite site);
 };
 
 }  // namespace ZyrBACnetStack

@@ -20,7 +20,7 @@ bool HasRecord(const BACnetStackErrorContainer* errorContainer) {
 }  // namespace
 
 BACnetInitializeRoutingTable::BACnetInitializeRoutingTable(const BACnetInitializeRoutingTable& other)
-    : BACnetNetworkLayerProtocolMessage(other) {
+    : BACnetValue(other) {
     AddPorts(other.entries_);
 }
 
@@ -33,16 +33,15 @@ BACnetInitializeRoutingTable& BACnetInitializeRoutingTable::operator=(const BACn
 
 std::uint16_t BACnetInitializeRoutingTable::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                    BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetInitializeRoutingTable::Decode";
     if (buffer == nullptr || length == 0) {
-        return Refuse(kMethod, "Buffer does not exist", errorContainer);
+        return Refuse(BACNET_LOG_SITE, "Buffer does not exist", errorContainer);
     }
     const std::uint8_t declared = buffer[0];
     std::vector<BACnetRoutingTableEntry> decoded;
     std::uint32_t position = 1;
     for (std::uint32_t i = 0; i < declared; ++i) {
         if (position >= length) {
-            BACNET_LOG_ERROR(kMethod, "Message declares [%u] ports but ran out of octets after [%u]",
+            BACNET_LOG_ERROR("Message declares [%u] ports but ran out of octets after [%u]",
                              static_cast<unsigned>(declared), i);
             RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
             return 0;
@@ -52,7 +51,7 @@ std::uint16_t BACnetInitializeRoutingTable::Decode(const std::uint8_t* buffer, s
             entry.Decode(buffer + position, static_cast<std::uint16_t>(length - position), errorContainer);
         if (used == 0) {
             if (HasRecord(errorContainer)) {
-                BACNET_LOG_ERROR(kMethod, "Error decoding a routing table entry");
+                BACNET_LOG_ERROR("Error decoding a routing table entry");
             }
             return 0;
         }
@@ -65,16 +64,15 @@ std::uint16_t BACnetInitializeRoutingTable::Decode(const std::uint8_t* buffer, s
 
 std::uint16_t BACnetInitializeRoutingTable::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                    BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetInitializeRoutingTable::Encode";
     if (buffer == nullptr || capacity == 0) {
-        return Refuse(kMethod, "Buffer does not exist", errorContainer);
+        return Refuse(BACNET_LOG_SITE, "Buffer does not exist", errorContainer);
     }
     const std::uint8_t ports = GetNumberOfPorts();
     buffer[0] = ports;
     std::uint32_t position = 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (position >= capacity) {
-            BACNET_LOG_ERROR(kMethod, "Ran out of buffer space encoding routing table entry [%u] of [%u]",
+            BACNET_LOG_ERROR("Ran out of buffer space encoding routing table entry [%u] of [%u]",
                              static_cast<unsigned>(i), static_cast<unsigned>(ports));
             RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
             return 0;
@@ -83,17 +81,13 @@ std::uint16_t BACnetInitializeRoutingTable::Encode(std::uint8_t* buffer, std::ui
             entries_[i].Encode(buffer + position, static_cast<std::uint16_t>(capacity - position), errorContainer);
         if (written == 0) {
             if (HasRecord(errorContainer)) {
-                BACNET_LOG_ERROR(kMethod, "Error encoding routing table entry");
+                BACNET_LOG_ERROR("Error encoding routing table entry");
             }
             return 0;
         }
         position += written;
     }
     return static_cast<std::uint16_t>(position);
-}
-
-BACnetNetworkLayerProtocolMessage* BACnetInitializeRoutingTable::Clone() const {
-    return new (std::nothrow) BACnetInitializeRoutingTable(*this);
 }
 
 bool BACnetInitializeRoutingTable::GetAttributes(RenderableAttributes& attributes) const {
@@ -103,8 +97,7 @@ bool BACnetInitializeRoutingTable::GetAttributes(RenderableAttributes& attribute
 
 bool BACnetInitializeRoutingTable::AddPort(const BACnetRoutingTableEntry& entry) {
     if (entries_.size() >= kMaxPorts) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInitializeRoutingTable::AddPort",
-                         "AddPort refused: already at the maximum of %u ports", static_cast<unsigned>(kMaxPorts));
+        BACNET_LOG_ERROR("AddPort refused: already at the maximum of %u ports", static_cast<unsigned>(kMaxPorts));
         return false;
     }
     entries_.push_back(entry);
@@ -113,17 +106,12 @@ bool BACnetInitializeRoutingTable::AddPort(const BACnetRoutingTableEntry& entry)
 
 bool BACnetInitializeRoutingTable::AddPorts(const std::vector<BACnetRoutingTableEntry>& entries) {
     if (entries.size() > kMaxPorts) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetInitializeRoutingTable::AddPorts",
-                         "AddPorts refused: [%u] ports exceeds the maximum of %u",
+        BACNET_LOG_ERROR("AddPorts refused: [%u] ports exceeds the maximum of %u",
                          static_cast<unsigned>(entries.size()), static_cast<unsigned>(kMaxPorts));
         return false;
     }
     entries_ = entries;
     return true;
-}
-
-BACnetNetworkLayerProtocolMessage* BACnetInitializeRoutingTableAck::Clone() const {
-    return new (std::nothrow) BACnetInitializeRoutingTableAck(*this);
 }
 
 }  // namespace ZyrBACnetStack

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 #include "stack/network/BACnetRoutingTableEntry.h"
 
@@ -11,7 +13,10 @@ namespace ZyrBACnetStack {
 
 // Initialize-Routing-Table (0x06): the number of ports, then that many
 // routing-table entries. With no ports it is a query for the routing table.
-class BACnetInitializeRoutingTable : public BACnetNetworkLayerProtocolMessage {
+class BACnetInitializeRoutingTable
+    : public BACnetValue<BACnetInitializeRoutingTable, BACnetNetworkMessageType::kInitializeRoutingTable,
+                         BACnetNetworkLayerProtocolMessage> {
+    BACNET_LOG_CLASS(BACnetInitializeRoutingTable)
 public:
     static constexpr std::size_t kMaxPorts = 255;
 
@@ -26,8 +31,6 @@ public:
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
     void Reset() override { entries_.clear(); }
-    BACnetNetworkLayerProtocolMessage* Clone() const override;
-    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kInitializeRoutingTable; }
 
     std::string GetName() const override { return "InitializeRoutingTable"; }
     // "numberOfPorts".
@@ -46,10 +49,10 @@ private:
 
 // Initialize-Routing-Table-Ack (0x07): the same body, answering a query or
 // an update.
-class BACnetInitializeRoutingTableAck : public BACnetInitializeRoutingTable {
+class BACnetInitializeRoutingTableAck
+    : public BACnetValue<BACnetInitializeRoutingTableAck, BACnetNetworkMessageType::kInitializeRoutingTableAck,
+                         BACnetInitializeRoutingTable> {
 public:
-    BACnetNetworkLayerProtocolMessage* Clone() const override;
-    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kInitializeRoutingTableAck; }
     std::string GetName() const override { return "InitializeRoutingTableAck"; }
 };
 

@@ -15,9 +15,9 @@ BACnetMSTPPacket::BACnetMSTPPacket() {
 BACnetMSTPPacket::~BACnetMSTPPacket() = default;
 
 bool BACnetMSTPPacket::CheckDecodeArguments(const std::uint8_t* buffer, std::uint16_t length,
-                                            BACnetStackErrorContainer* errorContainer, const char* method) {
+                                            BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(method, "Invalid parameters ");
+        BACNET_LOG_ERROR_AT(site, "Invalid parameters ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return false;
     }
@@ -27,13 +27,12 @@ bool BACnetMSTPPacket::CheckDecodeArguments(const std::uint8_t* buffer, std::uin
 
 std::uint16_t BACnetMSTPPacket::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                        BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetMSTPPacket::Decode";
-    if (!CheckDecodeArguments(buffer, length, errorContainer, kMethod)) {
+    if (!CheckDecodeArguments(buffer, length, errorContainer, BACNET_LOG_SITE)) {
         return 0;
     }
     const std::uint16_t decoded = BACnetPacket::Decode(buffer, length, errorContainer);
     if (decoded == 0) {
-        BACNET_LOG_ERROR(kMethod, "Unable to decode the rest of the packet");
+        BACNET_LOG_ERROR("Unable to decode the rest of the packet");
     }
     return decoded;
 }
@@ -41,13 +40,12 @@ std::uint16_t BACnetMSTPPacket::Decode(const std::uint8_t* buffer, std::uint16_t
 std::uint16_t BACnetMSTPPacket::DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
                                                              const std::vector<BACnetDBDevice*>& devices,
                                                              BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetMSTPPacket::DecodeUsingSupportedServices";
-    if (!CheckDecodeArguments(buffer, length, errorContainer, kMethod)) {
+    if (!CheckDecodeArguments(buffer, length, errorContainer, BACNET_LOG_SITE)) {
         return 0;
     }
     const std::uint16_t decoded = BACnetPacket::DecodeUsingSupportedServices(buffer, length, devices, errorContainer);
     if (decoded == 0) {
-        BACNET_LOG_ERROR(kMethod, "Unable to decode the rest of the packet");
+        BACNET_LOG_ERROR("Unable to decode the rest of the packet");
         return 0;
     }
     SetValid(true);
@@ -56,15 +54,14 @@ std::uint16_t BACnetMSTPPacket::DecodeUsingSupportedServices(const std::uint8_t*
 
 std::uint16_t BACnetMSTPPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                        BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetMSTPPacket::Encode";
     if (buffer == nullptr || capacity == 0 || !IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "%s", buffer == nullptr || capacity == 0 ? "Invalid parameters" : "Invalid object");
+        BACNET_LOG_ERROR("%s", buffer == nullptr || capacity == 0 ? "Invalid parameters" : "Invalid object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     const std::uint16_t encoded = BACnetPacket::Encode(buffer, capacity, errorContainer);
     if (encoded == 0) {
-        BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the rest of the packet");
+        BACNET_LOG_ERROR("Error occurred while encoding the rest of the packet");
     }
     return encoded;
 }
@@ -72,7 +69,7 @@ std::uint16_t BACnetMSTPPacket::Encode(std::uint8_t* buffer, std::uint16_t capac
 BACnetPacket* BACnetMSTPPacket::Clone() const {
     auto* copy = new (std::nothrow) BACnetMSTPPacket();
     if (copy == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetMSTPPacket::Clone", "Out of memory when cloning BACnetMSTPPacket");
+        BACNET_LOG_ERROR("Out of memory when cloning BACnetMSTPPacket");
         return nullptr;
     }
     copy->SetValid(CopyInto(*copy) && IsValid());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetPacket.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,7 @@ namespace ZyrBACnetStack {
 // The packet of MS/TP (network type 1). The host frames it; the stack sees
 // only the NPDU and its APDU. Its max APDU length is 480 octets.
 class BACnetMSTPPacket : public BACnetPacket {
+    BACNET_LOG_CLASS(BACnetMSTPPacket)
 public:
     static constexpr std::uint16_t kMaxApduLength = 480;
 
@@ -31,7 +33,7 @@ public:
 
 private:
     bool CheckDecodeArguments(const std::uint8_t* buffer, std::uint16_t length,
-                              BACnetStackErrorContainer* errorContainer, const char* method);
+                              BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
 };
 
 }  // namespace ZyrBACnetStack

@@ -8,7 +8,9 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNetworkOctets.h"
+#include "stack/network/BACnetNetworkSecurityMessage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,31 +20,28 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr const char* kDecode = "ZyrBACnetStack::BACnetNPDU::Decode";
-constexpr const char* kEncode = "ZyrBACnetStack::BACnetNPDU::Encode";
-
-// What the codec records: errors of class communication with these codes,
-// or aborts with these reasons.
-constexpr std::uint16_t kErrorClassCommunication = 7;
-constexpr std::uint16_t kErrorCodeOther = 0;
-constexpr std::uint16_t kErrorCodeInvalidParameters = 7;
-constexpr std::uint16_t kErrorCodeMissingRequiredParameter = 16;
-constexpr std::uint16_t kErrorCodeUnknownNetworkMessage = 112;
-constexpr std::uint16_t kErrorCodeAddressingError = 115;
-constexpr std::uint8_t kAbortNoRoom = 51;
-constexpr std::uint8_t kAbortTooShort = 59;
+// What the codec records: errors of class communication, or aborts whose
+// numbers are those of the error codes abortBufferOverflow (no room to encode)
+// and rejectBufferOverflow (too few octets to decode).
+constexpr std::uint8_t kAbortNoRoom = BACnetErrorCode::kAbortBufferOverflow;
+constexpr std::uint8_t kAbortTooShort = BACnetErrorCode::kRejectBufferOverflow;
 
 constexpr std::uint32_t kHeaderLength = 2;
 
 void RecordError(BACnetStackErrorContainer* errorContainer, std::uint16_t errorCode) {
     if (errorContainer != nullptr) {
-        errorContainer->SetError(kErrorClassCommunication, errorCode);
+        errorContainer->SetError(BACnetErrorClass::kCommunication, errorCode);
     }
+}
+
+bool IsSecurityMessage(std::uint8_t messageType) {
+    return messageType >= BACnetNetworkMessageType::kFirstSecurityMessage &&
+           messageType <= BACnetNetworkMessageType::kLastSecurityMessage;
 }
 
 // Messages whose body may be absent after the type octet.
 bool MayHaveEmptyBody(std::uint8_t messageType) {
-    return messageType == BACnetNetworkMessageType::kWhoIsRouterToNetwork ||
+    return IsSecurityMessage(messageType) || messageType == BACnetNetworkMessageType::kWhoIsRouterToNetwork ||
            messageType == BACnetNetworkMessageType::kWhatIsNetworkNumber ||
            messageType == BACnetNetworkMessageType::kRouterBusyToNetwork ||
            messageType == BACnetNetworkMessageType::kRouterAvailableToNetwork;
@@ -117,7 +116,7 @@ BACnetNPDU& BACnetNPDU::operator=(const BACnetNPDU& other) {
     if (other.message_ != nullptr) {
         message_.reset(other.message_->Clone());
         if (message_ == nullptr) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNPDU::operator=", "failed to clone networkLayerMessage");
+            BACNET_LOG_ERROR_IN("operator=", "failed to clone networkLayerMessage");
             SetValid(false);
         }
     }
@@ -142,25 +141,25 @@ void BACnetNPDU::Reset() {
 std::uint16_t BACnetNPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                  BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kDecode, "Invalid parameters ");
-        RecordError(errorContainer, kErrorCodeInvalidParameters);
+        BACNET_LOG_ERROR("Invalid parameters ");
+        RecordError(errorContainer, BACnetErrorCode::kInconsistentParameters);
         return 0;
     }
     if (length < kHeaderLength) {
-        BACNET_LOG_ERROR(kDecode, "Buffer does not have enough bytes to decode the NPDU");
+        BACNET_LOG_ERROR("Buffer does not have enough bytes to decode the NPDU");
         RecordAbort(errorContainer, kAbortTooShort);
         return 0;
     }
     Reset();
     if (buffer[0] != kProtocolVersion) {
-        BACNET_LOG_ERROR(kDecode, "Invalid BACnet version");
+        BACNET_LOG_ERROR("Invalid BACnet version");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     control_ = buffer[1];
     std::uint32_t consumed = 0;
     if (!DecodeAfterControl(buffer + kHeaderLength, length - kHeaderLength, errorContainer, consumed)) {
-        BACNET_LOG_ERROR(kDecode, "Error occurred when decoding the rest of the NPDU");
+        BACNET_LOG_ERROR("Error occurred when decoding the rest of the NPDU");
         return 0;
     }
     SetValid(true);
@@ -182,15 +181,15 @@ bool BACnetNPDU::DecodeAfterControl(const std::uint8_t* octets, std::uint32_t le
         const char* missing =
             ReadSpecifier(octets, length, position, kMissing, BACNET_NPDU_MAX_DLEN, tooLong, destination);
         if (tooLong) {
-            BACNET_LOG_ERROR(kDecode, "DLEN too large");
+            BACNET_LOG_ERROR_IN("Decode", "DLEN too large");
             flags_ |= kFlagAddressingError;
-            RecordError(errorContainer, kErrorCodeAddressingError);
+            RecordError(errorContainer, BACnetErrorCode::kAddressingError);
             return false;
         }
         if (missing != nullptr) {
-            BACNET_LOG_ERROR(kDecode, "%s", missing);
-            BACNET_LOG_ERROR(kDecode, "Error occurred when decoding the destination address");
-            RecordError(errorContainer, kErrorCodeMissingRequiredParameter);
+            BACNET_LOG_ERROR_IN("Decode", "%s", missing);
+            BACNET_LOG_ERROR_IN("Decode", "Error occurred when decoding the destination address");
+            RecordError(errorContainer, BACnetErrorCode::kMissingRequiredParameter);
             return false;
         }
         dnet_ = destination.network;
@@ -205,18 +204,18 @@ bool BACnetNPDU::DecodeAfterControl(const std::uint8_t* octets, std::uint32_t le
         bool tooLong = false;
         const char* missing = ReadSpecifier(octets, length, position, kMissing, BACNET_NPDU_MAX_SLEN, tooLong, source);
         if (tooLong || (missing == nullptr && source.length == 0)) {
-            BACNET_LOG_ERROR(kDecode, "%s",
-                             tooLong ? "SLEN too large"
+            BACNET_LOG_ERROR_IN("Decode", "%s",
+                                tooLong ? "SLEN too large"
                                      : "SLEN is zero, which cl. 6.2.2 bit 3 defines as invalid when the source "
                                        "specifier is set");
             flags_ |= kFlagAddressingError;
-            RecordError(errorContainer, kErrorCodeAddressingError);
+            RecordError(errorContainer, BACnetErrorCode::kAddressingError);
             return false;
         }
         if (missing != nullptr) {
-            BACNET_LOG_ERROR(kDecode, "%s", missing);
-            BACNET_LOG_ERROR(kDecode, "Error occurred when decoding the source address");
-            RecordError(errorContainer, kErrorCodeMissingRequiredParameter);
+            BACNET_LOG_ERROR_IN("Decode", "%s", missing);
+            BACNET_LOG_ERROR_IN("Decode", "Error occurred when decoding the source address");
+            RecordError(errorContainer, BACnetErrorCode::kMissingRequiredParameter);
             return false;
         }
         snet_ = source.network;
@@ -225,8 +224,8 @@ bool BACnetNPDU::DecodeAfterControl(const std::uint8_t* octets, std::uint32_t le
     }
     if (HasDestination()) {
         if (position >= length) {
-            BACNET_LOG_ERROR(kDecode, "Unable to extract the hop count");
-            RecordError(errorContainer, kErrorCodeMissingRequiredParameter);
+            BACNET_LOG_ERROR_IN("Decode", "Unable to extract the hop count");
+            RecordError(errorContainer, BACnetErrorCode::kMissingRequiredParameter);
             return false;
         }
         hopCount_ = octets[position++];
@@ -234,11 +233,9 @@ bool BACnetNPDU::DecodeAfterControl(const std::uint8_t* octets, std::uint32_t le
     if (IsNetworkLayerMessage()) {
         std::uint32_t messageOctets = 0;
         if (!DecodeNetworkLayerMessage(octets + position, length - position, errorContainer, messageOctets)) {
-            BACNET_LOG_ERROR(kDecode, "Error occurred when decoding the network layer message");
+            BACNET_LOG_ERROR_IN("Decode", "Error occurred when decoding the network layer message");
             return false;
         }
-        // A message of a type that the factory refuses without an error
-        // (network security) counts nothing beyond the header.
         consumed = position + messageOctets;
         return true;
     }
@@ -249,26 +246,30 @@ bool BACnetNPDU::DecodeAfterControl(const std::uint8_t* octets, std::uint32_t le
 bool BACnetNPDU::DecodeNetworkLayerMessage(const std::uint8_t* octets, std::uint32_t length,
                                            BACnetStackErrorContainer* errorContainer, std::uint32_t& consumed) {
     if (length == 0) {
-        BACNET_LOG_ERROR(kDecode, "Not enough bytes to decode the network layer message type");
-        RecordError(errorContainer, kErrorCodeMissingRequiredParameter);
+        BACNET_LOG_ERROR_IN("Decode", "Not enough bytes to decode the network layer message type");
+        RecordError(errorContainer, BACnetErrorCode::kMissingRequiredParameter);
         return false;
     }
     messageType_ = octets[0];
     std::uint8_t status = BACnetNetworkLayerProtocolMessage::kCreated;
     std::unique_ptr<BACnetNetworkLayerProtocolMessage> message(
         BACnetNetworkLayerProtocolMessage::Factory(messageType_, &status));
+    if (message == nullptr && status == BACnetNetworkLayerProtocolMessage::kSecurityMessage) {
+        // Not interpreted, but kept whole, so that the NPDU encodes to the
+        // octets it came in.
+        message.reset(new (std::nothrow) BACnetNetworkSecurityMessage(messageType_));
+    }
     if (message == nullptr) {
-        BACNET_LOG_ERROR(kDecode, "Failed to create the network layer message of type=[%u], statusCode=[%u]",
-                         static_cast<unsigned>(messageType_), static_cast<unsigned>(status));
+        BACNET_LOG_ERROR_IN("Decode", "Failed to create the network layer message of type=[%u], statusCode=[%u]",
+                            static_cast<unsigned>(messageType_), static_cast<unsigned>(status));
         switch (status) {
-            case BACnetNetworkLayerProtocolMessage::kSecurityMessage: consumed = 0; return true;
             case BACnetNetworkLayerProtocolMessage::kReservedMessage:
                 // The header itself was sound: it stays valid for the answer
                 // (a Reject-Message-To-Network) that the data link may send.
-                RecordError(errorContainer, kErrorCodeUnknownNetworkMessage);
+                RecordError(errorContainer, BACnetErrorCode::kUnknownNetworkMessage);
                 SetValid(true);
                 return false;
-            default: RecordError(errorContainer, kErrorCodeOther); return false;
+            default: RecordError(errorContainer, BACnetErrorCode::kOther); return false;
         }
     }
     const std::uint32_t bodyLength = length - 1;
@@ -277,8 +278,8 @@ bool BACnetNPDU::DecodeNetworkLayerMessage(const std::uint8_t* octets, std::uint
         BACnetStackErrorContainer local;
         bodyOctets = message->Decode(octets + 1, static_cast<std::uint16_t>(bodyLength), &local);
         if (bodyOctets == 0) {
-            BACNET_LOG_ERROR(kDecode, "Error when decoding network layer message of type=[%u]",
-                             static_cast<unsigned>(messageType_));
+            BACNET_LOG_ERROR_IN("Decode", "Error when decoding network layer message of type=[%u]",
+                                static_cast<unsigned>(messageType_));
             RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
             return false;
         }
@@ -291,12 +292,12 @@ bool BACnetNPDU::DecodeNetworkLayerMessage(const std::uint8_t* octets, std::uint
 std::uint16_t BACnetNPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                  BACnetStackErrorContainer* errorContainer) const {
     if (buffer == nullptr || capacity == 0) {
-        BACNET_LOG_ERROR(kEncode, "Invalid parameters");
-        RecordError(errorContainer, kErrorCodeInvalidParameters);
+        BACNET_LOG_ERROR("Invalid parameters");
+        RecordError(errorContainer, BACnetErrorCode::kInconsistentParameters);
         return 0;
     }
     if (capacity < kHeaderLength) {
-        BACNET_LOG_ERROR(kEncode, "Not enough space to encode the minimum object");
+        BACNET_LOG_ERROR("Not enough space to encode the minimum object");
         RecordAbort(errorContainer, kAbortNoRoom);
         return 0;
     }
@@ -305,16 +306,16 @@ std::uint16_t BACnetNPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
     std::uint32_t position = kHeaderLength;
     if (HasDestination() &&
         !EncodeSpecifier(buffer, capacity, position, dnet_, dadr_.data(), dlen_, false, errorContainer)) {
-        BACNET_LOG_ERROR(kEncode, "Unable to encode the destination address");
+        BACNET_LOG_ERROR("Unable to encode the destination address");
         return 0;
     }
     if (HasSource() && !EncodeSpecifier(buffer, capacity, position, snet_, sadr_.data(), slen_, true, errorContainer)) {
-        BACNET_LOG_ERROR(kEncode, "Unable to encode the source address");
+        BACNET_LOG_ERROR("Unable to encode the source address");
         return 0;
     }
     if (HasDestination()) {
         if (position >= capacity) {
-            BACNET_LOG_ERROR(kEncode, "Not enough space to encode the hop count");
+            BACNET_LOG_ERROR("Not enough space to encode the hop count");
             RecordAbort(errorContainer, kAbortNoRoom);
             return 0;
         }
@@ -322,16 +323,26 @@ std::uint16_t BACnetNPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
     }
     if ((flags_ & kFlagNetworkLayerMessage) != 0 && message_ != nullptr) {
         if (position >= capacity) {
-            BACNET_LOG_ERROR(kEncode, "Not enough space to encode the network layer message type");
+            BACNET_LOG_ERROR("Not enough space to encode the network layer message type");
             RecordAbort(errorContainer, kAbortNoRoom);
             return 0;
         }
         buffer[position++] = messageType_;
+        // A message refuses a capacity of 0 even when its body is empty (and
+        // needs no room): with none left it gets a spare octet, which only a
+        // body too long for the buffer would write.
+        const auto room = static_cast<std::uint16_t>(capacity - position);
+        std::uint8_t spare = 0;
         BACnetStackErrorContainer local;
         const std::uint16_t written =
-            message_->Encode(buffer + position, static_cast<std::uint16_t>(capacity - position), &local);
+            message_->Encode(room > 0 ? buffer + position : &spare, room > 0 ? room : std::uint16_t{1}, &local);
+        if (written > room) {
+            BACNET_LOG_ERROR("Not enough space to encode the network layer message");
+            RecordAbort(errorContainer, kAbortNoRoom);
+            return 0;
+        }
         if (written == 0 && local.IsSet()) {
-            BACNET_LOG_ERROR(kEncode, "Unable to encode the nework layer message");
+            BACNET_LOG_ERROR("Unable to encode the nework layer message");
             if (errorContainer != nullptr) {
                 *errorContainer = local;
             }
@@ -347,13 +358,13 @@ bool BACnetNPDU::EncodeSpecifier(std::uint8_t* buffer, std::uint16_t capacity, s
                                  BACnetStackErrorContainer* errorContainer) {
     const std::uint32_t room = capacity - position;
     if (room == 0) {
-        BACNET_LOG_ERROR(kEncode, "Invalid parameters");
-        RecordError(errorContainer, kErrorCodeInvalidParameters);
+        BACNET_LOG_ERROR_IN("Encode", "Invalid parameters");
+        RecordError(errorContainer, BACnetErrorCode::kInconsistentParameters);
         return false;
     }
     if (isSource && length == 0) {
-        BACNET_LOG_ERROR(kEncode, "Invalid SLEN, SLEN must be > 0 ");
-        RecordError(errorContainer, kErrorCodeInvalidParameters);
+        BACNET_LOG_ERROR_IN("Encode", "Invalid SLEN, SLEN must be > 0 ");
+        RecordError(errorContainer, BACnetErrorCode::kInconsistentParameters);
         return false;
     }
     const char* shortOf = nullptr;
@@ -365,7 +376,7 @@ bool BACnetNPDU::EncodeSpecifier(std::uint8_t* buffer, std::uint16_t capacity, s
         shortOf = isSource ? "Not enough space to encode SADR" : " Not enough space to encode DADR";
     }
     if (shortOf != nullptr) {
-        BACNET_LOG_ERROR(kEncode, "%s", shortOf);
+        BACNET_LOG_ERROR_IN("Encode", "%s", shortOf);
         RecordAbort(errorContainer, kAbortNoRoom);
         return false;
     }
@@ -378,14 +389,13 @@ bool BACnetNPDU::EncodeSpecifier(std::uint8_t* buffer, std::uint16_t capacity, s
 
 bool BACnetNPDU::SetDestination(std::uint16_t dnet, const std::uint8_t* dadr, std::uint8_t dlen,
                                 std::uint8_t hopCount) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNPDU::SetDestination";
     if (dlen > BACNET_NPDU_MAX_DLEN) {
-        BACNET_LOG_ERROR(kMethod, "DADR length=[%u] exceeds BACNET_NPDU_MAX_DLEN=[%u]", static_cast<unsigned>(dlen),
+        BACNET_LOG_ERROR("DADR length=[%u] exceeds BACNET_NPDU_MAX_DLEN=[%u]", static_cast<unsigned>(dlen),
                          static_cast<unsigned>(BACNET_NPDU_MAX_DLEN));
         return false;
     }
     if (dlen > 0 && dadr == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "destinationAddress is NULL but destinationAddressLength=[%u] is nonzero",
+        BACNET_LOG_ERROR("destinationAddress is NULL but destinationAddressLength=[%u] is nonzero",
                          static_cast<unsigned>(dlen));
         return false;
     }
@@ -402,21 +412,18 @@ bool BACnetNPDU::SetDestination(std::uint16_t dnet, const std::uint8_t* dadr, st
 }
 
 bool BACnetNPDU::SetSource(std::uint16_t snet, const std::uint8_t* sadr, std::uint8_t slen) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNPDU::SetSource";
     if (slen > BACNET_NPDU_MAX_SLEN) {
-        BACNET_LOG_ERROR(kMethod, "SADR length=[%u] exceeds BACNET_NPDU_MAX_SLEN=[%u]", static_cast<unsigned>(slen),
+        BACNET_LOG_ERROR("SADR length=[%u] exceeds BACNET_NPDU_MAX_SLEN=[%u]", static_cast<unsigned>(slen),
                          static_cast<unsigned>(BACNET_NPDU_MAX_SLEN));
         return false;
     }
     if (slen == 0) {
-        BACNET_LOG_ERROR(kMethod,
-                         "SADR length is zero; cl. 6.2.2 bit 3 defines SLEN = 0 as invalid when the source "
+        BACNET_LOG_ERROR("SADR length is zero; cl. 6.2.2 bit 3 defines SLEN = 0 as invalid when the source "
                          "specifier is set");
         return false;
     }
     if (sadr == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "sourceAddress is NULL but sourceAddressLength=[%u] is nonzero",
-                         static_cast<unsigned>(slen));
+        BACNET_LOG_ERROR("sourceAddress is NULL but sourceAddressLength=[%u] is nonzero", static_cast<unsigned>(slen));
         return false;
     }
     control_ |= kControlSource;
@@ -440,8 +447,7 @@ void BACnetNPDU::SetPriority(std::uint8_t priority) {
 void BACnetNPDU::SetNetworkLayerMessageAndTakeControl(std::uint8_t messageType,
                                                       BACnetNetworkLayerProtocolMessage* message) {
     if (message == nullptr) {
-        BACNET_LOG_FYI("ZyrBACnetStack::BACnetNPDU::SetNetworkLayerMessageAndTakeControl",
-                       "Network Layer message does not exist");
+        BACNET_LOG_FYI("Network Layer message does not exist");
         return;
     }
     messageType_ = messageType;
@@ -456,7 +462,6 @@ void BACnetNPDU::SetValid(bool valid) {
 
 bool BACnetNPDU::SetFromNetworkParameters(const BACnetNetworkParameters& networkParameters,
                                           bool relayedByVirtualRouter) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNPDU::SetFromNetworkParameters";
     const std::uint8_t hopCount =
         relayedByVirtualRouter ? kVirtualRouterHopCount : BACnetNetworkParameters::kDefaultHopCount;
     bool set = true;
@@ -474,7 +479,7 @@ bool BACnetNPDU::SetFromNetworkParameters(const BACnetNetworkParameters& network
                              networkParameters.GetDestinationAddressLength(), hopCount);
     }
     if (!set) {
-        BACNET_LOG_ERROR(kMethod, "unable to set the destination address for the outgoing message");
+        BACNET_LOG_ERROR("unable to set the destination address for the outgoing message");
         return false;
     }
     if (networkParameters.HasHopCount() && HasDestination()) {
@@ -484,10 +489,9 @@ bool BACnetNPDU::SetFromNetworkParameters(const BACnetNetworkParameters& network
 }
 
 bool BACnetNPDU::SetFromOnlyNetworkParameters(const BACnetNetworkParameters* networkParameters) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNPDU::SetFromOnlyNetworkParameters";
     Reset();
     if (networkParameters == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "NetworkParameters does not exist");
+        BACNET_LOG_ERROR("NetworkParameters does not exist");
         return false;
     }
     const std::uint16_t dnet = networkParameters->GetDestinationNetwork();
@@ -495,13 +499,13 @@ bool BACnetNPDU::SetFromOnlyNetworkParameters(const BACnetNetworkParameters* net
         SetDestination(kGlobalBroadcastNetwork, nullptr, 0, BACnetNetworkParameters::kDefaultHopCount);
     } else if (dnet != kLocalNetwork && !SetSource(dnet, networkParameters->GetDestinationAddress(),
                                                    networkParameters->GetDestinationAddressLength())) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set source from destination parameters");
+        BACNET_LOG_ERROR("Failed to set source from destination parameters");
         return false;
     }
     if (networkParameters->GetSourceNetwork() != kLocalNetwork &&
         !SetDestination(networkParameters->GetSourceNetwork(), networkParameters->GetSourceAddress(),
                         networkParameters->GetSourceAddressLength(), BACnetNetworkParameters::kDefaultHopCount)) {
-        BACNET_LOG_ERROR(kMethod, "Error - unable to set the destination address for the outgoing message");
+        BACNET_LOG_ERROR("Error - unable to set the destination address for the outgoing message");
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/ICodable.h"
 #include "stack/encoding/IRenderable.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
@@ -17,6 +18,7 @@ namespace ZyrBACnetStack {
 // message it may carry. The APDU is not part of it: it follows the header
 // in the same buffer.
 class BACnetNPDU : public ICodable, public IRenderable {
+    BACNET_LOG_CLASS(BACnetNPDU)
 public:
     static constexpr std::uint8_t kProtocolVersion = 1;
     // Bits of the control octet.

@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkNumberMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
@@ -18,28 +19,26 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint16_t kErrorCodeUnknownNetworkMessage = 112;
-
 // The checks every receive operation makes first.
 bool CheckPackets(const BACnetPacket* incoming, const BACnetNetworkParameters* networkParameters,
-                  const BACnetPacket* response, const char* method) {
+                  const BACnetPacket* response, BACnetLogSite site) {
     if (incoming == nullptr) {
-        BACNET_LOG_ERROR(method, "IncomingPacket is NULL");
+        BACNET_LOG_ERROR_AT(site, "IncomingPacket is NULL");
         return false;
     }
     if (networkParameters == nullptr) {
-        BACNET_LOG_ERROR(method, "NetworkParameters is NULL");
+        BACNET_LOG_ERROR_AT(site, "NetworkParameters is NULL");
         return false;
     }
     if (response == nullptr) {
-        BACNET_LOG_ERROR(method, "OutgoingPacket is NULL");
+        BACNET_LOG_ERROR_AT(site, "OutgoingPacket is NULL");
         return false;
     }
     return true;
 }
 
 // What the NPDU says of a message's addressing, into its record.
-bool CopyAddressing(const BACnetNPDU& npdu, BACnetNetworkParameters& networkParameters, const char* method) {
+bool CopyAddressing(const BACnetNPDU& npdu, BACnetNetworkParameters& networkParameters, BACnetLogSite site) {
     if (npdu.HasDestination()) {
         networkParameters.SetDestinationAddress(npdu.GetDestinationAddress(), npdu.GetDestinationAddressLength());
     }
@@ -53,7 +52,7 @@ bool CopyAddressing(const BACnetNPDU& npdu, BACnetNetworkParameters& networkPara
         networkParameters.SetSourceAddress(npdu.GetSourceAddress(), npdu.GetSourceAddressLength());
     }
     if (!networkParameters.SetNpduPriority(npdu.GetPriority())) {
-        BACNET_LOG_ERROR(method, "Failed to set the npdu network priority");
+        BACNET_LOG_ERROR_AT(site, "Failed to set the npdu network priority");
         return false;
     }
     return true;
@@ -62,13 +61,12 @@ bool CopyAddressing(const BACnetNPDU& npdu, BACnetNetworkParameters& networkPara
 }  // namespace
 
 bool BACnetNetworkLayer::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::InitializeServices";
     if (callbacks == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Callbacks is null");
+        BACNET_LOG_ERROR("Callbacks is null");
         return false;
     }
     if (database == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Database is null");
+        BACNET_LOG_ERROR("Database is null");
         return false;
     }
     callbacks_ = callbacks;
@@ -81,18 +79,17 @@ std::uint8_t BACnetNetworkLayer::ProcessingIncomingNPDU(const std::uint8_t* octe
                                                         BACnetNetworkParameters* networkParameters,
                                                         BACnetPacket* response,
                                                         BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::ProcessingIncomingNPDU";
     if (octets == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Buffer is empty");
+        BACNET_LOG_ERROR("Buffer is empty");
         return kFailed;
     }
-    if (!CheckPackets(incoming, networkParameters, response, kMethod)) {
+    if (!CheckPackets(incoming, networkParameters, response, BACNET_LOG_SITE)) {
         return kFailed;
     }
     ClearRecord(errorContainer);
     const std::uint16_t npduLength = incoming->DecodeNPDU(octets, length, errorContainer);
     if (npduLength == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode the incoming NPDU");
+        BACNET_LOG_ERROR("Failed to decode the incoming NPDU");
         return kFailed;
     }
     return ProcessNPDU(incoming, networkParameters, octets + npduLength,
@@ -117,14 +114,13 @@ std::uint8_t BACnetNetworkLayer::ProcessDecodedNPDU(BACnetPacket* incoming, BACn
                                                     BACnetPacket* response, BACnetStackErrorContainer* errorContainer,
                                                     bool route, const std::uint8_t* apdu, std::uint16_t apduLength,
                                                     bool decodeApdu) {
-    const char* const method = decodeApdu ? "ZyrBACnetStack::BACnetNetworkLayer::ProcessNPDU"
-                                          : "ZyrBACnetStack::BACnetNetworkLayer::ProcessNPDUOnly";
-    if (!CheckPackets(incoming, networkParameters, response, method)) {
+    const BACnetLogSite site = decodeApdu ? BACNET_LOG_SITE_IN("ProcessNPDU") : BACNET_LOG_SITE_IN("ProcessNPDUOnly");
+    if (!CheckPackets(incoming, networkParameters, response, site)) {
         return kFailed;
     }
     const BACnetNPDU& npdu = incoming->GetNPDU();
     if (!npdu.IsValid()) {
-        BACNET_LOG_ERROR(method, "IncomingNpdu is not valid");
+        BACNET_LOG_ERROR_AT(site, "IncomingNpdu is not valid");
         return kFailed;
     }
     if (route) {
@@ -133,7 +129,7 @@ std::uint8_t BACnetNetworkLayer::ProcessDecodedNPDU(BACnetPacket* incoming, BACn
             return routed;
         }
     }
-    if (!CopyAddressing(npdu, *networkParameters, method)) {
+    if (!CopyAddressing(npdu, *networkParameters, site)) {
         return kFailed;
     }
     if (npdu.IsNetworkLayerMessage()) {
@@ -149,7 +145,7 @@ std::uint8_t BACnetNetworkLayer::ProcessDecodedNPDU(BACnetPacket* incoming, BACn
     }
     if (incoming->DecodeAPDUUsingSupportedServices(apdu, apduLength, devices, errorContainer) == 0) {
         if (errorContainer == nullptr || !errorContainer->IsSet()) {
-            BACNET_LOG_ERROR(method, "Failed to decode the apdu");
+            BACNET_LOG_ERROR_AT(site, "Failed to decode the apdu");
         }
         return kFailed;
     }
@@ -167,21 +163,20 @@ std::uint8_t BACnetNetworkLayer::RouteIncomingNPDU(BACnetPacket* /*incoming*/,
 std::uint8_t BACnetNetworkLayer::ProcessNetworkLayerMessage(BACnetPacket* incoming,
                                                             BACnetNetworkParameters* networkParameters,
                                                             BACnetPacket* response) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::ProcessNetworkLayerMessage";
     if (incoming == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "IncomingPacket does not exist");
+        BACNET_LOG_ERROR("IncomingPacket does not exist");
         return kFailed;
     }
     if (networkParameters == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "NetworkParameters does not exist");
+        BACNET_LOG_ERROR("NetworkParameters does not exist");
         return kFailed;
     }
     if (response == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "OutgoingPacket to store potential response does not exist");
+        BACNET_LOG_ERROR("OutgoingPacket to store potential response does not exist");
         return kFailed;
     }
     if (!incoming->GetNPDU().IsNetworkLayerMessage()) {
-        BACNET_LOG_ERROR(kMethod, "This packet is not a network layer message");
+        BACNET_LOG_ERROR("This packet is not a network layer message");
         return kFailed;
     }
     switch (incoming->GetNPDU().GetNetworkLayerMessageType()) {
@@ -191,28 +186,27 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkLayerMessage(BACnetPacket* incomi
         default: break;
     }
     if (!physicalRouter_.IsActive()) {
-        BACNET_LOG_FYI(kMethod,
-                       "Received NPDU network layer message and this device is not a BACnetRouter or VirtualRouter, "
+        BACNET_LOG_FYI("Received NPDU network layer message and this device is not a BACnetRouter or VirtualRouter, "
                        "ignore");
     }
     return kHandled;
 }
 
 BACnetStackNetworkPortBase* BACnetNetworkLayer::FindReceivingPort(const BACnetNetworkParameters& networkParameters,
-                                                                  const char* method) const {
+                                                                  BACnetLogSite site) const {
     BACnetDBDevice* device = database_ != nullptr ? database_->GetMainDevice() : nullptr;
     if (device == nullptr) {
-        BACNET_LOG_ERROR(method, "Failed to get the device from the database");
+        BACNET_LOG_ERROR_AT(site, "Failed to get the device from the database");
         return nullptr;
     }
     std::uint32_t instance = BACNET_NETWORK_PORT_DEFAULT;
     if (!device->GetNetworkPortObjectInstanceFromNetworkParameters(&networkParameters, callbacks_, &instance)) {
-        BACNET_LOG_ERROR(method, "Failed to get the NetworkPortObject instance from the network parameters");
+        BACNET_LOG_ERROR_AT(site, "Failed to get the NetworkPortObject instance from the network parameters");
         return nullptr;
     }
     BACnetStackNetworkPortBase* port = device->GetNetworkPort(instance);
     if (port == nullptr) {
-        BACNET_LOG_ERROR(method, "Failed to get the NetworkPortObject based on the instance");
+        BACNET_LOG_ERROR_AT(site, "Failed to get the NetworkPortObject based on the instance");
     }
     return port;
 }
@@ -220,32 +214,29 @@ BACnetStackNetworkPortBase* BACnetNetworkLayer::FindReceivingPort(const BACnetNe
 std::uint8_t BACnetNetworkLayer::ProcessWhatIsNetworkNumber(BACnetPacket* incoming,
                                                             BACnetNetworkParameters* networkParameters,
                                                             BACnetPacket* response) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::ProcessWhatIsNetworkNumber";
     const BACnetNPDU& npdu = incoming->GetNPDU();
     if (npdu.HasDestination() || npdu.HasSource()) {
-        BACNET_LOG_FYI(kMethod,
-                       "Received WhatIsNetworkNumber message with source/destination routing information, "
+        BACNET_LOG_FYI("Received WhatIsNetworkNumber message with source/destination routing information, "
                        "ignore");
         return kHandled;
     }
-    const BACnetStackNetworkPortBase* port = FindReceivingPort(*networkParameters, kMethod);
+    const BACnetStackNetworkPortBase* port = FindReceivingPort(*networkParameters, BACNET_LOG_SITE);
     if (port == nullptr) {
         return kFailed;
     }
-    if (port->GetNetworkNumberQuality() == BACnetStackNetworkPortBase::kQualityUnknown) {
-        BACNET_LOG_FYI(kMethod,
-                       "Received WhatIsNetworkNumber message, but the network number quality is unknown for the "
+    if (port->GetNetworkNumberQuality() == BACnetNetworkNumberQuality::kUnknown) {
+        BACNET_LOG_FYI("Received WhatIsNetworkNumber message, but the network number quality is unknown for the "
                        "NetworkPortObject that received this message, ignore");
         return kHandled;
     }
     std::unique_ptr<BACnetNetworkNumberIs> answer(
         new (std::nothrow) BACnetNetworkNumberIs(port->GetNetworkNumber(), port->GetNetworkNumberQuality()));
     if (answer == nullptr || answer->GetNetworkNumber() == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to create the NetworkNumberIs message");
+        BACNET_LOG_ERROR("Failed to create the NetworkNumberIs message");
         return kFailed;
     }
     if (!PrepareOutgoingNPDU(networkParameters, database_->GetMainDevice(), &response->GetNPDU())) {
-        BACNET_LOG_ERROR(kMethod, "failed to prepare the outgoing NPDU based on the network parameters");
+        BACNET_LOG_ERROR("failed to prepare the outgoing NPDU based on the network parameters");
         return kFailed;
     }
     response->GetNPDU().SetNetworkLayerMessageAndTakeControl(BACnetNetworkMessageType::kNetworkNumberIs,
@@ -256,33 +247,31 @@ std::uint8_t BACnetNetworkLayer::ProcessWhatIsNetworkNumber(BACnetPacket* incomi
 
 std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
                                                         BACnetNetworkParameters* networkParameters) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::ProcessNetworkNumberIs";
     const BACnetNPDU& npdu = incoming->GetNPDU();
     if (npdu.HasDestination() || npdu.HasSource()) {
-        BACNET_LOG_FYI(kMethod, "Received NetworkNumberIs with source/destination routing information, ignore");
+        BACNET_LOG_FYI("Received NetworkNumberIs with source/destination routing information, ignore");
         return kHandled;
     }
     const auto* message = dynamic_cast<const BACnetNetworkNumberIs*>(npdu.GetNetworkLayerMessage());
     if (message == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "NetworkNumberIs message body is NULL");
+        BACNET_LOG_ERROR("NetworkNumberIs message body is NULL");
         return kFailed;
     }
-    BACnetStackNetworkPortBase* port = FindReceivingPort(*networkParameters, kMethod);
+    BACnetStackNetworkPortBase* port = FindReceivingPort(*networkParameters, BACNET_LOG_SITE);
     if (port == nullptr) {
         return kFailed;
     }
     const std::uint16_t announced = message->GetNetworkNumber();
     const bool configured = message->GetFlag() == BACnetNetworkNumberIs::kFlagConfigured;
     switch (port->GetNetworkNumberQuality()) {
-        case BACnetStackNetworkPortBase::kQualityConfigured:
+        case BACnetNetworkNumberQuality::kConfigured:
             if (configured && announced != port->GetNetworkNumber()) {
-                BACNET_LOG_FYI(kMethod,
-                               "NetworkNumberIs: received configured number %u conflicts with locally configured "
+                BACNET_LOG_FYI("NetworkNumberIs: received configured number %u conflicts with locally configured "
                                "number %u - ignoring",
                                static_cast<unsigned>(announced), static_cast<unsigned>(port->GetNetworkNumber()));
             }
             return kHandled;
-        case BACnetStackNetworkPortBase::kQualityLearnedConfigured:
+        case BACnetNetworkNumberQuality::kLearnedConfigured:
             if (!configured) {
                 return kHandled;
             }
@@ -290,16 +279,16 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
         default: break;
     }
     if (!port->SetNetworkNumber(announced)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the network number to %u", static_cast<unsigned>(announced));
+        BACNET_LOG_ERROR("Failed to set the network number to %u", static_cast<unsigned>(announced));
         return kFailed;
     }
-    const std::uint8_t quality = configured ? BACnetStackNetworkPortBase::kQualityLearnedConfigured
-                                            : BACnetStackNetworkPortBase::kQualityLearned;
+    const std::uint8_t quality = configured ? BACnetNetworkNumberQuality::kLearnedConfigured
+                                            : BACnetNetworkNumberQuality::kLearned;
     if (!port->SetNetworkNumberQuality(quality)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the network number quality");
+        BACNET_LOG_ERROR("Failed to set the network number quality");
         return kFailed;
     }
-    BACNET_LOG_FYI(kMethod, "NetworkNumberIs: learned network number %u, quality=%u (1=learned,2=learnedConfigured)",
+    BACNET_LOG_FYI("NetworkNumberIs: learned network number %u, quality=%u (1=learned,2=learnedConfigured)",
                    static_cast<unsigned>(announced), static_cast<unsigned>(quality));
     return kContinue;
 }
@@ -307,13 +296,12 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
 void BACnetNetworkLayer::GetDevicesToRespond(const BACnetNPDU* npdu,
                                              const BACnetNetworkParameters* /*networkParameters*/,
                                              std::vector<BACnetDBDevice*>& devices) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::GetDevicesToRespond";
     if (database_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Database does not exist");
+        BACNET_LOG_ERROR("Database does not exist");
         return;
     }
     if (npdu == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Npdu does not exist");
+        BACNET_LOG_ERROR("Npdu does not exist");
         return;
     }
     if (!npdu->HasDestination()) {
@@ -333,13 +321,12 @@ void BACnetNetworkLayer::GetDevicesToRespond(const BACnetNPDU* npdu,
 
 bool BACnetNetworkLayer::PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters,
                                              const BACnetDBDevice* device, BACnetNPDU* npdu) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayer::PrepareOutgoingNPDU";
     if (networkParameters == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Network parameters does not exist");
+        BACNET_LOG_ERROR("Network parameters does not exist");
         return false;
     }
     if (npdu == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Outgoing NDPU does not exist");
+        BACNET_LOG_ERROR("Outgoing NDPU does not exist");
         return false;
     }
     if (npdu->IsValid()) {
@@ -347,13 +334,13 @@ bool BACnetNetworkLayer::PrepareOutgoingNPDU(const BACnetNetworkParameters* netw
     }
     if (device == nullptr) {
         if (!npdu->SetFromOnlyNetworkParameters(networkParameters)) {
-            BACNET_LOG_ERROR(kMethod, "Failed to set the outgoing NPDU from the using just the networkParameters");
+            BACNET_LOG_ERROR("Failed to set the outgoing NPDU from the using just the networkParameters");
             return false;
         }
         return true;
     }
     if (!npdu->SetFromNetworkParameters(*networkParameters, IsVirtualDevice(device->GetDeviceInstance()))) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the outgoing NPDU from the networkParameters");
+        BACNET_LOG_ERROR("Failed to set the outgoing NPDU from the networkParameters");
         return false;
     }
     npdu->SetPriority(networkParameters->GetNpduPriority());
@@ -364,7 +351,7 @@ bool BACnetNetworkLayer::HasRejectMessageResponse(const BACnetStackErrorContaine
                                                   const BACnetPacket* response) const {
     return response != nullptr && response->IsValid() && errorContainer != nullptr && errorContainer->IsSet() &&
            errorContainer->GetKind() == BACnetStackErrorContainer::kError &&
-           errorContainer->GetCode() == kErrorCodeUnknownNetworkMessage &&
+           errorContainer->GetCode() == BACnetErrorCode::kUnknownNetworkMessage &&
            response->GetNPDU().IsNetworkLayerMessage() &&
            response->GetNPDU().GetNetworkLayerMessageType() == BACnetNetworkMessageType::kRejectMessageToNetwork;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/network/BACnetVirtualRouter.h"
 
@@ -28,6 +29,7 @@ struct BACnetStackCallbackTable;
 // or networks, so every received NPDU is delivered locally or dropped, and
 // every other network-layer message is ignored.
 class BACnetNetworkLayer {
+    BACNET_LOG_CLASS(BACnetNetworkLayer)
 public:
     // Results of the receive operations.
     static constexpr std::uint8_t kFailed = 0;    // the error container may say why
@@ -89,7 +91,7 @@ private:
     std::uint8_t ProcessNetworkNumberIs(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters);
     // The Network Port of the main device that received the message.
     BACnetStackNetworkPortBase* FindReceivingPort(const BACnetNetworkParameters& networkParameters,
-                                                  const char* method) const;
+                                                  BACnetLogSite site) const;
 
     BACnetDatabase* database_ = nullptr;
     BACnetStackCallbackTable* callbacks_ = nullptr;

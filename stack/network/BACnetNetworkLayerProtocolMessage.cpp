@@ -16,8 +16,6 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr const char* kFactory = "ZyrBACnetStack::BACnetNetworkLayerProtocolMessage::Factory";
-
 // The network-security messages by type, 0x0A first.
 constexpr const char* kSecurityMessageNames[] = {
     "challengeRequest", "securityPayload",       "securityResponse", "requestKeyUpdate",
@@ -54,7 +52,7 @@ BACnetNetworkLayerProtocolMessage* CreateKnown(std::uint8_t messageType) {
 BACnetNetworkLayerProtocolMessage* BACnetNetworkLayerProtocolMessage::Factory(std::uint8_t messageType,
                                                                               std::uint8_t* status) {
     if (status == nullptr) {
-        BACNET_LOG_ERROR(kFactory, "statusCode is null");
+        BACNET_LOG_ERROR("statusCode is null");
         return nullptr;
     }
     *status = kCreated;
@@ -63,8 +61,7 @@ BACnetNetworkLayerProtocolMessage* BACnetNetworkLayerProtocolMessage::Factory(st
         return new (std::nothrow) BACnetNetworkLayerVendorProprietaryMessage();
     }
     if (messageType >= BACnetNetworkMessageType::kFirstReserved) {
-        BACNET_LOG_ERROR(kFactory,
-                         "PANIC - BACnetNetworkLayerMessageType 0x14-0x7F is reserved for use by ASHRAE, failed to "
+        BACNET_LOG_ERROR("PANIC - BACnetNetworkLayerMessageType 0x14-0x7F is reserved for use by ASHRAE, failed to "
                          "create message of type=[%u]",
                          static_cast<unsigned>(messageType));
         *status = kReservedMessage;
@@ -72,7 +69,7 @@ BACnetNetworkLayerProtocolMessage* BACnetNetworkLayerProtocolMessage::Factory(st
     }
     if (messageType >= BACnetNetworkMessageType::kFirstSecurityMessage &&
         messageType <= BACnetNetworkMessageType::kLastSecurityMessage) {
-        BACNET_LOG_ERROR(kFactory, "PANIC - not yet implemented, please contact Brenvik if you required support of %s",
+        BACNET_LOG_ERROR("PANIC - not yet implemented, please contact Brenvik if you required support of %s",
                          kSecurityMessageNames[messageType - BACnetNetworkMessageType::kFirstSecurityMessage]);
         *status = kSecurityMessage;
         return nullptr;
@@ -80,38 +77,38 @@ BACnetNetworkLayerProtocolMessage* BACnetNetworkLayerProtocolMessage::Factory(st
     return CreateKnown(messageType);
 }
 
-std::uint16_t BACnetNetworkLayerProtocolMessage::Refuse(const char* method, const char* text,
+std::uint16_t BACnetNetworkLayerProtocolMessage::Refuse(BACnetLogSite site, const char* text,
                                                         BACnetStackErrorContainer* errorContainer) {
-    BACNET_LOG_ERROR(method, "%s", text);
+    BACNET_LOG_ERROR_AT(site, "%s", text);
     RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
     return 0;
 }
 
 bool BACnetNetworkLayerProtocolMessage::CheckBodyLength(const std::uint8_t* buffer, std::uint16_t length,
-                                                        std::uint16_t size, const char* method, const char* nullText,
+                                                        std::uint16_t size, BACnetLogSite site, const char* nullText,
                                                         const char* emptyText, const char* lengthText,
                                                         BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr) {
-        return Refuse(method, nullText, errorContainer) != 0;
+        return Refuse(site, nullText, errorContainer) != 0;
     }
     if (length == 0) {
-        return Refuse(method, emptyText, errorContainer) != 0;
+        return Refuse(site, emptyText, errorContainer) != 0;
     }
     if (length != size) {
-        return Refuse(method, lengthText, errorContainer) != 0;
+        return Refuse(site, lengthText, errorContainer) != 0;
     }
     return true;
 }
 
 bool BACnetNetworkLayerProtocolMessage::CheckEncodeRoom(const std::uint8_t* buffer, std::uint16_t capacity,
-                                                        std::uint16_t size, const char* method, const char* invalidText,
+                                                        std::uint16_t size, BACnetLogSite site, const char* invalidText,
                                                         const char* spaceText,
                                                         BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr || capacity == 0) {
-        return Refuse(method, invalidText, errorContainer) != 0;
+        return Refuse(site, invalidText, errorContainer) != 0;
     }
     if (capacity < size) {
-        return Refuse(method, spaceText, errorContainer) != 0;
+        return Refuse(site, spaceText, errorContainer) != 0;
     }
     return true;
 }

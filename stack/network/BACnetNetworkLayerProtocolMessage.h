@@ -1,8 +1,11 @@
 #pragma once
 
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/ICodable.h"
 #include "stack/encoding/IRenderable.h"
 
+#include <concepts>
 #include <cstdint>
 
 namespace ZyrBACnetStack {
@@ -43,6 +46,7 @@ inline constexpr std::uint8_t kVendorProprietary = 0xFF;
 // records abort reason 0 and returns 0; an empty body encodes to 0 octets
 // with nothing recorded. Messages are deleted through IRenderable.
 class BACnetNetworkLayerProtocolMessage : public ICodable, public IRenderable {
+    BACNET_LOG_CLASS(BACnetNetworkLayerProtocolMessage)
 public:
     // Why Factory gave what it gave.
     enum FactoryStatus : std::uint8_t {
@@ -70,19 +74,29 @@ protected:
     BACnetNetworkLayerProtocolMessage(const BACnetNetworkLayerProtocolMessage&) = default;
     BACnetNetworkLayerProtocolMessage& operator=(const BACnetNetworkLayerProtocolMessage&) = default;
 
-    // Logs `text` under `method`, records abort reason 0 and returns 0.
-    static std::uint16_t Refuse(const char* method, const char* text, BACnetStackErrorContainer* errorContainer);
+    // Logs `text` at `site`, records abort reason 0 and returns 0.
+    static std::uint16_t Refuse(BACnetLogSite site, const char* text, BACnetStackErrorContainer* errorContainer);
     // The checks of a body of exactly `size` octets: a null buffer
     // (`nullText`), no octets (`emptyText`) and any other length
     // (`lengthText`), each refused as above.
     static bool CheckBodyLength(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t size,
-                                const char* method, const char* nullText, const char* emptyText, const char* lengthText,
+                                BACnetLogSite site, const char* nullText, const char* emptyText, const char* lengthText,
                                 BACnetStackErrorContainer* errorContainer);
     // The checks of an encode of `size` octets: a null buffer or a capacity
     // of 0 (`invalidText`), a capacity below `size` (`spaceText`).
     static bool CheckEncodeRoom(const std::uint8_t* buffer, std::uint16_t capacity, std::uint16_t size,
-                                const char* method, const char* invalidText, const char* spaceText,
+                                BACnetLogSite site, const char* invalidText, const char* spaceText,
                                 BACnetStackErrorContainer* errorContainer);
+};
+
+// The type code of a network layer message class is its message type.
+template <class Base, std::uint8_t kCode>
+    requires std::derived_from<Base, BACnetNetworkLayerProtocolMessage>
+class BACnetTypeCode<Base, kCode> : public Base {
+public:
+    using Base::Base;
+
+    std::uint8_t GetMessageType() const override { return kCode; }
 };
 
 }  // namespace ZyrBACnetStack

@@ -18,13 +18,11 @@ constexpr std::uint16_t kVendorIdLength = 2;
 
 std::uint16_t BACnetNetworkLayerVendorProprietaryMessage::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                                  BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayerVendorProprietaryMessage::Decode";
     if (buffer == nullptr || length == 0) {
-        return Refuse(kMethod, "Buffer does not exist", errorContainer);
+        return Refuse(BACNET_LOG_SITE, "Buffer does not exist", errorContainer);
     }
     if (length < kVendorIdLength) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Not enough bytes to decode the Vendor ID of a network layer proprietary message. "
+        BACNET_LOG_ERROR("Not enough bytes to decode the Vendor ID of a network layer proprietary message. "
                          "bufferLength=[%u]",
                          static_cast<unsigned>(length));
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
@@ -32,8 +30,7 @@ std::uint16_t BACnetNetworkLayerVendorProprietaryMessage::Decode(const std::uint
     }
     const std::uint32_t dataLength = length - kVendorIdLength;
     if (!SetData(buffer + kVendorIdLength, dataLength)) {
-        BACNET_LOG_ERROR(kMethod, "Unable to set the data of a network layer proprietary message. dataLength=[%u]",
-                         dataLength);
+        BACNET_LOG_ERROR("Unable to set the data of a network layer proprietary message. dataLength=[%u]", dataLength);
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
@@ -43,13 +40,12 @@ std::uint16_t BACnetNetworkLayerVendorProprietaryMessage::Decode(const std::uint
 
 std::uint16_t BACnetNetworkLayerVendorProprietaryMessage::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                                  BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayerVendorProprietaryMessage::Encode";
-    if (!CheckEncodeRoom(buffer, capacity, kVendorIdLength, kMethod, "Buffer does not exist",
+    if (!CheckEncodeRoom(buffer, capacity, kVendorIdLength, BACNET_LOG_SITE, "Buffer does not exist",
                          "not enough space to encode the vendor id", errorContainer)) {
         return 0;
     }
     if (data_.size() > static_cast<std::size_t>(capacity - kVendorIdLength)) {
-        return Refuse(kMethod, "Not enough bytes to get vendor proprietary data", errorContainer);
+        return Refuse(BACNET_LOG_SITE, "Not enough bytes to get vendor proprietary data", errorContainer);
     }
     WriteNetworkU16(buffer, vendorId_);
     std::copy(data_.begin(), data_.end(), buffer + kVendorIdLength);
@@ -61,21 +57,15 @@ void BACnetNetworkLayerVendorProprietaryMessage::Reset() {
     data_.clear();
 }
 
-BACnetNetworkLayerProtocolMessage* BACnetNetworkLayerVendorProprietaryMessage::Clone() const {
-    return new (std::nothrow) BACnetNetworkLayerVendorProprietaryMessage(*this);
-}
-
 bool BACnetNetworkLayerVendorProprietaryMessage::SetData(const std::uint8_t* data, std::uint32_t length) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkLayerVendorProprietaryMessage::SetData";
     if (length > kMaxDataLength) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Too many bytes for the vendor proprietary network layer message data. dataLength=[%u], "
+        BACNET_LOG_ERROR("Too many bytes for the vendor proprietary network layer message data. dataLength=[%u], "
                          "maximum=[%u]",
                          length, kMaxDataLength);
         return false;
     }
     if (data == nullptr && length > 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        BACNET_LOG_ERROR("Invalid parameters");
         return false;
     }
     data_.assign(data, data + length);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 
 #include <cstdint>
@@ -11,7 +13,10 @@ namespace ZyrBACnetStack {
 // A network-layer message of a vendor-proprietary type (0x80 to 0xFF): the
 // vendor identifier and the vendor's octets. Whatever type octet it came
 // with (that stays in the NPDU), it reports type 0xFF.
-class BACnetNetworkLayerVendorProprietaryMessage : public BACnetNetworkLayerProtocolMessage {
+class BACnetNetworkLayerVendorProprietaryMessage
+    : public BACnetValue<BACnetNetworkLayerVendorProprietaryMessage, BACnetNetworkMessageType::kVendorProprietary,
+                         BACnetNetworkLayerProtocolMessage> {
+    BACNET_LOG_CLASS(BACnetNetworkLayerVendorProprietaryMessage)
 public:
     // The most octets of data after the vendor identifier.
     static constexpr std::uint32_t kMaxDataLength = 61322;
@@ -21,8 +26,6 @@ public:
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
     void Reset() override;
-    BACnetNetworkLayerProtocolMessage* Clone() const override;
-    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kVendorProprietary; }
 
     std::string GetName() const override { return "NetworkLayerVendorProprietaryMessage"; }
 

@@ -10,21 +10,17 @@
 
 namespace ZyrBACnetStack {
 
-std::string BACnetNetworkNumberListMessage::Method(const char* operation) const {
-    return std::string("ZyrBACnetStack::") + className_ + "::" + operation;
-}
-
 std::uint16_t BACnetNetworkNumberListMessage::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                      BACnetStackErrorContainer* errorContainer) {
-    const std::string method = Method("Decode");
+    const BACnetLogSite site = BACNET_LOG_SITE_OF(logScope_);
     if (buffer == nullptr) {
-        return Refuse(method.c_str(), "buffer is null", errorContainer);
+        return Refuse(site, "buffer is null", errorContainer);
     }
     if (length == 0 && !emptyMeansAll_) {
-        return Refuse(method.c_str(), "buffer is empty", errorContainer);
+        return Refuse(site, "buffer is empty", errorContainer);
     }
     if (length % 2 != 0) {
-        return Refuse(method.c_str(), "invalid buffer contents. Must be a series of uint16_t values", errorContainer);
+        return Refuse(site, "invalid buffer contents. Must be a series of uint16_t values", errorContainer);
     }
     networkNumbers_.clear();
     for (std::uint32_t offset = 0; offset < length; offset += 2) {
@@ -35,22 +31,22 @@ std::uint16_t BACnetNetworkNumberListMessage::Decode(const std::uint8_t* buffer,
 
 std::uint16_t BACnetNetworkNumberListMessage::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                      BACnetStackErrorContainer* errorContainer) const {
-    const std::string method = Method("Encode");
+    const BACnetLogSite site = BACNET_LOG_SITE_OF(logScope_);
     if (buffer == nullptr || capacity == 0) {
-        return Refuse(method.c_str(), "invalid buffer, cannot encode", errorContainer);
+        return Refuse(site, "invalid buffer, cannot encode", errorContainer);
     }
     if (networkNumbers_.empty()) {
         if (emptyMeansAll_) {
             return 0;
         }
-        return Refuse(method.c_str(),
+        return Refuse(site,
                       "empty network numbers, there must be at least one network number in the IAmRouterToNetwork",
                       errorContainer);
     }
     const std::size_t needed = networkNumbers_.size() * 2;
     if (capacity < needed) {
         const std::string text = "not enough space to encode " + GetName();
-        return Refuse(method.c_str(), text.c_str(), errorContainer);
+        return Refuse(site, text.c_str(), errorContainer);
     }
     std::uint8_t* out = buffer;
     for (const std::uint16_t networkNumber : networkNumbers_) {
@@ -81,13 +77,13 @@ bool BACnetNetworkNumberListMessage::AddNetworkNumbers(const std::vector<std::ui
 }
 
 bool BACnetNetworkNumberListMessage::GetNetworkNumber(std::size_t index, std::uint16_t* networkNumber) const {
-    const std::string method = Method("GetNetworkNumber");
+    const BACnetLogSite site = BACNET_LOG_SITE_OF(logScope_);
     if (index >= networkNumbers_.size()) {
-        BACNET_LOG_ERROR(method.c_str(), "Invalid offset");
+        BACNET_LOG_ERROR_AT(site, "Invalid offset");
         return false;
     }
     if (networkNumber == nullptr) {
-        BACNET_LOG_ERROR(method.c_str(), "NetworkNumber is null, no place to store the result");
+        BACNET_LOG_ERROR_AT(site, "NetworkNumber is null, no place to store the result");
         return false;
     }
     *networkNumber = networkNumbers_[index];
@@ -97,8 +93,7 @@ bool BACnetNetworkNumberListMessage::GetNetworkNumber(std::size_t index, std::ui
 BACnetIAmRouterToNetwork::BACnetIAmRouterToNetwork(const std::uint16_t* networkNumbers, std::uint16_t count)
     : BACnetIAmRouterToNetwork() {
     if (networkNumbers == nullptr && count > 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetIAmRouterToNetwork::BACnetIAmRouterToNetwork",
-                         "Invalid parameters - networkNumbers is NULL");
+        BACNET_LOG_ERROR("Invalid parameters - networkNumbers is NULL");
         return;
     }
     for (std::uint16_t i = 0; i < count; ++i) {
@@ -106,26 +101,14 @@ BACnetIAmRouterToNetwork::BACnetIAmRouterToNetwork(const std::uint16_t* networkN
     }
 }
 
-BACnetNetworkLayerProtocolMessage* BACnetIAmRouterToNetwork::Clone() const {
-    return new (std::nothrow) BACnetIAmRouterToNetwork(*this);
-}
-
 BACnetRouterBusyToNetwork::BACnetRouterBusyToNetwork(const std::vector<std::uint16_t>& networkNumbers)
     : BACnetRouterBusyToNetwork() {
     AddNetworkNumbers(networkNumbers);
 }
 
-BACnetNetworkLayerProtocolMessage* BACnetRouterBusyToNetwork::Clone() const {
-    return new (std::nothrow) BACnetRouterBusyToNetwork(*this);
-}
-
 BACnetRouterAvailableToNetwork::BACnetRouterAvailableToNetwork(const std::vector<std::uint16_t>& networkNumbers)
     : BACnetRouterAvailableToNetwork() {
     AddNetworkNumbers(networkNumbers);
-}
-
-BACnetNetworkLayerProtocolMessage* BACnetRouterAvailableToNetwork::Clone() const {
-    return new (std::nothrow) BACnetRouterAvailableToNetwork(*this);
 }
 
 }  // namespace ZyrBACnetStack

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 
 #include <cstdint>
@@ -32,52 +34,54 @@ public:
     const std::vector<std::uint16_t>& GetNetworkNumbers() const { return networkNumbers_; }
 
 protected:
-    // `className` names the class in log lines; `emptyMeansAll` is whether
-    // an empty list is a legal body (it then means every network).
-    BACnetNetworkNumberListMessage(const char* className, bool emptyMeansAll)
-        : className_(className), emptyMeansAll_(emptyMeansAll) {}
+    // `logScope` is the class's log scope, under which the lines are logged;
+    // `emptyMeansAll` is whether an empty list is a legal body (it then means
+    // every network).
+    BACnetNetworkNumberListMessage(const char* logScope, bool emptyMeansAll)
+        : logScope_(logScope), emptyMeansAll_(emptyMeansAll) {}
 
 private:
-    std::string Method(const char* operation) const;
-
-    const char* className_;
+    const char* logScope_;
     bool emptyMeansAll_;
     std::vector<std::uint16_t> networkNumbers_;
 };
 
 // I-Am-Router-To-Network (0x01): the networks a router reaches; at least one.
-class BACnetIAmRouterToNetwork : public BACnetNetworkNumberListMessage {
+class BACnetIAmRouterToNetwork
+    : public BACnetValue<BACnetIAmRouterToNetwork, BACnetNetworkMessageType::kIAmRouterToNetwork,
+                         BACnetNetworkNumberListMessage> {
+    BACNET_LOG_CLASS(BACnetIAmRouterToNetwork)
 public:
-    BACnetIAmRouterToNetwork() : BACnetNetworkNumberListMessage("BACnetIAmRouterToNetwork", false) {}
+    BACnetIAmRouterToNetwork() : BACnetValue(kLogScope, false) {}
     // A null pointer with a count above 0 is logged and leaves the list empty.
     BACnetIAmRouterToNetwork(const std::uint16_t* networkNumbers, std::uint16_t count);
 
-    BACnetNetworkLayerProtocolMessage* Clone() const override;
-    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kIAmRouterToNetwork; }
     std::string GetName() const override { return "IAmRouterToNetwork"; }
 };
 
 // Router-Busy-To-Network (0x04): the networks a router stops accepting
 // traffic for; an empty list means all of them.
-class BACnetRouterBusyToNetwork : public BACnetNetworkNumberListMessage {
+class BACnetRouterBusyToNetwork
+    : public BACnetValue<BACnetRouterBusyToNetwork, BACnetNetworkMessageType::kRouterBusyToNetwork,
+                         BACnetNetworkNumberListMessage> {
+    BACNET_LOG_CLASS(BACnetRouterBusyToNetwork)
 public:
-    BACnetRouterBusyToNetwork() : BACnetNetworkNumberListMessage("BACnetRouterBusyToNetwork", true) {}
+    BACnetRouterBusyToNetwork() : BACnetValue(kLogScope, true) {}
     explicit BACnetRouterBusyToNetwork(const std::vector<std::uint16_t>& networkNumbers);
 
-    BACnetNetworkLayerProtocolMessage* Clone() const override;
-    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kRouterBusyToNetwork; }
     std::string GetName() const override { return "RouterBusyToNetwork"; }
 };
 
 // Router-Available-To-Network (0x05): the networks a router accepts traffic
 // for again; an empty list means all of them.
-class BACnetRouterAvailableToNetwork : public BACnetNetworkNumberListMessage {
+class BACnetRouterAvailableToNetwork
+    : public BACnetValue<BACnetRouterAvailableToNetwork, BACnetNetworkMessageType::kRouterAvailableToNetwork,
+                         BACnetNetworkNumberListMessage> {
+    BACNET_LOG_CLASS(BACnetRouterAvailableToNetwork)
 public:
-    BACnetRouterAvailableToNetwork() : BACnetNetworkNumberListMessage("BACnetRouterAvailableToNetwork", true) {}
+    BACnetRouterAvailableToNetwork() : BACnetValue(kLogScope, true) {}
     explicit BACnetRouterAvailableToNetwork(const std::vector<std::uint16_t>& networkNumbers);
 
-    BACnetNetworkLayerProtocolMessage* Clone() const override;
-    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kRouterAvailableToNetwork; }
     std::string GetName() const override { return "RouterAvailableToNetwork"; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/network/BACnetNetworkOctets.h"
 
 #include <new>
@@ -13,22 +14,17 @@ namespace {
 constexpr std::uint16_t kBodySize = 3;
 constexpr std::uint16_t kBroadcastNetwork = 0xFFFF;
 
-// Network_Number_Quality of a Network Port.
-constexpr std::uint32_t kQualityLearned = 1;
-constexpr std::uint32_t kQualityConfigured = 3;
-
 }  // namespace
 
 // --- What-Is-Network-Number ---
 
 std::uint16_t BACnetWhatIsNetworkNumber::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                 BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetWhatIsNetworkNumber::Decode";
     if (buffer == nullptr) {
-        return Refuse(kMethod, "buffer is null", errorContainer);
+        return Refuse(BACNET_LOG_SITE, "buffer is null", errorContainer);
     }
     if (length > 0) {
-        return Refuse(kMethod, "What-Is-Network-Number carries no parameters; unexpected trailing bytes",
+        return Refuse(BACNET_LOG_SITE, "What-Is-Network-Number carries no parameters; unexpected trailing bytes",
                       errorContainer);
     }
     return 0;
@@ -37,7 +33,7 @@ std::uint16_t BACnetWhatIsNetworkNumber::Decode(const std::uint8_t* buffer, std:
 std::uint16_t BACnetWhatIsNetworkNumber::Encode(std::uint8_t* buffer, std::uint16_t /*capacity*/,
                                                 BACnetStackErrorContainer* errorContainer) const {
     if (buffer == nullptr) {
-        return Refuse("ZyrBACnetStack::BACnetWhatIsNetworkNumber::Encode", "buffer is null", errorContainer);
+        return Refuse(BACNET_LOG_SITE, "buffer is null", errorContainer);
     }
     return 0;
 }
@@ -49,51 +45,49 @@ BACnetNetworkLayerProtocolMessage* BACnetWhatIsNetworkNumber::Clone() const {
 // --- Network-Number-Is ---
 
 BACnetNetworkNumberIs::BACnetNetworkNumberIs(std::uint32_t networkNumber, std::uint32_t networkNumberQuality) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkNumberIs::BACnetNetworkNumberIs";
     // A number wider than 16 bits is refused as it stands, not cut to 16 bits.
     if (networkNumber > kBroadcastNetwork) {
-        BACNET_LOG_ERROR(kMethod, "Invalid networkNumber=[%u]: cannot be 0 or 65535", networkNumber);
-        BACNET_LOG_ERROR(kMethod, "failed to set network number");
+        BACNET_LOG_ERROR("Invalid networkNumber=[%u]: cannot be 0 or 65535", networkNumber);
+        BACNET_LOG_ERROR("failed to set network number");
         return;
     }
     if (!SetNetworkNumber(static_cast<std::uint16_t>(networkNumber))) {
-        BACNET_LOG_ERROR(kMethod, "failed to set network number");
+        BACNET_LOG_ERROR("failed to set network number");
         return;
     }
-    if (networkNumberQuality < kQualityLearned || networkNumberQuality > kQualityConfigured) {
-        BACNET_LOG_ERROR(kMethod, "Invalid network number quality value=[%u]: must be learned or configured",
+    if (networkNumberQuality < BACnetNetworkNumberQuality::kLearned ||
+        networkNumberQuality > BACnetNetworkNumberQuality::kConfigured) {
+        BACNET_LOG_ERROR("Invalid network number quality value=[%u]: must be learned or configured",
                          networkNumberQuality);
-        BACNET_LOG_ERROR(kMethod, "failed to set flag");
+        BACNET_LOG_ERROR("failed to set flag");
         return;
     }
-    SetFlag(networkNumberQuality == kQualityLearned ? kFlagLearned : kFlagConfigured);
+    SetFlag(networkNumberQuality == BACnetNetworkNumberQuality::kLearned ? kFlagLearned : kFlagConfigured);
 }
 
 std::uint16_t BACnetNetworkNumberIs::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                             BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkNumberIs::Decode";
-    if (!CheckBodyLength(buffer, length, kBodySize, kMethod, "buffer is null", "buffer is empty",
+    if (!CheckBodyLength(buffer, length, kBodySize, BACNET_LOG_SITE, "buffer is null", "buffer is empty",
                          "message is not exactly MESSAGE_SIZE bytes", errorContainer)) {
         return 0;
     }
     if (!SetNetworkNumber(ReadNetworkU16(buffer))) {
-        return Refuse(kMethod, "failed to set the network number", errorContainer);
+        return Refuse(BACNET_LOG_SITE, "failed to set the network number", errorContainer);
     }
     if (!SetFlag(buffer[2])) {
-        return Refuse(kMethod, "failed to set the flag", errorContainer);
+        return Refuse(BACNET_LOG_SITE, "failed to set the flag", errorContainer);
     }
     return kBodySize;
 }
 
 std::uint16_t BACnetNetworkNumberIs::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                             BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkNumberIs::Encode";
-    if (!CheckEncodeRoom(buffer, capacity, kBodySize, kMethod, "invalid buffer, cannot encode",
+    if (!CheckEncodeRoom(buffer, capacity, kBodySize, BACNET_LOG_SITE, "invalid buffer, cannot encode",
                          "not enough space in buffer to encode", errorContainer)) {
         return 0;
     }
     if (networkNumber_ == 0 || networkNumber_ == kBroadcastNetwork) {
-        return Refuse(kMethod, "invalid network number", errorContainer);
+        return Refuse(BACNET_LOG_SITE, "invalid network number", errorContainer);
     }
     WriteNetworkU16(buffer, networkNumber_);
     buffer[2] = flag_;
@@ -121,7 +115,7 @@ BACnetNetworkLayerProtocolMessage* BACnetNetworkNumberIs::Clone() const {
 bool BACnetNetworkNumberIs::GetAttributes(RenderableAttributes& attributes) const {
     attributes["networkNumber"] = UIntToString(networkNumber_);
     if (flag_ > kFlagConfigured) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNetworkNumberIs::GetAttributes", "invalid flag value");
+        BACNET_LOG_ERROR("invalid flag value");
         return false;
     }
     attributes["flag"] = flag_ == kFlagLearned ? "learned" : "configured";
@@ -130,8 +124,7 @@ bool BACnetNetworkNumberIs::GetAttributes(RenderableAttributes& attributes) cons
 
 bool BACnetNetworkNumberIs::SetNetworkNumber(std::uint16_t networkNumber) {
     if (networkNumber == 0 || networkNumber == kBroadcastNetwork) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNetworkNumberIs::SetNetworkNumber",
-                         "Invalid networkNumber=[%u]: cannot be 0 or 65535", static_cast<unsigned>(networkNumber));
+        BACNET_LOG_ERROR("Invalid networkNumber=[%u]: cannot be 0 or 65535", static_cast<unsigned>(networkNumber));
         return false;
     }
     networkNumber_ = networkNumber;
@@ -140,8 +133,7 @@ bool BACnetNetworkNumberIs::SetNetworkNumber(std::uint16_t networkNumber) {
 
 bool BACnetNetworkNumberIs::SetFlag(std::uint8_t flag) {
     if (flag > kFlagConfigured) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNetworkNumberIs::SetFlag",
-                         "Invalid flag value=[%u]: must be 0 = learned or 1 = configured", static_cast<unsigned>(flag));
+        BACNET_LOG_ERROR("Invalid flag value=[%u]: must be 0 = learned or 1 = configured", static_cast<unsigned>(flag));
         return false;
     }
     flag_ = flag;

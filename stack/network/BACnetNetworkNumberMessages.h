@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@ namespace ZyrBACnetStack {
 // What-Is-Network-Number (0x12): asks the local network for its number. It
 // has no body.
 class BACnetWhatIsNetworkNumber : public BACnetNetworkLayerProtocolMessage {
+    BACNET_LOG_CLASS(BACnetWhatIsNetworkNumber)
 public:
     // Only an empty body is accepted (result 0, nothing recorded).
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
@@ -26,6 +28,7 @@ public:
 // Network-Number-Is (0x13): the number of the local network, learned or
 // configured.
 class BACnetNetworkNumberIs : public BACnetNetworkLayerProtocolMessage {
+    BACNET_LOG_CLASS(BACnetNetworkNumberIs)
 public:
     static constexpr std::uint8_t kFlagLearned = 0;
     static constexpr std::uint8_t kFlagConfigured = 1;

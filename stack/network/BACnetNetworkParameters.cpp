@@ -1,9 +1,10 @@
 #include "stack/network/BACnetNetworkParameters.h"
 
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetAddress.h"
+#include "stack/enums/BACnetObjectType.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
@@ -13,9 +14,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-constexpr const char* kSetClientNetworkParameters =
-    "ZyrBACnetStack::BACnetNetworkParameters::SetClientNetworkParameters";
 
 // Copies `length` octets into `field` and zeroes the rest of it.
 template <std::size_t N>
@@ -36,14 +34,14 @@ bool AllOctetsAre(const std::uint8_t* octets, std::size_t count, std::uint8_t va
 // port ties with it, BACnet/IP otherwise.
 bool PrefersSecureConnect(const BACnetDBDevice& device, std::uint16_t network) {
     std::vector<std::uint32_t> instances;
-    device.GetObjectInstancesOfObjectType(BACnetDBDevice::kObjectTypeNetworkPort, instances);
+    device.GetObjectInstancesOfObjectType(BACnetObjectType::kNetworkPort, instances);
     const BACnetStackNetworkPortBase* chosen = nullptr;
     bool ambiguous = false;
     for (const std::uint32_t instance : instances) {
         const BACnetStackNetworkPortBase* port = device.GetNetworkPort(instance);
         if (port == nullptr || port->GetNetworkNumber() != network ||
-            (port->GetNetworkType() != BACnetStackNetworkPortBase::kNetworkTypeSecureConnect &&
-             port->GetNetworkType() != BACnetStackNetworkPortBase::kNetworkTypeIpv4)) {
+            (port->GetNetworkType() != BACnetNetworkType::kSecureConnect &&
+             port->GetNetworkType() != BACnetNetworkType::kIpv4)) {
             continue;
         }
         if (chosen == nullptr || port->GetNetworkNumberQuality() > chosen->GetNetworkNumberQuality()) {
@@ -55,7 +53,7 @@ bool PrefersSecureConnect(const BACnetDBDevice& device, std::uint16_t network) {
         }
     }
     return chosen != nullptr && !ambiguous &&
-           chosen->GetNetworkType() == BACnetStackNetworkPortBase::kNetworkTypeSecureConnect;
+           chosen->GetNetworkType() == BACnetNetworkType::kSecureConnect;
 }
 
 }  // namespace
@@ -155,8 +153,7 @@ bool BACnetNetworkParameters::SetConnectionString(const std::uint8_t* octets, st
 
 bool BACnetNetworkParameters::SetDestinationAddress(const std::uint8_t* dadr, std::uint8_t dlen) {
     if (dlen > BACNET_NPDU_MAX_DLEN) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNetworkParameters::SetDestinationAddress",
-                         "DADR length=[%u] exceeds BACNET_NPDU_MAX_DLEN=[%u]", static_cast<unsigned>(dlen),
+        BACNET_LOG_ERROR("DADR length=[%u] exceeds BACNET_NPDU_MAX_DLEN=[%u]", static_cast<unsigned>(dlen),
                          static_cast<unsigned>(BACNET_NPDU_MAX_DLEN));
         return false;
     }
@@ -167,8 +164,7 @@ bool BACnetNetworkParameters::SetDestinationAddress(const std::uint8_t* dadr, st
 
 bool BACnetNetworkParameters::SetSourceAddress(const std::uint8_t* sadr, std::uint8_t slen) {
     if (slen > BACNET_NPDU_MAX_SLEN) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNetworkParameters::SetSourceAddress",
-                         "SADR length=[%u] exceeds BACNET_NPDU_MAX_SLEN=[%u]", static_cast<unsigned>(slen),
+        BACNET_LOG_ERROR("SADR length=[%u] exceeds BACNET_NPDU_MAX_SLEN=[%u]", static_cast<unsigned>(slen),
                          static_cast<unsigned>(BACNET_NPDU_MAX_SLEN));
         return false;
     }
@@ -190,7 +186,7 @@ bool BACnetNetworkParameters::SetMacAddress(const std::uint8_t* octets, std::uin
 
 bool BACnetNetworkParameters::SetNpduPriority(std::uint8_t priority) {
     if (priority > kLastNpduPriority) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNetworkParameters::SetNpduPriority", "invalid npdu priority");
+        BACNET_LOG_ERROR("invalid npdu priority");
         return false;
     }
     fields_.npduPriority = priority;
@@ -199,8 +195,7 @@ bool BACnetNetworkParameters::SetNpduPriority(std::uint8_t priority) {
 
 bool BACnetNetworkParameters::SetOriginatingVirtualAddress(const std::uint8_t* octets, std::uint8_t length) {
     if (octets == nullptr || length != kVirtualAddressLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetNetworkParameters::SetOriginatingVirtualAddress",
-                         "Invalid originatingAddress, must be an octetstring of 6 bytes");
+        BACNET_LOG_ERROR("Invalid originatingAddress, must be an octetstring of 6 bytes");
         return false;
     }
     StoreOctets(fields_.originatingVirtualAddress, octets, length);
@@ -209,10 +204,8 @@ bool BACnetNetworkParameters::SetOriginatingVirtualAddress(const std::uint8_t* o
 }
 
 bool BACnetNetworkParameters::SetOriginatingVirtualAddress(std::string text) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetNetworkParameters::SetOriginatingVirtualAddress";
     if (text.size() != 2u * kVirtualAddressLength) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Invalid originatingVirtualAddress string.  Must be a string consisting of 6 hex values: "
+        BACNET_LOG_ERROR("Invalid originatingVirtualAddress string.  Must be a string consisting of 6 hex values: "
                          "example: 001122334455");
         return false;
     }
@@ -220,7 +213,7 @@ bool BACnetNetworkParameters::SetOriginatingVirtualAddress(std::string text) {
         std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
     std::array<std::uint8_t, kVirtualAddressLength> octets{};
     if (!allHex || HexStringToBytes(text, octets.data(), kVirtualAddressLength) != kVirtualAddressLength) {
-        BACNET_LOG_ERROR(kMethod, "Invalid originatingVirtualAddress string.  Contains a non-hex character");
+        BACNET_LOG_ERROR("Invalid originatingVirtualAddress string.  Contains a non-hex character");
         return false;
     }
     fields_.originatingVirtualAddress = octets;
@@ -254,13 +247,13 @@ bool BACnetNetworkParameters::SetClientNetworkParameters(const std::uint8_t* con
                                                          bool broadcast, std::uint16_t dnet, const std::uint8_t* dadr,
                                                          std::uint8_t dlen) {
     if (!SetConnectionString(connectionString, connectionStringLength)) {
-        BACNET_LOG_ERROR(kSetClientNetworkParameters, "failed to set the connection string");
+        BACNET_LOG_ERROR("failed to set the connection string");
         return false;
     }
     fields_.dnet = dnet;
     fields_.networkType = networkType;
     if (!SetDestinationAddress(dadr, dlen)) {
-        BACNET_LOG_ERROR(kSetClientNetworkParameters, "failed to set the destination address");
+        BACNET_LOG_ERROR("failed to set the destination address");
         return false;
     }
     if (networkType == BACnetStackNetworkType::kIPv4) {
@@ -290,11 +283,11 @@ bool BACnetNetworkParameters::SetClientNetworkParameters(const BACnetAddress& ad
             broadcast = AllOctetsAre(mac, kIpAddressLength, kBroadcastOctet);
         }
     } else {
-        BACNET_LOG_ERROR(kSetClientNetworkParameters, "PANIC: unsupported networkType and address");
+        BACNET_LOG_ERROR("PANIC: unsupported networkType and address");
         return false;
     }
     if (!SetConnectionString(mac, macLength)) {
-        BACNET_LOG_ERROR(kSetClientNetworkParameters, "failed to set the connection string");
+        BACNET_LOG_ERROR("failed to set the connection string");
         return false;
     }
     fields_.dnet = address.GetNetworkNumber();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -41,6 +43,7 @@ inline constexpr std::uint16_t kGlobalBroadcastNetwork = 0xFFFF;
 // addressing only with a connection string), not what belongs to one
 // message (priority, broadcast, the request's codes and flags).
 class BACnetNetworkParameters {
+    BACNET_LOG_CLASS(BACnetNetworkParameters)
 public:
     static constexpr std::uint8_t kMaxConnectionStringLength = 255;
     static constexpr std::uint8_t kMaxMacAddressLength = 7;

@@ -21,7 +21,7 @@ BACnetWhoIsRouterToNetwork::BACnetWhoIsRouterToNetwork(std::uint16_t networkNumb
 
 std::uint16_t BACnetWhoIsRouterToNetwork::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                  BACnetStackErrorContainer* errorContainer) {
-    if (!CheckBodyLength(buffer, length, 2, "ZyrBACnetStack::BACnetWhoIsRouterToNetwork::Decode", "buffer is null",
+    if (!CheckBodyLength(buffer, length, 2, BACNET_LOG_SITE, "buffer is null",
                          "buffer is empty", "invalid buffer contents. Must contain exactly a uint16_t",
                          errorContainer)) {
         return 0;
@@ -33,15 +33,14 @@ std::uint16_t BACnetWhoIsRouterToNetwork::Decode(const std::uint8_t* buffer, std
 
 std::uint16_t BACnetWhoIsRouterToNetwork::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                  BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetWhoIsRouterToNetwork::Encode";
     if (buffer == nullptr || capacity == 0) {
-        return Refuse(kMethod, kInvalidBuffer, errorContainer);
+        return Refuse(BACNET_LOG_SITE, kInvalidBuffer, errorContainer);
     }
     if (!hasNetworkNumber_) {
         return 0;
     }
-    if (!CheckEncodeRoom(buffer, capacity, 2, kMethod, kInvalidBuffer, "not enough space to encode the network number",
-                         errorContainer)) {
+    if (!CheckEncodeRoom(buffer, capacity, 2, BACNET_LOG_SITE, kInvalidBuffer,
+                         "not enough space to encode the network number", errorContainer)) {
         return 0;
     }
     WriteNetworkU16(buffer, networkNumber_);
@@ -70,7 +69,7 @@ bool BACnetWhoIsRouterToNetwork::GetAttributes(RenderableAttributes& attributes)
 
 std::uint16_t BACnetICouldBeRouterToNetwork::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                     BACnetStackErrorContainer* errorContainer) {
-    if (!CheckBodyLength(buffer, length, 3, "ZyrBACnetStack::BACnetICouldBeRouterToNetwork::Decode", "buffer is null",
+    if (!CheckBodyLength(buffer, length, 3, BACNET_LOG_SITE, "buffer is null",
                          "buffer is null",
                          "buffer must contain a uint16_t network number and uint8_t performance index",
                          errorContainer)) {
@@ -83,7 +82,7 @@ std::uint16_t BACnetICouldBeRouterToNetwork::Decode(const std::uint8_t* buffer, 
 
 std::uint16_t BACnetICouldBeRouterToNetwork::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                     BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeRoom(buffer, capacity, 3, "ZyrBACnetStack::BACnetICouldBeRouterToNetwork::Encode", kInvalidBuffer,
+    if (!CheckEncodeRoom(buffer, capacity, 3, BACNET_LOG_SITE, kInvalidBuffer,
                          "not enough space to encode ICouldBeRouterToNetwork", errorContainer)) {
         return 0;
     }
@@ -97,10 +96,6 @@ void BACnetICouldBeRouterToNetwork::Reset() {
     performanceIndex_ = kDefaultPerformanceIndex;
 }
 
-BACnetNetworkLayerProtocolMessage* BACnetICouldBeRouterToNetwork::Clone() const {
-    return new (std::nothrow) BACnetICouldBeRouterToNetwork(*this);
-}
-
 bool BACnetICouldBeRouterToNetwork::GetAttributes(RenderableAttributes& attributes) const {
     attributes["networkNumber"] = UIntToString(networkNumber_);
     attributes["performanceIndex"] = UIntToString(performanceIndex_);
@@ -111,8 +106,7 @@ bool BACnetICouldBeRouterToNetwork::GetAttributes(RenderableAttributes& attribut
 
 BACnetRejectMessageToNetwork::BACnetRejectMessageToNetwork(std::uint8_t rejectionReason, std::uint16_t networkNumber) {
     if (!SetRejectionReason(rejectionReason)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetRejectMessageToNetwork::BACnetRejectMessageToNetwork",
-                         "Failed to set the rejection reason");
+        BACNET_LOG_ERROR("Failed to set the rejection reason");
         return;
     }
     networkNumber_ = networkNumber;
@@ -120,14 +114,13 @@ BACnetRejectMessageToNetwork::BACnetRejectMessageToNetwork(std::uint8_t rejectio
 
 std::uint16_t BACnetRejectMessageToNetwork::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                    BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetRejectMessageToNetwork::Decode";
-    if (!CheckBodyLength(buffer, length, 3, kMethod, "buffer is null", "buffer is empty",
+    if (!CheckBodyLength(buffer, length, 3, BACNET_LOG_SITE, "buffer is null", "buffer is empty",
                          "buffer must contain a uint8_t prejection reason and a uint16_t network number",
                          errorContainer)) {
         return 0;
     }
     if (!SetRejectionReason(buffer[0])) {
-        return Refuse(kMethod, "Failed to decode the rejection reason", errorContainer);
+        return Refuse(BACNET_LOG_SITE, "Failed to decode the rejection reason", errorContainer);
     }
     networkNumber_ = ReadNetworkU16(buffer + 1);
     return 3;
@@ -135,7 +128,7 @@ std::uint16_t BACnetRejectMessageToNetwork::Decode(const std::uint8_t* buffer, s
 
 std::uint16_t BACnetRejectMessageToNetwork::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                    BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeRoom(buffer, capacity, 3, "ZyrBACnetStack::BACnetRejectMessageToNetwork::Encode", kInvalidBuffer,
+    if (!CheckEncodeRoom(buffer, capacity, 3, BACNET_LOG_SITE, kInvalidBuffer,
                          "not enough space to encode RejectMessageToNetwork", errorContainer)) {
         return 0;
     }
@@ -162,8 +155,7 @@ bool BACnetRejectMessageToNetwork::GetAttributes(RenderableAttributes& attribute
 
 bool BACnetRejectMessageToNetwork::SetRejectionReason(std::uint8_t rejectionReason) {
     if (rejectionReason >= kReasonCount) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetRejectMessageToNetwork::SetRejectionReason",
-                         "RejectionReason is invalid");
+        BACNET_LOG_ERROR("RejectionReason is invalid");
         return false;
     }
     rejectionReason_ = rejectionReason;

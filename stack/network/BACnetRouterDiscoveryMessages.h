@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 
 #include <cstdint>
@@ -10,6 +12,7 @@ namespace ZyrBACnetStack {
 // Who-Is-Router-To-Network (0x00): asks which router reaches a network, or
 // any network when the number is absent (an empty body).
 class BACnetWhoIsRouterToNetwork : public BACnetNetworkLayerProtocolMessage {
+    BACNET_LOG_CLASS(BACnetWhoIsRouterToNetwork)
 public:
     BACnetWhoIsRouterToNetwork() = default;
     explicit BACnetWhoIsRouterToNetwork(std::uint16_t networkNumber);
@@ -36,7 +39,10 @@ private:
 
 // I-Could-Be-Router-To-Network (0x02): a half-router offering a network
 // with its performance index.
-class BACnetICouldBeRouterToNetwork : public BACnetNetworkLayerProtocolMessage {
+class BACnetICouldBeRouterToNetwork
+    : public BACnetValue<BACnetICouldBeRouterToNetwork, BACnetNetworkMessageType::kICouldBeRouterToNetwork,
+                         BACnetNetworkLayerProtocolMessage> {
+    BACNET_LOG_CLASS(BACnetICouldBeRouterToNetwork)
 public:
     static constexpr std::uint8_t kDefaultPerformanceIndex = 255;
 
@@ -45,8 +51,6 @@ public:
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
     void Reset() override;
-    BACnetNetworkLayerProtocolMessage* Clone() const override;
-    std::uint8_t GetMessageType() const override { return BACnetNetworkMessageType::kICouldBeRouterToNetwork; }
 
     std::string GetName() const override { return "ICouldBeRouterToNetwork"; }
     bool GetAttributes(RenderableAttributes& attributes) const override;
@@ -62,6 +66,7 @@ private:
 // Reject-Message-To-Network (0x03): a router's refusal of a message for a
 // network, with the reason (0 to 6) and the network.
 class BACnetRejectMessageToNetwork : public BACnetNetworkLayerProtocolMessage {
+    BACNET_LOG_CLASS(BACnetRejectMessageToNetwork)
 public:
     static constexpr std::uint8_t kReasonCount = 7;
 

@@ -21,8 +21,8 @@ bool IsRoutableNetwork(std::uint16_t network) {
     return network != 0 && network != kBroadcastNetwork;
 }
 
-std::uint16_t RefuseEntry(const char* method, const char* text, BACnetStackErrorContainer* errorContainer) {
-    BACNET_LOG_ERROR(method, "%s", text);
+std::uint16_t RefuseEntry(BACnetLogSite site, const char* text, BACnetStackErrorContainer* errorContainer) {
+    BACNET_LOG_ERROR_AT(site, "%s", text);
     RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
     return 0;
 }
@@ -49,7 +49,7 @@ BACnetRoutingTableEntry::BACnetRoutingTableEntry(std::uint16_t connectedDnet, st
     SetValid(SetPortInfo(portInfo, portInfoLength));
 }
 
-BACnetRoutingTableEntry::BACnetRoutingTableEntry(const BACnetRoutingTableEntry& other) : BACnetObjectBase(other) {
+BACnetRoutingTableEntry::BACnetRoutingTableEntry(const BACnetRoutingTableEntry& other) : BACnetValue(other) {
     CopyFrom(other);
 }
 
@@ -75,20 +75,19 @@ void BACnetRoutingTableEntry::CopyFrom(const BACnetRoutingTableEntry& other) {
 
 std::uint16_t BACnetRoutingTableEntry::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                               BACnetStackErrorContainer* errorContainer) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetRoutingTableEntry::Decode";
     if (buffer == nullptr) {
-        return RefuseEntry(kMethod, "buffer is null", errorContainer);
+        return RefuseEntry(BACNET_LOG_SITE, "buffer is null", errorContainer);
     }
     if (length == 0) {
-        return RefuseEntry(kMethod, "buffer is empty", errorContainer);
+        return RefuseEntry(BACNET_LOG_SITE, "buffer is empty", errorContainer);
     }
     if (length < kHeaderLength) {
-        return RefuseEntry(kMethod, "not enough bytes in message to decode the BACnetRoutingTableEntry",
+        return RefuseEntry(BACNET_LOG_SITE, "not enough bytes in message to decode the BACnetRoutingTableEntry",
                            errorContainer);
     }
     const std::uint16_t dnet = ReadNetworkU16(buffer);
     if (!IsRoutableNetwork(dnet)) {
-        return RefuseEntry(kMethod,
+        return RefuseEntry(BACNET_LOG_SITE,
                            "Invalid connectedDnet in decoded routing table entry.  ConnectedDnet cannot be 0 (local "
                            "network) or 65535 (broadcast DNET)",
                            errorContainer);
@@ -99,7 +98,7 @@ std::uint16_t BACnetRoutingTableEntry::Decode(const std::uint8_t* buffer, std::u
     portInfoLength_ = buffer[3];
     const std::uint32_t remaining = static_cast<std::uint32_t>(length) - kHeaderLength;
     if (portInfoLength_ > remaining) {
-        BACNET_LOG_ERROR(kMethod, "PortInfoLength=[%u] exceeds the [%u] octets remaining in the message",
+        BACNET_LOG_ERROR("PortInfoLength=[%u] exceeds the [%u] octets remaining in the message",
                          static_cast<unsigned>(portInfoLength_), remaining);
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
@@ -111,16 +110,15 @@ std::uint16_t BACnetRoutingTableEntry::Decode(const std::uint8_t* buffer, std::u
 
 std::uint16_t BACnetRoutingTableEntry::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                               BACnetStackErrorContainer* errorContainer) const {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetRoutingTableEntry::Encode";
     if (buffer == nullptr || capacity == 0) {
-        return RefuseEntry(kMethod, "invalid buffer, cannot encode", errorContainer);
+        return RefuseEntry(BACNET_LOG_SITE, "invalid buffer, cannot encode", errorContainer);
     }
     if (capacity < kHeaderLength) {
-        return RefuseEntry(kMethod, "not enough space to encode RoutingTableEntry", errorContainer);
+        return RefuseEntry(BACNET_LOG_SITE, "not enough space to encode RoutingTableEntry", errorContainer);
     }
     const std::uint16_t needed = GetEncodedLength();
     if (capacity < needed) {
-        BACNET_LOG_ERROR(kMethod, "not enough space to encode RoutingTableEntry: need [%u] octets, have [%u]",
+        BACNET_LOG_ERROR("not enough space to encode RoutingTableEntry: need [%u] octets, have [%u]",
                          static_cast<unsigned>(needed), static_cast<unsigned>(capacity));
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
@@ -130,10 +128,6 @@ std::uint16_t BACnetRoutingTableEntry::Encode(std::uint8_t* buffer, std::uint16_
     buffer[3] = portInfoLength_;
     std::copy(portInfo_.begin(), portInfo_.begin() + portInfoLength_, buffer + kHeaderLength);
     return needed;
-}
-
-BACnetObjectBase* BACnetRoutingTableEntry::Clone() const {
-    return new (std::nothrow) BACnetRoutingTableEntry(*this);
 }
 
 void BACnetRoutingTableEntry::Reset() {
@@ -172,8 +166,7 @@ bool BACnetRoutingTableEntry::GetElements(RenderableElementList& elements) const
 
 bool BACnetRoutingTableEntry::SetConnectedDnet(std::uint16_t connectedDnet) {
     if (!IsRoutableNetwork(connectedDnet)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetRoutingTableEntry::SetConnectedDnet",
-                         "Invalid connectedDnet.  ConnectedDnet cannot be 0 (local network) or 65535 (broadcast DNET)");
+        BACNET_LOG_ERROR("Invalid connectedDnet.  ConnectedDnet cannot be 0 (local network) or 65535 (broadcast DNET)");
         return false;
     }
     connectedDnet_ = connectedDnet;
@@ -182,8 +175,7 @@ bool BACnetRoutingTableEntry::SetConnectedDnet(std::uint16_t connectedDnet) {
 
 bool BACnetRoutingTableEntry::SetPortInfo(const std::uint8_t* portInfo, std::uint8_t portInfoLength) {
     if (portInfo == nullptr && portInfoLength > 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetRoutingTableEntry::SetPortInfo",
-                         "PortInfo is null, but a portInfoLength greater than zero was specified");
+        BACNET_LOG_ERROR("PortInfo is null, but a portInfoLength greater than zero was specified");
         return false;
     }
     portInfo_.fill(0);

@@ -2,6 +2,8 @@
 
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <array>
 #include <cstdint>
@@ -13,9 +15,9 @@ namespace ZyrBACnetStack {
 // connected DNET (2 octets), port identifier (1), port information length
 // (1) and that many octets of port information. A plain octet record, not a
 // tagged value.
-class BACnetRoutingTableEntry : public BACnetObjectBase {
+class BACnetRoutingTableEntry : public BACnetValue<BACnetRoutingTableEntry, BACnetStackDatatype::kRoutingTableEntry> {
+    BACNET_LOG_CLASS(BACnetRoutingTableEntry)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kRoutingTableEntry;
     static constexpr std::uint16_t kHeaderLength = 4;
 
     BACnetRoutingTableEntry() = default;
@@ -32,8 +34,6 @@ public:
     // Writes the entry whether or not it is valid.
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override {
         return static_cast<std::uint16_t>(kHeaderLength + portInfoLength_);
     }

@@ -15,7 +15,7 @@ constexpr std::uint32_t kMaxDeviceInstance = 4194303;
 
 bool BACnetVirtualRouter::InitializeServices(BACnetDatabase* database) {
     if (database == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetVirtualRouter::InitializeServices", "Database is NULL");
+        BACNET_LOG_ERROR("Database is NULL");
         return false;
     }
     database_ = database;
@@ -40,20 +40,18 @@ std::uint16_t BACnetVirtualRouter::GetVirtualNetworkOfDevice(std::uint32_t devic
 }
 
 bool BACnetVirtualRouter::UpdateVirtualDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetVirtualRouter::UpdateVirtualDeviceInstance";
     if (newInstance > kMaxDeviceInstance) {
-        BACNET_LOG_ERROR(kMethod, "invalid newDeviceInstance=[%u] exceeds the 22-bit maximum device instance [%u]",
+        BACNET_LOG_ERROR("invalid newDeviceInstance=[%u] exceeds the 22-bit maximum device instance [%u]",
                          newInstance, kMaxDeviceInstance);
         return false;
     }
     const std::uint16_t network = GetVirtualNetworkOfDevice(oldInstance);
     if (network == 0) {
-        BACNET_LOG_ERROR(kMethod, "device with instance=[%u] does not exist, cannot update it", oldInstance);
+        BACNET_LOG_ERROR("device with instance=[%u] does not exist, cannot update it", oldInstance);
         return false;
     }
     if (IsVirtualDevice(newInstance)) {
-        BACNET_LOG_ERROR(kMethod,
-                         "device with instance=[%u] already exists, cannot update old device with instance=[%u]",
+        BACNET_LOG_ERROR("device with instance=[%u] already exists, cannot update old device with instance=[%u]",
                          newInstance, oldInstance);
         return false;
     }
@@ -63,11 +61,9 @@ bool BACnetVirtualRouter::UpdateVirtualDeviceInstance(std::uint32_t oldInstance,
 }
 
 bool BACnetVirtualRouter::UpdateVirtualNetworkNumber(std::uint16_t oldNetwork, std::uint16_t newNetwork) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetVirtualRouter::UpdateVirtualNetworkNumber";
     const auto found = networks_.find(oldNetwork);
     if (found == networks_.end()) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Failed to update the network number. The old network number does not exist in the virtual "
+        BACNET_LOG_ERROR("Failed to update the network number. The old network number does not exist in the virtual "
                          "router.");
         return false;
     }
@@ -75,14 +71,12 @@ bool BACnetVirtualRouter::UpdateVirtualNetworkNumber(std::uint16_t oldNetwork, s
         return true;
     }
     if (HasVirtualNetwork(newNetwork)) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Failed to update the network number. The new network number already exists in the virtual "
+        BACNET_LOG_ERROR("Failed to update the network number. The new network number already exists in the virtual "
                          "router.");
         return false;
     }
     if (newNetwork == kLocalNetwork || newNetwork == kGlobalBroadcastNetwork) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Failed to update the network number. The new network number cannot be equal to the local "
+        BACNET_LOG_ERROR("Failed to update the network number. The new network number cannot be equal to the local "
                          "network number (0) or the broadcast network number (65535).");
         return false;
     }

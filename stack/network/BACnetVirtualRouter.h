@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -12,6 +14,7 @@ class BACnetDatabase;
 // No operation of the stack adds a virtual network, so the table stays
 // empty and no device is a virtual device.
 class BACnetVirtualRouter {
+    BACNET_LOG_CLASS(BACnetVirtualRouter)
 public:
     bool InitializeServices(BACnetDatabase* database);
 

@@ -40,10 +40,6 @@ BACnetBDTEntry::BACnetBDTEntry(const std::uint8_t* ipAddress, std::uint8_t ipAdd
     }
 }
 
-BACnetObjectBase* BACnetBDTEntry::Clone() const {
-    return new (std::nothrow) BACnetBDTEntry(*this);
-}
-
 void BACnetBDTEntry::Reset() {
     bbmdAddress_.Reset();
     broadcastMask_.Reset();
@@ -52,7 +48,7 @@ void BACnetBDTEntry::Reset() {
 
 bool BACnetBDTEntry::SetBbmdAddress(const std::uint8_t* ipAddress, std::uint8_t length, std::uint16_t port) {
     if (ipAddress == nullptr || length < kIpv4Length || !bbmdAddress_.SetHostIpAddress(ipAddress, kIpv4Length)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetBDTEntry::SetBbmdAddress", "failed to set the ipAddress OctString");
+        BACNET_LOG_ERROR("failed to set the ipAddress OctString");
         return false;
     }
     bbmdAddress_.SetContextTag(kBbmdAddressTag);
@@ -62,8 +58,7 @@ bool BACnetBDTEntry::SetBbmdAddress(const std::uint8_t* ipAddress, std::uint8_t 
 
 bool BACnetBDTEntry::SetBroadcastMask(const std::uint8_t* mask, std::uint8_t length) {
     if (mask == nullptr || length < kIpv4Length || !broadcastMask_.SetValue(mask, kIpv4Length)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetBDTEntry::SetBroadcastMask",
-                         "failed to set the broadcastMask OctString");
+        BACNET_LOG_ERROR("failed to set the broadcastMask OctString");
         broadcastMask_.Reset();
         return false;
     }
@@ -89,8 +84,7 @@ std::uint8_t BACnetBDTEntry::GetBroadcastMaskLength() const {
 
 std::uint16_t BACnetBDTEntry::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                      BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetBDTEntry::Decode";
-    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -101,7 +95,7 @@ std::uint16_t BACnetBDTEntry::Decode(const std::uint8_t* buffer, std::uint16_t l
     }
     bbmdAddress_.SetContextTag(kBbmdAddressTag);
     if (HasBroadcastMask() && broadcastMask_.GetLength() != kIpv4Length) {
-        BACNET_LOG_ERROR(kMethod, "Invalid broadcastMask length");
+        BACNET_LOG_ERROR("Invalid broadcastMask length");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -111,11 +105,10 @@ std::uint16_t BACnetBDTEntry::Decode(const std::uint8_t* buffer, std::uint16_t l
 
 std::uint16_t BACnetBDTEntry::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                      BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetBDTEntry::Encode";
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetBDTEntry object")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid BACnetBDTEntry object")) {
         return 0;
     }
-    BACnetMemberEncoder members(buffer, capacity, errorContainer, kMethod);
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!members.Context(bbmdAddress_, kBbmdAddressTag, "Failed to encode bacnetIpAddress", kKeepRecord) ||
         (HasBroadcastMask() && !members.Context(broadcastMask_, kBroadcastMaskTag, "Failed to encode broadcastMask", kKeepRecord))) {
         return 0;

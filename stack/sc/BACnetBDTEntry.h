@@ -3,6 +3,8 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetHostNPort.h"
 
 #include <cstdint>
@@ -14,9 +16,9 @@ namespace ZyrBACnetStack {
 // broadcast-mask [1] OCTET STRING OPTIONAL }, an element of a Network
 // Port's BBMD_Broadcast_Distribution_Table: a BBMD's IPv4 address and UDP
 // port and its 4-octet broadcast mask.
-class BACnetBDTEntry : public BACnetObjectBase {
+class BACnetBDTEntry : public BACnetValue<BACnetBDTEntry, BACnetStackDatatype::kBDTEntry> {
+    BACNET_LOG_CLASS(BACnetBDTEntry)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kBDTEntry;
     static constexpr std::uint8_t kIpv4Length = 4;
 
     BACnetBDTEntry();
@@ -29,8 +31,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     // The octets Encode writes: the mask only when there is one.
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;

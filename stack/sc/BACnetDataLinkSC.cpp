@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,8 +18,7 @@ bool BACnetDataLinkSC::ProcessIncomingPacket(const std::uint8_t* /*message*/, st
                                              const std::uint8_t* /*connectionString*/,
                                              std::uint8_t /*connectionStringLength*/,
                                              const std::uint8_t* /*matchString*/, std::uint8_t /*matchStringLength*/) {
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDataLinkSC::ProcessIncomingPacket",
-                     "BACnet/SC messages are not processed by this build");
+    BACNET_LOG_ERROR("BACnet/SC messages are not processed by this build");
     return false;
 }
 
@@ -27,8 +27,7 @@ bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwo
     if (!BACnetDataLink::ProcessOutgoingPacket(device, networkParameters, packet)) {
         return false;
     }
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDataLinkSC::ProcessOutgoingPacket",
-                     "BACnet/SC messages are not sent by this build");
+    BACNET_LOG_ERROR("BACnet/SC messages are not sent by this build");
     return false;
 }
 
@@ -70,7 +69,6 @@ void BACnetDataLinkSC::ImportConfiguration(const BACnetDataLinkSC& other) {
 
 namespace {
 
-constexpr std::uint32_t kPropertyDeviceUuid = 507;
 constexpr std::uint32_t kNoFileObject = 4194303;
 
 bool IsSecureWebsocketUri(const std::uint8_t* uri, std::uint16_t length) {
@@ -93,18 +91,16 @@ bool AllOctetsAre(const std::uint8_t* octets, std::size_t length, std::uint8_t v
 }  // namespace
 
 bool BACnetDataLinkSC::SetUuid(const std::uint8_t* uuid, std::uint8_t length) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkSC::SetUuid";
     if (uuid == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid UUID, cannot be empty");
+        BACNET_LOG_ERROR("Invalid UUID, cannot be empty");
         return false;
     }
     if (length != kUuidLength) {
-        BACNET_LOG_ERROR(kMethod, "Invalid UUID, must have length=[%u]", static_cast<unsigned>(kUuidLength));
+        BACNET_LOG_ERROR("Invalid UUID, must have length=[%u]", static_cast<unsigned>(kUuidLength));
         return false;
     }
     if (uuidSet_) {
-        BACNET_LOG_ERROR(kMethod,
-                         "UUID has already been set, cannot change it "
+        BACNET_LOG_ERROR("UUID has already been set, cannot change it "
                          "unless this BACnetSC device has been factory "
                          "reset");
         return false;
@@ -120,48 +116,48 @@ bool BACnetDataLinkSC::SetUuid(const std::uint8_t* uuid, std::uint8_t length) {
 }
 
 bool BACnetDataLinkSC::SyncBACnetSCUuidToDevice(std::uint32_t deviceInstance) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkSC::SyncBACnetSCUuidToDevice";
     BACnetDBDevice* device = database_ == nullptr ? nullptr : database_->GetDevice(deviceInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "device does not exist");
+        BACNET_LOG_ERROR("device does not exist");
         return false;
     }
     const std::uint32_t deviceObject = device->GetDeviceObjectIdentifier();
-    if (!device->SetPropertyEnabled(deviceObject, kPropertyDeviceUuid, true)) {
-        BACNET_LOG_ERROR(kMethod, "failed to enable the deviceUuid property");
+    if (!device->SetPropertyEnabled(deviceObject, BACnetPropertyIdentifier::kDeviceUuid, true)) {
+        BACNET_LOG_ERROR("failed to enable the deviceUuid property");
         return false;
     }
     std::unique_ptr<BACnetAbstractSyntaxType> value(new (std::nothrow) BACnetAbstractSyntaxType());
     if (value == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "out of memory when creating the BACnetAbstractSyntaxType");
+        BACNET_LOG_ERROR("out of memory when creating the BACnetAbstractSyntaxType");
         return false;
     }
     if (!value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveOctSTRING(uuid_.data(), kUuidLength))) {
-        BACNET_LOG_ERROR(kMethod, "out of memory when inserting the deviceUuid octet string");
+        BACNET_LOG_ERROR("out of memory when inserting the deviceUuid octet string");
         return false;
     }
-    const bool replacing = device->GetStoredDBValue(deviceObject, kPropertyDeviceUuid) != nullptr;
-    if (!device->SetStoredDBValueAndTakeOwnership(deviceObject, kPropertyDeviceUuid, value.release())) {
-        BACNET_LOG_ERROR(kMethod, replacing ? "failed to update the deviceUuid property value"
-                                            : "failed to set the deviceUuid property value");
+    const bool replacing = device->GetStoredDBValue(deviceObject, BACnetPropertyIdentifier::kDeviceUuid) != nullptr;
+    if (!device->SetStoredDBValueAndTakeOwnership(deviceObject, BACnetPropertyIdentifier::kDeviceUuid,
+                                                  value.release())) {
+        BACNET_LOG_ERROR(replacing ? "failed to update the deviceUuid property value"
+                                   : "failed to set the deviceUuid property value");
         return false;
     }
     return true;
 }
 
 bool BACnetDataLinkSC::AddAcceptUri(std::vector<std::string>& list, const std::uint8_t* uri, std::uint16_t length,
-                                    const char* method, const char* schemeText, const char* duplicateText) {
+                                    BACnetLogSite site, const char* schemeText, const char* duplicateText) {
     if (uri == nullptr || length == 0) {
-        BACNET_LOG_ERROR(method, "acceptUri is required");
+        BACNET_LOG_ERROR_AT(site, "acceptUri is required");
         return false;
     }
     if (!IsSecureWebsocketUri(uri, length)) {
-        BACNET_LOG_ERROR(method, "%s", schemeText);
+        BACNET_LOG_ERROR_AT(site, "%s", schemeText);
         return false;
     }
     std::string text(reinterpret_cast<const char*>(uri), length);
     if (std::find(list.begin(), list.end(), text) != list.end()) {
-        BACNET_LOG_ERROR(method, "%s", duplicateText);
+        BACNET_LOG_ERROR_AT(site, "%s", duplicateText);
         return false;
     }
     list.push_back(std::move(text));
@@ -170,29 +166,26 @@ bool BACnetDataLinkSC::AddAcceptUri(std::vector<std::string>& list, const std::u
 
 bool BACnetDataLinkSC::AddHubFunctionAcceptUri(const std::uint8_t* uri, std::uint16_t length) {
     return AddAcceptUri(hubFunctionAcceptUris_, uri, length,
-                        "ZyrBACnetStack::BACnetDataLinkSC::AddHubFunctionAcceptUri",
+                        BACNET_LOG_SITE,
                         "Hub function acceptUri must use the wss scheme", "duplicate hub function acceptUri");
 }
 
 bool BACnetDataLinkSC::AddDirectConnectAcceptUri(const std::uint8_t* uri, std::uint16_t length) {
     return AddAcceptUri(directConnectAcceptUris_, uri, length,
-                        "ZyrBACnetStack::BACnetDataLinkSC::AddDirectConnectAcceptUri",
+                        BACNET_LOG_SITE,
                         "Direct-connect acceptUri must use the wss scheme", "duplicate direct-connect acceptUri");
 }
 
 bool BACnetDataLinkSC::SetHubFunctionConfig(bool enable, std::uint16_t maxConnections) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkSC::SetHubFunctionConfig";
     if (enable) {
         if (hubFunctionAcceptUris_.empty()) {
-            BACNET_LOG_ERROR(kMethod,
-                             "at least one accept URI (AddHubFunctionAcceptUri) is "
+            BACNET_LOG_ERROR("at least one accept URI (AddHubFunctionAcceptUri) is "
                              "required when the hub function is "
                              "enabled");
             return false;
         }
         if (maxConnections == 0) {
-            BACNET_LOG_ERROR(kMethod,
-                             "maxConnections must be greater than zero when "
+            BACNET_LOG_ERROR("maxConnections must be greater than zero when "
                              "the hub function is enabled");
             return false;
         }
@@ -205,22 +198,20 @@ bool BACnetDataLinkSC::SetHubFunctionConfig(bool enable, std::uint16_t maxConnec
 }
 
 bool BACnetDataLinkSC::SetHubConnectorVmac(const std::uint8_t* vmac, std::uint8_t length) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkSC::SetHubConnectorVmac";
     if (vmac == nullptr || length == 0) {
         hubConnectorVmac_.fill(0);
         return true;
     }
     if (length != kVmacLength) {
-        BACNET_LOG_ERROR(kMethod, "Invalid VMAC, must be an octet string of length %u",
-                         static_cast<unsigned>(kVmacLength));
+        BACNET_LOG_ERROR("Invalid VMAC, must be an octet string of length %u", static_cast<unsigned>(kVmacLength));
         return false;
     }
     if (AllOctetsAre(vmac, kVmacLength, 0x00)) {
-        BACNET_LOG_ERROR(kMethod, "Invalid VMAC, X'000000000000' is reserved");
+        BACNET_LOG_ERROR("Invalid VMAC, X'000000000000' is reserved");
         return false;
     }
     if (AllOctetsAre(vmac, kVmacLength, 0xFF)) {
-        BACNET_LOG_ERROR(kMethod, "Invalid VMAC, X'FFFFFFFFFFFF' is reserved for broadcast");
+        BACNET_LOG_ERROR("Invalid VMAC, X'FFFFFFFFFFFF' is reserved for broadcast");
         return false;
     }
     std::copy_n(vmac, kVmacLength, hubConnectorVmac_.begin());
@@ -229,13 +220,12 @@ bool BACnetDataLinkSC::SetHubConnectorVmac(const std::uint8_t* vmac, std::uint8_
 
 bool BACnetDataLinkSC::SetPrimaryHubUri(const std::uint8_t* uri, std::uint16_t length) {
     if (uri == nullptr || length == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDataLinkSC::SetPrimaryHubUri",
-                         "Invalid websocketUri, cannot be null or an empty string");
+        BACNET_LOG_ERROR("Invalid websocketUri, cannot be null or an empty string");
         primaryHubUri_.clear();
         return false;
     }
     if (!IsSecureWebsocketUri(uri, length)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetDataLinkSC::SetPrimaryHubUri", "websocketUri must use the wss scheme");
+        BACNET_LOG_ERROR("websocketUri must use the wss scheme");
         return false;
     }
     primaryHubUri_.assign(reinterpret_cast<const char*>(uri), length);
@@ -243,14 +233,13 @@ bool BACnetDataLinkSC::SetPrimaryHubUri(const std::uint8_t* uri, std::uint16_t l
 }
 
 bool BACnetDataLinkSC::SetFailoverHubUri(const std::uint8_t* uri, std::uint16_t length) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetDataLinkSC::SetFailoverHubUri";
     if (uri == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid websocketUri, cannot be null or an empty string");
+        BACNET_LOG_ERROR("Invalid websocketUri, cannot be null or an empty string");
         failoverHubUri_.clear();
         return false;
     }
     if (!IsSecureWebsocketUri(uri, length)) {
-        BACNET_LOG_ERROR(kMethod, "Failed to set the websocket uri for the failover hub");
+        BACNET_LOG_ERROR("Failed to set the websocket uri for the failover hub");
         return false;
     }
     failoverHubUri_.assign(reinterpret_cast<const char*>(uri), length);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetDataLink.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkPortBinding.h"
 
 #include <array>
@@ -24,6 +25,7 @@ namespace ZyrBACnetStack {
 // them join it with the rest of BACnet/SC. Until then it owns no
 // connection, receives nothing and sends nothing.
 class BACnetDataLinkSC : public BACnetDataLink, public BACnetNetworkPortBinding {
+    BACNET_LOG_CLASS(BACnetDataLinkSC)
 public:
     std::uint8_t GetDataLinkType() const override { return 2; }
     std::uint32_t GetNetworkPortInstance() const override { return BoundNetworkPortOrNone(); }
@@ -115,7 +117,7 @@ public:
 private:
     // Checks and appends an accept URI; the texts name the list in refusals.
     static bool AddAcceptUri(std::vector<std::string>& list, const std::uint8_t* uri, std::uint16_t length,
-                             const char* method, const char* schemeText, const char* duplicateText);
+                             BACnetLogSite site, const char* schemeText, const char* duplicateText);
 
     std::array<std::uint8_t, kUuidLength> uuid_{};
     std::array<std::uint8_t, kVmacLength> vmac_{};

@@ -26,10 +26,6 @@ BACnetDeviceAddressProxyTableEntry::BACnetDeviceAddressProxyTableEntry() {
     BACnetDeviceAddressProxyTableEntry::Reset();
 }
 
-BACnetObjectBase* BACnetDeviceAddressProxyTableEntry::Clone() const {
-    return new (std::nothrow) BACnetDeviceAddressProxyTableEntry(*this);
-}
-
 void BACnetDeviceAddressProxyTableEntry::Reset() {
     address_.Reset();
     iAm_.Reset();
@@ -40,7 +36,7 @@ void BACnetDeviceAddressProxyTableEntry::Reset() {
 std::uint16_t BACnetDeviceAddressProxyTableEntry::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                          BACnetStackErrorContainer* errorContainer) {
     BACnetMemberDecoder members(buffer, length, errorContainer,
-                                "ZyrBACnetStack::BACnetDeviceAddressProxyTableEntry::Decode");
+                                BACNET_LOG_SITE);
     if (!members.CheckArguments(nullptr)) {
         return 0;
     }
@@ -60,7 +56,7 @@ std::uint16_t BACnetDeviceAddressProxyTableEntry::Decode(const std::uint8_t* buf
 std::uint16_t BACnetDeviceAddressProxyTableEntry::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                          BACnetStackErrorContainer* errorContainer) const {
     BACnetMemberEncoder members(buffer, capacity, errorContainer,
-                                "ZyrBACnetStack::BACnetDeviceAddressProxyTableEntry::Encode");
+                                BACNET_LOG_SITE);
     if (!members.CheckArguments(IsValid(), "Invalid BACnetDeviceAddressProxyTableEntry",
                                 BACnetMemberEncoder::ArgumentLog::kInvalidOnly)) {
         return 0;

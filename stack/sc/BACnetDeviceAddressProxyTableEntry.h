@@ -1,9 +1,11 @@
 #pragma once
 
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
-#include "stack/sc/BACnetAddress.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/services/BACnetIAmRequest.h"
 
 #include <cstdint>
@@ -16,18 +18,16 @@ namespace ZyrBACnetStack {
 // Network Port's Device_Address_Proxy_Table. Nothing in this system fills
 // such a table; the entry decodes, encodes, copies and compares. Its members
 // are reached directly.
-class BACnetDeviceAddressProxyTableEntry : public BACnetObjectBase {
+class BACnetDeviceAddressProxyTableEntry
+    : public BACnetValue<BACnetDeviceAddressProxyTableEntry, BACnetStackDatatype::kDeviceAddressProxyTableEntry> {
+    BACNET_LOG_CLASS(BACnetDeviceAddressProxyTableEntry)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kDeviceAddressProxyTableEntry;
-
     BACnetDeviceAddressProxyTableEntry();
 
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

@@ -40,7 +40,7 @@ BACnetFDTEntry::BACnetFDTEntry(const std::uint8_t* address, std::uint8_t length,
     SetIpAddress(address, length, timeToLive, remainingTimeToLive);
 }
 
-BACnetFDTEntry::BACnetFDTEntry(const BACnetFDTEntry& other) : BACnetObjectBase() {
+BACnetFDTEntry::BACnetFDTEntry(const BACnetFDTEntry& other) : BACnetValue() {
     BACnetFDTEntry::Reset();
     *this = other;
 }
@@ -58,10 +58,6 @@ BACnetFDTEntry& BACnetFDTEntry::operator=(const BACnetFDTEntry& other) {
     return *this;
 }
 
-BACnetObjectBase* BACnetFDTEntry::Clone() const {
-    return new (std::nothrow) BACnetFDTEntry(*this);
-}
-
 void BACnetFDTEntry::Reset() {
     address_.Reset();
     timeToLive_.Reset();
@@ -72,8 +68,7 @@ void BACnetFDTEntry::Reset() {
 bool BACnetFDTEntry::SetIpAddress(const std::uint8_t* address, std::uint8_t length, std::uint16_t timeToLive,
                                   std::uint16_t remainingTimeToLive) {
     if (address == nullptr || !IsAcceptedLength(length) || !address_.SetValue(address, length)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetFDTEntry::SetIpAddress",
-                         "Error - failed to set the ipAddress OctString");
+        BACNET_LOG_ERROR("Error - failed to set the ipAddress OctString");
         SetValid(false);
         return false;
     }
@@ -88,8 +83,7 @@ bool BACnetFDTEntry::SetIpAddress(const std::uint8_t* address, std::uint8_t leng
 
 std::uint16_t BACnetFDTEntry::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                      BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetFDTEntry::Decode";
-    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -98,7 +92,7 @@ std::uint16_t BACnetFDTEntry::Decode(const std::uint8_t* buffer, std::uint16_t l
         return 0;
     }
     if (!IsAcceptedLength(address_.GetLength())) {
-        BACNET_LOG_ERROR(kMethod, "Invalid ipAddress length");
+        BACNET_LOG_ERROR("Invalid ipAddress length");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -106,7 +100,7 @@ std::uint16_t BACnetFDTEntry::Decode(const std::uint8_t* buffer, std::uint16_t l
         return 0;
     }
     if (timeToLive_.GetValue() > kMaxUnsigned16) {
-        BACNET_LOG_ERROR(kMethod, "timeToLive=[%u] exceeds UINT16_MAX", static_cast<unsigned>(timeToLive_.GetValue()));
+        BACNET_LOG_ERROR("timeToLive=[%u] exceeds UINT16_MAX", static_cast<unsigned>(timeToLive_.GetValue()));
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -114,8 +108,7 @@ std::uint16_t BACnetFDTEntry::Decode(const std::uint8_t* buffer, std::uint16_t l
         return 0;
     }
     if (remaining_.GetValue() > kMaxUnsigned16) {
-        BACNET_LOG_ERROR(kMethod, "remainingTimeToLive=[%u] exceeds UINT16_MAX",
-                         static_cast<unsigned>(remaining_.GetValue()));
+        BACNET_LOG_ERROR("remainingTimeToLive=[%u] exceeds UINT16_MAX", static_cast<unsigned>(remaining_.GetValue()));
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -125,11 +118,10 @@ std::uint16_t BACnetFDTEntry::Decode(const std::uint8_t* buffer, std::uint16_t l
 
 std::uint16_t BACnetFDTEntry::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                      BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetFDTEntry::Encode";
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetFDTEntry object")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid BACnetFDTEntry object")) {
         return 0;
     }
-    BACnetMemberEncoder members(buffer, capacity, errorContainer, kMethod);
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!members.Context(address_, kAddressTag, "Failed to encode bacnetIpAddress", kKeepRecord) ||
         !members.Context(timeToLive_, kTimeToLiveTag, "Failed to encode time to live", kKeepRecord) ||
         !members.Context(remaining_, kRemainingTag, "Failed to encode remaining time to live", kKeepRecord)) {

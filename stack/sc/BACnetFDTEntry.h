@@ -4,6 +4,8 @@
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -14,10 +16,9 @@ namespace ZyrBACnetStack {
 // time-to-live [1] Unsigned16, remaining-time-to-live [2] Unsigned16 }, an
 // element of a Network Port's BBMD_Foreign_Device_Table. The address is a
 // B/IP address and port: 6 octets for IPv4, 18 for IPv6.
-class BACnetFDTEntry : public BACnetObjectBase {
+class BACnetFDTEntry : public BACnetValue<BACnetFDTEntry, BACnetStackDatatype::kFDTEntry> {
+    BACNET_LOG_CLASS(BACnetFDTEntry)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kFDTEntry;
-
     BACnetFDTEntry();
     // Not valid when the address is not 6 or 18 octets.
     BACnetFDTEntry(const std::uint8_t* address, std::uint8_t length, std::uint16_t timeToLive,
@@ -30,8 +31,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

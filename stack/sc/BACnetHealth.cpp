@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/sc/BACnetSCStatusMembers.h"
 
 #include <new>
@@ -20,9 +21,6 @@ constexpr std::uint8_t kTimestampTag = 0;
 constexpr std::uint8_t kResultTag = 1;
 constexpr std::uint8_t kPropertyTag = 2;
 constexpr std::uint8_t kDetailsTag = 3;
-// Error class security, error code success.
-constexpr std::uint32_t kSecurity = 4;
-constexpr std::uint32_t kSuccess = 84;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
 }  // namespace
@@ -31,7 +29,7 @@ BACnetHealth::BACnetHealth() {
     BACnetHealth::Reset();
 }
 
-BACnetHealth::BACnetHealth(const BACnetHealth& other) : BACnetObjectBase() {
+BACnetHealth::BACnetHealth(const BACnetHealth& other) : BACnetValue() {
     BACnetHealth::Reset();
     *this = other;
 }
@@ -53,15 +51,11 @@ BACnetHealth::~BACnetHealth() {
     BACnetHealth::Reset();
 }
 
-BACnetObjectBase* BACnetHealth::Clone() const {
-    return new (std::nothrow) BACnetHealth(*this);
-}
-
 void BACnetHealth::Reset() {
     BACnetObjectBase::Reset();
     timestamp_ = BACnetDateTime(0, 0);
     timestamp_.SetContextTag(kTimestampTag);
-    result_.SetError(kSecurity, kSuccess);
+    result_.SetError(BACnetErrorClass::kSecurity, BACnetErrorCode::kSuccess);
     result_.SetContextTag(kResultTag);
     hasProperty_ = false;
     property_.Reset();
@@ -72,7 +66,7 @@ void BACnetHealth::Reset() {
 
 bool BACnetHealth::SetResult(std::uint32_t errorClass, std::uint32_t errorCode) {
     if (!result_.SetError(errorClass, errorCode)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHealth::SetResult", "Failed to set BACnetHealth result");
+        BACNET_LOG_ERROR("Failed to set BACnetHealth result");
         return false;
     }
     result_.SetContextTag(kResultTag);
@@ -81,7 +75,7 @@ bool BACnetHealth::SetResult(std::uint32_t errorClass, std::uint32_t errorCode) 
 
 bool BACnetHealth::SetProperty(std::uint32_t propertyIdentifier) {
     if (!property_.SetValue(propertyIdentifier)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHealth::SetProperty", "Failed to set BACnetHealth property");
+        BACNET_LOG_ERROR("Failed to set BACnetHealth property");
         return false;
     }
     property_.SetContextTag(kPropertyTag);
@@ -91,7 +85,7 @@ bool BACnetHealth::SetProperty(std::uint32_t propertyIdentifier) {
 
 bool BACnetHealth::SetDetails(std::string_view details) {
     if (!BACnetSCStatusMembers::SetText(details_, details, kDetailsTag)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHealth::SetDetails", "Failed to set BACnetHealth details");
+        BACNET_LOG_ERROR("Failed to set BACnetHealth details");
         return false;
     }
     hasDetails_ = true;
@@ -100,7 +94,7 @@ bool BACnetHealth::SetDetails(std::string_view details) {
 
 std::uint16_t BACnetHealth::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                    BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder members(buffer, length, errorContainer, "ZyrBACnetStack::BACnetHealth::Decode");
+    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments("Invalid parameters")) {
         SetValid(false);
         return 0;
@@ -124,7 +118,7 @@ std::uint16_t BACnetHealth::Decode(const std::uint8_t* buffer, std::uint16_t len
 
 std::uint16_t BACnetHealth::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                    BACnetStackErrorContainer* errorContainer) const {
-    BACnetMemberEncoder members(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetHealth::Encode");
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments(IsValid(), "Invalid BACnetHealth object")) {
         return 0;
     }

@@ -5,6 +5,8 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <cstdint>
@@ -17,10 +19,9 @@ namespace ZyrBACnetStack {
 // property [2] BACnetPropertyIdentifier OPTIONAL, details [3]
 // CharacterString OPTIONAL }: the value of the Network Port properties
 // Current_Health and Command_Validation_Result.
-class BACnetHealth : public BACnetObjectBase {
+class BACnetHealth : public BACnetValue<BACnetHealth, BACnetStackDatatype::kHealth> {
+    BACNET_LOG_CLASS(BACnetHealth)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kHealth;
-
     // 1 January 1970 00:00:00.00 UTC, result (security, success), valid.
     BACnetHealth();
     BACnetHealth(const BACnetHealth& other);
@@ -31,8 +32,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     // The octets Encode writes.
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;

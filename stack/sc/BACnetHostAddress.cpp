@@ -16,6 +16,9 @@ const BACnetObjectFactoryRegistration<BACnetHostAddress> kHostAddressRegistratio
 
 namespace {
 
+// Host names are UTF-8 (character set 0).
+constexpr std::uint32_t kNameCharacterSet = 0;
+
 bool IsIpAddressLength(std::uint32_t length) {
     return length == 4 || length == 16;
 }
@@ -55,7 +58,7 @@ bool BACnetHostAddress::CopyFrom(const BACnetHostAddress& other) {
             copied = SetHostAddressName(other.name_.GetValue());
             break;
         default:
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostAddress::operator=", "invalid type");
+            BACNET_LOG_ERROR_IN("operator=", "invalid type");
             return false;
     }
     SetContextTag(other.GetContextTag());
@@ -65,7 +68,7 @@ bool BACnetHostAddress::CopyFrom(const BACnetHostAddress& other) {
 BACnetObjectBase* BACnetHostAddress::Clone() const {
     auto* copy = new (std::nothrow) BACnetHostAddress(*this);
     if (copy == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostAddress::Clone", "Not enough memory to clone a HostAddress");
+        BACNET_LOG_ERROR("Not enough memory to clone a HostAddress");
     }
     return copy;
 }
@@ -89,14 +92,13 @@ bool BACnetHostAddress::SetNone() {
 
 bool BACnetHostAddress::SetIpAddress(const std::uint8_t* octets, std::uint8_t length) {
     if (!IsIpAddressLength(length)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostAddress::SetIpAddress",
-                         "Invalid ipAddressLength=[%u], must be 4 (IPv4) or 16 (IPv6)", static_cast<unsigned>(length));
+        BACNET_LOG_ERROR("Invalid ipAddressLength=[%u], must be 4 (IPv4) or 16 (IPv6)", static_cast<unsigned>(length));
         return false;
     }
     Reset();
     choice_ = kIpAddress;
     if (octets == nullptr || !ipAddress_.SetValue(octets, length)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostAddress::SetIpAddress", "failed to set the ipAddress OctString");
+        BACNET_LOG_ERROR("failed to set the ipAddress OctString");
         return false;
     }
     ipAddress_.SetContextTag(kIpAddress);
@@ -107,8 +109,8 @@ bool BACnetHostAddress::SetIpAddress(const std::uint8_t* octets, std::uint8_t le
 bool BACnetHostAddress::SetHostAddressName(std::string_view name) {
     Reset();
     choice_ = kName;
-    if (!name_.SetValue(name, 0)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostAddress::SetHostAddressName", "failed to set the host name");
+    if (!name_.SetValue(name, static_cast<std::int32_t>(kNameCharacterSet))) {
+        BACNET_LOG_ERROR("failed to set the host name");
         return false;
     }
     name_.SetContextTag(kName);
@@ -138,16 +140,15 @@ std::uint32_t BACnetHostAddress::GetHostNameCharacterSet() const {
 
 std::uint16_t BACnetHostAddress::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                         BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetHostAddress::Decode";
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        BACNET_LOG_ERROR("Invalid parameters");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     Reset();
     BACnetTag tag;
     if (tag.Decode(buffer, length, errorContainer) == 0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode the tag");
+        BACNET_LOG_ERROR("Failed to decode the tag");
         return 0;
     }
     std::uint16_t used = 0;
@@ -155,18 +156,18 @@ std::uint16_t BACnetHostAddress::Decode(const std::uint8_t* buffer, std::uint16_
         case kNone:
             used = none_.DecodeWithContext(buffer, length, errorContainer, kNone, false);
             if (used == 0) {
-                BACNET_LOG_ERROR(kMethod, "Failed to decode the none hostAddress");
+                BACNET_LOG_ERROR("Failed to decode the none hostAddress");
                 return 0;
             }
             break;
         case kIpAddress:
             used = ipAddress_.DecodeWithContext(buffer, length, errorContainer, kIpAddress, false);
             if (used == 0) {
-                BACNET_LOG_ERROR(kMethod, "Failed to decode the ipAddress hostAddress");
+                BACNET_LOG_ERROR("Failed to decode the ipAddress hostAddress");
                 return 0;
             }
             if (!IsIpAddressLength(ipAddress_.GetLength())) {
-                BACNET_LOG_ERROR(kMethod, "Invalid decoded ipAddress length=[%u], must be 4 (IPv4) or 16 (IPv6)",
+                BACNET_LOG_ERROR("Invalid decoded ipAddress length=[%u], must be 4 (IPv4) or 16 (IPv6)",
                                  static_cast<unsigned>(ipAddress_.GetLength()));
                 RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
                 return 0;
@@ -175,12 +176,26 @@ std::uint16_t BACnetHostAddress::Decode(const std::uint8_t* buffer, std::uint16_
         case kName:
             used = name_.DecodeWithContext(buffer, length, errorContainer, kName, false);
             if (used == 0) {
-                BACNET_LOG_ERROR(kMethod, "Failed to decode the name hostAddress");
+                BACNET_LOG_ERROR("Failed to decode the name hostAddress");
+                return 0;
+            }
+            // What SetHostAddressName refuses, so that every copy holds the same name.
+            if (name_.GetCharacterSet() != kNameCharacterSet) {
+                BACNET_LOG_ERROR("Invalid decoded name character set=[%u], must be 0 (UTF-8)",
+                                 static_cast<unsigned>(name_.GetCharacterSet()));
+                RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
+                return 0;
+            }
+            if (name_.GetLength() > BACnetPrimitiveCharSTRING::kMaxSetLength) {
+                BACNET_LOG_ERROR("Invalid decoded name length=[%u], must be at most %u",
+                                 static_cast<unsigned>(name_.GetLength()),
+                                 static_cast<unsigned>(BACnetPrimitiveCharSTRING::kMaxSetLength));
+                RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
                 return 0;
             }
             break;
         default:
-            BACNET_LOG_ERROR(kMethod, "Invalid type of host address");
+            BACNET_LOG_ERROR("Invalid type of host address");
             return 0;
     }
     choice_ = tag.GetTagNumber();
@@ -190,8 +205,7 @@ std::uint16_t BACnetHostAddress::Decode(const std::uint8_t* buffer, std::uint16_
 
 std::uint16_t BACnetHostAddress::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                         BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetHostAddress::Encode";
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetHostAddress object")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid BACnetHostAddress object")) {
         return 0;
     }
     std::uint16_t written = 0;
@@ -199,23 +213,23 @@ std::uint16_t BACnetHostAddress::Encode(std::uint8_t* buffer, std::uint16_t capa
         case kNone:
             written = none_.EncodeWithContext(buffer, capacity, errorContainer, kNone);
             if (written == 0) {
-                BACNET_LOG_ERROR(kMethod, "Failed to encode BACnetHostAddress none");
+                BACNET_LOG_ERROR("Failed to encode BACnetHostAddress none");
             }
             return written;
         case kIpAddress:
             written = ipAddress_.EncodeWithContext(buffer, capacity, errorContainer, kIpAddress);
             if (written == 0) {
-                BACNET_LOG_ERROR(kMethod, "Failed to encode BACnetHostAddress ipAddress");
+                BACNET_LOG_ERROR("Failed to encode BACnetHostAddress ipAddress");
             }
             return written;
         case kName:
             written = name_.EncodeWithContext(buffer, capacity, errorContainer, kName);
             if (written == 0) {
-                BACNET_LOG_ERROR(kMethod, "Failed to encode BACnetHostAddress name");
+                BACNET_LOG_ERROR("Failed to encode BACnetHostAddress name");
             }
             return written;
         default:
-            BACNET_LOG_ERROR(kMethod, "Invalid type");
+            BACNET_LOG_ERROR("Invalid type");
             return 0;
     }
 }

@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@ namespace ZyrBACnetStack {
 // ip-address [1] OCTET STRING (4 octets IPv4, 16 IPv6) and name [2]
 // CharacterString (UTF-8, at most 255 octets). Only the chosen arm counts.
 class BACnetHostAddress : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetHostAddress)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kHostAddress;
     enum Choice : std::uint8_t { kNone = 0, kIpAddress = 1, kName = 2 };

@@ -23,7 +23,6 @@ const BACnetObjectFactoryRegistration<BACnetHostNPort> kHostNPortRegistration{BA
 
 namespace {
 
-constexpr const char* kConstructor = "ZyrBACnetStack::BACnetHostNPort::BACnetHostNPort";
 constexpr std::uint32_t kMaxPort = 65535;
 
 }  // namespace
@@ -35,27 +34,27 @@ BACnetHostNPort::BACnetHostNPort() {
 BACnetHostNPort::BACnetHostNPort(std::uint16_t port) {
     BACnetHostNPort::Reset();
     if (!SetHostNone()) {
-        BACNET_LOG_ERROR(kConstructor, "Failed to set the host to none");
+        BACNET_LOG_ERROR("Failed to set the host to none");
     } else if (!SetPort(port)) {
-        BACNET_LOG_ERROR(kConstructor, "Failed to set the port");
+        BACNET_LOG_ERROR("Failed to set the port");
     }
 }
 
 BACnetHostNPort::BACnetHostNPort(std::string_view name, std::uint16_t port) {
     BACnetHostNPort::Reset();
     if (!SetHostName(name)) {
-        BACNET_LOG_ERROR(kConstructor, "Failed to set the host to name");
+        BACNET_LOG_ERROR("Failed to set the host to name");
     } else if (!SetPort(port)) {
-        BACNET_LOG_ERROR(kConstructor, "Failed to set the port");
+        BACNET_LOG_ERROR("Failed to set the port");
     }
 }
 
 BACnetHostNPort::BACnetHostNPort(const std::uint8_t* ipAddress, std::uint8_t length, std::uint16_t port) {
     BACnetHostNPort::Reset();
     if (!SetHostIpAddress(ipAddress, length)) {
-        BACNET_LOG_ERROR(kConstructor, "Failed to set the host to ipAddress");
+        BACNET_LOG_ERROR("Failed to set the host to ipAddress");
     } else if (!SetPort(port)) {
-        BACNET_LOG_ERROR(kConstructor, "Failed to set the port");
+        BACNET_LOG_ERROR("Failed to set the port");
     }
 }
 
@@ -76,7 +75,7 @@ BACnetHostNPort& BACnetHostNPort::operator=(const BACnetHostNPort& other) {
 BACnetObjectBase* BACnetHostNPort::Clone() const {
     auto* copy = new (std::nothrow) BACnetHostNPort(*this);
     if (copy == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostNPort::Clone", "not enough memory to clone a HostNPort");
+        BACNET_LOG_ERROR("not enough memory to clone a HostNPort");
     }
     return copy;
 }
@@ -89,7 +88,7 @@ void BACnetHostNPort::Reset() {
 
 bool BACnetHostNPort::SetHostNone() {
     if (!host_.SetNone()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostNPort::SetHostNone", "failed to set the host to none");
+        BACNET_LOG_ERROR("failed to set the host to none");
         return false;
     }
     host_.SetContextTag(kHostTag);
@@ -98,7 +97,7 @@ bool BACnetHostNPort::SetHostNone() {
 
 bool BACnetHostNPort::SetHostIpAddress(const std::uint8_t* octets, std::uint8_t length) {
     if (!host_.SetIpAddress(octets, length)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostNPort::SetHostIpAddress", "failed to set the host ipAddress");
+        BACNET_LOG_ERROR("failed to set the host ipAddress");
         return false;
     }
     host_.SetContextTag(kHostTag);
@@ -107,7 +106,7 @@ bool BACnetHostNPort::SetHostIpAddress(const std::uint8_t* octets, std::uint8_t 
 
 bool BACnetHostNPort::SetHostName(std::string_view name) {
     if (!host_.SetHostAddressName(name)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostNPort::SetHostName", "failed to set the host name");
+        BACNET_LOG_ERROR("failed to set the host name");
         return false;
     }
     host_.SetContextTag(kHostTag);
@@ -116,7 +115,7 @@ bool BACnetHostNPort::SetHostName(std::string_view name) {
 
 bool BACnetHostNPort::SetPort(std::uint16_t port) {
     if (!port_.SetValue(port)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetHostNPort::SetPort", "faile dto set the port");
+        BACNET_LOG_ERROR("faile dto set the port");
         return false;
     }
     port_.SetContextTag(kPortTag);
@@ -126,8 +125,7 @@ bool BACnetHostNPort::SetPort(std::uint16_t port) {
 
 std::uint16_t BACnetHostNPort::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                       BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetHostNPort::Decode";
-    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -141,7 +139,7 @@ std::uint16_t BACnetHostNPort::Decode(const std::uint8_t* buffer, std::uint16_t 
     }
     // The port is an Unsigned16: a larger number would come out as another port.
     if (port_.GetValue() > kMaxPort) {
-        BACNET_LOG_ERROR(kMethod, "Invalid port=[%u], must be at most 65535", static_cast<unsigned>(port_.GetValue()));
+        BACNET_LOG_ERROR("Invalid port=[%u], must be at most 65535", static_cast<unsigned>(port_.GetValue()));
         RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
         return 0;
     }
@@ -151,11 +149,10 @@ std::uint16_t BACnetHostNPort::Decode(const std::uint8_t* buffer, std::uint16_t 
 
 std::uint16_t BACnetHostNPort::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                       BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetHostNPort::Encode";
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetHostNPort object")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid BACnetHostNPort object")) {
         return 0;
     }
-    BACnetMemberEncoder members(buffer, capacity, errorContainer, kMethod);
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!members.Context(host_, kHostTag, "Failed to encode host", kKeepRecord) ||
         !members.Context(port_, kPortTag, "Failed to encode port", kKeepRecord)) {
         return 0;

@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetHostAddress.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace ZyrBACnetStack {
 // BACnetHostNPort: SEQUENCE { host [0] BACnetHostAddress, port [1]
 // Unsigned16 }, where a BACnet/SC peer or a BBMD can be reached.
 class BACnetHostNPort : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetHostNPort)
 public:
     static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kHostNPort;
     static constexpr std::uint8_t kHostTag = 0;

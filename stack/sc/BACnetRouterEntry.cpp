@@ -31,10 +31,6 @@ constexpr std::uint8_t kPerformanceIndexTag = 3;
 constexpr std::uint32_t kMaxUnsigned8 = 255;
 constexpr std::uint32_t kMaxUnsigned16 = 65535;
 
-constexpr const char* kDecode = "ZyrBACnetStack::BACnetRouterEntry::Decode";
-constexpr const char* kEncode = "ZyrBACnetStack::BACnetRouterEntry::Encode";
-constexpr const char* kSet = "ZyrBACnetStack::BACnetRouterEntry::SetRouterEntry";
-
 bool RejectOutOfRange(BACnetStackErrorContainer* errorContainer) {
     RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
     return false;
@@ -44,10 +40,6 @@ bool RejectOutOfRange(BACnetStackErrorContainer* errorContainer) {
 
 BACnetRouterEntry::BACnetRouterEntry() {
     BACnetRouterEntry::Reset();
-}
-
-BACnetObjectBase* BACnetRouterEntry::Clone() const {
-    return new (std::nothrow) BACnetRouterEntry(*this);
 }
 
 void BACnetRouterEntry::Reset() {
@@ -62,32 +54,32 @@ bool BACnetRouterEntry::SetRouterEntry(std::uint16_t networkNumber, const std::u
                                        std::uint8_t status, bool hasPerformanceIndex, std::uint8_t performanceIndex) {
     SetValid(false);
     if (!networkNumber_.SetValue(networkNumber)) {
-        BACNET_LOG_ERROR(kSet, "Failed to set the value for the network number");
+        BACNET_LOG_ERROR("Failed to set the value for the network number");
         return false;
     }
     networkNumber_.SetContextTag(kNetworkNumberTag);
     if (macLength > kMaxMacLength) {
-        BACNET_LOG_ERROR(kSet, "Refusing a [%u] octet mac-address; BACNET_NPDU_MAX_DLEN is [%u]",
+        BACNET_LOG_ERROR("Refusing a [%u] octet mac-address; BACNET_NPDU_MAX_DLEN is [%u]",
                          static_cast<unsigned>(macLength), static_cast<unsigned>(kMaxMacLength));
         return false;
     }
     if (!macAddress_.SetValue(mac, macLength)) {
-        BACNET_LOG_ERROR(kSet, "Failed to set the value for the mac address");
+        BACNET_LOG_ERROR("Failed to set the value for the mac address");
         return false;
     }
     macAddress_.SetContextTag(kMacAddressTag);
     if (status > kMaxStatus) {
-        BACNET_LOG_ERROR(kSet, "Refusing an out-of-range BACnetRouterEntry status [%u]; legal values are 0..2",
+        BACNET_LOG_ERROR("Refusing an out-of-range BACnetRouterEntry status [%u]; legal values are 0..2",
                          static_cast<unsigned>(status));
         return false;
     }
     if (!status_.SetValue(status)) {
-        BACNET_LOG_ERROR(kSet, "Failed to set the value for the status");
+        BACNET_LOG_ERROR("Failed to set the value for the status");
         return false;
     }
     status_.SetContextTag(kStatusTag);
     if (!performanceIndex_.SetValue(performanceIndex)) {
-        BACNET_LOG_ERROR(kSet, "Failed to set the value for the performance index");
+        BACNET_LOG_ERROR("Failed to set the value for the performance index");
         return false;
     }
     performanceIndex_.SetContextTag(kPerformanceIndexTag);
@@ -98,7 +90,7 @@ bool BACnetRouterEntry::SetRouterEntry(std::uint16_t networkNumber, const std::u
 
 std::uint16_t BACnetRouterEntry::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                         BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder members(buffer, length, errorContainer, kDecode);
+    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -107,7 +99,7 @@ std::uint16_t BACnetRouterEntry::Decode(const std::uint8_t* buffer, std::uint16_
         return 0;
     }
     if (networkNumber_.GetValue() > kMaxUnsigned16) {
-        BACNET_LOG_ERROR(kDecode, "BACnetRouterEntry network-number [%u] exceeds Unsigned16",
+        BACNET_LOG_ERROR("BACnetRouterEntry network-number [%u] exceeds Unsigned16",
                          static_cast<unsigned>(networkNumber_.GetValue()));
         return RejectOutOfRange(errorContainer);
     }
@@ -115,7 +107,7 @@ std::uint16_t BACnetRouterEntry::Decode(const std::uint8_t* buffer, std::uint16_
         return 0;
     }
     if (macAddress_.GetLength() > kMaxMacLength) {
-        BACNET_LOG_ERROR(kDecode, "BACnetRouterEntry mac-address of [%u] octets exceeds BACNET_NPDU_MAX_DLEN [%u]",
+        BACNET_LOG_ERROR("BACnetRouterEntry mac-address of [%u] octets exceeds BACNET_NPDU_MAX_DLEN [%u]",
                          static_cast<unsigned>(macAddress_.GetLength()), static_cast<unsigned>(kMaxMacLength));
         return RejectOutOfRange(errorContainer);
     }
@@ -123,13 +115,11 @@ std::uint16_t BACnetRouterEntry::Decode(const std::uint8_t* buffer, std::uint16_
         return 0;
     }
     if (status_.GetValue() > kMaxUnsigned8) {
-        BACNET_LOG_ERROR(kDecode, "BACnetRouterEntry status [%u] exceeds Unsigned8",
-                         static_cast<unsigned>(status_.GetValue()));
+        BACNET_LOG_ERROR("BACnetRouterEntry status [%u] exceeds Unsigned8", static_cast<unsigned>(status_.GetValue()));
         return RejectOutOfRange(errorContainer);
     }
     if (status_.GetValue() > kMaxStatus) {
-        BACNET_LOG_ERROR(kDecode,
-                         "BACnetRouterEntry status [%u] is not one of available(0)/busy(1)/disconnected(2); "
+        BACNET_LOG_ERROR("BACnetRouterEntry status [%u] is not one of available(0)/busy(1)/disconnected(2); "
                          "accepting it verbatim",
                          static_cast<unsigned>(status_.GetValue()));
     }
@@ -137,7 +127,7 @@ std::uint16_t BACnetRouterEntry::Decode(const std::uint8_t* buffer, std::uint16_
         return 0;
     }
     if (HasPerformanceIndex() && performanceIndex_.GetValue() > kMaxUnsigned8) {
-        BACNET_LOG_ERROR(kDecode, "BACnetRouterEntry performance-index [%u] exceeds Unsigned8",
+        BACNET_LOG_ERROR("BACnetRouterEntry performance-index [%u] exceeds Unsigned8",
                          static_cast<unsigned>(performanceIndex_.GetValue()));
         return RejectOutOfRange(errorContainer);
     }
@@ -147,10 +137,10 @@ std::uint16_t BACnetRouterEntry::Decode(const std::uint8_t* buffer, std::uint16_
 
 std::uint16_t BACnetRouterEntry::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                         BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kEncode, "Invalid BACnetRouterEntry object")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid BACnetRouterEntry object")) {
         return 0;
     }
-    BACnetMemberEncoder members(buffer, capacity, errorContainer, kEncode);
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     constexpr auto kAbortOther = BACnetMemberEncoder::FailureRecord::kAbortOther;
     if (!members.Context(networkNumber_, kNetworkNumberTag, "Unable to encode the networkNumber", kAbortOther) ||
         !members.Context(macAddress_, kMacAddressTag, "Unable to encode the macAddress", kAbortOther) ||

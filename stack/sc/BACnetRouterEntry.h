@@ -5,6 +5,8 @@
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -15,9 +17,9 @@ namespace ZyrBACnetStack {
 // [1] OCTET STRING, status [2] ENUMERATED { available (0), busy (1),
 // disconnected (2) }, performance-index [3] Unsigned8 OPTIONAL }, an
 // element of a Network Port's Routing_Table. The MAC holds at most 7 octets.
-class BACnetRouterEntry : public BACnetObjectBase {
+class BACnetRouterEntry : public BACnetValue<BACnetRouterEntry, BACnetStackDatatype::kRouterEntry> {
+    BACNET_LOG_CLASS(BACnetRouterEntry)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kRouterEntry;
     static constexpr std::uint8_t kMaxMacLength = 7;
     static constexpr std::uint8_t kMaxStatus = 2;
 
@@ -27,8 +29,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     // The same members and the same presence of the performance index.

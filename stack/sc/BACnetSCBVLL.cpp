@@ -36,20 +36,19 @@ bool DecodeOptionList(List& list, const std::uint8_t* buffer, std::uint16_t leng
     }
 }
 
-// Writes one option list at `position`; false, logged with the list's name
-// (`listName`) and the failing index, when an option does not fit.
+// Writes one option list at `position`; false, logged at `site` with the
+// list's name (`listName`) and the failing index, when an option does not fit.
 bool EncodeOptionList(std::span<const BACnetSCHeaderOption> list, std::uint8_t* buffer, std::uint16_t capacity,
-                      std::uint16_t& position, const char* emptyText, const char* listName) {
+                      std::uint16_t& position, const char* emptyText, const char* listName, BACnetLogSite site) {
     if (list.empty()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Encode", "%s", emptyText);
+        BACNET_LOG_ERROR_AT(site, "%s", emptyText);
         return false;
     }
     for (std::size_t index = 0; index < list.size(); ++index) {
         const std::uint16_t written =
             list[index].Encode(buffer + position, static_cast<std::uint16_t>(capacity - position), nullptr);
         if (written == 0) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Encode", "Failed to encode %s at index=[%u]", listName,
-                             static_cast<unsigned>(index));
+            BACNET_LOG_ERROR_AT(site, "Failed to encode %s at index=[%u]", listName, static_cast<unsigned>(index));
             return false;
         }
         position = static_cast<std::uint16_t>(position + written);
@@ -111,8 +110,7 @@ BACnetSCBVLL* BACnetSCBVLL::BvllFactory(std::uint8_t function) {
         case kProprietaryMessage:
             return new (std::nothrow) BACnetSCProprietaryMessage();
         default:
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::BvllFactory", "Invalid bvlcFunction=[%u]",
-                             static_cast<unsigned>(function));
+            BACNET_LOG_ERROR("Invalid bvlcFunction=[%u]", static_cast<unsigned>(function));
             return nullptr;
     }
 }
@@ -134,13 +132,12 @@ void BACnetSCBVLL::Reset() {
 std::uint16_t BACnetSCBVLL::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                    BACnetStackErrorContainer* /*errorContainer*/) {
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Decode", "Buffer does not exist");
+        BACNET_LOG_ERROR("Buffer does not exist");
         return 0;
     }
     Reset();
     if (length < kMinimumLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Decode",
-                         "Buffer is smaller than the minimum size of a SC BVLC");
+        BACNET_LOG_ERROR("Buffer is smaller than the minimum size of a SC BVLC");
         return 0;
     }
     function_ = buffer[0];
@@ -150,8 +147,7 @@ std::uint16_t BACnetSCBVLL::Decode(const std::uint8_t* buffer, std::uint16_t len
 
     if ((controlFlags_ & kFlagOriginatingVmac) != 0) {
         if (length < kMinimumLength + kVmacLength) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Decode",
-                             "Originating Virtual Address flag is set, but buffer does not contain enough bytes "
+            BACNET_LOG_ERROR("Originating Virtual Address flag is set, but buffer does not contain enough bytes "
                              "for the address");
             return 0;
         }
@@ -160,8 +156,7 @@ std::uint16_t BACnetSCBVLL::Decode(const std::uint8_t* buffer, std::uint16_t len
     }
     if ((controlFlags_ & kFlagDestinationVmac) != 0) {
         if (length - position < kVmacLength) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Decode",
-                             "Destination Virtual Address flag is set, but buffer does not contain enough bytes "
+            BACNET_LOG_ERROR("Destination Virtual Address flag is set, but buffer does not contain enough bytes "
                              "for the address");
             return 0;
         }
@@ -170,11 +165,11 @@ std::uint16_t BACnetSCBVLL::Decode(const std::uint8_t* buffer, std::uint16_t len
     }
     if ((controlFlags_ & kFlagDestinationOptions) != 0 &&
         !DecodeOptionList(destinationOptions_, buffer, length, position)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Decode", "Failed to decode a destination option");
+        BACNET_LOG_ERROR("Failed to decode a destination option");
         return 0;
     }
     if ((controlFlags_ & kFlagDataOptions) != 0 && !DecodeOptionList(dataOptions_, buffer, length, position)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Decode", "Failed to decode a data option");
+        BACNET_LOG_ERROR("Failed to decode a data option");
         return 0;
     }
     return position;
@@ -187,8 +182,7 @@ bool BACnetSCBVLL::DecodeBVLLBase(const std::uint8_t* buffer, std::uint16_t leng
             ? 0
             : BACnetSCBVLL::Decode(buffer + offset, static_cast<std::uint16_t>(length - offset), errorContainer);
     if (used == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::DecodeBVLLBase",
-                         "Failed to decode the common parameters of the BVLL packet");
+        BACNET_LOG_ERROR("Failed to decode the common parameters of the BVLL packet");
         return false;
     }
     offset = static_cast<std::uint16_t>(offset + used);
@@ -198,12 +192,11 @@ bool BACnetSCBVLL::DecodeBVLLBase(const std::uint8_t* buffer, std::uint16_t leng
 std::uint16_t BACnetSCBVLL::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                    BACnetStackErrorContainer* /*errorContainer*/) const {
     if (buffer == nullptr || capacity == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Encode", "Buffer does not exist");
+        BACNET_LOG_ERROR("Buffer does not exist");
         return 0;
     }
     if (capacity < kMinimumLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Encode",
-                         "Buffer is smaller than the minimum size of a SC BVLC");
+        BACNET_LOG_ERROR("Buffer is smaller than the minimum size of a SC BVLC");
         return 0;
     }
     buffer[0] = function_;
@@ -213,8 +206,7 @@ std::uint16_t BACnetSCBVLL::Encode(std::uint8_t* buffer, std::uint16_t capacity,
 
     if ((controlFlags_ & kFlagOriginatingVmac) != 0) {
         if (capacity < kMinimumLength + kVmacLength) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Encode",
-                             "Originating Virtual Address flag is set, but buffer does not contain enough bytes to "
+            BACNET_LOG_ERROR("Originating Virtual Address flag is set, but buffer does not contain enough bytes to "
                              "encode the address");
             return 0;
         }
@@ -223,8 +215,7 @@ std::uint16_t BACnetSCBVLL::Encode(std::uint8_t* buffer, std::uint16_t capacity,
     }
     if ((controlFlags_ & kFlagDestinationVmac) != 0) {
         if (capacity - position < kVmacLength) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::Encode",
-                             "Destination Virtual Address flag is set, but buffer does not contain enough bytes to "
+            BACNET_LOG_ERROR("Destination Virtual Address flag is set, but buffer does not contain enough bytes to "
                              "encode the address");
             return 0;
         }
@@ -234,23 +225,23 @@ std::uint16_t BACnetSCBVLL::Encode(std::uint8_t* buffer, std::uint16_t capacity,
     if ((controlFlags_ & kFlagDestinationOptions) != 0 &&
         !EncodeOptionList(destinationOptions_.View(), buffer, capacity, position,
                           "Destination Options flag is set, but there are no destination options",
-                          "destinationOption")) {
+                          "destinationOption", BACNET_LOG_SITE)) {
         return 0;
     }
     if ((controlFlags_ & kFlagDataOptions) != 0 &&
         !EncodeOptionList(dataOptions_.View(), buffer, capacity, position,
-                          "Data Options flag is set, but there are no data options",
-                          "dataOption")) {
+                          "Data Options flag is set, but there are no data options", "dataOption",
+                          BACNET_LOG_SITE)) {
         return 0;
     }
     return position;
 }
 
 bool BACnetSCBVLL::DecodeHeaderBeforePayload(const std::uint8_t* buffer, std::uint16_t length,
-                                             std::uint16_t& offset, const char* method, std::size_t payloadLength,
+                                             std::uint16_t& offset, BACnetLogSite site, std::size_t payloadLength,
                                              const char* shortText) {
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(method, "Buffer does not exist");
+        BACNET_LOG_ERROR_AT(site, "Buffer does not exist");
         return false;
     }
     Reset();
@@ -259,26 +250,26 @@ bool BACnetSCBVLL::DecodeHeaderBeforePayload(const std::uint8_t* buffer, std::ui
         return false;
     }
     if (static_cast<std::size_t>(length - offset) < payloadLength) {
-        BACNET_LOG_ERROR(method, "%s", shortText);
+        BACNET_LOG_ERROR_AT(site, "%s", shortText);
         return false;
     }
     return true;
 }
 
 std::uint16_t BACnetSCBVLL::EncodeHeaderBeforePayload(std::uint8_t* buffer, std::uint16_t capacity,
-                                                      BACnetStackErrorContainer* errorContainer, const char* method,
+                                                      BACnetStackErrorContainer* errorContainer, BACnetLogSite site,
                                                       std::size_t payloadLength, const char* shortText) const {
     if (buffer == nullptr || capacity == 0) {
-        BACNET_LOG_ERROR(method, "Buffer does not exist");
+        BACNET_LOG_ERROR_AT(site, "Buffer does not exist");
         return 0;
     }
     const std::uint16_t header = BACnetSCBVLL::Encode(buffer, capacity, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR(method, "Failed to encode the common parameters of the BVLL packet");
+        BACNET_LOG_ERROR_AT(site, "Failed to encode the common parameters of the BVLL packet");
         return 0;
     }
     if (static_cast<std::size_t>(capacity - header) < payloadLength) {
-        BACNET_LOG_ERROR(method, "%s", shortText);
+        BACNET_LOG_ERROR_AT(site, "%s", shortText);
         return 0;
     }
     return header;
@@ -309,8 +300,7 @@ bool BACnetSCBVLL::SetVirtualAddress(Vmac& field, std::uint8_t& flags, std::uint
 
 bool BACnetSCBVLL::SetOriginatingVirtualAddress(const std::uint8_t* vmac, std::uint8_t length) {
     if (!SetVirtualAddress(originatingVmac_, controlFlags_, kFlagOriginatingVmac, vmac, length)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::SetOriginatingVirtualAddress",
-                         "Invalid originatingAddress, must be an octetstring of 6 bytes");
+        BACNET_LOG_ERROR("Invalid originatingAddress, must be an octetstring of 6 bytes");
         return false;
     }
     return true;
@@ -318,17 +308,16 @@ bool BACnetSCBVLL::SetOriginatingVirtualAddress(const std::uint8_t* vmac, std::u
 
 bool BACnetSCBVLL::SetDestinationVirtualAddress(const std::uint8_t* vmac, std::uint8_t length) {
     if (!SetVirtualAddress(destinationVmac_, controlFlags_, kFlagDestinationVmac, vmac, length)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCBVLL::SetDestinationVirtualAddress",
-                         "Invalid destinationVirtualAddress, must be an octetstring of 6 bytes");
+        BACNET_LOG_ERROR("Invalid destinationVirtualAddress, must be an octetstring of 6 bytes");
         return false;
     }
     return true;
 }
 
 bool BACnetSCBVLL::InsertOption(OptionList& list, std::uint8_t bit, const BACnetSCHeaderOption& option,
-                                const char* method) {
+                                BACnetLogSite site) {
     if (!list.PushBack(option)) {
-        BACNET_LOG_ERROR(method, "Out of memory");
+        BACNET_LOG_ERROR_AT(site, "Out of memory");
         return false;
     }
     controlFlags_ = static_cast<std::uint8_t>(controlFlags_ | bit);
@@ -337,11 +326,11 @@ bool BACnetSCBVLL::InsertOption(OptionList& list, std::uint8_t bit, const BACnet
 
 bool BACnetSCBVLL::InsertDestinationOption(const BACnetSCHeaderOption& option) {
     return InsertOption(destinationOptions_, kFlagDestinationOptions, option,
-                        "ZyrBACnetStack::BACnetSCBVLL::InsertDestinationOption");
+                        BACNET_LOG_SITE);
 }
 
 bool BACnetSCBVLL::InsertDataOption(const BACnetSCHeaderOption& option) {
-    return InsertOption(dataOptions_, kFlagDataOptions, option, "ZyrBACnetStack::BACnetSCBVLL::InsertDataOption");
+    return InsertOption(dataOptions_, kFlagDataOptions, option, BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetSCBVLL::RemoveDataOptionsOfType(std::uint8_t type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/ICodable.h"
 #include "stack/encoding/IRenderable.h"
 #include "stack/sc/BACnetSCHeaderOption.h"
@@ -27,6 +28,7 @@ namespace ZyrBACnetStack {
 // filled. After a failed Decode the object holds what was read before the
 // failure and is to be discarded.
 class BACnetSCBVLL : public ICodable, public IRenderable {
+    BACNET_LOG_CLASS(BACnetSCBVLL)
 public:
     static constexpr std::uint8_t kBvlcResult = 0;
     static constexpr std::uint8_t kEncapsulatedNpdu = 1;
@@ -123,25 +125,25 @@ protected:
 
     explicit BACnetSCBVLL(std::uint8_t function);
 
-    // The first steps of a payload decoder, logged under `method`: a buffer
+    // The first steps of a payload decoder, logged at `site`: a buffer
     // ("Buffer does not exist"), Reset, the header, and at least
     // `payloadLength` octets behind it (else `shortText`). On success
     // `offset` is where the payload begins.
     bool DecodeHeaderBeforePayload(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t& offset,
-                                   const char* method, std::size_t payloadLength, const char* shortText);
-    // The first steps of a payload encoder, logged under `method`: a buffer,
+                                   BACnetLogSite site, std::size_t payloadLength, const char* shortText);
+    // The first steps of a payload encoder, logged at `site`: a buffer,
     // the header ("Failed to encode the common parameters of the BVLL
     // packet") and room for `payloadLength` octets behind it (else
     // `shortText`). The header octets, 0 on failure.
     std::uint16_t EncodeHeaderBeforePayload(std::uint8_t* buffer, std::uint16_t capacity,
-                                            BACnetStackErrorContainer* errorContainer, const char* method,
+                                            BACnetStackErrorContainer* errorContainer, BACnetLogSite site,
                                             std::size_t payloadLength, const char* shortText) const;
 
 private:
     static bool SetVirtualAddress(Vmac& field, std::uint8_t& flags, std::uint8_t bit, const std::uint8_t* vmac,
                                   std::uint8_t length);
     void ResetHeader(std::uint8_t function);
-    bool InsertOption(OptionList& list, std::uint8_t bit, const BACnetSCHeaderOption& option, const char* method);
+    bool InsertOption(OptionList& list, std::uint8_t bit, const BACnetSCHeaderOption& option, BACnetLogSite site);
 
     std::uint8_t function_ = 0;
     std::uint8_t controlFlags_ = 0;

@@ -29,16 +29,16 @@ constexpr std::uint16_t kVmacLength = 6;
 constexpr std::uint16_t kUuidLength = 16;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
-// Sets an identifier member of exactly `expected` octets, logged under `method`.
+// Sets an identifier member of exactly `expected` octets, logged at `site`.
 bool SetFixedOctets(BACnetPrimitiveOctSTRING& member, const std::uint8_t* octets, std::uint16_t length,
-                    std::uint16_t expected, std::uint8_t tagNumber, const char* method, const char* invalidText,
+                    std::uint16_t expected, std::uint8_t tagNumber, BACnetLogSite site, const char* invalidText,
                     const char* failureText) {
     if (octets == nullptr || length != expected) {
-        BACNET_LOG_ERROR(method, "%s", invalidText);
+        BACNET_LOG_ERROR_AT(site, "%s", invalidText);
         return false;
     }
     if (!member.SetValue(octets, length)) {
-        BACNET_LOG_ERROR(method, "%s", failureText);
+        BACNET_LOG_ERROR_AT(site, "%s", failureText);
         return false;
     }
     member.SetContextTag(tagNumber);
@@ -51,16 +51,12 @@ BACnetSCDirectConnection::BACnetSCDirectConnection() {
     BACnetSCDirectConnection::Reset();
 }
 
-BACnetObjectBase* BACnetSCDirectConnection::Clone() const {
-    return new (std::nothrow) BACnetSCDirectConnection(*this);
-}
-
 void BACnetSCDirectConnection::Reset() {
     // An empty URI and state 0 (not connected), so that a value whose URI or
     // state alone is set encodes.
     uri_.SetValue({}, 0);
     uri_.SetContextTag(kUriTag);
-    connectionState_.SetValue(0);
+    connectionState_.SetValue(BACnetSCConnectionState::kNotConnected);
     connectionState_.SetContextTag(kStateTag);
     peerAddress_.Reset();
     peerVmac_.Reset();
@@ -76,7 +72,7 @@ void BACnetSCDirectConnection::Reset() {
 
 bool BACnetSCDirectConnection::SetConnectionUri(std::string_view uri) {
     if (!BACnetSCStatusMembers::SetText(uri_, uri, kUriTag)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCDirectConnection::SetConnectionUri", "Failed to set connectionUri");
+        BACNET_LOG_ERROR("Failed to set connectionUri");
         return false;
     }
     SetValid(true);
@@ -85,7 +81,7 @@ bool BACnetSCDirectConnection::SetConnectionUri(std::string_view uri) {
 
 bool BACnetSCDirectConnection::SetConnectionState(std::uint32_t state) {
     if (!BACnetSCStatusMembers::SetConnectionState(connectionState_, state, kStateTag,
-                                                   "ZyrBACnetStack::BACnetSCDirectConnection::SetConnectionState")) {
+                                                   BACNET_LOG_SITE)) {
         return false;
     }
     SetValid(true);
@@ -100,13 +96,13 @@ bool BACnetSCDirectConnection::SetConnectTimestamp(const BACnetDateTime& timesta
 
 bool BACnetSCDirectConnection::SetPeerVmac(const std::uint8_t* vmac, std::uint16_t length) {
     return SetFixedOctets(peerVmac_, vmac, length, kVmacLength, kPeerVmacTag,
-                          "ZyrBACnetStack::BACnetSCDirectConnection::SetPeerVmac", "Invalid peerVmac",
+                          BACNET_LOG_SITE, "Invalid peerVmac",
                           "Failed to set peerVmac");
 }
 
 bool BACnetSCDirectConnection::SetPeerUuid(const std::uint8_t* uuid, std::uint16_t length) {
     return SetFixedOctets(peerUuid_, uuid, length, kUuidLength, kPeerUuidTag,
-                          "ZyrBACnetStack::BACnetSCDirectConnection::SetPeerUuid", "Invalid peerUuid",
+                          BACNET_LOG_SITE, "Invalid peerUuid",
                           "Failed to set peerUuid");
 }
 
@@ -120,8 +116,7 @@ std::uint16_t BACnetSCDirectConnection::GetPeerUuidLength() const {
 
 std::uint16_t BACnetSCDirectConnection::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCDirectConnection::Decode";
-    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments(nullptr)) {
         return 0;
     }
@@ -142,8 +137,7 @@ std::uint16_t BACnetSCDirectConnection::Decode(const std::uint8_t* buffer, std::
     disconnectTimestamp_.SetContextTag(kDisconnectTag);
     const std::uint32_t state = GetConnectionState();
     if (BACnetSCStatusMembers::DropErrorOutsideErrorStates(state, error_, errorDetails_)) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Non-conformant BACnetSCDirectConnection: error/error-details present with "
+        BACNET_LOG_ERROR("Non-conformant BACnetSCDirectConnection: error/error-details present with "
                          "connectionState=[%u] (cl. 12.56.98: shall be absent) - dropped",
                          static_cast<unsigned>(state));
     }
@@ -153,7 +147,7 @@ std::uint16_t BACnetSCDirectConnection::Decode(const std::uint8_t* buffer, std::
 
 std::uint16_t BACnetSCDirectConnection::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                BACnetStackErrorContainer* errorContainer) const {
-    BACnetMemberEncoder members(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetSCDirectConnection::Encode");
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments(IsValid(), "Invalid BACnetSCDirectConnection",
                                 BACnetMemberEncoder::ArgumentLog::kInvalidOnly)) {
         return 0;

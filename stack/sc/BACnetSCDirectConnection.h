@@ -6,6 +6,8 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/sc/BACnetHostNPort.h"
 
@@ -23,10 +25,10 @@ namespace ZyrBACnetStack {
 // error-details [8] CharacterString OPTIONAL }: the status of one direct
 // connection (SC_Direct_Connect_Connection_Status). Error and details
 // belong to the states 2 and 3 only.
-class BACnetSCDirectConnection : public BACnetObjectBase {
+class BACnetSCDirectConnection
+    : public BACnetValue<BACnetSCDirectConnection, BACnetStackDatatype::kSCDirectConnection> {
+    BACNET_LOG_CLASS(BACnetSCDirectConnection)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kSCDirectConnection;
-
     // Not valid until the URI or the state is set; both time stamps unspecified.
     BACnetSCDirectConnection();
     BACnetSCDirectConnection(const BACnetSCDirectConnection& other) = default;
@@ -37,8 +39,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

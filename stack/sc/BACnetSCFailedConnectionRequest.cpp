@@ -5,6 +5,7 @@
 #include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/sc/BACnetSCStatusMembers.h"
 
 #include <new>
@@ -22,9 +23,6 @@ constexpr std::uint8_t kPeerVmacTag = 2;
 constexpr std::uint8_t kPeerUuidTag = 3;
 constexpr std::uint8_t kErrorTag = 4;
 constexpr std::uint8_t kDetailsTag = 5;
-// Error class services, error code other.
-constexpr std::uint32_t kServices = 5;
-constexpr std::uint32_t kOther = 0;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
 bool IsPresent(const BACnetPrimitiveOctSTRING& member) {
@@ -37,10 +35,6 @@ BACnetSCFailedConnectionRequest::BACnetSCFailedConnectionRequest() {
     BACnetSCFailedConnectionRequest::Reset();
 }
 
-BACnetObjectBase* BACnetSCFailedConnectionRequest::Clone() const {
-    return new (std::nothrow) BACnetSCFailedConnectionRequest(*this);
-}
-
 void BACnetSCFailedConnectionRequest::Reset() {
     BACnetObjectBase::Reset();
     timestamp_ = BACnetDateTime(0, 0);
@@ -49,7 +43,7 @@ void BACnetSCFailedConnectionRequest::Reset() {
     peerAddress_.SetContextTag(kPeerAddressTag);
     peerVmac_.Reset();
     peerUuid_.Reset();
-    error_.SetError(kServices, kOther);
+    error_.SetError(BACnetErrorClass::kServices, BACnetErrorCode::kOther);
     error_.SetContextTag(kErrorTag);
     errorDetails_.Reset();
     errorDetails_.SetContextTag(kDetailsTag);
@@ -59,7 +53,7 @@ void BACnetSCFailedConnectionRequest::Reset() {
 bool BACnetSCFailedConnectionRequest::SetTimestamp(std::time_t seconds) {
     const BACnetDateTime timestamp(seconds, 0);
     if (!timestamp.IsValid()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCFailedConnectionRequest::SetTimestamp", "Failed to set timestamp");
+        BACNET_LOG_ERROR("Failed to set timestamp");
         return false;
     }
     timestamp_ = timestamp;
@@ -70,8 +64,7 @@ bool BACnetSCFailedConnectionRequest::SetTimestamp(std::time_t seconds) {
 
 bool BACnetSCFailedConnectionRequest::SetPeerAddress(const BACnetHostNPort& address) {
     if (!address.IsValid()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCFailedConnectionRequest::SetPeerAddress",
-                         "Failed to set peerAddress");
+        BACNET_LOG_ERROR("Failed to set peerAddress");
         return false;
     }
     peerAddress_ = address;
@@ -82,19 +75,19 @@ bool BACnetSCFailedConnectionRequest::SetPeerAddress(const BACnetHostNPort& addr
 
 namespace {
 
-// A peer identifier of `expected` octets or none, logged under `method`.
+// A peer identifier of `expected` octets or none, logged at `site`.
 bool SetPeerOctets(BACnetPrimitiveOctSTRING& member, const std::uint8_t* octets, std::uint16_t length,
-                   std::uint16_t expected, std::uint8_t tagNumber, const char* method, const char* name) {
+                   std::uint16_t expected, std::uint8_t tagNumber, BACnetLogSite site, const char* name) {
     if (octets == nullptr) {
-        BACNET_LOG_ERROR(method, "Invalid %s, pointer does not exist", name);
+        BACNET_LOG_ERROR_AT(site, "Invalid %s, pointer does not exist", name);
         return false;
     }
     if (length != 0 && length != expected) {
-        BACNET_LOG_ERROR(method, "Invalid %s length=[%u]", name, static_cast<unsigned>(length));
+        BACNET_LOG_ERROR_AT(site, "Invalid %s length=[%u]", name, static_cast<unsigned>(length));
         return false;
     }
     if (!member.SetValue(octets, length)) {
-        BACNET_LOG_ERROR(method, "Failed to set %s", name);
+        BACNET_LOG_ERROR_AT(site, "Failed to set %s", name);
         return false;
     }
     member.SetContextTag(tagNumber);
@@ -105,7 +98,7 @@ bool SetPeerOctets(BACnetPrimitiveOctSTRING& member, const std::uint8_t* octets,
 
 bool BACnetSCFailedConnectionRequest::SetPeerVmac(const std::uint8_t* vmac, std::uint16_t length) {
     const bool set = SetPeerOctets(peerVmac_, vmac, length, 6, kPeerVmacTag,
-                                   "ZyrBACnetStack::BACnetSCFailedConnectionRequest::SetPeerVmac", "peerVmac");
+                                   BACNET_LOG_SITE, "peerVmac");
     if (set) {
         SetValid(true);
     }
@@ -114,7 +107,7 @@ bool BACnetSCFailedConnectionRequest::SetPeerVmac(const std::uint8_t* vmac, std:
 
 bool BACnetSCFailedConnectionRequest::SetPeerUuid(const std::uint8_t* uuid, std::uint16_t length) {
     const bool set = SetPeerOctets(peerUuid_, uuid, length, 16, kPeerUuidTag,
-                                   "ZyrBACnetStack::BACnetSCFailedConnectionRequest::SetPeerUuid", "peerUuid");
+                                   BACNET_LOG_SITE, "peerUuid");
     if (set) {
         SetValid(true);
     }
@@ -123,8 +116,7 @@ bool BACnetSCFailedConnectionRequest::SetPeerUuid(const std::uint8_t* uuid, std:
 
 bool BACnetSCFailedConnectionRequest::SetError(std::uint32_t errorClass, std::uint32_t errorCode) {
     if (!error_.SetError(errorClass, errorCode)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCFailedConnectionRequest::SetError",
-                         "Failed to set error errorClass=[%u] errorCode=[%u]", static_cast<unsigned>(errorClass),
+        BACNET_LOG_ERROR("Failed to set error errorClass=[%u] errorCode=[%u]", static_cast<unsigned>(errorClass),
                          static_cast<unsigned>(errorCode));
         return false;
     }
@@ -135,8 +127,7 @@ bool BACnetSCFailedConnectionRequest::SetError(std::uint32_t errorClass, std::ui
 
 bool BACnetSCFailedConnectionRequest::SetErrorDetails(std::string_view details) {
     if (!BACnetSCStatusMembers::SetText(errorDetails_, details, kDetailsTag)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCFailedConnectionRequest::SetErrorDetails",
-                         "Failed to set errorDetails");
+        BACNET_LOG_ERROR("Failed to set errorDetails");
         return false;
     }
     SetValid(true);
@@ -146,7 +137,7 @@ bool BACnetSCFailedConnectionRequest::SetErrorDetails(std::string_view details) 
 std::uint16_t BACnetSCFailedConnectionRequest::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                       BACnetStackErrorContainer* errorContainer) {
     BACnetMemberDecoder members(buffer, length, errorContainer,
-                                "ZyrBACnetStack::BACnetSCFailedConnectionRequest::Decode");
+                                BACNET_LOG_SITE);
     if (!members.CheckArguments("Invalid parameters")) {
         SetValid(false);
         return 0;
@@ -172,7 +163,7 @@ std::uint16_t BACnetSCFailedConnectionRequest::Decode(const std::uint8_t* buffer
 std::uint16_t BACnetSCFailedConnectionRequest::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                       BACnetStackErrorContainer* errorContainer) const {
     BACnetMemberEncoder members(buffer, capacity, errorContainer,
-                                "ZyrBACnetStack::BACnetSCFailedConnectionRequest::Encode");
+                                BACNET_LOG_SITE);
     if (!members.CheckArguments(IsValid(), "Invalid BACnetSCFailedConnectionRequest object")) {
         return 0;
     }

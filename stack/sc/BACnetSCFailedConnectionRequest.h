@@ -6,6 +6,8 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetHostNPort.h"
 
 #include <cstdint>
@@ -20,10 +22,10 @@ namespace ZyrBACnetStack {
 // error-details [5] CharacterString OPTIONAL }: one element of
 // SC_Failed_Connection_Requests. An optional member is present when it is
 // not empty. The record has no rendering of its own.
-class BACnetSCFailedConnectionRequest : public BACnetObjectBase {
+class BACnetSCFailedConnectionRequest
+    : public BACnetValue<BACnetSCFailedConnectionRequest, BACnetStackDatatype::kSCFailedConnectionRequest> {
+    BACNET_LOG_CLASS(BACnetSCFailedConnectionRequest)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kSCFailedConnectionRequest;
-
     // 1 January 1970 UTC, host none and port 0, error (services, other), valid.
     BACnetSCFailedConnectionRequest();
     BACnetSCFailedConnectionRequest(const BACnetSCFailedConnectionRequest& other) = default;
@@ -34,8 +36,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     // The octets Encode writes.
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;

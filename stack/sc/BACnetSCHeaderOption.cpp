@@ -17,15 +17,13 @@ constexpr std::uint16_t kDataHeaderLength = 3;
 BACnetSCHeaderOption::BACnetSCHeaderOption(std::uint8_t marker, const std::uint8_t* data, std::uint16_t length)
     : marker_(marker) {
     if (length > 0 && !SetHeaderData(data, length)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::BACnetSCHeaderOption",
-                         "Failed to store the header data");
+        BACNET_LOG_ERROR("Failed to store the header data");
     }
 }
 
 BACnetSCHeaderOption::BACnetSCHeaderOption(const BACnetSCHeaderOption& other) : marker_(other.marker_) {
     if (!data_.Assign(other.data_)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::BACnetSCHeaderOption",
-                         "Out of memory when copying a header option");
+        BACNET_LOG_ERROR("Out of memory when copying a header option");
     }
 }
 
@@ -33,8 +31,8 @@ BACnetSCHeaderOption& BACnetSCHeaderOption::operator=(const BACnetSCHeaderOption
     if (this != &other) {
         marker_ = other.marker_;
         if (!data_.Assign(other.data_)) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::operator=",
-                             "Out of memory when copying a header option");
+            BACNET_LOG_ERROR_IN("operator=",
+                                "Out of memory when copying a header option");
         }
     }
     return *this;
@@ -48,7 +46,7 @@ void BACnetSCHeaderOption::Clear() {
 std::uint16_t BACnetSCHeaderOption::Decode(const std::uint8_t* buffer, std::uint16_t remaining,
                                            BACnetStackErrorContainer* /*errorContainer*/) {
     if (buffer == nullptr || remaining == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Decode", "Buffer does not exist");
+        BACNET_LOG_ERROR("Buffer does not exist");
         return 0;
     }
     Clear();
@@ -57,20 +55,18 @@ std::uint16_t BACnetSCHeaderOption::Decode(const std::uint8_t* buffer, std::uint
         return 1;
     }
     if (remaining < kDataHeaderLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Decode",
-                         "Invalid bufferLength for header option with header data");
+        BACNET_LOG_ERROR("Invalid bufferLength for header option with header data");
         return 0;
     }
     const auto headerLength = static_cast<std::uint16_t>(ReadBigEndian(buffer + 1, 2));
     const auto behind = static_cast<std::uint16_t>(remaining - kDataHeaderLength);
     if (behind < headerLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Decode",
-                         "Remaining number of bytes=[%u] is smaller than the expected headerLength=[%u]",
+        BACNET_LOG_ERROR("Remaining number of bytes=[%u] is smaller than the expected headerLength=[%u]",
                          static_cast<unsigned>(behind), static_cast<unsigned>(headerLength));
         return 0;
     }
     if (!data_.Assign(buffer + kDataHeaderLength, headerLength)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Decode", "Out of memory for the header data");
+        BACNET_LOG_ERROR("Out of memory for the header data");
         return 0;
     }
     // `remaining` holds the whole option, so its length fits 16 bits.
@@ -80,7 +76,7 @@ std::uint16_t BACnetSCHeaderOption::Decode(const std::uint8_t* buffer, std::uint
 std::uint16_t BACnetSCHeaderOption::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                            BACnetStackErrorContainer* /*errorContainer*/) const {
     if (buffer == nullptr || capacity == 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Encode", "Buffer does not exist");
+        BACNET_LOG_ERROR("Buffer does not exist");
         return 0;
     }
     if (!HasHeaderData()) {
@@ -89,8 +85,7 @@ std::uint16_t BACnetSCHeaderOption::Encode(std::uint8_t* buffer, std::uint16_t c
     }
     const std::size_t length = data_.Size();
     if (capacity < length + kDataHeaderLength) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHeaderOption::Encode",
-                         "Not enough space in the buffer to encode the headerOption");
+        BACNET_LOG_ERROR("Not enough space in the buffer to encode the headerOption");
         return 0;
     }
     buffer[0] = marker_;

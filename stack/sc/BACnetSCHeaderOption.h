@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetSCInlineList.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@ class BACnetStackErrorContainer;
 // and, when bit 5 is set, up to 65535 octets of header data. A plain value:
 // copied into and out of a message's option lists.
 class BACnetSCHeaderOption {
+    BACNET_LOG_CLASS(BACnetSCHeaderOption)
 public:
     static constexpr std::uint8_t kMoreOptions = 0x80;
     static constexpr std::uint8_t kMustUnderstand = 0x40;

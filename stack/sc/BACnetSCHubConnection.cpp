@@ -31,13 +31,9 @@ BACnetSCHubConnection::BACnetSCHubConnection() {
     BACnetSCHubConnection::Reset();
 }
 
-BACnetObjectBase* BACnetSCHubConnection::Clone() const {
-    return new (std::nothrow) BACnetSCHubConnection(*this);
-}
-
 void BACnetSCHubConnection::Reset() {
     BACnetObjectBase::Reset();
-    connectionState_.SetValue(0);
+    connectionState_.SetValue(BACnetSCConnectionState::kNotConnected);
     connectionState_.SetContextTag(kStateTag);
     connectTimestamp_ = BACnetSCStatusMembers::UnspecifiedDateTime();
     connectTimestamp_.SetContextTag(kConnectTag);
@@ -54,7 +50,7 @@ void BACnetSCHubConnection::DropError() {
 
 bool BACnetSCHubConnection::SetConnectionState(std::uint32_t state) {
     if (!BACnetSCStatusMembers::SetConnectionState(connectionState_, state, kStateTag,
-                                                   "ZyrBACnetStack::BACnetSCHubConnection::SetConnectionState")) {
+                                                   BACNET_LOG_SITE)) {
         return false;
     }
     if (!StateCarriesError(state)) {
@@ -66,7 +62,7 @@ bool BACnetSCHubConnection::SetConnectionState(std::uint32_t state) {
 
 bool BACnetSCHubConnection::SetConnectTimestamp(const BACnetDateTime& timestamp) {
     if (!timestamp.IsValid()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHubConnection::SetConnectTimestamp", "Invalid connectTimestamp");
+        BACNET_LOG_ERROR("Invalid connectTimestamp");
         return false;
     }
     connectTimestamp_ = timestamp;
@@ -76,8 +72,7 @@ bool BACnetSCHubConnection::SetConnectTimestamp(const BACnetDateTime& timestamp)
 
 bool BACnetSCHubConnection::SetDisconnectTimestamp(const BACnetDateTime& timestamp) {
     if (!timestamp.IsValid()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHubConnection::SetDisconnectTimestamp",
-                         "Invalid disconnectTimestamp");
+        BACNET_LOG_ERROR("Invalid disconnectTimestamp");
         return false;
     }
     disconnectTimestamp_ = timestamp;
@@ -87,8 +82,7 @@ bool BACnetSCHubConnection::SetDisconnectTimestamp(const BACnetDateTime& timesta
 
 bool BACnetSCHubConnection::SetError(std::uint32_t errorClass, std::uint32_t errorCode) {
     if (!error_.SetError(errorClass, errorCode)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHubConnection::SetError",
-                         "Failed to set error errorClass=[%u] errorCode=[%u]", static_cast<unsigned>(errorClass),
+        BACNET_LOG_ERROR("Failed to set error errorClass=[%u] errorCode=[%u]", static_cast<unsigned>(errorClass),
                          static_cast<unsigned>(errorCode));
         return false;
     }
@@ -98,7 +92,7 @@ bool BACnetSCHubConnection::SetError(std::uint32_t errorClass, std::uint32_t err
 
 bool BACnetSCHubConnection::SetErrorDetails(std::string_view details) {
     if (!BACnetSCStatusMembers::SetText(errorDetails_, details, kDetailsTag)) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHubConnection::SetErrorDetails", "Failed to set errorDetails");
+        BACNET_LOG_ERROR("Failed to set errorDetails");
         return false;
     }
     return true;
@@ -106,8 +100,7 @@ bool BACnetSCHubConnection::SetErrorDetails(std::string_view details) {
 
 std::uint16_t BACnetSCHubConnection::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                             BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCHubConnection::Decode";
-    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments("Invalid parameters")) {
         SetValid(false);
         return 0;
@@ -124,8 +117,7 @@ std::uint16_t BACnetSCHubConnection::Decode(const std::uint8_t* buffer, std::uin
     disconnectTimestamp_.SetContextTag(kDisconnectTag);
     const std::uint32_t state = GetConnectionState();
     if (BACnetSCStatusMembers::DropErrorOutsideErrorStates(state, error_, errorDetails_)) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Non-conformant BACnetSCHubConnection: error/error-details present with connectionState=[%u] "
+        BACNET_LOG_ERROR("Non-conformant BACnetSCHubConnection: error/error-details present with connectionState=[%u] "
                          "(cl. 12.56.88: shall be absent) - dropped",
                          static_cast<unsigned>(state));
     }
@@ -135,7 +127,7 @@ std::uint16_t BACnetSCHubConnection::Decode(const std::uint8_t* buffer, std::uin
 
 std::uint16_t BACnetSCHubConnection::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                             BACnetStackErrorContainer* errorContainer) const {
-    BACnetMemberEncoder members(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetSCHubConnection::Encode");
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments(IsValid(), "Invalid BACnetSCHubConnection object")) {
         return 0;
     }

@@ -5,6 +5,8 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 
 #include <cstdint>
@@ -20,10 +22,9 @@ namespace ZyrBACnetStack {
 // SC_Primary_Hub_Connection_Status and SC_Failover_Hub_Connection_Status.
 // Error and details belong to the states 2 (disconnected with errors) and 3
 // (failed to connect) only.
-class BACnetSCHubConnection : public BACnetObjectBase {
+class BACnetSCHubConnection : public BACnetValue<BACnetSCHubConnection, BACnetStackDatatype::kSCHubConnection> {
+    BACNET_LOG_CLASS(BACnetSCHubConnection)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kSCHubConnection;
-
     // Not connected, both time stamps unspecified, valid.
     BACnetSCHubConnection();
     BACnetSCHubConnection(const BACnetSCHubConnection& other) = default;
@@ -36,8 +37,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

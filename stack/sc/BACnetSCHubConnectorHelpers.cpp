@@ -1,6 +1,6 @@
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 
-#include "stack/app/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetSCBVLL.h"
@@ -86,8 +86,7 @@ bool ParseHubUri(std::string_view uri, BACnetHostNPort& hostAndPort) {
     if (portText.has_value()) {
         const std::optional<std::uint16_t> parsed = ParsePort(*portText);
         if (!parsed.has_value()) {
-            BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCHubConnectorHelpers::ParseHubUri",
-                             "Invalid port in URI, must be a number from 1 to 65535");
+            BACNET_LOG_ERROR("Invalid port in URI, must be a number from 1 to 65535");
             return false;
         }
         port = *parsed;
@@ -186,8 +185,7 @@ void EmitBACnetSCStateChange(const BACnetStackCallbackTable* callbacks, std::uin
     }
     // A log line holds 255 characters at most.
     const int shown = static_cast<int>(std::min<std::uint32_t>(uriLength, 255));
-    BACNET_LOG_FYI("ZyrBACnetStack::BACnetSCHubConnectorHelpers::EmitBACnetSCStateChange",
-                   "BACnetSC: event=state-change stateMachine=%u previousState=%u newState=%u deviceInstance=0 "
+    BACNET_LOG_FYI("BACnetSC: event=state-change stateMachine=%u previousState=%u newState=%u deviceInstance=0 "
                    "networkPortInstance=0 websocketUri=%.*s",
                    static_cast<unsigned>(stateMachine), static_cast<unsigned>(previousState),
                    static_cast<unsigned>(newState), shown, uri);

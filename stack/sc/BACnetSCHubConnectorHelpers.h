@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetSCHeaderOption.h"
 
 #include <cstdint>
@@ -16,6 +17,8 @@ struct BACnetStackCallbackTable;
 // Small functions of the BACnet/SC data link shared by the hub connector,
 // its state machines and the function API.
 namespace BACnetSCHubConnectorHelpers {
+
+BACNET_LOG_NAMESPACE(BACnetSCHubConnectorHelpers);
 
 // Port of a WebSocket URI that names none.
 inline constexpr std::uint16_t kDefaultPort = 443;

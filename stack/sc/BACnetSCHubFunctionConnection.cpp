@@ -50,10 +50,6 @@ BACnetSCHubFunctionConnection::BACnetSCHubFunctionConnection() {
     BACnetSCHubFunctionConnection::Reset();
 }
 
-BACnetObjectBase* BACnetSCHubFunctionConnection::Clone() const {
-    return new (std::nothrow) BACnetSCHubFunctionConnection(*this);
-}
-
 void BACnetSCHubFunctionConnection::Reset() {
     connectionState_.Reset();
     connectTimestamp_.Reset();
@@ -94,8 +90,7 @@ bool BACnetSCHubFunctionConnection::SetPeerUuid(const std::uint8_t* uuid, std::u
 
 std::uint16_t BACnetSCHubFunctionConnection::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                     BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCHubFunctionConnection::Decode";
-    BACnetMemberDecoder members(buffer, length, errorContainer, kMethod);
+    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments(nullptr)) {
         return 0;
     }
@@ -114,8 +109,7 @@ std::uint16_t BACnetSCHubFunctionConnection::Decode(const std::uint8_t* buffer, 
     peerAddress_.SetContextTag(kPeerAddressTag);
     const std::uint32_t state = GetConnectionState();
     if (BACnetSCStatusMembers::DropErrorOutsideErrorStates(state, error_, errorDetails_)) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Non-conformant BACnetSCHubFunctionConnection: error/error-details present with "
+        BACNET_LOG_ERROR("Non-conformant BACnetSCHubFunctionConnection: error/error-details present with "
                          "connectionState=[%u] (cl. 12.56.93: shall be absent) - dropped",
                          static_cast<unsigned>(state));
     }
@@ -126,7 +120,7 @@ std::uint16_t BACnetSCHubFunctionConnection::Decode(const std::uint8_t* buffer, 
 std::uint16_t BACnetSCHubFunctionConnection::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                     BACnetStackErrorContainer* errorContainer) const {
     BACnetMemberEncoder members(buffer, capacity, errorContainer,
-                                "ZyrBACnetStack::BACnetSCHubFunctionConnection::Encode");
+                                BACNET_LOG_SITE);
     if (!members.CheckArguments(IsValid(), "Invalid BACnetSCHubFunctionConnection",
                                 BACnetMemberEncoder::ArgumentLog::kInvalidOnly)) {
         return 0;

@@ -6,6 +6,8 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/sc/BACnetHostNPort.h"
 
@@ -21,10 +23,10 @@ namespace ZyrBACnetStack {
 // error [6] Error OPTIONAL, error-details [7] CharacterString OPTIONAL }: one
 // element of SC_Hub_Function_Connection_Status, a peer of the hub function.
 // Error and details belong to the states 2 and 3 only.
-class BACnetSCHubFunctionConnection : public BACnetObjectBase {
+class BACnetSCHubFunctionConnection
+    : public BACnetValue<BACnetSCHubFunctionConnection, BACnetStackDatatype::kSCHubFunctionConnection> {
+    BACNET_LOG_CLASS(BACnetSCHubFunctionConnection)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kSCHubFunctionConnection;
-
     BACnetSCHubFunctionConnection();
     BACnetSCHubFunctionConnection(const BACnetSCHubFunctionConnection& other) = default;
     BACnetSCHubFunctionConnection& operator=(const BACnetSCHubFunctionConnection& other) = default;
@@ -34,8 +36,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override;
     // Every member reset, not valid.
     void Reset() override;

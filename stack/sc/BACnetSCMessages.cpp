@@ -26,8 +26,8 @@ void BACnetSCMaximumLengths::Reset() {
 
 bool BACnetSCMaximumLengths::SetMaximumBVLCLength(std::uint16_t length, const Texts& texts) {
     if (length < kMinMaximumBvlcLength) {
-        BACNET_LOG_ERROR(texts.setMaximumBvlcLengthMethod, "Invalid maximumBVLCLength.  Must be between %u and %u",
-                         static_cast<unsigned>(kMinMaximumBvlcLength), static_cast<unsigned>(kMaxMaximumBvlcLength));
+        BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_OF(texts.logScope), "Invalid maximumBVLCLength.  Must be between %u and %u",
+                            static_cast<unsigned>(kMinMaximumBvlcLength), static_cast<unsigned>(kMaxMaximumBvlcLength));
         return false;
     }
     maximumBvlcLength_ = length;
@@ -36,8 +36,8 @@ bool BACnetSCMaximumLengths::SetMaximumBVLCLength(std::uint16_t length, const Te
 
 bool BACnetSCMaximumLengths::SetMaximumNPDULength(std::uint16_t length, const Texts& texts) {
     if (length < kMinMaximumNpduLength || length > kMaxMaximumNpduLength) {
-        BACNET_LOG_ERROR(texts.setMaximumNpduLengthMethod, "Invalid maximumNPDULength.  Must be between %u and %u",
-                         static_cast<unsigned>(kMinMaximumNpduLength), static_cast<unsigned>(kMaxMaximumNpduLength));
+        BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_OF(texts.logScope), "Invalid maximumNPDULength.  Must be between %u and %u",
+                            static_cast<unsigned>(kMinMaximumNpduLength), static_cast<unsigned>(kMaxMaximumNpduLength));
         return false;
     }
     maximumNpduLength_ = length;
@@ -46,11 +46,11 @@ bool BACnetSCMaximumLengths::SetMaximumNPDULength(std::uint16_t length, const Te
 
 bool BACnetSCMaximumLengths::Decode(const std::uint8_t* octets, const Texts& texts) {
     if (!SetMaximumBVLCLength(static_cast<std::uint16_t>(ReadBigEndian(octets, 2)), texts)) {
-        BACNET_LOG_ERROR(texts.decodeMethod, "Invalid maximumBVLCLength in %s", texts.messageName);
+        BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_OF(texts.logScope), "Invalid maximumBVLCLength in %s", texts.messageName);
         return false;
     }
     if (!SetMaximumNPDULength(static_cast<std::uint16_t>(ReadBigEndian(octets + 2, 2)), texts)) {
-        BACNET_LOG_ERROR(texts.decodeMethod, "Invalid maximumNPDULength in %s", texts.messageName);
+        BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_OF(texts.logScope), "Invalid maximumNPDULength in %s", texts.messageName);
         return false;
     }
     return true;
@@ -97,9 +97,8 @@ bool BACnetSCBVLCResult::SetNak(std::uint8_t function, std::uint8_t errorHeaderM
 
 std::uint16_t BACnetSCBVLCResult::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                          BACnetStackErrorContainer* /*errorContainer*/) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCBVLCResult::Decode";
     std::uint16_t position = 0;
-    if (!DecodeHeaderBeforePayload(buffer, length, position, kMethod, 2,
+    if (!DecodeHeaderBeforePayload(buffer, length, position, BACNET_LOG_SITE, 2,
                                    "Not enough bytes to decode the Result for BVLC Function and Result Code")) {
         return 0;
     }
@@ -110,12 +109,11 @@ std::uint16_t BACnetSCBVLCResult::Decode(const std::uint8_t* buffer, std::uint16
         return position;
     }
     if (resultCode_ != kResultNak) {
-        BACNET_LOG_ERROR(kMethod, "Invalid result code=[%u]", static_cast<unsigned>(resultCode_));
+        BACNET_LOG_ERROR("Invalid result code=[%u]", static_cast<unsigned>(resultCode_));
         return 0;
     }
     if (Remaining(length, position) < kNakFixedLength) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Received a NAK result, but there are not enough bytes to decode the error parameters");
+        BACNET_LOG_ERROR("Received a NAK result, but there are not enough bytes to decode the error parameters");
         return 0;
     }
     errorHeaderMarker_ = buffer[position];
@@ -128,9 +126,8 @@ std::uint16_t BACnetSCBVLCResult::Decode(const std::uint8_t* buffer, std::uint16
 
 std::uint16_t BACnetSCBVLCResult::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                          BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCBVLCResult::Encode";
     std::uint16_t position = EncodeHeaderBeforePayload(
-        buffer, capacity, errorContainer, kMethod, 2,
+        buffer, capacity, errorContainer, BACNET_LOG_SITE, 2,
         "Not enough bytes to encode the Result for BVLC Function and Result Code");
     if (position == 0) {
         return 0;
@@ -142,12 +139,11 @@ std::uint16_t BACnetSCBVLCResult::Encode(std::uint8_t* buffer, std::uint16_t cap
         return position;
     }
     if (resultCode_ != kResultNak) {
-        BACNET_LOG_ERROR(kMethod, "Invalid result code=[%u]", static_cast<unsigned>(resultCode_));
+        BACNET_LOG_ERROR("Invalid result code=[%u]", static_cast<unsigned>(resultCode_));
         return 0;
     }
     if (Remaining(capacity, position) < kNakFixedLength + errorDetails_.size()) {
-        BACNET_LOG_ERROR(kMethod,
-                         "Encoding a NAK result, but there are not enough bytes to encode the error parameters");
+        BACNET_LOG_ERROR("Encoding a NAK result, but there are not enough bytes to encode the error parameters");
         return 0;
     }
     buffer[position] = errorHeaderMarker_;
@@ -182,8 +178,7 @@ void BACnetSCAddressResolutionACK::Reset() {
 std::uint16_t BACnetSCAddressResolutionACK::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                    BACnetStackErrorContainer* /*errorContainer*/) {
     std::uint16_t position = 0;
-    if (!DecodeHeaderBeforePayload(buffer, length, position, "ZyrBACnetStack::BACnetSCAddressResolutionACK::Decode",
-                                   0, nullptr)) {
+    if (!DecodeHeaderBeforePayload(buffer, length, position, BACNET_LOG_SITE, 0, nullptr)) {
         return 0;
     }
     const std::string_view text(reinterpret_cast<const char*>(buffer + position), Remaining(length, position));
@@ -201,16 +196,15 @@ std::uint16_t BACnetSCAddressResolutionACK::Decode(const std::uint8_t* buffer, s
 
 std::uint16_t BACnetSCAddressResolutionACK::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                    BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCAddressResolutionACK::Encode";
-    std::uint16_t position = EncodeHeaderBeforePayload(buffer, capacity, errorContainer, kMethod, 0, nullptr);
+    std::uint16_t position = EncodeHeaderBeforePayload(buffer, capacity, errorContainer, BACNET_LOG_SITE, 0, nullptr);
     if (position == 0) {
         return 0;
     }
     for (std::size_t index = 0; index < uris_.size(); ++index) {
         const std::string& uri = uris_[index];
-        // Room for the separator is asked of the last URI too.
-        if (Remaining(capacity, position) < uri.size() + 1) {
-            BACNET_LOG_ERROR(kMethod, "Not enough space in the buffer to encode websockerURI at index=[%u]",
+        const bool separated = index + 1 < uris_.size();
+        if (Remaining(capacity, position) < uri.size() + (separated ? 1 : 0)) {
+            BACNET_LOG_ERROR("Not enough space in the buffer to encode websockerURI at index=[%u]",
                              static_cast<unsigned>(index));
             return 0;
         }
@@ -218,7 +212,7 @@ std::uint16_t BACnetSCAddressResolutionACK::Encode(std::uint8_t* buffer, std::ui
             std::memcpy(buffer + position, uri.data(), uri.size());
         }
         position = static_cast<std::uint16_t>(position + uri.size());
-        if (index + 1 < uris_.size()) {
+        if (separated) {
             buffer[position++] = ' ';
         }
     }
@@ -236,16 +230,7 @@ bool BACnetSCAddressResolutionACK::InsertWebSocketUri(std::string_view uri) {
 
 // ---- Advertisement -----------------------------------------------------------
 
-namespace {
-
-constexpr BACnetSCMaximumLengths::Texts kAdvertisementTexts{
-    "ZyrBACnetStack::BACnetSCAdvertisement::SetMaximumBVLCLength",
-    "ZyrBACnetStack::BACnetSCAdvertisement::SetMaximumNPDULength",
-    "ZyrBACnetStack::BACnetSCAdvertisement::Decode",
-    "Advertisement",
-};
-
-}  // namespace
+const BACnetSCMaximumLengths::Texts BACnetSCAdvertisement::kLengthTexts{kLogScope, "Advertisement"};
 
 void BACnetSCAdvertisement::Reset() {
     BACnetSCBVLL::Reset();
@@ -256,8 +241,7 @@ void BACnetSCAdvertisement::Reset() {
 
 bool BACnetSCAdvertisement::SetHubConnectionStatus(std::uint8_t status) {
     if (status > 2) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCAdvertisement::SetHubConnectionStatus",
-                         "Invalid hubConnectionStatus, must be 0 = Not Connected, 1 = Connected to Primary, 2 = "
+        BACNET_LOG_ERROR("Invalid hubConnectionStatus, must be 0 = Not Connected, 1 = Connected to Primary, 2 = "
                          "Connected to Failover");
         return false;
     }
@@ -267,8 +251,7 @@ bool BACnetSCAdvertisement::SetHubConnectionStatus(std::uint8_t status) {
 
 bool BACnetSCAdvertisement::SetAcceptDirectConnections(std::uint8_t accept) {
     if (accept > 1) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCAdvertisement::SetAcceptDirectConnections",
-                         "Invalid acceptDirectConnections, must be 0 = Not supported, 1 = supported");
+        BACNET_LOG_ERROR("Invalid acceptDirectConnections, must be 0 = Not supported, 1 = supported");
         return false;
     }
     acceptDirectConnections_ = accept;
@@ -276,11 +259,11 @@ bool BACnetSCAdvertisement::SetAcceptDirectConnections(std::uint8_t accept) {
 }
 
 bool BACnetSCAdvertisement::SetMaximumBVLCLength(std::uint16_t length) {
-    return lengths_.SetMaximumBVLCLength(length, kAdvertisementTexts);
+    return lengths_.SetMaximumBVLCLength(length, kLengthTexts);
 }
 
 bool BACnetSCAdvertisement::SetMaximumNPDULength(std::uint16_t length) {
-    return lengths_.SetMaximumNPDULength(length, kAdvertisementTexts);
+    return lengths_.SetMaximumNPDULength(length, kLengthTexts);
 }
 
 bool BACnetSCAdvertisement::SetAdvertisementProperties(std::uint8_t status, std::uint8_t acceptDirectConnections,
@@ -292,22 +275,21 @@ bool BACnetSCAdvertisement::SetAdvertisementProperties(std::uint8_t status, std:
 
 std::uint16_t BACnetSCAdvertisement::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                             BACnetStackErrorContainer* /*errorContainer*/) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCAdvertisement::Decode";
     std::uint16_t position = 0;
-    if (!DecodeHeaderBeforePayload(buffer, length, position, kMethod, kPayloadLength,
+    if (!DecodeHeaderBeforePayload(buffer, length, position, BACNET_LOG_SITE, kPayloadLength,
                                    "Not enough bytes to decode the Advertisement properties")) {
         return 0;
     }
     const std::uint8_t* payload = buffer + position;
     if (!SetHubConnectionStatus(payload[0])) {
-        BACNET_LOG_ERROR(kMethod, "Invalid hubConnectionStatus in Advertisement");
+        BACNET_LOG_ERROR("Invalid hubConnectionStatus in Advertisement");
         return 0;
     }
     if (!SetAcceptDirectConnections(payload[1])) {
-        BACNET_LOG_ERROR(kMethod, "Invalid acceptDirectConnections in Advertisement");
+        BACNET_LOG_ERROR("Invalid acceptDirectConnections in Advertisement");
         return 0;
     }
-    if (!lengths_.Decode(payload + 2, kAdvertisementTexts)) {
+    if (!lengths_.Decode(payload + 2, kLengthTexts)) {
         return 0;
     }
     return static_cast<std::uint16_t>(position + kPayloadLength);
@@ -315,9 +297,9 @@ std::uint16_t BACnetSCAdvertisement::Decode(const std::uint8_t* buffer, std::uin
 
 std::uint16_t BACnetSCAdvertisement::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                             BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCAdvertisement::Encode";
-    const std::uint16_t position = EncodeHeaderBeforePayload(buffer, capacity, errorContainer, kMethod, kPayloadLength,
-                                                             "Not enough bytes to encode the Advertisement properties");
+    const std::uint16_t position =
+        EncodeHeaderBeforePayload(buffer, capacity, errorContainer, BACNET_LOG_SITE, kPayloadLength,
+                                  "Not enough bytes to encode the Advertisement properties");
     if (position == 0) {
         return 0;
     }
@@ -350,14 +332,14 @@ bool BACnetSCConnectMessage::SetConnectionProperties(const std::uint8_t* vmac, s
                                                      std::uint16_t maximumBvlcLength,
                                                      std::uint16_t maximumNpduLength, std::uint8_t capabilities) {
     if (vmac == nullptr || vmacLength != kVmacLength) {
-        BACNET_LOG_ERROR(texts_->setConnectionPropertiesMethod,
-                         "Invalid vmacAddress, must be an octet string of length 6");
+        BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_OF(texts_->lengths.logScope),
+                            "Invalid vmacAddress, must be an octet string of length 6");
         return false;
     }
     std::memcpy(vmac_.data(), vmac, kVmacLength);
     if (uuid == nullptr || uuidLength != kUuidLength) {
-        BACNET_LOG_ERROR(texts_->setConnectionPropertiesMethod,
-                         "Invalid deviceUUID, must be an octet string of length 16");
+        BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_OF(texts_->lengths.logScope),
+                            "Invalid deviceUUID, must be an octet string of length 16");
         return false;
     }
     std::memcpy(uuid_.data(), uuid, kUuidLength);
@@ -371,9 +353,9 @@ std::uint8_t BACnetSCConnectMessage::GetHelloCapabilities() const {
 
 std::uint16_t BACnetSCConnectMessage::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                              BACnetStackErrorContainer* /*errorContainer*/) {
-    const char* method = texts_->lengths.decodeMethod;
+    const BACnetLogSite site = BACNET_LOG_SITE_OF(texts_->lengths.logScope);
     std::uint16_t position = 0;
-    if (!DecodeHeaderBeforePayload(buffer, length, position, method, kPayloadLength, texts_->decodeShortText)) {
+    if (!DecodeHeaderBeforePayload(buffer, length, position, site, kPayloadLength, texts_->decodeShortText)) {
         return 0;
     }
     const std::uint8_t* payload = buffer + position;
@@ -387,9 +369,9 @@ std::uint16_t BACnetSCConnectMessage::Decode(const std::uint8_t* buffer, std::ui
 
 std::uint16_t BACnetSCConnectMessage::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                              BACnetStackErrorContainer* errorContainer) const {
-    const char* method = texts_->encodeMethod;
+    const BACnetLogSite site = BACNET_LOG_SITE_OF(texts_->lengths.logScope);
     const std::uint16_t position =
-        EncodeHeaderBeforePayload(buffer, capacity, errorContainer, method, kPayloadLength, texts_->encodeShortText);
+        EncodeHeaderBeforePayload(buffer, capacity, errorContainer, site, kPayloadLength, texts_->encodeShortText);
     if (position == 0) {
         return 0;
     }
@@ -401,27 +383,13 @@ std::uint16_t BACnetSCConnectMessage::Encode(std::uint8_t* buffer, std::uint16_t
 }
 
 const BACnetSCConnectMessage::Texts BACnetSCConnectRequest::kTexts{
-    {
-        "ZyrBACnetStack::BACnetSCConnectRequest::SetMaximumBVLCLength",
-        "ZyrBACnetStack::BACnetSCConnectRequest::SetMaximumNPDULength",
-        "ZyrBACnetStack::BACnetSCConnectRequest::Decode",
-        "ConnectRequest",
-    },
-    "ZyrBACnetStack::BACnetSCConnectRequest::Encode",
-    "ZyrBACnetStack::BACnetSCConnectRequest::SetConnectionProperties",
+    {kLogScope, "ConnectRequest"},
     "Not enough bytes to decode the ConnectRequest properties",
     "Not enough bytes to encode the ConnectRequest properties",
 };
 
 const BACnetSCConnectMessage::Texts BACnetSCConnectAccept::kTexts{
-    {
-        "ZyrBACnetStack::BACnetSCConnectAccept::SetMaximumBVLCLength",
-        "ZyrBACnetStack::BACnetSCConnectAccept::SetMaximumNPDULength",
-        "ZyrBACnetStack::BACnetSCConnectAccept::Decode",
-        "ConnectAccept",
-    },
-    "ZyrBACnetStack::BACnetSCConnectAccept::Encode",
-    "ZyrBACnetStack::BACnetSCConnectAccept::SetConnectionProperties",
+    {kLogScope, "ConnectAccept"},
     "Not enough bytes to decode the ConnectAccept properties",
     "Not enough bytes to encode the ConnectAccept properties",
 };
@@ -441,8 +409,7 @@ void BACnetSCProprietaryMessage::Reset() {
 
 bool BACnetSCProprietaryMessage::SetProprietaryData(const std::uint8_t* data, std::uint16_t length) {
     if (data == nullptr && length > 0) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCProprietaryMessage::SetProprietaryData",
-                         "Proprietary data does not exist");
+        BACNET_LOG_ERROR("Proprietary data does not exist");
         return false;
     }
     data_.assign(data, data + length);
@@ -451,9 +418,8 @@ bool BACnetSCProprietaryMessage::SetProprietaryData(const std::uint8_t* data, st
 
 std::uint16_t BACnetSCProprietaryMessage::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                  BACnetStackErrorContainer* /*errorContainer*/) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCProprietaryMessage::Decode";
     std::uint16_t position = 0;
-    if (!DecodeHeaderBeforePayload(buffer, length, position, kMethod, kFixedPayloadLength,
+    if (!DecodeHeaderBeforePayload(buffer, length, position, BACNET_LOG_SITE, kFixedPayloadLength,
                                    "Not enough bytes to decode the Proprietary Message payload")) {
         return 0;
     }
@@ -466,9 +432,8 @@ std::uint16_t BACnetSCProprietaryMessage::Decode(const std::uint8_t* buffer, std
 
 std::uint16_t BACnetSCProprietaryMessage::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                  BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCProprietaryMessage::Encode";
     std::uint16_t position =
-        EncodeHeaderBeforePayload(buffer, capacity, errorContainer, kMethod, kFixedPayloadLength + data_.size(),
+        EncodeHeaderBeforePayload(buffer, capacity, errorContainer, BACNET_LOG_SITE, kFixedPayloadLength + data_.size(),
                                   "Not enough bytes to encode the Proprietary Message payload");
     if (position == 0) {
         return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetSCBVLL.h"
 
 #include <array>
@@ -25,11 +26,10 @@ public:
     static constexpr std::uint16_t kMaxMaximumNpduLength = 61327;
     static constexpr std::uint16_t kEncodedLength = 4;
 
-    // What the log lines of the carrying message say.
+    // What the log lines of the carrying message say; they are logged under
+    // the message class's log scope with the name of the method of this class.
     struct Texts {
-        const char* setMaximumBvlcLengthMethod;
-        const char* setMaximumNpduLengthMethod;
-        const char* decodeMethod;
+        const char* logScope;
         const char* messageName;  // "Advertisement", "ConnectRequest", ...
     };
 
@@ -66,6 +66,7 @@ protected:
 // marker of the offending header option (or 0), error class, error code and
 // UTF-8 details that run to the end of the message.
 class BACnetSCBVLCResult final : public BACnetSCMessage<BACnetSCBVLL::kBvlcResult> {
+    BACNET_LOG_CLASS(BACnetSCBVLCResult)
 public:
     static constexpr std::uint8_t kResultAck = 0;
     static constexpr std::uint8_t kResultNak = 1;
@@ -120,6 +121,7 @@ public:
 // Address-Resolution-ACK: the WebSocket URIs of the sender for direct
 // connections, as UTF-8 text separated by single spaces.
 class BACnetSCAddressResolutionACK final : public BACnetSCMessage<BACnetSCBVLL::kAddressResolutionAck> {
+    BACNET_LOG_CLASS(BACnetSCAddressResolutionACK)
 public:
     BACnetSCAddressResolutionACK() = default;
 
@@ -144,6 +146,7 @@ private:
 // whether direct connections are accepted, and the largest BVLC message and
 // NPDU the sender takes.
 class BACnetSCAdvertisement final : public BACnetSCMessage<BACnetSCBVLL::kAdvertisement> {
+    BACNET_LOG_CLASS(BACnetSCAdvertisement)
 public:
     static constexpr std::uint16_t kPayloadLength = 6;
 
@@ -172,6 +175,8 @@ public:
     std::uint16_t GetMaximumNPDULength() const { return lengths_.GetMaximumNPDULength(); }
 
 private:
+    static const BACnetSCMaximumLengths::Texts kLengthTexts;
+
     std::uint8_t hubConnectionStatus_ = 0;
     std::uint8_t acceptDirectConnections_ = 0;
     BACnetSCMaximumLengths lengths_;
@@ -214,11 +219,10 @@ public:
     std::uint8_t GetHelloCapabilities() const;
 
 protected:
-    // What the log lines of one of the two classes say.
+    // What the log lines of one of the two classes say; they are logged
+    // under its class (`lengths.logScope`).
     struct Texts {
         BACnetSCMaximumLengths::Texts lengths;
-        const char* encodeMethod;
-        const char* setConnectionPropertiesMethod;
         const char* decodeShortText;
         const char* encodeShortText;
     };
@@ -233,6 +237,7 @@ private:
 };
 
 class BACnetSCConnectRequest final : public BACnetSCConnectMessage {
+    BACNET_LOG_CLASS(BACnetSCConnectRequest)
 public:
     static constexpr std::uint8_t kBvlcFunctionNumber = kConnectRequest;
 
@@ -245,6 +250,7 @@ private:
 };
 
 class BACnetSCConnectAccept final : public BACnetSCConnectMessage {
+    BACNET_LOG_CLASS(BACnetSCConnectAccept)
 public:
     static constexpr std::uint8_t kBvlcFunctionNumber = kConnectAccept;
 
@@ -279,6 +285,7 @@ public:
 // Proprietary-Message: vendor identifier, proprietary function and the
 // vendor's data up to the end of the message.
 class BACnetSCProprietaryMessage final : public BACnetSCMessage<BACnetSCBVLL::kProprietaryMessage> {
+    BACNET_LOG_CLASS(BACnetSCProprietaryMessage)
 public:
     static constexpr std::uint16_t kFixedPayloadLength = 3;
 

@@ -25,7 +25,7 @@ void BACnetSCPacket::Reset() {
 BACnetPacket* BACnetSCPacket::Clone() const {
     auto* copy = new (std::nothrow) BACnetSCPacket();
     if (copy == nullptr) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetSCPacket::Clone", "Out of memory when cloning BACnetSCPacket");
+        BACNET_LOG_ERROR("Out of memory when cloning BACnetSCPacket");
         return nullptr;
     }
     const bool copied = CopyInto(*copy);
@@ -37,9 +37,8 @@ BACnetPacket* BACnetSCPacket::Clone() const {
 
 std::uint16_t BACnetSCPacket::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                      BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCPacket::Decode";
     if (buffer == nullptr || length == 0) {
-        BACNET_LOG_ERROR(kMethod, "Invalid parameters");
+        BACNET_LOG_ERROR("Invalid parameters");
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -52,13 +51,13 @@ std::uint16_t BACnetSCPacket::Decode(const std::uint8_t* buffer, std::uint16_t l
     Reset();
     message_ = reused != nullptr ? std::move(reused) : std::unique_ptr<BACnetSCBVLL>(BACnetSCBVLL::BvllFactory(buffer[0]));
     if (message_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "Could not create SC BVLL, Out of memory");
+        BACNET_LOG_ERROR("Could not create SC BVLL, Out of memory");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOutOfResources);
         return 0;
     }
     const std::uint16_t consumed = message_->Decode(buffer, length, errorContainer);
     if (consumed == 0) {
-        BACNET_LOG_ERROR(kMethod, "Unable to decode the SC BVLL");
+        BACNET_LOG_ERROR("Unable to decode the SC BVLL");
         message_.reset();
         return 0;
     }
@@ -72,7 +71,6 @@ std::uint16_t BACnetSCPacket::Decode(const std::uint8_t* buffer, std::uint16_t l
 std::uint16_t BACnetSCPacket::DecodeEncapsulatedNpdu(const std::uint8_t* buffer, std::uint16_t length,
                                                      std::uint16_t header,
                                                      BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCPacket::Decode";
     const std::uint8_t* npdu = buffer + header;
     const auto rest = static_cast<std::uint16_t>(length - header);
     const std::uint16_t decoded = BACnetPacket::Decode(npdu, rest, errorContainer);
@@ -84,7 +82,7 @@ std::uint16_t BACnetSCPacket::DecodeEncapsulatedNpdu(const std::uint8_t* buffer,
         return static_cast<std::uint16_t>(header + decoded);
     }
     if (!allowNpduOnlyDecode_) {
-        BACNET_LOG_ERROR(kMethod, "Unable to decode the rest of the packet");
+        BACNET_LOG_ERROR_IN("Decode", "Unable to decode the rest of the packet");
         return 0;
     }
     // Keep the NPDU alone; the APDU stays in the message for whoever relays it.
@@ -92,10 +90,18 @@ std::uint16_t BACnetSCPacket::DecodeEncapsulatedNpdu(const std::uint8_t* buffer,
     delete ReleaseAPDU();
     const std::uint16_t npduLength = rest == 0 ? 0 : DecodeNPDU(npdu, rest, errorContainer);
     if (npduLength == 0) {
-        BACNET_LOG_ERROR(kMethod, "Unable to decode the rest of the packet");
+        BACNET_LOG_ERROR_IN("Decode", "Unable to decode the rest of the packet");
         return 0;
     }
     const bool apduFollows = !GetNPDU().IsNetworkLayerMessage() && header + npduLength < length;
+    if (!GetNPDU().IsNetworkLayerMessage() && !apduFollows) {
+        // An NPDU that carries neither a network-layer message nor an APDU
+        // would encode to nothing.
+        BACNET_LOG_ERROR_IN("Decode", "Truncated PDU - no APDU bytes after the NPDU");
+        BACNET_LOG_ERROR_IN("Decode", "Unable to decode the rest of the packet");
+        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
+        return 0;
+    }
     SetDecodedNPDULength(apduFollows ? static_cast<std::uint16_t>(header + npduLength) : 0);
     npduOnly_ = true;
     SetValid(true);
@@ -104,19 +110,18 @@ std::uint16_t BACnetSCPacket::DecodeEncapsulatedNpdu(const std::uint8_t* buffer,
 
 std::uint16_t BACnetSCPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                      BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetSCPacket::Encode";
     if (message_ == nullptr) {
-        BACNET_LOG_ERROR(kMethod, "BACnetSCBvll does not exist");
+        BACNET_LOG_ERROR("BACnetSCBvll does not exist");
         return 0;
     }
     if (!IsValid()) {
-        BACNET_LOG_ERROR(kMethod, "Invalid object");
+        BACNET_LOG_ERROR("Invalid object");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
     const std::uint16_t header = message_->Encode(buffer, capacity, errorContainer);
     if (header == 0) {
-        BACNET_LOG_ERROR(kMethod, "Error occurred while encoding the SC BVLL");
+        BACNET_LOG_ERROR("Error occurred while encoding the SC BVLL");
         return 0;
     }
     if (message_->GetBvlcFunction() != BACnetSCBVLL::kEncapsulatedNpdu) {
@@ -127,7 +132,7 @@ std::uint16_t BACnetSCPacket::Encode(std::uint8_t* buffer, std::uint16_t capacit
             ? BACnetPacket::Encode(buffer + header, static_cast<std::uint16_t>(capacity - header), errorContainer)
             : 0;
     if (rest == 0) {
-        BACNET_LOG_ERROR(kMethod, "Unable to encode the rest of the packet");
+        BACNET_LOG_ERROR("Unable to encode the rest of the packet");
         return 0;
     }
     return static_cast<std::uint16_t>(header + rest);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetPacket.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetSCBVLL.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ namespace ZyrBACnetStack {
 // decoding: an APDU that does not decode then leaves the NPDU alone, and
 // GetDecodedNPDULength tells where the undecoded APDU starts in the message.
 class BACnetSCPacket : public BACnetPacket {
+    BACNET_LOG_CLASS(BACnetSCPacket)
 public:
     static constexpr std::uint8_t kNetworkType = 2;
     static constexpr std::uint16_t kDefaultMaxApduLength = 1476;

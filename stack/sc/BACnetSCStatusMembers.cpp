@@ -11,7 +11,6 @@ namespace ZyrBACnetStack::BACnetSCStatusMembers {
 namespace {
 
 constexpr std::uint8_t kUnspecified = 0xFF;
-constexpr std::uint32_t kMaxState = 3;
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
 }  // namespace
@@ -63,13 +62,13 @@ std::uint16_t ErrorAndDetailsLength(std::uint32_t state, const BACnetError& erro
 }
 
 bool SetConnectionState(BACnetSCConnectionState& member, std::uint32_t state, std::uint8_t tagNumber,
-                        const char* method) {
-    if (state > kMaxState) {
-        BACNET_LOG_ERROR(method, "Invalid connectionState=[%u]", static_cast<unsigned>(state));
+                        BACnetLogSite site) {
+    if (state > BACnetSCConnectionState::kFailedToConnect) {
+        BACNET_LOG_ERROR_AT(site, "Invalid connectionState=[%u]", static_cast<unsigned>(state));
         return false;
     }
     if (!member.SetValue(state)) {
-        BACNET_LOG_ERROR(method, "Failed to set connectionState=[%u]", static_cast<unsigned>(state));
+        BACNET_LOG_ERROR_AT(site, "Failed to set connectionState=[%u]", static_cast<unsigned>(state));
         return false;
     }
     member.SetContextTag(tagNumber);

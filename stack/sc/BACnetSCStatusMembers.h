@@ -5,6 +5,7 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/IRenderable.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 
@@ -20,10 +21,11 @@ namespace BACnetSCStatusMembers {
 // stamp of what has not happened yet.
 BACnetDateTime UnspecifiedDateTime();
 
-// Whether a connection state carries an error and error details:
-// 2 disconnected with errors, 3 failed to connect.
+// Whether a connection state (BACnetSCConnectionState) carries an error and
+// error details: disconnected with errors, failed to connect.
 inline bool StateCarriesError(std::uint32_t state) {
-    return state == 2 || state == 3;
+    return state == BACnetSCConnectionState::kDisconnectedWithErrors ||
+           state == BACnetSCConnectionState::kFailedToConnect;
 }
 
 // A constructed member that may be left out: read when the next tag is a
@@ -49,9 +51,9 @@ std::uint16_t ErrorAndDetailsLength(std::uint32_t state, const BACnetError& erro
                                     const BACnetPrimitiveCharSTRING& details);
 
 // Stores a connection state 0 to 3 under `tagNumber`; one out of range or
-// refused is logged under `method`.
+// refused is logged at `site`.
 bool SetConnectionState(BACnetSCConnectionState& member, std::uint32_t state, std::uint8_t tagNumber,
-                        const char* method);
+                        BACnetLogSite site);
 
 // Resets the error and the error details when a decoded state does not
 // carry them; true when either was present and is now dropped.

@@ -14,19 +14,18 @@ constexpr std::uint8_t kLastProprietaryReserved = 63;
 BACnetStackNetworkPortBase::BACnetStackNetworkPortBase(std::uint8_t networkType, std::uint8_t protocolLevel,
                                                        std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                                        std::uint32_t referencePort) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetStackNetworkPortBase::BACnetStackNetworkPortBase";
     if (!SetNetworkType(networkType)) {
-        BACNET_LOG_ERROR(kMethod, "failed to set network type");
+        BACNET_LOG_ERROR("failed to set network type");
         return;
     }
     protocolLevel_ = protocolLevel;
     referencePort_ = referencePort;
     if (!SetNetworkNumber(networkNumber)) {
-        BACNET_LOG_ERROR(kMethod, "failed to set network number");
+        BACNET_LOG_ERROR("failed to set network number");
         return;
     }
     if (networkNumber != 0 && !SetNetworkNumberQuality(networkNumberQuality)) {
-        BACNET_LOG_ERROR(kMethod, "failed to set network number quality");
+        BACNET_LOG_ERROR("failed to set network number quality");
     }
 }
 
@@ -36,7 +35,7 @@ void BACnetStackNetworkPortBase::Reset() {
 
 bool BACnetStackNetworkPortBase::SetNetworkType(std::uint8_t networkType) {
     if (networkType > kLastNetworkType) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackNetworkPortBase::SetNetworkType", "%s",
+        BACNET_LOG_ERROR("%s",
                          networkType <= kLastProprietaryReserved
                              ? "values between 12 and 63 are reserved for use by Ashrae"
                              : "values between 64 and 255 are for vendor proprietary");
@@ -48,25 +47,23 @@ bool BACnetStackNetworkPortBase::SetNetworkType(std::uint8_t networkType) {
 
 bool BACnetStackNetworkPortBase::SetNetworkNumber(std::uint16_t networkNumber) {
     if (networkNumber == kBroadcastNetwork) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetStackNetworkPortBase::SetNetworkNumber",
-                         "invalid networkNumber, cannot be the broadcast value 65535");
+        BACNET_LOG_ERROR("invalid networkNumber, cannot be the broadcast value 65535");
         return false;
     }
     networkNumber_ = networkNumber;
     if (networkNumber == 0) {
-        networkNumberQuality_ = kQualityUnknown;
+        networkNumberQuality_ = BACnetNetworkNumberQuality::kUnknown;
     }
     return true;
 }
 
 bool BACnetStackNetworkPortBase::SetNetworkNumberQuality(std::uint8_t networkNumberQuality) {
-    constexpr const char* kMethod = "ZyrBACnetStack::BACnetStackNetworkPortBase::SetNetworkNumberQuality";
-    if (networkNumberQuality > kQualityConfigured) {
-        BACNET_LOG_ERROR(kMethod, "invalid networkNumberQuality");
+    if (networkNumberQuality > BACnetNetworkNumberQuality::kConfigured) {
+        BACNET_LOG_ERROR("invalid networkNumberQuality");
         return false;
     }
-    if (networkNumberQuality != kQualityUnknown && networkNumber_ == 0) {
-        BACNET_LOG_ERROR(kMethod, "networkNumberQuality cannot be non-unknown while networkNumber is 0");
+    if (networkNumberQuality != BACnetNetworkNumberQuality::kUnknown && networkNumber_ == 0) {
+        BACNET_LOG_ERROR("networkNumberQuality cannot be non-unknown while networkNumber is 0");
         return false;
     }
     networkNumberQuality_ = networkNumberQuality;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "stack/encoding/DebugMessage.h"
+
 #include <cstdint>
+
+#include "stack/enums/BACnetNetworkEnumerations.h"
 
 namespace ZyrBACnetStack {
 
@@ -13,20 +17,10 @@ namespace ZyrBACnetStack {
 // the BACnet/IP and BACnet/SC specialisations join it with the rest of the
 // BACnet/SC data link.
 class BACnetStackNetworkPortBase {
+    BACNET_LOG_CLASS(BACnetStackNetworkPortBase)
 public:
-    // Network_Type values (BACnetNetworkType).
-    static constexpr std::uint8_t kNetworkTypeEthernet = 0;
-    static constexpr std::uint8_t kNetworkTypeMstp = 2;
-    static constexpr std::uint8_t kNetworkTypeIpv4 = 5;
-    static constexpr std::uint8_t kNetworkTypeVirtual = 7;
-    static constexpr std::uint8_t kNetworkTypeSecureConnect = 11;
-    static constexpr std::uint8_t kLastNetworkType = 11;
-
-    // Network_Number_Quality values (BACnetNetworkNumberQuality).
-    static constexpr std::uint8_t kQualityUnknown = 0;
-    static constexpr std::uint8_t kQualityLearned = 1;
-    static constexpr std::uint8_t kQualityLearnedConfigured = 2;
-    static constexpr std::uint8_t kQualityConfigured = 3;
+    // The highest Network_Type the standard defines (BACnetNetworkType).
+    static constexpr std::uint8_t kLastNetworkType = BACnetNetworkType::kSecureConnect;
 
     static constexpr std::uint32_t kReferencePortNotSet = 0xFFFFFFFF;
 
@@ -59,7 +53,7 @@ private:
     std::uint8_t protocolLevel_ = 0;
     std::uint32_t referencePort_ = kReferencePortNotSet;
     std::uint16_t networkNumber_ = 0;
-    std::uint8_t networkNumberQuality_ = kQualityUnknown;
+    std::uint8_t networkNumberQuality_ = BACnetNetworkNumberQuality::kUnknown;
 };
 
 }  // namespace ZyrBACnetStack

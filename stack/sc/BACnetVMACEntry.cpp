@@ -25,10 +25,6 @@ BACnetVMACEntry::BACnetVMACEntry() {
     BACnetVMACEntry::Reset();
 }
 
-BACnetObjectBase* BACnetVMACEntry::Clone() const {
-    return new (std::nothrow) BACnetVMACEntry(*this);
-}
-
 void BACnetVMACEntry::Reset() {
     virtualMacAddress_.Reset();
     nativeMacAddress_.Reset();
@@ -37,7 +33,7 @@ void BACnetVMACEntry::Reset() {
 
 std::uint16_t BACnetVMACEntry::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                       BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder members(buffer, length, errorContainer, "ZyrBACnetStack::BACnetVMACEntry::Decode");
+    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments(nullptr)) {
         return 0;
     }
@@ -58,11 +54,11 @@ std::uint16_t BACnetVMACEntry::Encode(std::uint8_t* buffer, std::uint16_t capaci
         return 0;
     }
     if (!IsValid()) {
-        BACNET_LOG_ERROR("ZyrBACnetStack::BACnetVMACEntry::Encode", "Invalid BACnetVMACEntry");
+        BACNET_LOG_ERROR("Invalid BACnetVMACEntry");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return 0;
     }
-    BACnetMemberEncoder members(buffer, capacity, errorContainer, "ZyrBACnetStack::BACnetVMACEntry::Encode");
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!members.Context(virtualMacAddress_, 0, nullptr, kKeepRecord) || !members.Context(nativeMacAddress_, 1, nullptr, kKeepRecord)) {
         return 0;
     }

@@ -3,6 +3,8 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -12,18 +14,15 @@ namespace ZyrBACnetStack {
 // BACnetVMACEntry: SEQUENCE { virtual-mac-address [0] OCTET STRING,
 // native-mac-address [1] OCTET STRING }, an element of a Network Port's
 // Virtual_MAC_Address_Table. Only decoded and encoded again.
-class BACnetVMACEntry : public BACnetObjectBase {
+class BACnetVMACEntry : public BACnetValue<BACnetVMACEntry, BACnetStackDatatype::kVMACEntry> {
+    BACNET_LOG_CLASS(BACnetVMACEntry)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kVMACEntry;
-
     BACnetVMACEntry();
 
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

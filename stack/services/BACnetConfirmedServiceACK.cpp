@@ -1,5 +1,6 @@
 #include "stack/services/BACnetConfirmedServiceACK.h"
 
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/CloneAs.h"
 
@@ -11,8 +12,15 @@ namespace {
 
 // The confirmed choices answered by a Complex-ACK with a body class.
 bool HasAckClass(std::uint32_t serviceChoice) {
+    namespace Choice = BACnetConfirmedServiceChoice;
     switch (serviceChoice) {
-        case 6: case 7: case 10: case 12: case 14: case 26: case 29:
+        case Choice::kAtomicReadFile:
+        case Choice::kAtomicWriteFile:
+        case Choice::kCreateObject:
+        case Choice::kReadProperty:
+        case Choice::kReadPropertyMultiple:
+        case Choice::kReadRange:
+        case Choice::kGetEventInformation:
             return true;
         default:
             return false;

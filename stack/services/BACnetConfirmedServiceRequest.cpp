@@ -1,6 +1,7 @@
 #include "stack/services/BACnetConfirmedServiceRequest.h"
 
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/CloneAs.h"
 
@@ -10,22 +11,39 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint32_t kGetAlarmSummary = 3;
-constexpr std::uint32_t kLargestConfirmedChoice = 31;
+constexpr std::uint32_t kLargestConfirmedChoice = BACnetConfirmedServiceChoice::kConfirmedCovNotificationMultiple;
 
-void LogGetAlarmSummaryHasNoRequest() {
-    BACNET_LOG_ERROR("ZyrBACnetStack::BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory",
-                     "no parameters for getAlarmSummary service, no request created");
+void LogGetAlarmSummaryHasNoRequest(BACnetLogSite site) {
+    BACNET_LOG_ERROR_AT(site, "no parameters for getAlarmSummary service, no request created");
 }
 
 // The confirmed choices whose requests have a class of their own.
 bool HasRequestClass(std::uint32_t serviceChoice) {
+    namespace Choice = BACnetConfirmedServiceChoice;
     switch (serviceChoice) {
-        case 0: case 1: case 2:
-        case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
-        case 14: case 15: case 16: case 17: case 18: case 19: case 20:
-        case 26:
-        case 28: case 29: case 30: case 31:
+        case Choice::kAcknowledgeAlarm:
+        case Choice::kConfirmedCovNotification:
+        case Choice::kConfirmedEventNotification:
+        case Choice::kSubscribeCov:
+        case Choice::kAtomicReadFile:
+        case Choice::kAtomicWriteFile:
+        case Choice::kAddListElement:
+        case Choice::kRemoveListElement:
+        case Choice::kCreateObject:
+        case Choice::kDeleteObject:
+        case Choice::kReadProperty:
+        case Choice::kReadPropertyMultiple:
+        case Choice::kWriteProperty:
+        case Choice::kWritePropertyMultiple:
+        case Choice::kDeviceCommunicationControl:
+        case Choice::kConfirmedPrivateTransfer:
+        case Choice::kConfirmedTextMessage:
+        case Choice::kReinitializeDevice:
+        case Choice::kReadRange:
+        case Choice::kSubscribeCovProperty:
+        case Choice::kGetEventInformation:
+        case Choice::kSubscribeCovPropertyMultiple:
+        case Choice::kConfirmedCovNotificationMultiple:
             return true;
         default:
             return false;
@@ -36,8 +54,8 @@ bool HasRequestClass(std::uint32_t serviceChoice) {
 
 BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(
     std::uint32_t serviceChoice) {
-    if (serviceChoice == kGetAlarmSummary) {
-        LogGetAlarmSummaryHasNoRequest();
+    if (serviceChoice == BACnetConfirmedServiceChoice::kGetAlarmSummary) {
+        LogGetAlarmSummaryHasNoRequest(BACNET_LOG_SITE);
         return nullptr;
     }
     // Each service's own class takes its place here as it is added.
@@ -54,8 +72,8 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
         if (serviceChoice > kLargestConfirmedChoice) {
             return nullptr;
         }
-        if (serviceChoice == kGetAlarmSummary) {
-            LogGetAlarmSummaryHasNoRequest();
+        if (serviceChoice == BACnetConfirmedServiceChoice::kGetAlarmSummary) {
+            LogGetAlarmSummaryHasNoRequest(BACNET_LOG_SITE);
             return nullptr;
         }
         if (!HasRequestClass(serviceChoice)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -11,6 +12,7 @@ namespace ZyrBACnetStack {
 // creates the empty object for the choice it read and lets it decode the
 // service octets, or keeps its own copy of a caller's object.
 class BACnetConfirmedServiceRequest : public BACnetObjectBase {
+    BACNET_LOG_CLASS(BACnetConfirmedServiceRequest)
 public:
     // Whether the copy factory copies this request with its Clone.
     virtual bool UseCloneForCopy() const { return false; }

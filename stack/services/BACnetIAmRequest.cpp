@@ -8,6 +8,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElement.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetObjectType.h"
 
 #include <new>
 
@@ -19,12 +20,6 @@ constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberReco
 
 }  // namespace
 
-namespace {
-
-constexpr std::uint16_t kDeviceObjectType = 8;
-
-}  // namespace
-
 BACnetIAmRequest::BACnetIAmRequest() {
     BACnetIAmRequest::Reset();
 }
@@ -32,15 +27,11 @@ BACnetIAmRequest::BACnetIAmRequest() {
 BACnetIAmRequest::BACnetIAmRequest(std::uint32_t deviceInstance, std::uint32_t maxApduLengthAccepted,
                                    std::uint32_t segmentationSupported, std::uint16_t vendorIdentifier) {
     BACnetIAmRequest::Reset();
-    const bool set = deviceIdentifier_.SetValue(kDeviceObjectType, deviceInstance) &&
+    const bool set = deviceIdentifier_.SetValue(BACnetObjectType::kDevice, deviceInstance) &&
                      maxApduLengthAccepted_.SetValue(maxApduLengthAccepted) &&
                      segmentationSupported_.SetValue(segmentationSupported) &&
                      vendorIdentifier_.SetValue(vendorIdentifier);
     SetValid(set);
-}
-
-BACnetObjectBase* BACnetIAmRequest::Clone() const {
-    return new (std::nothrow) BACnetIAmRequest(*this);
 }
 
 void BACnetIAmRequest::Reset() {
@@ -53,7 +44,7 @@ void BACnetIAmRequest::Reset() {
 
 std::uint16_t BACnetIAmRequest::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                        BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder members(buffer, length, errorContainer, "ZyrBACnetStack::BACnetIAmRequest::Decode");
+    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!members.CheckArguments("Invalid parameters")) {
         return 0;
     }
@@ -70,11 +61,10 @@ std::uint16_t BACnetIAmRequest::Decode(const std::uint8_t* buffer, std::uint16_t
 
 std::uint16_t BACnetIAmRequest::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                        BACnetStackErrorContainer* errorContainer) const {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetIAmRequest::Encode";
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, kMethod, "Invalid BACnetIAmRequest object")) {
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid BACnetIAmRequest object")) {
         return 0;
     }
-    BACnetMemberEncoder members(buffer, capacity, errorContainer, kMethod);
+    BACnetMemberEncoder members(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!members.Plain(deviceIdentifier_, "Failed to encode iAmDeviceIdentifier", kKeepRecord) ||
         !members.Plain(maxApduLengthAccepted_, "Failed to encode maxAPDULengthAccepted", kKeepRecord) ||
         !members.Plain(segmentationSupported_, "Failed to encode segmentationSupported", kKeepRecord) ||

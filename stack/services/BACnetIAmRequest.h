@@ -3,6 +3,8 @@
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
@@ -17,9 +19,10 @@ namespace ZyrBACnetStack {
 // application-tagged. So far the value alone, as the i-am member of a
 // device address proxy table entry holds it; the request factory does not
 // hand it out yet.
-class BACnetIAmRequest : public BACnetUnconfirmedServiceRequest {
+class BACnetIAmRequest
+    : public BACnetValue<BACnetIAmRequest, BACnetStackDatatype::kIAmRequest, BACnetUnconfirmedServiceRequest> {
+    BACNET_LOG_CLASS(BACnetIAmRequest)
 public:
-    static constexpr std::uint8_t kDatatype = BACnetStackDatatype::kIAmRequest;
     static constexpr std::uint32_t kServiceChoice = 0;
 
     BACnetIAmRequest();
@@ -30,8 +33,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
-    std::uint8_t GetDatatype() const override { return kDatatype; }
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;

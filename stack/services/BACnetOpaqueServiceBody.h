@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetValue.h"
 #include "stack/services/BACnetConfirmedServiceACK.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
@@ -21,7 +22,8 @@ namespace ZyrBACnetStack {
 // the choices that are to have a class, so that PDUs of those services pass
 // through the stack whole until the class replaces them.
 template <class Base>
-class BACnetOpaqueServiceBody : public Base {
+class BACnetOpaqueServiceBody
+    : public BACnetValue<BACnetOpaqueServiceBody<Base>, BACnetStackDatatype::kUnknownApdu, Base> {
 public:
     explicit BACnetOpaqueServiceBody(std::uint32_t serviceChoice) : serviceChoice_(serviceChoice) {}
 
@@ -47,8 +49,6 @@ public:
         std::copy(octets_.begin(), octets_.end(), buffer);
         return static_cast<std::uint16_t>(octets_.size());
     }
-    BACnetObjectBase* Clone() const override { return new (std::nothrow) BACnetOpaqueServiceBody(*this); }
-    std::uint8_t GetDatatype() const override { return BACnetStackDatatype::kUnknownApdu; }
     std::uint16_t GetEncodedLength() const override { return static_cast<std::uint16_t>(octets_.size()); }
     bool IsEqual(const BACnetObjectBase* other) const override {
         const auto* opaque = dynamic_cast<const BACnetOpaqueServiceBody*>(other);

@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetServiceNames.h"
 
 #include <algorithm>
 #include <new>
@@ -15,15 +16,16 @@ constexpr std::uint8_t kOpeningTag0 = 0x0E;
 constexpr std::uint8_t kClosingTag0 = 0x0F;
 
 std::uint8_t DatatypeOfServiceError(std::uint32_t serviceChoice) {
+    namespace Choice = BACnetConfirmedServiceChoice;
     switch (serviceChoice) {
-        case 8:
-        case 9: return BACnetStackDatatype::kChangeListError;
-        case 10: return BACnetStackDatatype::kCreateObjectError;
-        case 16: return BACnetStackDatatype::kWritePropertyMultipleError;
-        case 18: return BACnetStackDatatype::kConfirmedPrivateTransferError;
-        case 22: return BACnetStackDatatype::kVTCloseError;
-        case 30: return BACnetStackDatatype::kSubscribeCOVPropertyMultipleError;
-        case 34: return BACnetStackDatatype::kAuthRequestError;
+        case Choice::kAddListElement:
+        case Choice::kRemoveListElement: return BACnetStackDatatype::kChangeListError;
+        case Choice::kCreateObject: return BACnetStackDatatype::kCreateObjectError;
+        case Choice::kWritePropertyMultiple: return BACnetStackDatatype::kWritePropertyMultipleError;
+        case Choice::kConfirmedPrivateTransfer: return BACnetStackDatatype::kConfirmedPrivateTransferError;
+        case Choice::kVtClose: return BACnetStackDatatype::kVTCloseError;
+        case Choice::kSubscribeCovPropertyMultiple: return BACnetStackDatatype::kSubscribeCOVPropertyMultipleError;
+        case Choice::kAuthRequest: return BACnetStackDatatype::kAuthRequestError;
         default: return BACnetStackDatatype::kErrorBase;
     }
 }
@@ -41,12 +43,11 @@ bool BACnetOpaqueServiceError::HasServiceParameters(std::uint32_t serviceChoice)
 
 std::uint16_t BACnetOpaqueServiceError::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                BACnetStackErrorContainer* errorContainer) {
-    static constexpr const char* kMethod = "ZyrBACnetStack::BACnetOpaqueServiceError::Decode";
     const std::uint32_t choice = GetErrorChoice();
     parameters_.clear();
     // [0] opening tag, the error (at least two octets), [0] closing tag.
     if (buffer == nullptr || length < 4 || buffer[0] != kOpeningTag0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode error ");
+        BACNET_LOG_ERROR("Failed to decode error ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }
@@ -55,7 +56,7 @@ std::uint16_t BACnetOpaqueServiceError::Decode(const std::uint8_t* buffer, std::
     SetErrorChoice(choice);
     const auto closing = static_cast<std::uint16_t>(1 + used);
     if (used == 0 || closing >= length || buffer[closing] != kClosingTag0) {
-        BACNET_LOG_ERROR(kMethod, "Failed to decode error ");
+        BACNET_LOG_ERROR("Failed to decode error ");
         RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
         SetValid(false);
         return 0;
@@ -83,10 +84,6 @@ std::uint16_t BACnetOpaqueServiceError::Encode(std::uint8_t* buffer, std::uint16
     buffer[1 + used] = kClosingTag0;
     std::copy(parameters_.begin(), parameters_.end(), buffer + 2 + used);
     return static_cast<std::uint16_t>(2 + used + parameters_.size());
-}
-
-BACnetObjectBase* BACnetOpaqueServiceError::Clone() const {
-    return new (std::nothrow) BACnetOpaqueServiceError(*this);
 }
 
 std::uint16_t BACnetOpaqueServiceError::GetEncodedLength() const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "stack/app/BACnetErrorBase.h"
+#include "stack/encoding/BACnetValue.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,7 +16,8 @@ namespace ZyrBACnetStack {
 // class exists. Each of these errors opens with the BACnetError in context
 // tag 0; that part is decoded, so the class and code are known, and what
 // follows is kept as the octets it came in and encoded back unchanged.
-class BACnetOpaqueServiceError : public BACnetErrorBase {
+class BACnetOpaqueServiceError : public BACnetCloneable<BACnetOpaqueServiceError, BACnetErrorBase> {
+    BACNET_LOG_CLASS(BACnetOpaqueServiceError)
 public:
     explicit BACnetOpaqueServiceError(std::uint32_t serviceChoice);
 
@@ -22,7 +25,6 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    BACnetObjectBase* Clone() const override;
     // The number of the service's own error class.
     std::uint8_t GetDatatype() const override { return datatype_; }
     std::uint16_t GetEncodedLength() const override;

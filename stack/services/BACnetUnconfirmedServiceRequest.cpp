@@ -1,5 +1,6 @@
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/CloneAs.h"
 
@@ -9,13 +10,10 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint32_t kLargestUnconfirmedChoice = 14;
-constexpr std::uint32_t kWriteGroup = 10;
-constexpr std::uint32_t kUnconfirmedAuditNotification = 12;
-
 bool HasRequestClass(std::uint32_t serviceChoice) {
-    return serviceChoice <= kLargestUnconfirmedChoice && serviceChoice != kWriteGroup &&
-           serviceChoice != kUnconfirmedAuditNotification;
+    return serviceChoice <= BACnetUnconfirmedServiceChoice::kYouAre &&
+           serviceChoice != BACnetUnconfirmedServiceChoice::kWriteGroup &&
+           serviceChoice != BACnetUnconfirmedServiceChoice::kUnconfirmedAuditNotification;
 }
 
 }  // namespace

@@ -87,8 +87,9 @@ bool IsSegmentable(const BACnetPDU& pdu) {
 // the object read back from the octets equals the one decoded.
 void FuzzMemoryBuffer(const BACnetPDU& pdu, const Octets& octets) {
     const BACnetObjectBase* service = ServiceOf(pdu);
-    if (service == nullptr ||
-        (service->GetEncodedLength() == 0 && ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kEmptyServiceOctets))) {
+    // A service without octets has none to move: the memory buffer holds a
+    // service only when it has octets.
+    if (service == nullptr || service->GetEncodedLength() == 0) {
         return;
     }
     const Pdu moved(pdu.Clone());
@@ -194,33 +195,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // carries that invoke id.
         if (type == BACnetPDUType::kConfirmedRequest && error.IsSet()) {
             const std::uint8_t invokeId = static_cast<const BACnetConfirmedRequestPDU&>(*pdu).GetInvokeId();
-            FUZZ_EXPECT(error.GetInvokeId() == invokeId || ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kInvokeIdCleared));
+            FUZZ_EXPECT(error.GetInvokeId() == invokeId);
         }
         return 0;
     }
     FUZZ_EXPECT(pdu->IsValid());
     ZyrFuzz::Render(*pdu);
-    if (ZyrFuzz::IsSegmentWithoutServiceOctets(*pdu) && ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kEmptyServiceOctets)) {
-        return 0;
-    }
     if (const BACnetObjectBase* service = ServiceOf(*pdu)) {
         ZyrFuzz::CheckDecoded(*service);
         ZyrFuzz::CheckPlainEncoding(*service);
     }
     const Octets octets = EncodePdu(*pdu);
     FUZZ_EXPECT(!octets.empty());
-    // The memory-buffer paths and the segments start from clones as well.
-    const bool copiesDiffer = ZyrFuzz::StepsAroundCopyFault(*pdu);
     const Pdu clone(pdu->Clone());
     FUZZ_EXPECT(clone != nullptr && clone->IsValid());
-    FUZZ_EXPECT(copiesDiffer || EncodePdu(*clone) == octets);
+    FUZZ_EXPECT(EncodePdu(*clone) == octets);
 
     const Input encoded(octets.data(), octets.size());
     const Pdu again = Make(type);
     FUZZ_EXPECT(again->Decode(encoded.Data(), encoded.Length(), nullptr) == encoded.Length());
     FUZZ_EXPECT(EncodePdu(*again) == octets);
 
-    if (IsSegmentable(*pdu) && !copiesDiffer) {
+    if (IsSegmentable(*pdu)) {
         FUZZ_EXPECT(ApduLengthOf(*pdu) == octets.size());
         FuzzMemoryBuffer(*pdu, octets);
         const auto code = static_cast<std::uint8_t>((selector >> 4) & 0x07);

@@ -44,13 +44,11 @@ std::unique_ptr<BACnetSCBVLL> Make(std::uint8_t function) {
 }
 
 Octets EncodeMessage(const BACnetSCBVLL& message) {
-    const bool checkRoom = !(ZyrFuzz::IsAddressResolutionAckWithUri(message) &&
-                             ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kAddressResolutionAckRoom));
     return ZyrFuzz::CheckEncodingOfAnyLength(
         [&](std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* error) {
             return message.Encode(buffer, capacity, error);
         },
-        Refusal::kUnrecorded, checkRoom);
+        Refusal::kUnrecorded);
 }
 
 void FuzzMessage(std::uint8_t selected, const Input& input) {

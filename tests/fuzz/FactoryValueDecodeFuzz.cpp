@@ -9,15 +9,15 @@
 // Input: the datatype octet, a form octet (its low nibble: 0..14 the
 // context tag number, 15 no context tag), then the octets to decode.
 
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/datatypes/BACnetError.h"
 #include "stack/datatypes/BACnetPropertyReference.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
+#include "stack/datatypes/BACnetReadResult.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
-#include "stack/sc/BACnetAddress.h"
-#include "stack/services/BACnetReadResult.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstddef>
@@ -127,13 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Equal values are those that are written the same.
     const bool same = firstOctets == secondOctets;
-    const bool equal = first->IsEqual(second.get());
-    const bool holdsHolder =
-        ZyrFuzz::AnyValueInTree<BACnetAbstractSyntaxType>(*first, [](const BACnetAbstractSyntaxType&) { return true; });
-    if (equal && !same && holdsHolder && ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kHolderEqualityIgnoresTags)) {
-        return 0;
-    }
-    FUZZ_EXPECT(equal == same);
+    FUZZ_EXPECT(first->IsEqual(second.get()) == same);
     FUZZ_EXPECT(second->IsEqual(first.get()) == same);
     return 0;
 }

@@ -5,8 +5,6 @@
 // less, and read the octets back. A broken expectation ends the run with a
 // line on standard error, which libFuzzer reports as a crash.
 
-#include "stack/app/BACnetPDU.h"
-#include "stack/app/BACnetSegmentablePDU.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveDOUBLE.h"
@@ -14,12 +12,6 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "stack/network/BACnetNPDU.h"
-#include "stack/network/BACnetNetworkLayerProtocolMessage.h"
-#include "stack/sc/BACnetAddress.h"
-#include "stack/sc/BACnetHostAddress.h"
-#include "stack/sc/BACnetSCBVLL.h"
-#include "stack/sc/BACnetSCMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,19 +49,7 @@ using Octets = std::vector<std::uint8_t>;
 // and says so once on standard error. Each row's mend deletes the row, and
 // with it every line that names it. With ZYR_FUZZ_KNOWN_FAULTS=report in the
 // environment the harnesses report these faults as they do any other.
-#define ZYR_FUZZ_KNOWN_FAULTS(ROW)                                                                                    \
-    ROW(kSecurityNpduBodyDropped, "a network-security NPDU decodes without its message type and body")                \
-    ROW(kAddressNetworkNumberCut, "a BACnetAddress network number above 65535 is taken and cut to 16 bits")           \
-    ROW(kHostNameSetterBypassed, "a host address name decodes in a character set or at a length its setter refuses")  \
-    ROW(kNpduOnlyWithoutApdu, "NPDU-only decoding takes an Encapsulated-NPDU whose NPDU carries no APDU")             \
-    ROW(kEmptyServiceOctets, "service octets of length 0 count as none: a segment without them cannot be written")    \
-    ROW(kInvokeIdCleared, "clearing the error container wipes the invoke id of the request")                          \
-    ROW(kUnknownValueNotWritten,                                                                                      \
-        "an unknown tagged value (a context-tagged primitive read generically) is never written back")                \
-    ROW(kHolderEqualityIgnoresTags, "holders compare equal whose nested values are written under other context tags") \
-    ROW(kEmptyMessageBodyRoom,                                                                                        \
-        "an NPDU whose network message has an empty body needs one octet more room than it writes")                   \
-    ROW(kAddressResolutionAckRoom, "an Address-Resolution-ACK needs one octet more room than it writes")              \
+#define ZYR_FUZZ_KNOWN_FAULTS(ROW) \
     ROW(kHubUriHostWithAt, "a hub URI whose authority holds two '@' gives a host name with an '@'")
 
 enum class KnownFault {
@@ -152,13 +132,6 @@ inline void Render(const ZyrBACnetStack::IRenderable& value) {
     });
 }
 
-// Whether the value is or holds, at any depth, an unknown tagged value.
-inline bool HoldsUnknownValue(const BACnetObjectBase& value) {
-    return AnyValueInTree<BACnetObjectBase>(value, [](const BACnetObjectBase& part) {
-        return part.GetDatatype() == ZyrBACnetStack::BACnetStackDatatype::kUnknownApdu;
-    });
-}
-
 // Whether the value equals a copy of itself: a real number that is NaN
 // equals nothing, itself included, and neither does a value that holds one
 // at any depth.
@@ -181,28 +154,6 @@ inline void ExpectSameValue(const BACnetObjectBase& a, const BACnetObjectBase& b
     }
 }
 
-// kAddressNetworkNumberCut, kHostNameSetterBypassed: whether the value
-// holds, at any depth, a part whose copies differ from it, so that the
-// harness leaves out comparing copies of the value with it.
-inline bool StepsAroundCopyFault(const ZyrBACnetStack::IRenderable& value) {
-    using namespace ZyrBACnetStack;
-    if (AnyValueInTree<BACnetAddress>(value,
-                                      [](const BACnetAddress& address) {
-                                          const Owned copy(address.Clone());
-                                          return copy == nullptr || !copy->IsEqual(&address);
-                                      }) &&
-        StepAround(KnownFault::kAddressNetworkNumberCut)) {
-        return true;
-    }
-    return AnyValueInTree<BACnetHostAddress>(
-               value,
-               [](const BACnetHostAddress& host) {
-                   return host.GetChoice() == BACnetHostAddress::kName &&
-                          (host.GetHostNameCharacterSet() != 0 || host.GetHostNameLength() >= 256);
-               }) &&
-           StepAround(KnownFault::kHostNameSetterBypassed);
-}
-
 // Rendering, a clone that equals the value both ways.
 inline void CheckDecoded(const BACnetObjectBase& value) {
     FUZZ_EXPECT(value.IsValid());
@@ -210,9 +161,7 @@ inline void CheckDecoded(const BACnetObjectBase& value) {
     const Owned clone(value.Clone());
     FUZZ_EXPECT(clone != nullptr);
     Render(*clone);
-    if (!StepsAroundCopyFault(value)) {
-        ExpectSameValue(value, *clone);
-    }
+    ExpectSameValue(value, *clone);
 }
 
 // Room for the longest message, shared by every encoding into it.
@@ -262,10 +211,10 @@ Octets CheckEncoding(std::uint16_t length, Encode encode, Refusal refusal = Refu
 
 // For an encoder that does not tell its length beforehand: what it writes
 // into room for the longest message (65535 octets), which must be all it
-// writes into exactly that much room (CheckEncoding) unless `checkRoom` is
-// false. No octets when it writes none.
+// writes into exactly that much room (CheckEncoding). No octets when it
+// writes none.
 template <typename Encode>
-Octets CheckEncodingOfAnyLength(Encode encode, Refusal refusal, bool checkRoom = true) {
+Octets CheckEncodingOfAnyLength(Encode encode, Refusal refusal) {
     BACnetStackErrorContainer error;
     const std::uint16_t length = encode(LargeRoom(), kLargeRoom, &error);
     if (length == 0) {
@@ -273,9 +222,7 @@ Octets CheckEncodingOfAnyLength(Encode encode, Refusal refusal, bool checkRoom =
     }
     FUZZ_EXPECT(!error.IsSet());
     const Octets octets(LargeRoom(), LargeRoom() + length);
-    if (checkRoom) {
-        FUZZ_EXPECT(CheckEncoding(length, encode, refusal) == octets);
-    }
+    FUZZ_EXPECT(CheckEncoding(length, encode, refusal) == octets);
     return octets;
 }
 
@@ -315,47 +262,14 @@ inline Octets CheckEncodingWithContext(const BACnetObjectBase& value, std::uint8
 }
 
 // Checks a decoding's result against its input and, when it decoded
-// something, the value. Whether the value is to be encoded again: it
-// decoded, and no known fault keeps it from being written back.
+// something, the value. Whether it decoded, and is to be encoded again.
 inline bool CheckDecoding(const BACnetObjectBase& value, std::uint16_t consumed, std::uint16_t length) {
     FUZZ_EXPECT(consumed <= length);
     if (consumed == 0) {
         return false;
     }
     CheckDecoded(value);
-    return !(HoldsUnknownValue(value) && StepAround(KnownFault::kUnknownValueNotWritten));
-}
-
-// What shows the known faults that more than one harness meets.
-
-// kSecurityNpduBodyDropped: an NPDU with a network-security message.
-inline bool IsSecurityNpdu(const ZyrBACnetStack::BACnetNPDU& npdu) {
-    namespace Type = ZyrBACnetStack::BACnetNetworkMessageType;
-    const std::uint8_t type = npdu.GetNetworkLayerMessageType();
-    return npdu.IsNetworkLayerMessage() && type >= Type::kFirstSecurityMessage && type <= Type::kLastSecurityMessage;
-}
-
-// kEmptyMessageBodyRoom: an NPDU with a network-layer message that writes no body.
-inline bool HasEmptyMessageBody(const ZyrBACnetStack::BACnetNPDU& npdu) {
-    const ZyrBACnetStack::BACnetNetworkLayerProtocolMessage* message = npdu.GetNetworkLayerMessage();
-    return message != nullptr && message->Encode(LargeRoom(), kLargeRoom, nullptr) == 0;
-}
-
-// kEmptyServiceOctets: a segment of a Confirmed-Request or a Complex-ACK
-// that carries no service octets.
-inline bool IsSegmentWithoutServiceOctets(const ZyrBACnetStack::BACnetPDU& pdu) {
-    using namespace ZyrBACnetStack;
-    if (pdu.GetPDUType() != BACnetPDUType::kConfirmedRequest && pdu.GetPDUType() != BACnetPDUType::kComplexAck) {
-        return false;
-    }
-    const auto& segmentable = static_cast<const BACnetSegmentablePDU&>(pdu);
-    return segmentable.IsSegmentedMessage() && !segmentable.UsesMemoryBuffer();
-}
-
-// kAddressResolutionAckRoom: an Address-Resolution-ACK with a URI.
-inline bool IsAddressResolutionAckWithUri(const ZyrBACnetStack::BACnetSCBVLL& message) {
-    const auto* ack = dynamic_cast<const ZyrBACnetStack::BACnetSCAddressResolutionACK*>(&message);
-    return ack != nullptr && ack->GetNumberOfWebSocketUris() != 0;
+    return true;
 }
 
 // The selector octet at the start of an input, whose high nibble is a

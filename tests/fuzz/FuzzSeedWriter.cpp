@@ -280,9 +280,9 @@ std::vector<std::uint8_t> FactoryDatatypes() {
 // The compact value texts of the stack's tests: {Datatype::kName, "text", ...}.
 void WriteCompactTextSeeds(Seeds& seeds, const std::vector<std::string>& sources) {
     static const std::map<std::string, std::uint8_t> kNumbers = {
-#define BACNET_PRIMITIVE_DATATYPE(number, name) {#name, number},
-#define BACNET_FACTORY_DATATYPE(number, name) {#name, number},
-#define BACNET_DATATYPE(number, name) {#name, number},
+#define BACNET_PRIMITIVE_DATATYPE(identifier, number) {#identifier, number},
+#define BACNET_FACTORY_DATATYPE(identifier, number) {#identifier, number},
+#define BACNET_DATATYPE(identifier, number) {#identifier, number},
 #include "stack/encoding/BACnetStackDatatype.def"
 #undef BACNET_DATATYPE
 #undef BACNET_FACTORY_DATATYPE

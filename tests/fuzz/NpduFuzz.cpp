@@ -25,13 +25,11 @@ using ZyrFuzz::Refusal;
 namespace MessageType = ZyrBACnetStack::BACnetNetworkMessageType;
 
 Octets EncodeNpdu(const BACnetNPDU& npdu) {
-    const bool checkRoom =
-        !(ZyrFuzz::HasEmptyMessageBody(npdu) && ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kEmptyMessageBodyRoom));
     return ZyrFuzz::CheckEncodingOfAnyLength(
         [&](std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* error) {
             return npdu.Encode(buffer, capacity, error);
         },
-        Refusal::kRecorded, checkRoom);
+        Refusal::kRecorded);
 }
 
 Octets EncodeMessage(const BACnetNetworkLayerProtocolMessage& message) {
@@ -52,9 +50,6 @@ void FuzzNpdu(const Input& input) {
     }
     FUZZ_EXPECT(npdu.IsValid() && !error.IsSet());
     ZyrFuzz::Render(npdu);
-    if (ZyrFuzz::IsSecurityNpdu(npdu) && ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kSecurityNpduBodyDropped)) {
-        return;
-    }
     const Octets octets = EncodeNpdu(npdu);
     // The header is written as it was read: what it took is what it writes.
     FUZZ_EXPECT(ZyrFuzz::SameOctets(octets, input.Data(), consumed));

@@ -22,7 +22,6 @@
 
 namespace {
 
-using ZyrBACnetStack::BACnetNPDU;
 using ZyrBACnetStack::BACnetPacket;
 using ZyrBACnetStack::BACnetPDU;
 using ZyrBACnetStack::BACnetSCPacket;
@@ -41,23 +40,12 @@ struct Outcome {
 };
 
 template <typename Codable>
-Octets Encode(const Codable& codable, Refusal refusal, bool checkRoom = true) {
+Octets Encode(const Codable& codable, Refusal refusal) {
     return ZyrFuzz::CheckEncodingOfAnyLength(
         [&](std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* error) {
             return codable.Encode(buffer, capacity, error);
         },
-        refusal, checkRoom);
-}
-
-// Whether the packet is written into exactly its room, unless a known
-// fault asks for more.
-bool ChecksRoom(const BACnetSCPacket& packet) {
-    using ZyrFuzz::KnownFault;
-    if (ZyrFuzz::HasEmptyMessageBody(packet.GetNPDU()) && ZyrFuzz::StepAround(KnownFault::kEmptyMessageBodyRoom)) {
-        return false;
-    }
-    return !(ZyrFuzz::IsAddressResolutionAckWithUri(*packet.GetSCBVLL()) &&
-             ZyrFuzz::StepAround(KnownFault::kAddressResolutionAckRoom));
+        refusal);
 }
 
 bool HoldsComplexAck(const BACnetPacket& packet) {
@@ -69,11 +57,9 @@ bool HoldsComplexAck(const BACnetPacket& packet) {
 void CheckClone(const BACnetSCPacket& packet) {
     const std::unique_ptr<BACnetPacket> clone(packet.Clone());
     FUZZ_EXPECT(clone != nullptr && clone->IsValid() == packet.IsValid());
-    const bool checkRoom = ChecksRoom(packet);
-    FUZZ_EXPECT(Encode(clone->GetNPDU(), Refusal::kRecorded, checkRoom) ==
-                Encode(packet.GetNPDU(), Refusal::kRecorded, checkRoom));
+    FUZZ_EXPECT(Encode(clone->GetNPDU(), Refusal::kRecorded) == Encode(packet.GetNPDU(), Refusal::kRecorded));
     FUZZ_EXPECT((clone->GetAPDU() == nullptr) == (packet.GetAPDU() == nullptr));
-    if (packet.GetAPDU() != nullptr && !ZyrFuzz::StepsAroundCopyFault(*packet.GetAPDU())) {
+    if (packet.GetAPDU() != nullptr) {
         FUZZ_EXPECT(Encode(*clone->GetAPDU(), Refusal::kEither) == Encode(*packet.GetAPDU(), Refusal::kEither));
     }
 }
@@ -90,45 +76,30 @@ Outcome FuzzPacket(BACnetSCPacket& packet, const Input& input, bool allowNpduOnl
     outcome.npduOnly = packet.IsNpduOnly();
     FUZZ_EXPECT(allowNpduOnly || !outcome.npduOnly);
     ZyrFuzz::Render(packet);
-    using ZyrFuzz::KnownFault;
-    const BACnetNPDU& npdu = packet.GetNPDU();
-    if (ZyrFuzz::IsSecurityNpdu(npdu) && ZyrFuzz::StepAround(KnownFault::kSecurityNpduBodyDropped)) {
-        return outcome;
-    }
-    if (outcome.npduOnly && packet.GetDecodedNPDULength() == 0 && !npdu.IsNetworkLayerMessage() &&
-        ZyrFuzz::StepAround(KnownFault::kNpduOnlyWithoutApdu)) {
-        return outcome;
-    }
-    if (packet.GetAPDU() != nullptr && ZyrFuzz::IsSegmentWithoutServiceOctets(*packet.GetAPDU()) &&
-        ZyrFuzz::StepAround(KnownFault::kEmptyServiceOctets)) {
-        return outcome;
-    }
     CheckClone(packet);
-    const bool checkRoom = ChecksRoom(packet);
 
     if (outcome.npduOnly) {
-        // Relayed: the APDU goes out as it came, and so does the whole message.
+        // Relayed: the APDU, which is there, goes out as it came, and so does
+        // the whole message.
         FUZZ_EXPECT(outcome.consumed == input.Length());
         const std::uint16_t apduAt = packet.GetDecodedNPDULength();
-        FUZZ_EXPECT(apduAt < input.Length());
-        if (apduAt != 0) {
-            FUZZ_EXPECT(
-                packet.SetForwardedAPDU(input.Data() + apduAt, static_cast<std::uint16_t>(input.Length() - apduAt)));
-        }
-        outcome.octets = Encode(packet, Refusal::kEither, checkRoom);
+        FUZZ_EXPECT(apduAt != 0 && apduAt < input.Length());
+        FUZZ_EXPECT(
+            packet.SetForwardedAPDU(input.Data() + apduAt, static_cast<std::uint16_t>(input.Length() - apduAt)));
+        outcome.octets = Encode(packet, Refusal::kEither);
         FUZZ_EXPECT(ZyrFuzz::SameOctets(outcome.octets, input.Data(), input.Length()));
         return outcome;
     }
     // Whatever the largest APDU a peer takes, the packet read is written back.
     packet.SetMaxApduLength(0xFFFF);
     // A Complex-ACK short of room becomes an Abort to the requester.
-    outcome.octets = Encode(packet, HoldsComplexAck(packet) ? Refusal::kNone : Refusal::kEither, checkRoom);
+    outcome.octets = Encode(packet, HoldsComplexAck(packet) ? Refusal::kNone : Refusal::kEither);
     FUZZ_EXPECT(!outcome.octets.empty());
     const Input encoded(outcome.octets.data(), outcome.octets.size());
     BACnetSCPacket again;
     FUZZ_EXPECT(again.Decode(encoded.Data(), encoded.Length(), nullptr) == encoded.Length());
     again.SetMaxApduLength(0xFFFF);
-    FUZZ_EXPECT(Encode(again, Refusal::kNone, checkRoom) == outcome.octets);
+    FUZZ_EXPECT(Encode(again, Refusal::kNone) == outcome.octets);
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 // form, the high nibble the context tag number.
 
 #include "stack/encoding/BACnetSequenceOfPrimitives.h"
+#include "stack/enums/BACnetSequenceOfEnumerations.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstddef>

@@ -12,6 +12,8 @@
 
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstddef>
@@ -50,11 +52,16 @@ constexpr std::uint16_t FirstExcept(std::initializer_list<std::uint16_t> exclude
 #define BACNET_OBJECT_TYPES(...) FirstOf({__VA_ARGS__})
 #define BACNET_ALL_OBJECT_TYPES 0
 #define BACNET_ALL_OBJECT_TYPES_EXCEPT(...) FirstExcept({__VA_ARGS__})
-#define BACNET_FACTORY_ROW(property, Class, types) FactoryRow{property, types},
+#define BACNET_FACTORY_ROW(property, Class, types) \
+    FactoryRow{ZyrBACnetStack::BACnetPropertyIdentifier::property, types},
 
-constexpr FactoryRow kRows[] = {
+// The rows, where the identifiers of the object types resolve.
+struct FactoryTable : ZyrBACnetStack::BACnetEnumerationConstants<ZyrBACnetStack::BACnetObjectType> {
+    static constexpr FactoryRow kRows[] = {
 #include "stack/enums/BACnetEnumerationFactory.def"
+    };
 };
+constexpr const auto& kRows = FactoryTable::kRows;
 
 #undef BACNET_FACTORY_ROW
 #undef BACNET_ALL_OBJECT_TYPES_EXCEPT

@@ -57,4 +57,19 @@ inline Octets FromHex(const std::string& text) {
     return octets;
 }
 
+// `header` followed by `body`.
+inline Octets Concat(Octets header, const Octets& body) {
+    header.insert(header.end(), body.begin(), body.end());
+    return header;
+}
+
+// `count` octets 0, 1, 2, ... (wrapping).
+inline Octets Counting(std::size_t count) {
+    Octets octets(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        octets[i] = static_cast<std::uint8_t>(i);
+    }
+    return octets;
+}
+
 }  // namespace ZyrTest

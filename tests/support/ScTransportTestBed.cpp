@@ -30,6 +30,7 @@ ScTransportTestBed::ScTransportTestBed()
     : ca(pki.MakeRoot("ca")),
       hubCert(pki.MakeLeaf("hub", ca)),
       deviceCert(pki.MakeLeaf("device", ca)),
+      transport(Services()),
       port(FreeTcpPort()),
       uri("wss://127.0.0.1:" + std::to_string(port) + "/") {
     lws_set_log_level(LLL_ERR, nullptr);
@@ -136,8 +137,17 @@ std::size_t ScTransportTestBed::OpenConnections() const {
     return counters.openConnections;
 }
 
-void ScTransportTestBed::UseManualClock() {
-    transport.SetSteadyClock([this] { return clockNs_; });
+std::uint64_t ScTransportTestBed::LastEventSequence() const {
+    const auto all = events.After(0);
+    return all.empty() ? 0 : all.back().sequence;
+}
+
+std::vector<std::string> ScTransportTestBed::EventKindsAfter(std::uint64_t cursor) const {
+    std::vector<std::string> kinds;
+    for (const auto& event : events.After(cursor)) {
+        kinds.push_back(event.kind);
+    }
+    return kinds;
 }
 
 }  // namespace ZyrTest

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "hub/log/KeyLogFile.h"
+#include "hub/log/ScEventRing.h"
 #include "hub/transport/ScTransport.h"
+#include "platform/fake/FakeClock.h"
+#include "tests/support/FakeLogSink.h"
+#include "tests/support/FixedKeyPassword.h"
 #include "tests/support/ScTestPeer.h"
 #include "tests/support/TestPki.h"
 
@@ -18,12 +23,18 @@ std::uint16_t FreeTcpPort();
 
 // A configured ScTransport with a test PKI (root "ca", leaves "hub" and
 // "device"), a listening URI on a free loopback port, and test peers whose
-// waits service the transport. The steady clock of the transport can be
-// driven by hand (UseManualClock, Advance).
+// waits service the transport. The transport's services are the bed's own:
+// a log that keeps its lines, a key log that is off until opened, an event
+// ring, a key password (none until set) and clocks that move only by Advance.
 class ScTransportTestBed {
 public:
     ScTransportTestBed();
 
+    FakeLogSink log;
+    ZyrPlatform::FakeClock clock;
+    ZyrSc::KeyLogFile keyLog{log};
+    ZyrSc::ScEventRing events{clock};
+    FixedKeyPassword keyPassword;
     TestPki pki;
     const TestCertificate& ca;
     const TestCertificate& hubCert;
@@ -52,11 +63,11 @@ public:
     std::vector<ZyrSc::ScWebSocketStatus> TakeStatuses();
     std::size_t OpenConnections() const;
 
-    void UseManualClock();
-    void Advance(std::chrono::nanoseconds step) { clockNs_ += step.count(); }
-
-private:
-    std::int64_t clockNs_ = 1'000'000'000'000;
+    ZyrSc::ScTransportServices Services() { return {log, keyLog, events, keyPassword, clock}; }
+    void Advance(std::chrono::nanoseconds step) { clock.Advance(step); }
+    // The sequence of the newest event; 0 when there is none.
+    std::uint64_t LastEventSequence() const;
+    std::vector<std::string> EventKindsAfter(std::uint64_t cursor) const;
 };
 
 }  // namespace ZyrTest

@@ -95,23 +95,36 @@ const TestCertificate& TestPki::MakeLeaf(std::string_view name, const TestCertif
     return Make(name, &issuer, options, false);
 }
 
+const TestCertificate& TestPki::SignRequest(std::string_view name, X509_REQ* request, const TestCertificate& issuer,
+                                            const TestCertificateOptions& options) {
+    return Make(name, &issuer, options, false, request);
+}
+
 const TestCertificate& TestPki::Make(std::string_view name, const TestCertificate* issuer,
-                                     const TestCertificateOptions& options, bool authority) {
+                                     const TestCertificateOptions& options, bool authority, X509_REQ* request) {
     TestCertificate made;
     made.name = std::string(name);
-    made.key = NewKey(options.keyType);
+    if (request != nullptr) {
+        made.key.reset(X509_REQ_get_pubkey(request));
+    } else {
+        made.key = NewKey(options.keyType);
+    }
     made.cert.reset(X509_new());
     X509* cert = made.cert.get();
     X509_set_version(cert, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert), nextSerial_++);
     SetTime(X509_getm_notBefore(cert), options.notBefore);
     SetTime(X509_getm_notAfter(cert), options.notAfter);
-    X509_NAME* subject = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(subject, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Zyr Test"), -1,
-                               -1, 0);
-    const std::string& commonName = options.commonName.empty() ? made.name : options.commonName;
-    X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(commonName.c_str()),
-                               -1, -1, 0);
+    if (request != nullptr) {
+        X509_set_subject_name(cert, X509_REQ_get_subject_name(request));
+    } else {
+        X509_NAME* subject = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(subject, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Zyr Test"),
+                                   -1, -1, 0);
+        const std::string& commonName = options.commonName.empty() ? made.name : options.commonName;
+        X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_UTF8,
+                                   reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
+    }
     X509* signer = issuer != nullptr ? issuer->cert.get() : cert;
     X509_set_issuer_name(cert, X509_get_subject_name(signer));
     X509_set_pubkey(cert, made.key.get());
@@ -134,7 +147,9 @@ const TestCertificate& TestPki::Make(std::string_view name, const TestCertificat
         Fail("signing " + made.name);
     }
     made.certPath = WriteFile(made.name + ".pem", made.CertPem());
-    made.keyPath = WriteFile(made.name + "-key.pem", made.KeyPem(options.keyPassword));
+    if (request == nullptr) {
+        made.keyPath = WriteFile(made.name + "-key.pem", made.KeyPem(options.keyPassword));
+    }
     certificates_.push_back(std::move(made));
     return certificates_.back();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub/transport/OpenSslHandles.h"
+#include "hub/certs/OpenSslHandles.h"
 #include "tests/support/TempDir.h"
 
 #include <chrono>
@@ -63,6 +63,11 @@ public:
     const TestCertificate& MakeLeaf(std::string_view name, const TestCertificate& issuer,
                                     const TestCertificateOptions& options = {});
 
+    // The certificate `issuer` signs for a certificate signing request: the
+    // request's subject and public key. It has no key file (keyPath is empty).
+    const TestCertificate& SignRequest(std::string_view name, X509_REQ* request, const TestCertificate& issuer,
+                                       const TestCertificateOptions& options = {});
+
     // A CRL of `issuer` that revokes `revoked`, as PEM text.
     std::string CrlPem(const TestCertificate& issuer, const std::vector<const TestCertificate*>& revoked,
                        std::chrono::seconds nextUpdate = std::chrono::hours(24 * 7),
@@ -81,7 +86,7 @@ public:
 
 private:
     const TestCertificate& Make(std::string_view name, const TestCertificate* issuer,
-                                const TestCertificateOptions& options, bool authority);
+                                const TestCertificateOptions& options, bool authority, X509_REQ* request = nullptr);
 
     TempDir folder_;
     std::deque<TestCertificate> certificates_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub/transport/OpenSslHandles.h"
+#include "hub/certs/OpenSslHandles.h"
 
 #include <chrono>
 #include <cstddef>

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "hub/runtime/HubOption.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/TempDir.h"
 
@@ -124,6 +125,41 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
         const Resolved r = Resolve(c.args, c.file);
         EXPECT_TRUE(r.ok) << c.setting;
         EXPECT_EQ(c.get(r.settings), c.expected) << c.setting;
+    }
+}
+
+// A valid file value of a setting that differs from its default.
+template <typename T>
+std::string OtherValue(const T& standing, unsigned minimum, unsigned maximum) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return standing + "x";
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return Text(!standing);
+    } else {
+        return std::to_string(standing == minimum ? maximum : minimum);
+    }
+}
+
+TEST(SettingsResolutionTest, EverySettingIsFilledFromItsFileKey) {
+    struct Row {
+        const char* key;
+        std::string value;
+        Getter get;
+    };
+    const HubSettings defaults;
+    std::vector<Row> rows;
+#define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
+                        Member, Default, Value, Group, Layout, Help)                          \
+    rows.push_back({FileKey, OtherValue(defaults.Member, Minimum, Maximum), FIELD(Member)});
+#include "hub/runtime/HubOptions.def"
+    std::string file;
+    for (const Row& row : rows) {
+        file += std::string(row.key) + " = " + row.value + "\n";
+    }
+    const Resolved r = Resolve({}, file);
+    EXPECT_TRUE(r.ok) << r.output.out << r.output.err;
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.get(r.settings), row.value) << row.key;
     }
 }
 

@@ -1,4 +1,3 @@
-#include "hub/runtime/ScEventRing.h"
 #include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/ScTransportTestBed.h"
 
@@ -30,10 +29,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 
 struct RateLimits : ::testing::Test {
     ScTransportTestBed bed;
-    void SetUp() override {
-        bed.UseManualClock();
-        ASSERT_TRUE(bed.Listen());
-    }
+    void SetUp() override { ASSERT_TRUE(bed.Listen()); }
     // Opens a TCP connection and reports whether the hub kept it (it closes refused ones before TLS).
     bool TcpKept() {
         auto peer = bed.Peer();
@@ -49,7 +45,6 @@ struct RateLimits : ::testing::Test {
 
 TEST_F(RateLimits, RefusedBeforeTlsWithOneLineEveryTenSeconds) {
     bed.transport.SetRateLimits(2, 0);
-    testing::internal::CaptureStderr();
     EXPECT_TRUE(TcpKept());
     EXPECT_TRUE(TcpKept());
     for (int i = 0; i < 4; ++i) {
@@ -59,7 +54,7 @@ TEST_F(RateLimits, RefusedBeforeTlsWithOneLineEveryTenSeconds) {
     EXPECT_TRUE(TcpKept());
     EXPECT_TRUE(TcpKept());
     EXPECT_FALSE(TcpKept());
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
 
     const std::string line = "SC rate limit: refusing a new connection from 127.0.0.1 on " + bed.uri +
                              " - per-address limit of 2 attempt(s)/sec reached (refused before the TLS handshake; see "
@@ -67,7 +62,7 @@ TEST_F(RateLimits, RefusedBeforeTlsWithOneLineEveryTenSeconds) {
     EXPECT_EQ(Count(err, line), 2u) << err;
     EXPECT_NE(err.find(line + " (and 3 more refused since the last message)"), std::string::npos) << err;
     EXPECT_EQ(Counters(bed).rateLimitRejections, 5u);
-    const auto events = ZyrSc::ScEventsAfter(0);
+    const auto events = bed.events.After(0);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, "rate-limited");
     EXPECT_EQ(events.back().address, "127.0.0.1");
@@ -76,10 +71,9 @@ TEST_F(RateLimits, RefusedBeforeTlsWithOneLineEveryTenSeconds) {
 
 TEST_F(RateLimits, TotalLimitNamesItsOwnOption) {
     bed.transport.SetRateLimits(0, 1);
-    testing::internal::CaptureStderr();
     EXPECT_TRUE(TcpKept());
     EXPECT_FALSE(TcpKept());
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
     EXPECT_NE(err.find("- total limit of 1 attempt(s)/sec reached (refused before the TLS handshake; see "
                        "--sc-rate-limit-total)"),
               std::string::npos)
@@ -119,14 +113,12 @@ TEST_F(Audit, ConnectRequestRefusedTwiceThenAccepted) {
     EXPECT_EQ(peers.at(0).uuid, "00112233-4455-6677-8899-aabbccddeeff");
     EXPECT_FALSE(peers.at(0).accepted);
 
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
     ASSERT_TRUE(HubSends(Sc::ResultNak(Sc::kConnectRequest, 1, 7, 0x0BEE, "dup\tVMAC")));
     ASSERT_TRUE(HubSends(Sc::Message(Sc::kBvlcResult, 2, std::vector<std::uint8_t>{6, 1})));
     ASSERT_TRUE(HubSends(Sc::ConnectAccept(vmac, uuid, 3)));
     ASSERT_TRUE(HubSends(Sc::ResultNak(Sc::kConnectRequest, 4, 7, 1, "")));  // after acceptance: not audited
-    const std::string err = testing::internal::GetCapturedStderr();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
+    const std::string out = bed.log.Lines(ZyrSc::kLogInfo);
 
     const std::string prefix = "SC audit: peer \"" + connection + "\" (";
     EXPECT_NE(err.find("- BACnet/SC device VMAC 0a:1b:2c:3d:4e:5f, UUID 00112233-4455-6677-8899-aabbccddeeff, "
@@ -145,7 +137,7 @@ TEST_F(Audit, ConnectRequestRefusedTwiceThenAccepted) {
     EXPECT_EQ(counters.refusedConnectRequests, 2u);
     EXPECT_EQ(counters.connectedDevices, 1u);
     EXPECT_TRUE(bed.transport.GetPeers().at(0).accepted);
-    const auto events = ZyrSc::ScEventsAfter(0);
+    const auto events = bed.events.After(0);
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(events.back().kind, "accepted");
     EXPECT_EQ(events.back().detail, "VMAC 0a:1b:2c:3d:4e:5f, UUID 00112233-4455-6677-8899-aabbccddeeff");

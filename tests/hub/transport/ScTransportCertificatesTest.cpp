@@ -1,7 +1,4 @@
-#include "hub/certs/KeyPassword.h"
 #include "hub/transport/ScCertificateChecks.h"
-#include "hub/runtime/ScEventRing.h"
-#include "tests/support/CaptureOutput.h"
 #include "tests/support/ScTransportTestBed.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +16,12 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
-// Standard output and standard error written by `work`, together.
+// Everything `log` was given while `work` ran.
 template <class Work>
-std::string Captured(Work&& work) {
-    const auto captured = CaptureOutput(std::forward<Work>(work));
-    return captured.out + captured.err;
+std::string Logged(FakeLogSink& log, Work&& work) {
+    log.Clear();
+    work();
+    return log.Text();
 }
 
 struct RevocationList : ::testing::Test {
@@ -31,12 +29,17 @@ struct RevocationList : ::testing::Test {
     const TestCertificate& ca = pki.MakeRoot("ca");
     const TestCertificate& device = pki.MakeLeaf("device", ca);
     ZyrSc::OpenSslPtr<SSL_CTX> context{SSL_CTX_new(TLS_server_method())};
+    FakeLogSink logSink;
+    FixedKeyPassword keyPassword;
+    ZyrPlatform::FakeClock clock;
+    ZyrSc::ScCertificates certificates{logSink, keyPassword, clock};
 
-    bool Load(const std::string& path, std::string* log = nullptr) {
+    bool Load(const std::string& path, std::string* text = nullptr) {
         bool ok = false;
-        const std::string text = Captured([&] { ok = ZyrSc::ScTransport::LoadRevocationList(context.get(), path, "listener"); });
-        if (log != nullptr) {
-            *log = text;
+        const std::string logged =
+            Logged(logSink, [&] { ok = certificates.LoadRevocationList(context.get(), path, "listener"); });
+        if (text != nullptr) {
+            *text = logged;
         }
         return ok;
     }
@@ -93,9 +96,9 @@ TEST_F(RevocationList, EveryCrlOfTheFileIsLoadedAndAnExpiredOneWarns) {
 
 struct Certificates : ::testing::Test {
     ScTransportTestBed bed;
-    std::uint64_t Cursor() const {
-        const auto events = ZyrSc::ScEventsAfter(0);
-        return events.empty() ? 0 : events.back().sequence;
+    template <class Work>
+    std::string Captured(Work&& work) {
+        return Logged(bed.log, std::forward<Work>(work));
     }
 };
 
@@ -114,12 +117,12 @@ TEST_F(Certificates, RevokedOrUnderExpiredCrlClientIsRefused) {
         bed.pki.WriteFile("crl.pem", c.crl);
         bed.transport.CloseListener();
         ASSERT_TRUE(bed.Listen());
-        const std::uint64_t cursor = Cursor();
+        const std::uint64_t cursor = bed.LastEventSequence();
         auto peer = bed.Peer();
         EXPECT_FALSE(peer->Connect());
         bed.ServiceFor(20ms);
         EXPECT_EQ(bed.OpenConnections(), 0u);
-        const auto events = ZyrSc::ScEventsAfter(cursor);
+        const auto events = bed.events.After(cursor);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back().kind, "tls-refused");
         EXPECT_EQ(events.back().subject, "device");
@@ -150,7 +153,6 @@ TEST_F(Certificates, MissingFilesAreListedInOrder) {
 }
 
 TEST_F(Certificates, MismatchedKeyRefusesAndDiagnosticsRepeatEveryThirtySeconds) {
-    bed.UseManualClock();
     auto files = bed.Files();
     files.key = bed.deviceCert.keyPath.string();
     bed.transport.Configure(files, "hub.bsc.bacnet.org");
@@ -182,7 +184,7 @@ TEST_F(Certificates, DiagnosticsWarnAboutExpiryAndListAlternativeNames) {
         options.notAfter = c.notAfter;
         options.subjectAltNames = {"DNS:hub.example", "IP:127.0.0.1"};
         const auto& hub = bed.pki.MakeLeaf("hub-" + std::to_string(c.notAfter.count()), bed.ca, options);
-        ZyrSc::ScTransport transport;
+        ZyrSc::ScTransport transport(bed.Services());
         transport.Configure({bed.ca.certPath.string(), hub.certPath.string(), hub.keyPath.string(), ""}, "x");
         const std::string log = Captured([&] { EXPECT_TRUE(transport.CheckCertificateFiles()); });
         const bool warned = log.find("[WARNING] cert diagnostics: operational certificate") != std::string::npos;
@@ -196,7 +198,7 @@ TEST_F(Certificates, NamesFromCertificateFilesAreEscapedInDiagnostics) {
     TestCertificateOptions options;
     options.commonName = "hub\n2026-01-01 00:00:00 [OK] forged";
     const auto& hub = bed.pki.MakeLeaf("forged-hub", bed.ca, options);
-    ZyrSc::ScTransport transport;
+    ZyrSc::ScTransport transport(bed.Services());
     transport.Configure({bed.ca.certPath.string(), hub.certPath.string(), hub.keyPath.string(), ""}, "x");
     const std::string log = Captured([&] { transport.CheckCertificateFiles(); });
     EXPECT_NE(log.find("subject CN=\"hub\\x0a2026-01-01 00:00:00 [OK] forged\""), std::string::npos) << log;
@@ -208,7 +210,6 @@ TEST_F(Certificates, EncryptedKeyWorksOnlyWithItsPassword) {
     files.key = bed.pki.WriteEncryptedKey("hub-key-locked.pem", bed.hubCert, "pa55").string();
     bed.transport.Configure(files, "hub.bsc.bacnet.org");
 
-    ZyrSc::HoldKeyPassword("");
     std::string log = Captured([&] {
         EXPECT_TRUE(bed.transport.CheckCertificateFiles());
         EXPECT_FALSE(bed.Listen());
@@ -216,11 +217,10 @@ TEST_F(Certificates, EncryptedKeyWorksOnlyWithItsPassword) {
     EXPECT_NE(log.find("could not parse \"" + files.key + "\" as a PEM private key"), std::string::npos) << log;
     EXPECT_NE(log.find("lws_create_context failed"), std::string::npos) << log;
 
-    ZyrSc::HoldKeyPassword("pa55");
+    bed.keyPassword.text = "pa55";
     bed.transport.ReloadCertificates();
     EXPECT_TRUE(bed.transport.IsListening());
     EXPECT_TRUE(bed.ConnectedPeer());
-    ZyrSc::HoldKeyPassword("");
 }
 
 TEST_F(Certificates, ReloadRestartsTheListenerWithTheNewFiles) {
@@ -263,15 +263,19 @@ TEST(CertificateTexts, RelativeDaysAndVerificationWithoutStore) {
     }
     EXPECT_EQ(ZyrSc::RelativeDaysText(nullptr), "<unknown>");
 
-    EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 1), 0);
-    std::string log = Captured([] { EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 0), 1); });
-    EXPECT_NE(log.find("client certificate failed verification: \"unknown error (no X509_STORE_CTX available)\" "
-                       "(OpenSSL error code -1); presented cert subject CN=\"<unknown>\" issuer CN=\"<unknown>\""),
-              std::string::npos)
-        << log;
-    const auto events = ZyrSc::ScEventsAfter(0);
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().detail, "unknown error (no X509_STORE_CTX available) (OpenSSL verify error -1)");
+    FakeLogSink log;
+    ZyrPlatform::FakeClock clock;
+    ZyrSc::ScEventRing events(clock);
+    EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 1, log, events), 0);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 0, log, events), 1);
+    EXPECT_EQ(log.Lines(ZyrSc::kLogWarning),
+              "SC TLS handshake REJECTED - client certificate failed verification: \"unknown error (no X509_STORE_CTX "
+              "available)\" (OpenSSL error code -1); presented cert subject CN=\"<unknown>\" issuer CN=\"<unknown>\"\n");
+    const auto recorded = events.After(0);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded.back().kind, "tls-refused");
+    EXPECT_EQ(recorded.back().detail, "unknown error (no X509_STORE_CTX available) (OpenSSL verify error -1)");
 }
 
 TEST(CertificateTexts, PeerSubjectKeepsUtf8Readable) {
@@ -288,7 +292,7 @@ TEST(CertificateTexts, PeerSubjectKeepsUtf8Readable) {
 
 TEST(CertificatesIdle, ReloadWithoutListenerOrHubConnectionsDoesNothing) {
     ScTransportTestBed bed;
-    const std::string log = Captured([&] { bed.transport.ReloadCertificates(); });
+    const std::string log = Logged(bed.log, [&] { bed.transport.ReloadCertificates(); });
     EXPECT_EQ(log, "");
     EXPECT_FALSE(bed.transport.IsListening());
 }

@@ -1,4 +1,4 @@
-#include "hub/runtime/ScEventRing.h"
+#include "stack/api/BACnetStackConstants.h"
 #include "tests/support/ScTestHubServer.h"
 #include "tests/support/ScTransportTestBed.h"
 
@@ -8,6 +8,7 @@ namespace ZyrTest {
 namespace {
 
 using namespace std::chrono_literals;
+using ZyrSc::LogStream;
 
 struct Connector : ::testing::Test {
     ScTransportTestBed bed;
@@ -44,7 +45,7 @@ TEST_F(Connector, DialsWithMutualTlsAndCarriesFramesBothWays) {
     auto statuses = StatusesWithin(5s);
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_EQ(statuses[0].connection, uri);
-    EXPECT_EQ(statuses[0].status, 2u);
+    EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected);
 
     const std::vector<std::uint8_t> request{0x06, 0x00, 0x00, 0x01};
     ASSERT_TRUE(bed.transport.SendFrame(uri, request.data(), 4));
@@ -63,7 +64,7 @@ TEST_F(Connector, DialsWithMutualTlsAndCarriesFramesBothWays) {
     ASSERT_TRUE(remote->SendClose(1000));
     statuses = StatusesWithin(5s);
     ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_EQ(statuses[0].status, 3u);
+    EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected);
     EXPECT_EQ(statuses[0].closeCode, 1000u);
     EXPECT_FALSE(bed.transport.SendFrame(uri, request.data(), 4)) << "no handle after the close";
 
@@ -78,11 +79,11 @@ TEST_F(Connector, DroppedConnectionIsClosedWithoutCode) {
     auto remote = Remote(remoteCert, bed.ca);
     ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
     ASSERT_TRUE(remote->Accept());
-    ASSERT_EQ(StatusesWithin(5s).at(0).status, 2u);
+    ASSERT_EQ(StatusesWithin(5s).at(0).status, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected);
     remote->Drop();
     const auto statuses = StatusesWithin(5s);
     ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_EQ(statuses[0].status, 3u);
+    EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected);
     EXPECT_EQ(statuses[0].closeCode, 0u);
 }
 
@@ -97,19 +98,18 @@ TEST_F(Connector, HubOfAnotherCaOrRevokedFailsWithStatus4) {
     } cases[] = {{"another CA", &stranger}, {"revoked", &revoked}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto events = ZyrSc::ScEventsAfter(0);
-        const std::uint64_t cursor = events.empty() ? 0 : events.back().sequence;
+        const std::uint64_t cursor = bed.LastEventSequence();
         auto remote = Remote(*c.cert, bed.ca);
-        testing::internal::CaptureStderr();
+        bed.log.Clear();
         ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
         EXPECT_FALSE(remote->Accept());
         const auto statuses = StatusesWithin(5s);
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = bed.log.Plain(LogStream::Error);
         ASSERT_EQ(statuses.size(), 1u);
-        EXPECT_EQ(statuses[0].status, 4u);
+        EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketError);
         EXPECT_EQ(statuses[0].closeCode, 0u);
         EXPECT_NE(err.find("BACnet/SC: Connect(\"" + remote->Uri() + "\") failed (peer "), std::string::npos) << err;
-        const auto after = ZyrSc::ScEventsAfter(cursor);
+        const auto after = bed.events.After(cursor);
         ASSERT_FALSE(after.empty());
         EXPECT_EQ(after.back().kind, "connector");
         EXPECT_EQ(after.back().detail.rfind("connecting to " + remote->Uri() + " failed: ", 0), 0u);
@@ -119,13 +119,11 @@ TEST_F(Connector, HubOfAnotherCaOrRevokedFailsWithStatus4) {
 TEST_F(Connector, DamagedCrlFailsEveryDial) {
     bed.pki.WriteFile("crl.pem", "this is no CRL\n");
     auto remote = Remote(remoteCert, bed.ca);
-    testing::internal::CaptureStderr();
     ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
     EXPECT_FALSE(remote->Accept());
     const auto statuses = StatusesWithin(5s);
-    testing::internal::GetCapturedStderr();
     ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_EQ(statuses[0].status, 4u);
+    EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketError);
 }
 
 TEST_F(Connector, SecondDialReplacesTheFirst) {
@@ -141,7 +139,7 @@ TEST_F(Connector, SecondDialReplacesTheFirst) {
     bed.ServiceFor(50ms);
     const auto late = bed.TakeStatuses();
     ASSERT_EQ(statuses.size(), 1u);
-    EXPECT_EQ(statuses[0].status, 2u);
+    EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected);
     EXPECT_TRUE(late.empty()) << "the replaced dial reports nothing";
 }
 
@@ -154,15 +152,14 @@ TEST_F(Connector, RefusalsBeforeDialling) {
         {"ws://127.0.0.1:4443/", "BACnet/SC: cannot Connect(): \"ws://127.0.0.1:4443/\" is not a valid wss://host:port/path URI\n"},
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStderr();
+        bed.log.Clear();
         EXPECT_FALSE(bed.transport.Connect(c.uri));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(bed.log.Plain(LogStream::Error), c.line);
     }
-    ZyrSc::ScTransport unconfigured;
-    testing::internal::CaptureStderr();
+    ZyrSc::ScTransport unconfigured(bed.Services());
+    bed.log.Clear();
     EXPECT_FALSE(unconfigured.Connect("wss://127.0.0.1:1/"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "BACnet/SC: Connect(\"wss://127.0.0.1:1/\") requested before Configure()\n");
+    EXPECT_EQ(bed.log.Text(), "BACnet/SC: Connect(\"wss://127.0.0.1:1/\") requested before Configure()\n");
     EXPECT_TRUE(bed.TakeStatuses().empty());
 }
 
@@ -170,10 +167,10 @@ TEST_F(Connector, ReloadClosesHubConnectionsNormally) {
     auto remote = Remote(remoteCert, bed.ca);
     ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
     ASSERT_TRUE(remote->Accept());
-    ASSERT_EQ(StatusesWithin(5s).at(0).status, 2u);
-    testing::internal::CaptureStdout();
+    ASSERT_EQ(StatusesWithin(5s).at(0).status, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected);
+    bed.log.Clear();
     bed.transport.ReloadCertificates();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = bed.log.Plain(LogStream::Output);
     EXPECT_NE(out.find("BACnet/SC: reloading certificates - closing hub connection " + remote->Uri() +
                        " (the stack re-dials it)"),
               std::string::npos);

@@ -7,6 +7,7 @@ namespace ZyrTest {
 namespace {
 
 using namespace std::chrono_literals;
+using ZyrSc::LogStream;
 using ZyrSc::ScTransport;
 using ZyrSc::ScTransportCounters;
 
@@ -43,13 +44,12 @@ TEST_F(Frames, MessageOf1600OctetsIsDeliveredAnd1601IsDropped) {
     const std::vector<std::uint8_t> over(ScTransport::kMaxMessageLength + 1, 0x11);
     const std::vector<std::uint8_t> after{0x01, 0x00, 0x00, 0x02};
 
-    testing::internal::CaptureStderr();
     ASSERT_TRUE(peer->SendFragmented(limit, {600, 600, 400}));
     ASSERT_TRUE(peer->SendFragmented(over, {1000, 601}));
     ASSERT_TRUE(peer->SendBinary(after));
     WaitForRx(2);
     bed.ServiceFor(20ms);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = bed.log.Plain(LogStream::Error);
 
     const auto frames = bed.TakeFrames();
     ASSERT_EQ(frames.size(), 2u);
@@ -120,7 +120,6 @@ TEST_F(Frames, UnknownConnectionAndEmptyQueuesChangeNothing) {
 TEST_F(Frames, ReceiveQueueIsBoundedAndAPeerThatKeepsItFullIsClosed) {
     const std::size_t share = ScTransport::kMaxRxQueuedPerConnection;
     std::vector<std::uint8_t> message{0x01, 0x00, 0x00, 0x00};
-    testing::internal::CaptureStderr();
     for (std::size_t i = 0; i < share + ScTransport::kRxDropsBeforeClose + 8; ++i) {
         message[3] = static_cast<std::uint8_t>(i);
         if (!peer->SendBinary(message)) {
@@ -128,7 +127,7 @@ TEST_F(Frames, ReceiveQueueIsBoundedAndAPeerThatKeepsItFullIsClosed) {
         }
     }
     EXPECT_TRUE(peer->WaitForClose());
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
     EXPECT_EQ(peer->CloseCode(), 1008);
     EXPECT_EQ(peer->CloseReason(), "receive queue full");
     const std::string line = "SC receive queue full: dropping messages from \"" + connection + "\"";
@@ -168,7 +167,6 @@ TEST(FramesTotalBound, ReceiveQueueHoldsAtMostItsTotalAndDropsWithoutClosing) {
         ASSERT_TRUE(peers.back()) << i;
     }
     const std::vector<std::uint8_t> message{0x01, 0x00, 0x00, 0x00};
-    testing::internal::CaptureStderr();
     for (auto& peer : peers) {
         for (std::size_t i = 0; i < share; ++i) {
             ASSERT_TRUE(peer->SendBinary(message));
@@ -179,7 +177,7 @@ TEST(FramesTotalBound, ReceiveQueueHoldsAtMostItsTotalAndDropsWithoutClosing) {
         return counters.rxMessages + counters.rxQueueDrops == peersNeeded * share;
     }));
     bed.ServiceFor(20ms);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
     const auto counters = Counters(bed);
     EXPECT_EQ(counters.rxMessages, ScTransport::kMaxRxQueuedTotal);
     EXPECT_EQ(counters.rxQueueDrops, peersNeeded * share - ScTransport::kMaxRxQueuedTotal);
@@ -195,7 +193,6 @@ TEST(FramesTotalBound, ReceiveQueueHoldsAtMostItsTotalAndDropsWithoutClosing) {
 
 TEST(FramesConnectWait, PeerWithoutConnectRequestIsClosedAfterTheWait) {
     ScTransportTestBed bed;
-    bed.UseManualClock();
     bed.transport.SetConnectWaitTimeout(10);
     ASSERT_TRUE(bed.Listen());
     auto silent = bed.ConnectedPeer();

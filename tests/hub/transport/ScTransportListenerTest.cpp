@@ -1,5 +1,3 @@
-#include "hub/runtime/KeyLog.h"
-#include "hub/runtime/ScEventRing.h"
 #include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/ScTransportTestBed.h"
 
@@ -11,20 +9,8 @@ namespace ZyrTest {
 namespace {
 
 using namespace std::chrono_literals;
+using ZyrSc::LogStream;
 using ZyrSc::ScTransportCounters;
-
-std::uint64_t LastEventSequence() {
-    const auto events = ZyrSc::ScEventsAfter(0);
-    return events.empty() ? 0 : events.back().sequence;
-}
-
-std::vector<std::string> EventKindsAfter(std::uint64_t cursor) {
-    std::vector<std::string> kinds;
-    for (const auto& event : ZyrSc::ScEventsAfter(cursor)) {
-        kinds.push_back(event.kind);
-    }
-    return kinds;
-}
 
 struct Listener : ::testing::Test {
     ScTransportTestBed bed;
@@ -32,7 +18,7 @@ struct Listener : ::testing::Test {
 };
 
 TEST_F(Listener, AcceptsMutuallyAuthenticatedPeerAndCarriesFramesBothWays) {
-    const std::uint64_t cursor = LastEventSequence();
+    const std::uint64_t cursor = bed.LastEventSequence();
     auto peer = bed.ConnectedPeer();
     ASSERT_TRUE(peer) << "peer could not connect";
     EXPECT_EQ(peer->ResponseHeader("Sec-WebSocket-Protocol"), "hub.bsc.bacnet.org");
@@ -60,7 +46,7 @@ TEST_F(Listener, AcceptsMutuallyAuthenticatedPeerAndCarriesFramesBothWays) {
     const auto echoed = peer->Receive();
     ASSERT_TRUE(echoed);
     EXPECT_EQ(echoed->payload, message);
-    EXPECT_EQ(EventKindsAfter(cursor), (std::vector<std::string>{"tcp", "connected"}));
+    EXPECT_EQ(bed.EventKindsAfter(cursor), (std::vector<std::string>{"tcp", "connected"}));
 }
 
 TEST_F(Listener, RefusesClientsWithoutAValidCertificate) {
@@ -77,7 +63,7 @@ TEST_F(Listener, RefusesClientsWithoutAValidCertificate) {
     } cases[] = {{"no certificate", nullptr}, {"another CA", &stranger}, {"expired", &expired}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::uint64_t cursor = LastEventSequence();
+        const std::uint64_t cursor = bed.LastEventSequence();
         auto options = bed.PeerOptions(bed.deviceCert);
         if (c.cert == nullptr) {
             options.tls.certFile.clear();
@@ -91,7 +77,7 @@ TEST_F(Listener, RefusesClientsWithoutAValidCertificate) {
         bed.ServiceFor(20ms);
         EXPECT_EQ(bed.OpenConnections(), 0u);
         if (c.cert != nullptr) {
-            const auto kinds = EventKindsAfter(cursor);
+            const auto kinds = bed.EventKindsAfter(cursor);
             EXPECT_NE(std::find(kinds.begin(), kinds.end(), "tls-refused"), kinds.end());
         }
     }
@@ -117,7 +103,7 @@ std::unique_ptr<ScTestPeer> PeerAsking(ScTransportTestBed& bed, std::optional<st
 }
 
 TEST_F(Listener, ForeignSubprotocolGetsHttp400) {
-    const std::uint64_t cursor = LastEventSequence();
+    const std::uint64_t cursor = bed.LastEventSequence();
     for (const char* header : {"other.example", "HUB.BSC.BACNET.ORG", "hub.bsc.bacnet.org.x, chat"}) {
         SCOPED_TRACE(header);
         auto peer = PeerAsking(bed, std::string(header));
@@ -126,7 +112,7 @@ TEST_F(Listener, ForeignSubprotocolGetsHttp400) {
         EXPECT_EQ(peer->ReadResponseBody(),
                   "unsupported WebSocket subprotocol; this BACnet/SC hub accepts \"hub.bsc.bacnet.org\"\n");
     }
-    const auto events = ZyrSc::ScEventsAfter(cursor);
+    const auto events = bed.events.After(cursor);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, "subprotocol");
     EXPECT_EQ(events.back().detail,
@@ -168,7 +154,7 @@ TEST_F(Listener, CloseCodesBecomeWebSocketStatuses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::uint64_t cursor = LastEventSequence();
+        const std::uint64_t cursor = bed.LastEventSequence();
         auto peer = bed.ConnectedPeer();
         ASSERT_TRUE(peer);
         const std::string connection = bed.transport.GetPeers().at(0).connection;
@@ -186,7 +172,7 @@ TEST_F(Listener, CloseCodesBecomeWebSocketStatuses) {
         EXPECT_EQ(statuses[0].connection, connection);
         EXPECT_EQ(statuses[0].status, c.status);
         EXPECT_EQ(statuses[0].closeCode, c.code.value_or(0));
-        const auto events = ZyrSc::ScEventsAfter(cursor);
+        const auto events = bed.events.After(cursor);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back().kind, "disconnected");
         EXPECT_EQ(events.back().detail, c.detail);
@@ -206,9 +192,9 @@ TEST_F(Listener, StartAndStopFollowTheUri) {
     EXPECT_TRUE(bed.transport.IsListening());
 
     const std::string other = "wss://127.0.0.1:" + std::to_string(FreeTcpPort()) + "/";
-    testing::internal::CaptureStdout();
+    bed.log.Clear();
     EXPECT_TRUE(bed.transport.StartListening(other));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = bed.log.Plain(LogStream::Output);
     EXPECT_NE(out.find("BACnet/SC: no longer listening on " + bed.uri), std::string::npos) << out;
     EXPECT_EQ(bed.transport.ListeningUri(), other);
     EXPECT_EQ(bed.OpenConnections(), 0u);
@@ -231,20 +217,18 @@ TEST_F(Listener, NumberingGoesOnAfterARestart) {
 
 TEST(ListenerStart, PortInUseReportsOnceAndRetriesEveryFiveSeconds) {
     ScTransportTestBed bed;
-    bed.UseManualClock();
     ScTransportTestBed holder;  // another transport holds the port
     ASSERT_TRUE(holder.Listen());
     bed.port = holder.port;
     bed.uri = holder.uri;
 
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(bed.transport.StartListening(bed.uri));
     bed.transport.ServiceListener();
     bed.Advance(4s);
     bed.transport.ServiceListener();
     bed.Advance(2s);
     bed.transport.ServiceListener();  // a second attempt, silent
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = bed.log.Plain(LogStream::Error);
     const std::string line = "BACnet/SC: lws_create_context failed for " + bed.uri + " (port " +
                              std::to_string(bed.port) + " already in use? cert files malformed?) - retrying every 5 s";
     EXPECT_EQ(err.find(line), err.rfind(line)) << err;
@@ -262,11 +246,9 @@ TEST(ListenerStart, PortInUseReportsOnceAndRetriesEveryFiveSeconds) {
 
 TEST(ListenerStart, RetryWaitComesBeforeTheFilesAreReadAgain) {
     ScTransportTestBed bed;
-    bed.UseManualClock();
     const std::filesystem::path key = bed.hubCert.keyPath;
     const std::filesystem::path hidden = key.string() + ".away";
     std::filesystem::rename(key, hidden);
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(bed.Listen());
     std::filesystem::rename(hidden, key);
     for (int pass = 0; pass < 3; ++pass) {
@@ -276,7 +258,7 @@ TEST(ListenerStart, RetryWaitComesBeforeTheFilesAreReadAgain) {
     }
     bed.Advance(3s);
     bed.transport.ServiceListener();
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = bed.log.Plain(LogStream::Error);
     EXPECT_TRUE(bed.transport.IsListening());
     EXPECT_NE(err.find("certificate file(s) missing/unreadable: key=\"" + key.string() + "\""), std::string::npos)
         << err;
@@ -292,10 +274,9 @@ TEST(ListenerKeyLog, SessionSecretsOfAcceptedConnectionsAreLogged) {
     ScTransportTestBed bed;
     const std::string path = bed.pki.PathOf("keys.log").string();
     std::string error;
-    ASSERT_TRUE(ZyrSc::OpenKeyLog(path, error)) << error;
-    testing::internal::CaptureStderr();
+    ASSERT_TRUE(bed.keyLog.Open(path, error)) << error;
     ASSERT_TRUE(bed.Listen());
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
     EXPECT_NE(err.find("BACnet/SC: TLS key log ON - this listener's session secrets go to \"" + path +
                        "\" (--sc-keylog-file)"),
               std::string::npos)

@@ -63,6 +63,37 @@ TEST(SubprotocolListContains, ItemsAreTrimmedAndCompareExactly) {
     EXPECT_FALSE(SubprotocolListContains("", name));
 }
 
+TEST(ConnectionString, WrittenAndReadBackOnlyInTheTransportsOwnForm) {
+    std::string text = "an older and longer text";
+    AssignConnectionString(text, "wss://0.0.0.0:4443/", 7);
+    EXPECT_EQ(text, "wss://0.0.0.0:4443/|client=7");
+    AssignConnectionString(text, "wss://hub.example:443/", 0);
+    EXPECT_EQ(text, "wss://hub.example:443/");
+
+    const std::string uri = "wss://0.0.0.0:4443/";
+    struct Case {
+        std::string connection;
+        std::optional<std::uint64_t> number;
+    } cases[] = {
+        {uri + "|client=1", 1},
+        {uri + "|client=18446744073709551615", 18446744073709551615u},
+        {uri + "|client=18446744073709551616", std::nullopt},  // beyond 64 bits
+        {uri + "|client=0", std::nullopt},
+        {uri + "|client=01", std::nullopt},
+        {uri + "|client=+1", std::nullopt},
+        {uri + "|client= 1", std::nullopt},
+        {uri + "|client=1x", std::nullopt},
+        {uri + "|client=", std::nullopt},
+        {uri + "|Client=1", std::nullopt},
+        {uri, std::nullopt},
+        {"wss://0.0.0.0:4444/|client=1", std::nullopt},
+        {"|client=1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClientNumberOfConnection(c.connection, uri), c.number) << c.connection;
+    }
+}
+
 TEST(FormatSocketAddress, NumericTextWithMappedAddressesShortened) {
     sockaddr_in v4{};
     v4.sin_family = AF_INET;

@@ -1,8 +1,8 @@
 #include "stack/app/BACnetComplexACKPDU.h"
 
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/stack/app/PduCodecCheck.h"
 #include "tests/stack/services/FakeServiceBodies.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@ namespace {
 using ZyrTest::FakeServiceAck;
 using ZyrTest::FromHex;
 using ZyrTest::Hex;
+using ZyrTest::kAbort;
 using ZyrTest::kNoRecord;
+using ZyrTest::kReject;
 using ZyrTest::Octets;
-constexpr int kAbort = BACnetStackErrorContainer::kAbort;
-constexpr int kReject = BACnetStackErrorContainer::kReject;
 
 TEST(BACnetComplexACKPDU, Decode) {
-    ZyrTest::ExpectPduDecodes<BACnetComplexACKPDU>({
+    ZyrTest::ExpectDecodes<BACnetComplexACKPDU>({
         {"reserved bit 0", "31 05 0C", 0, "Reserved bits set in Complex-ACK initial octet", kNoRecord},
         {"reserved bit 1", "32 05 0C", 0, "Reserved bits set in Complex-ACK initial octet", kNoRecord},
         {"another PDU type", "20 05 0C", 0, "Invalid pdu type ", kNoRecord},
@@ -36,7 +36,7 @@ TEST(BACnetComplexACKPDU, Decode) {
     });
 
     BACnetComplexACKPDU segment;
-    ZyrTest::ExpectPduDecode(segment, {"a segment", "3C 05 02 03 0C AA BB", 7, nullptr, kNoRecord});
+    ZyrTest::ExpectDecode(segment, {"a segment", "3C 05 02 03 0C AA BB", 7, nullptr, kNoRecord});
     EXPECT_TRUE(segment.IsSegmentedMessage());
     EXPECT_TRUE(segment.IsMoreFollows());
     EXPECT_EQ(segment.GetInvokeId(), 5);
@@ -52,12 +52,16 @@ TEST(BACnetComplexACKPDU, EncodeSegmentsAndOctets) {
     BACnetComplexACKPDU segment;
     const Octets octets = FromHex("AA BB CC");
     ASSERT_TRUE(segment.SetComplexAckAsSegment(5, 12, octets.data(), 3, true, true, 2, 3));
-    ZyrTest::ExpectPduRoundTrip<BACnetComplexACKPDU>(segment, "3C 05 02 03 0C AA BB CC");
+    ZyrTest::ExpectRoundTrip<BACnetComplexACKPDU>(segment, "3C 05 02 03 0C AA BB CC");
+    // A segment that carries no service octets is written back as its header.
+    BACnetComplexACKPDU empty;
+    ZyrTest::ExpectDecode(empty, {"a segment with no octets", "38 05 00 01 0C", 5, nullptr, kNoRecord});
+    ZyrTest::ExpectRoundTrip<BACnetComplexACKPDU>(empty, "38 05 00 01 0C");
 
     // More-follows goes out only with segmented-message.
     BACnetComplexACKPDU unsegmented;
     ASSERT_TRUE(unsegmented.SetComplexAckAsSegment(5, 12, octets.data(), 1, false, true, 0, 0));
-    EXPECT_EQ(ZyrTest::EncodePdu(unsegmented).hex, "30 05 0C AA");
+    EXPECT_EQ(ZyrTest::EncodeValue(unsegmented).hex, "30 05 0C AA");
 
     BACnetComplexACKPDU built;
     const FakeServiceAck first(14, FromHex("0C 00 00 00 01"));
@@ -65,12 +69,12 @@ TEST(BACnetComplexACKPDU, EncodeSegmentsAndOctets) {
     ASSERT_TRUE(built.AppendEncodedServiceAckToMemoryBuffer(&first));
     ASSERT_TRUE(built.AppendEncodedServiceAckToMemoryBuffer(&second));
     built.SetInvokeId(0x80);
-    EXPECT_EQ(ZyrTest::EncodePdu(built).hex, "30 80 0E 0C 00 00 00 01 1E 29 55 1F");
+    EXPECT_EQ(ZyrTest::EncodeValue(built).hex, "30 80 0E 0C 00 00 00 01 1E 29 55 1F");
     EXPECT_EQ(built.GetApduLength(), 12);
 
     BACnetComplexACKPDU inserted;
     ASSERT_TRUE(inserted.InsertEncodedServiceAndCleanUpMemory(new FakeServiceAck(6, FromHex("31 01"))));
-    EXPECT_EQ(ZyrTest::EncodePdu(inserted).hex, "30 00 06 31 01");
+    EXPECT_EQ(ZyrTest::EncodeValue(inserted).hex, "30 00 06 31 01");
 }
 
 TEST(BACnetComplexACKPDU, AckObject) {
@@ -80,16 +84,16 @@ TEST(BACnetComplexACKPDU, AckObject) {
     EXPECT_EQ(pdu.GetServiceChoice(), 12u);
     EXPECT_NE(pdu.GetServiceAckForChoice(12), &body);
     EXPECT_EQ(pdu.GetServiceAckForChoice(14), nullptr);
-    const std::string hex = ZyrTest::EncodePdu(pdu).hex;
+    const std::string hex = ZyrTest::EncodeValue(pdu).hex;
     EXPECT_EQ(hex, "30 07 0C 0C 00 00 00 01 19 55 3E 44 41 20 00 00 3F");
     EXPECT_EQ(pdu.GetApduLength(), 17);
     const std::unique_ptr<BACnetPDU> clone(pdu.Clone());
-    EXPECT_EQ(ZyrTest::EncodePdu(*clone).hex, hex);
+    EXPECT_EQ(ZyrTest::EncodeValue(*clone).hex, hex);
 
     BACnetComplexACKPDU moved(7, &body, false, false, 0, 0);
     ASSERT_TRUE(moved.EncodeServiceAckInMemoryBuffer());
     EXPECT_EQ(moved.GetServiceAckForChoice(12), nullptr);
-    EXPECT_EQ(ZyrTest::EncodePdu(moved).hex, hex);
+    EXPECT_EQ(ZyrTest::EncodeValue(moved).hex, hex);
 
     // No copy for a choice without an ACK class, nor for an ACK that is not valid.
     ZyrTest::StackLogCapture log;
@@ -123,22 +127,24 @@ TEST(BACnetComplexACKPDU, EncodeRefusals) {
     withoutAck.SetValid(true);
     const BACnetComplexACKPDU empty;
 
-    ZyrTest::ExpectPduEncodeRefusals({
-        {"no buffer", &tooLong, false, 64, kAbort, 0, "Invalid parameters"},
-        {"room below the header", &tooLong, true, 2, kReject, 0, "Not enough bytes to encode a complex ack pdu"},
-        {"not valid", &empty, true, 64, kAbort, 0, "Invalid complexAck pdu object"},
-        {"no ACK", &withoutAck, true, 64, kAbort, 0, "ServiceAck does not exist"},
-        {"octets without room", &octets, true, 42, kAbort, 4, "memoryBufferLength=[40], maxBufferLength-bufferOffset=[39]"},
-        {"ACK that fails", &failing, true, 64, kAbort, 0, "Error occurred while encoding the BACnetComplexAPDU"},
+    ZyrTest::ExpectEncodeRefusals({
+        {"no buffer", &tooLong, false, 64, {kAbort, 0, "Invalid parameters"}},
+        {"room below the header", &tooLong, true, 2, {kReject, 0, "Not enough bytes to encode a complex ack pdu"}},
+        {"not valid", &empty, true, 64, {kAbort, 0, "Invalid complexAck pdu object"}},
+        {"no ACK", &withoutAck, true, 64, {kAbort, 0, "ServiceAck does not exist"}},
+        {"octets without room", &octets, true, 42,
+         {kAbort, 4, "memoryBufferLength=[40], maxBufferLength-bufferOffset=[39]"}},
+        {"ACK that fails", &failing, true, 64, {kAbort, 0, "Error occurred while encoding the BACnetComplexAPDU"}},
     });
 
     // An ACK without room leaves abort 4 for the packet to answer with, silently.
-    const ZyrTest::PduEncodeResult result = ZyrTest::EncodePdu(tooLong, 42);
-    EXPECT_EQ(result.written, 0);
+    ZyrTest::CodecResult result;
+    const std::string log = ZyrTest::CaptureStackLog([&] { result = ZyrTest::EncodeValue(tooLong, 42); });
+    EXPECT_EQ(result.octets, 0);
     EXPECT_EQ(result.error.GetKind(), kAbort);
     EXPECT_EQ(result.error.GetCode(), 4);
-    EXPECT_EQ(result.log, "");
-    EXPECT_EQ(ZyrTest::EncodePdu(tooLong, 43).written, 43);
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(ZyrTest::EncodeValue(tooLong, 43).octets, 43);
 }
 
 TEST(BACnetComplexACKPDU, ResetAndRendering) {

@@ -1,8 +1,14 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 
+#include "stack/app/BACnetAbortPDU.h"
+#include "stack/app/BACnetErrorBase.h"
+#include "stack/app/BACnetErrorPDU.h"
+#include "stack/app/BACnetRejectPDU.h"
+#include "stack/datatypes/BACnetPropertyReference.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/stack/app/PduCodecCheck.h"
 #include "tests/stack/services/FakeServiceBodies.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +20,9 @@ namespace {
 using ZyrTest::FakeConfirmedRequest;
 using ZyrTest::FromHex;
 using ZyrTest::Hex;
+using ZyrTest::kAbort;
 using ZyrTest::kNoRecord;
 using ZyrTest::Octets;
-constexpr int kAbort = BACnetStackErrorContainer::kAbort;
 
 // A valid outgoing request of `choice` whose parameters are `octets`.
 std::unique_ptr<BACnetConfirmedRequestPDU> OutgoingRequest(std::uint32_t choice, const Octets& octets,
@@ -29,7 +35,7 @@ std::unique_ptr<BACnetConfirmedRequestPDU> OutgoingRequest(std::uint32_t choice,
 }
 
 TEST(BACnetConfirmedRequestPDU, DecodeHeader) {
-    ZyrTest::ExpectPduDecodes<BACnetConfirmedRequestPDU>({
+    ZyrTest::ExpectDecodes<BACnetConfirmedRequestPDU>({
         {"getAlarmSummary has no parameters", "00 05 01 03", 4, nullptr, kNoRecord},
         {"trailing zeros are consumed", "00 05 01 03 00 00", 6, nullptr, kNoRecord},
         {"a trailing octet that is not zero", "00 05 01 03 09", 0, "Invalid Tag found", 4},
@@ -74,11 +80,35 @@ TEST(BACnetConfirmedRequestPDU, DecodeKeepsTheAnswerOwedToTheRequester) {
     }
 }
 
+TEST(BACnetConfirmedRequestPDU, AnswersBuiltAfterItsParametersCarryItsInvokeId) {
+    // The request's decoder stores the invoke id in the container; its
+    // parameters are decoded with the same container, and each optional
+    // member clears the container before it is read.
+    BACnetStackErrorContainer error;
+    BACnetConfirmedRequestPDU request;
+    ZyrTest::ExpectDecode(request, {"readProperty", "00 05 2A 0C 0C 00 00 00 01 19 55", 11, nullptr, kNoRecord},
+                             &error);
+    BACnetPropertyReference parameters;
+    const Octets octets = FromHex("09 55 1A 01");  // the array index is cut short
+    {
+        ZyrTest::StackLogCapture log;
+        ASSERT_EQ(parameters.Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), 0);
+    }
+    ASSERT_EQ(error.GetKind(), BACnetStackErrorContainer::kReject);
+    ASSERT_EQ(error.GetCode(), BACnetRejectReasonCode::kInvalidTag);
+    const BACnetRejectPDU reject(error.GetCode(), error.GetInvokeId());
+    const BACnetAbortPDU abort(error.GetCode(), true, error.GetInvokeId());
+    const BACnetErrorPDU answer(BACnetErrorBase(12, 2, 32), error.GetInvokeId());
+    EXPECT_EQ(ZyrTest::EncodeValue(reject).hex, "60 2A 04");
+    EXPECT_EQ(ZyrTest::EncodeValue(abort).hex, "71 2A 04");
+    EXPECT_EQ(ZyrTest::EncodeValue(answer).hex, "50 2A 0C 91 02 91 20");
+}
+
 TEST(BACnetConfirmedRequestPDU, DecodeSegment) {
     BACnetStackErrorContainer error;
     BACnetConfirmedRequestPDU pdu;
-    ZyrTest::ExpectPduDecode(pdu, {"segment 0 of a readProperty", "0E 75 07 00 01 0C AA BB 00", 9, nullptr, kNoRecord},
-                             &error);
+    ZyrTest::ExpectDecode(pdu, {"segment 0 of a readProperty", "0E 75 07 00 01 0C AA BB 00", 9, nullptr, kNoRecord},
+                          &error);
     EXPECT_EQ(error.GetInvokeId(), 7);
     EXPECT_TRUE(pdu.IsSegmentedMessage());
     EXPECT_TRUE(pdu.IsMoreFollows());
@@ -93,7 +123,7 @@ TEST(BACnetConfirmedRequestPDU, DecodeSegment) {
     EXPECT_EQ(Hex(pdu.GetApduMemoryBuffer()->GetData(), pdu.GetApduMemoryBuffer()->GetLength()), "AA BB 00");
     EXPECT_EQ(pdu.GetApduLength(), 9);
 
-    ZyrTest::ExpectPduDecodes<BACnetConfirmedRequestPDU>({
+    ZyrTest::ExpectDecodes<BACnetConfirmedRequestPDU>({
         {"a segment with no octets", "08 75 07 00 01 0C", 6, nullptr, kNoRecord},
         {"window size 127", "08 75 07 FF 7F 0C 01", 7, nullptr, kNoRecord},
         {"window size 0", "08 75 07 00 00 0F", 0, "proposedWindowSize=[0], must be between 1 and 127", 6},
@@ -105,7 +135,7 @@ TEST(BACnetConfirmedRequestPDU, DecodeSegment) {
 
 TEST(BACnetConfirmedRequestPDU, EncodeRequestObject) {
     const auto pdu = OutgoingRequest(12, FromHex("0C 00 00 00 01 19 55"), 0x21);
-    const ZyrTest::PduEncodeResult result = ZyrTest::EncodePdu(*pdu);
+    const ZyrTest::CodecResult result = ZyrTest::EncodeValue(*pdu);
     EXPECT_EQ(result.hex, "00 05 21 0C 0C 00 00 00 01 19 55");
     EXPECT_EQ(pdu->GetApduLength(), 11);
     EXPECT_EQ(pdu->GetServiceChoice(), 12);
@@ -117,26 +147,31 @@ TEST(BACnetConfirmedRequestPDU, EncodeRequestObject) {
     ASSERT_TRUE(pdu->EncodeServiceRequestInMemoryBuffer());
     EXPECT_EQ(pdu->GetServiceRequestForChoice(12), nullptr);
     EXPECT_TRUE(pdu->EncodeServiceRequestInMemoryBuffer());
-    EXPECT_EQ(ZyrTest::EncodePdu(*pdu).hex, result.hex);
+    EXPECT_EQ(ZyrTest::EncodeValue(*pdu).hex, result.hex);
     EXPECT_EQ(pdu->GetApduLength(), 11);
 
     // Exactly enough room, and one octet less.
-    EXPECT_EQ(ZyrTest::EncodePdu(*pdu, 11).hex, result.hex);
-    const ZyrTest::PduEncodeResult tight = ZyrTest::EncodePdu(*pdu, 10);
-    EXPECT_EQ(tight.written, 0);
+    EXPECT_EQ(ZyrTest::EncodeValue(*pdu, 11).hex, result.hex);
+    ZyrTest::CodecResult tight;
+    const std::string log = ZyrTest::CaptureStackLog([&] { tight = ZyrTest::EncodeValue(*pdu, 10); });
+    EXPECT_EQ(tight.octets, 0);
     EXPECT_EQ(tight.error.GetCode(), 4);
-    EXPECT_TRUE(ZyrTest::Contains(tight.log, "memoryBufferLength=[7], maxBufferLength-bufferOffset=[6]"));
+    EXPECT_TRUE(ZyrTest::Contains(log, "memoryBufferLength=[7], maxBufferLength-bufferOffset=[6]"));
 }
 
 TEST(BACnetConfirmedRequestPDU, EncodeSegmentRoundTrip) {
     BACnetConfirmedRequestPDU segment;
     const Octets octets = FromHex("AA BB CC");
     ASSERT_TRUE(segment.SetConfirmedRequestAsSegment(9, 3, 4, true, 14, octets.data(), 3, true, 2, 16));
-    ZyrTest::ExpectPduRoundTrip<BACnetConfirmedRequestPDU>(segment, "0E 34 09 02 10 0E AA BB CC");
+    ZyrTest::ExpectRoundTrip<BACnetConfirmedRequestPDU>(segment, "0E 34 09 02 10 0E AA BB CC");
 
     BACnetConfirmedRequestPDU last;
     ASSERT_TRUE(last.SetConfirmedRequestAsSegment(9, 0, 0, false, 14, octets.data(), 1, false, 255, 1));
-    ZyrTest::ExpectPduRoundTrip<BACnetConfirmedRequestPDU>(last, "08 00 09 FF 01 0E AA");
+    ZyrTest::ExpectRoundTrip<BACnetConfirmedRequestPDU>(last, "08 00 09 FF 01 0E AA");
+    // A segment that carries no service octets is written back as its header.
+    BACnetConfirmedRequestPDU empty;
+    ZyrTest::ExpectDecode(empty, {"a segment with no octets", "08 05 01 00 01 0C", 6, nullptr, kNoRecord});
+    ZyrTest::ExpectRoundTrip<BACnetConfirmedRequestPDU>(empty, "08 05 01 00 01 0C");
 
     ZyrTest::StackLogCapture log;
     BACnetConfirmedRequestPDU refused;
@@ -158,15 +193,16 @@ TEST(BACnetConfirmedRequestPDU, EncodeRefusals) {
     const auto failing = OutgoingRequest(12, FromHex("0C"));
     dynamic_cast<FakeConfirmedRequest*>(failing->GetServiceRequestForChoice(12))->FailEncodingWith(0);
 
-    ZyrTest::ExpectPduEncodeRefusals({
-        {"no buffer", pdu.get(), false, 64, kNoRecord, 0, "Invalid parameters"},
-        {"not valid", &empty, true, 64, kNoRecord, 0, "Invalid confirmedRequest pdu object"},
-        {"room below the header", pdu.get(), true, 3, kAbort, 0, "Not enough bytes to encode a confirmed request pdu"},
-        {"no request object", &withoutRequest, true, 64, kAbort, 0, "ServiceRequest does not exist"},
-        {"request without room", tooLong.get(), true, 10, kAbort, 4,
-         "Error occurred while encoding the BACnetConfirmedRequest"},
-        {"request that fails", failing.get(), true, 64, kAbort, 0,
-         "Error occurred while encoding the BACnetConfirmedRequest"},
+    ZyrTest::ExpectEncodeRefusals({
+        {"no buffer", pdu.get(), false, 64, {kNoRecord, 0, "Invalid parameters"}},
+        {"not valid", &empty, true, 64, {kNoRecord, 0, "Invalid confirmedRequest pdu object"}},
+        {"room below the header", pdu.get(), true, 3,
+         {kAbort, 0, "Not enough bytes to encode a confirmed request pdu"}},
+        {"no request object", &withoutRequest, true, 64, {kAbort, 0, "ServiceRequest does not exist"}},
+        {"request without room", tooLong.get(), true, 10,
+         {kAbort, 4, "Error occurred while encoding the BACnetConfirmedRequest"}},
+        {"request that fails", failing.get(), true, 64,
+         {kAbort, 0, "Error occurred while encoding the BACnetConfirmedRequest"}},
     });
 }
 
@@ -221,9 +257,9 @@ TEST(BACnetConfirmedRequestPDU, CodeTables) {
     struct ToCode {
         std::uint32_t value;
         std::uint8_t code;
-    } apduToCode[] = {{0, 255},   {49, 255},  {50, 0},    {51, 1},    {128, 1},   {129, 2},   {206, 2},
-                      {207, 3},   {480, 3},   {481, 4},   {1024, 4},  {1025, 5},  {1476, 5},  {1477, 255},
-                      {65535, 255}},
+    } apduToCode[] = {{0, 255},  {49, 255},  {50, 0},    {51, 0},    {127, 0},   {128, 1},  {205, 1},
+                      {206, 2},  {479, 2},   {480, 3},   {1023, 3},  {1024, 4},  {1475, 4}, {1476, 5},
+                      {1477, 5}, {1500, 5},  {65535, 5}},
       segmentsToCode[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {7, 2}, {8, 3}, {15, 3}, {16, 4},
                           {31, 4}, {32, 5}, {63, 5}, {64, 6}, {65, 7}, {0xFFFFFFFF, 7}};
     for (const ToCode& c : apduToCode) {
@@ -267,16 +303,16 @@ TEST(BACnetConfirmedRequestPDU, CopiesKeepRequestOctetsAndPendingAnswer) {
     const auto withRequest = OutgoingRequest(15, FromHex("0C 02 00 00 01"), 3, 2);
     withRequest->SetSegmentedResponseAccepted(true);
     withRequest->SetMaxSegmentsAccepted(4);
-    const std::string hex = ZyrTest::EncodePdu(*withRequest).hex;
+    const std::string hex = ZyrTest::EncodeValue(*withRequest).hex;
 
     const BACnetConfirmedRequestPDU copy(*withRequest);
-    EXPECT_EQ(ZyrTest::EncodePdu(copy).hex, hex);
+    EXPECT_EQ(ZyrTest::EncodeValue(copy).hex, hex);
     EXPECT_NE(copy.GetServiceRequestForChoice(15), withRequest->GetServiceRequestForChoice(15));
     BACnetConfirmedRequestPDU assigned;
     assigned = *withRequest;
-    EXPECT_EQ(ZyrTest::EncodePdu(assigned).hex, hex);
+    EXPECT_EQ(ZyrTest::EncodeValue(assigned).hex, hex);
     const std::unique_ptr<BACnetPDU> clone(withRequest->Clone());
-    EXPECT_EQ(ZyrTest::EncodePdu(*clone).hex, hex);
+    EXPECT_EQ(ZyrTest::EncodeValue(*clone).hex, hex);
 
     BACnetConfirmedRequestPDU rejected;
     const Octets octets = FromHex("00 05 01 23");
@@ -289,7 +325,7 @@ TEST(BACnetConfirmedRequestPDU, CopiesKeepRequestOctetsAndPendingAnswer) {
     ASSERT_NE(typed, nullptr);
     EXPECT_FALSE(typed->IsValid());
     EXPECT_TRUE(typed->IsRejectPending());
-    EXPECT_EQ(typed->GetPendingRejectReason(), 9);
+    EXPECT_EQ(typed->GetPendingRejectReason(), BACnetRejectReasonCode::kUnrecognizedService);
 
     // A request that cannot be copied makes the clone fail.
     const auto uncopyable = std::make_unique<BACnetConfirmedRequestPDU>();

@@ -4,7 +4,8 @@
 #include "stack/app/BACnetErrorBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/stack/app/PduCodecCheck.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,11 @@
 namespace ZyrBACnetStack {
 namespace {
 
+using ZyrTest::kAbort;
 using ZyrTest::kNoRecord;
-constexpr int kAbort = BACnetStackErrorContainer::kAbort;
 
 TEST(BACnetErrorPDU, Decode) {
-    ZyrTest::ExpectPduDecodes<BACnetErrorPDU>({
+    ZyrTest::ExpectDecodes<BACnetErrorPDU>({
         {"readProperty: property, unknown-property", "50 03 0C 91 02 91 20", 7, nullptr, kNoRecord},
         {"a trailing zero is consumed", "50 03 0C 91 02 91 20 00", 8, nullptr, kNoRecord},
         {"no service (127)", "50 03 7F 91 05 91 1D", 7, nullptr, kNoRecord},
@@ -40,40 +41,40 @@ TEST(BACnetErrorPDU, Decode) {
     });
 
     BACnetErrorPDU pdu;
-    ZyrTest::ExpectPduDecode(pdu, {"fields", "50 03 0C 91 02 91 20", 7, nullptr, kNoRecord});
+    ZyrTest::ExpectDecode(pdu, {"fields", "50 03 0C 91 02 91 20", 7, nullptr, kNoRecord});
     EXPECT_EQ(pdu.GetInvokeId(), 3);
     EXPECT_EQ(pdu.GetErrorChoice(), 12u);
     ASSERT_NE(pdu.GetError(), nullptr);
     EXPECT_EQ(pdu.GetError()->GetErrorChoice(), 12u);
-    EXPECT_EQ(pdu.GetError()->GetError().GetErrorClass(), 2u);
-    EXPECT_EQ(pdu.GetError()->GetError().GetErrorCode(), 32u);
+    EXPECT_EQ(pdu.GetError()->GetError().GetErrorClass(), BACnetErrorClass::kProperty);
+    EXPECT_EQ(pdu.GetError()->GetError().GetErrorCode(), BACnetErrorCode::kUnknownProperty);
 }
 
 TEST(BACnetErrorPDU, ServiceErrorWithParameters) {
     BACnetErrorPDU pdu;
-    ZyrTest::ExpectPduDecode(pdu, {"createObject", "50 07 0A 0E 91 05 91 1F 0F 19 02", 11, nullptr, kNoRecord});
+    ZyrTest::ExpectDecode(pdu, {"createObject", "50 07 0A 0E 91 05 91 1F 0F 19 02", 11, nullptr, kNoRecord});
     ASSERT_NE(pdu.GetError(), nullptr);
     EXPECT_EQ(pdu.GetError()->GetDatatype(), BACnetStackDatatype::kCreateObjectError);
     EXPECT_EQ(pdu.GetError()->GetErrorChoice(), 10u);
-    EXPECT_EQ(pdu.GetError()->GetError().GetErrorClass(), 5u);
-    EXPECT_EQ(pdu.GetError()->GetError().GetErrorCode(), 31u);
-    ZyrTest::ExpectPduRoundTrip<BACnetErrorPDU>(pdu, "50 07 0A 0E 91 05 91 1F 0F 19 02");
+    EXPECT_EQ(pdu.GetError()->GetError().GetErrorClass(), BACnetErrorClass::kServices);
+    EXPECT_EQ(pdu.GetError()->GetError().GetErrorCode(), BACnetErrorCode::kUnknownObject);
+    ZyrTest::ExpectRoundTrip<BACnetErrorPDU>(pdu, "50 07 0A 0E 91 05 91 1F 0F 19 02");
 }
 
 TEST(BACnetErrorPDU, EncodeAndRefusals) {
     const BACnetErrorBase error(15, 2, 40);
     const BACnetErrorPDU pdu(error, 0x21);
-    ZyrTest::ExpectPduRoundTrip<BACnetErrorPDU>(pdu, "50 21 0F 91 02 91 28");
+    ZyrTest::ExpectRoundTrip<BACnetErrorPDU>(pdu, "50 21 0F 91 02 91 28");
 
     const BACnetErrorPDU empty;
     BACnetErrorPDU withoutError;
     withoutError.SetValid(true);
-    ZyrTest::ExpectPduEncodeRefusals({
-        {"no buffer", &pdu, false, 7, kAbort, 0, "Invalid parameters"},
-        {"not valid", &empty, true, 7, kAbort, 0, "Invalid error pdu object"},
-        {"five octets of room", &pdu, true, 5, kAbort, 4, "Not enough space to encode this object"},
-        {"no error", &withoutError, true, 7, kAbort, 0, "m_error does not exist"},
-        {"six octets of room", &pdu, true, 6, kAbort, 0, "Error occurred while encoding the BACnetError"},
+    ZyrTest::ExpectEncodeRefusals({
+        {"no buffer", &pdu, false, 7, {kAbort, 0, "Invalid parameters"}},
+        {"not valid", &empty, true, 7, {kAbort, 0, "Invalid error pdu object"}},
+        {"five octets of room", &pdu, true, 5, {kAbort, 4, "Not enough space to encode this object"}},
+        {"no error", &withoutError, true, 7, {kAbort, 0, "m_error does not exist"}},
+        {"six octets of room", &pdu, true, 6, {kAbort, 0, "Error occurred while encoding the BACnetError"}},
     });
 }
 

@@ -1,7 +1,11 @@
 #include "stack/app/BACnetInterface.h"
 
-#include "stack/app/BACnetStackAPI.h"
+#include "stack/api/BACnetStackAPI.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/enums/BACnetFaultFileProgramEnumerations.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -18,9 +22,17 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace ZyrBACnetStack {
 namespace {
+
+using ObjectType = BACnetObjectType;
+using Property = BACnetPropertyIdentifier;
+constexpr std::uint8_t kSc = BACnetNetworkType::kSecureConnect;
+constexpr std::uint8_t kIp = BACnetNetworkType::kIpv4;
+constexpr std::uint8_t kApplication = BACnetProtocolLevel::kBacnetApplication;
+constexpr std::uint8_t kPhysical = BACnetProtocolLevel::kPhysical;
 
 // What the fake receive callback hands the stack on its next call.
 struct Incoming {
@@ -120,6 +132,19 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
         c.registerMarker(nullptr);
         EXPECT_EQ(Slots(table)[c.slot], nullptr);
     }
+    // The slot table registers exactly these slots.
+    std::vector<std::size_t> listed;
+    for (const Case& c : cases) {
+        listed.push_back(c.slot);
+    }
+    const std::vector<std::size_t> registered = {
+#define BACNET_CALLBACK_SLOT(slot, member, type)
+#define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) slot,
+#include "stack/api/BACnetStackCallbackSlots.def"
+#undef BACNET_CALLBACK_SLOT
+#undef BACNET_REGISTERED_CALLBACK_SLOT
+    };
+    EXPECT_EQ(registered, listed);
 }
 
 TEST(BACnetStackAPI, VersionAndRegistration) {
@@ -154,8 +179,9 @@ TEST(BACnetInterface, AddDeviceTakesTheBACnetSCUuid) {
     ASSERT_TRUE(stack.AddDevice(77));
     const BACnetDBDevice* device = stack.GetDatabase()->GetMainDevice();
     EXPECT_EQ(device->GetStackInterface(), &stack);
-    EXPECT_TRUE(device->IsPropertyEnabled(device->GetDeviceObjectIdentifier(), 507));
-    const BACnetAbstractSyntaxType* uuid = device->GetStoredDBValue(device->GetDeviceObjectIdentifier(), 507);
+    EXPECT_TRUE(device->IsPropertyEnabled(device->GetDeviceObjectIdentifier(), Property::kDeviceUuid));
+    const BACnetAbstractSyntaxType* uuid =
+        device->GetStoredDBValue(device->GetDeviceObjectIdentifier(), Property::kDeviceUuid);
     ASSERT_NE(uuid, nullptr);
     const auto* octets =
         dynamic_cast<const BACnetPrimitiveOctSTRING*>(uuid->GetObjectByDatatype(BACnetStackDatatype::kOctetString, 0));
@@ -183,7 +209,7 @@ TEST(BACnetStackAPI, ObjectPackingAndInstanceRefusals) {
         SCOPED_TRACE(c.what);
         ZyrTest::StackLogCapture log;
         EXPECT_FALSE(BACnetStack_AddObject(1, c.objectType, c.instance));
-        EXPECT_FALSE(BACnetStack_SetPropertyEnabled(1, c.objectType, c.instance, 85, true));
+        EXPECT_FALSE(BACnetStack_SetPropertyEnabled(1, c.objectType, c.instance, Property::kPresentValue, true));
         if (c.log == nullptr) {
             EXPECT_EQ(log.Text(), "");
         } else {
@@ -191,20 +217,20 @@ TEST(BACnetStackAPI, ObjectPackingAndInstanceRefusals) {
         }
     }
     ZyrTest::StackLogCapture log;
-    EXPECT_FALSE(BACnetStack_AddNetworkPortObject(1, 2, 11, 4, 0, 0, 4194303));
+    EXPECT_FALSE(BACnetStack_AddNetworkPortObject(1, 2, kSc, 4, 0, 0, 4194303));
     EXPECT_TRUE(log.Contains("invalid enum value for protocol level =[4]"));
 }
 
 TEST(BACnetInterface, ObjectsFilesServicesAndProperties) {
     BACnetInterface stack;
     ASSERT_TRUE(stack.AddDevice(5));
-    const std::uint32_t analogInput = BACnetDBDevice::MakeObjectIdentifier(0, 1);
+    const std::uint32_t analogInput = BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAnalogInput, 1);
     EXPECT_TRUE(stack.AddObject(5, analogInput));
     EXPECT_TRUE(stack.GetDatabase()->ObjectExists(5, analogInput));
     EXPECT_FALSE(stack.AddObject(6, analogInput));
 
-    EXPECT_TRUE(stack.AddFileObject(5, 1, true, true, 1));
-    EXPECT_TRUE(stack.AddFileObject(5, 2, true, false, 0));
+    EXPECT_TRUE(stack.AddFileObject(5, 1, true, true, BACnetFileAccessMethod::kStreamAccess));
+    EXPECT_TRUE(stack.AddFileObject(5, 2, true, false, BACnetFileAccessMethod::kRecordAccess));
     const BACnetDBDevice* device = stack.GetDatabase()->GetMainDevice();
     const auto* stream = device->GetFileSettings(1);
     ASSERT_NE(stream, nullptr);
@@ -231,36 +257,38 @@ TEST(BACnetInterface, ObjectsFilesServicesAndProperties) {
     EXPECT_TRUE(device->IsServiceEnabled(48));
     const std::uint32_t deviceObject = device->GetDeviceObjectIdentifier();
     EXPECT_TRUE(stack.SetServiceEnabled(5, 36, true));
-    for (const std::uint32_t property : {56u, 57u, 119u, 24u}) {
+    for (const std::uint32_t property :
+         {Property::kLocalDate, Property::kLocalTime, Property::kUtcOffset, Property::kDaylightSavingsStatus}) {
         EXPECT_TRUE(device->IsPropertyEnabled(deviceObject, property)) << property;
     }
     EXPECT_TRUE(stack.SetServiceEnabled(5, 36, false));
-    EXPECT_FALSE(device->IsPropertyEnabled(deviceObject, 119));
+    EXPECT_FALSE(device->IsPropertyEnabled(deviceObject, Property::kUtcOffset));
 
-    EXPECT_TRUE(stack.SetPropertyEnabled(5, analogInput, 103, true));
-    EXPECT_TRUE(device->IsPropertyEnabled(analogInput, 103));
-    EXPECT_FALSE(stack.SetPropertyEnabled(5, BACnetDBDevice::MakeObjectIdentifier(0, 9), 103, true));
+    EXPECT_TRUE(stack.SetPropertyEnabled(5, analogInput, Property::kReliability, true));
+    EXPECT_TRUE(device->IsPropertyEnabled(analogInput, Property::kReliability));
+    EXPECT_FALSE(stack.SetPropertyEnabled(5, BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAnalogInput, 9),
+                                          Property::kReliability, true));
 }
 
 TEST(BACnetInterface, UpdateValueAndDeviceInstance) {
     BACnetInterface stack;
     ASSERT_TRUE(stack.AddDevice(5));
-    const std::uint32_t analogInput = BACnetDBDevice::MakeObjectIdentifier(0, 1);
+    const std::uint32_t analogInput = BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(stack.AddObject(5, analogInput));
     ZyrTest::StackLogCapture log;
-    EXPECT_FALSE(stack.UpdateValue(6, analogInput, 85));
+    EXPECT_FALSE(stack.UpdateValue(6, analogInput, Property::kPresentValue));
     // The name changes the revision even where the property is not kept.
-    EXPECT_FALSE(stack.UpdateValue(5, analogInput, 77));
+    EXPECT_FALSE(stack.UpdateValue(5, analogInput, Property::kObjectName));
     EXPECT_TRUE(log.Contains("Device [6] does not exist"));
     EXPECT_TRUE(log.Contains("Property=[77] for Object with type=[0] and instance=[1] is not enabled on Device [5]"));
     EXPECT_EQ(stack.GetDatabase()->GetMainDevice()->GetDatabaseRevision(), 2u);
-    ASSERT_TRUE(stack.SetPropertyEnabled(5, analogInput, 85, true));
-    EXPECT_TRUE(stack.UpdateValue(5, analogInput, 85));
+    ASSERT_TRUE(stack.SetPropertyEnabled(5, analogInput, Property::kPresentValue, true));
+    EXPECT_TRUE(stack.UpdateValue(5, analogInput, Property::kPresentValue));
 
     EXPECT_TRUE(stack.UpdateDeviceInstance(5, 9));
     EXPECT_EQ(stack.GetDatabase()->GetDevice(5), nullptr);
     ASSERT_NE(stack.GetDatabase()->GetDevice(9), nullptr);
-    EXPECT_TRUE(stack.GetDatabase()->ObjectExists(9, BACnetDBDevice::MakeObjectIdentifier(8, 9)));
+    EXPECT_TRUE(stack.GetDatabase()->ObjectExists(9, BACnetDBDevice::MakeObjectIdentifier(ObjectType::kDevice, 9)));
     EXPECT_FALSE(stack.UpdateDeviceInstance(5, 10));
 }
 
@@ -269,26 +297,26 @@ TEST(BACnetInterface, NetworkPortObjectsClaimTheirDataLinks) {
     ASSERT_TRUE(stack.AddDevice(1));
     BACnetDataLinkLayer* links = stack.GetDataLinkLayer();
     // Physical protocol level: the port has no data link.
-    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 9, 11, 0, 0, 0, 4194303));
+    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 9, kSc, kPhysical, 0, 0, 4194303));
     EXPECT_FALSE(links->GetSCDataLink(0)->IsBoundToNetworkPort());
-    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 2, 11, 2, 0, 0, 4194303));
+    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 2, kSc, kApplication, 0, 0, 4194303));
     EXPECT_TRUE(links->GetSCDataLink(0)->IsBoundTo(1, 2));
-    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 3, 11, 2, 0, 0, 4194303));
+    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 3, kSc, kApplication, 0, 0, 4194303));
     EXPECT_EQ(links->GetSCDataLinkCount(), 2);
     // Re-adding a port keeps its data link.
-    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 3, 11, 2, 0, 0, 4194303));
+    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 3, kSc, kApplication, 0, 0, 4194303));
 
     ZyrTest::StackLogCapture log;
-    EXPECT_FALSE(stack.AddNetworkPortObjectWithNetworkNumber(1, 4, 11, 2, 0, 0, 4194303));
+    EXPECT_FALSE(stack.AddNetworkPortObjectWithNetworkNumber(1, 4, kSc, kApplication, 0, 0, 4194303));
     EXPECT_TRUE(
         log.Contains("Cannot add BACnet/SC Network Port object=[4]: no BACnet/SC data link instance is "
                      "available for it."));
     const BACnetDBDevice* device = stack.GetDatabase()->GetMainDevice();
     EXPECT_EQ(device->GetNetworkPort(4), nullptr);
-    EXPECT_FALSE(device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(56, 4)));
+    EXPECT_FALSE(device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kNetworkPort, 4)));
     // A port that was there before the failed claim stays.
-    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 5, 11, 0, 0, 0, 4194303));
-    EXPECT_FALSE(stack.AddNetworkPortObjectWithNetworkNumber(1, 5, 11, 2, 0, 0, 4194303));
+    EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 5, kSc, kPhysical, 0, 0, 4194303));
+    EXPECT_FALSE(stack.AddNetworkPortObjectWithNetworkNumber(1, 5, kSc, kApplication, 0, 0, 4194303));
     EXPECT_NE(device->GetNetworkPort(5), nullptr);
 }
 
@@ -297,10 +325,10 @@ struct ScStack {
     BACnetInterface stack;
     ScStack() {
         EXPECT_TRUE(stack.AddDevice(1));
-        EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 2, 11, 2, 0, 0, 4194303));
-        EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 7, 5, 2, 0, 0, 4194303));
+        EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 2, kSc, kApplication, 0, 0, 4194303));
+        EXPECT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, 7, kIp, kApplication, 0, 0, 4194303));
         for (std::uint32_t file = 1; file <= 4; ++file) {
-            EXPECT_TRUE(stack.AddFileObject(1, file, true, false, 1));
+            EXPECT_TRUE(stack.AddFileObject(1, file, true, false, BACnetFileAccessMethod::kStreamAccess));
         }
     }
     BACnetDataLinkSC& Link() { return *stack.GetDataLinkLayer()->GetSCDataLink(0); }
@@ -491,7 +519,7 @@ TEST(BACnetInterface, TickTakesOneMessage) {
         const auto stack = std::make_unique<BACnetInterface>();
         if (c.device) {
             ASSERT_TRUE(stack->AddDevice(1));
-            ASSERT_TRUE(stack->AddNetworkPortObjectWithNetworkNumber(1, 2, 11, 2, 0, 0, 4194303));
+            ASSERT_TRUE(stack->AddNetworkPortObjectWithNetworkNumber(1, 2, kSc, kApplication, 0, 0, 4194303));
         }
         stack->GetCallbacks()->CallbackReceiveMessageForPort = &Receive;
         incoming = Incoming{c.length, c.connectionStringLength, c.port, 0, 0};

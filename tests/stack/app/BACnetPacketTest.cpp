@@ -6,7 +6,7 @@
 #include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "tests/stack/services/FakeServiceBodies.h"
-#include "tests/support/PrimitiveCodecCheck.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -147,38 +147,15 @@ TEST(BACnetPacket, AnAnswerTooLongGoesOutAsAnAbort) {
 }
 
 TEST(BACnetPacket, DecodeRefusals) {
-    struct Case {
-        const char* what;
-        const char* hex;
-        int reject;  // -1: nothing recorded
-        const char* log;
-    } cases[] = {
-        {"no octets", "", 0, "Invalid parameters "},
-        {"no APDU behind the NPDU", "01 00", 0, "Truncated PDU - no APDU bytes after the NPDU"},
-        {"PDU type 8", "01 00 80 00", -1, "Invalid PDU Type"},
-        {"PDU type 15", "01 00 F0 00", -1, "Invalid PDU Type"},
-        {"an APDU refused with a record", "01 00 00 05 01 23", 9, "Unrecognized service=[35]"},
-        {"an APDU refused without one", "01 00 20 01", -1, "Unable to decode the APDU"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Octets octets = FromHex(c.hex);
-        const auto input = std::make_unique<std::uint8_t[]>(octets.size() + 1);
-        std::copy(octets.begin(), octets.end(), input.get());
-        BACnetPacket packet;
-        BACnetStackErrorContainer error;
-        ZyrTest::StackLogCapture log;
-        EXPECT_EQ(packet.Decode(octets.empty() ? nullptr : input.get(), static_cast<std::uint16_t>(octets.size()),
-                                &error),
-                  0);
-        EXPECT_FALSE(packet.IsValid());
-        EXPECT_EQ(error.IsSet(), c.reject >= 0);
-        if (c.reject >= 0) {
-            EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kReject);
-            EXPECT_EQ(error.GetCode(), c.reject);
-        }
-        EXPECT_TRUE(log.Contains(c.log)) << log.Text();
-    }
+    using ZyrTest::kNoRecord;
+    ZyrTest::ExpectDecodes<BACnetPacket>({
+        {"no octets", "", 0, "Invalid parameters ", 0},
+        {"no APDU behind the NPDU", "01 00", 0, "Truncated PDU - no APDU bytes after the NPDU", 0},
+        {"PDU type 8", "01 00 80 00", 0, "Invalid PDU Type", kNoRecord},
+        {"PDU type 15", "01 00 F0 00", 0, "Invalid PDU Type", kNoRecord},
+        {"an APDU refused with a record", "01 00 00 05 01 23", 0, "Unrecognized service=[35]", 9},
+        {"an APDU refused without one", "01 00 20 01", 0, "Unable to decode the APDU", kNoRecord},
+    });
 
     // A network-layer message with nothing behind it is a whole packet.
     BACnetPacket packet;

@@ -1,18 +1,19 @@
 #include "stack/app/BACnetAbortPDU.h"
 #include "stack/app/BACnetRejectPDU.h"
 
-#include "tests/stack/app/PduCodecCheck.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
 namespace ZyrBACnetStack {
 namespace {
 
+using ZyrTest::kAbort;
 using ZyrTest::kNoRecord;
-constexpr int kAbort = BACnetStackErrorContainer::kAbort;
 
 TEST(BACnetRejectPDU, Decode) {
-    ZyrTest::ExpectPduDecodes<BACnetRejectPDU>({
+    ZyrTest::ExpectDecodes<BACnetRejectPDU>({
         {"unrecognized service", "60 05 09", 3, nullptr, kNoRecord},
         {"a trailing zero is consumed", "60 05 09 00", 4, nullptr, kNoRecord},
         {"two trailing zeros", "60 05 09 00 00", 5, nullptr, kNoRecord},
@@ -23,13 +24,13 @@ TEST(BACnetRejectPDU, Decode) {
         {"no octets", "", 0, "Invalid parameters ", kNoRecord},
     });
     BACnetRejectPDU pdu;
-    ZyrTest::ExpectPduDecode(pdu, {"fields", "60 05 09", 3, nullptr, kNoRecord});
+    ZyrTest::ExpectDecode(pdu, {"fields", "60 05 09", 3, nullptr, kNoRecord});
     EXPECT_EQ(pdu.GetInvokeId(), 5);
-    EXPECT_EQ(pdu.GetRejectReason(), 9u);
+    EXPECT_EQ(pdu.GetRejectReason(), BACnetRejectReasonCode::kUnrecognizedService);
 }
 
 TEST(BACnetAbortPDU, Decode) {
-    ZyrTest::ExpectPduDecodes<BACnetAbortPDU>({
+    ZyrTest::ExpectDecodes<BACnetAbortPDU>({
         {"server, segmentation not supported", "71 05 04", 3, nullptr, kNoRecord},
         {"client", "70 05 04 00", 4, nullptr, kNoRecord},
         {"a trailing octet that is not zero", "71 05 04 01", 0, "Invalid Tag found", 4},
@@ -40,28 +41,28 @@ TEST(BACnetAbortPDU, Decode) {
         {"no octets", "", 0, "Invalid parameters ", kNoRecord},
     });
     BACnetAbortPDU pdu;
-    ZyrTest::ExpectPduDecode(pdu, {"fields", "71 05 04", 3, nullptr, kNoRecord});
+    ZyrTest::ExpectDecode(pdu, {"fields", "71 05 04", 3, nullptr, kNoRecord});
     EXPECT_TRUE(pdu.IsServer());
     EXPECT_EQ(pdu.GetInvokeId(), 5);
-    EXPECT_EQ(pdu.GetAbortReason(), 4u);
+    EXPECT_EQ(pdu.GetAbortReason(), BACnetAbortReasonCode::kSegmentationNotSupported);
 }
 
 TEST(BACnetRejectAbortPDU, EncodeAndRefusals) {
     const BACnetRejectPDU reject(6, 0x42);
     const BACnetAbortPDU abort(11, true, 0x42);
-    ZyrTest::ExpectPduRoundTrip<BACnetRejectPDU>(reject, "60 42 06");
-    ZyrTest::ExpectPduRoundTrip<BACnetAbortPDU>(abort, "71 42 0B");
-    ZyrTest::ExpectPduRoundTrip<BACnetAbortPDU>(BACnetAbortPDU(0, false, 1), "70 01 00");
+    ZyrTest::ExpectRoundTrip<BACnetRejectPDU>(reject, "60 42 06");
+    ZyrTest::ExpectRoundTrip<BACnetAbortPDU>(abort, "71 42 0B");
+    ZyrTest::ExpectRoundTrip<BACnetAbortPDU>(BACnetAbortPDU(0, false, 1), "70 01 00");
 
     const BACnetRejectPDU emptyReject;
     const BACnetAbortPDU emptyAbort;
-    ZyrTest::ExpectPduEncodeRefusals({
-        {"reject, no buffer", &reject, false, 3, kAbort, 0, "Invalid parameters"},
-        {"reject, not valid", &emptyReject, true, 3, kAbort, 0, "Invalid reject pdu object"},
-        {"reject, two octets of room", &reject, true, 2, kAbort, 4, "Not enough space to encode this object"},
-        {"abort, capacity 0", &abort, true, 0, kAbort, 0, "Invalid parameters"},
-        {"abort, not valid", &emptyAbort, true, 3, kAbort, 0, "Invalid abort pdu object"},
-        {"abort, two octets of room", &abort, true, 2, kAbort, 4, "Not enough space to encode this object"},
+    ZyrTest::ExpectEncodeRefusals({
+        {"reject, no buffer", &reject, false, 3, {kAbort, 0, "Invalid parameters"}},
+        {"reject, not valid", &emptyReject, true, 3, {kAbort, 0, "Invalid reject pdu object"}},
+        {"reject, two octets of room", &reject, true, 2, {kAbort, 4, "Not enough space to encode this object"}},
+        {"abort, capacity 0", &abort, true, 0, {kAbort, 0, "Invalid parameters"}},
+        {"abort, not valid", &emptyAbort, true, 3, {kAbort, 0, "Invalid abort pdu object"}},
+        {"abort, two octets of room", &abort, true, 2, {kAbort, 4, "Not enough space to encode this object"}},
     });
 }
 

@@ -1,17 +1,17 @@
 #include "stack/app/BACnetSegmentACKPDU.h"
 
-#include "tests/stack/app/PduCodecCheck.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
 namespace ZyrBACnetStack {
 namespace {
 
+using ZyrTest::kAbort;
 using ZyrTest::kNoRecord;
-constexpr int kAbort = BACnetStackErrorContainer::kAbort;
 
 TEST(BACnetSegmentACKPDU, Decode) {
-    ZyrTest::ExpectPduDecodes<BACnetSegmentACKPDU>({
+    ZyrTest::ExpectDecodes<BACnetSegmentACKPDU>({
         {"a negative ACK of the client", "42 05 03 04", 4, nullptr, kNoRecord},
         {"a trailing zero is consumed", "41 05 03 7F 00", 5, nullptr, kNoRecord},
         {"a trailing octet that is not zero", "40 05 03 04 02", 0, "Invalid Tag found", 4},
@@ -26,7 +26,7 @@ TEST(BACnetSegmentACKPDU, Decode) {
     });
 
     BACnetSegmentACKPDU pdu;
-    ZyrTest::ExpectPduDecode(pdu, {"fields", "42 05 03 04", 4, nullptr, kNoRecord});
+    ZyrTest::ExpectDecode(pdu, {"fields", "42 05 03 04", 4, nullptr, kNoRecord});
     EXPECT_TRUE(pdu.IsNegativeAck());
     EXPECT_FALSE(pdu.IsServer());
     EXPECT_EQ(pdu.GetInvokeId(), 5);
@@ -35,8 +35,8 @@ TEST(BACnetSegmentACKPDU, Decode) {
 }
 
 TEST(BACnetSegmentACKPDU, EncodeAndRefusals) {
-    ZyrTest::ExpectPduRoundTrip<BACnetSegmentACKPDU>(BACnetSegmentACKPDU(false, true, 9, 200, 16), "41 09 C8 10");
-    ZyrTest::ExpectPduRoundTrip<BACnetSegmentACKPDU>(BACnetSegmentACKPDU(true, true, 0, 0, 1), "43 00 00 01");
+    ZyrTest::ExpectRoundTrip<BACnetSegmentACKPDU>(BACnetSegmentACKPDU(false, true, 9, 200, 16), "41 09 C8 10");
+    ZyrTest::ExpectRoundTrip<BACnetSegmentACKPDU>(BACnetSegmentACKPDU(true, true, 0, 0, 1), "43 00 00 01");
 
     const BACnetSegmentACKPDU ack(false, false, 1, 2, 3);
     std::unique_ptr<BACnetSegmentACKPDU> refused;
@@ -45,10 +45,10 @@ TEST(BACnetSegmentACKPDU, EncodeAndRefusals) {
     EXPECT_TRUE(ZyrTest::Contains(log, "Failed to set the segment ack")) << log;
     EXPECT_FALSE(refused->IsValid());
 
-    ZyrTest::ExpectPduEncodeRefusals({
-        {"no buffer", &ack, false, 4, kAbort, 0, "Invalid parameters"},
-        {"refused window size", refused.get(), true, 4, kAbort, 0, "Invalid segmentAck pdu object"},
-        {"three octets of room", &ack, true, 3, kAbort, 4, "Not enough bytes to encode a segment ack pdu"},
+    ZyrTest::ExpectEncodeRefusals({
+        {"no buffer", &ack, false, 4, {kAbort, 0, "Invalid parameters"}},
+        {"refused window size", refused.get(), true, 4, {kAbort, 0, "Invalid segmentAck pdu object"}},
+        {"three octets of room", &ack, true, 3, {kAbort, 4, "Not enough bytes to encode a segment ack pdu"}},
     });
 }
 

@@ -1,17 +1,17 @@
 #include "stack/app/BACnetSimpleACKPDU.h"
 
-#include "tests/stack/app/PduCodecCheck.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
 namespace ZyrBACnetStack {
 namespace {
 
+using ZyrTest::kAbort;
 using ZyrTest::kNoRecord;
-constexpr int kAbort = BACnetStackErrorContainer::kAbort;
 
 TEST(BACnetSimpleACKPDU, Decode) {
-    ZyrTest::ExpectPduDecodes<BACnetSimpleACKPDU>({
+    ZyrTest::ExpectDecodes<BACnetSimpleACKPDU>({
         {"writeProperty, invoke id 7", "20 07 0F", 3, nullptr, kNoRecord},
         {"a trailing zero is consumed", "20 07 0F 00", 4, nullptr, kNoRecord},
         {"choice 34 is the last", "20 07 22", 3, nullptr, kNoRecord},
@@ -25,20 +25,20 @@ TEST(BACnetSimpleACKPDU, Decode) {
     });
 
     BACnetSimpleACKPDU pdu;
-    ZyrTest::ExpectPduDecode(pdu, {"fields", "20 07 0F", 3, nullptr, kNoRecord});
+    ZyrTest::ExpectDecode(pdu, {"fields", "20 07 0F", 3, nullptr, kNoRecord});
     EXPECT_EQ(pdu.GetInvokeId(), 7);
     EXPECT_EQ(pdu.GetServiceChoice(), 15u);
 }
 
 TEST(BACnetSimpleACKPDU, EncodeAndRefusals) {
     const BACnetSimpleACKPDU ack(15, 7);
-    ZyrTest::ExpectPduRoundTrip<BACnetSimpleACKPDU>(ack, "20 07 0F");
+    ZyrTest::ExpectRoundTrip<BACnetSimpleACKPDU>(ack, "20 07 0F");
 
     const BACnetSimpleACKPDU empty;
-    ZyrTest::ExpectPduEncodeRefusals({
-        {"no buffer", &ack, false, 3, kAbort, 0, "Invalid parameters"},
-        {"not valid", &empty, true, 3, kAbort, 0, "Invalid simpleAck pdu object"},
-        {"two octets of room", &ack, true, 2, kAbort, 4, "Not enough space to encode this object"},
+    ZyrTest::ExpectEncodeRefusals({
+        {"no buffer", &ack, false, 3, {kAbort, 0, "Invalid parameters"}},
+        {"not valid", &empty, true, 3, {kAbort, 0, "Invalid simpleAck pdu object"}},
+        {"two octets of room", &ack, true, 2, {kAbort, 4, "Not enough space to encode this object"}},
     });
 }
 

@@ -1,8 +1,7 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDateTimePattern.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -176,12 +175,12 @@ TEST(BACnetDateTime, Codec) {
     ExpectEveryCutRefused<BACnetDateTime>(FromHex(kLateEvening), BACnetObjectBase::kNoContextTag);
 
     ExpectDecodeRefusals<BACnetDateTime>({
-        {"", 0, "Invalid parameters"},
-        {"A4 7B 0B 0E 02", 0, "Failed to decode time"},
-        {"B4 17 3B 3B 63 A4 7B 0B 0E 02", 4, "Failed to decode date"},
-        {"0C 7B 0B 0E 02 B4 17 3B 3B 63", 4, "Failed to decode date"},  // a context tag is no Date
-        {"A4 7B 0B 0E 02 1C 17 3B 3B 63", 4, "Failed to decode time"},
-        {"A4 7B 0F 0E 02 B4 17 3B 3B 63", 0, "Failed to decode date"},  // month 15
+        {"", 0, "Error: Invalid parameters"},
+        {"A4 7B 0B 0E 02", 0, "Error: Failed to decode time"},
+        {"B4 17 3B 3B 63 A4 7B 0B 0E 02", 4, "Error: Failed to decode date"},
+        {"0C 7B 0B 0E 02 B4 17 3B 3B 63", 4, "Error: Failed to decode date"},  // a context tag is no Date
+        {"A4 7B 0B 0E 02 1C 17 3B 3B 63", 4, "Error: Failed to decode time"},
+        {"A4 7B 0F 0E 02 B4 17 3B 3B 63", 0, "Error: Failed to decode date"},  // month 15
     });
 
     // Inside a constructed value.
@@ -258,7 +257,7 @@ TEST(BACnetDateTimePattern, Codec) {
     // Quiet about missing buffers and failing members.
     ExpectDecodeRefusals<BACnetDateTimePattern>({
         {"", 0, ""},
-        {"A4 FF 0D 21 FF", 0, "decode time"},
+        {"A4 FF 0D 21 FF", 0, "Error: decode time"},
     });
     const BACnetDateTimePattern empty;
     ExpectEncodeRefusals({

@@ -1,7 +1,6 @@
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +28,11 @@ TEST(BACnetDeviceObjectPropertyReference, Codec) {
     EXPECT_FALSE(decoded.HasArrayIndex());
 
     ExpectDecodeRefusals<Reference>({
-        {"", 0, "Invalid parameters"},
-        {"19 55", 4, "Failed to decode objectIdentifier"},
-        {"0C 00 00 00 05", 5, "Failed to decode propertyIdentifier"},
-        {"0C 00 00 00 05 19 55 29", 4, "propertyArrayIndex is present but malformed"},
-        {"0C 00 00 00 05 19 55 29 02 3C 02 00", 4, "deviceIdentifier is present but malformed"},
+        {"", 0, "Error: Invalid parameters"},
+        {"19 55", 4, "Error: Failed to decode objectIdentifier"},
+        {"0C 00 00 00 05", 5, "Error: Failed to decode propertyIdentifier"},
+        {"0C 00 00 00 05 19 55 29", 4, "Error: propertyArrayIndex is present but malformed"},
+        {"0C 00 00 00 05 19 55 29 02 3C 02 00", 4, "Error: deviceIdentifier is present but malformed"},
     });
 }
 

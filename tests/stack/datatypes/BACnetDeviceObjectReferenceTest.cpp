@@ -1,7 +1,6 @@
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +25,11 @@ TEST(BACnetDeviceObjectReference, Codec) {
     EXPECT_EQ(decoded.GetObjectIdentifier().GetObjectInstance(), 5u);
 
     ExpectDecodeRefusals<BACnetDeviceObjectReference>({
-        {"", 0, "Invalid parameters"},
-        {"0C 02 00 04", 4, "deviceIdentifier is present but malformed"},
-        {"0C 02 00 04 D2", 5, "Failed to decode objectIdentifier"},
-        {"2C 00 00 00 05", 4, "Failed to decode objectIdentifier"},
-        {"1E 1F", 4, "Failed to decode objectIdentifier"},
+        {"", 0, "Error: Invalid parameters"},
+        {"0C 02 00 04", 4, "Error: deviceIdentifier is present but malformed"},
+        {"0C 02 00 04 D2", 5, "Error: Failed to decode objectIdentifier"},
+        {"2C 00 00 00 05", 4, "Error: Failed to decode objectIdentifier"},
+        {"1E 1F", 4, "Error: Failed to decode objectIdentifier"},
     });
 }
 

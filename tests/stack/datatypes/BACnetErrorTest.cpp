@@ -1,8 +1,7 @@
 #include "stack/datatypes/BACnetError.h"
 #include "stack/datatypes/BACnetPropertyReference.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +22,11 @@ TEST(BACnetError, Codec) {
     EXPECT_EQ(decoded.GetErrorCode(), 31u);
 
     ExpectDecodeRefusals<BACnetError>({
-        {"", 0, "Invalid parameters "},
-        {"91 02", 0, "Failed to decode error code "},
-        {"21 02 91 1F", 4, "Failed to decode error class "},
-        {"09 02 91 1F", 4, "Failed to decode error class "},  // an Error's members are application-tagged
-        {"91 02 19 1F", 4, "Failed to decode error code "},
+        {"", 0, "Error: Invalid parameters "},
+        {"91 02", 0, "Error: Failed to decode error code "},
+        {"21 02 91 1F", 4, "Error: Failed to decode error class "},
+        {"09 02 91 1F", 4, "Error: Failed to decode error class "},  // an Error's members are application-tagged
+        {"91 02 19 1F", 4, "Error: Failed to decode error code "},
     });
 
     // The access-error arm of a read result.

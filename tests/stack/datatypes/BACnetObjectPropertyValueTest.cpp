@@ -1,8 +1,7 @@
 #include "stack/datatypes/BACnetDeviceObjectPropertyValue.h"
 #include "stack/datatypes/BACnetObjectPropertyValue.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -18,43 +17,36 @@ constexpr const char* kWithIndex = "0C 00 00 00 05 19 57 29 03 3E 00 3F";
 constexpr const char* kOfDevice1234 = "0C 02 00 04 D2 1C 00 00 00 05 29 55 4E 44 42 28 00 00 4F";
 constexpr const char* kOfDevice1234WithIndex = "0C 02 00 04 D2 1C 00 00 00 05 29 57 39 03 4E 00 4F";
 
-template <class Value>
-Value Decoded(const char* hex) {
-    Value value;
-    EXPECT_EQ(DecodeValue(value, hex).octets, FromHex(hex).size()) << hex;
-    return value;
-}
-
 TEST(BACnetObjectPropertyValue, Codec) {
     for (const char* hex : {kAtPriority8, kWithIndex, "0C 00 00 00 05 19 55 3E 3F"}) {
         SCOPED_TRACE(hex);
-        const auto value = Decoded<BACnetObjectPropertyValue>(hex);
+        const auto value = DecodedWhole<BACnetObjectPropertyValue>(hex);
         EXPECT_TRUE(value.IsValid());
         ExpectRoundTrip(value, hex);
         ExpectSameAsOriginal(value, value);
     }
-    const auto value = Decoded<BACnetObjectPropertyValue>(kAtPriority8);
+    const auto value = DecodedWhole<BACnetObjectPropertyValue>(kAtPriority8);
     EXPECT_EQ(value.GetPriority().GetValue(), 8u);
     EXPECT_EQ(value.GetValue()->GetNumberOfObjects(), 1u);
     ExpectEveryCutRefused<BACnetObjectPropertyValue>(FromHex("0C 00 00 00 05 19 55 3E 44 42 28 00 00 3F"),
                                                      BACnetObjectBase::kNoContextTag);
 
     ExpectDecodeRefusals<BACnetObjectPropertyValue>({
-        {"", 0, "Invalid parameters"},
-        {"19 55 3E 3F", 4, "Failed to decode object-identifier"},
-        {"0C 00 00 00 05 3E 3F", 4, "Failed to decode property-identifier"},
-        {"0C 00 00 00 05 19 55 2A 3E", 4, "propertyArrayIndex is present but malformed"},
-        {"0C 00 00 00 05 19 55 4E 4F", 0, "Failed to decode property-value"},
-        {"0C 00 00 00 05 19 55 3E 3F 49 00", 6, "priority=[0] is out of the defined domain (1-16)"},
-        {"0C 00 00 00 05 19 55 3E 3F 49 11", 6, "priority=[17] is out of the defined domain (1-16)"},
-        {"0C 00 00 00 05 19 55 3E 3F 4A 11", 4, "priority is present but malformed"},
+        {"", 0, "Error: Invalid parameters"},
+        {"19 55 3E 3F", 4, "Error: Failed to decode object-identifier"},
+        {"0C 00 00 00 05 3E 3F", 4, "Error: Failed to decode property-identifier"},
+        {"0C 00 00 00 05 19 55 2A 3E", 4, "Error: propertyArrayIndex is present but malformed"},
+        {"0C 00 00 00 05 19 55 4E 4F", 0, "Error: Failed to decode property-value"},
+        {"0C 00 00 00 05 19 55 3E 3F 49 00", 6, "Error: priority=[0] is out of the defined domain (1-16)"},
+        {"0C 00 00 00 05 19 55 3E 3F 49 11", 6, "Error: priority=[17] is out of the defined domain (1-16)"},
+        {"0C 00 00 00 05 19 55 3E 3F 4A 11", 4, "Error: priority is present but malformed"},
     });
 }
 
 TEST(BACnetObjectPropertyValue, EqualityAndEncodeRefusals) {
-    const auto a = Decoded<BACnetObjectPropertyValue>(kAtPriority8);
-    const auto noPriority = Decoded<BACnetObjectPropertyValue>("0C 00 00 00 05 19 55 3E 44 42 28 00 00 3F");
-    const auto otherValue = Decoded<BACnetObjectPropertyValue>("0C 00 00 00 05 19 55 3E 44 42 29 00 00 3F 49 08");
+    const auto a = DecodedWhole<BACnetObjectPropertyValue>(kAtPriority8);
+    const auto noPriority = DecodedWhole<BACnetObjectPropertyValue>("0C 00 00 00 05 19 55 3E 44 42 28 00 00 3F");
+    const auto otherValue = DecodedWhole<BACnetObjectPropertyValue>("0C 00 00 00 05 19 55 3E 44 42 29 00 00 3F 49 08");
     const BACnetObjectPropertyValue empty;
     EXPECT_FALSE(a.IsEqual(&noPriority));
     EXPECT_FALSE(noPriority.IsEqual(&a));
@@ -83,28 +75,29 @@ TEST(BACnetObjectPropertyValue, EqualityAndEncodeRefusals) {
 TEST(BACnetDeviceObjectPropertyValue, Codec) {
     for (const char* hex : {kOfDevice1234, kOfDevice1234WithIndex}) {
         SCOPED_TRACE(hex);
-        const auto value = Decoded<BACnetDeviceObjectPropertyValue>(hex);
+        const auto value = DecodedWhole<BACnetDeviceObjectPropertyValue>(hex);
         EXPECT_TRUE(value.IsValid());
         ExpectRoundTrip(value, hex);
         ExpectEveryCutRefused<BACnetDeviceObjectPropertyValue>(FromHex(hex), BACnetObjectBase::kNoContextTag);
     }
     ExpectDecodeRefusals<BACnetDeviceObjectPropertyValue>({
-        {"", 0, "Invalid parameters"},
-        {"0C 00 00 00 05 1C 00 00 00 05 29 55 4E 00 4F", 4, "device-identifier must be object type=device, got=[0]"},
-        {"1C 00 00 00 05 29 55 4E 00 4F", 4, "Failed to decode device-identifier"},
-        {"0C 02 00 04 D2 29 55 4E 00 4F", 4, "Failed to decode object-identifier"},
-        {"0C 02 00 04 D2 1C 00 00 00 05 4E 00 4F", 4, "Failed to decode property-identifier"},
-        {"0C 02 00 04 D2 1C 00 00 00 05 29 55 3A 4E", 4, "propertyArrayIndex is present but malformed"},
-        {"0C 02 00 04 D2 1C 00 00 00 05 29 55 5E 00 5F", 0, "Failed to decode property-value"},
+        {"", 0, "Error: Invalid parameters"},
+        {"0C 00 00 00 05 1C 00 00 00 05 29 55 4E 00 4F", 4,
+         "Error: device-identifier must be object type=device, got=[0]"},
+        {"1C 00 00 00 05 29 55 4E 00 4F", 4, "Error: Failed to decode device-identifier"},
+        {"0C 02 00 04 D2 29 55 4E 00 4F", 4, "Error: Failed to decode object-identifier"},
+        {"0C 02 00 04 D2 1C 00 00 00 05 4E 00 4F", 4, "Error: Failed to decode property-identifier"},
+        {"0C 02 00 04 D2 1C 00 00 00 05 29 55 3A 4E", 4, "Error: propertyArrayIndex is present but malformed"},
+        {"0C 02 00 04 D2 1C 00 00 00 05 29 55 5E 00 5F", 0, "Error: Failed to decode property-value"},
     });
 }
 
 TEST(BACnetDeviceObjectPropertyValue, EqualityCopiesAndRefusals) {
-    const auto a = Decoded<BACnetDeviceObjectPropertyValue>(kOfDevice1234);
+    const auto a = DecodedWhole<BACnetDeviceObjectPropertyValue>(kOfDevice1234);
     const auto otherDevice =
-        Decoded<BACnetDeviceObjectPropertyValue>("0C 02 00 04 D3 1C 00 00 00 05 29 55 4E 44 42 28 00 00 4F");
+        DecodedWhole<BACnetDeviceObjectPropertyValue>("0C 02 00 04 D3 1C 00 00 00 05 29 55 4E 44 42 28 00 00 4F");
     const auto indexZero =
-        Decoded<BACnetDeviceObjectPropertyValue>("0C 02 00 04 D2 1C 00 00 00 05 29 55 39 00 4E 44 42 28 00 00 4F");
+        DecodedWhole<BACnetDeviceObjectPropertyValue>("0C 02 00 04 D2 1C 00 00 00 05 29 55 39 00 4E 44 42 28 00 00 4F");
     EXPECT_FALSE(a.IsEqual(&otherDevice));
     EXPECT_FALSE(a.IsEqual(&indexZero));
     EXPECT_FALSE(indexZero.IsEqual(&a));

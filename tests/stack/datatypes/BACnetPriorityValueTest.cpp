@@ -8,8 +8,7 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -60,17 +59,23 @@ TEST(BACnetPriorityValue, EachArmRoundTrips) {
     }
     ExpectEveryCutRefused<BACnetPriorityValue>(FromHex("1E A4 7B 0B 0E 02 B4 17 3B 3B 63 1F"),
                                                BACnetObjectBase::kNoContextTag);
+
+    // A context-tagged item in the constructed value is written back under its tag.
+    const char* const unknownContext = "PANIC - unknown context when decoding";
+    BACnetPriorityValue constructed;
+    ExpectDecode(constructed, FromHex("0E 0E 09 05 0F 0F"), 6, unknownContext, kNoRecord);
+    ExpectRoundTrip(constructed, "0E 0E 09 05 0F 0F", unknownContext);
 }
 
 TEST(BACnetPriorityValue, DecodeRefusals) {
     ExpectDecodeRefusals<BACnetPriorityValue>({
-        {"", 0, "BACnetPriorityValue::Decode - Invalid parameters"},
-        {"D1 05", 4, "invalid application tag number"},
-        {"29 05", 4, "BACnetPriorityValue::Decode - Invalid context tag choice=[2]"},
-        {"F8", 0, "BACnetPriorityValue::Decode - Unable to decode the choice tag"},
-        {"21", 0, "Unable to decode the primitive of type=[2]"},
-        {"1E A4 7B 0B 0E 02 1F", 4, "BACnetPriorityValue::Decode - Failed to decode datetime"},
-        {"0E 21 05", 0, "BACnetPriorityValue::Decode - Failed to decode constructedValue"},
+        {"", 0, "Error: BACnetPriorityValue::Decode - Invalid parameters"},
+        {"D1 05", 4, "Error: invalid application tag number"},
+        {"29 05", 4, "Error: BACnetPriorityValue::Decode - Invalid context tag choice=[2]"},
+        {"F8", 0, "Error: BACnetPriorityValue::Decode - Unable to decode the choice tag"},
+        {"21", 0, "Error: Unable to decode the primitive of type=[2]"},
+        {"1E A4 7B 0B 0E 02 1F", 4, "Error: BACnetPriorityValue::Decode - Failed to decode datetime"},
+        {"0E 21 05", 0, "Error: BACnetPriorityValue::Decode - Failed to decode constructedValue"},
     });
 }
 
@@ -78,7 +83,7 @@ TEST(BACnetPriorityValue, SetterTakesOnlyTheAcceptedDatatypes) {
     BACnetPriorityValue slot;
     EXPECT_FALSE(slot.IsValid());
     EXPECT_EQ(slot.GetDatatypeOfValue(), BACnetStackDatatype::kNone);
-    ExpectEncodeAborted(slot, 8, 0, "Invalid BACnetPriorityValue object");
+    ExpectEncodeRefused(slot, true, 8, {kAbort, 0, "Error: Invalid BACnetPriorityValue object"});
     EXPECT_EQ(slot.GetEncodedLength(), 0);
 
     ASSERT_TRUE(slot.SetPriorityValueAndTakeControl(new BACnetPrimitiveREAL(50.0f)));
@@ -97,7 +102,7 @@ TEST(BACnetPriorityValue, SetterTakesOnlyTheAcceptedDatatypes) {
     ASSERT_TRUE(slot.SetPriorityValueAndTakeControl(new BACnetDateTime(86400, 0)));
     EXPECT_EQ(slot.GetEncodedLength(), 12);
     EXPECT_EQ(EncodeValue(slot).hex, "1E A4 46 01 02 05 B4 00 00 00 00 1F");
-    ExpectEncodeAborted(slot, 5, 4, "error occurred when encoding the PriorityValue");
+    ExpectEncodeRefused(slot, true, 5, {kAbort, 4, "Error: error occurred when encoding the PriorityValue"});
 }
 
 TEST(BACnetPriorityValue, EmptyAndNullDiffer) {
@@ -175,7 +180,7 @@ TEST(BACnetPriorityArray, AStoreFilledSlotBySlot) {
 
     // Filled by hand, the array is a store: not valid, not encoded.
     EXPECT_FALSE(store.IsValid());
-    ExpectEncodeAborted(store, 64, 0, "Invalid BACnetPriorityArray object");
+    ExpectEncodeRefused(store, true, 64, {kAbort, 0, "Error: Invalid BACnetPriorityArray object"});
 
     StackLogCapture log;
     EXPECT_EQ(store.GetPriorityValue(16), nullptr);

@@ -1,7 +1,6 @@
 #include "stack/datatypes/BACnetPropertyAccessResult.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -40,14 +39,14 @@ TEST(BACnetPropertyAccessResult, Codec) {
     ExpectDecodeRefusals<BACnetPropertyAccessResult>({
         {"", 0, ""},
         {"0C 00 00 00 05 19 55 6E 21 05 6F", 4, ""},  // no arm of its own: refused without a line
-        {"19 55 4E 21 05 4F", 4, "object-id"},
-        {"0C 00 00 00 05 4E 21 05 4F", 4, "property-id"},
-        {"0C 00 00 00 05 19 55 2A 4E", 4, "propertyArrayIndex is present but malformed"},
-        {"0C 00 00 00 05 19 55 3C 02 00", 4, "deviceIdentifier is present but malformed"},
-        {"0C 00 00 00 05 19 55 F8", 4, "propertyArrayIndex is present but malformed"},
-        {"0C 00 00 00 05 19 55", 5, "access-result tag"},
-        {"0C 00 00 00 05 19 55 4E 21 05", 0, "property-value"},
-        {"0C 00 00 00 05 19 55 5E 91 02 5F", 4, "property-access-error"},
+        {"19 55 4E 21 05 4F", 4, "Error: object-id"},
+        {"0C 00 00 00 05 4E 21 05 4F", 4, "Error: property-id"},
+        {"0C 00 00 00 05 19 55 2A 4E", 4, "Error: propertyArrayIndex is present but malformed"},
+        {"0C 00 00 00 05 19 55 3C 02 00", 4, "Error: deviceIdentifier is present but malformed"},
+        {"0C 00 00 00 05 19 55 F8", 4, "Error: propertyArrayIndex is present but malformed"},
+        {"0C 00 00 00 05 19 55", 5, "Error: access-result tag"},
+        {"0C 00 00 00 05 19 55 4E 21 05", 0, "Error: property-value"},
+        {"0C 00 00 00 05 19 55 5E 91 02 5F", 4, "Error: property-access-error"},
     });
 }
 

@@ -1,7 +1,6 @@
 #include "stack/datatypes/BACnetPropertyReference.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +22,10 @@ TEST(BACnetPropertyReference, Codec) {
     EXPECT_EQ(decoded.GetPropertyIdentifier(), 85u);
 
     ExpectDecodeRefusals<BACnetPropertyReference>({
-        {"", 0, "Invalid parameters "},
-        {"09 55 1A", 4, "propertyArrayIndex is present but malformed"},
-        {"19 02", 4, "Failed to decode property identifier"},
-        {"0A 55", 4, "Failed to decode property identifier"},
+        {"", 0, "Error: Invalid parameters "},
+        {"09 55 1A", 4, "Error: propertyArrayIndex is present but malformed"},
+        {"19 02", 4, "Error: Failed to decode property identifier"},
+        {"0A 55", 4, "Error: Failed to decode property identifier"},
     });
 
     // Inside a list of references.

@@ -4,8 +4,8 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,11 @@ TEST(BACnetPropertyValue, Codec) {
     EXPECT_EQ(decoded.GetValue()->GetDatatypeAtOffset(0), BACnetStackDatatype::kReal);
 
     ExpectDecodeRefusals<BACnetPropertyValue>({
-        {"", 0, "Invalid parameters"},
-        {"19 55 2E 44 42 28 00 00 2F", 4, "Failed to decode propertyIdentifier"},
-        {"09 55 1A 2E", 4, "PropertyArrayIndex is present but malformed"},
-        {"09 55 3E 44 42 28 00 00 3F", 0, "Failed to decode propertyValue"},
-        {"09 55 2E 44 42 28 00 00 2F 3A 08", 4, "Priority is present but malformed"},
+        {"", 0, "Error: Invalid parameters"},
+        {"19 55 2E 44 42 28 00 00 2F", 4, "Error: Failed to decode propertyIdentifier"},
+        {"09 55 1A 2E", 4, "Error: PropertyArrayIndex is present but malformed"},
+        {"09 55 3E 44 42 28 00 00 3F", 0, "Error: Failed to decode propertyValue"},
+        {"09 55 2E 44 42 28 00 00 2F 3A 08", 4, "Error: Priority is present but malformed"},
     });
 }
 
@@ -180,8 +180,8 @@ TEST_F(BACnetPropertyValueTyped, Refusals) {
     result = DecodeTyped(value, "0A 02 58 2E 09 05 2F", 2);
     EXPECT_EQ(result.octets, 0);
     EXPECT_EQ(result.error.GetKind(), BACnetStackErrorContainer::kError);
-    EXPECT_EQ(result.error.GetErrorClass(), 2);
-    EXPECT_EQ(result.error.GetCode(), 47);
+    EXPECT_EQ(result.error.GetErrorClass(), BACnetErrorClass::kProperty);
+    EXPECT_EQ(result.error.GetCode(), BACnetErrorCode::kDatatypeNotSupported);
     // A value that is not of the property's datatype.
     result = DecodeTyped(value, "0A 02 58 2E 44 42 28 00 2F", 2);
     EXPECT_EQ(result.octets, 0);

@@ -4,8 +4,7 @@
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +31,14 @@ TEST(BACnetReadAccessResult, Codec) {
     const BACnetReadAccessResult empty(0, 5);
     EXPECT_TRUE(empty.IsValid());
     ExpectRoundTrip(empty, kEmpty);
-    ExpectRoundTrip(OneValue(), kOneValue);
+    // Without a profile of its property a value is decoded as it comes, and
+    // the missing profile is logged.
+    constexpr const char* kNoProfile = "Error: Proprietary Properties not yet implemented";
+    ExpectRoundTrip(OneValue(), kOneValue, kNoProfile);
 
     BACnetReadAccessResult withError = OneValue();
     withError.InsertReadResultAndTakeControl(new BACnetReadResult(77, BACnetError(2, 32), false, 0));
-    ExpectRoundTrip(withError, kValueAndError);
+    ExpectRoundTrip(withError, kValueAndError, kNoProfile);
     ExpectEveryCutRefused<BACnetReadAccessResult>(FromHex(kValueAndError), BACnetObjectBase::kNoContextTag);
 
     BACnetReadAccessResult decoded;
@@ -49,11 +51,11 @@ TEST(BACnetReadAccessResult, Codec) {
     EXPECT_EQ(list.GetElementAtOffset(1)->GetPropertyAccessError().GetErrorCode(), 32u);
 
     ExpectDecodeRefusals<BACnetReadAccessResult>({
-        {"", 0, "Invalid parameters"},
-        {"1E 1F", 4, "Failed to decode objectIdentifier"},
-        {"0C 00 00 00 05", 0, "Failed to decode listOfResults"},
-        {"0C 00 00 00 05 2E 2F", 4, "Failed to decode listOfResults"},
-        {"0C 00 00 00 05 1E 29 55 6E 21 05 6F 1F", 4, "Failed to decode listOfResults"},
+        {"", 0, "Error: Invalid parameters"},
+        {"1E 1F", 4, "Error: Failed to decode objectIdentifier"},
+        {"0C 00 00 00 05", 0, "Error: Failed to decode listOfResults"},
+        {"0C 00 00 00 05 2E 2F", 4, "Error: Failed to decode listOfResults"},
+        {"0C 00 00 00 05 1E 29 55 6E 21 05 6F 1F", 4, "Error: Failed to decode listOfResults"},
     });
 }
 

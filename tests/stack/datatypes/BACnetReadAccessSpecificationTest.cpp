@@ -1,7 +1,6 @@
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -39,18 +38,18 @@ TEST(BACnetReadAccessSpecification, Codec) {
     EXPECT_EQ(EncodeValue(decoded).hex, "0C 00 00 00 05 1E 1F");
 
     ExpectDecodeRefusals<BACnetReadAccessSpecification>({
-        {"", 0, "Invalid parameters"},
-        {"1E 09 55 1F", 4, "Failed to decode objectIdentifier"},
-        {"0C 00 00 00 05", 0, "Failed to decode listOfPropertyReferences"},
-        {"0C 00 00 00 05 2E 09 55 2F", 0, "Failed to decode listOfPropertyReferences"},
-        {"0C 00 00 00 05 1E 09 55 1A 1F", 4, "Failed to decode listOfPropertyReferences"},
+        {"", 0, "Error: Invalid parameters"},
+        {"1E 09 55 1F", 4, "Error: Failed to decode objectIdentifier"},
+        {"0C 00 00 00 05", 0, "Error: Failed to decode listOfPropertyReferences"},
+        {"0C 00 00 00 05 2E 09 55 2F", 0, "Error: Failed to decode listOfPropertyReferences"},
+        {"0C 00 00 00 05 1E 09 55 1A 1F", 4, "Error: Failed to decode listOfPropertyReferences"},
     });
 }
 
 TEST(BACnetReadAccessSpecification, ValidOnceItHasAReference) {
     BACnetReadAccessSpecification specification(0, 5);
     EXPECT_FALSE(specification.IsValid());
-    ExpectEncodeAborted(specification, 16, 0, "Invalid BACnetReadAccessSpecification object");
+    ExpectEncodeRefused(specification, true, 16, {kAbort, 0, "Error: Invalid BACnetReadAccessSpecification object"});
     EXPECT_FALSE(specification.InsertPropertyReferenceAndTakeControl(nullptr));
     EXPECT_FALSE(specification.IsValid());
     EXPECT_TRUE(specification.InsertPropertyReferenceAndTakeControl(new BACnetPropertyReference(85, false, 0)));

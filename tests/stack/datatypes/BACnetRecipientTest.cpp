@@ -1,13 +1,9 @@
 #include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetRecipient.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -16,26 +12,6 @@ using namespace ZyrTest;
 
 constexpr std::uint8_t kMac[] = {1, 2, 3, 4, 5, 6};
 constexpr const char* kAddressArm = "1E 21 05 65 06 01 02 03 04 05 06 1F";
-
-// Every cut-short form of `hex` is refused, with a record, and read only as
-// far as it goes (each cut in a heap block of exactly its size). A MAC cut
-// off entirely is refused by the octet string with an abort, so the kind of
-// the record is not checked here.
-template <class Value>
-void ExpectEveryCutFails(const char* hex) {
-    const Octets full = FromHex(hex);
-    for (std::size_t cut = 1; cut < full.size(); ++cut) {
-        SCOPED_TRACE(cut);
-        const auto input = std::make_unique<std::uint8_t[]>(cut);
-        std::copy(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut), input.get());
-        Value value;
-        BACnetStackErrorContainer error;
-        StackLogCapture log;
-        EXPECT_EQ(value.Decode(input.get(), static_cast<std::uint16_t>(cut), &error), 0);
-        EXPECT_TRUE(error.IsSet());
-        EXPECT_FALSE(value.IsValid());
-    }
-}
 
 BACnetRecipient Device(std::uint16_t type, std::uint32_t instance) {
     BACnetRecipient recipient;
@@ -49,7 +25,8 @@ TEST(BACnetRecipient, Codec) {
     const BACnetRecipient address(BACnetAddress(5, kMac, 6));
     ExpectRoundTrip(address, kAddressArm);
     EXPECT_EQ(address.GetEncodedLength(), 12);
-    ExpectEveryCutFails<BACnetRecipient>(kAddressArm);
+    // A MAC cut off entirely is refused by the octet string with an abort.
+    ExpectEveryCutRefused<BACnetRecipient>(FromHex(kAddressArm), BACnetObjectBase::kNoContextTag, kAnyKind);
     ExpectEveryCutRefused<BACnetRecipient>(FromHex("0C 02 00 00 05"), BACnetObjectBase::kNoContextTag);
 
     BACnetRecipient decoded;
@@ -60,12 +37,12 @@ TEST(BACnetRecipient, Codec) {
     EXPECT_TRUE(decoded.IsDevice());
 
     ExpectDecodeRefusals<BACnetRecipient>({
-        {"", 0, "Invalid parameters"},
-        {"C4 02 00 00 05", 4, "Invalid context tag choice=[12]"},
-        {"2C 02 00 00 05", 4, "Invalid context tag choice=[2]"},
-        {"F8", 0, "Unable to decode the choice tag"},
-        {"0C 02 00 00", 4, "Failed to decode device"},
-        {"1E 21 05 1F", 0, "Failed to decode address"},
+        {"", 0, "Error: Invalid parameters"},
+        {"C4 02 00 00 05", 4, "Error: Invalid context tag choice=[12]"},
+        {"2C 02 00 00 05", 4, "Error: Invalid context tag choice=[2]"},
+        {"F8", 0, "Error: Unable to decode the choice tag"},
+        {"0C 02 00 00", 4, "Error: Failed to decode device"},
+        {"1E 21 05 1F", 0, "Error: Failed to decode address"},
     });
 }
 
@@ -140,12 +117,13 @@ TEST(BACnetAddressBinding, Codec) {
     BACnetAddressBinding binding;
     ASSERT_TRUE(binding.SetAddressBinding(4194303, 5, kMac, 6));
     ExpectRoundTrip(binding, "C4 02 3F FF FF 21 05 65 06 01 02 03 04 05 06");
-    ExpectEveryCutFails<BACnetAddressBinding>("C4 02 3F FF FF 21 05 65 06 01 02 03 04 05 06");
+    ExpectEveryCutRefused<BACnetAddressBinding>(FromHex("C4 02 3F FF FF 21 05 65 06 01 02 03 04 05 06"),
+                                                BACnetObjectBase::kNoContextTag, kAnyKind);
     ExpectDecodeRefusals<BACnetAddressBinding>({
-        {"", 0, "Invalid parameters"},
-        {"C4 00 00 00 05 21 05 65 06 01 02 03 04 05 06", 0, "deviceIdentifier objectType=[0] is not Device"},
-        {"0C 02 00 00 05 21 05 61 01", 4, "Failed to decode deviceIdentifier"},
-        {"C4 02 00 00 05", 0, "Failed to decode deviceAddress"},
+        {"", 0, "Error: Invalid parameters"},
+        {"C4 00 00 00 05 21 05 65 06 01 02 03 04 05 06", 0, "Error: deviceIdentifier objectType=[0] is not Device"},
+        {"0C 02 00 00 05 21 05 61 01", 4, "Error: Failed to decode deviceIdentifier"},
+        {"C4 02 00 00 05", 0, "Error: Failed to decode deviceAddress"},
     });
 
     StackLogCapture log;

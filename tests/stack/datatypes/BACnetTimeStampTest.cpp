@@ -1,7 +1,6 @@
 #include "stack/datatypes/BACnetTimeStamp.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -52,17 +51,17 @@ TEST(BACnetTimeStamp, Codec) {
 
 TEST(BACnetTimeStamp, DecodeRefusals) {
     ExpectDecodeRefusals<BACnetTimeStamp>({
-        {"", 0, "Invalid parameters"},
-        {"1B 01 11 70", 6, "sequence-number=[70000] is outside 0..65535"},
-        {"39 00", 4, "Invalid BACnetTimeStamp CHOICE tag=[3]"},
-        {"F8", 4, "Failed to decode the tag"},
-        {"0C 18 00 00 00", 0, "Failed to decode the time timestamp"},  // hour 24
-        {"09 05", 0, "Failed to decode the time timestamp"},           // a time is four octets
-        {"1E 21 05 1F", 4, "Failed to decode the sequenceNumber timestamp"},
-        {"2C 7B 0B 0E 02", 4, "Failed to decode the datetime timestamp"},
-        {"2E A4 7B 0B 0E 02 2F", 4, "Failed to decode the datetime timestamp"},
-        {"2E A4 7B 0B 0E 02 B4 17 3B 3B 63 3F", 4, "Failed to decode the datetime timestamp"},
-        {"21 05", 4, "Failed to decode the datetime timestamp"},  // application tag 2 is no arm
+        {"", 0, "Error: Invalid parameters"},
+        {"1B 01 11 70", 6, "Error: sequence-number=[70000] is outside 0..65535"},
+        {"39 00", 4, "Error: Invalid BACnetTimeStamp CHOICE tag=[3]"},
+        {"F8", 4, "Error: Failed to decode the tag"},
+        {"0C 18 00 00 00", 0, "Error: Failed to decode the time timestamp"},  // hour 24
+        {"09 05", 0, "Error: Failed to decode the time timestamp"},           // a time is four octets
+        {"1E 21 05 1F", 4, "Error: Failed to decode the sequenceNumber timestamp"},
+        {"2C 7B 0B 0E 02", 4, "Error: Failed to decode the datetime timestamp"},
+        {"2E A4 7B 0B 0E 02 2F", 4, "Error: Failed to decode the datetime timestamp"},
+        {"2E A4 7B 0B 0E 02 B4 17 3B 3B 63 3F", 4, "Error: Failed to decode the datetime timestamp"},
+        {"21 05", 4, "Error: Failed to decode the datetime timestamp"},  // application tag 2 is no arm
     });
 }
 

@@ -10,11 +10,12 @@
 #include "stack/encoding/BACnetStackUnknownAPDU.h"
 #include "stack/encoding/ILookThroughValue.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FailNothrowAllocations.h"
 #include "tests/support/OctetText.h"
-#include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/StackLogCapture.h"
-#include "tests/support/ValueCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +30,17 @@ namespace {
 
 using ZyrTest::CodecResult;
 using ZyrTest::Concat;
+using ZyrTest::ExpectLogged;
+using ZyrTest::ExpectRecord;
 using ZyrTest::FromHex;
 using ZyrTest::Hex;
+using ZyrTest::kAbort;
+using ZyrTest::kNoRecord;
+using ZyrTest::kReject;
 using ZyrTest::Octets;
 using ZyrTest::StackLogCapture;
 
 using AST = BACnetAbstractSyntaxType;
-
-using ZyrTest::kAbort;
-using ZyrTest::kReject;
-// No outcome recorded.
-constexpr int kNothing = -1;
 
 // The held values as text: a primitive by its type name, a nested holder as
 // "[tag: values]", values separated by blanks.
@@ -78,35 +79,15 @@ Octets Nested(std::size_t depth) {
     return Concat(Concat(Octets(depth, 0x0E), {0x00}), Octets(depth, 0x0F));
 }
 
-// What the container holds: kind and code, or nothing.
-void ExpectRecorded(const BACnetStackErrorContainer& error, int kind, int code) {
-    if (kind == kNothing) {
-        EXPECT_FALSE(error.IsSet()) << "kind " << int{error.GetKind()} << " code " << error.GetCode();
-        return;
-    }
-    EXPECT_TRUE(error.IsSet());
-    EXPECT_EQ(error.GetKind(), kind);
-    EXPECT_EQ(error.GetCode(), code);
-}
-
-// The log holds `fragment`; nothing at all for "".
-void ExpectLog(StackLogCapture& log, const char* fragment) {
-    if (std::string(fragment).empty()) {
-        EXPECT_EQ(log.Text(), "");
-    } else {
-        EXPECT_TRUE(log.Contains(fragment)) << log.Text();
-    }
-}
-
 std::uint16_t Size(const Octets& octets) {
     return static_cast<std::uint16_t>(octets.size());
 }
 
 // Profiles of the properties the typed decoding is tried on, installed for
 // as long as the object lives.
-constexpr std::uint16_t kAnalogInput = 0;
-constexpr std::uint16_t kBinaryInput = 3;
-constexpr std::uint32_t kPresentValue = 85;
+constexpr std::uint16_t kAnalogInput = BACnetObjectType::kAnalogInput;
+constexpr std::uint16_t kBinaryInput = BACnetObjectType::kBinaryInput;
+constexpr std::uint32_t kPresentValue = BACnetPropertyIdentifier::kPresentValue;
 constexpr std::uint32_t kScalarProperty = 1000;
 constexpr std::uint32_t kListProperty = 1001;
 constexpr std::uint32_t kArrayProperty = 1002;
@@ -161,21 +142,21 @@ TEST(BACnetAbstractSyntaxType, GenericDecoding) {
         int code;
         const char* log;  // a fragment of the log; "" for none at all
     } cases[] = {
-        {"two primitives", "21 05 91 02", 4, "UnsignedInteger Enumerated", true, kNothing, 0, ""},
-        {"nested value", "1E 21 01 1F", 4, "[1: UnsignedInteger]", true, kNothing, 0, ""},
-        {"empty nested value", "1E 1F", 2, "[1:]", true, kNothing, 0, ""},
-        {"nested in nested", "0E 2E 00 2F 0F 11", 6, "[0: [2: Null]] Boolean", true, kNothing, 0, ""},
-        {"closing tag of the enclosing value", "21 05 3F", 2, "UnsignedInteger", true, kNothing, 0, ""},
-        {"closing tag only", "3F", 0, "", true, kNothing, 0, ""},
-        {"context-tagged item", "09 05", 2, "UnknownAPDU", true, kNothing, 0, "PANIC - unknown context when decoding"},
+        {"two primitives", "21 05 91 02", 4, "UnsignedInteger Enumerated", true, kNoRecord, 0, ""},
+        {"nested value", "1E 21 01 1F", 4, "[1: UnsignedInteger]", true, kNoRecord, 0, ""},
+        {"empty nested value", "1E 1F", 2, "[1:]", true, kNoRecord, 0, ""},
+        {"nested in nested", "0E 2E 00 2F 0F 11", 6, "[0: [2: Null]] Boolean", true, kNoRecord, 0, ""},
+        {"closing tag of the enclosing value", "21 05 3F", 2, "UnsignedInteger", true, kNoRecord, 0, ""},
+        {"closing tag only", "3F", 0, "", true, kNoRecord, 0, ""},
+        {"context-tagged item", "09 05", 2, "UnknownAPDU", true, kNoRecord, 0, "PANIC - unknown context when decoding"},
         {"no octets", "", 0, "", false, kReject, 0, "Invalid parameters"},
-        {"first tag malformed", "F9 FF", 0, "", false, kNothing, 0, "Error decoding the tag"},
-        {"later tag malformed", "21 05 F9 FF", 0, "", false, kNothing, 0, "Error decoding the tag "},
+        {"first tag malformed", "F9 FF", 0, "", false, kNoRecord, 0, "Error decoding the tag"},
+        {"later tag malformed", "21 05 F9 FF", 0, "", false, kNoRecord, 0, "Error decoding the tag "},
         {"application tag without a class", "D1 00", 0, "", false, kAbort, 0, "Invalid primitive choice"},
         {"primitive cut short", "22 01", 0, "", false, kReject, 4, "Unable to decode the Primitive"},
         {"nested value that fails", "1E 24 01 1F", 0, "", false, kReject, 4, "FYI: Unable to decode the Primitive"},
-        {"nested value not closed", "1E 21 01", 0, "", false, kNothing, 0, "Error decoding the tag "},
-        {"closed by another number", "1E 21 01 2F", 0, "", false, kNothing, 0,
+        {"nested value not closed", "1E 21 01", 0, "", false, kNoRecord, 0, "Error decoding the tag "},
+        {"closed by another number", "1E 21 01 2F", 0, "", false, kNoRecord, 0,
          "Expected a closing tag with tagNumber=[1]"},
     };
     for (const Case& c : cases) {
@@ -188,8 +169,8 @@ TEST(BACnetAbstractSyntaxType, GenericDecoding) {
         EXPECT_EQ(result.octets, c.consumed);
         EXPECT_EQ(Shape(holder), c.shape);
         EXPECT_EQ(holder.IsValid(), c.valid);
-        ExpectRecorded(result.error, c.kind, c.code);
-        ExpectLog(log, c.log);
+        ExpectRecord(result.error, c.kind, c.code);
+        ExpectLogged(log.Text(), c.log);
     }
 }
 
@@ -221,7 +202,7 @@ TEST(BACnetAbstractSyntaxType, GenericDecodingNestsAtMost32OpeningTags) {
         const Octets deeper = Nested(deepest + 1);
         EXPECT_EQ(refused.DecodeAtNestingDepth(deeper.data(), Size(deeper), &error, start), 0);
         EXPECT_TRUE(log.Contains("Constructed value nested deeper than [32] opening tags")) << log.Text();
-        ExpectRecorded(error, kReject, 0);
+        ExpectRecord(error, kReject, 0);
         EXPECT_FALSE(refused.IsValid());
         EXPECT_EQ(refused.GetNumberOfObjects(), 0u);
     }
@@ -283,7 +264,7 @@ TEST(BACnetAbstractSyntaxType, TypedDecoding) {
         EXPECT_EQ(Shape(holder), c.shape);
         EXPECT_EQ(holder.IsValid(), c.valid);
         EXPECT_EQ(result.error.GetNestingDepth(), 0);
-        ExpectLog(log, c.log);
+        ExpectLogged(log.Text(), c.log);
     }
 }
 
@@ -325,7 +306,7 @@ TEST(BACnetAbstractSyntaxType, TypedDecodingCountsOneNestingLevel) {
         } else {
             EXPECT_EQ(consumed, 0);
             EXPECT_TRUE(log.Contains("Typed value nested deeper than [32] levels")) << log.Text();
-            ExpectRecorded(error, kReject, 0);
+            ExpectRecord(error, kReject, 0);
             EXPECT_FALSE(holder.IsValid());
         }
     }
@@ -366,7 +347,7 @@ TEST(BACnetAbstractSyntaxType, ProprietaryDecoding) {
         EXPECT_EQ(holder.DecodeProprietaryValue(input.data(), Size(input), 5, &error), c.consumed);
         EXPECT_EQ(Shape(holder), c.shape);
         EXPECT_EQ(holder.IsValid(), c.valid);
-        ExpectLog(log, c.log);
+        ExpectLogged(log.Text(), c.log);
     }
 }
 
@@ -394,7 +375,7 @@ TEST(BACnetAbstractSyntaxType, DecodesAtMost4096ValuesIntoOneHolder) {
                 EXPECT_EQ(result.octets, 0);
                 EXPECT_TRUE(log.Contains("element count exceeds STACK_OPTION_MAX_SEQUENCE_OF_ELEMENTS=[4096]"))
                     << log.Text();
-                ExpectRecorded(result.error, kAbort, 1);
+                ExpectRecord(result.error, kAbort, 1);
                 EXPECT_EQ(holder.GetNumberOfObjects(), 0u);
                 EXPECT_FALSE(holder.IsValid());
             }
@@ -441,7 +422,7 @@ TEST(BACnetAbstractSyntaxType, LargeInputsOfSmallItemsAreBounded) {
         }
         EXPECT_EQ(limit.Refused(), 0u);
         EXPECT_EQ(result.octets, 0);
-        ExpectRecorded(result.error, kAbort, 1);
+        ExpectRecord(result.error, kAbort, 1);
         EXPECT_EQ(holder.GetNumberOfObjects(), 0u);
     }
 }
@@ -490,13 +471,24 @@ TEST(BACnetAbstractSyntaxType, Encode) {
 }
 
 TEST(BACnetAbstractSyntaxType, ConstructedValuesEncodeAsTheyWereDecoded) {
-    for (const char* hex : {"1E 21 01 1F 21 05", "0E 2E 00 2F 0F", "FE 20 1E 1F FF 20"}) {
-        SCOPED_TRACE(hex);
-        AST holder;
-        ASSERT_EQ(ZyrTest::DecodeValue(holder, hex).octets, FromHex(hex).size());
-        const CodecResult encoded = ZyrTest::EncodeValue(holder);
-        EXPECT_EQ(encoded.hex, hex);
-        EXPECT_EQ(holder.GetEncodedLength(), encoded.octets);
+    const char* const unknownContext = "PANIC - unknown context when decoding";
+    const struct {
+        const char* hex;
+        const char* log;
+    } cases[] = {
+        {"1E 21 01 1F 21 05", nullptr},
+        {"0E 2E 00 2F 0F", nullptr},
+        {"FE 20 1E 1F FF 20", nullptr},
+        // Context-tagged items, which have no class of their own, keep their tag.
+        {"09 05", unknownContext},
+        {"0E 09 05 0F", unknownContext},
+        {"1E 2C 01 02 03 04 1F 21 05", unknownContext},
+        {"0D 06 01 02 03 04 05 06", unknownContext},
+        {"F9 20 07", unknownContext},
+    };
+    for (const auto& c : cases) {
+        const AST holder = ZyrTest::DecodedWhole<AST>(c.hex, c.log);
+        ZyrTest::ExpectRoundTrip(holder, c.hex, c.log);
     }
 }
 
@@ -527,6 +519,11 @@ TEST(BACnetAbstractSyntaxType, IsEqual) {
     const AST empty;
     const BACnetPrimitiveUINT primitive(5);
     const AST rawSix = raw("21 06");
+    const char* const unknownContext = "PANIC - unknown context when decoding";
+    const AST nestedOne = ZyrTest::DecodedWhole<AST>("1E 21 01 1F");
+    const AST nestedTwo = ZyrTest::DecodedWhole<AST>("2E 21 01 2F");
+    const AST itemOne = ZyrTest::DecodedWhole<AST>("09 05", unknownContext);
+    const AST itemTwo = ZyrTest::DecodedWhole<AST>("19 05", unknownContext);
 
     const struct Case {
         const char* what;
@@ -546,6 +543,10 @@ TEST(BACnetAbstractSyntaxType, IsEqual) {
         {"more objects", &five, &fiveAndSix, false},
         {"two empty holders", &empty, &empty, true},
         {"another datatype", &five, &primitive, false},
+        // What is written counts, the tags of nested values and items included.
+        {"same nested value", &nestedOne, &nestedOne, true},
+        {"nested value under another tag", &nestedOne, &nestedTwo, false},
+        {"context item under another tag", &itemOne, &itemTwo, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,9 +6,9 @@
 #include "stack/encoding/BACnetStackCommon.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
-#include "tests/support/ValueCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -61,7 +61,7 @@ private:
 };
 
 constexpr std::uint8_t kSequenceOf = BACnetStackDatatype::kSequenceOf;
-constexpr std::uint8_t kTimeStamp = 17;
+constexpr std::uint8_t kTimeStamp = BACnetStackDatatype::kTimeStamp;
 
 TEST(BACnetObjectBase, DefaultsOfANewValue) {
     FakeConstructed value(kTimeStamp, {});

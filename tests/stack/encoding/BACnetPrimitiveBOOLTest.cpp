@@ -1,5 +1,5 @@
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -42,25 +42,32 @@ TEST(BACnetPrimitiveBOOL, ApplicationAndContextForms) {
 
 TEST(BACnetPrimitiveBOOL, DecodeRefusals) {
     ExpectDecodeRefusals<BACnetPrimitiveBOOL>({
-        {"", 0, "Invalid parameters "},
-        {"39 02", 3, "Invalid value for context boolean"},
-        {"39", 4, "Context boolean truncated - missing content octet"},
-        {"38", 4, "Context boolean LVT must be 1, got=[0]"},
-        {"3A 00 01", 4, "Context boolean LVT must be 1, got=[2]"},
-        {"12", 4, "Invalid value for application boolean"},
-        {"21 01", 4, "Invalid tag number fo application boolean"},
-        {"F9", 4, "Can not extract Property length "},
+        {"", 0, "Error: Invalid parameters "},
+        {"39 02", 3, "Error: Invalid value for context boolean"},
+        {"39", 4, "Error: Context boolean truncated - missing content octet"},
+        {"38", 4, "Error: Context boolean LVT must be 1, got=[0]"},
+        {"3A 00 01", 4, "Error: Context boolean LVT must be 1, got=[2]"},
+        {"12", 4, "Error: Invalid value for application boolean"},
+        {"21 01", 4, "Error: Invalid tag number fo application boolean"},
+        {"F9", 4, "Error: Can not extract Property length "},
     });
 }
 
 TEST(BACnetPrimitiveBOOL, EncodeRefusals) {
-    ExpectEncodeAborted(BACnetPrimitiveBOOL(), 4, 0, "Invalid primitive boolean object");
-    ExpectEncodeAborted(BACnetPrimitiveBOOL(true), 0, 4, "Out of buffer space, segmentation not supported");
+    const BACnetPrimitiveBOOL empty;
+    const BACnetPrimitiveBOOL applicationTrue(true);
     BACnetPrimitiveBOOL contextTrue(true);
     contextTrue.SetContextTag(3);
-    ExpectEncodeAborted(contextTrue, 1, 4, "Out of buffer space encoding context boolean content octet");
-    contextTrue.SetContextTag(20);
-    ExpectEncodeAborted(contextTrue, 1, 4, "Could not encode BACnet Tag");
+    BACnetPrimitiveBOOL extendedTrue(true);
+    extendedTrue.SetContextTag(20);
+    ExpectEncodeRefusals({
+        {"not valid", &empty, true, 4, {kAbort, 0, "Error: Invalid primitive boolean object"}},
+        {"no room", &applicationTrue, true, 0, {kAbort, 4, "Error: Out of buffer space, segmentation not supported"}},
+        {"context tag 3, one octet short", &contextTrue, true, 1,
+         {kAbort, 4, "Error: Out of buffer space encoding context boolean content octet"}},
+        {"context tag 20, one octet of room", &extendedTrue, true, 1,
+         {kAbort, 4, "Error: Could not encode BACnet Tag"}},
+    });
 }
 
 TEST(BACnetPrimitiveBOOL, StateComparisonAndRendering) {

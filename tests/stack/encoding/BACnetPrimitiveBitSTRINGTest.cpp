@@ -1,8 +1,8 @@
 #include "stack/encoding/BACnetNamedBitStrings.h"
 #include "stack/encoding/BACnetPrimitiveBitSTRING.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
-#include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ TEST(BACnetPrimitiveBitSTRING, EncodesAndDecodesTheVectors) {
         const BACnetPrimitiveBitSTRING value = Make(c.bits, c.contextTag);
         ASSERT_TRUE(value.IsValid());
         EXPECT_EQ(value.GetLength(), c.bits.size());
-        ZyrTest::ExpectRoundTripInExactRoom(value, c.expected);
+        ZyrTest::ExpectRoundTrip(value, c.expected);
     }
 }
 
@@ -144,7 +144,7 @@ TEST(BACnetPrimitiveBitSTRING, EncodeRefusals) {
 
     BACnetPrimitiveBitSTRING empty;
     EXPECT_TRUE(empty.SetValue(nullptr, 0));
-    ZyrTest::ExpectRoundTripInExactRoom(empty, {0x81, 0x00});
+    ZyrTest::ExpectRoundTrip(empty, Octets{0x81, 0x00});
 }
 
 TEST(BACnetPrimitiveBitSTRING, SetValueAndBitAccess) {

@@ -1,7 +1,7 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
-#include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(BACnetPrimitiveCharSTRING, EncodesAndDecodesTheVectors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const BACnetPrimitiveCharSTRING value = Make(c.text, c.characterSet, c.contextTag);
-        ZyrTest::ExpectRoundTripInExactRoom(value, c.expected);
+        ZyrTest::ExpectRoundTrip(value, c.expected);
 
         BACnetPrimitiveCharSTRING decoded;
         BACnetStackErrorContainer error;
@@ -87,7 +87,7 @@ TEST(BACnetPrimitiveCharSTRING, DecodeTakesTextsLongerThanSetValueDoes) {
     BACnetStackErrorContainer error;
     EXPECT_EQ(value.Decode(encoded.data(), static_cast<std::uint16_t>(encoded.size()), &error), encoded.size());
     EXPECT_EQ(value.GetLength(), 300u);
-    ZyrTest::ExpectRoundTripInExactRoom(value, encoded);
+    ZyrTest::ExpectRoundTrip(value, encoded);
 }
 
 TEST(BACnetPrimitiveCharSTRING, EveryCutShortEncodingIsRefused) {

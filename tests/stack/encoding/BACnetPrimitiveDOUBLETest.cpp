@@ -1,5 +1,5 @@
 #include "stack/encoding/BACnetPrimitiveDOUBLE.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +45,16 @@ TEST(BACnetPrimitiveDOUBLE, Refusals) {
     ExpectDecodeRefusals<BACnetPrimitiveDOUBLE>({
         {"54 3F F0 00 00", 4, ""},
         {"55 09 3F F0 00 00 00 00 00 00 00", 4, ""},
-        {"55 08 3F F0 00 00 00 00 00", 4, "Message is too short. "},
-        {"44 3F 80 00 00", 4, "Invalid application tag"},
-        {"55", 4, "Can not extract Property length "},
+        {"55 08 3F F0 00 00 00 00 00", 4, "Error: Message is too short. "},
+        {"44 3F 80 00 00", 4, "Error: Invalid application tag"},
+        {"55", 4, "Error: Can not extract Property length "},
     });
-    ExpectEncodeAborted(BACnetPrimitiveDOUBLE(1.0), 9, 4, "Not enough space to encode this object");
-    ExpectEncodeAborted(BACnetPrimitiveDOUBLE(), 16, 0, "Invalid primitive double object");
+    const BACnetPrimitiveDOUBLE one(1.0);
+    const BACnetPrimitiveDOUBLE empty;
+    ExpectEncodeRefusals({
+        {"one octet short", &one, true, 9, {kAbort, 4, "Error: Not enough space to encode this object"}},
+        {"not valid", &empty, true, 16, {kAbort, 0, "Error: Invalid primitive double object"}},
+    });
 }
 
 TEST(BACnetPrimitiveDOUBLE, ComparisonAndRendering) {

@@ -1,7 +1,7 @@
 #include "stack/encoding/BACnetPrimitiveDATE.h"
 #include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
-#include "tests/stack/support/DecodeExpectation.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using ZyrTest::ExpectDecode;
 using ZyrTest::Hex;
-using ZyrTest::kNothingRecorded;
+using ZyrTest::kNoRecord;
 using ZyrTest::Octets;
 using ZyrTest::StackLogCapture;
 
@@ -42,8 +42,8 @@ struct CodecCase {
     Octets octets;
 };
 
-// Encodes the value, decodes the octets into a fresh object of the same
-// class and encodes that again: the octets must come back unchanged.
+// The value of the case's fields, under its context tag, round-trips
+// through the case's octets, and those decode to the fields again.
 template <typename Value, typename Make>
 void CheckRoundTrip(const CodecCase& c, Make make) {
     SCOPED_TRACE(c.what);
@@ -52,34 +52,8 @@ void CheckRoundTrip(const CodecCase& c, Make make) {
     if (c.contextTag != kNoContext) {
         value.SetContextTag(static_cast<std::uint8_t>(c.contextTag));
     }
-    EXPECT_EQ(value.GetEncodedLength(), c.octets.size());
-
-    std::array<std::uint8_t, 16> out{};
-    BACnetStackErrorContainer error;
-    const std::uint16_t written = value.Encode(out.data(), static_cast<std::uint16_t>(out.size()), &error);
-    EXPECT_EQ(Hex(out.data(), written), Hex(c.octets));
-
-    Value decoded;
-    EXPECT_EQ(decoded.Decode(c.octets.data(), static_cast<std::uint16_t>(c.octets.size()), &error), c.octets.size());
-    EXPECT_TRUE(decoded.IsValid());
-    EXPECT_FALSE(error.IsSet());
-    EXPECT_EQ(FieldsOf(decoded), c.fields);
-    EXPECT_EQ(decoded.GetContextTag(), c.contextTag == kNoContext ? BACnetObjectBase::kNoContextTag : c.contextTag);
-    EXPECT_TRUE(decoded.IsEqual(&value));
-
-    std::array<std::uint8_t, 16> again{};
-    EXPECT_EQ(Hex(again.data(), decoded.Encode(again.data(), static_cast<std::uint16_t>(again.size()), &error)),
-              Hex(c.octets));
-
-    if (c.contextTag != kNoContext) {
-        Value wrapped;
-        EXPECT_EQ(wrapped.DecodeWithContext(c.octets.data(), static_cast<std::uint16_t>(c.octets.size()), &error,
-                                            static_cast<std::uint8_t>(c.contextTag), false),
-                  c.octets.size());
-        EXPECT_EQ(Hex(again.data(), wrapped.EncodeWithContext(again.data(), static_cast<std::uint16_t>(again.size()),
-                                                              &error, static_cast<std::uint8_t>(c.contextTag))),
-                  Hex(c.octets));
-    }
+    ZyrTest::ExpectRoundTrip(value, c.octets);
+    EXPECT_EQ(FieldsOf(ZyrTest::DecodedWhole<Value>(Hex(c.octets))), c.fields);
 }
 
 TEST(BACnetPrimitiveDATE, RoundTrip) {
@@ -114,7 +88,7 @@ struct DecodeCase {
     Octets input;
     std::uint16_t consumed;
     const char* log;  // nullptr: nothing logged
-    int reason;       // reject reason, or kNothingRecorded
+    int reason;       // reject reason, or kNoRecord
 };
 
 template <typename Value>
@@ -126,8 +100,8 @@ void CheckDecode(const DecodeCase& c) {
 
 TEST(BACnetPrimitiveDATE, DecodeEdgesAndRefusals) {
     const DecodeCase cases[] = {
-        {"trailing octets are left alone", {0xA4, 0x7C, 0x03, 0x0F, 0x05, 0x21}, 5, nullptr, kNothingRecorded},
-        {"length in the extended form", {0xA5, 0x04, 0x7C, 0x03, 0x0F, 0x05}, 6, nullptr, kNothingRecorded},
+        {"trailing octets are left alone", {0xA4, 0x7C, 0x03, 0x0F, 0x05, 0x21}, 5, nullptr, kNoRecord},
+        {"length in the extended form", {0xA5, 0x04, 0x7C, 0x03, 0x0F, 0x05}, 6, nullptr, kNoRecord},
         {"no octets", {}, 0, nullptr, 0},
         {"only four octets", {0xA4, 0x7C, 0x03, 0x0F}, 0, nullptr, 0},
         {"length 3", {0xA3, 0x7C, 0x03, 0x0F, 0x00}, 0, nullptr, 4},
@@ -136,12 +110,12 @@ TEST(BACnetPrimitiveDATE, DecodeEdgesAndRefusals) {
         {"reserved tag number", {0xF9, 0xFF, 0x00, 0x00, 0x00}, 0, "Could not extract BACnet Tag", 0},
         {"content cut short", {0xFC, 0x14, 0x7C, 0x03, 0x0F}, 0, "Message is too short. ", 4},
         {"huge length", {0xA5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0, nullptr, 4},
-        {"month 0", {0xA4, 0x7C, 0x00, 0x0F, 0x05}, 0, nullptr, kNothingRecorded},
-        {"month 15", {0xA4, 0x7C, 0x0F, 0x0F, 0x05}, 0, nullptr, kNothingRecorded},
-        {"day 0", {0xA4, 0x7C, 0x03, 0x00, 0x05}, 0, nullptr, kNothingRecorded},
-        {"day 35", {0xA4, 0x7C, 0x03, 0x23, 0x05}, 0, nullptr, kNothingRecorded},
-        {"weekday 0", {0xA4, 0x7C, 0x03, 0x0F, 0x00}, 0, nullptr, kNothingRecorded},
-        {"weekday 8", {0xA4, 0x7C, 0x03, 0x0F, 0x08}, 0, nullptr, kNothingRecorded},
+        {"month 0", {0xA4, 0x7C, 0x00, 0x0F, 0x05}, 0, nullptr, kNoRecord},
+        {"month 15", {0xA4, 0x7C, 0x0F, 0x0F, 0x05}, 0, nullptr, kNoRecord},
+        {"day 0", {0xA4, 0x7C, 0x03, 0x00, 0x05}, 0, nullptr, kNoRecord},
+        {"day 35", {0xA4, 0x7C, 0x03, 0x23, 0x05}, 0, nullptr, kNoRecord},
+        {"weekday 0", {0xA4, 0x7C, 0x03, 0x0F, 0x00}, 0, nullptr, kNoRecord},
+        {"weekday 8", {0xA4, 0x7C, 0x03, 0x0F, 0x08}, 0, nullptr, kNoRecord},
     };
     for (const auto& c : cases) {
         CheckDecode<BACnetPrimitiveDATE>(c);
@@ -153,10 +127,10 @@ TEST(BACnetPrimitiveTIME, DecodeRefusals) {
         {"a date's tag", {0xA4, 0x0D, 0x05, 0x09, 0x07}, 0, "Invalid application tag", 4},
         {"length 5", {0xB5, 0x05, 0x0D, 0x05, 0x09, 0x07, 0x00}, 0, nullptr, 4},
         {"closing tag", {0x0F, 0x0D, 0x05, 0x09, 0x07}, 0, nullptr, 4},
-        {"hour 24", {0xB4, 0x18, 0x05, 0x09, 0x07}, 0, nullptr, kNothingRecorded},
-        {"minute 60", {0xB4, 0x0D, 0x3C, 0x09, 0x07}, 0, nullptr, kNothingRecorded},
-        {"second 60", {0xB4, 0x0D, 0x05, 0x3C, 0x07}, 0, nullptr, kNothingRecorded},
-        {"hundredths 100", {0xB4, 0x0D, 0x05, 0x09, 0x64}, 0, nullptr, kNothingRecorded},
+        {"hour 24", {0xB4, 0x18, 0x05, 0x09, 0x07}, 0, nullptr, kNoRecord},
+        {"minute 60", {0xB4, 0x0D, 0x3C, 0x09, 0x07}, 0, nullptr, kNoRecord},
+        {"second 60", {0xB4, 0x0D, 0x05, 0x3C, 0x07}, 0, nullptr, kNoRecord},
+        {"hundredths 100", {0xB4, 0x0D, 0x05, 0x09, 0x64}, 0, nullptr, kNoRecord},
     };
     for (const auto& c : cases) {
         CheckDecode<BACnetPrimitiveTIME>(c);

@@ -1,9 +1,9 @@
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
-#include "tests/support/ValueCodec.h"
 
 #include <gtest/gtest.h>
 

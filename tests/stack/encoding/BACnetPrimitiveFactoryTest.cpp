@@ -1,8 +1,8 @@
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/StackLogCapture.h"
-#include "tests/support/ValueCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "stack/encoding/BACnetPrimitiveINT.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -60,15 +60,19 @@ TEST(BACnetPrimitiveINT, SignExtendsLongerInputAndContextForm) {
 
 TEST(BACnetPrimitiveINT, Refusals) {
     ExpectDecodeRefusals<BACnetPrimitiveINT>({
-        {"", 0, "Invalid parameters "},
-        {"30", 4, "Tag value out of range"},
-        {"35 05 00 00 00 00 01", 4, "Tag value out of range"},
-        {"32 FF", 4, "Message is too short. "},
-        {"21 05", 4, "Invalid application tag"},
-        {"F8", 4, "Can not extract Property length "},
+        {"", 0, "Error: Invalid parameters "},
+        {"30", 4, "Error: Tag value out of range"},
+        {"35 05 00 00 00 00 01", 4, "Error: Tag value out of range"},
+        {"32 FF", 4, "Error: Message is too short. "},
+        {"21 05", 4, "Error: Invalid application tag"},
+        {"F8", 4, "Error: Can not extract Property length "},
     });
-    ExpectEncodeAborted(BACnetPrimitiveINT(), 8, 0, "Invalid primitive integer object");
-    ExpectEncodeAborted(BACnetPrimitiveINT(-129), 2, 4, "Not enough space to encode this object");
+    const BACnetPrimitiveINT empty;
+    const BACnetPrimitiveINT minus129(-129);
+    ExpectEncodeRefusals({
+        {"not valid", &empty, true, 8, {kAbort, 0, "Error: Invalid primitive integer object"}},
+        {"one octet short", &minus129, true, 2, {kAbort, 4, "Error: Not enough space to encode this object"}},
+    });
 }
 
 TEST(BACnetPrimitiveINT, Rendering) {

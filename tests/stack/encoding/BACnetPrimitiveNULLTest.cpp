@@ -1,6 +1,6 @@
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +49,11 @@ TEST(BACnetPrimitiveNULL, ContextForms) {
 
 TEST(BACnetPrimitiveNULL, Refusals) {
     ExpectDecodeRefusals<BACnetPrimitiveNULL>({
-        {"01", 4, "Invalid application NULL tag - expected tag number 0 and value 0"},
-        {"10", 4, "Invalid application NULL tag - expected tag number 0 and value 0"},
-        {"29 00", 4, "Invalid context NULL tag - expected value 0, got=[1]"},
-        {"2E", 4, "Invalid context NULL tag - expected value 0, got=[6]"},
-        {"F8", 4, "Can not extract Property length "},
+        {"01", 4, "Error: Invalid application NULL tag - expected tag number 0 and value 0"},
+        {"10", 4, "Error: Invalid application NULL tag - expected tag number 0 and value 0"},
+        {"29 00", 4, "Error: Invalid context NULL tag - expected value 0, got=[1]"},
+        {"2E", 4, "Error: Invalid context NULL tag - expected value 0, got=[6]"},
+        {"F8", 4, "Error: Can not extract Property length "},
     });
     // No octets: refused before the value is touched, so a fresh NULL stays valid.
     BACnetPrimitiveNULL untouched;
@@ -61,10 +61,14 @@ TEST(BACnetPrimitiveNULL, Refusals) {
     EXPECT_TRUE(Contains(text, "Invalid parameters ")) << text;
     EXPECT_TRUE(untouched.IsValid());
 
-    ExpectEncodeAborted(BACnetPrimitiveNULL(), 0, 4, "Out of buffer space, segmentation not supported");
+    const BACnetPrimitiveNULL null;
     BACnetPrimitiveNULL contextNull;
     contextNull.SetContextTag(20);
-    ExpectEncodeAborted(contextNull, 1, 4, "Failed to encode a contexted null");
+    ExpectEncodeRefusals({
+        {"no room", &null, true, 0, {kAbort, 4, "Error: Out of buffer space, segmentation not supported"}},
+        {"context tag 20, one octet short", &contextNull, true, 1,
+         {kAbort, 4, "Error: Failed to encode a contexted null"}},
+    });
 
     BACnetStackErrorContainer error;
     StackLogCapture log;

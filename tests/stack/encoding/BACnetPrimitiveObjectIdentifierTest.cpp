@@ -1,5 +1,5 @@
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -38,22 +38,14 @@ TEST(BACnetPrimitiveObjectIdentifier, ContextForm) {
 }
 
 TEST(BACnetPrimitiveObjectIdentifier, DecodeRefusals) {
-    const struct {
-        const char* hex;
-        std::uint16_t reason;
-        const char* log;
-    } cases[] = {
-        {"", 0, "Invalid parameters "},
+    ExpectDecodeRefusals<BACnetPrimitiveObjectIdentifier>({
+        {"", 0, "Error: Invalid parameters "},
         {"C3 00 00 01", 4, ""},  // wrong length: refused without a line of its own
         {"C5 05 00 00 00 00 01", 4, ""},
-        {"C4 00 00 01", 4, "Message is too short. "},
-        {"21 05", 4, "Invalid application tag"},
-        {"F8", 4, "Can not extract Property length "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.hex);
-        ExpectDecodeRejected<BACnetPrimitiveObjectIdentifier>(c.hex, c.reason, c.log);
-    }
+        {"C4 00 00 01", 4, "Error: Message is too short. "},
+        {"21 05", 4, "Error: Invalid application tag"},
+        {"F8", 4, "Error: Can not extract Property length "},
+    });
 }
 
 TEST(BACnetPrimitiveObjectIdentifier, OutOfRangeFieldsAreRefusedNotMoved) {
@@ -62,7 +54,7 @@ TEST(BACnetPrimitiveObjectIdentifier, OutOfRangeFieldsAreRefusedNotMoved) {
         EXPECT_FALSE(value.SetValue(type, instance));
         EXPECT_FALSE(value.IsValid());
         EXPECT_EQ(value.GetObjectIdentifier().GetRawValue(), 0u);
-        ExpectEncodeAborted(value, 8, 0, "Invalid primitive object identifier object");
+        ExpectEncodeRefused(value, true, 8, {kAbort, 0, "Error: Invalid primitive object identifier object"});
     }
     // The unchecked packing drops the bits beyond each field.
     EXPECT_EQ(BACnetPrimitiveObjectIdentifier::MakeRawValue(1024, 5), 5u);

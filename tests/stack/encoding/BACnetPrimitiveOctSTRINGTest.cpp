@@ -1,8 +1,8 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
-#include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST(BACnetPrimitiveOctSTRING, EncodesAndDecodesTheVectors) {
         const BACnetPrimitiveOctSTRING value = Make(c.value, c.contextTag);
         ASSERT_TRUE(value.IsValid());
         EXPECT_EQ(value.GetLength(), c.value.size());
-        ZyrTest::ExpectRoundTripInExactRoom(value, c.expected);
+        ZyrTest::ExpectRoundTrip(value, c.expected);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(BACnetPrimitiveOctSTRING, ContextTagBeforeOrAfterTheValue) {
     BACnetPrimitiveOctSTRING valueFirst(six.data(), 6);
     valueFirst.SetContextTag(1);
     for (const auto* value : {&tagFirst, &valueFirst}) {
-        ZyrTest::ExpectRoundTripInExactRoom(*value, Concat({0x1D, 0x06}, six));
+        ZyrTest::ExpectRoundTrip(*value, Concat({0x1D, 0x06}, six));
     }
 }
 
@@ -156,7 +156,7 @@ TEST(BACnetPrimitiveOctSTRING, SetValue) {
     value.SetValue(five.data(), 5);
     EXPECT_TRUE(value.SetValue(value.GetValue() + 2, 3));
     EXPECT_EQ(Hex(value.GetValue(), value.GetLength()), "02 03 04");
-    ZyrTest::ExpectRoundTripInExactRoom(value, {0x63, 0x02, 0x03, 0x04});
+    ZyrTest::ExpectRoundTrip(value, Octets{0x63, 0x02, 0x03, 0x04});
 }
 
 TEST(BACnetPrimitiveOctSTRING, EqualityCopyAndClone) {

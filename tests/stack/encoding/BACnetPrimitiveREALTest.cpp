@@ -1,7 +1,7 @@
 #include "stack/encoding/BACnetPrimitiveDOUBLE.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/FormatRealText.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +48,18 @@ TEST(BACnetPrimitiveREAL, Refusals) {
     ExpectDecodeRefusals<BACnetPrimitiveREAL>({
         {"43 3F 80 00", 4, ""},
         {"45 08 00 00 00 00 00 00 00 00", 4, ""},
-        {"44 3F 80 00", 4, "Message is too short. "},
-        {"21 01", 4, "Invalid application tag"},
-        {"55 08 3F F0 00 00 00 00 00 00", 4, "Invalid application tag"},
-        {"45", 4, "Can not extract Property length "},
-        {"", 0, "Invalid parameters "},
+        {"44 3F 80 00", 4, "Error: Message is too short. "},
+        {"21 01", 4, "Error: Invalid application tag"},
+        {"55 08 3F F0 00 00 00 00 00 00", 4, "Error: Invalid application tag"},
+        {"45", 4, "Error: Can not extract Property length "},
+        {"", 0, "Error: Invalid parameters "},
     });
-    ExpectEncodeAborted(BACnetPrimitiveREAL(), 8, 0, "Invalid primitive real object");
-    ExpectEncodeAborted(BACnetPrimitiveREAL(1.0F), 4, 4, "Not enough space to encode this object");
+    const BACnetPrimitiveREAL empty;
+    const BACnetPrimitiveREAL one(1.0F);
+    ExpectEncodeRefusals({
+        {"not valid", &empty, true, 8, {kAbort, 0, "Error: Invalid primitive real object"}},
+        {"one octet short", &one, true, 4, {kAbort, 4, "Error: Not enough space to encode this object"}},
+    });
 }
 
 TEST(BACnetPrimitiveREAL, ComparesAsFloatingPointNumbers) {

@@ -1,6 +1,6 @@
 #include "stack/encoding/BACnetPrimitiveINT.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
-#include "tests/support/ValueCodec.h"
+#include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -43,23 +43,28 @@ TEST(BACnetPrimitiveUINT, ContextFormAndLongerInput) {
 
 TEST(BACnetPrimitiveUINT, DecodeRefusals) {
     ExpectDecodeRefusals<BACnetPrimitiveUINT>({
-        {"", 0, "Invalid parameters "},
-        {"20", 4, "Tag value out of range"},
-        {"25 05 00 00 00 00 01", 4, "Tag value out of range"},
-        {"23 01 02", 4, "Message is too short. "},
-        {"24 01 02 03", 4, "Message is too short. "},
-        {"31 05", 4, "Invalid application tag"},
-        {"91 05", 4, "Invalid application tag"},
-        {"F8", 4, "Cannot extract Property length "},
-        {"25 FE 00", 4, "Cannot extract Property length "},
-        {"25 FF 00 00 FF FF", 4, "Tag value out of range"},
+        {"", 0, "Error: Invalid parameters "},
+        {"20", 4, "Error: Tag value out of range"},
+        {"25 05 00 00 00 00 01", 4, "Error: Tag value out of range"},
+        {"23 01 02", 4, "Error: Message is too short. "},
+        {"24 01 02 03", 4, "Error: Message is too short. "},
+        {"31 05", 4, "Error: Invalid application tag"},
+        {"91 05", 4, "Error: Invalid application tag"},
+        {"F8", 4, "Error: Cannot extract Property length "},
+        {"25 FE 00", 4, "Error: Cannot extract Property length "},
+        {"25 FF 00 00 FF FF", 4, "Error: Tag value out of range"},
     });
 }
 
 TEST(BACnetPrimitiveUINT, EncodeRefusals) {
-    ExpectEncodeAborted(BACnetPrimitiveUINT(70000), 3, 4, "Not enough space to encode this object");
-    ExpectEncodeAborted(BACnetPrimitiveUINT(1), 0, 4, "Out of buffer space, segmentation not supported");
-    ExpectEncodeAborted(BACnetPrimitiveUINT(), 8, 0, "Invalid primitive unsigned integer object");
+    const BACnetPrimitiveUINT large(70000);
+    const BACnetPrimitiveUINT one(1);
+    const BACnetPrimitiveUINT empty;
+    ExpectEncodeRefusals({
+        {"one octet short", &large, true, 3, {kAbort, 4, "Error: Not enough space to encode this object"}},
+        {"no room", &one, true, 0, {kAbort, 4, "Error: Out of buffer space, segmentation not supported"}},
+        {"not valid", &empty, true, 8, {kAbort, 0, "Error: Invalid primitive unsigned integer object"}},
+    });
     BACnetStackErrorContainer error;
     StackLogCapture log;
     EXPECT_EQ(BACnetPrimitiveUINT(1).Encode(nullptr, 8, &error), 0);

@@ -3,9 +3,9 @@
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetSequenceOfPrimitives.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetSequenceOfEnumerations.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FailNothrowAllocations.h"
-#include "tests/support/PrimitiveCodecCheck.h"
-#include "tests/support/ValueCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,25 @@
 #include "stack/encoding/DebugMessage.h"
 
+#include "stack/encoding/BACnetTag.h"
+#include "tests/support/StackLogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace ZyrBACnetStack {
 namespace {
 
+constexpr BACnetLogSite kSite{"ZyrBACnetStack::BACnetTag", "Decode"};
+
 // The format stays a literal at every call, so the compiler checks it.
-#define Capture(level, line, ...)                                                                                 \
-    [&] {                                                                                                         \
-        testing::internal::CaptureStdout();                                                                       \
-        DebugMessage(level, "ZyrBACnetStack::BACnetTag::Decode", "stack/encoding/BACnetTag.cpp", line, __VA_ARGS__); \
-        std::fflush(stdout);                                                                                      \
-        return testing::internal::GetCapturedStdout();                                                            \
+#define Capture(level, line, ...)                                                                 \
+    [&] {                                                                                         \
+        testing::internal::CaptureStdout();                                                       \
+        DebugMessage(level, kSite, "stack/encoding/BACnetTag.cpp", line, __VA_ARGS__);            \
+        std::fflush(stdout);                                                                      \
+        return testing::internal::GetCapturedStdout();                                            \
     }()
 
 const std::string kPrefix = "::ZyrBACnetStack::BACnetTag::Decode() in file: stack/encoding/BACnetTag.cpp(";
@@ -51,6 +57,61 @@ TEST(DebugMessage, FormattingFailureIsReplaced) {
     // A wide character that the C locale cannot convert makes vsnprintf fail.
     const wchar_t bad[] = {static_cast<wchar_t>(0x20AC), 0};
     EXPECT_EQ(Capture(0, 9, "%ls", bad), kPrefix + "9) - Error: <debug message formatting failed>\n");
+}
+
+// Each log form names the scope and the method it is written in.
+void LogForCaller(BACnetLogSite site) { BACNET_LOG_ERROR_AT(site, "for the caller"); }
+void FreeFunction() { BACNET_LOG_FYI("free"); }
+
+class ProbeBase {
+    BACNET_LOG_CLASS(ProbeBase)
+public:
+    ProbeBase() { BACNET_LOG_ERROR("constructed"); }
+    void Run() const {
+        BACNET_LOG_ERROR("run");
+        BACNET_LOG_FYI_IN("Other", "named");
+        LogForCaller(BACNET_LOG_SITE);
+    }
+};
+
+class Probe : public ProbeBase {
+    BACNET_LOG_CLASS(Probe)
+public:
+    void Check() const { BACNET_LOG_ERROR("derived"); }
+};
+
+TEST(DebugMessage, LogFormsNameTheirScopeAndMethod) {
+    const std::string log = ZyrTest::CaptureStackLog([] {
+        const Probe probe;
+        probe.Run();
+        probe.Check();
+        FreeFunction();
+    });
+    const std::vector<std::string> expected = {
+        "::ZyrBACnetStack::ProbeBase::ProbeBase() in file: ", "Error: constructed\n",
+        "::ZyrBACnetStack::ProbeBase::Run() in file: ",       "Error: run\n",
+        "::ZyrBACnetStack::ProbeBase::Other() in file: ",     "FYI: named\n",
+        "::ZyrBACnetStack::ProbeBase::Run() in file: ",       "Error: for the caller\n",
+        "::ZyrBACnetStack::Probe::Check() in file: ",         "Error: derived\n",
+        "::ZyrBACnetStack::FreeFunction() in file: ",         "FYI: free\n",
+    };
+    std::size_t position = 0;
+    for (const std::string& part : expected) {
+        const std::size_t found = log.find(part, position);
+        ASSERT_NE(found, std::string::npos) << part << "\n" << log;
+        position = found + part.size();
+    }
+    EXPECT_EQ(position, log.size()) << log;
+}
+
+TEST(DebugMessage, StackLinesNameTheirSourceFromTheRepositoryRoot) {
+    BACnetTag tag;
+    ZyrTest::StackLogCapture log;
+    EXPECT_FALSE(tag.Set(BACnetTag::kReservedTagNumber, BACnetTag::kApplication, 0));
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("::ZyrBACnetStack::BACnetTag::Set() in file: stack/encoding/BACnetTag.cpp("), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(ZYR_SOURCE_DIR), std::string::npos) << "the build machine's path: " << text;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +15,8 @@ namespace {
 
 using ZyrTest::StackLogCapture;
 
-// Object types and properties by their standard numbers.
-enum : std::uint16_t {
-    kAnalogInput = 0, kBinaryInput = 3, kBinaryOutput = 4, kBinaryValue = 5, kCalendar = 6, kDevice = 8,
-    kEventEnrollment = 9, kFile = 10, kLoop = 12, kProgram = 16, kLifeSafetyPoint = 21, kLifeSafetyZone = 22,
-    kGlobalGroup = 26, kLoadControl = 28, kStructuredView = 29, kAccessDoor = 30, kTimer = 31,
-    kAccessCredential = 32, kAccessPoint = 33, kAccessZone = 36, kNetworkSecurity = 38, kLargeAnalogValue = 46,
-    kOctetStringValue = 47, kChannel = 53, kLightingOutput = 54, kBinaryLightingOutput = 55, kNetworkPort = 56,
-    kElevatorGroup = 57, kEscalator = 58, kLift = 59, kAuditLog = 61, kAuditReporter = 62, kColor = 63,
-    kColorTemperature = 64,
-};
-enum : std::uint32_t {
-    kAlarmValues = 7, kEventState = 36, kFeedbackValue = 40, kNotifyType = 72, kObjectType = 79, kPresentValue = 85,
-    kReliability = 103, kUnits = 117, kVtClassesSupported = 122, kPropertyList = 371, kInProgress = 378,
-    kTransition = 385, kBacnetIpMode = 408, kBacnetIpv6Mode = 435, kCarLoadUnits = 455, kFaultSignals = 463,
-    kProtocolLevel = 482, kDefaultSubordinateRelationship = 490, kScHubConnectorState = 4194318,
-};
+using ObjectType = BACnetObjectType;
+using Property = BACnetPropertyIdentifier;
 
 constexpr const char* kNotAnEnumeration = "is not an enumeration for objectType";
 constexpr const char* kUnknownObjectType = "for enumerated values";
@@ -41,69 +29,71 @@ TEST(BACnetEnumerationFactory, Rows) {
         const char* log;       // with typeName nullptr: the line's text
     } cases[] = {
         // Property lists hold property identifiers in any object type.
-        {kAnalogInput, kPropertyList, "PropertyIdentifier", nullptr},
-        {128, kPropertyList, "PropertyIdentifier", nullptr},
-        {kNetworkSecurity, kPropertyList, "PropertyIdentifier", nullptr},
-        {65535, kPropertyList, "PropertyIdentifier", nullptr},
+        {ObjectType::kAnalogInput, Property::kPropertyList, "PropertyIdentifier", nullptr},
+        {128, Property::kPropertyList, "PropertyIdentifier", nullptr},
+        {ObjectType::kNetworkSecurity, Property::kPropertyList, "PropertyIdentifier", nullptr},
+        {65535, Property::kPropertyList, "PropertyIdentifier", nullptr},
         // A property whose class depends on the object type.
-        {kBinaryInput, kPresentValue, "BinaryPV", nullptr},
-        {kBinaryValue, kPresentValue, "BinaryPV", nullptr},
-        {kLifeSafetyZone, kPresentValue, "LifeSafetyState", nullptr},
-        {kLoadControl, kPresentValue, "ShedState", nullptr},
-        {kAccessDoor, kPresentValue, "DoorValue", nullptr},
-        {kBinaryLightingOutput, kPresentValue, "BinaryLightingPV", nullptr},
-        {kAnalogInput, kPresentValue, nullptr, "PropertyIdentifier=[85] is not an enumeration for objectType=[0]"},
-        {kLifeSafetyPoint, kAlarmValues, "LifeSafetyState", nullptr},
-        {kAccessDoor, kAlarmValues, "DoorAlarmState", nullptr},
-        {kTimer, kAlarmValues, "TimerState", nullptr},
-        {kAccessZone, kAlarmValues, "AccessZoneOccupancyState", nullptr},
-        {kBinaryOutput, kFeedbackValue, "BinaryPV", nullptr},
-        {kBinaryLightingOutput, kFeedbackValue, "BinaryLightingPV", nullptr},
-        {kBinaryInput, kFeedbackValue, nullptr, kNotAnEnumeration},
-        {kLightingOutput, kInProgress, "LightingInProgress", nullptr},
-        {kColorTemperature, kInProgress, "ColorOperationInProgress", nullptr},
-        {kLightingOutput, kTransition, "LightingTransition", nullptr},
-        {kColor, kTransition, "ColorTransition", nullptr},
-        {kEscalator, kFaultSignals, "EscalatorFault", nullptr},
-        {kLift, kFaultSignals, "LiftFault", nullptr},
+        {ObjectType::kBinaryInput, Property::kPresentValue, "BinaryPV", nullptr},
+        {ObjectType::kBinaryValue, Property::kPresentValue, "BinaryPV", nullptr},
+        {ObjectType::kLifeSafetyZone, Property::kPresentValue, "LifeSafetyState", nullptr},
+        {ObjectType::kLoadControl, Property::kPresentValue, "ShedState", nullptr},
+        {ObjectType::kAccessDoor, Property::kPresentValue, "DoorValue", nullptr},
+        {ObjectType::kBinaryLightingOutput, Property::kPresentValue, "BinaryLightingPV", nullptr},
+        {ObjectType::kAnalogInput, Property::kPresentValue, nullptr,
+         "PropertyIdentifier=[85] is not an enumeration for objectType=[0]"},
+        {ObjectType::kLifeSafetyPoint, Property::kAlarmValues, "LifeSafetyState", nullptr},
+        {ObjectType::kAccessDoor, Property::kAlarmValues, "DoorAlarmState", nullptr},
+        {ObjectType::kTimer, Property::kAlarmValues, "TimerState", nullptr},
+        {ObjectType::kAccessZone, Property::kAlarmValues, "AccessZoneOccupancyState", nullptr},
+        {ObjectType::kBinaryOutput, Property::kFeedbackValue, "BinaryPV", nullptr},
+        {ObjectType::kBinaryLightingOutput, Property::kFeedbackValue, "BinaryLightingPV", nullptr},
+        {ObjectType::kBinaryInput, Property::kFeedbackValue, nullptr, kNotAnEnumeration},
+        {ObjectType::kLightingOutput, Property::kInProgress, "LightingInProgress", nullptr},
+        {ObjectType::kColorTemperature, Property::kInProgress, "ColorOperationInProgress", nullptr},
+        {ObjectType::kLightingOutput, Property::kTransition, "LightingTransition", nullptr},
+        {ObjectType::kColor, Property::kTransition, "ColorTransition", nullptr},
+        {ObjectType::kEscalator, Property::kFaultSignals, "EscalatorFault", nullptr},
+        {ObjectType::kLift, Property::kFaultSignals, "LiftFault", nullptr},
         // Rows for every object type but some.
-        {kLightingOutput, kEventState, "EventState", nullptr},
-        {kDevice, kEventState, "EventState", nullptr},
-        {kCalendar, kEventState, nullptr, kNotAnEnumeration},
-        {kColorTemperature, kEventState, nullptr, kNotAnEnumeration},
-        {kGlobalGroup, kNotifyType, "NotifyType", nullptr},
-        {kLightingOutput, kNotifyType, nullptr, kNotAnEnumeration},
-        {kOctetStringValue, kNotifyType, nullptr, kNotAnEnumeration},
-        {kBinaryLightingOutput, kReliability, "Reliability", nullptr},
-        {kElevatorGroup, kReliability, nullptr, kNotAnEnumeration},
-        {kFile, kObjectType, "ObjectType", nullptr},
-        {kColorTemperature, kObjectType, "ObjectType", nullptr},
+        {ObjectType::kLightingOutput, Property::kEventState, "EventState", nullptr},
+        {ObjectType::kDevice, Property::kEventState, "EventState", nullptr},
+        {ObjectType::kCalendar, Property::kEventState, nullptr, kNotAnEnumeration},
+        {ObjectType::kColorTemperature, Property::kEventState, nullptr, kNotAnEnumeration},
+        {ObjectType::kGlobalGroup, Property::kNotifyType, "NotifyType", nullptr},
+        {ObjectType::kLightingOutput, Property::kNotifyType, nullptr, kNotAnEnumeration},
+        {ObjectType::kOctetstringValue, Property::kNotifyType, nullptr, kNotAnEnumeration},
+        {ObjectType::kBinaryLightingOutput, Property::kReliability, "Reliability", nullptr},
+        {ObjectType::kElevatorGroup, Property::kReliability, nullptr, kNotAnEnumeration},
+        {ObjectType::kFile, Property::kObjectType, "ObjectType", nullptr},
+        {ObjectType::kColorTemperature, Property::kObjectType, "ObjectType", nullptr},
         // Units of several properties.
-        {kLargeAnalogValue, kUnits, "EngineeringUnits", nullptr},
-        {kLift, kCarLoadUnits, "EngineeringUnits", nullptr},
-        {kBinaryInput, kUnits, nullptr, kNotAnEnumeration},
+        {ObjectType::kLargeAnalogValue, Property::kUnits, "EngineeringUnits", nullptr},
+        {ObjectType::kLift, Property::kCarLoadUnits, "EngineeringUnits", nullptr},
+        {ObjectType::kBinaryInput, Property::kUnits, nullptr, kNotAnEnumeration},
         // Network Port.
-        {kNetworkPort, kProtocolLevel, "ProtocolLevel", nullptr},
-        {kNetworkPort, kBacnetIpMode, "IPMode", nullptr},
-        {kNetworkPort, kBacnetIpv6Mode, "IPMode", nullptr},
-        {kNetworkPort, kScHubConnectorState, "Enumerated", nullptr},
-        {kDevice, kScHubConnectorState, nullptr, kNotAnEnumeration},
+        {ObjectType::kNetworkPort, Property::kProtocolLevel, "ProtocolLevel", nullptr},
+        {ObjectType::kNetworkPort, Property::kBacnetIpMode, "IPMode", nullptr},
+        {ObjectType::kNetworkPort, Property::kBacnetIpv6Mode, "IPMode", nullptr},
+        {ObjectType::kNetworkPort, Property::kScHubConnectorState, "Enumerated", nullptr},
+        {ObjectType::kDevice, Property::kScHubConnectorState, nullptr, kNotAnEnumeration},
         // Single rows at both ends of the table and in between.
-        {kLoop, 2, "Action", nullptr},
-        {kDevice, 107, "Segmentation", nullptr},
-        {kProgram, 100, "ProgramError", nullptr},
-        {kEventEnrollment, 359, "FaultType", nullptr},
-        {kChannel, 370, "WriteStatus", nullptr},
-        {kAccessPoint, 261, "AuthorizationMode", nullptr},
-        {kAccessCredential, 364, "AuthorizationExemption", nullptr},
-        {kStructuredView, kDefaultSubordinateRelationship, "Relationship", nullptr},
-        {kDevice, kVtClassesSupported, nullptr, "PropertyIdentifier=[122] is not an enumeration for objectType=[8]"},
+        {ObjectType::kLoop, 2, "Action", nullptr},
+        {ObjectType::kDevice, 107, "Segmentation", nullptr},
+        {ObjectType::kProgram, 100, "ProgramError", nullptr},
+        {ObjectType::kEventEnrollment, 359, "FaultType", nullptr},
+        {ObjectType::kChannel, 370, "WriteStatus", nullptr},
+        {ObjectType::kAccessPoint, 261, "AuthorizationMode", nullptr},
+        {ObjectType::kAccessCredential, 364, "AuthorizationExemption", nullptr},
+        {ObjectType::kStructuredView, Property::kDefaultSubordinateRelationship, "Relationship", nullptr},
+        {ObjectType::kDevice, Property::kVtClassesSupported, nullptr,
+         "PropertyIdentifier=[122] is not an enumeration for objectType=[8]"},
         // Object types the factory does not know.
-        {65, kEventState, nullptr, "Unknown objectType=[65] for enumerated values"},
-        {128, kEventState, nullptr, "Unknown objectType=[128] for enumerated values"},
-        {kNetworkSecurity, kObjectType, nullptr, kUnknownObjectType},
-        {kAuditLog, kObjectType, nullptr, kUnknownObjectType},
-        {kAuditReporter, kEventState, nullptr, kUnknownObjectType},
+        {65, Property::kEventState, nullptr, "Unknown objectType=[65] for enumerated values"},
+        {128, Property::kEventState, nullptr, "Unknown objectType=[128] for enumerated values"},
+        {ObjectType::kNetworkSecurity, Property::kObjectType, nullptr, kUnknownObjectType},
+        {ObjectType::kAuditLog, Property::kObjectType, nullptr, kUnknownObjectType},
+        {ObjectType::kAuditReporter, Property::kEventState, nullptr, kUnknownObjectType},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.objectType) + "/" + std::to_string(c.property));
@@ -128,7 +118,8 @@ TEST(BACnetEnumerationFactory, Rows) {
 }
 
 TEST(BACnetEnumerationFactory, CreatedObjectIsEmptyUntilDecoded) {
-    const std::unique_ptr<BACnetPrimitiveENUM> door(BACnetPrimitiveENUM::EnumerationFactory(kAccessDoor, kPresentValue));
+    const std::unique_ptr<BACnetPrimitiveENUM> door(
+        BACnetPrimitiveENUM::EnumerationFactory(ObjectType::kAccessDoor, Property::kPresentValue));
     ASSERT_NE(door, nullptr);
     std::array<std::uint8_t, 4> out{};
     BACnetStackErrorContainer error;
@@ -145,7 +136,7 @@ TEST(BACnetEnumerationFactory, CreatedObjectIsEmptyUntilDecoded) {
 
     // A plain enumerated value has no names at all.
     const std::unique_ptr<BACnetPrimitiveENUM> state(
-        BACnetPrimitiveENUM::EnumerationFactory(kNetworkPort, kScHubConnectorState));
+        BACnetPrimitiveENUM::EnumerationFactory(ObjectType::kNetworkPort, Property::kScHubConnectorState));
     ASSERT_NE(state, nullptr);
     state->SetValue(1);
     EXPECT_EQ(state->GetValueText(), "Unknown Enumeration Value (1)");

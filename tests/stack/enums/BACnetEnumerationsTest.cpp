@@ -15,6 +15,7 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/enums/BACnetServiceNames.h"
 
 #include <gtest/gtest.h>
 
@@ -50,32 +51,47 @@ std::unique_ptr<BACnetPrimitiveENUM> Make(std::uint32_t value) {
 
 inline const std::vector<EnumerationClass>& AllEnumerationClasses() {
 #define BACNET_ENUMERATION_BEGIN(Class) {#Class, typeid(Class), &Make<Class>, &Class::ValueNames},
-#define BACNET_ENUM_NAME(value, name)
+#define BACNET_ENUM_VALUE(identifier, value, name)
+#define BACNET_ENUM_WITHDRAWN(identifier, value, name)
 #define BACNET_ENUMERATION_END(Class)
-#define BACNET_NAME_MAP_BEGIN(Name)
-#define BACNET_NAME_MAP_END(Name)
     static const std::vector<EnumerationClass> classes = {
-#include "stack/enums/BACnetAccessControlEnumerations.def"
-#include "stack/enums/BACnetAuthenticationEnumerations.def"
-#include "stack/enums/BACnetDeviceEnumerations.def"
-#include "stack/enums/BACnetDoorShedStructureEnumerations.def"
-#include "stack/enums/BACnetEngineeringUnits.def"
-#include "stack/enums/BACnetErrorEnumerations.def"
-#include "stack/enums/BACnetEventEnumerations.def"
-#include "stack/enums/BACnetFaultFileProgramEnumerations.def"
-#include "stack/enums/BACnetLifeSafetyEnumerations.def"
-#include "stack/enums/BACnetLiftEscalatorEnumerations.def"
-#include "stack/enums/BACnetLightingColorTimerEnumerations.def"
-#include "stack/enums/BACnetNetworkEnumerations.def"
-#include "stack/enums/BACnetObjectType.def"
-#include "stack/enums/BACnetPropertyIdentifier.def"
+#include "tests/stack/enums/EnumerationTables.inc"
+    };
+#undef BACNET_ENUMERATION_END
+#undef BACNET_ENUM_WITHDRAWN
+#undef BACNET_ENUM_VALUE
+#undef BACNET_ENUMERATION_BEGIN
+    return classes;
+}
+
+// One row of a table: identifier, value and name.
+struct TableRow {
+    const char* identifier;
+    std::uint32_t value;
+    const char* name;
+};
+
+// Every row of the enumeration tables, of the reject and abort reasons and of
+// the service choices.
+inline const std::vector<TableRow>& AllTableRows() {
+#define BACNET_ENUMERATION_BEGIN(Class)
+#define BACNET_ENUM_VALUE(identifier, value, name) {#identifier, value, name},
+#define BACNET_ENUM_WITHDRAWN(identifier, value, name) {#identifier, value, name},
+#define BACNET_ENUMERATION_END(Class)
+#define BACNET_NAME_MAP_BEGIN(Constants, Names)
+#define BACNET_NAME_MAP_END(Constants, Names)
+    static const std::vector<TableRow> rows = {
+#include "tests/stack/enums/EnumerationTables.inc"
+#include "stack/encoding/BACnetStackReasonCodes.def"
+#include "stack/enums/BACnetServiceNames.def"
     };
 #undef BACNET_NAME_MAP_END
 #undef BACNET_NAME_MAP_BEGIN
 #undef BACNET_ENUMERATION_END
-#undef BACNET_ENUM_NAME
+#undef BACNET_ENUM_WITHDRAWN
+#undef BACNET_ENUM_VALUE
 #undef BACNET_ENUMERATION_BEGIN
-    return classes;
+    return rows;
 }
 
 
@@ -199,6 +215,61 @@ TEST(BACnetEnumerations, MapSizes) {
     EXPECT_EQ(names, BACnetColorTransition::ValueNames());
     BACnetValueNameMap reasons;
     EXPECT_EQ(AbortReasonNames(reasons), AbortReasonNames());
+}
+
+// FNV-1a over the text of a table: its name, then one line per pair.
+std::uint64_t Fingerprint(std::uint64_t hash, const std::string& table, const BACnetValueNameMap& names) {
+    std::string text = table + "\n";
+    for (const auto& [value, name] : names) {
+        text += std::to_string(value) + " " + name + "\n";
+    }
+    for (const char ch : text) {
+        hash = (hash ^ static_cast<unsigned char>(ch)) * 0x100000001b3u;
+    }
+    return hash;
+}
+
+TEST(BACnetEnumerations, TablesKeepTheirPairs) {
+    // The fingerprint of every map, taken from the tables before their rows
+    // carried identifiers: a changed, lost or added pair changes it.
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    std::size_t pairs = 0;
+    for (const EnumerationClass& c : AllEnumerationClasses()) {
+        hash = Fingerprint(hash, c.className, c.valueNames());
+        pairs += c.valueNames().size();
+    }
+    hash = Fingerprint(hash, "RejectReasonNames", RejectReasonNames());
+    hash = Fingerprint(hash, "AbortReasonNames", AbortReasonNames());
+    pairs += RejectReasonNames().size() + AbortReasonNames().size();
+    EXPECT_EQ(pairs, 1886u);
+    EXPECT_EQ(hash, 0xf223dc821c7afcc2u);
+
+    hash = Fingerprint(0xcbf29ce484222325u, "ConfirmedServiceNames", ConfirmedServiceNames());
+    hash = Fingerprint(hash, "UnconfirmedServiceNames", UnconfirmedServiceNames());
+    EXPECT_EQ(ConfirmedServiceNames().size() + UnconfirmedServiceNames().size(), 47u);
+    EXPECT_EQ(hash, 0xef9385d774b10596u);
+}
+
+TEST(BACnetEnumerations, IdentifiersFollowTheNames) {
+    const auto& rows = AllTableRows();
+    EXPECT_EQ(rows.size(), 1886u + 11u + 47u + 3u);  // with the withdrawn values
+    for (const TableRow& row : rows) {
+        std::string expected = "k";
+        bool wordStart = true;
+        for (const char ch : std::string(row.name)) {
+            if (ch == '-') {
+                wordStart = true;
+                continue;
+            }
+            expected += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+            wordStart = false;
+        }
+        EXPECT_EQ(row.identifier, expected) << row.value;
+    }
+    // A withdrawn value keeps its constant, though its class has no name for it.
+    EXPECT_EQ(BACnetObjectType::kNetworkSecurity, 38u);
+    EXPECT_EQ(BACnetConfirmedServiceChoice::kReadPropertyConditional, 13u);
+    EXPECT_EQ(BACnetNetworkType::kSecureConnect, 11u);
 }
 
 template <class Enumeration>

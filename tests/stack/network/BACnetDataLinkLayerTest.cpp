@@ -1,6 +1,6 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetPacket.h"
-#include "stack/app/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -271,7 +272,8 @@ TEST_F(DataLinkLayerTest, DeviceCommunicationControlHoldsBackRequests) {
         {"Abort", "70 01 04", true},
     };
     // Disabling communication altogether holds back initiation as well.
-    for (const std::uint8_t state : {BACnetDBDevice::kDisableInitiation, BACnetDBDevice::kDisable})
+    for (const std::uint8_t state :
+         std::initializer_list<std::uint8_t>{BACnetEnableDisable::kDisableInitiation, BACnetEnableDisable::kDisable})
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SCOPED_TRACE(static_cast<int>(state));
@@ -288,7 +290,7 @@ TEST_F(DataLinkLayerTest, DeviceCommunicationControlHoldsBackRequests) {
 
     // With an end time the state lasts until the host's clock reaches it.
     const auto request = PacketWithApdu("10 08");
-    ASSERT_TRUE(device->SetDeviceCommunicationControl(BACnetDBDevice::kDisableInitiation, 2000));
+    ASSERT_TRUE(device->SetDeviceCommunicationControl(BACnetEnableDisable::kDisableInitiation, 2000));
     {
         StackLogCapture log;
         EXPECT_FALSE(SendMstp(*request, "", 3, device));
@@ -433,8 +435,9 @@ TEST_F(DataLinkLayerTest, MstpFrameChecks) {
 }
 
 TEST_F(DataLinkLayerTest, MstpAnswersWhatIsNetworkNumberToTheSender) {
-    ASSERT_TRUE(database_.AddNetworkPortObject(kDevice, 3, BACnetStackNetworkPortBase::kNetworkTypeMstp, 2, 5,
-                                               BACnetStackNetworkPortBase::kQualityConfigured, 4194303));
+    ASSERT_TRUE(database_.AddNetworkPortObject(kDevice, 3, BACnetNetworkType::kMstp,
+                                               BACnetProtocolLevel::kBacnetApplication, 5,
+                                               BACnetNetworkNumberQuality::kConfigured, 4194303));
     ASSERT_NE(layer_.ClaimMstpDataLinkForNetworkPort(kDevice, 3, FromHex("01").data(), 1), nullptr);
     ASSERT_TRUE(Receive("01 80 12", "05", "FF", 3));
     ASSERT_EQ(Host::sent.size(), 1u);

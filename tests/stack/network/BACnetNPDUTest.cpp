@@ -1,5 +1,6 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkLayerVendorProprietaryMessage.h"
 #include "stack/network/BACnetNetworkNumberMessages.h"
@@ -88,6 +89,7 @@ TEST(BACnetNPDU, HeaderVectorsRoundTrip) {
         EXPECT_EQ(npdu.IsNetworkLayerMessage(), npdu.GetNetworkLayerMessage() != nullptr);
         const std::string header = Hex(FromHex(c.hex).data(), c.header);
         EXPECT_EQ(EncodeToHex(npdu, 64, error), header);
+        EXPECT_EQ(EncodeToHex(npdu, c.header, error), header) << "in exactly its room";
         BACnetNPDU copy;
         copy = npdu;
         EXPECT_EQ(EncodeToHex(copy, 64, error), header);
@@ -95,31 +97,34 @@ TEST(BACnetNPDU, HeaderVectorsRoundTrip) {
 }
 
 TEST(BACnetNPDU, DecodeRefusals) {
+    using Code = BACnetErrorCode;
     struct Case {
         const char* what;
         const char* hex;
-        int errorCode;  // error of class 7, or kAbort
+        int errorCode;  // error of class communication, or kAbort
         std::uint8_t abortReason;
         const char* log;
     } cases[] = {
-        {"no octets", "", 7, 0, "Invalid parameters "},
+        {"no octets", "", Code::kInconsistentParameters, 0, "Invalid parameters "},
         {"one octet", "01", kAbort, 59, "Buffer does not have enough bytes to decode the NPDU"},
         {"version 2", "02 00", kAbort, 0, "Invalid BACnet version"},
-        {"no DNET", "01 20", 16, 0, "Not enough bytes to decode the DNET"},
-        {"half a DNET", "01 20 00", 16, 0, "Not enough bytes to decode the DNET"},
-        {"no DLEN", "01 20 00 05", 16, 0, "Not enough bytes to decode the DLEN"},
-        {"short DADR", "01 20 00 05 02 07", 16, 0, "Not enough bytes to decode the DADR"},
-        {"DLEN 8", "01 20 00 05 08 01 02 03 04 05 06 07 08 FF", 115, 0, "DLEN too large"},
-        {"no hop count", "01 20 FF FF 00", 16, 0, "Unable to extract the hop count"},
-        {"no SNET", "01 08 00", 16, 0, "Not enough bytes to decode the SNET"},
-        {"no SLEN", "01 08 00 05", 16, 0, "Not enough bytes to decode the SLEN"},
-        {"SLEN 0", "01 08 00 05 00", 115, 0, "SLEN is zero, which cl. 6.2.2 bit 3 defines as invalid"},
-        {"SLEN 7", "01 08 00 05 07 01 02 03 04 05 06 07", 115, 0, "SLEN too large"},
-        {"short SADR", "01 08 00 05 02 07", 16, 0, "Not enough bytes to decode the SADR"},
-        {"no message type", "01 80", 16, 0, "Not enough bytes to decode the network layer message type"},
-        {"reserved 0x14", "01 80 14", 112, 0,
+        {"no DNET", "01 20", Code::kMissingRequiredParameter, 0, "Not enough bytes to decode the DNET"},
+        {"half a DNET", "01 20 00", Code::kMissingRequiredParameter, 0, "Not enough bytes to decode the DNET"},
+        {"no DLEN", "01 20 00 05", Code::kMissingRequiredParameter, 0, "Not enough bytes to decode the DLEN"},
+        {"short DADR", "01 20 00 05 02 07", Code::kMissingRequiredParameter, 0, "Not enough bytes to decode the DADR"},
+        {"DLEN 8", "01 20 00 05 08 01 02 03 04 05 06 07 08 FF", Code::kAddressingError, 0, "DLEN too large"},
+        {"no hop count", "01 20 FF FF 00", Code::kMissingRequiredParameter, 0, "Unable to extract the hop count"},
+        {"no SNET", "01 08 00", Code::kMissingRequiredParameter, 0, "Not enough bytes to decode the SNET"},
+        {"no SLEN", "01 08 00 05", Code::kMissingRequiredParameter, 0, "Not enough bytes to decode the SLEN"},
+        {"SLEN 0", "01 08 00 05 00", Code::kAddressingError, 0,
+         "SLEN is zero, which cl. 6.2.2 bit 3 defines as invalid"},
+        {"SLEN 7", "01 08 00 05 07 01 02 03 04 05 06 07", Code::kAddressingError, 0, "SLEN too large"},
+        {"short SADR", "01 08 00 05 02 07", Code::kMissingRequiredParameter, 0, "Not enough bytes to decode the SADR"},
+        {"no message type", "01 80", Code::kMissingRequiredParameter, 0,
+         "Not enough bytes to decode the network layer message type"},
+        {"reserved 0x14", "01 80 14", Code::kUnknownNetworkMessage, 0,
          "Failed to create the network layer message of type=[20], statusCode=[2]"},
-        {"reserved 0x7F", "01 80 7F 00", 112, 0, "statusCode=[2]"},
+        {"reserved 0x7F", "01 80 7F 00", Code::kUnknownNetworkMessage, 0, "statusCode=[2]"},
         {"who-is-router, one octet", "01 80 00 00", kAbort, 0, "Error when decoding network layer message of type=[0]"},
         {"i-am-router, no list", "01 80 01", kAbort, 0, "Error when decoding network layer message of type=[1]"},
         {"network-number-is 0", "01 80 13 00 00 01", kAbort, 0, "failed to set the network number"},
@@ -139,13 +144,13 @@ TEST(BACnetNPDU, DecodeRefusals) {
             EXPECT_EQ(error.GetCode(), c.abortReason);
         } else {
             EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kError);
-            EXPECT_EQ(error.GetErrorClass(), 7);
+            EXPECT_EQ(error.GetErrorClass(), BACnetErrorClass::kCommunication);
             EXPECT_EQ(error.GetCode(), c.errorCode);
         }
-        EXPECT_EQ(npdu.HasAddressingError(), c.errorCode == 115);
+        EXPECT_EQ(npdu.HasAddressingError(), c.errorCode == Code::kAddressingError);
         // Only a reserved message type leaves the header valid, so that the
         // sender can be told.
-        EXPECT_EQ(npdu.IsValid(), c.errorCode == 112);
+        EXPECT_EQ(npdu.IsValid(), c.errorCode == Code::kUnknownNetworkMessage);
     }
 }
 
@@ -164,17 +169,39 @@ TEST(BACnetNPDU, EveryCutShortFormIsRefused) {
     EXPECT_EQ(DecodeExact(npdu, Hex(full), error), full.size());
 }
 
-TEST(BACnetNPDU, SecurityMessageDecodesWithoutAMessage) {
-    BACnetNPDU npdu;
-    BACnetStackErrorContainer error;
-    StackLogCapture log;
-    EXPECT_EQ(DecodeExact(npdu, "01 80 0A", error), 2);
-    EXPECT_FALSE(error.IsSet());
-    EXPECT_TRUE(npdu.IsValid());
-    EXPECT_TRUE(npdu.IsNetworkLayerMessage());
-    EXPECT_EQ(npdu.GetNetworkLayerMessage(), nullptr);
-    EXPECT_EQ(npdu.GetNetworkLayerMessageType(), 0x0A);
-    EXPECT_TRUE(log.Contains("challengeRequest"));
+TEST(BACnetNPDU, SecurityMessageIsKeptWholeAndEncodesUnchanged) {
+    struct Case {
+        const char* hex;
+        std::uint8_t type;
+        const char* name;  // the factory's text for the type
+    } cases[] = {
+        {"01 80 0A AA BB", 0x0A, "challengeRequest"},
+        {"01 80 0A", 0x0A, "challengeRequest"},
+        {"01 A0 FF FF 00 FF 11 01 02 03", 0x11, "setMasterKey"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        const Octets octets = FromHex(c.hex);
+        const auto length = static_cast<std::uint16_t>(octets.size());
+        BACnetNPDU npdu;
+        BACnetStackErrorContainer error;
+        StackLogCapture log;
+        EXPECT_EQ(DecodeExact(npdu, c.hex, error), length);
+        EXPECT_FALSE(error.IsSet());
+        EXPECT_TRUE(npdu.IsValid());
+        EXPECT_TRUE(npdu.IsNetworkLayerMessage());
+        ASSERT_NE(npdu.GetNetworkLayerMessage(), nullptr);
+        EXPECT_EQ(npdu.GetNetworkLayerMessageType(), c.type);
+        EXPECT_EQ(npdu.GetNetworkLayerMessage()->GetMessageType(), c.type);
+        EXPECT_TRUE(log.Contains(c.name));
+        EXPECT_EQ(EncodeToHex(npdu, length, error), c.hex);
+        EXPECT_EQ(EncodeToHex(npdu, static_cast<std::uint16_t>(length - 1), error), "");
+        error.Clear();
+        BACnetNPDU copy;
+        copy = npdu;
+        EXPECT_EQ(EncodeToHex(copy, length, error), c.hex);
+        EXPECT_FALSE(error.IsSet());
+    }
 }
 
 TEST(BACnetNPDU, EncodeRefusals) {

@@ -1,8 +1,9 @@
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetPacket.h"
-#include "stack/app/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
@@ -30,15 +31,15 @@ constexpr std::uint32_t kScPort = 2;
 // network number and quality, and a second device.
 class NetworkLayerTest : public testing::Test {
 protected:
-    void SetUp() override { Build(0, BACnetStackNetworkPortBase::kQualityUnknown); }
+    void SetUp() override { Build(0, BACnetNetworkNumberQuality::kUnknown); }
 
     void Build(std::uint16_t networkNumber, std::uint8_t quality) {
         database_ = std::make_unique<BACnetDatabase>();
         ASSERT_TRUE(database_->AddDevice(kMainDevice));
         ASSERT_TRUE(database_->AddDevice(7));
-        ASSERT_TRUE(database_->AddNetworkPortObject(kMainDevice, kScPort,
-                                                    BACnetStackNetworkPortBase::kNetworkTypeSecureConnect, 2,
-                                                    networkNumber, quality, 4194303));
+        ASSERT_TRUE(database_->AddNetworkPortObject(kMainDevice, kScPort, BACnetNetworkType::kSecureConnect,
+                                                    BACnetProtocolLevel::kBacnetApplication, networkNumber, quality,
+                                                    4194303));
         layer_ = BACnetNetworkLayer();
         ASSERT_TRUE(layer_.InitializeServices(&callbacks_, database_.get()));
         parameters_.Reset();
@@ -163,7 +164,7 @@ TEST_F(NetworkLayerTest, OtherNetworkLayerMessagesAreIgnored) {
 }
 
 TEST_F(NetworkLayerTest, NetworkNumberIsQualityRules) {
-    using Settings = BACnetStackNetworkPortBase;
+    using Quality = BACnetNetworkNumberQuality;
     struct Case {
         std::uint8_t quality;
         std::uint16_t number;
@@ -173,16 +174,15 @@ TEST_F(NetworkLayerTest, NetworkNumberIsQualityRules) {
         std::uint8_t qualityAfter;
         const char* log;
     } cases[] = {
-        {Settings::kQualityUnknown, 0, "00 07 01", 2, 7, Settings::kQualityLearnedConfigured,
-         "learned network number 7"},
-        {Settings::kQualityUnknown, 0, "00 07 00", 2, 7, Settings::kQualityLearned, "quality=1"},
-        {Settings::kQualityLearned, 5, "00 07 00", 2, 7, Settings::kQualityLearned, "learned network number 7"},
-        {Settings::kQualityLearned, 5, "00 07 01", 2, 7, Settings::kQualityLearnedConfigured, "quality=2"},
-        {Settings::kQualityLearnedConfigured, 5, "00 07 00", 1, 5, Settings::kQualityLearnedConfigured, nullptr},
-        {Settings::kQualityLearnedConfigured, 5, "00 07 01", 2, 7, Settings::kQualityLearnedConfigured, "quality=2"},
-        {Settings::kQualityConfigured, 5, "00 07 00", 1, 5, Settings::kQualityConfigured, nullptr},
-        {Settings::kQualityConfigured, 5, "00 05 01", 1, 5, Settings::kQualityConfigured, nullptr},
-        {Settings::kQualityConfigured, 5, "00 07 01", 1, 5, Settings::kQualityConfigured,
+        {Quality::kUnknown, 0, "00 07 01", 2, 7, Quality::kLearnedConfigured, "learned network number 7"},
+        {Quality::kUnknown, 0, "00 07 00", 2, 7, Quality::kLearned, "quality=1"},
+        {Quality::kLearned, 5, "00 07 00", 2, 7, Quality::kLearned, "learned network number 7"},
+        {Quality::kLearned, 5, "00 07 01", 2, 7, Quality::kLearnedConfigured, "quality=2"},
+        {Quality::kLearnedConfigured, 5, "00 07 00", 1, 5, Quality::kLearnedConfigured, nullptr},
+        {Quality::kLearnedConfigured, 5, "00 07 01", 2, 7, Quality::kLearnedConfigured, "quality=2"},
+        {Quality::kConfigured, 5, "00 07 00", 1, 5, Quality::kConfigured, nullptr},
+        {Quality::kConfigured, 5, "00 05 01", 1, 5, Quality::kConfigured, nullptr},
+        {Quality::kConfigured, 5, "00 07 01", 1, 5, Quality::kConfigured,
          "FYI: NetworkNumberIs: received configured number 7 conflicts with locally configured number 5 - ignoring"},
     };
     for (const auto& c : cases) {
@@ -225,9 +225,9 @@ TEST_F(NetworkLayerTest, WhatIsNetworkNumberIsAnsweredByAPortThatKnowsIt) {
         std::uint8_t quality;
         const char* answer;
     } cases[] = {
-        {BACnetStackNetworkPortBase::kQualityLearned, "01 80 13 00 05 00"},
-        {BACnetStackNetworkPortBase::kQualityLearnedConfigured, "01 80 13 00 05 01"},
-        {BACnetStackNetworkPortBase::kQualityConfigured, "01 80 13 00 05 01"},
+        {BACnetNetworkNumberQuality::kLearned, "01 80 13 00 05 00"},
+        {BACnetNetworkNumberQuality::kLearnedConfigured, "01 80 13 00 05 01"},
+        {BACnetNetworkNumberQuality::kConfigured, "01 80 13 00 05 01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quality);
@@ -266,14 +266,14 @@ TEST_F(NetworkLayerTest, ProcessNPDUOnlyLeavesTheApduToTheCaller) {
 
 TEST_F(NetworkLayerTest, RejectMessageResponse) {
     BACnetStackErrorContainer unknownMessage;
-    unknownMessage.SetError(7, 112);
+    unknownMessage.SetError(BACnetErrorClass::kCommunication, BACnetErrorCode::kUnknownNetworkMessage);
     BACnetPacket reject;
     reject.GetNPDU().SetNetworkLayerMessageAndTakeControl(0x03, new BACnetRejectMessageToNetwork(3, 5));
     reject.SetValid(true);
     EXPECT_TRUE(layer_.HasRejectMessageResponse(&unknownMessage, &reject));
 
     BACnetStackErrorContainer otherError;
-    otherError.SetError(7, 16);
+    otherError.SetError(BACnetErrorClass::kCommunication, BACnetErrorCode::kMissingRequiredParameter);
     BACnetStackErrorContainer abort;
     abort.SetAbort(112);
     EXPECT_FALSE(layer_.HasRejectMessageResponse(&otherError, &reject));

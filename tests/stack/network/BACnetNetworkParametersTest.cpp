@@ -1,8 +1,8 @@
+#include "stack/datatypes/BACnetAddress.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/sc/BACnetAddress.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
@@ -239,9 +239,9 @@ struct Port {
 };
 
 TEST(BACnetNetworkParameters, ClientRequestToAnAddressPicksTheDataLink) {
-    constexpr std::uint8_t kSc = BACnetStackNetworkPortBase::kNetworkTypeSecureConnect;
-    constexpr std::uint8_t kIp = BACnetStackNetworkPortBase::kNetworkTypeIpv4;
-    constexpr std::uint8_t kMstp = BACnetStackNetworkPortBase::kNetworkTypeMstp;
+    constexpr std::uint8_t kSc = BACnetNetworkType::kSecureConnect;
+    constexpr std::uint8_t kIp = BACnetNetworkType::kIpv4;
+    constexpr std::uint8_t kMstp = BACnetNetworkType::kMstp;
     const Octets vmac = FromHex("01 02 03 04 05 06");
     const Octets allOnes = FromHex("FF FF FF FF FF FF");
     const Octets ipBroadcast = FromHex("FF FF FF FF BA C0");
@@ -276,7 +276,8 @@ TEST(BACnetNetworkParameters, ClientRequestToAnAddressPicksTheDataLink) {
         BACnetDatabase database;
         ASSERT_TRUE(database.AddDevice(1));
         for (const Port& port : c.ports) {
-            ASSERT_TRUE(database.AddNetworkPortObject(1, port.instance, port.networkType, 2, port.networkNumber,
+            ASSERT_TRUE(database.AddNetworkPortObject(1, port.instance, port.networkType,
+                                                      BACnetProtocolLevel::kBacnetApplication, port.networkNumber,
                                                       port.quality, 4194303));
         }
         const BACnetAddress address(10, c.mac->data(), 6);

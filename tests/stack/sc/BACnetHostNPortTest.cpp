@@ -2,14 +2,12 @@
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/sc/BACnetHostAddress.h"
 #include "stack/sc/BACnetHostNPort.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
-#include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
 
 namespace ZyrBACnetStack {
@@ -37,7 +35,7 @@ TEST(BACnetHostNPort, EncodesAndDecodesTheVectors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.value.IsValid());
-        ZyrTest::ExpectRoundTripInExactRoom(c.value, FromHex(c.hex));
+        ZyrTest::ExpectRoundTrip(c.value, FromHex(c.hex));
         BACnetHostNPort copy;
         copy = c.value;
         ZyrTest::ExpectSameAsOriginal(c.value, copy);
@@ -55,21 +53,16 @@ TEST(BACnetHostNPort, EncodesAndDecodesTheVectors) {
 
 TEST(BACnetHostNPort, EveryCutShortEncodingIsRefusedWithoutReadingPastIt) {
     for (const char* hex : {"0E 2C 00 68 75 62 0F 1A 01 BB", "0E 1C 7F 00 00 01 0F 1A BA C0"}) {
-        const Octets full = FromHex(hex);
-        for (std::size_t cut = 1; cut < full.size(); ++cut) {
-            SCOPED_TRACE(Hex(full.data(), cut));
-            const auto input = std::make_unique<std::uint8_t[]>(cut);
-            std::copy(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut), input.get());
-            BACnetHostNPort value;
-            BACnetStackErrorContainer error;
-            ZyrTest::StackLogCapture log;
-            EXPECT_EQ(value.Decode(input.get(), static_cast<std::uint16_t>(cut), &error), 0);
-            EXPECT_FALSE(value.IsValid());
-        }
+        ZyrTest::ExpectEveryCutRefused<BACnetHostNPort>(FromHex(hex), BACnetObjectBase::kNoContextTag);
     }
 }
 
 TEST(BACnetHostNPort, DecodingRefusesMalformedHosts) {
+    std::string longName = "0E 2D FE 01 01 00";
+    for (int i = 0; i < 256; ++i) {
+        longName += " 61";
+    }
+    longName += " 0F 1A 12 34";
     struct Case {
         const char* what;
         const char* hex;
@@ -79,6 +72,10 @@ TEST(BACnetHostNPort, DecodingRefusesMalformedHosts) {
         {"six-octet ip-address", "0E 1D 06 01 02 03 04 05 06 0F 1A BA C0", 0,
          "Invalid decoded ipAddress length=[6], must be 4 (IPv4) or 16 (IPv6)"},
         {"host of context tag 3", "0E 38 0F 1A BA C0", -1, "Invalid type of host address"},
+        // Names a copy could not hold: the setter takes UTF-8 of at most 255 octets only.
+        {"name in character set 5", "0E 2A 05 41 0F 1A 12 34", 0,
+         "Invalid decoded name character set=[5], must be 0 (UTF-8)"},
+        {"name of 256 octets", longName.c_str(), 0, "Invalid decoded name length=[256], must be at most 255"},
         {"port above 65535", "0E 08 0F 1B 01 11 70", 6, "Invalid port=[70000], must be at most 65535"},
         {"port missing", "0E 08 0F", 5, "Failed to decode port"},
     };

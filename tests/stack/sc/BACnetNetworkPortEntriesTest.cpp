@@ -4,9 +4,8 @@
 #include "stack/sc/BACnetFDTEntry.h"
 #include "stack/sc/BACnetRouterEntry.h"
 #include "stack/sc/BACnetVMACEntry.h"
-#include "tests/stack/sc/ScValueChecks.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
-#include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +28,9 @@ TEST(BACnetVMACEntry, DecodesAndEncodesAgain) {
     const char* hex = "0D 06 A1 A2 A3 A4 A5 A6 19 0A";
     const auto entry = ZyrTest::DecodedWhole<BACnetVMACEntry>(hex);
     EXPECT_EQ(Hex(entry.GetVirtualMacAddress().GetValue(), 6), "A1 A2 A3 A4 A5 A6");
-    ZyrTest::ExpectRoundTripInExactRoom(entry, FromHex(hex));
+    ZyrTest::ExpectRoundTrip(entry, FromHex(hex));
     ZyrTest::ExpectEveryCutRefused<BACnetVMACEntry>(FromHex(hex), kNoTag);
-    ZyrTest::ExpectRejected<BACnetVMACEntry>("", 0, nullptr);
+    ZyrTest::ExpectDecodeRejected<BACnetVMACEntry>("", 0, nullptr);
     const BACnetVMACEntry invalid;
     ZyrTest::ExpectEncodeRefusals({
         {"not valid", &invalid, true, 16, {kAbort, 0, "Invalid BACnetVMACEntry"}},
@@ -44,10 +43,10 @@ TEST(BACnetRouterEntry, EncodesAndDecodesTheVectors) {
     const Octets mac7 = FromHex("01 02 03 04 05 06 07");
     BACnetRouterEntry withIndex;
     ASSERT_TRUE(withIndex.SetRouterEntry(5, mac7.data(), 1, 1, true, 7));
-    ZyrTest::ExpectRoundTripInExactRoom(withIndex, FromHex("09 05 19 01 29 01 39 07"));
+    ZyrTest::ExpectRoundTrip(withIndex, FromHex("09 05 19 01 29 01 39 07"));
     BACnetRouterEntry withoutIndex;
     ASSERT_TRUE(withoutIndex.SetRouterEntry(65535, mac7.data(), 7, 2, false, 0));
-    ZyrTest::ExpectRoundTripInExactRoom(withoutIndex, FromHex("0A FF FF 1D 07 01 02 03 04 05 06 07 29 02"));
+    ZyrTest::ExpectRoundTrip(withoutIndex, FromHex("0A FF FF 1D 07 01 02 03 04 05 06 07 29 02"));
     ZyrTest::ExpectEveryCutRefused<BACnetRouterEntry>(FromHex("0A FF FF 1D 07 01 02 03 04 05 06 07 29 02"), kNoTag);
 
     // Equal but for the performance index.
@@ -76,20 +75,21 @@ TEST(BACnetRouterEntry, RefusesWhatDoesNotFit) {
         EXPECT_FALSE(entry.SetRouterEntry(1, mac8.data(), 1, 5, false, 0));
         EXPECT_TRUE(log.Contains("Error: Refusing an out-of-range BACnetRouterEntry status [5]; legal values are 0..2"));
     }
-    ZyrTest::ExpectRejected<BACnetRouterEntry>("0B 01 11 70 19 01 29 00", 6,
-                                     "BACnetRouterEntry network-number [70000] exceeds Unsigned16");
-    ZyrTest::ExpectRejected<BACnetRouterEntry>("09 01 1D 08 01 02 03 04 05 06 07 08 29 00", 6,
-                                     "BACnetRouterEntry mac-address of [8] octets exceeds BACNET_NPDU_MAX_DLEN [7]");
-    ZyrTest::ExpectRejected<BACnetRouterEntry>("09 01 19 01 2A 01 00", 6, "BACnetRouterEntry status [256] exceeds Unsigned8");
-    ZyrTest::ExpectRejected<BACnetRouterEntry>("09 01 19 01 29 00 3A 01 00", 6,
-                                     "BACnetRouterEntry performance-index [256] exceeds Unsigned8");
-    ZyrTest::ExpectRejected<BACnetRouterEntry>("09 01 19 01 29 00 3A 01", 4, "Failed to decode performanceIndex");
-    ZyrTest::ExpectRejected<BACnetRouterEntry>("", 0, "Invalid parameters");
+    ZyrTest::ExpectDecodeRefusals<BACnetRouterEntry>({
+        {"0B 01 11 70 19 01 29 00", 6, "BACnetRouterEntry network-number [70000] exceeds Unsigned16"},
+        {"09 01 1D 08 01 02 03 04 05 06 07 08 29 00", 6,
+         "BACnetRouterEntry mac-address of [8] octets exceeds BACNET_NPDU_MAX_DLEN [7]"},
+        {"09 01 19 01 2A 01 00", 6, "BACnetRouterEntry status [256] exceeds Unsigned8"},
+        {"09 01 19 01 29 00 3A 01 00", 6, "BACnetRouterEntry performance-index [256] exceeds Unsigned8"},
+        {"09 01 19 01 29 00 3A 01", 4, "Failed to decode performanceIndex"},
+        {"", 0, "Invalid parameters"},
+    });
 
     // A status the standard does not name is taken as it stands.
     const auto odd = ZyrTest::DecodedWhole<BACnetRouterEntry>(
         "09 01 19 01 29 05",
-        "BACnetRouterEntry status [5] is not one of available(0)/busy(1)/disconnected(2); accepting it verbatim");
+        "Error: BACnetRouterEntry status [5] is not one of available(0)/busy(1)/disconnected(2); accepting it "
+        "verbatim");
     EXPECT_EQ(odd.GetStatus(), 5u);
     EXPECT_FALSE(odd.HasPerformanceIndex());
 }
@@ -100,7 +100,7 @@ TEST(BACnetBDTEntry, EncodesAndDecodesWithAndWithoutMask) {
     const BACnetBDTEntry withMask(ip.data(), 4, 47808, mask6.data(), 6);
     ASSERT_TRUE(withMask.IsValid());
     EXPECT_EQ(Hex(withMask.GetBroadcastMask(), withMask.GetBroadcastMaskLength()), "FF FF FF 00");
-    ZyrTest::ExpectRoundTripInExactRoom(withMask, FromHex("0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F 1C FF FF FF 00"));
+    ZyrTest::ExpectRoundTrip(withMask, FromHex("0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F 1C FF FF FF 00"));
 
     const char* noMask = "0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F";
     const auto decoded = ZyrTest::DecodedWhole<BACnetBDTEntry>(noMask);
@@ -108,12 +108,14 @@ TEST(BACnetBDTEntry, EncodesAndDecodesWithAndWithoutMask) {
     EXPECT_EQ(decoded.GetBroadcastMaskLength(), 0);
     EXPECT_EQ(Hex(decoded.GetBbmdIpAddress(), decoded.GetBbmdIpAddressLength()), "C0 A8 01 01");
     EXPECT_EQ(decoded.GetBbmdPort(), 47808);
-    ZyrTest::ExpectRoundTripInExactRoom(decoded, FromHex(noMask));
+    ZyrTest::ExpectRoundTrip(decoded, FromHex(noMask));
     ZyrTest::ExpectEveryCutRefused<BACnetBDTEntry>(FromHex(noMask), kNoTag);
     EXPECT_FALSE(decoded.IsEqual(&withMask));
 
-    ZyrTest::ExpectRejected<BACnetBDTEntry>("0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F 1B FF FF FF", 0, "Invalid broadcastMask length");
-    ZyrTest::ExpectRejected<BACnetBDTEntry>("0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F 1C FF FF", 0, "Failed to decode broadcastMask");
+    ZyrTest::ExpectDecodeRefusals<BACnetBDTEntry>({
+        {"0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F 1B FF FF FF", 0, "Invalid broadcastMask length"},
+        {"0E 0E 1C C0 A8 01 01 0F 1A BA C0 0F 1C FF FF", 0, "Failed to decode broadcastMask"},
+    });
 
     ZyrTest::StackLogCapture log;
     const BACnetBDTEntry shortMask(ip.data(), 4, 47808, mask6.data(), 3);
@@ -130,7 +132,7 @@ TEST(BACnetFDTEntry, EncodesAndDecodesAndRefusesOutOfRangeTimes) {
     const BACnetFDTEntry entry(ipv4.data(), 6, 300, 240);
     ASSERT_TRUE(entry.IsValid());
     const char* hex = "0D 06 C0 A8 01 02 BA C0 1A 01 2C 29 F0";
-    ZyrTest::ExpectRoundTripInExactRoom(entry, FromHex(hex));
+    ZyrTest::ExpectRoundTrip(entry, FromHex(hex));
     ZyrTest::ExpectEveryCutRefused<BACnetFDTEntry>(FromHex(hex), kNoTag);
     BACnetFDTEntry copy;
     copy = entry;
@@ -143,10 +145,11 @@ TEST(BACnetFDTEntry, EncodesAndDecodesAndRefusesOutOfRangeTimes) {
         EXPECT_FALSE(BACnetFDTEntry(ipv4.data(), 4, 1, 1).IsValid());
         EXPECT_TRUE(log.Contains("Error: Error - failed to set the ipAddress OctString"));
     }
-    ZyrTest::ExpectRejected<BACnetFDTEntry>("0D 06 C0 A8 01 02 BA C0 1B 01 11 70 29 F0", 0, "timeToLive=[70000] exceeds UINT16_MAX");
-    ZyrTest::ExpectRejected<BACnetFDTEntry>("0D 06 C0 A8 01 02 BA C0 1A 01 2C 2B 01 11 70", 0,
-                                  "remainingTimeToLive=[70000] exceeds UINT16_MAX");
-    ZyrTest::ExpectRejected<BACnetFDTEntry>("0C C0 A8 01 02 1A 01 2C 29 F0", 0, "Invalid ipAddress length");
+    ZyrTest::ExpectDecodeRefusals<BACnetFDTEntry>({
+        {"0D 06 C0 A8 01 02 BA C0 1B 01 11 70 29 F0", 0, "timeToLive=[70000] exceeds UINT16_MAX"},
+        {"0D 06 C0 A8 01 02 BA C0 1A 01 2C 2B 01 11 70", 0, "remainingTimeToLive=[70000] exceeds UINT16_MAX"},
+        {"0C C0 A8 01 02 1A 01 2C 29 F0", 0, "Invalid ipAddress length"},
+    });
 
     const BACnetFDTEntry invalid;
     ZyrTest::ExpectEncodeRefusals({

@@ -4,9 +4,8 @@
 #include "stack/sc/BACnetSCHubConnection.h"
 #include "stack/sc/BACnetSCHubFunctionConnection.h"
 #include "stack/sc/BACnetSCStatusMembers.h"
-#include "tests/stack/sc/ScValueChecks.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
-#include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -38,22 +37,21 @@ TEST(BACnetSCHubConnection, ResetValueAndTheStatesWithErrors) {
     const BACnetSCHubConnection reset;
     EXPECT_TRUE(reset.IsValid());
     const std::string resetHex = "09 00 1E " + kUnspecified + " 1F 2E " + kUnspecified + " 2F";
-    ZyrTest::ExpectRoundTripInExactRoom(reset, FromHex(resetHex));
+    ZyrTest::ExpectRoundTrip(reset, FromHex(resetHex));
     ZyrTest::ExpectEveryCutRefused<BACnetSCHubConnection>(FromHex(resetHex), BACnetObjectBase::kNoContextTag);
 
     BACnetSCHubConnection failed;
     ASSERT_TRUE(failed.SetConnectionState(3));
     ASSERT_TRUE(failed.SetConnectTimestamp(Moment()));
     ASSERT_TRUE(failed.SetErrorDetails("hi"));
-    ZyrTest::ExpectRoundTripInExactRoom(
-        failed, FromHex("09 03 1E " + kMoment + " 1F 2E " + kUnspecified + " 2F 4B 00 68 69"));
+    ZyrTest::ExpectRoundTrip(failed, FromHex("09 03 1E " + kMoment + " 1F 2E " + kUnspecified + " 2F 4B 00 68 69"));
 
     BACnetSCHubConnection broken;
     ASSERT_TRUE(broken.SetConnectionState(2));
     ASSERT_TRUE(broken.SetDisconnectTimestamp(Moment()));
     ASSERT_TRUE(broken.SetError(7, 179));
     ASSERT_TRUE(broken.SetErrorDetails("hi"));
-    ZyrTest::ExpectRoundTripInExactRoom(
+    ZyrTest::ExpectRoundTrip(
         broken, FromHex("09 02 1E " + kUnspecified + " 1F 2E " + kMoment + " 2F 3E " + kError + " 3F 4B 00 68 69"));
     EXPECT_FALSE(broken.IsEqual(&failed));
 
@@ -80,14 +78,15 @@ TEST(BACnetSCHubConnection, ResetValueAndTheStatesWithErrors) {
 TEST(BACnetSCHubConnection, DropsAnErrorTheStateDoesNotCarryAndRefusesABrokenOne) {
     const auto connected = ZyrTest::DecodedWhole<BACnetSCHubConnection>(
         "09 01 1E " + kMoment + " 1F 2E " + kUnspecified + " 2F 3E " + kError + " 3F",
-        "Non-conformant BACnetSCHubConnection: error/error-details present with connectionState=[1] (cl. 12.56.88: "
-        "shall be absent) - dropped");
-    EXPECT_EQ(ZyrTest::EncodedHex(connected), "09 01 1E " + kMoment + " 1F 2E " + kUnspecified + " 2F");
+        "Error: Non-conformant BACnetSCHubConnection: error/error-details present with connectionState=[1] (cl. "
+        "12.56.88: shall be absent) - dropped");
+    EXPECT_EQ(ZyrTest::EncodeValue(connected).hex, "09 01 1E " + kMoment + " 1F 2E " + kUnspecified + " 2F");
 
-    ZyrTest::ExpectRejected<BACnetSCHubConnection>("09 03 1E " + kUnspecified + " 1F 2E " + kUnspecified + " 2F 3E 91 07 3F",
-                                         4, "Failed to decode error");
-    ZyrTest::ExpectRejected<BACnetSCHubConnection>("", 0, "Invalid parameters");
-    ZyrTest::ExpectRejected<BACnetSCHubConnection>("09 01 1E " + kUnspecified + " 1F", 0, "Failed to decode disconnectTimestamp");
+    ZyrTest::ExpectDecodeRefusals<BACnetSCHubConnection>({
+        {"09 03 1E " + kUnspecified + " 1F 2E " + kUnspecified + " 2F 3E 91 07 3F", 4, "Failed to decode error"},
+        {"", 0, "Invalid parameters"},
+        {"09 01 1E " + kUnspecified + " 1F", 0, "Failed to decode disconnectTimestamp"},
+    });
 
     BACnetSCHubConnection invalid;
     invalid.SetValid(false);
@@ -111,13 +110,13 @@ TEST(BACnetSCHubFunctionConnection, ReportsAConnectedPeer) {
     peer.SetValid(true);
     const std::string hex = "09 01 1E " + kMoment + " 1F 2E " + kUnspecified + " 2F 3E 0E 08 0F 19 00 3F 4D 06 " +
                             kVmac + " 5D 10 " + kUuid;
-    ZyrTest::ExpectRoundTripInExactRoom(peer, FromHex(hex));
+    ZyrTest::ExpectRoundTrip(peer, FromHex(hex));
     ZyrTest::ExpectEveryCutRefused<BACnetSCHubFunctionConnection>(FromHex(hex), BACnetObjectBase::kNoContextTag);
 
     const auto dropped = ZyrTest::DecodedWhole<BACnetSCHubFunctionConnection>(
         hex + " 6E " + kError + " 6F 7B 00 68 69",
-        "Non-conformant BACnetSCHubFunctionConnection: error/error-details present with connectionState=[1] (cl. "
-        "12.56.93: shall be absent) - dropped");
+        "Error: Non-conformant BACnetSCHubFunctionConnection: error/error-details present with connectionState=[1] "
+        "(cl. 12.56.93: shall be absent) - dropped");
     EXPECT_TRUE(dropped.IsEqual(&peer));
     const auto withErrors = ZyrTest::DecodedWhole<BACnetSCHubFunctionConnection>(
         "09 02 1E " + kMoment + " 1F 2E " + kMoment + " 2F 3E 0E 08 0F 19 00 3F 4D 06 " + kVmac + " 5D 10 " + kUuid +
@@ -125,9 +124,9 @@ TEST(BACnetSCHubFunctionConnection, ReportsAConnectedPeer) {
     EXPECT_TRUE(withErrors.GetError().IsValid());
     EXPECT_EQ(withErrors.GetErrorDetails().GetValue(), "hi");
 
-    ZyrTest::ExpectRejected<BACnetSCHubFunctionConnection>("09 01 1E " + kMoment + " 1F 2E " + kUnspecified +
-                                                     " 2F 3E 0E 08 0F 19 00 3F 4D 06 " + kVmac,
-                                                 5, "decode peerUuid");
+    ZyrTest::ExpectDecodeRejected<BACnetSCHubFunctionConnection>(
+        "09 01 1E " + kMoment + " 1F 2E " + kUnspecified + " 2F 3E 0E 08 0F 19 00 3F 4D 06 " + kVmac, 5,
+        "decode peerUuid");
     const BACnetSCHubFunctionConnection reset;
     ZyrTest::ExpectEncodeRefusals({
         {"not valid", &reset, true, 64, {kAbort, 0, "Invalid BACnetSCHubFunctionConnection"}},
@@ -145,12 +144,12 @@ TEST(BACnetSCDirectConnection, EncodesOnceItsUriOrStateIsSet) {
     const std::string hex =
         "0D 10 00 " + ZyrTest::Hex(reinterpret_cast<const std::uint8_t*>("wss://peer:4443"), 15) + " 19 00 2E " +
         kUnspecified + " 2F 3E " + kUnspecified + " 3F";
-    ZyrTest::ExpectRoundTripInExactRoom(connection, FromHex(hex));
+    ZyrTest::ExpectRoundTrip(connection, FromHex(hex));
     EXPECT_EQ(connection.GetConnectionUri(), "wss://peer:4443");
 
     BACnetSCDirectConnection stateOnly;
     ASSERT_TRUE(stateOnly.SetConnectionState(1));
-    EXPECT_EQ(ZyrTest::EncodedHex(stateOnly), "09 00 19 01 2E " + kUnspecified + " 2F 3E " + kUnspecified + " 3F");
+    EXPECT_EQ(ZyrTest::EncodeValue(stateOnly).hex, "09 00 19 01 2E " + kUnspecified + " 2F 3E " + kUnspecified + " 3F");
 
     {
         ZyrTest::StackLogCapture log;
@@ -166,8 +165,8 @@ TEST(BACnetSCDirectConnection, EncodesOnceItsUriOrStateIsSet) {
     ASSERT_TRUE(stateOnly.SetPeerVmac(vmac.data(), 6));
     ASSERT_TRUE(stateOnly.SetPeerUuid(uuid.data(), 16));
     ASSERT_TRUE(stateOnly.SetConnectTimestamp(Moment()));
-    ZyrTest::ExpectRoundTripInExactRoom(stateOnly, FromHex("09 00 19 01 2E " + kMoment + " 2F 3E " + kUnspecified +
-                                                           " 3F 5D 06 " + kVmac + " 6D 10 " + kUuid));
+    ZyrTest::ExpectRoundTrip(stateOnly, FromHex("09 00 19 01 2E " + kMoment + " 2F 3E " + kUnspecified + " 3F 5D 06 " +
+                                                kVmac + " 6D 10 " + kUuid));
 }
 
 TEST(BACnetSCDirectConnection, CarriesTheErrorOnlyInTheStatesWithErrors) {
@@ -176,19 +175,20 @@ TEST(BACnetSCDirectConnection, CarriesTheErrorOnlyInTheStatesWithErrors) {
     const std::string errors = " 7E " + kError + " 7F 8B 00 68 69";
     const auto failed = ZyrTest::DecodedWhole<BACnetSCDirectConnection>(head + peer + errors);
     EXPECT_EQ(failed.GetPeerAddress().GetPort(), 47808);
-    ZyrTest::ExpectRoundTripInExactRoom(failed, FromHex(head + peer + errors));
+    ZyrTest::ExpectRoundTrip(failed, FromHex(head + peer + errors));
 
     const std::string connected = "09 00 19 01 2E " + kMoment + " 2F 3E " + kUnspecified + " 3F";
     const auto dropped = ZyrTest::DecodedWhole<BACnetSCDirectConnection>(
         connected + errors,
-        "Non-conformant BACnetSCDirectConnection: error/error-details present with connectionState=[1] (cl. 12.56.98: "
-        "shall be absent) - dropped");
-    EXPECT_EQ(ZyrTest::EncodedHex(dropped), connected);
+        "Error: Non-conformant BACnetSCDirectConnection: error/error-details present with connectionState=[1] (cl. "
+        "12.56.98: shall be absent) - dropped");
+    EXPECT_EQ(ZyrTest::EncodeValue(dropped).hex, connected);
 
-    ZyrTest::ExpectRejected<BACnetSCDirectConnection>(head + " 4E 0E 1C 7F 00 4F", 4, "Failed to decode peerAddress");
-    ZyrTest::ExpectRejected<BACnetSCDirectConnection>(head + " 5D 06 A1 A2", 0, "Failed to decode peerVmac");
-    ZyrTest::ExpectRejected<BACnetSCDirectConnection>("09 00 19 01 2E " + kMoment + " 2F", 0,
-                                            "Failed to decode disconnectTimestamp");
+    ZyrTest::ExpectDecodeRefusals<BACnetSCDirectConnection>({
+        {head + " 4E 0E 1C 7F 00 4F", 4, "Failed to decode peerAddress"},
+        {head + " 5D 06 A1 A2", 0, "Failed to decode peerVmac"},
+        {"09 00 19 01 2E " + kMoment + " 2F", 0, "Failed to decode disconnectTimestamp"},
+    });
 }
 
 TEST(BACnetSCConnectionState, NamesItsValues) {

@@ -1,4 +1,4 @@
-#include "stack/app/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 #include "stack/sc/BACnetSCMessages.h"

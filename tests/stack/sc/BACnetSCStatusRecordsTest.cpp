@@ -4,9 +4,8 @@
 #include "stack/sc/BACnetDeviceAddressProxyTableEntry.h"
 #include "stack/sc/BACnetHealth.h"
 #include "stack/sc/BACnetSCFailedConnectionRequest.h"
-#include "tests/stack/sc/ScValueChecks.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
-#include "tests/support/PrimitiveCodecCheck.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +30,7 @@ TEST(BACnetHealth, EncodesTheResetRecordAndTheOptionalMembers) {
     const BACnetHealth reset;
     ASSERT_TRUE(reset.IsValid());
     const std::string resetHex = "0E " + kEpoch + " 0F 1E 91 04 91 54 1F";
-    ZyrTest::ExpectRoundTripInExactRoom(reset, FromHex(resetHex));
+    ZyrTest::ExpectRoundTrip(reset, FromHex(resetHex));
     const auto decoded = ZyrTest::DecodedWhole<BACnetHealth>(resetHex);
     EXPECT_FALSE(decoded.HasProperty());
     EXPECT_FALSE(decoded.HasDetails());
@@ -40,7 +39,7 @@ TEST(BACnetHealth, EncodesTheResetRecordAndTheOptionalMembers) {
     ASSERT_TRUE(full.SetResult(7, 179));
     ASSERT_TRUE(full.SetProperty(85));
     ASSERT_TRUE(full.SetDetails("ok"));
-    ZyrTest::ExpectRoundTripInExactRoom(full, FromHex("0E " + kEpoch + " 0F 1E 91 07 91 B3 1F 29 55 3B 00 6F 6B"));
+    ZyrTest::ExpectRoundTrip(full, FromHex("0E " + kEpoch + " 0F 1E 91 07 91 B3 1F 29 55 3B 00 6F 6B"));
 
     BACnetHealth withoutDetails;
     ASSERT_TRUE(withoutDetails.SetResult(7, 179));
@@ -65,10 +64,12 @@ TEST(BACnetHealth, EncodesTheResetRecordAndTheOptionalMembers) {
 
 TEST(BACnetHealth, RefusesMalformedRecords) {
     const std::string head = "0E " + kEpoch + " 0F 1E 91 04 91 54 1F";
-    ZyrTest::ExpectRejected<BACnetHealth>(head + " 2A 55", 4, "Failed to decode BACnetHealth property");
-    ZyrTest::ExpectRejected<BACnetHealth>(head + " 3B 00 6F", 0, "Failed to decode BACnetHealth details");
-    ZyrTest::ExpectRejected<BACnetHealth>("0E " + kEpoch + " 0F", 0, "Failed to decode BACnetHealth result");
-    ZyrTest::ExpectRejected<BACnetHealth>("", 0, "Invalid parameters");
+    ZyrTest::ExpectDecodeRefusals<BACnetHealth>({
+        {head + " 2A 55", 4, "Failed to decode BACnetHealth property"},
+        {head + " 3B 00 6F", 0, "Failed to decode BACnetHealth details"},
+        {"0E " + kEpoch + " 0F", 0, "Failed to decode BACnetHealth result"},
+        {"", 0, "Invalid parameters"},
+    });
     BACnetHealth invalid;
     invalid.SetValid(false);
     ZyrTest::ExpectEncodeRefusals({
@@ -81,7 +82,7 @@ TEST(BACnetSCFailedConnectionRequest, EncodesWhatIsPresent) {
     const BACnetSCFailedConnectionRequest reset;
     ASSERT_TRUE(reset.IsValid());
     const std::string resetHex = "0E " + kEpoch + " 0F 1E 0E 08 0F 19 00 1F 4E 91 05 91 00 4F";
-    ZyrTest::ExpectRoundTripInExactRoom(reset, FromHex(resetHex));
+    ZyrTest::ExpectRoundTrip(reset, FromHex(resetHex));
     ZyrTest::ExpectEveryCutRefused<BACnetSCFailedConnectionRequest>(FromHex(resetHex),
                                                                    BACnetObjectBase::kNoContextTag);
 
@@ -94,7 +95,7 @@ TEST(BACnetSCFailedConnectionRequest, EncodesWhatIsPresent) {
     ASSERT_TRUE(request.SetErrorDetails("tls"));
     const std::string hex = "0E A4 46 01 02 05 B4 00 00 00 00 0F 1E 0E 2C 00 68 75 62 0F 1A 11 5B 1F 2D 06 " + kVmac +
                             " 4E 91 07 91 B3 4F 5C 00 74 6C 73";
-    ZyrTest::ExpectRoundTripInExactRoom(request, FromHex(hex));
+    ZyrTest::ExpectRoundTrip(request, FromHex(hex));
     const auto decoded = ZyrTest::DecodedWhole<BACnetSCFailedConnectionRequest>(hex);
     EXPECT_EQ(decoded.GetPeerUuid().GetLength(), 0u);
 
@@ -112,8 +113,8 @@ TEST(BACnetSCFailedConnectionRequest, EncodesWhatIsPresent) {
     EXPECT_EQ(request.GetPeerVmac().GetLength(), 0u);
     EXPECT_EQ(request.GetPeerUuid().GetLength(), 16u);
 
-    ZyrTest::ExpectRejected<BACnetSCFailedConnectionRequest>("0E " + kEpoch + " 0F 1E 0E 08 0F 19 00 1F 2D 06 " + kVmac, 0,
-                                                   "Failed to decode error");
+    ZyrTest::ExpectDecodeRejected<BACnetSCFailedConnectionRequest>(
+        "0E " + kEpoch + " 0F 1E 0E 08 0F 19 00 1F 2D 06 " + kVmac, 0, "Failed to decode error");
 }
 
 TEST(BACnetDeviceAddressProxyTableEntry, DecodesEncodesAndCompares) {
@@ -126,7 +127,7 @@ TEST(BACnetDeviceAddressProxyTableEntry, DecodesEncodesAndCompares) {
     EXPECT_EQ(entry.GetIAm().GetDeviceIdentifier().GetObjectInstance(), 123u);
     EXPECT_EQ(entry.GetIAm().GetMaxApduLengthAccepted(), 1476u);
     EXPECT_EQ(entry.GetIAm().GetVendorIdentifier(), 42u);
-    ZyrTest::ExpectRoundTripInExactRoom(entry, FromHex(hex));
+    ZyrTest::ExpectRoundTrip(entry, FromHex(hex));
     ZyrTest::ExpectEveryCutRefused<BACnetDeviceAddressProxyTableEntry>(FromHex(hex), BACnetObjectBase::kNoContextTag);
 
     const BACnetIAmRequest same(123, 1476, 0, 42);
@@ -135,8 +136,10 @@ TEST(BACnetDeviceAddressProxyTableEntry, DecodesEncodesAndCompares) {
     other.GetAddress().SetAddress(6, FromHex("0A").data(), 1);
     EXPECT_FALSE(other.IsEqual(&entry));
 
-    ZyrTest::ExpectRejected<BACnetDeviceAddressProxyTableEntry>("0E " + address + " 0F 1E C4 02 00 00 7B 22 05", 4, "decode iAm");
-    ZyrTest::ExpectRejected<BACnetDeviceAddressProxyTableEntry>("", 0, nullptr);
+    ZyrTest::ExpectDecodeRefusals<BACnetDeviceAddressProxyTableEntry>({
+        {"0E " + address + " 0F 1E C4 02 00 00 7B 22 05", 4, "decode iAm"},
+        {"", 0, nullptr},
+    });
     const BACnetDeviceAddressProxyTableEntry invalid;
     ZyrTest::ExpectEncodeRefusals({
         {"not valid", &invalid, true, 64, {kAbort, 0, "Invalid BACnetDeviceAddressProxyTableEntry"}},

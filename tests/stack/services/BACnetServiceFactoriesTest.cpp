@@ -1,6 +1,6 @@
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetConfirmedServiceACK.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
-#include "stack/services/BACnetServiceNames.h"
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 #include "tests/stack/services/FakeServiceBodies.h"
 #include "tests/support/StackLogCapture.h"

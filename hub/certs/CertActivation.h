@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "hub/certs/CertServices.h"
+#include "hub/certs/CertStaging.h"
+
+namespace ZyrSc {
+
+// Puts a validated certificate set into effect and keeps the transport's
+// trust in step with it. Main thread only.
+class CertActivation {
+public:
+    CertActivation(CertStaging& staging, const CertServices& services) : staging_(staging), services_(services) {}
+
+    // Commits every staged write in two phases: all temporaries are written
+    // first, then moved over their files one by one, and the pending key
+    // moves over the private key last when the validation chose it. A
+    // failure anywhere puts back the files already replaced, so the disk
+    // holds the old set or the new one, never a mix; the staging then stays.
+    // On success the staging is empty.
+    bool ApplyStagedWrites(std::string& message);
+
+    // Moves the pending key file over the private key file.
+    bool PromotePendingKey(std::string& message);
+
+    // Rewrites `path` with every issuer certificate of the issuer slots, each once.
+    bool WriteTrustedIssuers(const std::string& path, std::string& message);
+
+    // True while an installed issuer certificate is a public demo CA. Staged
+    // contents do not count: any peer can stage a write, and the validation
+    // refuses to activate a set with a demo CA.
+    bool HasUnsafeIssuerCertificate() const;
+
+    // At start-up: when the operational certificate on disk belongs to the
+    // pending key rather than the current one (an activation that did not
+    // finish), the pending key takes the private key's place; the message
+    // then says so.
+    bool AdoptPendingKey(std::string& message);
+
+private:
+    struct Replaced;
+    void PutBack(const std::vector<Replaced>& replaced, std::string& message);
+
+    CertStaging& staging_;
+    const CertServices& services_;
+};
+
+}  // namespace ZyrSc

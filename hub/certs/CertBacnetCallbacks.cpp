@@ -1,0 +1,188 @@
+#include "hub/certs/CertBacnetCallbacks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "hub/certs/CertBacnetValues.h"
+
+namespace ZyrSc {
+
+using namespace CertBacnet;
+
+namespace {
+
+bool IsCertificateFile(std::uint32_t fileInstance) {
+    return fileInstance >= kFileOperational && fileInstance <= kFileIssuer2;
+}
+
+}  // namespace
+
+bool CertBacnetCallbacks::Refuse(std::uint32_t* errorCode, std::uint32_t code) const {
+    if (errorCode != nullptr) {
+        *errorCode = code;
+    }
+    return false;
+}
+
+bool CertBacnetCallbacks::OnAtomicReadFile(std::uint32_t deviceInstance, std::uint32_t fileInstance,
+                                           std::int32_t startPosition, std::uint32_t requestedCount,
+                                           std::uint8_t* buffer, std::uint32_t* returnedCount,
+                                           std::uint32_t capacity, bool* endOfFile, std::uint32_t* /*errorCode*/) {
+    std::string contents;
+    if (deviceInstance != deviceInstance_ || !IsCertificateFile(fileInstance) || startPosition < 0 ||
+        buffer == nullptr || returnedCount == nullptr || endOfFile == nullptr ||
+        !staging_.ReadSlot(fileInstance, contents)) {
+        return false;
+    }
+    const auto start = static_cast<std::size_t>(startPosition);
+    if (start > contents.size()) {
+        return false;
+    }
+    const std::size_t count = std::min<std::size_t>({requestedCount, contents.size() - start, capacity});
+    if (count > 0) {
+        std::memcpy(buffer, contents.data() + start, count);
+    }
+    *returnedCount = static_cast<std::uint32_t>(count);
+    *endOfFile = start + count >= contents.size();
+    return true;
+}
+
+bool CertBacnetCallbacks::OnAtomicWriteFile(std::uint32_t deviceInstance, std::uint32_t fileInstance,
+                                            std::int32_t startPosition, const std::uint8_t* data,
+                                            std::uint32_t count, std::int32_t* actualStart, std::uint32_t* errorCode) {
+    if (deviceInstance != deviceInstance_ || !IsCertificateFile(fileInstance) ||
+        fileInstance == kFileSigningRequest || (data == nullptr && count > 0)) {
+        return false;
+    }
+    std::uint32_t start = 0;
+    std::uint32_t code = kErrorNone;
+    if (!staging_.StageAtomicWrite(fileInstance, startPosition, data, count, start, code)) {
+        services_.log.Line(kLogWarning, "AtomicWriteFile File %u at %d (%u octets): REJECTED (error code %u)",
+                           fileInstance, startPosition, count, code);
+        return Refuse(errorCode, code);
+    }
+    services_.log.Line(kLogInfo,
+                       "AtomicWriteFile File %u: %u octets staged at %d - applied on ReinitializeDevice "
+                       "ACTIVATE_CHANGES",
+                       fileInstance, count, static_cast<std::int32_t>(start));
+    if (actualStart != nullptr) {
+        *actualStart = static_cast<std::int32_t>(start);
+    }
+    return true;
+}
+
+bool CertBacnetCallbacks::OnWriteFileSize(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                          std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                          std::uint32_t value, bool /*useArrayIndex*/, std::uint32_t /*arrayIndex*/,
+                                          std::uint8_t /*priority*/, std::uint32_t* errorCode) {
+    if (deviceInstance != deviceInstance_ || objectType != kObjectTypeFile || propertyIdentifier != kPropertyFileSize ||
+        (objectInstance != kFileOperational && objectInstance != kFileIssuer1 && objectInstance != kFileIssuer2)) {
+        return false;
+    }
+    std::uint32_t code = kErrorNone;
+    if (!staging_.StageFileSize(objectInstance, value, code)) {
+        return code == kErrorNone ? false : Refuse(errorCode, code);
+    }
+    services_.log.Line(kLogInfo, "WriteProperty File %u File_Size = %u: staged - applied on ReinitializeDevice "
+                                 "ACTIVATE_CHANGES",
+                       objectInstance, value);
+    return true;
+}
+
+bool CertBacnetCallbacks::OnReinitializeDevice(std::uint32_t deviceInstance, std::uint32_t reinitializedState,
+                                               const char* password, std::uint32_t passwordLength,
+                                               std::uint32_t* errorCode) {
+    if (deviceInstance != deviceInstance_) {
+        return Refuse(errorCode, kErrorOptionalFunctionalityNotSupported);
+    }
+    if (!credential_.Accepts(password, passwordLength)) {
+        services_.log.Line(kLogWarning, "ReinitializeDevice: REJECTED (password failure)");
+        return Refuse(errorCode, kErrorPasswordFailure);
+    }
+    if (reinitializedState != kReinitializeWarmstart && reinitializedState != kReinitializeActivateChanges) {
+        services_.log.Line(kLogWarning,
+                           "ReinitializeDevice: state %u not supported (only WARMSTART and ACTIVATE_CHANGES)",
+                           reinitializedState);
+        return Refuse(errorCode, kErrorOptionalFunctionalityNotSupported);
+    }
+    const char* stateName = reinitializedState == kReinitializeWarmstart ? "WARMSTART" : "ACTIVATE_CHANGES";
+    if (!staging_.HasStagedChanges()) {
+        services_.log.Line(kLogInfo, "ReinitializeDevice %s: no staged certificate changes", stateName);
+        return true;
+    }
+    if (!credential_.IsConfigured()) {
+        services_.log.Line(kLogWarning,
+                           "ReinitializeDevice %s: staged certificates REJECTED (password failure) - remote "
+                           "certificate changes are off until a dcc-password is set",
+                           stateName);
+        return Refuse(errorCode, kErrorPasswordFailure);
+    }
+    std::string message;
+    if (!validator_.Validate(message)) {
+        services_.log.Line(kLogWarning, "ReinitializeDevice: staged certificates REJECTED, nothing changed: %s",
+                           message.c_str());
+        return Refuse(errorCode, kErrorInvalidConfigurationData);
+    }
+    if (!activation_.ApplyStagedWrites(message)) {
+        services_.log.Line(kLogError, "ReinitializeDevice: could not save the new certificates: %s", message.c_str());
+        return Refuse(errorCode, kErrorInvalidConfigurationData);
+    }
+    if (!activation_.WriteTrustedIssuers(services_.trustFile, message)) {
+        services_.log.Line(kLogError, "could not refresh \"%s\": %s", services_.trustFile.c_str(), message.c_str());
+    }
+    services_.log.Line(kLogInfo, "ReinitializeDevice: new certificates saved; reloading BACnet/SC TLS");
+    if (services_.requestReload) {
+        services_.requestReload();
+    }
+    return true;
+}
+
+bool CertBacnetCallbacks::OnNetworkPortCommand(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                               std::uint32_t command, std::uint32_t* errorCode) {
+    if (deviceInstance != deviceInstance_) {
+        return Refuse(errorCode, kErrorOptionalFunctionalityNotSupported);
+    }
+    if (command == kCommandDiscardChanges) {
+        if (networkPortInstance == kScNetworkPort && staging_.HasStagedChanges()) {
+            staging_.Discard();
+            services_.log.Line(kLogInfo, "Network Port %u Command DISCARD_CHANGES: staged certificate writes discarded",
+                               networkPortInstance);
+        } else {
+            services_.log.Line(kLogInfo, "Network Port %u Command DISCARD_CHANGES", networkPortInstance);
+        }
+        return true;
+    }
+    if (command != kCommandGenerateCsrFile || networkPortInstance != kScNetworkPort) {
+        return Refuse(errorCode, kErrorOptionalFunctionalityNotSupported);
+    }
+    if (!credential_.IsConfigured()) {
+        services_.log.Line(kLogWarning,
+                           "Network Port %u Command GENERATE_CSR_FILE: REJECTED (password failure) - remote "
+                           "certificate changes are off until a dcc-password is set",
+                           networkPortInstance);
+        return Refuse(errorCode, kErrorPasswordFailure);
+    }
+    std::string message;
+    if (!renewal_.GenerateCsrFile(message)) {
+        services_.log.Line(kLogWarning, "Network Port %u Command GENERATE_CSR_FILE: FAILED: %s", networkPortInstance,
+                           message.c_str());
+        return Refuse(errorCode, kErrorInvalidConfigurationData);
+    }
+    services_.log.Line(kLogInfo,
+                       "Network Port %u Command GENERATE_CSR_FILE: new key pair and certificate signing request "
+                       "(File %u) - the hub keeps its current key until a certificate for the new one is activated",
+                       kScNetworkPort, kFileSigningRequest);
+    return true;
+}
+
+void CertBacnetCallbacks::WarnWhenRemoteChangesAreOff() const {
+    if (!credential_.IsConfigured()) {
+        services_.log.Line(kLogWarning,
+                           "certificates: remote certificate changes are off until a password is set: without a "
+                           "dcc-password in the config file, ReinitializeDevice ACTIVATE_CHANGES of certificates and "
+                           "GENERATE_CSR_FILE over BACnet are refused");
+    }
+}
+
+}  // namespace ZyrSc

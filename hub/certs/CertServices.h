@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "hub/certs/CertFileWriter.h"
+#include "hub/certs/KeyPasswordSource.h"
+#include "hub/certs/PublicDemoCa.h"
+#include "hub/log/LogSink.h"
+
+namespace ZyrSc {
+
+// What the certificate changes of the running hub work with, handed in by
+// the start-up. The references must outlive every user.
+struct CertServices {
+    LogSink& log;
+    CertFileWriter& writer;
+    // The password of the hub's current private key (none when it is not encrypted).
+    const KeyPasswordSource& keyPassword;
+    // What keys the hub makes are encrypted with (the sc-key-password
+    // setting); none: they are written unencrypted.
+    const KeyPasswordSource& newKeyPassword;
+    // Told the password of the hub's key after the pending key took its
+    // place (empty: none), so that later loads of the key use it.
+    std::function<void(const std::string&)> holdKeyPassword;
+    // Asks for the BACnet/SC transport to load its certificates again.
+    std::function<void()> requestReload;
+    // The file of trusted issuers that the transport loads.
+    std::string trustFile;
+    CertTool::FingerprintList demoCas = CertTool::PublicDemoCaFingerprints();
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "hub/certs/CertActivation.h"
+#include "hub/certs/CertServices.h"
+#include "hub/certs/CertSetValidator.h"
+#include "hub/certs/CertStaging.h"
+
+namespace ZyrSc {
+
+// Certificate files uploaded over HTTP: a certificate goes through the same
+// staging, validation and commit as one written over BACnet; a certificate
+// signing request for the hub's key (or its pending key) replaces File 2.
+class CertUpload {
+public:
+    CertUpload(CertStaging& staging, const CertServices& services)
+        : staging_(staging), services_(services), validator_(staging, services), activation_(staging, services) {}
+
+    // The HTTP status of the upload to `slot`: 200 saved, 400 not staged or
+    // not valid, 409 a BACnet change waits for activation, 500 the commit
+    // failed. The message says why.
+    int InstallUploadedCertificate(const std::string& slot, std::string_view body, std::string& message);
+
+    // Replaces the CSR file with an uploaded request for one of the hub's keys.
+    bool SaveUploadedCsr(std::uint32_t fileInstance, std::string_view contents, std::string& message);
+
+private:
+    CertStaging& staging_;
+    const CertServices& services_;
+    CertSetValidator validator_;
+    CertActivation activation_;
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,31 @@
+#include "hub/runtime/LwsLogEmitter.h"
+
+#include <libwebsockets.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "hub/log/LogMessage.h"
+
+namespace ZyrSc {
+
+void OnLwsLog(int level, const char* line) {
+    std::string_view text = line != nullptr ? line : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    if (text.empty()) {
+        return;
+    }
+    std::int32_t hubLevel = kLogInfo;
+    if ((level & LLL_ERR) != 0) {
+        hubLevel = kLogError;
+    } else if ((level & LLL_WARN) != 0) {
+        hubLevel = kLogWarning;
+    }
+    LogMessage(hubLevel, "lws: %.*s", static_cast<int>(text.size()), text.data());
+}
+
+void RegisterLwsLogEmitter() { lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE, OnLwsLog); }
+
+}  // namespace ZyrSc

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <openssl/ssl.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "hub/certs/KeyPasswordSource.h"
+#include "hub/log/LogSink.h"
+#include "hub/transport/ScTransportTypes.h"
+#include "platform/Clock.h"
+
+namespace ZyrSc {
+
+// The transport's certificate files: the checks made before a TLS context is
+// created, with their diagnostic lines, and the revocation list of each
+// context. The private key is read with the password of the key's source.
+class ScCertificates {
+public:
+    ScCertificates(LogSink& log, const KeyPasswordSource& keyPassword, const ZyrPlatform::Clock& clock)
+        : log_(log), keyPassword_(keyPassword), clock_(clock) {}
+
+    void SetFiles(const ScCertificateFiles& files) { files_ = files; }
+    const ScCertificateFiles& Files() const { return files_; }
+    // The private key's password for a TLS context; null when it has none.
+    const char* KeyPassword() const { return keyPassword_.Password(); }
+
+    // The files that cannot be read, as "cert=", "key=", "ca=" and the quoted
+    // path, joined by ", "; empty when all can be read.
+    std::string MissingFiles() const;
+    // False only when the private key was read and does not match the
+    // certificate. The diagnostic lines are written on the first call and
+    // then at most every 30 seconds.
+    bool CheckFiles();
+    // Loads every CRL of the file into the context's store and switches
+    // revocation checking on. A missing file means no revocation list; one
+    // that exists but gives no CRL refuses (false), so that a damaged list
+    // never lets revoked certificates through.
+    bool LoadRevocationList(SSL_CTX* context, const std::string& path, const char* role);
+
+private:
+    LogSink& log_;
+    const KeyPasswordSource& keyPassword_;
+    const ZyrPlatform::Clock& clock_;
+    ScCertificateFiles files_;
+    std::optional<std::int64_t> lastDiagnostics_;  // when CheckFiles last wrote its lines
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,258 @@
+// The hub connector's outgoing connections: one client context per dialled
+// hub, made anew on every dial so that it reads the certificate files as
+// they are then.
+#include "hub/transport/ScConnector.h"
+
+#include "hub/log/LogText.h"
+#include "hub/transport/ParseWssUri.h"
+#include "hub/transport/ScCertificateChecks.h"
+#include "hub/transport/ScConnectionText.h"
+#include "stack/api/BACnetStackConstants.h"
+
+#include <libwebsockets.h>
+
+namespace ZyrSc {
+namespace {
+
+constexpr unsigned kProtocolRxBuffer = 4096;
+
+int ScClientCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, std::size_t length) {
+    lws_context* context = wsi != nullptr ? lws_get_context(wsi) : nullptr;
+    auto* connector = context != nullptr ? static_cast<ScConnector*>(lws_context_user(context)) : nullptr;
+    return connector != nullptr ? connector->OnEvent(wsi, reason, user, in, length) : 0;
+}
+
+}  // namespace
+
+ScConnector::ScConnector(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames)
+    : services_(services), certificates_(certificates), frames_(frames) {}
+
+ScConnector::~ScConnector() {
+    for (auto& [number, hub] : hubs_) {
+        DestroyContext(*hub);
+    }
+}
+
+void ScConnector::Configure(const std::string& subprotocol) {
+    subprotocol_ = subprotocol;
+    configured_ = true;
+}
+
+lws_protocols* ScConnector::Protocols() {
+    if (!protocols_) {
+        protocolName_ = subprotocol_;
+        protocols_.reset(new lws_protocols[2]{
+            {protocolName_.c_str(), ScClientCallback, 0, kProtocolRxBuffer, 0, nullptr, 0},
+            {nullptr, nullptr, 0, 0, 0, nullptr, 0},
+        });
+    }
+    return protocols_.get();
+}
+
+void ScConnector::DestroyContext(ScHubConnection& hub) {
+    if (hub.handle != nullptr) {
+        lws_set_opaque_user_data(hub.handle, nullptr);  // late events of this connection find no record
+    }
+    if (hub.context != nullptr) {
+        lws_context_destroy(hub.context);
+    }
+    hub.context = nullptr;
+    hub.handle = nullptr;
+}
+
+void ScConnector::Forget(const std::string& uri) {
+    const auto found = dialNumbers_.find(uri);
+    if (found != dialNumbers_.end()) {
+        hubs_.erase(found->second);
+        dialNumbers_.erase(found);
+    }
+}
+
+bool ScConnector::Connect(const std::string& uri) {
+    LogSink& log = services_.log;
+    if (!configured_) {
+        log.Print(LogStream::Error, "BACnet/SC: Connect(\"%s\") requested before Configure()\n", uri.c_str());
+        return false;
+    }
+    const std::string missing = certificates_.MissingFiles();
+    if (!missing.empty()) {
+        log.Print(LogStream::Error,
+                  "BACnet/SC: cannot Connect(\"%s\"): certificate file(s) missing/unreadable: %s. Get the hub "
+                  "certificate: --generate-csr, then --import-cari <response.zip>\n",
+                  uri.c_str(), missing.c_str());
+        return false;
+    }
+    if (!certificates_.CheckFiles()) {
+        log.Print(LogStream::Error,
+                  "BACnet/SC: cannot Connect(\"%s\"): certificate/private key mismatch (see the \"DOES NOT MATCH\" "
+                  "line above). Fix the cert/key pair under --sc-cert-dir.\n",
+                  uri.c_str());
+        return false;
+    }
+    std::string host;
+    std::uint16_t port = 0;
+    std::string path;
+    if (!ParseWssUri(uri, host, port, &path) || host.empty()) {
+        log.Print(LogStream::Error, "BACnet/SC: cannot Connect(): \"%s\" is not a valid wss://host:port/path URI\n",
+                  uri.c_str());
+        return false;
+    }
+    if (const auto old = dialNumbers_.find(uri); old != dialNumbers_.end()) {
+        DestroyContext(*hubs_.at(old->second));
+        Forget(uri);
+    }
+    lws_protocols* protocols = Protocols();
+    const std::uint64_t number = nextDialNumber_++;
+    ScHubConnection& hub = *hubs_.emplace(number, std::make_unique<ScHubConnection>()).first->second;
+    dialNumbers_.emplace(uri, number);
+    hub.hub = true;
+    hub.name = std::make_shared<ScLinkName>(ScLinkName{std::make_shared<const std::string>(uri), 0, 0});
+
+    const ScCertificateFiles& files = certificates_.Files();
+    lws_context_creation_info info{};
+    info.port = CONTEXT_PORT_NO_LISTEN;
+    info.protocols = protocols;
+    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    info.client_ssl_private_key_password = certificates_.KeyPassword();
+    info.client_ssl_cert_filepath = files.certificate.c_str();
+    info.client_ssl_private_key_filepath = files.key.c_str();
+    info.client_ssl_ca_filepath = files.ca.c_str();
+    info.ssl_client_options_set =
+        static_cast<long>(SSL_OP_NO_SSLv3 | SSL_OP_NO_TLSv1 | SSL_OP_NO_TLSv1_1 | SSL_OP_NO_TLSv1_2);
+    info.gid = -1;
+    info.uid = -1;
+    info.user = this;
+    hub.context = lws_create_context(&info);
+    if (hub.context == nullptr) {
+        log.Print(LogStream::Error, "BACnet/SC: Connect(\"%s\"): lws_create_context failed\n", uri.c_str());
+        Forget(uri);
+        return false;
+    }
+
+    lws_client_connect_info dial{};
+    dial.context = hub.context;
+    dial.address = host.c_str();
+    dial.port = port;
+    dial.path = path.c_str();
+    dial.host = host.c_str();
+    dial.origin = host.c_str();
+    dial.ssl_connection = LCCSCF_USE_SSL | LCCSCF_SKIP_SERVER_CERT_HOSTNAME_CHECK;
+    dial.protocol = subprotocol_.c_str();
+    dial.pwsi = &hub.handle;
+    dial.opaque_user_data = &hub;
+    if (lws_client_connect_via_info(&dial) == nullptr) {
+        log.Print(LogStream::Error, "BACnet/SC: Connect(\"%s\"): lws_client_connect_via_info failed immediately\n",
+                  uri.c_str());
+        DestroyContext(hub);
+        Forget(uri);
+        return false;
+    }
+    log.Print(LogStream::Output, "BACnet/SC: dialing out to %s (subprotocol \"%s\", TLS 1.3, mutual auth)\n",
+              uri.c_str(), subprotocol_.c_str());
+    return true;
+}
+
+void ScConnector::Service() {
+    for (const auto& [uri, number] : dialNumbers_) {
+        ScHubConnection& hub = *hubs_.at(number);
+        if (hub.context != nullptr) {
+            lws_cancel_service(hub.context);
+            lws_service(hub.context, 0);
+        }
+    }
+}
+
+void ScConnector::ReloadCertificates() {
+    for (const auto& [uri, number] : dialNumbers_) {
+        if (ScHubConnection* hub = Open(number)) {
+            services_.log.Print(LogStream::Output,
+                                "BACnet/SC: reloading certificates - closing hub connection %s (the stack re-dials "
+                                "it)\n",
+                                uri.c_str());
+            ScFrameQueues::RequestClose(hub->handle, *hub, LWS_CLOSE_STATUS_NORMAL, "");
+        }
+    }
+}
+
+ScHubConnection* ScConnector::Open(std::uint64_t dialNumber) const {
+    const auto found = hubs_.find(dialNumber);
+    return found != hubs_.end() && found->second->handle != nullptr ? found->second.get() : nullptr;
+}
+
+std::optional<std::uint64_t> ScConnector::ConnectionNumber(std::string_view uri) const {
+    const auto found = dialNumbers_.find(uri);
+    if (found == dialNumbers_.end() || Open(found->second) == nullptr) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+bool ScConnector::SendFrame(std::uint64_t dialNumber, const std::uint8_t* octets, std::uint16_t length) {
+    ScHubConnection* hub = Open(dialNumber);
+    return hub != nullptr && frames_.Enqueue(hub->handle, *hub, octets, length, false);
+}
+
+void ScConnector::Disconnect(std::uint64_t dialNumber) {
+    if (ScHubConnection* hub = Open(dialNumber)) {
+        ScFrameQueues::RequestClose(hub->handle, *hub, LWS_CLOSE_STATUS_NORMAL, "");
+    }
+}
+
+int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t length) {
+    if (reason == LWS_CALLBACK_OPENSSL_LOAD_EXTRA_CLIENT_VERIFY_CERTS) {
+        auto* context = static_cast<SSL_CTX*>(user);
+        services_.keyLog.Attach(context);
+        if (!certificates_.LoadRevocationList(context, certificates_.Files().crl, "connector") && context != nullptr) {
+            // A revocation list that cannot be used fails every hub certificate.
+            X509_STORE_set_flags(SSL_CTX_get_cert_store(context), X509_V_FLAG_CRL_CHECK);
+        }
+        return 0;
+    }
+    if (reason < LWS_CALLBACK_CLIENT_CONNECTION_ERROR || reason > LWS_CALLBACK_CLIENT_CLOSED) {
+        return 0;
+    }
+    auto* hub = static_cast<ScHubConnection*>(lws_get_opaque_user_data(wsi));
+    if (hub == nullptr) {
+        return 0;
+    }
+    switch (reason) {
+    case LWS_CALLBACK_CLIENT_CONNECTION_ERROR: {
+        const std::string error = in != nullptr ? std::string(static_cast<const char*>(in), length) : std::string();
+        const std::string escaped = EscapeForLog(error, 512);
+        const std::string address = PeerAddressOfConnection(wsi);
+        services_.log.Print(LogStream::Error, "BACnet/SC: Connect(\"%s\") failed (peer %s): %s\n",
+                            hub->Uri().c_str(), address.c_str(), escaped.c_str());
+        services_.events.Record("connector", address, "", "", "connecting to " + hub->Uri() + " failed: " + escaped);
+        frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketError, 0);
+        hub->handle = nullptr;
+        return 0;
+    }
+    case LWS_CALLBACK_CLIENT_ESTABLISHED:
+        hub->handle = wsi;
+        hub->address = PeerAddressOfConnection(wsi);
+        services_.log.Line(kLogOk, "SC audit: connected to hub \"%s\" (%s), certificate \"%s\"", hub->Uri().c_str(),
+                           hub->address.c_str(), PeerCertificateSubject(wsi).c_str());
+        frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected, 0);
+        if (!hub->txQueue.empty()) {
+            lws_callback_on_writable(wsi);
+        }
+        return 0;
+    case LWS_CALLBACK_CLIENT_RECEIVE:
+        return frames_.OnReceive(wsi, in, length, *hub) == ScFragmentResult::Close ? -1 : 0;
+    case LWS_CALLBACK_CLIENT_WRITEABLE:
+        return frames_.OnWriteable(wsi, *hub);
+    case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
+        ScFrameQueues::NotePeerCloseCode(*hub, in, length);
+        return 0;
+    case LWS_CALLBACK_CLIENT_CLOSED:
+        frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected, hub->peerCloseCode);
+        services_.log.Print(LogStream::Output, "BACnet/SC: hub connection \"%s\" (%s) closed (closeCode=%u)\n",
+                            hub->Uri().c_str(), hub->address.c_str(), static_cast<unsigned>(hub->peerCloseCode));
+        hub->handle = nullptr;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace ZyrSc

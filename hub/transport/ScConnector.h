@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "hub/transport/ScCertificates.h"
+#include "hub/transport/ScConnections.h"
+#include "hub/transport/ScFrameQueues.h"
+#include "hub/transport/ScTransportServices.h"
+
+struct lws;
+struct lws_protocols;
+
+namespace ZyrSc {
+
+// The hub connector's outgoing connections: one client context per dialled
+// hub, made anew on every dial so that it reads the certificate files as
+// they are then. Hub connections are known by their dial number; the stack
+// names them by the URI they were dialled with.
+class ScConnector {
+public:
+    ScConnector(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames);
+    ~ScConnector();
+    ScConnector(const ScConnector&) = delete;
+    ScConnector& operator=(const ScConnector&) = delete;
+
+    void Configure(const std::string& subprotocol);
+
+    // True when the dial is under way; the outcome comes as a WebSocket
+    // status. A connection dialled before with the same URI is replaced.
+    bool Connect(const std::string& uri);
+    // One non-blocking service pass of every client context.
+    void Service();
+    // Closes every open hub connection normally, for the stack to dial again.
+    void ReloadCertificates();
+
+    // The dial number of the hub connection the stack's connection string
+    // names, if it has a connection handle.
+    std::optional<std::uint64_t> ConnectionNumber(std::string_view uri) const;
+    bool SendFrame(std::uint64_t dialNumber, const std::uint8_t* octets, std::uint16_t length);
+    void Disconnect(std::uint64_t dialNumber);
+
+    // libwebsockets events of the hub connections.
+    int OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t length);
+
+private:
+    void DestroyContext(ScHubConnection& hub);
+    void Forget(const std::string& uri);
+    lws_protocols* Protocols();
+    ScHubConnection* Open(std::uint64_t dialNumber) const;
+
+    ScTransportServices services_;
+    ScCertificates& certificates_;
+    ScFrameQueues& frames_;
+    std::string subprotocol_;
+    bool configured_ = false;
+
+    std::unique_ptr<lws_protocols[]> protocols_;
+    std::string protocolName_;  // the text the protocol table points to
+    std::uint64_t nextDialNumber_ = 1;
+    std::map<std::uint64_t, std::unique_ptr<ScHubConnection>> hubs_;   // by dial number
+    std::map<std::string, std::uint64_t, std::less<>> dialNumbers_;   // by URI
+};
+
+}  // namespace ZyrSc

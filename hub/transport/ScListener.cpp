@@ -1,0 +1,434 @@
+// The listener of the hub function: start, stop, retry, service, and the
+// libwebsockets events of an accepted connection from TCP to closed.
+#include "hub/transport/ScListener.h"
+
+#include "hub/log/LogText.h"
+#include "hub/transport/ParseWssUri.h"
+#include "hub/transport/ScCertificateChecks.h"
+#include "hub/transport/ScConnectionText.h"
+#include "stack/api/BACnetStackConstants.h"
+
+#include <libwebsockets.h>
+
+#include <cstring>
+
+namespace ZyrSc {
+namespace {
+
+constexpr const char* kDirectConnectSubprotocol = "dc.bsc.bacnet.org";
+constexpr std::size_t kEscapeLimit = 512;
+constexpr std::int64_t kSilentPeerCheckNs = 100'000'000;
+constexpr unsigned kProtocolRxBuffer = 4096;
+
+// The slot of the listener's TLS context that names the listener, for the
+// certificate verification, which libwebsockets calls without connection.
+int ListenerSlot() {
+    static const int slot = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return slot;
+}
+
+int ScServerCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, std::size_t length) {
+    if (reason == LWS_CALLBACK_OPENSSL_PERFORM_CLIENT_CERT_VERIFICATION) {
+        auto* session = static_cast<SSL*>(in);
+        SSL_CTX* context = session != nullptr ? SSL_get_SSL_CTX(session) : nullptr;
+        auto* listener =
+            static_cast<ScListener*>(context != nullptr ? SSL_CTX_get_ex_data(context, ListenerSlot()) : nullptr);
+        const int resultSoFar = static_cast<int>(length);
+        if (listener == nullptr) {
+            return resultSoFar != 0 ? 0 : 1;
+        }
+        return listener->VerifyClientCertificate(static_cast<X509_STORE_CTX*>(user), session, resultSoFar);
+    }
+    lws_context* context = wsi != nullptr ? lws_get_context(wsi) : nullptr;
+    auto* listener = context != nullptr ? static_cast<ScListener*>(lws_context_user(context)) : nullptr;
+    return listener != nullptr ? listener->OnEvent(wsi, reason, user, in, length) : 0;
+}
+
+ScPeerConnection* PeerOf(lws* wsi) { return static_cast<ScPeerConnection*>(lws_get_opaque_user_data(wsi)); }
+
+}  // namespace
+
+ScListener::ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames)
+    : services_(services), certificates_(certificates), frames_(frames), audit_(services.log, services.events) {}
+
+ScListener::~ScListener() { Close(); }
+
+void ScListener::Configure(const std::string& subprotocol) {
+    subprotocol_ = subprotocol;
+    configured_ = true;
+}
+
+void ScListener::ReportStartFailure(const std::string& message) {
+    if (!startFailureReported_) {
+        services_.log.Print(LogStream::Error, "BACnet/SC: %s\n", message.c_str());
+        startFailureReported_ = true;
+    }
+}
+
+bool ScListener::Start(const std::string& uri) {
+    if (uri != wantedUri_) {
+        wantedUri_ = uri;
+        lastFailedStart_ = 0;  // a new address is tried at once
+    }
+    if (!configured_) {
+        ReportStartFailure("StartListening called before Configure()");
+        return false;
+    }
+    if (context_ != nullptr) {
+        if (uri_ == uri) {
+            return true;
+        }
+        services_.log.Print(LogStream::Output, "BACnet/SC: no longer listening on %s\n", uri_.c_str());
+        Close();
+    }
+    // While the listener is down, the files are read again only once the retry wait is over.
+    const std::int64_t now = SteadyNow();
+    if (lastFailedStart_ != 0 && now - lastFailedStart_ < kRetryNs) {
+        return false;
+    }
+    auto fail = [&](const std::string& message) {
+        lastFailedStart_ = now;
+        ReportStartFailure(message);
+        return false;
+    };
+
+    std::string host;
+    std::uint16_t port = 0;
+    if (!ParseWssUri(uri, host, port)) {
+        return fail("cannot start listening: \"" + uri + "\" is not a valid wss://host:port/... URI");
+    }
+    const std::string missing = certificates_.MissingFiles();
+    if (!missing.empty()) {
+        return fail("cannot start listening on " + uri + ": certificate file(s) missing/unreadable: " + missing +
+                    ". Get the hub certificate: --generate-csr, have your Certificate Authority sign "
+                    "hub-cari-request.zip, then --import-cari <response.zip>");
+    }
+    if (!certificates_.CheckFiles()) {
+        return fail("cannot start listening on " + uri +
+                    ": certificate/private key mismatch (see the \"DOES NOT MATCH\" line above). Fix the cert/key "
+                    "pair under --sc-cert-dir; the hub retries on its own.");
+    }
+
+    protocolName_ = subprotocol_;
+    protocols_.reset(new lws_protocols[3]{
+        {protocolName_.c_str(), ScServerCallback, 0, kProtocolRxBuffer, 0, nullptr, 0},
+        {kDirectConnectSubprotocol, ScServerCallback, 0, kProtocolRxBuffer, 0, nullptr, 0},
+        {nullptr, nullptr, 0, 0, 0, nullptr, 0},
+    });
+
+    const ScCertificateFiles& files = certificates_.Files();
+    lws_context_creation_info info{};
+    info.iface = host.empty() || host == "0.0.0.0" ? nullptr : host.c_str();
+    info.protocols = protocols_.get();
+    info.port = port;
+    info.ssl_private_key_password = certificates_.KeyPassword();
+    info.ssl_cert_filepath = files.certificate.c_str();
+    info.ssl_private_key_filepath = files.key.c_str();
+    info.ssl_ca_filepath = files.ca.c_str();
+    info.ssl_options_set = static_cast<long>(SSL_OP_NO_SSLv3 | SSL_OP_NO_TLSv1 | SSL_OP_NO_TLSv1_1 | SSL_OP_NO_TLSv1_2);
+    info.alpn = "http/1.1";
+    info.gid = -1;
+    info.uid = -1;
+    info.options = LWS_SERVER_OPTION_REQUIRE_VALID_OPENSSL_CLIENT_CERT;  // includes the TLS global init
+    info.user = this;
+
+    context_ = lws_create_context(&info);
+    if (context_ == nullptr) {
+        protocols_.reset();
+        return fail("lws_create_context failed for " + uri + " (port " + std::to_string(port) +
+                    " already in use? cert files malformed?) - retrying every 5 s");
+    }
+    uri_ = uri;
+    sharedUri_ = std::make_shared<const std::string>(uri);
+    startFailureReported_ = false;
+    lastFailedStart_ = 0;
+    services_.log.Line(kLogOk,
+                       "BACnet/SC: listening for WebSocket/TLS connections on %s (subprotocol \"%s\", TLS 1.3, mutual "
+                       "auth)",
+                       uri.c_str(), subprotocol_.c_str());
+    if (services_.keyLog.Enabled()) {
+        services_.log.Line(kLogWarning,
+                           "BACnet/SC: TLS key log ON - this listener's session secrets go to \"%s\" (--sc-keylog-file)",
+                           services_.keyLog.Path().c_str());
+    }
+    return true;
+}
+
+void ScListener::Stop(const std::string& uri) {
+    if (wantedUri_ == uri) {
+        wantedUri_.clear();
+    }
+    if (context_ != nullptr && uri_ == uri) {
+        services_.log.Print(LogStream::Output, "BACnet/SC: no longer listening on %s\n", uri.c_str());
+        Close();
+    }
+}
+
+void ScListener::Close() {
+    if (context_ == nullptr) {
+        return;
+    }
+    // Destroying the context closes its connections; their closed events still find them in `peers_`.
+    lws_context_destroy(context_);
+    context_ = nullptr;
+    uri_.clear();
+    peers_.clear();
+    protocols_.reset();
+}
+
+void ScListener::Service() {
+    if (context_ == nullptr && !wantedUri_.empty()) {
+        Start(std::string(wantedUri_));
+    }
+    if (context_ != nullptr) {
+        lws_cancel_service(context_);
+        lws_service(context_, 0);
+    }
+}
+
+void ScListener::ReloadCertificates() {
+    if (wantedUri_.empty()) {
+        return;
+    }
+    const std::string uri = wantedUri_;
+    services_.log.Print(LogStream::Output, "BACnet/SC: reloading certificates - restarting the listener on %s\n",
+                        uri.c_str());
+    Close();
+    lastFailedStart_ = 0;
+    if (!Start(uri)) {
+        services_.log.Print(LogStream::Output,
+                            "BACnet/SC: could not restart the listener on %s with the new certificates - retrying "
+                            "every %d s\n",
+                            uri.c_str(), 5);
+    }
+}
+
+// An accepted WebSocket that does not send its Connect-Request within the
+// connect wait is closed, so that idle sockets cannot hold the hub's slots.
+void ScListener::CloseSilentPeers() {
+    if (connectWaitSeconds_ == 0 || peers_.empty()) {
+        return;
+    }
+    const std::int64_t now = SteadyNow();
+    if (now < nextSilentPeerCheck_) {
+        return;
+    }
+    nextSilentPeerCheck_ = now + kSilentPeerCheckNs;
+    const std::int64_t wait = static_cast<std::int64_t>(connectWaitSeconds_) * 1'000'000'000;
+    for (auto& [number, peer] : peers_) {
+        if (!peer.connectRequestSeen && !peer.close.pending && now - peer.establishedAt >= wait) {
+            services_.log.Line(
+                kLogWarning,
+                "SC audit: peer \"%s\" (%s) sent no Connect-Request within %u s - closing the connection (1008)",
+                peer.ConnectionString().c_str(), peer.address.c_str(), connectWaitSeconds_);
+            ScFrameQueues::RequestClose(peer.handle, peer, LWS_CLOSE_STATUS_POLICY_VIOLATION, "no Connect-Request");
+        }
+    }
+}
+
+std::optional<std::uint64_t> ScListener::ConnectionNumber(std::string_view connection) const {
+    const auto number = ClientNumberOfConnection(connection, uri_);
+    return number && peers_.count(*number) != 0 ? number : std::nullopt;
+}
+
+bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length) {
+    const auto found = peers_.find(clientNumber);
+    if (found == peers_.end()) {
+        return false;
+    }
+    ScPeerConnection& peer = found->second;
+    audit_.AuditOutgoingFrame(peer, octets, length);
+    return frames_.Enqueue(peer.handle, peer, octets, length, true);
+}
+
+void ScListener::Disconnect(std::uint64_t clientNumber) {
+    const auto found = peers_.find(clientNumber);
+    if (found != peers_.end()) {
+        ScFrameQueues::RequestClose(found->second.handle, found->second, LWS_CLOSE_STATUS_NORMAL, "");
+    }
+}
+
+bool ScListener::AllowNewConnection(const std::string& address, const char*& limitName) {
+    return rateLimiter_.Allow(address, SteadyNow(), limitName);
+}
+
+void ScListener::ReadCounters(ScTransportCounters& out) const {
+    out.totalConnects = totalConnects_;
+    out.totalDisconnects = totalDisconnects_;
+    out.rateLimitRejections = rateLimitRejections_;
+    out.refusedConnectRequests = audit_.RefusedConnectRequests();
+    out.openConnections = peers_.size();
+    out.connectedDevices = 0;
+    for (const auto& [number, peer] : peers_) {
+        out.connectedDevices += peer.audited ? 1 : 0;
+    }
+}
+
+std::vector<ScPeerInfo> ScListener::Peers() const {
+    std::vector<ScPeerInfo> result;
+    result.reserve(peers_.size());
+    for (const auto& [number, peer] : peers_) {
+        result.push_back({peer.ConnectionString(), peer.address, peer.certificateSubject, peer.vmac, peer.uuid,
+                          peer.audited, peer.connectedSince});
+    }
+    return result;
+}
+
+std::string ScListener::ReadSubprotocolHeader(lws* wsi) const {
+    char header[256] = {};
+    return lws_hdr_copy(wsi, header, sizeof header, WSI_TOKEN_PROTOCOL) > 0 ? std::string(header) : std::string();
+}
+
+int ScListener::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t length) {
+    switch (reason) {
+    case LWS_CALLBACK_FILTER_NETWORK_CONNECTION:
+        return OnNewTcpConnection(user);
+    case LWS_CALLBACK_OPENSSL_LOAD_EXTRA_SERVER_VERIFY_CERTS:
+        return OnLoadVerifyCertificates(static_cast<SSL_CTX*>(user));
+    case LWS_CALLBACK_HTTP_CONFIRM_UPGRADE:
+        return OnConfirmUpgrade(wsi);
+    case LWS_CALLBACK_ESTABLISHED:
+        return OnEstablished(wsi);
+    case LWS_CALLBACK_RECEIVE: {
+        ScPeerConnection* peer = PeerOf(wsi);
+        if (peer == nullptr) {
+            return 0;
+        }
+        const ScFragmentResult result = frames_.OnReceive(wsi, in, length, *peer);
+        if (result == ScFragmentResult::Queued && !peer->audited) {
+            audit_.NoteConnectRequest(*peer, frames_.NewestReceived());
+        }
+        return result == ScFragmentResult::Close ? -1 : 0;
+    }
+    case LWS_CALLBACK_SERVER_WRITEABLE: {
+        ScPeerConnection* peer = PeerOf(wsi);
+        return peer != nullptr ? frames_.OnWriteable(wsi, *peer) : 0;
+    }
+    case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
+        if (ScPeerConnection* peer = PeerOf(wsi)) {
+            ScFrameQueues::NotePeerCloseCode(*peer, in, length);
+        }
+        return 0;
+    case LWS_CALLBACK_CLOSED:
+        return OnClosed(wsi);
+    default:
+        return 0;
+    }
+}
+
+int ScListener::OnLoadVerifyCertificates(SSL_CTX* context) {
+    services_.keyLog.Attach(context);
+    if (context != nullptr) {
+        SSL_CTX_set_ex_data(context, ListenerSlot(), this);
+    }
+    return certificates_.LoadRevocationList(context, certificates_.Files().crl, "listener") ? 0 : 1;
+}
+
+int ScListener::VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar) {
+    return ZyrSc::VerifyClientCertificate(store, session, resultSoFar, services_.log, services_.events);
+}
+
+int ScListener::OnNewTcpConnection(void* socketAddress) {
+    const auto* arguments = static_cast<const lws_filter_network_conn_args*>(socketAddress);
+    const std::string address =
+        FormatSocketAddress(arguments != nullptr ? &arguments->cli_addr : nullptr);
+    const char* limitName = "";
+    if (!AllowNewConnection(address, limitName)) {
+        ++rateLimitRejections_;
+        services_.events.Record("rate-limited", address, "", "",
+                                std::string(limitName) + " limit reached (--sc-rate-limit)");
+        const bool total = std::string_view(limitName) == "total";
+        audit_.WriteRateLimitLine(address, uri_, limitName,
+                                  total ? rateLimiter_.TotalLimit() : rateLimiter_.PerAddressLimit(), SteadyNow());
+        return -1;
+    }
+    services_.events.Record("tcp", address, "", "", "TCP connection to " + uri_);
+    return 0;
+}
+
+int ScListener::OnConfirmUpgrade(lws* wsi) {
+    const std::string header = ReadSubprotocolHeader(wsi);
+    if (header.empty() || SubprotocolListContains(header, subprotocol_) ||
+        SubprotocolListContains(header, kDirectConnectSubprotocol)) {
+        return 0;
+    }
+    const std::string address = PeerAddressOfConnection(wsi);
+    const std::string escaped = EscapeForLog(header, kEscapeLimit);
+    services_.log.Line(kLogWarning,
+                       "BACnet/SC: refusing a WebSocket upgrade from %s - it asked for subprotocol(s) \"%s\", this hub "
+                       "speaks \"%s\" (HTTP 400)",
+                       address.c_str(), escaped.c_str(), subprotocol_.c_str());
+    services_.events.Record("subprotocol", address, "", "",
+                            "asked for \"" + escaped + "\"; this hub speaks \"" + subprotocol_ + "\"");
+    const std::string body =
+        "unsupported WebSocket subprotocol; this BACnet/SC hub accepts \"" + subprotocol_ + "\"\n";
+    const std::string response = "HTTP/1.1 400 Bad Request\r\ncontent-type: text/plain\r\ncontent-length: " +
+                                 std::to_string(body.size()) + "\r\nconnection: close\r\n\r\n" + body;
+    std::vector<unsigned char> buffer(LWS_PRE + response.size());
+    std::memcpy(buffer.data() + LWS_PRE, response.data(), response.size());
+    return lws_write(wsi, buffer.data() + LWS_PRE, response.size(), LWS_WRITE_HTTP_HEADERS) < 0 ? -1 : 1;
+}
+
+int ScListener::OnEstablished(lws* wsi) {
+    const std::string header = ReadSubprotocolHeader(wsi);
+    if (!SubprotocolListContains(header, subprotocol_)) {
+        const char* reasonText = SubprotocolListContains(header, kDirectConnectSubprotocol)
+                                     ? "direct-connect (dc.bsc.bacnet.org) not supported by this hub"
+                                     : "unsupported subprotocol";
+        services_.log.Print(LogStream::Error,
+                            "BACnet/SC: rejecting connection - client asked for subprotocol(s) \"%s\", not \"%s\"\n",
+                            EscapeForLog(header, kEscapeLimit).c_str(), subprotocol_.c_str());
+        lws_close_reason(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR,
+                         reinterpret_cast<unsigned char*>(const_cast<char*>(reasonText)), std::strlen(reasonText));
+        return -1;
+    }
+    const std::uint64_t number = nextClientNumber_++;
+    ScPeerConnection& peer = peers_[number];
+    peer = ScPeerConnection{};
+    peer.handle = wsi;
+    peer.name = std::make_shared<ScLinkName>(ScLinkName{sharedUri_, number, 0});
+    peer.address = PeerAddressOfConnection(wsi);
+    peer.certificateSubject = PeerCertificateSubject(wsi);
+    peer.connectedSince = services_.clock.UnixTime100ns();
+    peer.establishedAt = SteadyNow();
+    lws_set_opaque_user_data(wsi, &peer);
+    ++totalConnects_;
+    const std::string connection = peer.ConnectionString();
+    services_.log.Print(LogStream::Output, "BACnet/SC: accepted WebSocket connection - peer=\"%s\" from %s\n",
+                        connection.c_str(), peer.address.c_str());
+    services_.log.Line(kLogInfo, "SC audit: peer \"%s\" connected from %s, certificate \"%s\"", connection.c_str(),
+                       peer.address.c_str(), peer.certificateSubject.c_str());
+    services_.events.Record("connected", peer.address, peer.certificateSubject, "",
+                            "TLS and WebSocket done; waiting for its Connect-Request");
+    return 0;
+}
+
+int ScListener::OnClosed(lws* wsi) {
+    ScPeerConnection* found = PeerOf(wsi);
+    if (found == nullptr) {
+        return 0;
+    }
+    const ScPeerConnection& peer = *found;
+    const std::uint32_t code = peer.peerCloseCode;
+    const std::uint32_t status = code == 0 || code == LWS_CLOSE_STATUS_NORMAL
+                                     ? ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected
+                                     : ZyrBACnetStack::BACnetStackConstants::kWebSocketError;
+    frames_.QueueStatus(peer, status, code);
+    ++totalDisconnects_;
+    const std::string connection = peer.ConnectionString();
+    services_.log.Print(LogStream::Output, "BACnet/SC: peer \"%s\" (%s) disconnected (status=%u closeCode=%u)\n",
+                        connection.c_str(), peer.address.c_str(), status, code);
+    services_.log.Line(kLogInfo,
+                       "SC audit: peer \"%s\" (%s) disconnected (closeCode=%u) - BACnet/SC device VMAC %s, UUID %s, "
+                       "certificate \"%s\"",
+                       connection.c_str(), peer.address.c_str(), code, peer.vmac.empty() ? "?" : peer.vmac.c_str(),
+                       peer.uuid.empty() ? "?" : peer.uuid.c_str(), peer.certificateSubject.c_str());
+    services_.events.Record("disconnected", peer.address, peer.certificateSubject, "",
+                            "close code " + std::to_string(code) +
+                                (code == 0 ? " (no close frame: the connection dropped)" : ""));
+    lws_set_opaque_user_data(wsi, nullptr);
+    peers_.erase(peer.ClientNumber());
+    return 0;
+}
+
+}  // namespace ZyrSc

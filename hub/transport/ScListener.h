@@ -1,0 +1,117 @@
+#pragma once
+
+#include <openssl/ssl.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hub/transport/ScCertificates.h"
+#include "hub/transport/ScConnections.h"
+#include "hub/transport/ScFrameQueues.h"
+#include "hub/transport/ScPeerAudit.h"
+#include "hub/transport/ScRateLimiter.h"
+#include "hub/transport/ScTransportServices.h"
+#include "hub/transport/ScTransportTypes.h"
+
+struct lws;
+struct lws_context;
+struct lws_protocols;
+
+namespace ZyrSc {
+
+// The TLS 1.3 WebSocket listener of the hub function: start, stop and retry,
+// the rate limits before TLS, and the libwebsockets events of an accepted
+// connection from TCP to closed. Accepted connections are known by their
+// client number, given in the order they complete the subprotocol check and
+// never reused.
+class ScListener {
+public:
+    static constexpr std::int64_t kRetryNs = 5'000'000'000;
+    static constexpr std::uint32_t kDefaultConnectWaitSeconds = 10;
+
+    ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames);
+    ~ScListener();
+    ScListener(const ScListener&) = delete;
+    ScListener& operator=(const ScListener&) = delete;
+
+    void Configure(const std::string& subprotocol);
+
+    // True when the listener runs for `uri` afterwards. A failed start is
+    // retried by Service, the context creation at most every kRetryNs.
+    bool Start(const std::string& uri);
+    // Stops listening on `uri` and stops retrying it.
+    void Stop(const std::string& uri);
+    // Destroys the listener context and forgets its connections.
+    void Close();
+    bool IsListening() const { return context_ != nullptr; }
+    const std::string& Uri() const { return uri_; }
+    // The retry of a wanted listener and one non-blocking service pass of its context.
+    void Service();
+    // Closes accepted connections that sent no Connect-Request within the connect wait.
+    void CloseSilentPeers();
+    // Restarts the wanted listener so that it reads the certificate files anew.
+    void ReloadCertificates();
+
+    // The client number of the open accepted connection the stack's
+    // connection string names, if there is one.
+    std::optional<std::uint64_t> ConnectionNumber(std::string_view connection) const;
+    bool SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length);
+    void Disconnect(std::uint64_t clientNumber);
+
+    void SetRateLimits(std::uint32_t perAddress, std::uint32_t total) { rateLimiter_.SetLimits(perAddress, total); }
+    bool AllowNewConnection(const std::string& address, const char*& limitName);
+    // Seconds an accepted WebSocket has to send its Connect-Request; 0 = no limit.
+    void SetConnectWaitTimeout(std::uint32_t seconds) { connectWaitSeconds_ = seconds; }
+    // Fills the connection counters.
+    void ReadCounters(ScTransportCounters& out) const;
+    // The accepted connections in the order they connected.
+    std::vector<ScPeerInfo> Peers() const;
+
+    // libwebsockets events of the listener's connections.
+    int OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t length);
+    // The verification hook for client certificates: 0 accepts, 1 refuses.
+    int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar);
+
+private:
+    void ReportStartFailure(const std::string& message);
+    int OnNewTcpConnection(void* socketAddress);
+    int OnLoadVerifyCertificates(SSL_CTX* context);
+    int OnConfirmUpgrade(lws* wsi);
+    int OnEstablished(lws* wsi);
+    int OnClosed(lws* wsi);
+    std::string ReadSubprotocolHeader(lws* wsi) const;
+    std::int64_t SteadyNow() const { return services_.clock.SteadyNanoseconds(); }
+
+    ScTransportServices services_;
+    ScCertificates& certificates_;
+    ScFrameQueues& frames_;
+    ScPeerAudit audit_;
+    std::string subprotocol_;
+    bool configured_ = false;
+
+    lws_context* context_ = nullptr;
+    std::string uri_;                       // the URI listened on; empty while not listening
+    std::shared_ptr<const std::string> sharedUri_;  // the same text, for the names of its connections
+    std::string wantedUri_;
+    std::unique_ptr<lws_protocols[]> protocols_;
+    std::string protocolName_;  // the text the protocol table points to
+    bool startFailureReported_ = false;
+    std::int64_t lastFailedStart_ = 0;
+
+    std::uint64_t nextClientNumber_ = 1;
+    std::map<std::uint64_t, ScPeerConnection> peers_;  // by client number
+    ScRateLimiter rateLimiter_;
+    std::uint32_t connectWaitSeconds_ = kDefaultConnectWaitSeconds;
+    std::int64_t nextSilentPeerCheck_ = 0;
+    std::uint64_t totalConnects_ = 0;
+    std::uint64_t totalDisconnects_ = 0;
+    std::uint64_t rateLimitRejections_ = 0;
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,95 @@
+// Who a peer is, learnt from the two BVLC-SC messages that pass at its
+// connect, and the rate-limit refusal line.
+#include "hub/transport/ScPeerAudit.h"
+
+#include <string_view>
+
+#include "hub/log/LogText.h"
+#include "hub/transport/BvlcScPeek.h"
+
+namespace ZyrSc {
+namespace {
+
+constexpr std::int64_t kRateLimitLineIntervalNs = 10'000'000'000;
+constexpr std::size_t kConnectPayloadVmacAndUuid = 22;
+constexpr std::size_t kResultNakMinimum = 7;
+constexpr std::uint8_t kResultCodeNak = 1;
+
+std::uint16_t ReadU16(const std::uint8_t* octets) { return static_cast<std::uint16_t>(octets[0] << 8 | octets[1]); }
+
+// Why the hub refused a Connect-Request, from its BVLC-Result.
+std::string RefusalReason(const std::uint8_t* message, std::size_t length) {
+    const std::size_t h = BvlcScHeaderLength(message, length);
+    if (h == 0 || length < h + kResultNakMinimum || message[h + 1] != kResultCodeNak) {
+        return "no reason given";
+    }
+    const std::string_view details(reinterpret_cast<const char*>(message) + h + 7, length - h - 7);
+    std::string reason;
+    if (details.empty()) {
+        reason = "no details";
+    } else {
+        reason.append(1, '"').append(EscapeForLog(details, 512)).append(1, '"');
+    }
+    reason.append(", error class ").append(std::to_string(ReadU16(message + h + 3)));
+    reason.append(" code ").append(std::to_string(ReadU16(message + h + 5)));
+    return reason;
+}
+
+}  // namespace
+
+void ScPeerAudit::NoteConnectRequest(ScPeerConnection& peer, const std::vector<std::uint8_t>& message) {
+    if (message.empty() || message[0] != kBvlcScConnectRequest) {
+        return;
+    }
+    peer.connectRequestSeen = true;
+    const std::size_t h = BvlcScHeaderLength(message.data(), message.size());
+    if (h == 0 || message.size() < h + kConnectPayloadVmacAndUuid) {
+        return;
+    }
+    peer.vmac = HexOctets(message.data() + h, 6, ":");
+    peer.uuid = FormatUuid(message.data() + h + 6);
+}
+
+void ScPeerAudit::AuditOutgoingFrame(ScPeerConnection& peer, const std::uint8_t* message, std::size_t length) {
+    if (length == 0 || peer.audited || peer.uuid.empty()) {
+        return;
+    }
+    if (message[0] == kBvlcScConnectAccept) {
+        peer.audited = true;
+        log_.Line(kLogInfo, "SC audit: peer \"%s\" (%s) is BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - connected",
+                  peer.ConnectionString().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
+                  peer.certificateSubject.c_str());
+        events_.Record("accepted", peer.address, peer.certificateSubject, "", "VMAC " + peer.vmac + ", UUID " + peer.uuid);
+    } else if (message[0] == kBvlcScResult) {
+        const std::string reason = RefusalReason(message, length);
+        log_.Line(kLogWarning,
+                  "SC audit: peer \"%s\" (%s) - BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - Connect-Request "
+                  "refused by the hub: %s",
+                  peer.ConnectionString().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
+                  peer.certificateSubject.c_str(), reason.c_str());
+        events_.Record("refused", peer.address, peer.certificateSubject, "",
+                       "Connect-Request refused: " + reason + " (VMAC " + peer.vmac + ")");
+        ++refusedConnectRequests_;
+    }
+}
+
+void ScPeerAudit::WriteRateLimitLine(const std::string& address, const std::string& listeningUri,
+                                     const char* limitName, std::uint32_t limit, std::int64_t now) {
+    if (lastRateLimitMessage_ != 0 && now - lastRateLimitMessage_ < kRateLimitLineIntervalNs) {
+        ++suppressedRateLimitMessages_;
+        return;
+    }
+    lastRateLimitMessage_ = now;
+    const std::string suffix = suppressedRateLimitMessages_ != 0
+                                   ? " (and " + std::to_string(suppressedRateLimitMessages_) +
+                                         " more refused since the last message)"
+                                   : std::string();
+    suppressedRateLimitMessages_ = 0;
+    const bool total = std::string_view(limitName) == "total";
+    log_.Line(kLogWarning,
+              "SC rate limit: refusing a new connection from %s on %s - %s limit of %u attempt(s)/sec reached (refused "
+              "before the TLS handshake; see --sc-rate-limit%s)%s",
+              address.c_str(), listeningUri.c_str(), limitName, limit, total ? "-total" : "", suffix.c_str());
+}
+
+}  // namespace ZyrSc

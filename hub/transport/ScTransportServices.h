@@ -1,0 +1,22 @@
+#pragma once
+
+#include "hub/certs/KeyPasswordSource.h"
+#include "hub/log/KeyLog.h"
+#include "hub/log/LogSink.h"
+#include "hub/log/ScEventRecorder.h"
+#include "platform/Clock.h"
+
+namespace ZyrSc {
+
+// What the BACnet/SC transport works with, handed in by whoever makes it:
+// where its lines go, the TLS key log, the connection events, the private
+// key's password and the clocks. Each must outlive the transport.
+struct ScTransportServices {
+    LogSink& log;
+    KeyLog& keyLog;
+    ScEventRecorder& events;
+    const KeyPasswordSource& keyPassword;
+    const ZyrPlatform::Clock& clock;
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ZyrPlatform {
+
+// The two clocks of the process: a steady one for time-outs and intervals,
+// and the calendar time for what is shown or stored.
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    // Nanoseconds since an arbitrary start; never goes back.
+    virtual std::int64_t SteadyNanoseconds() const = 0;
+
+    // The calendar time in 100-nanosecond units since 1970-01-01 00:00 UTC.
+    virtual std::int64_t UnixTime100ns() const = 0;
+};
+
+// Whole seconds of a calendar time in 100-nanosecond units, truncated toward zero.
+inline constexpr std::int64_t kUnixTime100nsPerSecond = 10'000'000;
+inline std::int64_t UnixSeconds(std::int64_t unixTime100ns) { return unixTime100ns / kUnixTime100nsPerSecond; }
+
+// The clocks of the operating system.
+Clock& ProcessClock();
+
+}  // namespace ZyrPlatform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ZyrPlatform {
+
+// Who may open a file that is written: whoever the system's defaults allow,
+// or its owner alone (for files that hold private keys).
+enum class FileAccess { Default, OwnerOnly };
+
+// Writing files so that a crash leaves either the old or the new contents on
+// the disk: a new file is written and flushed beside its target, then moved
+// over it in one step, and the move itself is flushed.
+class DurableFiles {
+public:
+    virtual ~DurableFiles() = default;
+
+    // Replaces whatever is at `path` with a new file holding `contents`, and
+    // returns once the contents are on the disk. An owner-only file never has
+    // wider permissions, not even before its first byte. False with the
+    // system's reason in `error` (a file left half-written is removed).
+    virtual bool WriteFlushed(const std::string& path, std::string_view contents, FileAccess access,
+                              std::string& error) = 0;
+
+    // Moves `from` over `to` in one step (replacing `to` when it exists) and
+    // returns once the move is on the disk. False with the reason in `error`
+    // when the move failed (both files are as they were) or could not be
+    // flushed.
+    virtual bool MoveReplacing(const std::string& from, const std::string& to, std::string& error) = 0;
+
+    // Removes the file at `path`; true when nothing is there afterwards.
+    virtual bool Remove(const std::string& path) = 0;
+};
+
+// The file system of this process.
+DurableFiles& ProcessDurableFiles();
+
+}  // namespace ZyrPlatform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/Clock.h"
+
+namespace ZyrPlatform {
+
+// Clocks for tests that stand still until a test moves them.
+class FakeClock final : public Clock {
+public:
+    std::int64_t steadyNs = 1'000'000'000'000;
+    std::int64_t unix100ns = 1'769'903'998 * kUnixTime100nsPerSecond;  // 2026-01-31 23:59:58 UTC
+
+    std::int64_t SteadyNanoseconds() const override { return steadyNs; }
+    std::int64_t UnixTime100ns() const override { return unix100ns; }
+
+    // Moves both clocks on by `step`.
+    void Advance(std::chrono::nanoseconds step) {
+        steadyNs += step.count();
+        unix100ns += step.count() / 100;
+    }
+};
+
+}  // namespace ZyrPlatform

@@ -1,0 +1,102 @@
+#include "platform/DurableFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+namespace ZyrPlatform {
+namespace {
+
+std::string SystemReason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Flushes a folder's entries (a new or renamed name) to the disk.
+bool FlushFolder(const std::string& folder, std::string& error) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemReason(errno);
+        return false;
+    }
+    const bool flushed = fsync(fd) == 0;
+    if (!flushed) {
+        error = SystemReason(errno);
+    }
+    close(fd);
+    return flushed;
+}
+
+bool WriteAll(int fd, std::string_view contents) {
+    std::size_t written = 0;
+    while (written < contents.size()) {
+        const ssize_t step = write(fd, contents.data() + written, contents.size() - written);
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        if (step <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(step);
+    }
+    return true;
+}
+
+class PosixDurableFiles final : public DurableFiles {
+public:
+    bool WriteFlushed(const std::string& path, std::string_view contents, FileAccess access,
+                      std::string& error) override {
+        // A new file every time: whatever was at the path (a link, a file with
+        // wider permissions) does not carry over.
+        if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+            error = SystemReason(errno);
+            return false;
+        }
+        const mode_t mode = access == FileAccess::OwnerOnly ? (S_IRUSR | S_IWUSR)
+                                                            : (S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0) {
+            error = SystemReason(errno);
+            return false;
+        }
+        bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
+        int reason = ok ? 0 : errno;
+        if (close(fd) != 0 && ok) {
+            ok = false;
+            reason = errno;
+        }
+        if (!ok) {
+            error = SystemReason(reason != 0 ? reason : EIO);
+            unlink(path.c_str());
+        }
+        return ok;
+    }
+
+    bool MoveReplacing(const std::string& from, const std::string& to, std::string& error) override {
+        if (std::rename(from.c_str(), to.c_str()) != 0) {
+            error = SystemReason(errno);
+            return false;
+        }
+        return FlushFolder(FolderOf(to), error);
+    }
+
+    bool Remove(const std::string& path) override { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+};
+
+}  // namespace
+
+DurableFiles& ProcessDurableFiles() {
+    static PosixDurableFiles files;
+    return files;
+}
+
+}  // namespace ZyrPlatform

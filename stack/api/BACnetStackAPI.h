@@ -1,0 +1,80 @@
+#pragma once
+
+#include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackConstants.h"
+
+#include <cstdint>
+
+// The function API of the stack: all a host calls. Each function works on
+// the stack's one instance. Strings are (pointer, length) pairs without a
+// terminating zero. The values named below (kRecordAccess and the rest) are
+// those of ZyrBACnetStack::BACnetStackConstants.
+
+std::uint32_t BACnetStack_GetAPIMajorVersion();
+std::uint32_t BACnetStack_GetAPIMinorVersion();
+std::uint32_t BACnetStack_GetAPIPatchVersion();
+
+// One registration function for each registered slot of the callback table
+// (stack/api/BACnetStackCallbackSlots.def): each stores its function in its
+// slot; null empties it.
+#define BACNET_CALLBACK_SLOT(slot, member, type)
+#define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) \
+    void registration(ZyrBACnetStack::BACnetStackCallbackTable::type f);
+#include "stack/api/BACnetStackCallbackSlots.def"
+#undef BACNET_CALLBACK_SLOT
+#undef BACNET_REGISTERED_CALLBACK_SLOT
+
+// The device and its objects. Instances run from 0 to 4194302, object types
+// from 0 to 1023.
+bool BACnetStack_AddDevice(std::uint32_t deviceInstance);
+bool BACnetStack_AddObject(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance);
+// fileAccessMethod: 0 record access, 1 stream access (kRecordAccess,
+// kStreamAccess).
+bool BACnetStack_AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
+                               bool configurationFile, std::uint8_t fileAccessMethod);
+// networkType as BACnetNetworkType (2 MS/TP, 5 IPv4, 11 secure connect),
+// protocolLevel as BACnetProtocolLevel (0 to 3).
+bool BACnetStack_AddNetworkPortObject(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                      std::uint8_t networkType, std::uint8_t protocolLevel, std::uint16_t networkNumber,
+                                      std::uint8_t networkNumberQuality, std::uint32_t referencePort);
+// service: the bit of BACnetServicesSupported.
+bool BACnetStack_SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled);
+bool BACnetStack_SetPropertyEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                    std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool enabled);
+
+// BACnet/SC set-up. URIs are at most 255 octets (kMaxUriLength).
+bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength);
+// connectionRole: 0 hub function, 1 direct connect (kRoleHubFunction,
+// kRoleDirectConnect).
+bool BACnetStack_AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                      std::uint8_t connectionRole, const std::uint8_t* uri, std::uint32_t uriLength);
+bool BACnetStack_SetBACnetSCHubFunctionConfig(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                              bool enabled, std::uint16_t maxConnections);
+// No VMAC (null or length 0) lets the stack draw one; no failover URI
+// (null or length 0) leaves the failover hub unset.
+bool BACnetStack_SetBACnetSCHubConnector(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                         const std::uint8_t* vmac, std::uint8_t vmacLength,
+                                         const std::uint8_t* primaryHubUri, std::uint16_t primaryHubUriLength,
+                                         const std::uint8_t* failoverHubUri, std::uint16_t failoverHubUriLength);
+// Bit 0: accept a hub's Connect-Accept without Hello; bit 1: accept a
+// Connect-Request without Hello (kAcceptHubWithoutHello,
+// kAcceptDeviceWithoutHello).
+bool BACnetStack_SetBACnetSCCompatibilityFlags(std::uint8_t flags);
+bool BACnetStack_SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                                   bool useOperationalCertificate,
+                                                   std::uint32_t operationalCertificateFileInstance,
+                                                   bool useCertificateSigningRequest,
+                                                   std::uint32_t certificateSigningRequestFileInstance,
+                                                   const std::uint32_t* issuerCertificateFileInstances,
+                                                   std::uint16_t issuerCertificateFileCount);
+// The host's report on a WebSocket: status 0 idle, 1 connecting, 2 connected,
+// 3 disconnected, 4 error with the close code (0 for none); kWebSocketIdle
+// and the rest. Called from the host's own loop, never from inside a
+// callback; false for a connection the stack does not know.
+bool BACnetStack_SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
+                                            std::uint32_t errorCode);
+
+// One pass of the stack: at most one received message, then the periodic
+// duties. True when it did work (a message came or a duty reported work), so
+// a host may tick again at once while it has frames queued.
+bool BACnetStack_Tick();

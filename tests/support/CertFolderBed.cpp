@@ -1,0 +1,64 @@
+#include "tests/support/CertFolderBed.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "hub/certs/CertBacnetValues.h"
+
+namespace ZyrTest {
+
+CertFolderBed::CertFolderBed()
+    : ca(pki.MakeRoot("ca")),
+      hub(pki.MakeLeaf("hub", ca)),
+      paths(ZyrSc::CertLayout::DefaultCariPaths(folder.Path().string(), kDevice)),
+      services{log,
+               writer,
+               keyPassword,
+               newKeyPassword,
+               [this](const std::string& password) {
+                   heldPasswords.push_back(password);
+                   keyPassword.text = password;
+               },
+               [this] { ++reloads; },
+               paths.trustedIssuers} {
+    std::filesystem::create_directories(JoinHubMarker());
+    Put(paths.issuerCertificate1, ca.CertPem());
+    Put(paths.operationalCertificate, hub.CertPem());
+    Put(paths.privateKey, hub.KeyPem());
+    staging.Configure(ZyrSc::MakeCertStagingConfig(paths));
+}
+
+std::string CertFolderBed::JoinHubMarker() const {
+    return ZyrSc::CertLayout::JoinPath(folder.Path(), paths.hubPortFolder + "/hub");
+}
+
+void CertFolderBed::Put(const std::string& path, const std::string& contents) const {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+bool CertFolderBed::Exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+bool CertFolderBed::Stage(std::uint32_t fileInstance, const std::string& contents) {
+    std::uint32_t code = ZyrSc::CertBacnet::kErrorNone;
+    std::int32_t start = 0;
+    return callbacks.OnWriteFileSize(kDevice, ZyrSc::CertBacnet::kObjectTypeFile, fileInstance,
+                                     ZyrSc::CertBacnet::kPropertyFileSize, 0, false, 0, 16, &code) &&
+           callbacks.OnAtomicWriteFile(kDevice, fileInstance, 0, reinterpret_cast<const std::uint8_t*>(contents.data()),
+                                       static_cast<std::uint32_t>(contents.size()), &start, &code);
+}
+
+bool CertFolderBed::Activate(std::uint32_t* code) {
+    std::uint32_t ignored = ZyrSc::CertBacnet::kErrorNone;
+    std::uint32_t* out = code != nullptr ? code : &ignored;
+    *out = ZyrSc::CertBacnet::kErrorNone;
+    return callbacks.OnReinitializeDevice(kDevice, ZyrSc::CertBacnet::kReinitializeActivateChanges, kPassword,
+                                          static_cast<std::uint32_t>(std::strlen(kPassword)), out);
+}
+
+}  // namespace ZyrTest

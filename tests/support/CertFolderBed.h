@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hub/certs/CertBacnetCallbacks.h"
+#include "hub/certs/CertFileWriter.h"
+#include "hub/certs/CertLayout.h"
+#include "hub/certs/CertServices.h"
+#include "hub/certs/CertStaging.h"
+#include "hub/certs/DccPassword.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FaultyDurableFiles.h"
+#include "tests/support/FakeLogSink.h"
+#include "tests/support/FixedKeyPassword.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPki.h"
+
+namespace ZyrTest {
+
+// A CARI certificate folder of device 7 with a working set: the root "ca" in
+// issuer slot 1 and the hub's certificate and key, with the staging, the
+// certificate services (a log that keeps its lines, the real file system
+// with failures a test chooses, key passwords a test sets) and the BACnet
+// callbacks over it. The dcc-password is "s3cret".
+class CertFolderBed {
+public:
+    static constexpr std::uint32_t kDevice = 7;
+    static constexpr const char* kPassword = "s3cret";
+
+    CertFolderBed();
+
+    TestPki pki;
+    const TestCertificate& ca;
+    const TestCertificate& hub;
+    TempDir folder;
+    ZyrSc::CertLayout::HubCertPaths paths;
+    FakeLogSink log;
+    ZyrPlatform::FakeClock clock;
+    ZyrPlatform::FaultyDurableFiles files;
+    ZyrSc::CertFileWriter writer{files};
+    FixedKeyPassword keyPassword;
+    FixedKeyPassword newKeyPassword;
+    std::vector<std::string> heldPasswords;  // what the key's password was set to, in order
+    int reloads = 0;
+    ZyrSc::CertServices services;
+    ZyrSc::CertStaging staging{clock};
+    ZyrSc::DccPassword credential{kPassword};
+    ZyrSc::CertBacnetCallbacks callbacks{kDevice, staging, services, credential};
+
+    // Writes a file, making its folders.
+    void Put(const std::string& path, const std::string& contents) const;
+    static std::string Read(const std::string& path) { return ReadWholeFile(path); }
+    static bool Exists(const std::string& path);
+
+    // An AtomicWriteFile of the whole text at position 0 after File_Size 0.
+    bool Stage(std::uint32_t fileInstance, const std::string& contents);
+    // ReinitializeDevice ACTIVATE_CHANGES with the password; the error code in `code`.
+    bool Activate(std::uint32_t* code = nullptr);
+
+private:
+    std::string JoinHubMarker() const;
+};
+
+}  // namespace ZyrTest

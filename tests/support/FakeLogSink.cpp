@@ -1,0 +1,45 @@
+#include "tests/support/FakeLogSink.h"
+
+namespace ZyrTest {
+
+std::string FakeLogSink::Text() const {
+    std::string text;
+    for (const Entry& entry : entries) {
+        if (entry.line) {
+            text.append("[").append(ZyrSc::LogLevelLabel(entry.level)).append("] ").append(entry.text).append("\n");
+        } else {
+            text += entry.text;
+        }
+    }
+    return text;
+}
+
+std::string FakeLogSink::Lines(std::int32_t level) const {
+    std::string text;
+    for (const Entry& entry : entries) {
+        if (entry.line && entry.level == level) {
+            text.append(entry.text).append("\n");
+        }
+    }
+    return text;
+}
+
+std::string FakeLogSink::Plain(ZyrSc::LogStream stream) const {
+    std::string text;
+    for (const Entry& entry : entries) {
+        if (!entry.line && entry.stream == stream) {
+            text += entry.text;
+        }
+    }
+    return text;
+}
+
+void FakeLogSink::WriteLine(std::int32_t level, std::string_view message) {
+    entries.push_back({true, level, ZyrSc::LogStream::Output, std::string(message)});
+}
+
+void FakeLogSink::WritePlain(ZyrSc::LogStream stream, std::string_view text) {
+    entries.push_back({false, 0, stream, std::string(text)});
+}
+
+}  // namespace ZyrTest

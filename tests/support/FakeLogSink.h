@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hub/log/LogSink.h"
+
+namespace ZyrTest {
+
+// A log that keeps what it is given, for tests to read instead of the console.
+class FakeLogSink final : public ZyrSc::LogSink {
+public:
+    struct Entry {
+        bool line = false;      // a log line; else plain text
+        std::int32_t level = 0;  // of a log line
+        ZyrSc::LogStream stream = ZyrSc::LogStream::Output;  // of plain text
+        std::string text;       // the message of a line, or the plain text as written
+    };
+
+    std::vector<Entry> entries;
+
+    // Everything, in order: each log line as "[LABEL] message\n", plain text as written.
+    std::string Text() const;
+    // The messages of the log lines of one level, each followed by a line end.
+    std::string Lines(std::int32_t level) const;
+    // The plain text written to one stream.
+    std::string Plain(ZyrSc::LogStream stream) const;
+    void Clear() { entries.clear(); }
+
+protected:
+    void WriteLine(std::int32_t level, std::string_view message) override;
+    void WritePlain(ZyrSc::LogStream stream, std::string_view text) override;
+};
+
+}  // namespace ZyrTest
