@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/db/BACnetStackDeviceOptions.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstddef>
@@ -12,12 +13,8 @@ namespace ZyrBACnetStack {
 class BACnetDBDevice;
 
 // The devices the stack hosts, in the order they were added; the first is
-// the main device, the node's own.
-//
-// So far it holds the devices with their objects, File and Network Port
-// settings, services and switched properties; the transaction stores, the
-// property access and the devices' periodic work join it with the rest of
-// the device database.
+// the main device, the node's own. Its operations find the device by
+// instance, check what the device does not and forward to it.
 class BACnetDatabase {
     BACNET_LOG_CLASS(BACnetDatabase)
 public:
@@ -29,7 +26,8 @@ public:
     BACnetDatabase(const BACnetDatabase&) = delete;
     BACnetDatabase& operator=(const BACnetDatabase&) = delete;
 
-    // True also when the device is there already.
+    // True also when the device is there already. A device lives until it is
+    // deleted or the database goes; its address does not change meanwhile.
     bool AddDevice(std::uint32_t deviceInstance);
     BACnetDBDevice* GetDevice(std::uint32_t deviceInstance) const;
     BACnetDBDevice* GetMainDevice() const;
@@ -40,10 +38,12 @@ public:
     BACnetDBDevice* GetDeviceByIndex(std::size_t index) const;
     bool DeleteDevice(std::uint32_t deviceInstance);
     // Gives a device a new instance; false when the old one does not exist
-    // or the new one is taken or out of range.
+    // or the new one is taken (also by the device itself) or out of range.
     bool UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);
 
-    // Objects by raw identifier (type << 22 | instance).
+    // Objects by raw identifier (type << 22 | instance); adding and deleting
+    // count in Database_Revision. DeleteObject is false only for a device
+    // that does not exist.
     bool AddObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier);
     bool ObjectExists(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) const;
     bool DeleteObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier);
@@ -57,14 +57,24 @@ public:
     bool SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled);
     bool SetPropertyEnabled(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
                             std::uint32_t propertyIdentifier, bool enabled);
+    bool SetPropertyByObjectTypeEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                        std::uint32_t propertyIdentifier, bool enabled);
+    bool SetPropertyByObjectTypeWritable(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                         std::uint32_t propertyIdentifier, bool writable);
 
     // Adds Network Port `instance` of `networkType` (BACnetNetworkType) to
-    // the device.
+    // the device with its settings; a port whose settings cannot be made is
+    // deleted again. True without change for a port that is there.
     bool AddNetworkPortObject(std::uint32_t deviceInstance, std::uint32_t instance, std::uint8_t networkType,
                               std::uint32_t protocolLevel, std::uint16_t networkNumber,
                               std::uint8_t networkNumberQuality, std::uint32_t referencePort);
 
+    // The options every device falls back on.
+    const BACnetStackDeviceOptions& GetDefaultOptions() const { return defaultOptions_; }
+
 private:
+    BACnetStackDeviceOptions defaultOptions_;
+    // Destroyed before the options they refer to.
     std::vector<std::unique_ptr<BACnetDBDevice>> devices_;
 };
 
