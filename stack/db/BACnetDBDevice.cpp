@@ -172,12 +172,7 @@ void BACnetDBDevice::Reset() {
     storedValues_.Reset();
     dccFlags_ = 0;
     dccEndTime_ = 0;
-    segmentationSupported_ = BACnetSegmentation::kSegmentedBoth;
-    maxSegmentsAccepted_ = kDefaultMaxSegmentsAccepted;
-    apduSegmentTimeout_ = kDefaultApduSegmentTimeout;
-    proposedWindowSize_ = kDefaultWindowSize;
-    actualWindowSize_ = kDefaultWindowSize;
-    maxSegmentsToSend_ = 0;
+    segmentation_ = SegmentationSettings();
     configurationFiles_.clear();
     options_.Clear();
     routeCount_ = 0;

@@ -42,11 +42,24 @@ public:
     // Bits of Protocol_Services_Supported (BACnetServicesSupported).
     static constexpr std::uint32_t kServiceCount = 50;
 
-    // The defaults of the fields a reset restores.
+    // The largest COV subscription lifetime a new device accepts, seconds.
     static constexpr std::uint32_t kDefaultMaxSubscriptionLifetime = 28800;
-    static constexpr std::uint32_t kDefaultMaxSegmentsAccepted = 16;
-    static constexpr std::uint32_t kDefaultApduSegmentTimeout = 5000;
-    static constexpr std::uint8_t kDefaultWindowSize = 1;
+
+    // How the device takes part in segmented transfers.
+    struct SegmentationSettings {
+        // Segmentation_Supported (BACnetSegmentation).
+        std::uint8_t segmentationSupported = BACnetSegmentation::kSegmentedBoth;
+        // Max_Segments_Accepted.
+        std::uint32_t maxSegmentsAccepted = 16;
+        // APDU_Segment_Timeout in milliseconds.
+        std::uint32_t apduSegmentTimeout = 5000;
+        // The window proposed in the device's own segments.
+        std::uint8_t proposedWindowSize = 1;
+        // The largest window granted to a peer that sends segments.
+        std::uint8_t actualWindowSize = 1;
+        // The most segments of one segmented response; 0 for no limit.
+        std::uint8_t maxSegmentsToSend = 0;
+    };
 
     // The raw identifier: type in the top 10 bits, instance in the low 22.
     static constexpr std::uint32_t MakeObjectIdentifier(std::uint16_t objectType, std::uint32_t instance) {
@@ -221,14 +234,12 @@ public:
     std::uint8_t GetNextInvokeId() { return nextInvokeId_++; }
     std::uint8_t GetSystemStatus() const { return systemStatus_; }
     std::uint32_t GetMaxSubscriptionLifetime() const { return maxSubscriptionLifetime_; }
-    std::uint8_t GetSegmentationSupported() const { return segmentationSupported_; }
-    std::uint32_t GetMaxSegmentsAccepted() const { return maxSegmentsAccepted_; }
-    // Milliseconds.
-    std::uint32_t GetApduSegmentTimeout() const { return apduSegmentTimeout_; }
-    std::uint8_t GetProposedWindowSize() const { return proposedWindowSize_; }
-    std::uint8_t GetActualWindowSize() const { return actualWindowSize_; }
-    // 0 for no limit.
-    std::uint8_t GetMaxSegmentsToSend() const { return maxSegmentsToSend_; }
+    std::uint8_t GetSegmentationSupported() const { return segmentation_.segmentationSupported; }
+    std::uint32_t GetMaxSegmentsAccepted() const { return segmentation_.maxSegmentsAccepted; }
+    std::uint32_t GetApduSegmentTimeout() const { return segmentation_.apduSegmentTimeout; }
+    std::uint8_t GetProposedWindowSize() const { return segmentation_.proposedWindowSize; }
+    std::uint8_t GetActualWindowSize() const { return segmentation_.actualWindowSize; }
+    std::uint8_t GetMaxSegmentsToSend() const { return segmentation_.maxSegmentsToSend; }
     // The device's own value of an option, else the default; kNoValue when
     // neither has one.
     std::uint32_t GetOption(std::uint32_t key) const;
@@ -321,12 +332,7 @@ private:
     std::map<std::uint32_t, BACnetStackObjectState*> alarmAndEventPendingQueue_;
     std::set<std::uint32_t> pendingReliabilityObjects_;
     std::vector<BACnetStackObjectState*> eventNotificationListeners_;
-    std::uint8_t segmentationSupported_ = BACnetSegmentation::kSegmentedBoth;
-    std::uint32_t maxSegmentsAccepted_ = kDefaultMaxSegmentsAccepted;
-    std::uint32_t apduSegmentTimeout_ = kDefaultApduSegmentTimeout;
-    std::uint8_t proposedWindowSize_ = kDefaultWindowSize;
-    std::uint8_t actualWindowSize_ = kDefaultWindowSize;
-    std::uint8_t maxSegmentsToSend_ = 0;
+    SegmentationSettings segmentation_;
     std::vector<std::uint32_t> configurationFiles_;
     std::size_t routeCount_ = 0;
     bool routerActive_ = false;
