@@ -1,5 +1,7 @@
 #include "stack/db/BACnetDatabase.h"
 
+#include "stack/app/BACnetStackNetworkKey.h"
+#include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
@@ -9,7 +11,7 @@
 
 namespace ZyrBACnetStack {
 
-BACnetDatabase::BACnetDatabase() = default;
+BACnetDatabase::BACnetDatabase() : sentConfirmedRequests_(new (std::nothrow) BACnetStackSentConfirmedRequests()) {}
 
 BACnetDatabase::~BACnetDatabase() = default;
 
@@ -137,6 +139,63 @@ bool BACnetDatabase::SetPropertyByObjectTypeWritable(std::uint32_t deviceInstanc
                                                      std::uint32_t propertyIdentifier, bool writable) {
     BACnetDBDevice* device = GetDevice(deviceInstance);
     return device != nullptr && device->SetPropertyByObjectTypeWritable(objectType, propertyIdentifier, writable);
+}
+
+bool BACnetDatabase::GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId) {
+    if (peer.GetConnectionString() == nullptr) {
+        BACNET_LOG_ERROR("Connection string does not exist");
+        return false;
+    }
+    if (invokeId == nullptr) {
+        BACNET_LOG_ERROR("Variable to store the invoke id does not exist");
+        return false;
+    }
+    for (int attempt = 0; attempt < BACnetStackInvokeIds::kInvokeIdCount; ++attempt) {
+        std::uint8_t candidate = 0;
+        if (!invokeIds_.GetInvokeId(peer, &candidate)) {
+            BACNET_LOG_ERROR("Failed to get an invoke id");
+            return false;
+        }
+        if (sentConfirmedRequests_ == nullptr) {
+            return false;
+        }
+        if (!sentConfirmedRequests_->IsRequestPending(candidate, peer)) {
+            *invokeId = candidate;
+            return true;
+        }
+    }
+    BACNET_LOG_ERROR("No invoked Ids are available");
+    return false;
+}
+
+bool BACnetDatabase::AddSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer,
+                                             const std::uint8_t* message, std::uint16_t messageLength,
+                                             std::uint64_t deadline, std::uint32_t apduTimeout, std::uint8_t retries,
+                                             std::uint32_t networkPortInstance, std::uint32_t* errorCode) {
+    using Result = BACnetStackSentConfirmedRequests::ResultCode;
+    const auto refuse = [errorCode](Result code) {
+        if (errorCode != nullptr) {
+            *errorCode = code;
+        }
+        return false;
+    };
+    if (peer.GetConnectionString() == nullptr) {
+        BACNET_LOG_ERROR("Connection string does not exist");
+        return refuse(Result::kMissingArgument);
+    }
+    if (message == nullptr || messageLength == 0) {
+        BACNET_LOG_ERROR("Confirmed request message does not exist");
+        return refuse(Result::kMissingArgument);
+    }
+    if (sentConfirmedRequests_ == nullptr) {
+        return refuse(Result::kNoTable);
+    }
+    return sentConfirmedRequests_->InsertRequest(invokeId, peer, message, messageLength, deadline, apduTimeout,
+                                                 retries, networkPortInstance, errorCode);
+}
+
+bool BACnetDatabase::RemoveSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) {
+    return sentConfirmedRequests_ != nullptr && sentConfirmedRequests_->RemoveRequest(invokeId, peer);
 }
 
 void BACnetDatabase::GetDevices(std::vector<BACnetDBDevice*>& devices) const {

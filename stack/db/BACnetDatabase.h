@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/app/BACnetStackInvokeIds.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
 #include "stack/encoding/DebugMessage.h"
 
@@ -11,10 +12,14 @@
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
+class BACnetStackNetworkKey;
+class BACnetStackSentConfirmedRequests;
 
 // The devices the stack hosts, in the order they were added; the first is
 // the main device, the node's own. Its operations find the device by
-// instance, check what the device does not and forward to it.
+// instance, check what the device does not and forward to it. It also keeps
+// what the confirmed requests the stack sends need whatever device sends
+// them: the invoke ids and the table of requests awaiting an answer.
 class BACnetDatabase {
     BACNET_LOG_CLASS(BACnetDatabase)
 public:
@@ -69,10 +74,26 @@ public:
                               std::uint32_t protocolLevel, std::uint16_t networkNumber,
                               std::uint8_t networkNumberQuality, std::uint32_t referencePort);
 
+    // An invoke id for a new confirmed request to `peer` that none of the
+    // requests outstanding to it holds; false (logged) when all 256 do or
+    // there is no table of sent requests.
+    bool GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId);
+    // Keeps a request sent to `peer` until its answer comes; false, with the
+    // reason in `errorCode` when given (BACnetStackSentConfirmedRequests::
+    // ResultCode), when it cannot.
+    bool AddSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer, const std::uint8_t* message,
+                                 std::uint16_t messageLength, std::uint64_t deadline, std::uint32_t apduTimeout,
+                                 std::uint8_t retries, std::uint32_t networkPortInstance, std::uint32_t* errorCode);
+    bool RemoveSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer);
+    // Null when it could not be made.
+    BACnetStackSentConfirmedRequests* GetSentConfirmedRequests() const { return sentConfirmedRequests_.get(); }
+
     // The options every device falls back on.
     const BACnetStackDeviceOptions& GetDefaultOptions() const { return defaultOptions_; }
 
 private:
+    BACnetStackInvokeIds invokeIds_;
+    std::unique_ptr<BACnetStackSentConfirmedRequests> sentConfirmedRequests_;
     BACnetStackDeviceOptions defaultOptions_;
     // Destroyed before the options they refer to.
     std::vector<std::unique_ptr<BACnetDBDevice>> devices_;

@@ -1,15 +1,20 @@
 #include "stack/db/BACnetDatabase.h"
 
+#include "stack/app/BACnetStackNetworkKey.h"
+#include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "tests/stack/support/FailNothrowAllocations.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -176,6 +181,60 @@ TEST(BACnetDatabase, ObjectsAreAddedAndDeletedWithTheRevision) {
     EXPECT_TRUE(log.Contains("failed to add file object with instance=[1]"));
     EXPECT_TRUE(database.AddFileObject(1, 1, true, false, BACnetFileAccessMethod::kRecordAccess));
     EXPECT_TRUE(database.SetPropertyByObjectTypeWritable(1, ObjectType::kFile, Property::kArchive, true));
+}
+
+BACnetStackNetworkKey Peer(const std::string& name) {
+    return BACnetStackNetworkKey(reinterpret_cast<const std::uint8_t*>(name.data()),
+                                 static_cast<std::uint8_t>(name.size()), 2, 0, nullptr, 0);
+}
+
+const std::uint8_t kMessage[] = {0x01, 0x04, 0x02, 0x75, 0x07, 0x0C};
+
+TEST(BACnetDatabase, InvokeIdsRunOutWhenEveryOneIsOutstanding) {
+    BACnetDatabase database;
+    const BACnetStackNetworkKey peer = Peer("wss://peer");
+    for (int id = 0; id < 256; ++id) {
+        std::uint32_t code = 99;
+        ASSERT_TRUE(database.AddSentConfirmedRequest(static_cast<std::uint8_t>(id), peer, kMessage, sizeof kMessage,
+                                                     10, 3000, 0, 2, &code));
+        ASSERT_EQ(code, 0u);
+    }
+    std::uint8_t id = 0;
+    {
+        ZyrTest::StackLogCapture log;
+        EXPECT_FALSE(database.GetInvokeId(peer, &id));
+        EXPECT_TRUE(log.Contains("No invoked Ids are available"));
+    }
+    // Another peer has every id free; the first peer gets the one freed.
+    EXPECT_TRUE(database.GetInvokeId(Peer("wss://other"), &id));
+    ASSERT_TRUE(database.RemoveSentConfirmedRequest(77, peer));
+    EXPECT_TRUE(database.GetInvokeId(peer, &id));
+    EXPECT_EQ(id, 77u);
+    std::uint32_t code = 0;
+    ZyrTest::StackLogCapture log;
+    EXPECT_FALSE(database.AddSentConfirmedRequest(77, peer, nullptr, 0, 10, 3000, 0, 2, &code));
+    EXPECT_EQ(code, BACnetStackSentConfirmedRequests::kMissingArgument);
+    EXPECT_FALSE(database.GetInvokeId(BACnetStackNetworkKey(), &id));
+    EXPECT_FALSE(database.GetInvokeId(peer, nullptr));
+    EXPECT_TRUE(log.Contains("Confirmed request message does not exist"));
+    EXPECT_TRUE(log.Contains("Connection string does not exist"));
+    EXPECT_TRUE(log.Contains("Variable to store the invoke id does not exist"));
+}
+
+TEST(BACnetDatabase, WithoutATableOfSentRequests) {
+    std::unique_ptr<BACnetDatabase> database;
+    {
+        const ZyrTest::FailNothrowAllocations failing;
+        database = std::make_unique<BACnetDatabase>();
+    }
+    EXPECT_EQ(database->GetSentConfirmedRequests(), nullptr);
+    const BACnetStackNetworkKey peer = Peer("wss://peer");
+    std::uint8_t id = 0;
+    EXPECT_FALSE(database->GetInvokeId(peer, &id));
+    std::uint32_t code = 0;
+    EXPECT_FALSE(database->AddSentConfirmedRequest(1, peer, kMessage, sizeof kMessage, 10, 3000, 0, 2, &code));
+    EXPECT_EQ(code, BACnetStackSentConfirmedRequests::kNoTable);
+    EXPECT_FALSE(database->RemoveSentConfirmedRequest(1, peer));
 }
 
 }  // namespace
