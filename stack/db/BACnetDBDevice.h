@@ -259,7 +259,7 @@ public:
     bool IsRouterActive() const { return routerActive_; }
 
     // The instances of the device's objects of that type, in ascending order
-    // (only Network Port objects so far).
+    // (answered for Network Port objects only).
     bool GetObjectInstancesOfObjectType(std::uint16_t objectType, std::vector<std::uint32_t>& instances) const;
     // The settings of Network Port `instance`, or null.
     BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const;
