@@ -131,6 +131,15 @@ void BACnetDataLink::Reset() {
     routerPortAttributionDisabled_ = false;
 }
 
+void BACnetDataLink::TransmitOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+                                            BACnetPacket* outgoingPacket, bool /*direct*/) {
+    // The responding state machine keeps no transactions: every answer
+    // leaves directly, unsegmented.
+    if (!ProcessOutgoingPacket(device, networkParameters, outgoingPacket)) {
+        BACNET_LOG_ERROR("Failed to process the outgoing packet");
+    }
+}
+
 bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
                                  BACnetPacket* response) {
     const char* missing = incoming == nullptr            ? "IncomingPacket is NULL"

@@ -62,6 +62,14 @@ public:
     // Forgets the services and the router port.
     virtual void Reset();
 
+    // Sends an answer to a received request: `direct` through
+    // ProcessOutgoingPacket, otherwise through the responding transaction
+    // state machine, which segments and tracks it.
+    void TransmitOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+                                BACnetPacket* outgoingPacket, bool direct);
+    // The database whose sent-request table the client side uses.
+    BACnetDatabase* GetDatabase() const { return database_; }
+
     // Hands a received APDU to the application layer.
     bool ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters, BACnetPacket* response);
     // Turns what processing a received packet recorded into an answer in

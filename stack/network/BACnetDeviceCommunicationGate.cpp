@@ -1,12 +1,44 @@
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetPacket.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/enums/BACnetServiceNames.h"
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+// Ends a disabled state whose end time the host's clock has reached; true
+// when it did.
+bool EndWhenExpired(BACnetDBDevice& device, const BACnetStackCallbackTable* callbacks) {
+    const std::uint64_t endTime = device.GetDeviceCommunicationControlEndTime();
+    if (endTime > 0 && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
+        callbacks->CallbackGetSystemTime() >= endTime) {
+        device.SetDeviceCommunicationControl(BACnetEnableDisable::kEnable, 0);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool BACnetDeviceCommunicationGate::AllowsReceive(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
+                                                  const BACnetPacket& packet) {
+    if (device == nullptr || !device->IsDeviceCommunicationDisabled() || EndWhenExpired(*device, callbacks)) {
+        return true;
+    }
+    const BACnetConfirmedRequestPDU* request = packet.GetConfirmedRequestPDU();
+    if (request == nullptr) {
+        return false;
+    }
+    const std::uint8_t service = request->GetServiceChoice();
+    return service == BACnetConfirmedServiceChoice::kDeviceCommunicationControl ||
+           service == BACnetConfirmedServiceChoice::kReinitializeDevice;
+}
 
 bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
                                                const BACnetPacket& packet, BACnetLogSite site) {
@@ -16,10 +48,7 @@ bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BAC
         (!device->IsDeviceCommunicationInitiationDisabled() && !device->IsDeviceCommunicationDisabled())) {
         return true;
     }
-    const std::uint64_t endTime = device->GetDeviceCommunicationControlEndTime();
-    if (endTime > 0 && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
-        callbacks->CallbackGetSystemTime() >= endTime) {
-        device->SetDeviceCommunicationControl(BACnetEnableDisable::kEnable, 0);
+    if (EndWhenExpired(*device, callbacks)) {
         return true;
     }
     if (packet.IsBlockedByDisabledInitiation()) {

@@ -8,11 +8,19 @@ class BACnetDBDevice;
 class BACnetPacket;
 struct BACnetStackCallbackTable;
 
-// DeviceCommunicationControl on the way out: whether a device whose
-// initiation is disabled may send a packet. Every send path of the stack
-// asks it before a packet leaves.
+// DeviceCommunicationControl: whether a device whose communication or
+// initiation is disabled may send a packet (every send path of the stack
+// asks before a packet leaves), and whether a device whose communication is
+// disabled processes a received one.
 class BACnetDeviceCommunicationGate {
 public:
+    // True unless the device's communication is disabled and the packet is
+    // anything but a Confirmed-Request for DeviceCommunicationControl or
+    // ReinitializeDevice. A disabled state that has reached its end time by
+    // the host's clock is ended first.
+    static bool AllowsReceive(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
+                              const BACnetPacket& packet);
+
     // True when there is no sending device, when its initiation is not
     // disabled, when the packet does not initiate anything, or when the
     // disabled state has reached its end time by the host's clock (the
