@@ -98,12 +98,17 @@ bool GetBool(std::uint32_t, std::uint16_t type, std::uint32_t instance, std::uin
              bool useArrayIndex, std::uint32_t arrayIndex, std::uint32_t* errorCode) {
     if (property == ZyrBACnetStack::BACnetPropertyIdentifier::kPriorityArray && useArrayIndex) {
         Host& host = Host::Current();
-        host.Note("GetBool " + Where(type, instance, property, true, arrayIndex));
+        const std::string call = "GetBool " + Where(type, instance, property, true, arrayIndex);
+        // Asked twice in a row for a BOOLEAN slot: whether it is NULL, then its value.
+        const bool secondAsk = !host.Calls().empty() && host.Calls().back() == call;
+        host.Note(call);
         if (const auto refusal = host.RefusalOf(type, instance, property, arrayIndex)) {
             *errorCode = *refusal;
             return false;
         }
-        *value = host.Find(type, instance, property, arrayIndex) == nullptr;
+        const Host::Value* held = host.Find(type, instance, property, arrayIndex);
+        const bool* slotValue = held == nullptr ? nullptr : std::get_if<bool>(held);
+        *value = secondAsk && slotValue != nullptr ? *slotValue : held == nullptr;
         return true;
     }
     return GetScalar<bool>("Bool", type, instance, property, value, useArrayIndex, arrayIndex, errorCode);

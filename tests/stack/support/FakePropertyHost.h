@@ -24,7 +24,8 @@ namespace ZyrTest {
 //
 // Priority_Array is asked slot by slot: "is slot i NULL" through the Bool
 // callback (true when the host holds no value at index i) and the value
-// through the callback of its datatype.
+// through the callback of its datatype; the Bool callback asked a second
+// time in a row for a slot that holds a BOOLEAN gives that value.
 //
 // The callbacks are plain functions, so one host is current at a time: the
 // last one made, until it goes.
