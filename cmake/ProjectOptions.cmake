@@ -5,6 +5,11 @@ target_compile_options(zyr_project_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Wunused -Woverloaded-virtual -Wconversion -Wsign-conversion
   -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+# __FILE__ (in the stack's log lines) names a source relative to the
+# repository root, whoever built it where; debug information keeps the full
+# paths. MSVC has no such option: its builds trim the prefix with
+# /d1trimfile:<source dir>\ when they are added.
+target_compile_options(zyr_project_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(WARNINGS_AS_ERRORS)
   target_compile_options(zyr_project_options INTERFACE -Werror)
 endif()

@@ -76,12 +76,6 @@ BACnetObjectBase* NewDefaultDatatypeValue(std::uint8_t datatype) {
 
 }  // namespace
 
-bool BACnetDBDevice::GetPropertyProfile(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                        BACnetDBPropertyProfile& profile) const {
-    return BACnetDBPropertyProfile::GetPropertyProfile(static_cast<std::uint16_t>(objectIdentifier >> 22),
-                                                       propertyIdentifier, profile);
-}
-
 bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                                bool useArrayIndex, std::uint32_t arrayIndex,
                                                BACnetStackCallbackTable* callbacks,

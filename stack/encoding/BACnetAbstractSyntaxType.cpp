@@ -91,6 +91,14 @@ std::uint16_t EncodeHeldObject(const BACnetObjectBase& object, std::uint8_t* buf
     return object.Encode(buffer, capacity, errorContainer);
 }
 
+// Equal held objects, written between the same tags when they are tagged holders.
+bool IsWrittenTheSame(const BACnetObjectBase& a, const BACnetObjectBase& b) {
+    if (IsTaggedHolder(a) != IsTaggedHolder(b) || (IsTaggedHolder(a) && a.GetContextTag() != b.GetContextTag())) {
+        return false;
+    }
+    return a.IsEqual(&b);
+}
+
 std::size_t HeldObjectLength(const BACnetObjectBase& object) {
     const std::size_t length = object.GetEncodedLength();
     if (!IsTaggedHolder(object)) {
@@ -198,7 +206,7 @@ bool BACnetAbstractSyntaxType::IsEqual(const BACnetObjectBase* other) const {
     }
     if (ownOctets == 0 && otherOctets == 0) {
         return std::equal(objects_.begin(), objects_.end(), that->objects_.begin(), that->objects_.end(),
-                          [](const Owned& a, const Owned& b) { return a->IsEqual(b.get()); });
+                          [](const Owned& a, const Owned& b) { return IsWrittenTheSame(*a, *b); });
     }
     // One side has octets, the other objects: the objects must encode to exactly those octets.
     const BACnetAbstractSyntaxType& objectSide = ownOctets > 0 ? *that : *this;
