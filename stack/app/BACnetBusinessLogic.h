@@ -182,6 +182,12 @@ public:
                                       std::uint32_t propertyIdentifier, const BACnetAbstractSyntaxType* value,
                                       BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
 
+    // After a successful write of Event_Algorithm_Inhibit or Reliability of
+    // an object with an intrinsic-reporting record: the object's reliability
+    // and events are evaluated again at the next tick.
+    static void QueueReevaluationAfterWrite(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                            std::uint32_t propertyIdentifier);
+
     // The host's writers of one value, each (callback, device instance,
     // object identifier, property, use array index, array index, priority,
     // value, error code): false (logged "Value is not valid") for a missing

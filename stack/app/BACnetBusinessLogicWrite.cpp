@@ -486,6 +486,17 @@ bool BACnetBusinessLogic::ValidatePropertyValue(BACnetDBDevice* device, std::uin
     return true;
 }
 
+void BACnetBusinessLogic::QueueReevaluationAfterWrite(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                                      std::uint32_t propertyIdentifier) {
+    if (device == nullptr ||
+        (propertyIdentifier != Property::kEventAlgorithmInhibit && propertyIdentifier != Property::kReliability)) {
+        return;
+    }
+    if (device->GetAlarmAndEventObject(objectIdentifier) != nullptr) {
+        device->AddToPendingReliabilityQueue(objectIdentifier);
+    }
+}
+
 bool BACnetBusinessLogic::SetValueUsingCallbacks(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
                                                  std::uint32_t propertyIdentifier, bool useArrayIndex,
                                                  std::uint32_t arrayIndex, std::uint8_t priority,

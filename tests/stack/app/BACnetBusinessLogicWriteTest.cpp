@@ -6,11 +6,13 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/objects/BACnetStackObjectState.h"
 #include "tests/stack/app/PropertyTestBed.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,25 @@ TEST(BACnetBusinessLogicWrite, ANameTheHostTakesCountsInTheDatabaseRevision) {
     EXPECT_EQ(bed.Device().GetDatabaseRevision(), revision + 1);
     EXPECT_TRUE(bed.Write(ObjectType::kAnalogValue, 1, Property::kPresentValue, kReal1_5).ok);
     EXPECT_EQ(bed.Device().GetDatabaseRevision(), revision + 1);
+}
+
+// Writes that change how an object reports are evaluated again at the next
+// tick, for an object with an intrinsic-reporting record only.
+TEST(BACnetBusinessLogicWrite, QueuesAReportingObjectForEvaluationAfterAWrite) {
+    struct Record : BACnetStackObjectState {};
+    PropertyTestBed bed;
+    const std::uint32_t reporting = PropertyTestBed::Id(ObjectType::kAnalogValue, 1);
+    const std::uint32_t silent = PropertyTestBed::Id(ObjectType::kAnalogValue, 2);
+    ASSERT_TRUE(bed.Device().SetAlarmAndEventObjectAndTakeControl(reporting, new Record()));
+    for (const std::uint32_t object : {reporting, silent}) {
+        for (const std::uint32_t property :
+             {Property::kEventAlgorithmInhibit, Property::kReliability, Property::kPresentValue}) {
+            BACnetBusinessLogic::QueueReevaluationAfterWrite(&bed.Device(), object, property);
+        }
+    }
+    EXPECT_EQ(bed.Device().TakePendingReliabilityQueue(), std::set<std::uint32_t>{reporting});
+    BACnetBusinessLogic::QueueReevaluationAfterWrite(&bed.Device(), reporting, Property::kPresentValue);
+    EXPECT_TRUE(bed.Device().TakePendingReliabilityQueue().empty());
 }
 
 // What neither the device nor the host takes is kept by the stack and read
