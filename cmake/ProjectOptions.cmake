@@ -5,6 +5,11 @@ target_compile_options(zyr_project_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Wunused -Woverloaded-virtual -Wconversion -Wsign-conversion
   -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+# __FILE__ (in the stack's log lines) names a source relative to the
+# repository root, whoever built it where; debug information keeps the full
+# paths. MSVC has no such option: its builds trim the prefix with
+# /d1trimfile:<source dir>\ when they are added.
+target_compile_options(zyr_project_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(WARNINGS_AS_ERRORS)
   target_compile_options(zyr_project_options INTERFACE -Werror)
 endif()
@@ -19,6 +24,11 @@ if(FUZZ)
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(zyr_project_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The standard headers most sources include. Each library compiles them once
+# into a precompiled header instead of parsing them in every source file.
+set(ZYR_STD_PCH <algorithm> <array> <cstddef> <cstdint> <cstdio> <cstring>
+  <memory> <new> <string> <string_view> <vector>)
 
 # zyr_library(NAME DIR... [EXCLUDE regex...])
 # A static library of every .cpp below the DIRs (recursively); new files are
@@ -37,6 +47,7 @@ function(zyr_library NAME)
   if(_srcs)
     add_library(${NAME} STATIC ${_srcs})
     target_link_libraries(${NAME} PUBLIC zyr_project_options)
+    target_precompile_headers(${NAME} PRIVATE ${ZYR_STD_PCH})
   else()
     add_library(${NAME} INTERFACE)
     target_link_libraries(${NAME} INTERFACE zyr_project_options)

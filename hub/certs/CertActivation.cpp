@@ -118,7 +118,9 @@ bool CertActivation::HasUnsafeIssuerCertificate() const {
     for (std::uint32_t instance : staging_.Config().issuerInstances) {
         CertificateList certificates;
         std::string ignored;
-        if (!ParsePemCertificates(staging_.ReadSlotText(instance), certificates, ignored)) {
+        std::string installed;
+        if (!staging_.ReadInstalledSlot(instance, installed) ||
+            !ParsePemCertificates(installed, certificates, ignored)) {
             continue;
         }
         for (const auto& certificate : certificates) {

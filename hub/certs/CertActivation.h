@@ -27,7 +27,9 @@ public:
     // Rewrites `path` with every issuer certificate of the issuer slots, each once.
     bool WriteTrustedIssuers(const std::string& path, std::string& message);
 
-    // True while an issuer slot (staged contents count) holds a public demo CA.
+    // True while an installed issuer certificate is a public demo CA. Staged
+    // contents do not count: any peer can stage a write, and the validation
+    // refuses to activate a set with a demo CA.
     bool HasUnsafeIssuerCertificate() const;
 
     // At start-up: when the operational certificate on disk belongs to the

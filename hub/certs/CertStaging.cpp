@@ -29,26 +29,36 @@ std::string CertStaging::SlotFilePath(std::uint32_t fileInstance) const {
     return found != config_.files.end() ? found->second : std::string();
 }
 
-std::uint32_t CertStaging::FallbackOf(std::uint32_t fileInstance) const {
+std::uint32_t CertStaging::FallbackOf(std::uint32_t fileInstance, bool withStaged) const {
     const std::string path = SlotFilePath(fileInstance);
-    if (staged_.count(fileInstance) != 0 || path.empty() || PathExists(path)) {
+    if ((withStaged && staged_.count(fileInstance) != 0) || path.empty() || PathExists(path)) {
         return 0;
     }
     const auto found = config_.fallbacks.find(fileInstance);
     return found != config_.fallbacks.end() ? found->second : 0;
 }
 
-bool CertStaging::ReadSlot(std::uint32_t fileInstance, std::string& out) const {
-    const auto staged = staged_.find(fileInstance);
-    if (staged != staged_.end()) {
-        out = staged->second.contents;
-        return true;
+bool CertStaging::Read(std::uint32_t fileInstance, bool withStaged, std::string& out) const {
+    if (withStaged) {
+        const auto staged = staged_.find(fileInstance);
+        if (staged != staged_.end()) {
+            out = staged->second.contents;
+            return true;
+        }
     }
-    if (const std::uint32_t fallback = FallbackOf(fileInstance); fallback != 0) {
-        return ReadSlot(fallback, out);
+    if (const std::uint32_t fallback = FallbackOf(fileInstance, withStaged); fallback != 0) {
+        return Read(fallback, withStaged, out);
     }
     const std::string path = SlotFilePath(fileInstance);
     return !path.empty() && ReadFileBytes(path, out);
+}
+
+bool CertStaging::ReadSlot(std::uint32_t fileInstance, std::string& out) const {
+    return Read(fileInstance, true, out);
+}
+
+bool CertStaging::ReadInstalledSlot(std::uint32_t fileInstance, std::string& out) const {
+    return Read(fileInstance, false, out);
 }
 
 std::string CertStaging::ReadSlotText(std::uint32_t fileInstance) const {
@@ -63,7 +73,7 @@ bool CertStaging::ModificationTime(std::uint32_t fileInstance, std::uint32_t& si
         time = staged->second.modified;
         return true;
     }
-    if (const std::uint32_t fallback = FallbackOf(fileInstance); fallback != 0) {
+    if (const std::uint32_t fallback = FallbackOf(fileInstance, true); fallback != 0) {
         return ModificationTime(fallback, size, time);
     }
     const std::string path = SlotFilePath(fileInstance);

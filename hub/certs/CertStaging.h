@@ -48,6 +48,8 @@ public:
     // The current contents, staged or on disk (or the fallback's while its
     // own file does not exist); false when there is nothing to read.
     bool ReadSlot(std::uint32_t fileInstance, std::string& out) const;
+    // The contents on disk, as if nothing were staged.
+    bool ReadInstalledSlot(std::uint32_t fileInstance, std::string& out) const;
     // ReadSlot, or empty.
     std::string ReadSlotText(std::uint32_t fileInstance) const;
     // Size and last change (seconds since 1970 UTC) of the current contents.
@@ -67,7 +69,10 @@ public:
     bool StageFileContents(std::uint32_t fileInstance, std::string_view contents, std::uint32_t& errorCode);
 
 private:
-    std::uint32_t FallbackOf(std::uint32_t fileInstance) const;
+    // The File object whose contents stand in for `fileInstance` while its
+    // own file does not exist (and, with `withStaged`, it is not staged); 0 for none.
+    std::uint32_t FallbackOf(std::uint32_t fileInstance, bool withStaged) const;
+    bool Read(std::uint32_t fileInstance, bool withStaged, std::string& out) const;
     std::int64_t Now() const { return ZyrPlatform::UnixSeconds(clock_.UnixTime100ns()); }
 
     const ZyrPlatform::Clock& clock_;

@@ -146,8 +146,10 @@ std::uint8_t BACnetConfirmedRequestPDU::MaxApduLengthValueToEnum(std::uint16_t o
     if (octets < kMaxApduLengths.front()) {
         return kNoCode;
     }
-    const auto* code = std::lower_bound(kMaxApduLengths.begin(), kMaxApduLengths.end(), octets);
-    return code == kMaxApduLengths.end() ? kNoCode : static_cast<std::uint8_t>(code - kMaxApduLengths.begin());
+    // The largest code whose length does not exceed `octets`: a device given
+    // that code is never sent more than it takes.
+    const auto* above = std::upper_bound(kMaxApduLengths.begin(), kMaxApduLengths.end(), octets);
+    return static_cast<std::uint8_t>(above - kMaxApduLengths.begin() - 1);
 }
 
 std::uint8_t BACnetConfirmedRequestPDU::MaxSegmentsAcceptedValueToEnum(std::uint32_t segments) {

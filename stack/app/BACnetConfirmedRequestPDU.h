@@ -57,7 +57,8 @@ public:
     // The segments of a max-segments-accepted code 0..7 (0, unspecified,
     // counts as 1; 7 is more than 64, given as 255); 0 (logged) for others.
     static std::uint32_t MaxSegmentsAcceptedEnumToValue(std::uint32_t code);
-    // The smallest code whose length holds `octets`; kNoCode below 50 and above 1476.
+    // The largest code whose length does not exceed `octets` (above 1476
+    // the code of 1476); kNoCode below 50.
     static std::uint8_t MaxApduLengthValueToEnum(std::uint16_t octets);
     // The largest code whose count does not exceed `segments`.
     static std::uint8_t MaxSegmentsAcceptedValueToEnum(std::uint32_t segments);

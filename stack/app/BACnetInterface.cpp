@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
@@ -10,7 +11,6 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 
 #include <algorithm>
@@ -444,7 +444,7 @@ bool BACnetInterface::SetBACnetSCCertificateFileObjects(std::uint32_t deviceInst
     }
     // Bound by the host, the files are in force at once: no change is left
     // pending for a client to activate or discard.
-    auto* port = dynamic_cast<BACnetStackNetworkPortSC*>(device->GetNetworkPort(networkPortInstance));
+    BACnetStackNetworkPortSC* port = device->GetNetworkPort(networkPortInstance)->AsSecureConnect();
     if (port == nullptr) {
         return false;
     }

@@ -112,7 +112,8 @@ std::uint16_t BACnetSegmentablePDU::EncodeService(std::uint8_t* buffer, std::uin
                                                   std::uint16_t headerLength, const BACnetObjectBase* body,
                                                   BACnetStackErrorContainer* errorContainer,
                                                   const ServiceTexts& texts) const {
-    if (UsesMemoryBuffer()) {
+    // A segment's service octets are its memory buffer, even when it carries none.
+    if (UsesMemoryBuffer() || (segmentedMessage_ && body == nullptr)) {
         const auto room = static_cast<std::uint16_t>(capacity - headerLength);
         if (memoryBuffer_.GetLength() > room) {
             BACNET_LOG_ERROR_AT(texts.site, "%s, memoryBufferLength=[%u], maxBufferLength-bufferOffset=[%u]",
@@ -121,7 +122,9 @@ std::uint16_t BACnetSegmentablePDU::EncodeService(std::uint8_t* buffer, std::uin
             RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
             return 0;
         }
-        std::copy_n(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), buffer + headerLength);
+        if (memoryBuffer_.GetLength() > 0) {
+            std::copy_n(memoryBuffer_.GetData(), memoryBuffer_.GetLength(), buffer + headerLength);
+        }
         return static_cast<std::uint16_t>(headerLength + memoryBuffer_.GetLength());
     }
     if (body == nullptr) {

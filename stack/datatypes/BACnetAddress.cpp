@@ -94,6 +94,12 @@ std::uint16_t BACnetAddress::Decode(const std::uint8_t* buffer, std::uint16_t le
         !DecodeApplicationMember(members, macAddress_, "Failed to decode macAddress")) {
         return 0;
     }
+    if (networkNumber_.GetValue() > kMaxNetworkNumber) {
+        BACNET_LOG_ERROR("Invalid networkNumber=[%u], must be at most 65535",
+                         static_cast<unsigned>(networkNumber_.GetValue()));
+        RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
+        return 0;
+    }
     if (macAddress_.GetLength() > kMaxMacLength) {
         BACNET_LOG_ERROR("Invalid macAddress length=[%u], must be at most 255",
                          static_cast<unsigned>(macAddress_.GetLength()));

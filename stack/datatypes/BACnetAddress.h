@@ -20,6 +20,7 @@ class BACnetAddress : public BACnetValue<BACnetAddress, BACnetStackDatatype::kAd
     BACNET_LOG_CLASS(BACnetAddress)
 public:
     static constexpr std::uint32_t kMaxMacLength = 255;
+    static constexpr std::uint32_t kMaxNetworkNumber = 65535;
 
     BACnetAddress();
     // Not valid, logged, when a member cannot be set.

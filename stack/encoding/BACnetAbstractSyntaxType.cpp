@@ -91,6 +91,12 @@ std::uint16_t EncodeHeldObject(const BACnetObjectBase& object, std::uint8_t* buf
     return object.Encode(buffer, capacity, errorContainer);
 }
 
+// Equal held objects under the same context tag (or both without one): a
+// value written with another tag is another value on the wire.
+bool IsWrittenTheSame(const BACnetObjectBase& a, const BACnetObjectBase& b) {
+    return a.GetContextTag() == b.GetContextTag() && a.IsEqual(&b);
+}
+
 std::size_t HeldObjectLength(const BACnetObjectBase& object) {
     const std::size_t length = object.GetEncodedLength();
     if (!IsTaggedHolder(object)) {
@@ -198,7 +204,7 @@ bool BACnetAbstractSyntaxType::IsEqual(const BACnetObjectBase* other) const {
     }
     if (ownOctets == 0 && otherOctets == 0) {
         return std::equal(objects_.begin(), objects_.end(), that->objects_.begin(), that->objects_.end(),
-                          [](const Owned& a, const Owned& b) { return a->IsEqual(b.get()); });
+                          [](const Owned& a, const Owned& b) { return IsWrittenTheSame(*a, *b); });
     }
     // One side has octets, the other objects: the objects must encode to exactly those octets.
     const BACnetAbstractSyntaxType& objectSide = ownOctets > 0 ? *that : *this;

@@ -13,11 +13,13 @@ public:
     enum Kind : std::uint8_t { kError = 0, kAbort = 1, kReject = 2 };
     static constexpr std::uint8_t kMaxNestingDepth = 32;
 
+    // Drops the outcome. The invoke id of the request being answered and the
+    // nesting depth stay: decoders clear what they handled themselves (an
+    // absent optional member) in the middle of decoding a request.
     void Clear() {
         kind_ = kError;
         code_ = 0;
         errorClass_ = 0;
-        invokeId_ = 0;
         firstFailedElement_ = 0;
         flags_ = static_cast<std::uint8_t>(flags_ & ~(kFlagSet | kFlagElement));
     }

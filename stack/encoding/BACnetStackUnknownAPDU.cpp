@@ -10,6 +10,20 @@
 
 namespace ZyrBACnetStack {
 
+namespace {
+
+// Whether two held tags are written the same: both absent, or the same
+// number, class and form (the content length is compared on its own).
+bool SameTag(const BACnetTag& a, const BACnetTag& b) {
+    if (!a.IsValid() || !b.IsValid()) {
+        return a.IsValid() == b.IsValid();
+    }
+    return a.GetTagNumber() == b.GetTagNumber() && a.GetClass() == b.GetClass() &&
+           a.IsClosingTag() == b.IsClosingTag();
+}
+
+}  // namespace
+
 std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                              BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr || length == 0) {
@@ -25,6 +39,7 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
         return 0;
     }
     if (tag.IsClosingTag()) {
+        tag_ = tag;
         SetValid(true);
         return header;
     }
@@ -52,11 +67,32 @@ std::uint16_t BACnetStackUnknownAPDU::Decode(const std::uint8_t* buffer, std::ui
     return static_cast<std::uint16_t>(header + content);
 }
 
-std::uint16_t BACnetStackUnknownAPDU::Encode(std::uint8_t* /*buffer*/, std::uint16_t /*capacity*/,
+std::uint16_t BACnetStackUnknownAPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                              BACnetStackErrorContainer* errorContainer) const {
-    BACNET_LOG_ERROR("PANIC - attempted to Encode an UnknownAPDU object");
-    RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
-    return 0;
+    if (!tag_.IsValid()) {
+        BACNET_LOG_ERROR("PANIC - attempted to Encode an UnknownAPDU object");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid UnknownAPDU object")) {
+        return 0;
+    }
+    const std::uint32_t needed = std::uint32_t{tag_.GetEncodedLength()} + length_;
+    if (needed > capacity) {
+        BACNET_LOG_ERROR("Out of buffer space, segmentation not supported");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
+        return 0;
+    }
+    const std::uint16_t header = tag_.Encode(buffer, capacity, errorContainer);
+    if (header == 0) {
+        BACNET_LOG_ERROR("Failed to encode the tag");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    if (length_ > 0) {
+        std::memcpy(buffer + header, content_.data(), length_);
+    }
+    return static_cast<std::uint16_t>(needed);
 }
 
 BACnetObjectBase* BACnetStackUnknownAPDU::Clone() const {
@@ -64,6 +100,7 @@ BACnetObjectBase* BACnetStackUnknownAPDU::Clone() const {
     if (clone != nullptr) {
         clone->content_.assign(GetBuffer(), GetBuffer() + length_);
         clone->length_ = length_;
+        clone->tag_ = tag_;
         clone->SetValid(true);
     }
     return clone;
@@ -74,7 +111,8 @@ std::uint8_t BACnetStackUnknownAPDU::GetDatatype() const {
 }
 
 std::uint16_t BACnetStackUnknownAPDU::GetEncodedLength() const {
-    return static_cast<std::uint16_t>(length_);
+    const std::uint32_t header = tag_.IsValid() ? tag_.GetEncodedLength() : 0;
+    return static_cast<std::uint16_t>(header + length_);
 }
 
 void BACnetStackUnknownAPDU::Reset() {
@@ -90,7 +128,7 @@ bool BACnetStackUnknownAPDU::IsEqual(const BACnetObjectBase* other) const {
         return false;
     }
     const auto* unknown = dynamic_cast<const BACnetStackUnknownAPDU*>(other);
-    return unknown != nullptr && unknown->length_ == length_ &&
+    return unknown != nullptr && unknown->length_ == length_ && SameTag(unknown->tag_, tag_) &&
            std::memcmp(unknown->GetBuffer(), GetBuffer(), length_) == 0;
 }
 

@@ -11,8 +11,9 @@
 namespace ZyrBACnetStack {
 
 // One tagged item whose type the stack cannot tell: its tag and its content
-// octets as received, kept so that the item can be compared and shown. It is
-// never encoded again.
+// octets as received, kept so that the item can be compared, shown and
+// written back as it came. Content set without a decoded tag (SetBuffer) has
+// no tag to write and is not encoded.
 class BACnetStackUnknownAPDU : public BACnetObjectBase {
     BACNET_LOG_CLASS(BACnetStackUnknownAPDU)
 public:
@@ -25,17 +26,18 @@ public:
     // reason 4), since a constructed value is not one item.
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
-    // Always refused: abort reason 0.
+    // The held tag and content; without a held tag refused with abort
+    // reason 0, and too little room is abort reason 4.
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    // A valid copy of the content; the tag is not copied.
+    // A valid copy of the tag and the content.
     BACnetObjectBase* Clone() const override;
     std::uint8_t GetDatatype() const override;
-    // The content octets, without the tag.
+    // The held tag and the content octets (the content alone without a tag).
     std::uint16_t GetEncodedLength() const override;
     // Drops the content and the tag; the valid flag and the context tag stay.
     void Reset() override;
-    // Same datatype and the same content; the tags are not compared.
+    // Same datatype, the same tag (number, class and form) and the same content.
     bool IsEqual(const BACnetObjectBase* other) const override;
 
     std::string GetName() const override { return "UnknownAPDU"; }

@@ -10,6 +10,7 @@
 #include "stack/encoding/RenderableValue.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNetworkOctets.h"
+#include "stack/network/BACnetNetworkSecurityMessage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,9 +34,14 @@ void RecordError(BACnetStackErrorContainer* errorContainer, std::uint16_t errorC
     }
 }
 
+bool IsSecurityMessage(std::uint8_t messageType) {
+    return messageType >= BACnetNetworkMessageType::kFirstSecurityMessage &&
+           messageType <= BACnetNetworkMessageType::kLastSecurityMessage;
+}
+
 // Messages whose body may be absent after the type octet.
 bool MayHaveEmptyBody(std::uint8_t messageType) {
-    return messageType == BACnetNetworkMessageType::kWhoIsRouterToNetwork ||
+    return IsSecurityMessage(messageType) || messageType == BACnetNetworkMessageType::kWhoIsRouterToNetwork ||
            messageType == BACnetNetworkMessageType::kWhatIsNetworkNumber ||
            messageType == BACnetNetworkMessageType::kRouterBusyToNetwork ||
            messageType == BACnetNetworkMessageType::kRouterAvailableToNetwork;
@@ -230,8 +236,6 @@ bool BACnetNPDU::DecodeAfterControl(const std::uint8_t* octets, std::uint32_t le
             BACNET_LOG_ERROR_IN("Decode", "Error occurred when decoding the network layer message");
             return false;
         }
-        // A message of a type that the factory refuses without an error
-        // (network security) counts nothing beyond the header.
         consumed = position + messageOctets;
         return true;
     }
@@ -250,11 +254,15 @@ bool BACnetNPDU::DecodeNetworkLayerMessage(const std::uint8_t* octets, std::uint
     std::uint8_t status = BACnetNetworkLayerProtocolMessage::kCreated;
     std::unique_ptr<BACnetNetworkLayerProtocolMessage> message(
         BACnetNetworkLayerProtocolMessage::Factory(messageType_, &status));
+    if (message == nullptr && status == BACnetNetworkLayerProtocolMessage::kSecurityMessage) {
+        // Not interpreted, but kept whole, so that the NPDU encodes to the
+        // octets it came in.
+        message.reset(new (std::nothrow) BACnetNetworkSecurityMessage(messageType_));
+    }
     if (message == nullptr) {
         BACNET_LOG_ERROR_IN("Decode", "Failed to create the network layer message of type=[%u], statusCode=[%u]",
                             static_cast<unsigned>(messageType_), static_cast<unsigned>(status));
         switch (status) {
-            case BACnetNetworkLayerProtocolMessage::kSecurityMessage: consumed = 0; return true;
             case BACnetNetworkLayerProtocolMessage::kReservedMessage:
                 // The header itself was sound: it stays valid for the answer
                 // (a Reject-Message-To-Network) that the data link may send.
@@ -320,9 +328,19 @@ std::uint16_t BACnetNPDU::Encode(std::uint8_t* buffer, std::uint16_t capacity,
             return 0;
         }
         buffer[position++] = messageType_;
+        // A message refuses a capacity of 0 even when its body is empty (and
+        // needs no room): with none left it gets a spare octet, which only a
+        // body too long for the buffer would write.
+        const auto room = static_cast<std::uint16_t>(capacity - position);
+        std::uint8_t spare = 0;
         BACnetStackErrorContainer local;
         const std::uint16_t written =
-            message_->Encode(buffer + position, static_cast<std::uint16_t>(capacity - position), &local);
+            message_->Encode(room > 0 ? buffer + position : &spare, room > 0 ? room : std::uint16_t{1}, &local);
+        if (written > room) {
+            BACNET_LOG_ERROR("Not enough space to encode the network layer message");
+            RecordAbort(errorContainer, kAbortNoRoom);
+            return 0;
+        }
         if (written == 0 && local.IsSet()) {
             BACNET_LOG_ERROR("Unable to encode the nework layer message");
             if (errorContainer != nullptr) {

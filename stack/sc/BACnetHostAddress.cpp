@@ -16,6 +16,9 @@ const BACnetObjectFactoryRegistration<BACnetHostAddress> kHostAddressRegistratio
 
 namespace {
 
+// Host names are UTF-8 (character set 0).
+constexpr std::uint32_t kNameCharacterSet = 0;
+
 bool IsIpAddressLength(std::uint32_t length) {
     return length == 4 || length == 16;
 }
@@ -106,7 +109,7 @@ bool BACnetHostAddress::SetIpAddress(const std::uint8_t* octets, std::uint8_t le
 bool BACnetHostAddress::SetHostAddressName(std::string_view name) {
     Reset();
     choice_ = kName;
-    if (!name_.SetValue(name, 0)) {
+    if (!name_.SetValue(name, static_cast<std::int32_t>(kNameCharacterSet))) {
         BACNET_LOG_ERROR("failed to set the host name");
         return false;
     }
@@ -174,6 +177,20 @@ std::uint16_t BACnetHostAddress::Decode(const std::uint8_t* buffer, std::uint16_
             used = name_.DecodeWithContext(buffer, length, errorContainer, kName, false);
             if (used == 0) {
                 BACNET_LOG_ERROR("Failed to decode the name hostAddress");
+                return 0;
+            }
+            // What SetHostAddressName refuses, so that every copy holds the same name.
+            if (name_.GetCharacterSet() != kNameCharacterSet) {
+                BACNET_LOG_ERROR("Invalid decoded name character set=[%u], must be 0 (UTF-8)",
+                                 static_cast<unsigned>(name_.GetCharacterSet()));
+                RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
+                return 0;
+            }
+            if (name_.GetLength() > BACnetPrimitiveCharSTRING::kMaxSetLength) {
+                BACNET_LOG_ERROR("Invalid decoded name length=[%u], must be at most %u",
+                                 static_cast<unsigned>(name_.GetLength()),
+                                 static_cast<unsigned>(BACnetPrimitiveCharSTRING::kMaxSetLength));
+                RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
                 return 0;
             }
             break;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 namespace ZyrBACnetStack {
 
@@ -694,7 +695,7 @@ bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, cons
         return classify("Hub function received an NPDU addressed to this device whose APDU cannot be decoded; "
                         "classifying failure");
     }
-    return dataLink.ProcessAPDU(&packet, &networkParameters, &response);
+    return dataLink.ProcessAPDU(&packet, &networkParameters, &response, std::as_const(message).GetDataOptions());
 }
 
 }  // namespace ZyrBACnetStack

@@ -202,8 +202,8 @@ std::uint16_t BACnetSCAddressResolutionACK::Encode(std::uint8_t* buffer, std::ui
     }
     for (std::size_t index = 0; index < uris_.size(); ++index) {
         const std::string& uri = uris_[index];
-        // Room for the separator is asked of the last URI too.
-        if (Remaining(capacity, position) < uri.size() + 1) {
+        const bool separated = index + 1 < uris_.size();
+        if (Remaining(capacity, position) < uri.size() + (separated ? 1 : 0)) {
             BACNET_LOG_ERROR("Not enough space in the buffer to encode websockerURI at index=[%u]",
                              static_cast<unsigned>(index));
             return 0;
@@ -212,7 +212,7 @@ std::uint16_t BACnetSCAddressResolutionACK::Encode(std::uint8_t* buffer, std::ui
             std::memcpy(buffer + position, uri.data(), uri.size());
         }
         position = static_cast<std::uint16_t>(position + uri.size());
-        if (index + 1 < uris_.size()) {
+        if (separated) {
             buffer[position++] = ' ';
         }
     }

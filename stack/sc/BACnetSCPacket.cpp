@@ -94,6 +94,14 @@ std::uint16_t BACnetSCPacket::DecodeEncapsulatedNpdu(const std::uint8_t* buffer,
         return 0;
     }
     const bool apduFollows = !GetNPDU().IsNetworkLayerMessage() && header + npduLength < length;
+    if (!GetNPDU().IsNetworkLayerMessage() && !apduFollows) {
+        // An NPDU that carries neither a network-layer message nor an APDU
+        // would encode to nothing.
+        BACNET_LOG_ERROR_IN("Decode", "Truncated PDU - no APDU bytes after the NPDU");
+        BACNET_LOG_ERROR_IN("Decode", "Unable to decode the rest of the packet");
+        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
+        return 0;
+    }
     SetDecodedNPDULength(apduFollows ? static_cast<std::uint16_t>(header + npduLength) : 0);
     npduOnly_ = true;
     SetValid(true);

@@ -235,9 +235,13 @@ TEST(CertActivationTest, TrustedIssuersAndUnsafeIssuers) {
     bed.services.demoCas = list;
     EXPECT_FALSE(activation.HasUnsafeIssuerCertificate());
     ASSERT_TRUE(bed.Stage(kFileIssuer2, demo.CertPem()));
-    EXPECT_TRUE(activation.HasUnsafeIssuerCertificate()) << "a staged demo CA counts at once";
-
+    EXPECT_FALSE(activation.HasUnsafeIssuerCertificate())
+        << "a staged write, which any peer can make, does not stop the hub";
     bed.staging.Discard();
+    bed.Put(bed.paths.issuerCertificate2, demo.CertPem());
+    EXPECT_TRUE(activation.HasUnsafeIssuerCertificate()) << "an installed demo CA stops it";
+    std::filesystem::remove(bed.paths.issuerCertificate2);
+
     bed.Put(bed.paths.issuerCertificate1, "");
     const std::string before = CertFolderBed::Read(bed.paths.trustedIssuers);
     EXPECT_FALSE(activation.WriteTrustedIssuers(bed.paths.trustedIssuers, message));

@@ -53,6 +53,10 @@ TEST(BACnetComplexACKPDU, EncodeSegmentsAndOctets) {
     const Octets octets = FromHex("AA BB CC");
     ASSERT_TRUE(segment.SetComplexAckAsSegment(5, 12, octets.data(), 3, true, true, 2, 3));
     ZyrTest::ExpectRoundTrip<BACnetComplexACKPDU>(segment, "3C 05 02 03 0C AA BB CC");
+    // A segment that carries no service octets is written back as its header.
+    BACnetComplexACKPDU empty;
+    ZyrTest::ExpectDecode(empty, {"a segment with no octets", "38 05 00 01 0C", 5, nullptr, kNoRecord});
+    ZyrTest::ExpectRoundTrip<BACnetComplexACKPDU>(empty, "38 05 00 01 0C");
 
     // More-follows goes out only with segmented-message.
     BACnetComplexACKPDU unsegmented;

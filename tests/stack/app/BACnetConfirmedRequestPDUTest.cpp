@@ -1,5 +1,10 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 
+#include "stack/app/BACnetAbortPDU.h"
+#include "stack/app/BACnetErrorBase.h"
+#include "stack/app/BACnetErrorPDU.h"
+#include "stack/app/BACnetRejectPDU.h"
+#include "stack/datatypes/BACnetPropertyReference.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "tests/stack/services/FakeServiceBodies.h"
@@ -75,6 +80,30 @@ TEST(BACnetConfirmedRequestPDU, DecodeKeepsTheAnswerOwedToTheRequester) {
     }
 }
 
+TEST(BACnetConfirmedRequestPDU, AnswersBuiltAfterItsParametersCarryItsInvokeId) {
+    // The request's decoder stores the invoke id in the container; its
+    // parameters are decoded with the same container, and each optional
+    // member clears the container before it is read.
+    BACnetStackErrorContainer error;
+    BACnetConfirmedRequestPDU request;
+    ZyrTest::ExpectDecode(request, {"readProperty", "00 05 2A 0C 0C 00 00 00 01 19 55", 11, nullptr, kNoRecord},
+                             &error);
+    BACnetPropertyReference parameters;
+    const Octets octets = FromHex("09 55 1A 01");  // the array index is cut short
+    {
+        ZyrTest::StackLogCapture log;
+        ASSERT_EQ(parameters.Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), 0);
+    }
+    ASSERT_EQ(error.GetKind(), BACnetStackErrorContainer::kReject);
+    ASSERT_EQ(error.GetCode(), BACnetRejectReasonCode::kInvalidTag);
+    const BACnetRejectPDU reject(error.GetCode(), error.GetInvokeId());
+    const BACnetAbortPDU abort(error.GetCode(), true, error.GetInvokeId());
+    const BACnetErrorPDU answer(BACnetErrorBase(12, 2, 32), error.GetInvokeId());
+    EXPECT_EQ(ZyrTest::EncodeValue(reject).hex, "60 2A 04");
+    EXPECT_EQ(ZyrTest::EncodeValue(abort).hex, "71 2A 04");
+    EXPECT_EQ(ZyrTest::EncodeValue(answer).hex, "50 2A 0C 91 02 91 20");
+}
+
 TEST(BACnetConfirmedRequestPDU, DecodeSegment) {
     BACnetStackErrorContainer error;
     BACnetConfirmedRequestPDU pdu;
@@ -139,6 +168,10 @@ TEST(BACnetConfirmedRequestPDU, EncodeSegmentRoundTrip) {
     BACnetConfirmedRequestPDU last;
     ASSERT_TRUE(last.SetConfirmedRequestAsSegment(9, 0, 0, false, 14, octets.data(), 1, false, 255, 1));
     ZyrTest::ExpectRoundTrip<BACnetConfirmedRequestPDU>(last, "08 00 09 FF 01 0E AA");
+    // A segment that carries no service octets is written back as its header.
+    BACnetConfirmedRequestPDU empty;
+    ZyrTest::ExpectDecode(empty, {"a segment with no octets", "08 05 01 00 01 0C", 6, nullptr, kNoRecord});
+    ZyrTest::ExpectRoundTrip<BACnetConfirmedRequestPDU>(empty, "08 05 01 00 01 0C");
 
     ZyrTest::StackLogCapture log;
     BACnetConfirmedRequestPDU refused;
@@ -224,9 +257,9 @@ TEST(BACnetConfirmedRequestPDU, CodeTables) {
     struct ToCode {
         std::uint32_t value;
         std::uint8_t code;
-    } apduToCode[] = {{0, 255},   {49, 255},  {50, 0},    {51, 1},    {128, 1},   {129, 2},   {206, 2},
-                      {207, 3},   {480, 3},   {481, 4},   {1024, 4},  {1025, 5},  {1476, 5},  {1477, 255},
-                      {65535, 255}},
+    } apduToCode[] = {{0, 255},  {49, 255},  {50, 0},    {51, 0},    {127, 0},   {128, 1},  {205, 1},
+                      {206, 2},  {479, 2},   {480, 3},   {1023, 3},  {1024, 4},  {1475, 4}, {1476, 5},
+                      {1477, 5}, {1500, 5},  {65535, 5}},
       segmentsToCode[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {7, 2}, {8, 3}, {15, 3}, {16, 4},
                           {31, 4}, {32, 5}, {63, 5}, {64, 6}, {65, 7}, {0xFFFFFFFF, 7}};
     for (const ToCode& c : apduToCode) {

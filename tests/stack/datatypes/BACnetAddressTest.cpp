@@ -71,6 +71,9 @@ TEST(BACnetAddress, RefusesWhatIsNotAnAddress) {
     ZyrTest::ExpectDecodeRefused(*std::make_unique<BACnetAddress>(),
                                  ZyrTest::Concat(FromHex("21 05 65 FE 01 00"), Octets(256, 0x11)),
                                  {kReject, 6, "Invalid macAddress length=[256], must be at most 255"});
+    // A network number of more than 16 bits; a copy would keep only the low 16 (network 304).
+    ZyrTest::ExpectDecodeRefused(*std::make_unique<BACnetAddress>(), FromHex("23 97 01 30 61 00"),
+                                 {kReject, 6, "Invalid networkNumber=[9896240], must be at most 65535"});
 
     const BACnetAddress invalid;
     const BACnetAddress valid(1, nullptr, 0);

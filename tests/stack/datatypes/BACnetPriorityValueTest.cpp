@@ -59,6 +59,12 @@ TEST(BACnetPriorityValue, EachArmRoundTrips) {
     }
     ExpectEveryCutRefused<BACnetPriorityValue>(FromHex("1E A4 7B 0B 0E 02 B4 17 3B 3B 63 1F"),
                                                BACnetObjectBase::kNoContextTag);
+
+    // A context-tagged item in the constructed value is written back under its tag.
+    const char* const unknownContext = "PANIC - unknown context when decoding";
+    BACnetPriorityValue constructed;
+    ExpectDecode(constructed, FromHex("0E 0E 09 05 0F 0F"), 6, unknownContext, kNoRecord);
+    ExpectRoundTrip(constructed, "0E 0E 09 05 0F 0F", unknownContext);
 }
 
 TEST(BACnetPriorityValue, DecodeRefusals) {

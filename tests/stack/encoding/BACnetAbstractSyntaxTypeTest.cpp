@@ -471,13 +471,24 @@ TEST(BACnetAbstractSyntaxType, Encode) {
 }
 
 TEST(BACnetAbstractSyntaxType, ConstructedValuesEncodeAsTheyWereDecoded) {
-    for (const char* hex : {"1E 21 01 1F 21 05", "0E 2E 00 2F 0F", "FE 20 1E 1F FF 20"}) {
-        SCOPED_TRACE(hex);
-        AST holder;
-        ASSERT_EQ(ZyrTest::DecodeValue(holder, hex).octets, FromHex(hex).size());
-        const CodecResult encoded = ZyrTest::EncodeValue(holder);
-        EXPECT_EQ(encoded.hex, hex);
-        EXPECT_EQ(holder.GetEncodedLength(), encoded.octets);
+    const char* const unknownContext = "PANIC - unknown context when decoding";
+    const struct {
+        const char* hex;
+        const char* log;
+    } cases[] = {
+        {"1E 21 01 1F 21 05", nullptr},
+        {"0E 2E 00 2F 0F", nullptr},
+        {"FE 20 1E 1F FF 20", nullptr},
+        // Context-tagged items, which have no class of their own, keep their tag.
+        {"09 05", unknownContext},
+        {"0E 09 05 0F", unknownContext},
+        {"1E 2C 01 02 03 04 1F 21 05", unknownContext},
+        {"0D 06 01 02 03 04 05 06", unknownContext},
+        {"F9 20 07", unknownContext},
+    };
+    for (const auto& c : cases) {
+        const AST holder = ZyrTest::DecodedWhole<AST>(c.hex, c.log);
+        ZyrTest::ExpectRoundTrip(holder, c.hex, c.log);
     }
 }
 
@@ -508,6 +519,14 @@ TEST(BACnetAbstractSyntaxType, IsEqual) {
     const AST empty;
     const BACnetPrimitiveUINT primitive(5);
     const AST rawSix = raw("21 06");
+    const char* const unknownContext = "PANIC - unknown context when decoding";
+    const AST nestedOne = ZyrTest::DecodedWhole<AST>("1E 21 01 1F");
+    const AST nestedTwo = ZyrTest::DecodedWhole<AST>("2E 21 01 2F");
+    const AST itemOne = ZyrTest::DecodedWhole<AST>("09 05", unknownContext);
+    const AST itemTwo = ZyrTest::DecodedWhole<AST>("19 05", unknownContext);
+    auto* taggedFive = new BACnetPrimitiveUINT(5);
+    taggedFive->SetContextTag(std::uint8_t{8});
+    const AST fiveUnderTag(taggedFive);
 
     const struct Case {
         const char* what;
@@ -527,6 +546,11 @@ TEST(BACnetAbstractSyntaxType, IsEqual) {
         {"more objects", &five, &fiveAndSix, false},
         {"two empty holders", &empty, &empty, true},
         {"another datatype", &five, &primitive, false},
+        // What is written counts, the tags of nested values and items included.
+        {"same nested value", &nestedOne, &nestedOne, true},
+        {"nested value under another tag", &nestedOne, &nestedTwo, false},
+        {"context item under another tag", &itemOne, &itemTwo, false},
+        {"a value and the same value under a context tag", &five, &fiveUnderTag, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -688,7 +712,8 @@ TEST(BACnetAbstractSyntaxType, CopiesAreDeep) {
         EXPECT_TRUE(copy->IsEqual(&original));
         EXPECT_EQ(copy->GetEncodedBuffer().GetLength(), 1);
     }
-    assigned = assigned;
+    const AST& self = assigned;
+    assigned = self;
     EXPECT_EQ(Shape(assigned), "[1: UnsignedInteger] UnsignedInteger");
 }
 

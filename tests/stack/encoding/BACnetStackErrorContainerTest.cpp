@@ -24,18 +24,22 @@ TEST(BACnetStackErrorContainer, LaterOutcomeOverwritesKindCodeAndClassOnly) {
     EXPECT_EQ(e.GetCode(), 255);
 }
 
-TEST(BACnetStackErrorContainer, NestingDepthIsBoundedAndSurvivesClear) {
+TEST(BACnetStackErrorContainer, NestingDepthIsBoundedAndSurvivesClearAsTheInvokeIdDoes) {
     BACnetStackErrorContainer e;
     e.DecrementNestingDepth();
     EXPECT_EQ(e.GetNestingDepth(), 0);
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(e.IncrementNestingDepth());
     }
-    e.SetError(1, 31);
+    e.SetInvokeId(0x2A);
+    e.SetError(1, 31, 4);
     e.Clear();
     EXPECT_FALSE(e.IsSet());
     EXPECT_EQ(e.GetCode(), 0);
+    EXPECT_EQ(e.GetErrorClass(), 0);
+    EXPECT_FALSE(e.HasFirstFailedElementNumber());
     EXPECT_EQ(e.GetNestingDepth(), 3);
+    EXPECT_EQ(e.GetInvokeId(), 0x2A);
 
     for (int i = 3; i < 32; ++i) {
         ASSERT_TRUE(e.IncrementNestingDepth());

@@ -63,7 +63,14 @@ TEST(BACnetStackUnknownAPDU, Decode) {
         BACnetStackUnknownAPDU value;
         ExpectDecode(value, c.input, c.consumed, c.log, c.reason);
         EXPECT_EQ(Content(value), c.content);
-        EXPECT_EQ(value.GetEncodedLength(), c.content.size());
+        // What was taken is written back, tag and content, in exactly its room.
+        EXPECT_EQ(value.GetEncodedLength(), c.consumed);
+        if (c.consumed > 0) {
+            Octets out(c.consumed, 0);
+            BACnetStackErrorContainer error;
+            EXPECT_EQ(Hex(out.data(), value.Encode(out.data(), c.consumed, &error)),
+                      Hex(c.input.data(), c.consumed));
+        }
     }
 }
 
@@ -97,48 +104,62 @@ TEST(BACnetStackUnknownAPDU, UnderAContextTag) {
     EXPECT_EQ(Hex(Content(value)), "05");
 }
 
-TEST(BACnetStackUnknownAPDU, EncodingIsAlwaysRefused) {
+TEST(BACnetStackUnknownAPDU, EncodingWritesTheItemBackUnderItsTag) {
     BACnetStackUnknownAPDU value;
-    const Octets input = {0x21, 0x05};
+    const Octets input = {0x09, 0x05};
     ASSERT_EQ(value.Decode(input.data(), 2, nullptr), 2);
     std::array<std::uint8_t, 16> out{};
+    BACnetStackErrorContainer error;
+    EXPECT_EQ(Hex(out.data(), value.Encode(out.data(), 2, &error)), "09 05");
+    EXPECT_EQ(Hex(out.data(), value.EncodeWithContext(out.data(), 16, &error, 3)), "3E 09 05 3F");
+    EXPECT_FALSE(error.IsSet());
     {
-        BACnetStackErrorContainer error;
         StackLogCapture log;
-        EXPECT_EQ(value.Encode(out.data(), 16, &error), 0);
-        EXPECT_TRUE(log.Contains("PANIC - attempted to Encode an UnknownAPDU object"));
+        EXPECT_EQ(value.Encode(out.data(), 1, &error), 0);
         EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kAbort);
-        EXPECT_EQ(error.GetCode(), 0);
+        EXPECT_EQ(error.GetCode(), 4);
     }
-    {
-        BACnetStackErrorContainer error;
+    // Content set without a tag has none to write.
+    BACnetStackUnknownAPDU untagged;
+    ASSERT_TRUE(untagged.SetBuffer(input.data(), 2));
+    for (const std::uint8_t tag : {std::uint8_t{0xFF}, std::uint8_t{3}}) {
+        BACnetStackErrorContainer refused;
         StackLogCapture log;
-        EXPECT_EQ(value.EncodeWithContext(out.data(), 16, &error, 3), 0);
-        EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kAbort);
-        EXPECT_EQ(error.GetCode(), 0);
+        EXPECT_EQ(tag == 0xFF ? untagged.Encode(out.data(), 16, &refused)
+                              : untagged.EncodeWithContext(out.data(), 16, &refused, tag),
+                  0);
+        EXPECT_TRUE(log.Contains("PANIC - attempted to Encode an UnknownAPDU object"));
+        EXPECT_EQ(refused.GetKind(), BACnetStackErrorContainer::kAbort);
+        EXPECT_EQ(refused.GetCode(), 0);
     }
 }
 
-TEST(BACnetStackUnknownAPDU, EqualityLooksAtTheContentOnly) {
+TEST(BACnetStackUnknownAPDU, EqualityComparesTheTagAndTheContent) {
     const Octets application = {0x24, 0x01, 0x02, 0x03, 0x04};
     const Octets context = {0x5C, 0x01, 0x02, 0x03, 0x04};
     const Octets shorter = {0x23, 0x01, 0x02, 0x03};
     const Octets other = {0x24, 0x01, 0x02, 0x03, 0x05};
     BACnetStackUnknownAPDU a;
+    BACnetStackUnknownAPDU same;
     BACnetStackUnknownAPDU b;
     BACnetStackUnknownAPDU c;
     BACnetStackUnknownAPDU d;
+    BACnetStackUnknownAPDU untagged;
     a.Decode(application.data(), 5, nullptr);
+    same.Decode(application.data(), 5, nullptr);
     b.Decode(context.data(), 5, nullptr);
     c.Decode(shorter.data(), 4, nullptr);
     d.Decode(other.data(), 5, nullptr);
-    EXPECT_TRUE(a.IsEqual(&b));
+    untagged.SetBuffer(application.data() + 1, 4);
+    EXPECT_TRUE(a.IsEqual(&same));
+    EXPECT_TRUE(a.IsSameListEntry(&same));
+    EXPECT_FALSE(a.IsEqual(&b)) << "the same content under another tag is written differently";
+    EXPECT_FALSE(a.IsEqual(&untagged));
     EXPECT_FALSE(a.IsEqual(&c));
     EXPECT_FALSE(a.IsEqual(&d));
     EXPECT_FALSE(a.IsEqual(nullptr));
     const BACnetPrimitiveDATE date(1, 2, 3, 4);
     EXPECT_FALSE(a.IsEqual(&date));
-    EXPECT_TRUE(a.IsSameListEntry(&b));
 }
 
 TEST(BACnetStackUnknownAPDU, SetBufferResetAndClone) {
@@ -170,7 +191,7 @@ TEST(BACnetStackUnknownAPDU, SetBufferResetAndClone) {
     ASSERT_NE(clone, nullptr);
     EXPECT_TRUE(clone->IsValid());
     EXPECT_TRUE(clone->IsEqual(&value));
-    EXPECT_FALSE(static_cast<BACnetStackUnknownAPDU&>(*clone).GetTag().IsValid());
+    EXPECT_TRUE(static_cast<BACnetStackUnknownAPDU&>(*clone).GetTag().IsContextTag(1));
 
     value.Reset();
     EXPECT_TRUE(value.IsValid());

@@ -1,4 +1,6 @@
 #include "stack/encoding/DebugMessage.h"
+
+#include "stack/encoding/BACnetTag.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,16 @@ TEST(DebugMessage, LogFormsNameTheirScopeAndMethod) {
         position = found + part.size();
     }
     EXPECT_EQ(position, log.size()) << log;
+}
+
+TEST(DebugMessage, StackLinesNameTheirSourceFromTheRepositoryRoot) {
+    BACnetTag tag;
+    ZyrTest::StackLogCapture log;
+    EXPECT_FALSE(tag.Set(BACnetTag::kReservedTagNumber, BACnetTag::kApplication, 0));
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("::ZyrBACnetStack::BACnetTag::Set() in file: stack/encoding/BACnetTag.cpp("), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(ZYR_SOURCE_DIR), std::string::npos) << "the build machine's path: " << text;
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ TEST(BACnetNPDU, HeaderVectorsRoundTrip) {
         EXPECT_EQ(npdu.IsNetworkLayerMessage(), npdu.GetNetworkLayerMessage() != nullptr);
         const std::string header = Hex(FromHex(c.hex).data(), c.header);
         EXPECT_EQ(EncodeToHex(npdu, 64, error), header);
+        EXPECT_EQ(EncodeToHex(npdu, c.header, error), header) << "in exactly its room";
         BACnetNPDU copy;
         copy = npdu;
         EXPECT_EQ(EncodeToHex(copy, 64, error), header);
@@ -168,17 +169,39 @@ TEST(BACnetNPDU, EveryCutShortFormIsRefused) {
     EXPECT_EQ(DecodeExact(npdu, Hex(full), error), full.size());
 }
 
-TEST(BACnetNPDU, SecurityMessageDecodesWithoutAMessage) {
-    BACnetNPDU npdu;
-    BACnetStackErrorContainer error;
-    StackLogCapture log;
-    EXPECT_EQ(DecodeExact(npdu, "01 80 0A", error), 2);
-    EXPECT_FALSE(error.IsSet());
-    EXPECT_TRUE(npdu.IsValid());
-    EXPECT_TRUE(npdu.IsNetworkLayerMessage());
-    EXPECT_EQ(npdu.GetNetworkLayerMessage(), nullptr);
-    EXPECT_EQ(npdu.GetNetworkLayerMessageType(), 0x0A);
-    EXPECT_TRUE(log.Contains("challengeRequest"));
+TEST(BACnetNPDU, SecurityMessageIsKeptWholeAndEncodesUnchanged) {
+    struct Case {
+        const char* hex;
+        std::uint8_t type;
+        const char* name;  // the factory's text for the type
+    } cases[] = {
+        {"01 80 0A AA BB", 0x0A, "challengeRequest"},
+        {"01 80 0A", 0x0A, "challengeRequest"},
+        {"01 A0 FF FF 00 FF 11 01 02 03", 0x11, "setMasterKey"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        const Octets octets = FromHex(c.hex);
+        const auto length = static_cast<std::uint16_t>(octets.size());
+        BACnetNPDU npdu;
+        BACnetStackErrorContainer error;
+        StackLogCapture log;
+        EXPECT_EQ(DecodeExact(npdu, c.hex, error), length);
+        EXPECT_FALSE(error.IsSet());
+        EXPECT_TRUE(npdu.IsValid());
+        EXPECT_TRUE(npdu.IsNetworkLayerMessage());
+        ASSERT_NE(npdu.GetNetworkLayerMessage(), nullptr);
+        EXPECT_EQ(npdu.GetNetworkLayerMessageType(), c.type);
+        EXPECT_EQ(npdu.GetNetworkLayerMessage()->GetMessageType(), c.type);
+        EXPECT_TRUE(log.Contains(c.name));
+        EXPECT_EQ(EncodeToHex(npdu, length, error), c.hex);
+        EXPECT_EQ(EncodeToHex(npdu, static_cast<std::uint16_t>(length - 1), error), "");
+        error.Clear();
+        BACnetNPDU copy;
+        copy = npdu;
+        EXPECT_EQ(EncodeToHex(copy, length, error), c.hex);
+        EXPECT_FALSE(error.IsSet());
+    }
 }
 
 TEST(BACnetNPDU, EncodeRefusals) {

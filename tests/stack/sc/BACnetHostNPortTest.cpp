@@ -58,6 +58,11 @@ TEST(BACnetHostNPort, EveryCutShortEncodingIsRefusedWithoutReadingPastIt) {
 }
 
 TEST(BACnetHostNPort, DecodingRefusesMalformedHosts) {
+    std::string longName = "0E 2D FE 01 01 00";
+    for (int i = 0; i < 256; ++i) {
+        longName += " 61";
+    }
+    longName += " 0F 1A 12 34";
     struct Case {
         const char* what;
         const char* hex;
@@ -67,6 +72,10 @@ TEST(BACnetHostNPort, DecodingRefusesMalformedHosts) {
         {"six-octet ip-address", "0E 1D 06 01 02 03 04 05 06 0F 1A BA C0", 0,
          "Invalid decoded ipAddress length=[6], must be 4 (IPv4) or 16 (IPv6)"},
         {"host of context tag 3", "0E 38 0F 1A BA C0", -1, "Invalid type of host address"},
+        // Names a copy could not hold: the setter takes UTF-8 of at most 255 octets only.
+        {"name in character set 5", "0E 2A 05 41 0F 1A 12 34", 0,
+         "Invalid decoded name character set=[5], must be 0 (UTF-8)"},
+        {"name of 256 octets", longName.c_str(), 0, "Invalid decoded name length=[256], must be at most 255"},
         {"port above 65535", "0E 08 0F 1B 01 11 70", 6, "Invalid port=[70000], must be at most 65535"},
         {"port missing", "0E 08 0F", 5, "Failed to decode port"},
     };

@@ -260,6 +260,23 @@ TEST(BACnetSCHubFunction, BroadcastReachesEveryOtherPeerAndTheHub) {
     }
 }
 
+// A confirmed request (ReadProperty) for the hub's own device: answered on the
+// requester's connection, to its VMAC with the request's message id, when
+// sent to the hub; not answered when sent to everyone.
+TEST(BACnetSCHubFunction, TheHubsDeviceAnswersOnlyWhatIsSentToIt) {
+    Bed hub;
+    hub.Connect(1);
+    const std::string a = Bed::PeerVmac(1);
+    const std::string request = " 01 04 00 05 01 0C 0C 02 00 00 01 19 4B";
+    hub.Deliver(FromHex("01 04 00 41 " + std::string(Bed::kHubVmac) + request), Bed::Client(1));
+    const std::vector<Octets> answers = Host::SentTo(Bed::Client(1));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(Hex(Octets(answers[0].begin(), answers[0].begin() + 16)),
+              "01 0C 00 41 " + std::string(Bed::kHubVmac) + " " + a);
+    hub.Deliver(FromHex("01 04 00 42 FF FF FF FF FF FF" + request), Bed::Client(1));
+    EXPECT_TRUE(Host::sent.empty());
+}
+
 TEST(BACnetSCHubFunction, WebSocketStatusOfAPeer) {
     Bed hub;
     hub.Connect(1);

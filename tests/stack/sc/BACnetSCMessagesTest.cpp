@@ -284,11 +284,8 @@ TEST(BACnetSCMessages, EveryMessageEncodesAndDecodesByteForByte) {
 
         const Message built = c.build();
         EXPECT_EQ(built->GetControlFlags(), message[1]);
-        // Exactly the room it needs, and one octet less is refused. The
-        // Address-Resolution-ACK asks room for a separator behind its last URI.
-        const bool separatorRoom =
-            message[0] == BACnetSCBVLL::kAddressResolutionAck && As<BACnetSCAddressResolutionACK>(*built).GetNumberOfWebSocketUris() > 0;
-        const auto room = static_cast<std::uint16_t>(message.size() + (separatorRoom ? 1 : 0));
+        // Exactly the room it needs, and one octet less is refused.
+        const auto room = static_cast<std::uint16_t>(message.size());
         EXPECT_EQ(EncodeHex(*built, room), Hex(message));
         StackLogCapture log;
         EXPECT_EQ(EncodeHex(*built, static_cast<std::uint16_t>(room - 1)), "");
@@ -449,7 +446,7 @@ TEST(BACnetSCMessages, EncodingRefusesWhatDoesNotFit) {
         {"result code", [] { return Make<BACnetSCBVLCResult>(1); }, 5,
          "Not enough bytes to encode the Result for BVLC Function and Result Code"},
         {"NAK details", nak, 11, "Encoding a NAK result, but there are not enough bytes to encode the error parameters"},
-        {"second URI", uris, 4 + 8 + 7, "Not enough space in the buffer to encode websockerURI at index=[1]"},
+        {"second URI", uris, 4 + 8 + 6, "Not enough space in the buffer to encode websockerURI at index=[1]"},
         {"advertisement", [] { return Make<BACnetSCAdvertisement>(1); }, 9,
          "Not enough bytes to encode the Advertisement properties"},
         {"connect request", [] { return Make<BACnetSCConnectRequest>(1); }, 29,
@@ -466,8 +463,8 @@ TEST(BACnetSCMessages, EncodingRefusesWhatDoesNotFit) {
         EXPECT_EQ(EncodeHex(*message, c.capacity), "");
         EXPECT_TRUE(log.Contains("Error: " + std::string(c.log))) << log.Text();
     }
-    // The last URI asks for room for a separator as well.
-    EXPECT_EQ(EncodeHex(*uris(), 4 + 8 + 8), "03 00 00 01 " + TextHex("wss://a wss://b"));
+    // No separator follows the last URI, so none needs room.
+    EXPECT_EQ(EncodeHex(*uris(), 4 + 8 + 7), "03 00 00 01 " + TextHex("wss://a wss://b"));
 }
 
 TEST(BACnetSCMessages, TheFactoryMakesTheClassOfEachFunctionInItsResetState) {

@@ -57,6 +57,7 @@ TEST(BACnetSCPacket, DecodesEveryMessageByItsFunction) {
         {"encapsulated Who-Is with both VMACs", "01 0C 00 05 A1 A2 A3 A4 A5 A6 FF FF FF FF FF FF 01 00 10 08", 20, 1, 18,
          true},
         {"encapsulated network-layer message", "01 00 00 05 01 80 00", 7, 1, 0, false},
+        {"encapsulated network-security message", "01 00 00 05 01 80 0A AA BB", 9, 1, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,6 +142,12 @@ TEST(BACnetSCPacket, NpduOnlyDecodingKeepsTheNpduAndPointsAtTheApdu) {
     EXPECT_FALSE(packet.IsNpduOnly());
     // Nothing behind the header is not an NPDU either way.
     EXPECT_EQ(DecodeInto(packet, "01 00 00 05").consumed, 0);
+    // An NPDU that carries no APDU would encode to nothing.
+    const Decoded bare = DecodeInto(packet, "01 00 08 05 01 00");
+    EXPECT_EQ(bare.consumed, 0);
+    EXPECT_FALSE(packet.IsValid());
+    EXPECT_TRUE(ZyrTest::Contains(bare.log, "Error: Truncated PDU - no APDU bytes after the NPDU")) << bare.log;
+    EXPECT_EQ(bare.error.GetKind(), BACnetStackErrorContainer::kReject);
 }
 
 TEST(BACnetSCPacket, EncodesTheMessageAndWhatItCarries) {
