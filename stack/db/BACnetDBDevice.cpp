@@ -181,6 +181,7 @@ void BACnetDBDevice::Reset() {
     options_.Clear();
     routeCount_ = 0;
     routerActive_ = false;
+    routingTableStale_ = true;
 }
 
 std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {
@@ -647,6 +648,7 @@ void BACnetDBDevice::FreeObjectState(std::uint32_t objectIdentifier) {
     if (ObjectTypeOf(objectIdentifier) == BACnetObjectType::kNetworkPort) {
         networkPorts_.erase(InstanceOf(objectIdentifier));
         scPortsOutOfService_.erase(InstanceOf(objectIdentifier));
+        routingTableStale_ = true;
     }
     const auto state = objectStates_.find(objectIdentifier);
     if (state != objectStates_.end()) {
@@ -707,6 +709,12 @@ std::uint32_t BACnetDBDevice::GetOption(std::uint32_t key) const {
 // --- network ports -----------------------------------------------------------
 
 void BACnetDBDevice::SetRoutingTable(std::size_t routeCount, bool routerActive) {
+    // Every tick shows the router's table: the ports are gone through only
+    // when it or the set of ports changed.
+    if (!routingTableStale_ && routeCount == routeCount_ && routerActive == routerActive_) {
+        return;
+    }
+    routingTableStale_ = false;
     routeCount_ = routeCount;
     routerActive_ = routerActive;
     for (const auto& entry : networkPorts_) {
@@ -843,6 +851,7 @@ bool BACnetDBDevice::EnableNetworkPort(std::uint32_t instance, std::uint8_t netw
         return false;
     }
     networkPorts_.emplace(instance, std::move(port));
+    routingTableStale_ = true;
     return true;
 }
 

@@ -371,6 +371,8 @@ private:
     std::vector<std::uint32_t> configurationFiles_;
     std::size_t routeCount_ = 0;
     bool routerActive_ = false;
+    // The ports changed since the routing table was last shown on them.
+    bool routingTableStale_ = true;
 };
 
 }  // namespace ZyrBACnetStack

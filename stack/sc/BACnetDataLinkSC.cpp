@@ -370,11 +370,11 @@ bool BACnetDataLinkSC::MatchesAcceptUri(const std::vector<std::string>& uris, co
     }
     const std::string_view candidate(AsText(text), length);
     for (const std::string& uri : uris) {
-        if (candidate == uri) {
-            return true;
-        }
-        if (candidate.size() > uri.size() + kClientSeparatorLength && candidate.starts_with(uri) &&
-            candidate.substr(uri.size(), kClientSeparatorLength) == kClientSeparator) {
+        if (candidate.size() == uri.size() ? candidate == uri
+                                           : candidate.size() > uri.size() + kClientSeparatorLength &&
+                                                 std::memcmp(text + uri.size(), kClientSeparator,
+                                                             kClientSeparatorLength) == 0 &&
+                                                 std::memcmp(text, uri.data(), uri.size()) == 0) {
             return true;
         }
     }

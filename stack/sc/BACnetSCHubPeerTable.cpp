@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr std::size_t kFirstCapacity = 16;
+// What of a long connection string goes into its hash.
+constexpr std::size_t kHashedPrefix = 8;
+constexpr std::size_t kHashedSuffix = 16;
 
 // Spreads every bit of `value` over the whole word.
 std::uint64_t Mix(std::uint64_t value) {
@@ -65,9 +68,21 @@ bool SameText(const char* a, const char* b, std::size_t length) {
 }  // namespace
 
 std::uint64_t BACnetSCHubPeerTable::HashText(std::string_view text) {
+    // The head and the tail of a long text: the connection strings of one
+    // accept URI differ in the suffix the host gives them. Texts alike there
+    // share a hash and are told apart by comparing them whole.
     const auto* octets = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::size_t total = text.size();
     std::uint64_t hash = kMultiplier ^ total;
+    if (total > kHashedPrefix + kHashedSuffix) {
+        hash = (hash ^ Load64(octets)) * kMultiplier;
+        octets += total - kHashedSuffix;
+        for (std::size_t i = 0; i < kHashedSuffix; i += 8) {
+            hash = (hash ^ Load64(octets + i)) * kMultiplier;
+            hash ^= hash >> 29;
+        }
+        return Mix(hash);
+    }
     std::size_t i = 0;
     for (; i + 8 <= total; i += 8) {
         hash = (hash ^ Load64(octets + i)) * kMultiplier;

@@ -1,11 +1,15 @@
 // The hub function through the stack's interface, hosted by a fake host:
 // admission, header checks and their NAKs, control answers, relay.
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/sc/BACnetSCBVLL.h"
+#include "stack/sc/BACnetSCHubFunctionManager.h"
 #include "tests/stack/sc/ScHubTestBed.h"
+#include "tests/stack/support/CountAllocations.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -275,6 +279,54 @@ TEST(BACnetSCHubFunction, TheHubsDeviceAnswersOnlyWhatIsSentToIt) {
               "01 0C 00 41 " + std::string(Bed::kHubVmac) + " " + a);
     hub.Deliver(FromHex("01 04 00 42 FF FF FF FF FF FF" + request), Bed::Client(1));
     EXPECT_TRUE(Host::sent.empty());
+}
+
+// A frame relayed to another peer costs no allocation: neither the unicast
+// with its rewritten header nor the broadcast with the sender's VMAC added.
+TEST(BACnetSCHubFunction, RelayingAllocatesNothing) {
+    Bed hub;
+    for (int n = 1; n <= 3; ++n) {
+        hub.Connect(n);
+    }
+    // A host that keeps nothing of what it sends.
+    static int sends = 0;
+    hub.stack.GetCallbacks()->CallbackSendMessageForPort =
+        [](const std::uint8_t*, std::uint16_t length, const std::uint8_t*, std::uint8_t, std::uint32_t, bool) {
+            ++sends;
+            return length;
+        };
+    const std::string client = Bed::Client(1);
+    const auto* connection = reinterpret_cast<const std::uint8_t*>(client.data());
+    const auto connectionLength = static_cast<std::uint8_t>(client.size());
+    {
+        // The count sees what the stack would allocate.
+        ZyrTest::CountAllocations count;
+        delete new (std::nothrow) int(1);
+        EXPECT_EQ(count.Count(), 1u);
+    }
+    // A unicast on its whole way through the data link.
+    const Octets unicast = FromHex("01 04 00 51 " + Bed::PeerVmac(2) + " 01 00 10 08");
+    {
+        ZyrTest::CountAllocations count;
+        hub.Link().ProcessIncomingPacket(unicast.data(), static_cast<std::uint16_t>(unicast.size()), connection,
+                                         connectionLength, nullptr, 0);
+        EXPECT_EQ(count.Count(), 0u);
+    }
+    EXPECT_EQ(sends, 1);
+    // A broadcast's relay; the hub's own device then decodes it for itself.
+    const Octets broadcast = FromHex("01 04 00 52 FF FF FF FF FF FF 01 00 10 08");
+    BACnetSCBVLL header;
+    ASSERT_NE(header.Decode(broadcast.data(), static_cast<std::uint16_t>(broadcast.size()), nullptr), 0);
+    bool local = false;
+    {
+        ZyrTest::CountAllocations count;
+        EXPECT_TRUE(BACnetSCHubFunctionManager::RelayEncapsulatedPacket(
+            hub.Link(), broadcast.data(), static_cast<std::uint16_t>(broadcast.size()), connection, connectionLength,
+            &header, &local));
+        EXPECT_EQ(count.Count(), 0u);
+    }
+    EXPECT_TRUE(local);
+    EXPECT_EQ(sends, 3);
 }
 
 TEST(BACnetSCHubFunction, WebSocketStatusOfAPeer) {
