@@ -277,12 +277,13 @@ TEST(BACnetInterface, UpdateValueAndDeviceInstance) {
     ASSERT_TRUE(stack.AddObject(5, analogInput));
     ZyrTest::StackLogCapture log;
     EXPECT_FALSE(stack.UpdateValue(6, analogInput, Property::kPresentValue));
-    // The name changes the revision even where the property is not kept.
+    // The name changes the revision even where the property is switched off.
+    ASSERT_TRUE(stack.SetPropertyEnabled(5, analogInput, Property::kObjectName, false));
     EXPECT_FALSE(stack.UpdateValue(5, analogInput, Property::kObjectName));
     EXPECT_TRUE(log.Contains("Device [6] does not exist"));
     EXPECT_TRUE(log.Contains("Property=[77] for Object with type=[0] and instance=[1] is not enabled on Device [5]"));
     EXPECT_EQ(stack.GetDatabase()->GetMainDevice()->GetDatabaseRevision(), 2u);
-    ASSERT_TRUE(stack.SetPropertyEnabled(5, analogInput, Property::kPresentValue, true));
+    // Present_Value is required, so its profile enables it.
     EXPECT_TRUE(stack.UpdateValue(5, analogInput, Property::kPresentValue));
 
     EXPECT_TRUE(stack.UpdateDeviceInstance(5, 9));

@@ -1,5 +1,4 @@
 #include "stack/datatypes/BACnetPropertyDatatype.h"
-#include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -7,8 +6,6 @@
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
-
-#include <span>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -21,27 +18,14 @@ namespace Datatype = BACnetStackDatatype;
 using ObjectType = BACnetObjectType;
 using Property = BACnetPropertyIdentifier;
 
-// required, writable, datatype, array, list
-constexpr BACnetDBPropertyProfile::Entry kProfiles[] = {
-    {ObjectType::kAnalogValue, Property::kPresentValue, true, true, Datatype::kReal, false, false},
-    {ObjectType::kAnalogValue, Property::kPriorityArray, true, false, Datatype::kPriorityArray, true, false},
-    {ObjectType::kMultiStateValue, Property::kStateText, false, true, Datatype::kCharacterString, true, false},
-    {ObjectType::kTimer, Property::kPresentValue, true, true, Datatype::kDateTime, false, false},
-};
-
+// Typed by the built-in profiles.
 class BACnetPropertyDatatypeTest : public testing::Test {
 protected:
-    BACnetPropertyDatatypeTest() : previous_(BACnetDBPropertyProfile::UseProfileTable(kProfiles)) {}
-    ~BACnetPropertyDatatypeTest() override { BACnetDBPropertyProfile::UseProfileTable(previous_); }
-
     static bool ValueDatatype(const char* hex, std::uint16_t objectType, std::uint32_t property, std::uint8_t& out) {
         const Octets octets = FromHex(hex);
         return BACnetPropertyDatatype::GetPropertyValueDatatype(
             octets.data(), static_cast<std::uint16_t>(octets.size()), objectType, property, false, 0, &out);
     }
-
-private:
-    std::span<const BACnetDBPropertyProfile::Entry> previous_;
 };
 
 TEST_F(BACnetPropertyDatatypeTest, DatatypeOfAProperty) {
@@ -60,7 +44,7 @@ TEST_F(BACnetPropertyDatatypeTest, DatatypeOfAProperty) {
     EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(128, Property::kPresentValue, false, 0), Datatype::kProprietary);
     EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(ObjectType::kAnalogValue, 512, false, 0), Datatype::kProprietary);
     StackLogCapture log;
-    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(ObjectType::kAnalogValue, Property::kObjectName, false, 0),
+    EXPECT_EQ(BACnetPropertyDatatype::GetDatatype(ObjectType::kAnalogValue, Property::kFloorNumber, false, 0),
               Datatype::kNone);
     EXPECT_TRUE(log.Contains("Proprietary Properties not yet implemented"));
 }
@@ -77,7 +61,7 @@ TEST_F(BACnetPropertyDatatypeTest, DatatypeOfAWrittenValue) {
         {"21 05", ObjectType::kAnalogValue, Property::kPresentValue, Datatype::kUnsignedInteger},
         // A relinquish, whatever the property.
         {"00", ObjectType::kMultiStateValue, Property::kStateText, Datatype::kNull},
-        {"A4 7B 0B 0E 02 B4 17 3B 3B 63", ObjectType::kTimer, Property::kPresentValue, Datatype::kDateTime},
+        {"A4 7B 0B 0E 02 B4 17 3B 3B 63", ObjectType::kDatetimeValue, Property::kPresentValue, Datatype::kDateTime},
         {"44 42 28 00 00", 128, Property::kPresentValue, Datatype::kReal},
         {"21 05", ObjectType::kAnalogValue, 600, Datatype::kUnsignedInteger},
     };

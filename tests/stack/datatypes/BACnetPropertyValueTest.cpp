@@ -1,5 +1,4 @@
 #include "stack/datatypes/BACnetPropertyValue.h"
-#include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
@@ -10,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <span>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -135,14 +133,10 @@ TEST(BACnetPropertyValue, EncodeRefusals) {
     EXPECT_TRUE(log.Contains("FYI: Value does not exist"));
 }
 
+// Typed by the built-in profiles: the present value of an Analog Value (2)
+// is a REAL.
 class BACnetPropertyValueTyped : public testing::Test {
 protected:
-    static constexpr BACnetDBPropertyProfile::Entry kProfiles[] = {
-        {2, 85, true, true, BACnetStackDatatype::kReal, false, false},
-    };
-    BACnetPropertyValueTyped() : previous_(BACnetDBPropertyProfile::UseProfileTable(kProfiles)) {}
-    ~BACnetPropertyValueTyped() override { BACnetDBPropertyProfile::UseProfileTable(previous_); }
-
     static CodecResult DecodeTyped(BACnetPropertyValue& value, const char* hex, std::uint16_t objectType) {
         const Octets octets = FromHex(hex);
         CodecResult result;
@@ -150,9 +144,6 @@ protected:
                                                    objectType, &result.error);
         return result;
     }
-
-private:
-    std::span<const BACnetDBPropertyProfile::Entry> previous_;
 };
 
 TEST_F(BACnetPropertyValueTyped, DecodesByTheDatatypeOfTheProperty) {

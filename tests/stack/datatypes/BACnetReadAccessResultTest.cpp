@@ -1,5 +1,4 @@
 #include "stack/datatypes/BACnetReadAccessResult.h"
-#include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetStackDatatype.h"
@@ -9,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <span>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -31,14 +29,13 @@ TEST(BACnetReadAccessResult, Codec) {
     const BACnetReadAccessResult empty(0, 5);
     EXPECT_TRUE(empty.IsValid());
     ExpectRoundTrip(empty, kEmpty);
-    // Without a profile of its property a value is decoded as it comes, and
-    // the missing profile is logged.
-    constexpr const char* kNoProfile = "Error: Proprietary Properties not yet implemented";
-    ExpectRoundTrip(OneValue(), kOneValue, kNoProfile);
+    // The value is decoded by the profile of its property, a REAL for the
+    // present value of an Analog Input; nothing is logged.
+    ExpectRoundTrip(OneValue(), kOneValue);
 
     BACnetReadAccessResult withError = OneValue();
     withError.InsertReadResultAndTakeControl(new BACnetReadResult(77, BACnetError(2, 32), false, 0));
-    ExpectRoundTrip(withError, kValueAndError, kNoProfile);
+    ExpectRoundTrip(withError, kValueAndError);
     ExpectEveryCutRefused<BACnetReadAccessResult>(FromHex(kValueAndError), BACnetObjectBase::kNoContextTag);
 
     BACnetReadAccessResult decoded;
@@ -106,20 +103,14 @@ TEST(BACnetReadAccessResult, ValidityCopiesAndEquality) {
 }
 
 // Each value is decoded as the datatype its property has in objects of the
-// result's type.
+// result's type: a REAL and a bit string for an Analog Input.
 TEST(BACnetReadAccessResult, ValuesAreTypedByTheirProperty) {
-    static constexpr BACnetDBPropertyProfile::Entry kProfiles[] = {
-        {0, 85, true, false, BACnetStackDatatype::kReal, false, false},
-        {0, 111, true, false, BACnetStackDatatype::kBitString, false, false},
-    };
-    const auto previous = BACnetDBPropertyProfile::UseProfileTable(kProfiles);
     BACnetReadAccessResult decoded;
     const char* hex = "0C 00 00 00 05 1E 29 55 4E 44 42 28 00 00 4F 29 6F 4E 82 04 00 4F 1F";
     EXPECT_EQ(DecodeValue(decoded, hex).octets, FromHex(hex).size());
     // A REAL where the profile names a bit string is refused.
     BACnetReadAccessResult wrong;
     EXPECT_EQ(DecodeValue(wrong, "0C 00 00 00 05 1E 29 6F 4E 44 42 28 00 00 4F 1F").octets, 0);
-    BACnetDBPropertyProfile::UseProfileTable(previous);
 
     const auto* value =
         dynamic_cast<const BACnetAbstractSyntaxType*>(decoded.GetListOfResults().GetElementAtOffset(1)->GetPropertyValue());

@@ -1,4 +1,5 @@
 #include "stack/encoding/BACnetPropertyProfileRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,14 @@ TEST(BACnetPropertyProfileRegistry, KeepsTheLookupTheDatabaseRegistered) {
     EXPECT_TRUE(log.Contains("another property profile lookup is registered already"));
     EXPECT_TRUE(log.Contains("no property profile lookup given"));
 
-    // No profile table is in use: nothing is found and the record is cleared.
+    // The database's lookup answers; where it finds nothing, the record is
+    // cleared.
     BACnetPropertyValueProfile profile{9, true, true};
-    EXPECT_FALSE(BACnetPropertyProfileRegistry::Find(2, 85, profile));
+    EXPECT_TRUE(BACnetPropertyProfileRegistry::Find(2, 85, profile));
+    EXPECT_EQ(profile.datatype, BACnetStackDatatype::kReal);
+    EXPECT_FALSE(profile.array);
+    profile = BACnetPropertyValueProfile{9, true, true};
+    EXPECT_FALSE(BACnetPropertyProfileRegistry::Find(2, 512, profile));
     EXPECT_EQ(profile.datatype, 0);
     EXPECT_FALSE(profile.array);
     EXPECT_FALSE(profile.list);
