@@ -7,7 +7,8 @@ set -eu
 wine=$1
 prefix=$2
 shift 2
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono, Gecko or desktop menu entries: nothing outside the prefix.
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 ready="$prefix/.made"
 if [ ! -f "$ready" ]; then
