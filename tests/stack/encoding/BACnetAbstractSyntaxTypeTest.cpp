@@ -708,7 +708,8 @@ TEST(BACnetAbstractSyntaxType, CopiesAreDeep) {
         EXPECT_TRUE(copy->IsEqual(&original));
         EXPECT_EQ(copy->GetEncodedBuffer().GetLength(), 1);
     }
-    assigned = assigned;
+    const AST& self = assigned;
+    assigned = self;
     EXPECT_EQ(Shape(assigned), "[1: UnsignedInteger] UnsignedInteger");
 }
 
