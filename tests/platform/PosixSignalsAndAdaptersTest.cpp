@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+
+#include "platform/NetworkAdapters.h"
+#include "platform/StopSignals.h"
+
+namespace ZyrPlatform {
+namespace {
+
+std::atomic<int> g_stops{0};
+void CountStop() { ++g_stops; }
+
+TEST(PosixStopSignalsTest, InterruptAndTerminationCallTheHandler) {
+    struct sigaction interruptBefore {}, terminateBefore {};
+    sigaction(SIGINT, nullptr, &interruptBefore);
+    sigaction(SIGTERM, nullptr, &terminateBefore);
+    ProcessStopSignals().Install(CountStop);
+    raise(SIGINT);
+    raise(SIGTERM);
+    EXPECT_EQ(g_stops.load(), 2);
+    sigaction(SIGINT, &interruptBefore, nullptr);
+    sigaction(SIGTERM, &terminateBefore, nullptr);
+}
+
+TEST(PosixNetworkAdaptersTest, TheLoopbackIsNeverListed) {
+    for (const AdapterAddress& adapter : ProcessNetworkAdapters().ListIPv4()) {
+        EXPECT_FALSE(adapter.name.empty());
+        EXPECT_NE(adapter.address[0], 127) << adapter.name;
+    }
+}
+
+}  // namespace
+}  // namespace ZyrPlatform
