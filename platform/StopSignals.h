@@ -10,8 +10,10 @@ public:
 
     virtual ~StopSignals() = default;
 
-    // From now on both signals call `handler`, in the signal's context: it may
-    // only set an atomic flag. Calls that the signal interrupts are resumed.
+    // The next of each signal calls `handler`, in the signal's context: it
+    // may only set an atomic flag. Calls that the signal interrupts are
+    // resumed. A second signal of the same kind has its default effect and
+    // ends the process at once.
     virtual void Install(Handler handler) = 0;
 };
 

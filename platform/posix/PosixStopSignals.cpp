@@ -22,7 +22,8 @@ public:
         g_stopHandler = handler;
         struct sigaction action {};
         action.sa_handler = OnStopSignal;
-        action.sa_flags = SA_RESTART;
+        // The handler runs once: a second Ctrl+C ends the process at once.
+        action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);

@@ -20,6 +20,12 @@ TEST(PosixStopSignalsTest, InterruptAndTerminationCallTheHandler) {
     raise(SIGINT);
     raise(SIGTERM);
     EXPECT_EQ(g_stops.load(), 2);
+    // Handled once: the next signal of each kind would end the process.
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
     sigaction(SIGINT, &interruptBefore, nullptr);
     sigaction(SIGTERM, &terminateBefore, nullptr);
 }
