@@ -334,7 +334,9 @@ struct ScStack {
 
 TEST(BACnetInterface, BACnetSCSetUpRefusals) {
     const std::string uri = "wss://hub.example:4443";
-    const std::string longest = "wss://" + std::string(249, 'h');
+    // Appended, not "wss://" + std::string(...): mingw-w64's g++ 12 takes
+    // that for a copy out of bounds (-Warray-bounds).
+    const std::string longest = std::string("wss://").append(249, 'h');
     const std::string tooLong = longest + "h";
     const std::uint32_t issuers[] = {3, 4};
     const std::uint32_t missingIssuer[] = {3, 8};
