@@ -2,8 +2,11 @@
 # Installs the build and test dependencies on Debian 12. Quick and silent when
 # everything is already present.
 set -euo pipefail
+# clang and libclang-rt-14-dev (libFuzzer and the sanitizers' runtimes) build
+# the fuzz harnesses.
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
-          libwebsockets-dev libssl-dev zlib1g-dev openssl libbenchmark-dev)
+          libwebsockets-dev libssl-dev zlib1g-dev openssl libbenchmark-dev
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

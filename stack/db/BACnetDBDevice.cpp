@@ -1,29 +1,100 @@
 #include "stack/db/BACnetDBDevice.h"
 
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveBOOL.h"
+#include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/objects/BACnetStackObjectState.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <utility>
 
 namespace ZyrBACnetStack {
 
 namespace {
 
+using BACnetStackConstants::kNoInstance;
+
 constexpr std::uint16_t kBroadcastNetwork = 0xFFFF;
 constexpr std::uint8_t kLastQuality = BACnetNetworkNumberQuality::kConfigured;
-constexpr std::uint32_t kNoReferencePort = 4194303;
+constexpr std::uint32_t kNoReferencePort = kNoInstance;
+constexpr std::uint16_t kLastStandardObjectType = BACnetObjectType::kColorTemperature;
 
-// Properties that come and go with a service of Protocol_Services_Supported.
-constexpr std::uint32_t kServiceSubscribeCOV = 5;
-constexpr std::uint32_t kServiceTimeSynchronization = 32;
-constexpr std::uint32_t kServiceUtcTimeSynchronization = 36;
+// The bit of Protocol_Services_Supported of each service choice, by choice;
+// kNoBit for a choice without one.
+constexpr std::uint8_t kNoBit = 0xFF;
+constexpr std::size_t kChoiceCount = 64;
+
+constexpr std::array<std::uint8_t, kChoiceCount> kConfirmedServiceBits = [] {
+    std::array<std::uint8_t, kChoiceCount> bits{};
+    bits.fill(kNoBit);
+#define BACNET_CONFIRMED_SERVICE_BIT(identifier, bit) bits[BACnetConfirmedServiceChoice::identifier] = bit;
+#define BACNET_UNCONFIRMED_SERVICE_BIT(identifier, bit)
+#include "stack/db/BACnetServicesSupportedBits.def"
+#undef BACNET_CONFIRMED_SERVICE_BIT
+#undef BACNET_UNCONFIRMED_SERVICE_BIT
+    return bits;
+}();
+
+constexpr std::array<std::uint8_t, kChoiceCount> kUnconfirmedServiceBits = [] {
+    std::array<std::uint8_t, kChoiceCount> bits{};
+    bits.fill(kNoBit);
+#define BACNET_CONFIRMED_SERVICE_BIT(identifier, bit)
+#define BACNET_UNCONFIRMED_SERVICE_BIT(identifier, bit) bits[BACnetUnconfirmedServiceChoice::identifier] = bit;
+#include "stack/db/BACnetServicesSupportedBits.def"
+#undef BACNET_CONFIRMED_SERVICE_BIT
+#undef BACNET_UNCONFIRMED_SERVICE_BIT
+    return bits;
+}();
+
+constexpr std::uint8_t ServiceBit(const std::array<std::uint8_t, kChoiceCount>& bits, std::uint32_t choice) {
+    return choice < kChoiceCount ? bits[choice] : kNoBit;
+}
+
+static_assert(std::ranges::all_of(kConfirmedServiceBits,
+                                  [](std::uint8_t bit) { return bit == kNoBit || bit < BACnetDBDevice::kServiceCount; }));
+static_assert(std::ranges::all_of(kUnconfirmedServiceBits,
+                                  [](std::uint8_t bit) { return bit == kNoBit || bit < BACnetDBDevice::kServiceCount; }));
+
+// The Device object properties that come and go with a service.
+struct ServiceProperty {
+    std::uint8_t serviceBit;
+    std::uint32_t propertyIdentifier;
+};
+
+constexpr std::uint8_t kSubscribeCovBit =
+    ServiceBit(kConfirmedServiceBits, BACnetConfirmedServiceChoice::kSubscribeCov);
+constexpr std::uint8_t kTimeSynchronizationBit =
+    ServiceBit(kUnconfirmedServiceBits, BACnetUnconfirmedServiceChoice::kTimeSynchronization);
+constexpr std::uint8_t kUtcTimeSynchronizationBit =
+    ServiceBit(kUnconfirmedServiceBits, BACnetUnconfirmedServiceChoice::kUtcTimeSynchronization);
+
+constexpr ServiceProperty kServiceProperties[] = {
+    {kSubscribeCovBit, BACnetPropertyIdentifier::kActiveCovSubscriptions},
+    {kTimeSynchronizationBit, BACnetPropertyIdentifier::kLocalDate},
+    {kTimeSynchronizationBit, BACnetPropertyIdentifier::kLocalTime},
+    {kUtcTimeSynchronizationBit, BACnetPropertyIdentifier::kLocalDate},
+    {kUtcTimeSynchronizationBit, BACnetPropertyIdentifier::kLocalTime},
+    {kUtcTimeSynchronizationBit, BACnetPropertyIdentifier::kUtcOffset},
+    {kUtcTimeSynchronizationBit, BACnetPropertyIdentifier::kDaylightSavingsStatus},
+};
+
+// The services every device offers from the start.
+constexpr std::uint8_t kInitialServiceBits[] = {
+    ServiceBit(kConfirmedServiceBits, BACnetConfirmedServiceChoice::kReadProperty),
+    ServiceBit(kUnconfirmedServiceBits, BACnetUnconfirmedServiceChoice::kWhoHas),
+    ServiceBit(kUnconfirmedServiceBits, BACnetUnconfirmedServiceChoice::kWhoIs),
+};
 
 std::uint16_t ObjectTypeOf(std::uint32_t objectIdentifier) {
     return static_cast<std::uint16_t>(objectIdentifier >> 22);
@@ -33,13 +104,80 @@ std::uint32_t InstanceOf(std::uint32_t objectIdentifier) {
     return objectIdentifier & 0x3FFFFF;
 }
 
-}  // namespace
-
-BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance) : deviceInstance_(deviceInstance) {
-    objects_.insert(GetDeviceObjectIdentifier());
+// `value` in a holder of its own, owned by the caller; null, with nothing
+// left over, when either cannot be made or the value is not valid.
+std::unique_ptr<BACnetAbstractSyntaxType> HeldValue(BACnetObjectBase* value) {
+    std::unique_ptr<BACnetObjectBase> owned(value);
+    if (owned == nullptr || !owned->IsValid()) {
+        return nullptr;
+    }
+    std::unique_ptr<BACnetAbstractSyntaxType> holder(new (std::nothrow) BACnetAbstractSyntaxType());
+    if (holder == nullptr || !holder->InsertObjectAndTakeOwnership(owned.release())) {
+        return nullptr;
+    }
+    return holder;
 }
 
-BACnetDBDevice::~BACnetDBDevice() = default;
+}  // namespace
+
+bool BACnetDBDevice::CheckInstance(std::uint32_t instance, BACnetLogSite site) {
+    if (instance >= kNoInstance) {
+        BACNET_LOG_ERROR_AT(site,
+                            "Invalid Instance number.  Must be 22-bits (max "
+                            "value of 4194302). 4194303 is a reserved "
+                            "instance number.");
+        return false;
+    }
+    return true;
+}
+
+BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance, const BACnetStackDeviceOptions* defaultOptions)
+    : defaultOptions_(defaultOptions) {
+    Reset();
+    if (deviceInstance >= kNoInstance) {
+        BACNET_LOG_ERROR("invalid device instance");
+        return;
+    }
+    deviceInstance_ = deviceInstance;
+    if (!AddObject(GetDeviceObjectIdentifier(), true, false)) {
+        BACNET_LOG_ERROR("unable to add the device object to the object list");
+    }
+    SetPropertyEnabled(GetDeviceObjectIdentifier(), BACnetPropertyIdentifier::kMaxSegmentsAccepted, true);
+    SetPropertyEnabled(GetDeviceObjectIdentifier(), BACnetPropertyIdentifier::kApduSegmentTimeout, true);
+}
+
+BACnetDBDevice::~BACnetDBDevice() {
+    Reset();
+}
+
+void BACnetDBDevice::Reset() {
+    for (const std::uint8_t bit : kInitialServiceBits) {
+        servicesSupported_.set(bit);
+    }
+    objectSettings_.clear();
+    objectList_.Clear();
+    objectTypeSettings_.clear();
+    databaseRevision_ = 0;
+    deviceInstance_ = 0;
+    nextInvokeId_ = 0;
+    systemStatus_ = BACnetDeviceStatus::kOperational;
+    maxSubscriptionLifetime_ = kDefaultMaxSubscriptionLifetime;
+    // What only refers to states goes before the states.
+    eventNotificationListeners_.clear();
+    alarmAndEventPendingQueue_.clear();
+    pendingReliabilityObjects_.clear();
+    networkPorts_.clear();
+    objectStates_.clear();
+    alarmAndEventObjects_.clear();
+    storedValues_.Reset();
+    dccFlags_ = 0;
+    dccEndTime_ = 0;
+    segmentation_ = SegmentationSettings();
+    configurationFiles_.clear();
+    options_.Clear();
+    routeCount_ = 0;
+    routerActive_ = false;
+}
 
 std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {
     return MakeObjectIdentifier(BACnetObjectType::kDevice, deviceInstance_);
@@ -49,131 +187,331 @@ void BACnetDBDevice::SetDeviceInstance(std::uint32_t deviceInstance) {
     const std::uint32_t oldObject = GetDeviceObjectIdentifier();
     deviceInstance_ = deviceInstance;
     const std::uint32_t newObject = GetDeviceObjectIdentifier();
-    objects_.erase(oldObject);
-    objects_.insert(newObject);
-    // What the Device object has stored or switched moves with it.
-    for (auto it = switchedProperties_.lower_bound({oldObject, 0});
-         it != switchedProperties_.end() && it->first.first == oldObject;) {
-        switchedProperties_[{newObject, it->first.second}] = it->second;
-        it = switchedProperties_.erase(it);
+    if (newObject == oldObject) {
+        return;
     }
-    for (auto it = storedValues_.lower_bound({oldObject, 0});
-         it != storedValues_.end() && it->first.first == oldObject;) {
-        storedValues_[{newObject, it->first.second}] = std::move(it->second);
-        it = storedValues_.erase(it);
+    if (objectList_.Erase(oldObject)) {
+        objectList_.Insert(newObject);
     }
+    objectSettings_.erase(newObject);
+    auto setting = objectSettings_.extract(oldObject);
+    if (!setting.empty()) {
+        setting.key() = newObject;
+        objectSettings_.insert(std::move(setting));
+    }
+    storedValues_.UpdateObjectIdentifier(oldObject, newObject);
 }
 
-bool BACnetDBDevice::AddObject(std::uint32_t objectIdentifier) {
-    objects_.insert(objectIdentifier);
+// --- objects -----------------------------------------------------------------
+
+bool BACnetDBDevice::AddObject(std::uint32_t objectIdentifier, bool incrementRevision, bool deletable) {
+    if (!CheckInstance(InstanceOf(objectIdentifier), BACNET_LOG_SITE)) {
+        return false;
+    }
+    objectTypeSettings_[ObjectTypeOf(objectIdentifier)].SetSupported();
+    if (!objectList_.Insert(objectIdentifier)) {
+        return true;
+    }
+    if (deletable) {
+        objectSettings_.try_emplace(objectIdentifier, true);
+    }
+    if (incrementRevision) {
+        ++databaseRevision_;
+    }
     return true;
 }
 
-bool BACnetDBDevice::ObjectExists(std::uint32_t objectIdentifier) const {
-    return objects_.count(objectIdentifier) != 0;
-}
-
-bool BACnetDBDevice::DeleteObject(std::uint32_t objectIdentifier) {
-    if (objectIdentifier == GetDeviceObjectIdentifier() || objects_.erase(objectIdentifier) == 0) {
+bool BACnetDBDevice::DeleteObject(std::uint32_t objectIdentifier, bool incrementRevision) {
+    if (objectIdentifier == GetDeviceObjectIdentifier()) {
+        BACNET_LOG_ERROR("PANIC - attempted to delete itself from the objectlist");
         return false;
     }
-    const std::uint32_t instance = InstanceOf(objectIdentifier);
-    switch (ObjectTypeOf(objectIdentifier)) {
-        case BACnetObjectType::kNetworkPort: networkPorts_.erase(instance); break;
-        case BACnetObjectType::kFile:
-            files_.erase(instance);
-            std::erase(configurationFiles_, instance);
-            break;
-        default: break;
+    if (!objectList_.Erase(objectIdentifier)) {
+        return false;
     }
-    std::erase_if(switchedProperties_, [&](const auto& entry) { return entry.first.first == objectIdentifier; });
-    std::erase_if(storedValues_, [&](const auto& entry) { return entry.first.first == objectIdentifier; });
+    objectSettings_.erase(objectIdentifier);
+    storedValues_.RemoveObject(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier));
+    FreeObjectState(objectIdentifier);
+    // Configuration_Files names only File objects that exist.
+    if (ObjectTypeOf(objectIdentifier) == BACnetObjectType::kFile) {
+        std::erase(configurationFiles_, InstanceOf(objectIdentifier));
+    }
+    if (incrementRevision) {
+        ++databaseRevision_;
+    }
     return true;
 }
 
 bool BACnetDBDevice::AddFileObject(std::uint32_t instance, bool writable, bool configurationFile,
                                    std::uint8_t fileAccessMethod) {
-    if (fileAccessMethod > BACnetFileAccessMethod::kStreamAccess) {
-        BACNET_LOG_ERROR("invalid fileAccessMethod=[%u]", static_cast<unsigned>(fileAccessMethod));
+    const bool recordAccess = fileAccessMethod == BACnetFileAccessMethod::kRecordAccess;
+    if (recordAccess) {
+        BACnetDBPropertyProfile recordCount;
+        if (!BACnetDBPropertyProfile::GetPropertyProfile(BACnetObjectType::kFile, BACnetPropertyIdentifier::kRecordCount,
+                                                         recordCount)) {
+            BACNET_LOG_ERROR("Cannot add the record-access file object with instance=[%u]: recordCount is not in the "
+                             "File object property profile",
+                             instance);
+            return false;
+        }
+    } else if (fileAccessMethod != BACnetFileAccessMethod::kStreamAccess) {
+        BACNET_LOG_ERROR("Invalid fileAccessMethod=[%u] for file object with instance=[%u]. Expected "
+                         "recordAccess=[%u] or streamAccess=[%u]",
+                         static_cast<unsigned>(fileAccessMethod), instance,
+                         static_cast<unsigned>(BACnetFileAccessMethod::kRecordAccess),
+                         static_cast<unsigned>(BACnetFileAccessMethod::kStreamAccess));
         return false;
     }
-    FileSettings settings;
-    settings.readOnly = !writable;
-    settings.accessMethod = fileAccessMethod;
-    settings.fileSizeWritable = writable && fileAccessMethod == BACnetFileAccessMethod::kStreamAccess;
-    settings.hasRecordCount = fileAccessMethod == BACnetFileAccessMethod::kRecordAccess;
-    settings.recordCountWritable = settings.hasRecordCount && writable;
-    files_[instance] = settings;
-    objects_.insert(MakeObjectIdentifier(BACnetObjectType::kFile, instance));
-    const bool listed =
-        std::find(configurationFiles_.begin(), configurationFiles_.end(), instance) != configurationFiles_.end();
-    if (configurationFile && !listed) {
+    if (!CheckInstance(instance, BACNET_LOG_SITE)) {
+        return false;
+    }
+    std::unique_ptr<BACnetAbstractSyntaxType> readOnly = HeldValue(new (std::nothrow) BACnetPrimitiveBOOL(!writable));
+    std::unique_ptr<BACnetAbstractSyntaxType> accessMethod =
+        HeldValue(new (std::nothrow) BACnetPrimitiveENUM(fileAccessMethod));
+    if (readOnly == nullptr || accessMethod == nullptr) {
+        BACNET_LOG_ERROR("Out of memory preparing the stored property values for file object with instance=[%u]; no "
+                         "object was added",
+                         instance);
+        return false;
+    }
+    const std::uint32_t file = MakeObjectIdentifier(BACnetObjectType::kFile, instance);
+    if (!AddObject(file, !configurationFile, false)) {
+        BACNET_LOG_ERROR("Failed to added file object with instance=[%u]", instance);
+        return false;
+    }
+    SetPropertyWritable(file, BACnetPropertyIdentifier::kFileSize, writable && !recordAccess);
+    // Both values are valid, so the store takes them.
+    AddValueToStoreInDB(file, BACnetPropertyIdentifier::kReadOnly, readOnly.release());
+    AddValueToStoreInDB(file, BACnetPropertyIdentifier::kFileAccessMethod, accessMethod.release());
+    if (!recordAccess) {
+        SetPropertyEnabled(file, BACnetPropertyIdentifier::kRecordCount, false);
+    } else if (!SetPropertyEnabled(file, BACnetPropertyIdentifier::kRecordCount, true)) {
+        BACNET_LOG_ERROR("Failed to enable recordCount on the record-access file object with instance=[%u]", instance);
+        return false;
+    } else if (writable) {
+        SetPropertyWritable(file, BACnetPropertyIdentifier::kRecordCount, true);
+    }
+    if (configurationFile && std::find(configurationFiles_.begin(), configurationFiles_.end(), instance) ==
+                                 configurationFiles_.end()) {
         configurationFiles_.push_back(instance);
-    } else if (!configurationFile && listed) {
-        std::erase(configurationFiles_, instance);
     }
     return true;
 }
 
-const BACnetDBDevice::FileSettings* BACnetDBDevice::GetFileSettings(std::uint32_t instance) const {
-    const auto found = files_.find(instance);
-    return found == files_.end() ? nullptr : &found->second;
+bool BACnetDBDevice::IsConfigurationFile(std::uint32_t objectIdentifier) const {
+    return ObjectTypeOf(objectIdentifier) == BACnetObjectType::kFile &&
+           std::find(configurationFiles_.begin(), configurationFiles_.end(), InstanceOf(objectIdentifier)) !=
+               configurationFiles_.end();
 }
 
-bool BACnetDBDevice::SetServiceEnabled(std::uint32_t service, bool enabled) {
-    if (service >= kServiceCount) {
-        BACNET_LOG_ERROR("unknown service=[%u]", service);
+// --- properties --------------------------------------------------------------
+
+BACnetDBObject* BACnetDBDevice::FindObjectSetting(std::uint32_t objectIdentifier) {
+    const auto found = objectSettings_.find(objectIdentifier);
+    return found == objectSettings_.end() ? nullptr : &found->second;
+}
+
+const BACnetDBObject* BACnetDBDevice::GetObjectSetting(std::uint32_t objectIdentifier) const {
+    const auto found = objectSettings_.find(objectIdentifier);
+    return found == objectSettings_.end() ? nullptr : &found->second;
+}
+
+const BACnetStackObjectSetting* BACnetDBDevice::FindObjectTypeSetting(std::uint16_t objectType) const {
+    const auto found = objectTypeSettings_.find(objectType);
+    return found == objectTypeSettings_.end() ? nullptr : &found->second;
+}
+
+const BACnetStackObjectSetting* BACnetDBDevice::GetObjectTypeSetting(std::uint16_t objectType) const {
+    const BACnetStackObjectSetting* setting = FindObjectTypeSetting(objectType);
+    if (setting == nullptr) {
+        BACNET_LOG_ERROR("settings for object type=[%u] does not exist", static_cast<unsigned>(objectType));
+    }
+    return setting;
+}
+
+bool BACnetDBDevice::IsPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const {
+    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+    const BACnetStackObjectSetting* typeSetting = FindObjectTypeSetting(objectType);
+    if (typeSetting != nullptr && typeSetting->IsPropertyEnabled(propertyIdentifier)) {
+        return true;
+    }
+    const BACnetDBObject* objectSetting = GetObjectSetting(objectIdentifier);
+    if (objectSetting != nullptr && objectSetting->IsPropertyEnabled(propertyIdentifier)) {
+        return true;
+    }
+    BACnetDBPropertyProfile profile;
+    return BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, profile) && profile.IsRequired();
+}
+
+bool BACnetDBDevice::GetPropertyProfile(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                        BACnetDBPropertyProfile& profile) const {
+    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+    const BACnetStackObjectSetting* typeSetting = FindObjectTypeSetting(objectType);
+    if (typeSetting != nullptr && typeSetting->GetPropertyProfile(objectType, propertyIdentifier, profile)) {
+        return true;
+    }
+    const BACnetDBObject* objectSetting = GetObjectSetting(objectIdentifier);
+    if (objectSetting != nullptr) {
+        return objectSetting->GetPropertyProfile(objectType, propertyIdentifier, profile);
+    }
+    return BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, profile);
+}
+
+bool BACnetDBDevice::IsPropertyAnArray(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const {
+    BACnetDBPropertyProfile profile;
+    if (!GetPropertyProfile(objectIdentifier, propertyIdentifier, profile)) {
+        BACNET_LOG_ERROR("could not get the property profile");
         return false;
     }
-    servicesSupported_.set(service, enabled);
-    const std::uint32_t device = GetDeviceObjectIdentifier();
-    switch (service) {
-        case kServiceSubscribeCOV:
-            return SetPropertyEnabled(device, BACnetPropertyIdentifier::kActiveCovSubscriptions, enabled);
-        case kServiceTimeSynchronization:
-            return SetPropertyEnabled(device, BACnetPropertyIdentifier::kLocalDate, enabled) &&
-                   SetPropertyEnabled(device, BACnetPropertyIdentifier::kLocalTime, enabled);
-        case kServiceUtcTimeSynchronization:
-            return SetPropertyEnabled(device, BACnetPropertyIdentifier::kLocalDate, enabled) &&
-                   SetPropertyEnabled(device, BACnetPropertyIdentifier::kLocalTime, enabled) &&
-                   SetPropertyEnabled(device, BACnetPropertyIdentifier::kUtcOffset, enabled) &&
-                   SetPropertyEnabled(device, BACnetPropertyIdentifier::kDaylightSavingsStatus, enabled);
-        default: return true;
+    return profile.IsArray();
+}
+
+bool BACnetDBDevice::IsPropertySubscribable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const {
+    bool subscribable = false;
+    const BACnetDBObject* objectSetting = GetObjectSetting(objectIdentifier);
+    if (objectSetting != nullptr && objectSetting->GetPropertySubscribable(propertyIdentifier, subscribable)) {
+        return subscribable;
+    }
+    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+    const BACnetStackObjectSetting* typeSetting = FindObjectTypeSetting(objectType);
+    if (typeSetting != nullptr && typeSetting->GetPropertySubscribable(propertyIdentifier, subscribable)) {
+        return subscribable;
+    }
+    BACnetDBPropertyProfile profile;
+    return BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, profile) &&
+           profile.IsSubscribable();
+}
+
+bool BACnetDBDevice::IsObjectSubscribable(std::uint32_t objectIdentifier) const {
+    const BACnetStackObjectSetting* typeSetting = FindObjectTypeSetting(ObjectTypeOf(objectIdentifier));
+    if (typeSetting != nullptr && typeSetting->IsObjectSubscribable()) {
+        return true;
+    }
+    const BACnetDBObject* objectSetting = GetObjectSetting(objectIdentifier);
+    return objectSetting != nullptr && objectSetting->IsObjectSubscribable();
+}
+
+void BACnetDBDevice::AddOverriddenProperties(std::uint32_t objectIdentifier, bool required,
+                                             std::set<std::uint32_t>& properties) const {
+    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+    if (const BACnetStackObjectSetting* typeSetting = FindObjectTypeSetting(objectType); typeSetting != nullptr) {
+        required ? typeSetting->GetRequiredProperties(objectType, properties)
+                 : typeSetting->GetOptionalProperties(objectType, properties);
+    }
+    if (const BACnetDBObject* objectSetting = GetObjectSetting(objectIdentifier); objectSetting != nullptr) {
+        required ? objectSetting->GetRequiredProperties(properties) : objectSetting->GetOptionalProperties(properties);
     }
 }
 
-bool BACnetDBDevice::IsServiceEnabled(std::uint32_t service) const {
-    return service < kServiceCount && servicesSupported_.test(service);
+bool BACnetDBDevice::GetRequiredProperties(std::uint32_t objectIdentifier, std::set<std::uint32_t>& properties) const {
+    AddOverriddenProperties(objectIdentifier, true, properties);
+    return BACnetDBPropertyProfile::GetListOfRequiredProperties(ObjectTypeOf(objectIdentifier), properties);
+}
+
+bool BACnetDBDevice::GetOptionalProperties(std::uint32_t objectIdentifier, std::set<std::uint32_t>& properties) const {
+    AddOverriddenProperties(objectIdentifier, false, properties);
+    return true;
+}
+
+bool BACnetDBDevice::GetPropertyList(std::uint32_t objectIdentifier, std::set<std::uint32_t>& properties) const {
+    return GetRequiredProperties(objectIdentifier, properties) && GetOptionalProperties(objectIdentifier, properties);
+}
+
+bool BACnetDBDevice::IsObjectDeletable(std::uint32_t objectIdentifier) const {
+    const BACnetDBObject* objectSetting = GetObjectSetting(objectIdentifier);
+    return objectSetting != nullptr && objectSetting->IsDeletable();
+}
+
+bool BACnetDBDevice::IsObjectTypeSupported(std::uint16_t objectType) const {
+    if (objectType > kLastStandardObjectType && !BACnetObjectType::IsProprietaryObjectType(objectType)) {
+        BACNET_LOG_ERROR("object type is not a standard or proprietary bacnet object type");
+        return false;
+    }
+    const BACnetStackObjectSetting* typeSetting = FindObjectTypeSetting(objectType);
+    return typeSetting != nullptr && typeSetting->IsSupported();
 }
 
 bool BACnetDBDevice::SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                         bool enabled) {
     if (!ObjectExists(objectIdentifier)) {
-        BACNET_LOG_ERROR("object with type=[%u] and instance=[%u] does not exist",
-                         static_cast<unsigned>(ObjectTypeOf(objectIdentifier)), InstanceOf(objectIdentifier));
         return false;
     }
-    switchedProperties_[{objectIdentifier, propertyIdentifier}] = enabled;
-    return true;
+    return objectSettings_[objectIdentifier].SetPropertyEnabled(ObjectTypeOf(objectIdentifier), propertyIdentifier,
+                                                                enabled);
 }
 
-bool BACnetDBDevice::IsPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const {
+bool BACnetDBDevice::SetPropertyWritable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                         bool writable) {
     if (!ObjectExists(objectIdentifier)) {
         return false;
     }
-    const auto found = switchedProperties_.find({objectIdentifier, propertyIdentifier});
-    if (found != switchedProperties_.end()) {
-        return found->second;
+    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+    if (!IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
+        BACNET_LOG_ERROR("property=[%u] on objectType=[%u] objectInstance=[%u] must be enabled before it can be made "
+                         "writable - call SetPropertyEnabled (or SetPropertyByObjectTypeEnabled) first",
+                         propertyIdentifier, static_cast<unsigned>(objectType), InstanceOf(objectIdentifier));
+        return false;
     }
-    BACnetDBPropertyProfile profile;
-    return BACnetDBPropertyProfile::GetPropertyProfile(ObjectTypeOf(objectIdentifier), propertyIdentifier, profile) &&
-           profile.IsRequired();
+    if (BACnetDBObject* objectSetting = FindObjectSetting(objectIdentifier); objectSetting != nullptr) {
+        return objectSetting->SetPropertyWritable(objectType, propertyIdentifier, writable);
+    }
+    // A new override starts from the type's record of the property, if any.
+    BACnetDBPropertyProfile typeProfile;
+    const BACnetStackObjectSetting* typeSetting = FindObjectTypeSetting(objectType);
+    const bool fromType =
+        typeSetting != nullptr && typeSetting->GetPropertyProfile(objectType, propertyIdentifier, typeProfile);
+    return objectSettings_[objectIdentifier].SetPropertyWritable(objectType, propertyIdentifier, writable,
+                                                                 fromType ? &typeProfile : nullptr);
 }
+
+bool BACnetDBDevice::SetPropertyByObjectTypeEnabled(std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                                                    bool enabled) {
+    const auto found = objectTypeSettings_.find(objectType);
+    return found != objectTypeSettings_.end() &&
+           found->second.SetPropertyByObjectTypeEnabled(objectType, propertyIdentifier, enabled);
+}
+
+bool BACnetDBDevice::SetPropertyByObjectTypeWritable(std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                                                     bool writable) {
+    const auto found = objectTypeSettings_.find(objectType);
+    if (found == objectTypeSettings_.end()) {
+        return false;
+    }
+    BACnetStackObjectSetting& typeSetting = found->second;
+    if (!typeSetting.IsPropertyEnabled(propertyIdentifier)) {
+        BACnetDBPropertyProfile profile;
+        if (!BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, profile) ||
+            !profile.IsRequired()) {
+            BACNET_LOG_ERROR("property=[%u] on objectType=[%u] must be enabled (SetPropertyByObjectTypeEnabled) "
+                             "before it can be made writable at the objectType scope",
+                             propertyIdentifier, static_cast<unsigned>(objectType));
+            return false;
+        }
+        // A required property has a profile, so enabling it succeeds.
+        typeSetting.SetPropertyByObjectTypeEnabled(objectType, propertyIdentifier, true);
+    }
+    return typeSetting.SetPropertyByObjectTypeWritable(objectType, propertyIdentifier, writable);
+}
+
+bool BACnetDBDevice::SetNetworkNumberWritable() {
+    bool allSet = true;
+    for (const auto& [instance, port] : networkPorts_) {
+        if (port == nullptr || port->GetProtocolLevel() != BACnetProtocolLevel::kBacnetApplication) {
+            continue;
+        }
+        const std::uint32_t object = MakeObjectIdentifier(BACnetObjectType::kNetworkPort, instance);
+        const bool set = SetPropertyEnabled(object, BACnetPropertyIdentifier::kNetworkNumber, true) &&
+                         SetPropertyWritable(object, BACnetPropertyIdentifier::kNetworkNumber, true);
+        allSet = set && allSet;
+    }
+    return allSet;
+}
+
+// --- stored values -----------------------------------------------------------
 
 const BACnetAbstractSyntaxType* BACnetDBDevice::GetStoredDBValue(std::uint32_t objectIdentifier,
                                                                  std::uint32_t propertyIdentifier) const {
-    const auto found = storedValues_.find({objectIdentifier, propertyIdentifier});
-    return found == storedValues_.end() ? nullptr : found->second.get();
+    return storedValues_.GetValue(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier), propertyIdentifier);
 }
 
 bool BACnetDBDevice::SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
@@ -182,13 +520,166 @@ bool BACnetDBDevice::SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdenti
     if (owned == nullptr || !ObjectExists(objectIdentifier)) {
         return false;
     }
-    storedValues_[{objectIdentifier, propertyIdentifier}] = std::move(owned);
+    return storedValues_.SetValueAndTakeControl(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
+                                                propertyIdentifier, owned.release());
+}
+
+bool BACnetDBDevice::AddValueToStoreInDB(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                         BACnetAbstractSyntaxType* value) {
+    if (value == nullptr) {
+        BACNET_LOG_ERROR("Value does not exist");
+        return false;
+    }
+    if (!value->IsValid()) {
+        BACNET_LOG_ERROR("Value does not valid");
+        return false;
+    }
+    return storedValues_.SetValueAndTakeControl(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
+                                                propertyIdentifier, value);
+}
+
+// --- run-time state ----------------------------------------------------------
+
+bool BACnetDBDevice::SetObjectStateAndTakeControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state) {
+    if (state == nullptr || !ObjectExists(objectIdentifier)) {
+        return false;
+    }
+    std::unique_ptr<BACnetStackObjectState>& held = objectStates_[objectIdentifier];
+    if (held != nullptr) {
+        UnregisterEventNotificationListener(held.get());
+    }
+    held.reset(state);
     return true;
 }
+
+BACnetStackObjectState* BACnetDBDevice::GetObjectState(std::uint32_t objectIdentifier) const {
+    const auto found = objectStates_.find(objectIdentifier);
+    return found == objectStates_.end() ? nullptr : found->second.get();
+}
+
+bool BACnetDBDevice::SetAlarmAndEventObjectAndTakeControl(std::uint32_t objectIdentifier,
+                                                          BACnetStackObjectState* record) {
+    if (record == nullptr || !ObjectExists(objectIdentifier)) {
+        return false;
+    }
+    std::unique_ptr<BACnetStackObjectState>& held = alarmAndEventObjects_[objectIdentifier];
+    const auto queued = alarmAndEventPendingQueue_.find(objectIdentifier);
+    if (queued != alarmAndEventPendingQueue_.end() && queued->second == held.get()) {
+        alarmAndEventPendingQueue_.erase(queued);
+    }
+    held.reset(record);
+    return true;
+}
+
+BACnetStackObjectState* BACnetDBDevice::GetAlarmAndEventObject(std::uint32_t objectIdentifier) const {
+    const auto found = alarmAndEventObjects_.find(objectIdentifier);
+    return found == alarmAndEventObjects_.end() ? nullptr : found->second.get();
+}
+
+void BACnetDBDevice::AddAlarmAndEventToPendingQueue(std::uint32_t objectIdentifier, BACnetStackObjectState* record) {
+    if (record == nullptr) {
+        BACNET_LOG_ERROR("alarmAndEventObject does not exist");
+        return;
+    }
+    alarmAndEventPendingQueue_.emplace(objectIdentifier, record);
+}
+
+void BACnetDBDevice::RemoveAlarmAndEventFromPendingQueue(std::uint32_t objectIdentifier) {
+    alarmAndEventPendingQueue_.erase(objectIdentifier);
+}
+
+void BACnetDBDevice::AddToPendingReliabilityQueue(std::uint32_t objectIdentifier) {
+    pendingReliabilityObjects_.insert(objectIdentifier);
+}
+
+std::set<std::uint32_t> BACnetDBDevice::TakePendingReliabilityQueue() {
+    return std::exchange(pendingReliabilityObjects_, {});
+}
+
+void BACnetDBDevice::RegisterEventNotificationListener(BACnetStackObjectState* listener) {
+    if (listener != nullptr) {
+        eventNotificationListeners_.push_back(listener);
+    }
+}
+
+void BACnetDBDevice::UnregisterEventNotificationListener(BACnetStackObjectState* listener) {
+    const auto found = std::find(eventNotificationListeners_.begin(), eventNotificationListeners_.end(), listener);
+    if (found != eventNotificationListeners_.end()) {
+        eventNotificationListeners_.erase(found);
+    }
+}
+
+void BACnetDBDevice::FreeObjectState(std::uint32_t objectIdentifier) {
+    alarmAndEventPendingQueue_.erase(objectIdentifier);
+    alarmAndEventObjects_.erase(objectIdentifier);
+    if (ObjectTypeOf(objectIdentifier) == BACnetObjectType::kNetworkPort) {
+        networkPorts_.erase(InstanceOf(objectIdentifier));
+    }
+    const auto state = objectStates_.find(objectIdentifier);
+    if (state != objectStates_.end()) {
+        UnregisterEventNotificationListener(state->second.get());
+        objectStates_.erase(state);
+    }
+}
+
+// --- services ----------------------------------------------------------------
+
+bool BACnetDBDevice::SetServiceEnabled(std::uint32_t service, bool enabled) {
+    if (service >= kServiceCount) {
+        BACNET_LOG_ERROR("attempted to enable a service that does not exist, service=[%u], size=[%u]", service,
+                         kServiceCount);
+        return false;
+    }
+    for (const ServiceProperty& entry : kServiceProperties) {
+        if (entry.serviceBit == service) {
+            SetPropertyEnabled(GetDeviceObjectIdentifier(), entry.propertyIdentifier, enabled);
+        }
+    }
+    servicesSupported_.set(service, enabled);
+    return true;
+}
+
+bool BACnetDBDevice::IsServiceEnabled(std::uint32_t service) const {
+    return service < kServiceCount && servicesSupported_.test(service);
+}
+
+bool BACnetDBDevice::IsConfirmedServiceSupported(std::uint32_t serviceChoice) const {
+    const std::uint8_t bit = ServiceBit(kConfirmedServiceBits, serviceChoice);
+    if (bit == kNoBit) {
+        BACNET_LOG_ERROR("unknown confirmed service = [%u]", serviceChoice);
+        return false;
+    }
+    return servicesSupported_.test(bit);
+}
+
+bool BACnetDBDevice::IsUnconfirmedServiceSupported(std::uint32_t serviceChoice) const {
+    const std::uint8_t bit = ServiceBit(kUnconfirmedServiceBits, serviceChoice);
+    if (bit == kNoBit) {
+        BACNET_LOG_ERROR("unknown unconfirmed service =[%u]", serviceChoice);
+        return false;
+    }
+    return servicesSupported_.test(bit);
+}
+
+// --- device values -----------------------------------------------------------
+
+std::uint32_t BACnetDBDevice::GetOption(std::uint32_t key) const {
+    std::uint32_t value = BACnetStackDeviceOptions::kNoValue;
+    if (!options_.TryGetOption(key, &value) && defaultOptions_ != nullptr) {
+        value = defaultOptions_->GetOption(key);
+    }
+    return value;
+}
+
+// --- network ports -----------------------------------------------------------
 
 void BACnetDBDevice::SetRoutingTable(std::size_t routeCount, bool routerActive) {
     routeCount_ = routeCount;
     routerActive_ = routerActive;
+    for (const auto& entry : networkPorts_) {
+        SetPropertyEnabled(MakeObjectIdentifier(BACnetObjectType::kNetworkPort, entry.first),
+                           BACnetPropertyIdentifier::kRoutingTable, routerActive);
+    }
 }
 
 bool BACnetDBDevice::GetObjectInstancesOfObjectType(std::uint16_t objectType,
@@ -300,10 +791,16 @@ bool BACnetDBDevice::EnableNetworkPort(std::uint32_t instance, std::uint8_t netw
                                                                                         : "BACnetStackNetworkPortBase");
         return false;
     }
+    // The database adds the object first; a port enabled on its own gets it
+    // here, uncounted.
+    if (!AddObject(MakeObjectIdentifier(BACnetObjectType::kNetworkPort, instance), false, false)) {
+        return false;
+    }
     networkPorts_.emplace(instance, std::move(port));
-    objects_.insert(MakeObjectIdentifier(BACnetObjectType::kNetworkPort, instance));
     return true;
 }
+
+// --- DeviceCommunicationControl ----------------------------------------------
 
 bool BACnetDBDevice::SetDeviceCommunicationControl(std::uint8_t enableDisable, std::uint64_t endTime) {
     switch (enableDisable) {

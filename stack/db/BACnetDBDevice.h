@@ -1,5 +1,10 @@
 #pragma once
 
+#include "stack/db/BACnetDBObject.h"
+#include "stack/db/BACnetDBObjectList.h"
+#include "stack/db/BACnetStackDeviceOptions.h"
+#include "stack/db/BACnetStackObjectSettings.h"
+#include "stack/db/BACnetStackStoredDBPropertyValues.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <bitset>
@@ -7,9 +12,10 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
+#include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 
 namespace ZyrBACnetStack {
@@ -18,31 +24,41 @@ class BACnetAbstractSyntaxType;
 class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetStackNetworkPortBase;
+class BACnetStackObjectState;
 struct BACnetStackCallbackTable;
 
-// One device the stack hosts.
+// One device the stack hosts: its objects, which properties each object has
+// and which of them can be written (per object and per object type, over the
+// built-in property profiles), the values the stack stores for them, the
+// run-time state of the objects whose types the stack runs itself, the
+// services it offers (Protocol_Services_Supported), its Database_Revision,
+// its segmentation settings and its DeviceCommunicationControl state.
 //
-// So far it holds what the network layer, the data links and the function
-// API ask of a device: its instance, the identifiers of its objects, its
-// Network Port objects with their settings, its File objects' settings, the
-// services it offers (Protocol_Services_Supported), the properties switched
-// on or off on an object, the values the stack stores, its
-// Database_Revision and its DeviceCommunicationControl state. The property
-// access by object type, the default values and the periodic work join it
-// with the rest of the device database.
+// Objects are named by their packed identifier: type in the top 10 bits,
+// instance in the low 22.
 class BACnetDBDevice {
     BACNET_LOG_CLASS(BACnetDBDevice)
 public:
     // Bits of Protocol_Services_Supported (BACnetServicesSupported).
     static constexpr std::uint32_t kServiceCount = 50;
 
-    // The settings of one File object.
-    struct FileSettings {
-        bool readOnly = false;
-        std::uint8_t accessMethod = BACnetFileAccessMethod::kStreamAccess;
-        bool fileSizeWritable = false;
-        bool hasRecordCount = false;
-        bool recordCountWritable = false;
+    // The largest COV subscription lifetime a new device accepts, seconds.
+    static constexpr std::uint32_t kDefaultMaxSubscriptionLifetime = 28800;
+
+    // How the device takes part in segmented transfers.
+    struct SegmentationSettings {
+        // Segmentation_Supported (BACnetSegmentation).
+        std::uint8_t segmentationSupported = BACnetSegmentation::kSegmentedBoth;
+        // Max_Segments_Accepted.
+        std::uint32_t maxSegmentsAccepted = 16;
+        // APDU_Segment_Timeout in milliseconds.
+        std::uint32_t apduSegmentTimeout = 5000;
+        // The window proposed in the device's own segments.
+        std::uint8_t proposedWindowSize = 1;
+        // The largest window granted to a peer that sends segments.
+        std::uint8_t actualWindowSize = 1;
+        // The most segments of one segmented response; 0 for no limit.
+        std::uint8_t maxSegmentsToSend = 0;
     };
 
     // The raw identifier: type in the top 10 bits, instance in the low 22.
@@ -50,42 +66,109 @@ public:
         return (static_cast<std::uint32_t>(objectType) << 22) | (instance & 0x3FFFFF);
     }
 
-    explicit BACnetDBDevice(std::uint32_t deviceInstance);
+    // False, with the error line of `site`, for the reserved instance 4194303
+    // and above.
+    static bool CheckInstance(std::uint32_t instance, BACnetLogSite site);
+
+    // A device with its Device object; its option lookups fall back on
+    // `defaultOptions`, which must outlive it, when given.
+    explicit BACnetDBDevice(std::uint32_t deviceInstance, const BACnetStackDeviceOptions* defaultOptions = nullptr);
     ~BACnetDBDevice();
     BACnetDBDevice(const BACnetDBDevice&) = delete;
     BACnetDBDevice& operator=(const BACnetDBDevice&) = delete;
 
+    // Back to the state before the Device object was added: no object, no
+    // setting, stored value or state, the default segmentation and
+    // DeviceCommunicationControl state, Database_Revision and the device
+    // instance 0. ReadProperty, Who-Has and Who-Is are offered again; the
+    // other services keep their bits. The stack interface and the default
+    // options stay.
+    void Reset();
+
     std::uint32_t GetDeviceInstance() const { return deviceInstance_; }
     // The raw identifier of the device's Device object.
     std::uint32_t GetDeviceObjectIdentifier() const;
-    // Follows a new instance of the Device object.
+    // Follows a new instance of the Device object, whose overrides and
+    // stored values go with it.
     void SetDeviceInstance(std::uint32_t deviceInstance);
 
-    // Objects by raw identifier (type << 22 | instance). Adding an object
-    // that is there already succeeds without change.
-    bool AddObject(std::uint32_t objectIdentifier);
-    bool ObjectExists(std::uint32_t objectIdentifier) const;
-    // Also forgets the object's settings, stored values and switched
-    // properties; false when there is no such object or it is the Device.
-    bool DeleteObject(std::uint32_t objectIdentifier);
-    std::size_t GetObjectCount() const { return objects_.size(); }
+    // --- objects -------------------------------------------------------------
 
-    // Adds File object `instance`; a configuration file is listed in
-    // Configuration_Files.
+    // Marks the object's type supported, then adds the object unless it is
+    // there already (true without further change). A deletable object gets
+    // its overrides, flagged deletable; `incrementRevision` counts the
+    // addition in Database_Revision.
+    bool AddObject(std::uint32_t objectIdentifier, bool incrementRevision = true, bool deletable = false);
+    bool ObjectExists(std::uint32_t objectIdentifier) const { return objectList_.Contains(objectIdentifier); }
+    // Removes the object with its overrides, stored values and state; the
+    // type stays supported. False, without change, for an object that is not
+    // there and for the device's own Device object.
+    bool DeleteObject(std::uint32_t objectIdentifier, bool incrementRevision = true);
+    std::size_t GetObjectCount() const { return objectList_.Size(); }
+    // In ascending order: by object type, then instance.
+    const BACnetDBObjectList& GetObjectList() const { return objectList_; }
+
+    // Adds File object `instance` with File_Read_Only (!writable) and
+    // File_Access_Method (0 record access, 1 stream access) stored; File_Size
+    // is writable for a writable stream file; Record_Count is enabled, and
+    // writable when the file is, for record access only. A configuration
+    // file is listed in Configuration_Files and is not counted in
+    // Database_Revision.
     bool AddFileObject(std::uint32_t instance, bool writable, bool configurationFile, std::uint8_t fileAccessMethod);
-    const FileSettings* GetFileSettings(std::uint32_t instance) const;
+    // Configuration_Files, in the order added.
     const std::vector<std::uint32_t>& GetConfigurationFiles() const { return configurationFiles_; }
+    bool IsConfigurationFile(std::uint32_t objectIdentifier) const;
 
-    // Sets or clears bit `service` of Protocol_Services_Supported and
-    // switches the properties that go with it.
-    bool SetServiceEnabled(std::uint32_t service, bool enabled);
-    bool IsServiceEnabled(std::uint32_t service) const;
+    // --- properties ----------------------------------------------------------
 
-    // Adds the property to, or removes it from, the object's properties.
-    bool SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool enabled);
-    // Switched on or off explicitly, else whether the object type's profile
-    // requires it.
+    // Enabled for the object's type, for the object, or required by its
+    // built-in profile; a required property cannot be disabled.
     bool IsPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const;
+    // The profile that applies: the type's setting when it enables the
+    // property (the built-in profile with the setting's writable and opt-in
+    // flags), else the object's record, else the built-in profile; false when
+    // none knows the property.
+    bool GetPropertyProfile(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                            BACnetDBPropertyProfile& profile) const;
+    bool IsPropertyAnArray(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const;
+    // The change-of-value opt-in: the object's record first, then the type's
+    // setting, then the built-in profile.
+    bool IsPropertySubscribable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const;
+    bool IsObjectSubscribable(std::uint32_t objectIdentifier) const;
+    // Add to `properties`, which keeps what it held: the required properties
+    // (the type's setting, the object's records and the built-in list; false
+    // for an object type without one), the optional ones (the setting's and
+    // the records'; true), or both.
+    bool GetRequiredProperties(std::uint32_t objectIdentifier, std::set<std::uint32_t>& properties) const;
+    bool GetOptionalProperties(std::uint32_t objectIdentifier, std::set<std::uint32_t>& properties) const;
+    bool GetPropertyList(std::uint32_t objectIdentifier, std::set<std::uint32_t>& properties) const;
+
+    // The object's overrides, or null when it is not there or has none.
+    const BACnetDBObject* GetObjectSetting(std::uint32_t objectIdentifier) const;
+    // The type's setting, or null (logged) when the device never had an
+    // object of the type.
+    const BACnetStackObjectSetting* GetObjectTypeSetting(std::uint16_t objectType) const;
+    // Made through CreateObject.
+    bool IsObjectDeletable(std::uint32_t objectIdentifier) const;
+    // A standard or proprietary type the device has had an object of.
+    bool IsObjectTypeSupported(std::uint16_t objectType) const;
+
+    // Enable or disable a property of one object; false for an object that
+    // is not there or a property without a profile.
+    bool SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool enabled);
+    // Only for a property IsPropertyEnabled holds.
+    bool SetPropertyWritable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool writable);
+    // For every object of a type the device has had an object of.
+    bool SetPropertyByObjectTypeEnabled(std::uint16_t objectType, std::uint32_t propertyIdentifier, bool enabled);
+    // Enables a required property for the type first; an optional one must
+    // have been enabled for the type.
+    bool SetPropertyByObjectTypeWritable(std::uint16_t objectType, std::uint32_t propertyIdentifier, bool writable);
+    // Enables Network_Number, and makes it writable, on every Network Port
+    // object at protocol level bacnet-application; true when every step
+    // succeeded.
+    bool SetNetworkNumberWritable();
+
+    // --- stored values -------------------------------------------------------
 
     // The value the stack stores for a property, or null.
     const BACnetAbstractSyntaxType* GetStoredDBValue(std::uint32_t objectIdentifier,
@@ -94,23 +177,89 @@ public:
     // value deleted) for a null value or an object that does not exist.
     bool SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                           BACnetAbstractSyntaxType* value);
+    // Stores a valid value, taking it over; false, leaving it with the
+    // caller, for a null or invalid value.
+    bool AddValueToStoreInDB(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                             BACnetAbstractSyntaxType* value);
+
+    // --- run-time state ------------------------------------------------------
+
+    // The state the stack runs for an object of a type it implements,
+    // replacing any earlier one; taken over on success. False for an object
+    // that is not there or a null state.
+    bool SetObjectStateAndTakeControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state);
+    BACnetStackObjectState* GetObjectState(std::uint32_t objectIdentifier) const;
+    // The intrinsic-reporting record of an object, likewise.
+    bool SetAlarmAndEventObjectAndTakeControl(std::uint32_t objectIdentifier, BACnetStackObjectState* record);
+    BACnetStackObjectState* GetAlarmAndEventObject(std::uint32_t objectIdentifier) const;
+    // Queues a record for evaluation at the next tick; an object queued
+    // already keeps its entry. The queue does not own the record.
+    void AddAlarmAndEventToPendingQueue(std::uint32_t objectIdentifier, BACnetStackObjectState* record);
+    void RemoveAlarmAndEventFromPendingQueue(std::uint32_t objectIdentifier);
+    const std::map<std::uint32_t, BACnetStackObjectState*>& GetAlarmAndEventPendingQueue() const {
+        return alarmAndEventPendingQueue_;
+    }
+    // Objects whose Reliability is to be evaluated again at the next tick.
+    void AddToPendingReliabilityQueue(std::uint32_t objectIdentifier);
+    std::set<std::uint32_t> TakePendingReliabilityQueue();
+    // The states offered every event notification (Event Log and
+    // Notification Forwarder objects), not owned; they leave with their
+    // object.
+    void RegisterEventNotificationListener(BACnetStackObjectState* listener);
+    void UnregisterEventNotificationListener(BACnetStackObjectState* listener);
+    const std::vector<BACnetStackObjectState*>& GetEventNotificationListeners() const {
+        return eventNotificationListeners_;
+    }
+    // Destroys what the stack kept for a deleted object: its state, its
+    // intrinsic-reporting record and its queue and listener entries.
+    void FreeObjectState(std::uint32_t objectIdentifier);
+
+    // --- services ------------------------------------------------------------
+
+    // Sets or clears bit `service` of Protocol_Services_Supported and
+    // switches the Device object properties that go with it.
+    bool SetServiceEnabled(std::uint32_t service, bool enabled);
+    bool IsServiceEnabled(std::uint32_t service) const;
+    // Whether the device offers the service of that choice; false (logged)
+    // for a choice without a bit.
+    bool IsConfirmedServiceSupported(std::uint32_t serviceChoice) const;
+    bool IsUnconfirmedServiceSupported(std::uint32_t serviceChoice) const;
+
+    // --- device values -------------------------------------------------------
 
     std::uint32_t GetDatabaseRevision() const { return databaseRevision_; }
     void IncrementDatabaseRevision() { ++databaseRevision_; }
+    // The invoke id of the next confirmed notification the device sends;
+    // counts on by one, 255 wrapping to 0.
+    std::uint8_t GetNextInvokeId() { return nextInvokeId_++; }
+    std::uint8_t GetSystemStatus() const { return systemStatus_; }
+    std::uint32_t GetMaxSubscriptionLifetime() const { return maxSubscriptionLifetime_; }
+    std::uint8_t GetSegmentationSupported() const { return segmentation_.segmentationSupported; }
+    std::uint32_t GetMaxSegmentsAccepted() const { return segmentation_.maxSegmentsAccepted; }
+    std::uint32_t GetApduSegmentTimeout() const { return segmentation_.apduSegmentTimeout; }
+    std::uint8_t GetProposedWindowSize() const { return segmentation_.proposedWindowSize; }
+    std::uint8_t GetActualWindowSize() const { return segmentation_.actualWindowSize; }
+    std::uint8_t GetMaxSegmentsToSend() const { return segmentation_.maxSegmentsToSend; }
+    // The device's own value of an option, else the default; kNoValue when
+    // neither has one.
+    std::uint32_t GetOption(std::uint32_t key) const;
 
     // The interface through which the stack's code issues client requests
     // for this device; set on the main device.
     void SetStackInterface(BACnetInterface* stackInterface) { stackInterface_ = stackInterface; }
     BACnetInterface* GetStackInterface() const { return stackInterface_; }
 
+    // --- network ports -------------------------------------------------------
+
     // The physical router's routing table as the Network Port objects show
-    // it: the number of routes and whether the router is active.
+    // it: the number of routes and whether the router is active; each port
+    // shows Routing_Table while it is.
     void SetRoutingTable(std::size_t routeCount, bool routerActive);
     std::size_t GetRoutingTableSize() const { return routeCount_; }
     bool IsRouterActive() const { return routerActive_; }
 
     // The instances of the device's objects of that type, in ascending order
-    // (only Network Port objects so far).
+    // (answered for Network Port objects only).
     bool GetObjectInstancesOfObjectType(std::uint16_t objectType, std::vector<std::uint32_t>& instances) const;
     // The settings of Network Port `instance`, or null.
     BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const;
@@ -132,11 +281,7 @@ public:
                                                   std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                                   std::uint32_t referencePort);
 
-    // Whether the device offers the confirmed or unconfirmed service of that
-    // choice. Every service counts as offered until the device keeps its
-    // Protocol_Services_Supported.
-    bool IsConfirmedServiceSupported(std::uint8_t /*serviceChoice*/) const { return true; }
-    bool IsUnconfirmedServiceSupported(std::uint8_t /*serviceChoice*/) const { return true; }
+    // --- DeviceCommunicationControl ------------------------------------------
 
     bool IsDeviceCommunicationDisabled() const { return (dccFlags_ & kDccDisabled) != 0; }
     bool IsDeviceCommunicationInitiationDisabled() const { return (dccFlags_ & kDccInitiationDisabled) != 0; }
@@ -157,23 +302,40 @@ private:
     bool EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
                            BACnetLogSite site, const char* storage, bool checkReferencePort);
+    // The required or the optional properties the overrides of the object
+    // and its type enable.
+    void AddOverriddenProperties(std::uint32_t objectIdentifier, bool required,
+                                 std::set<std::uint32_t>& properties) const;
+    BACnetDBObject* FindObjectSetting(std::uint32_t objectIdentifier);
+    const BACnetStackObjectSetting* FindObjectTypeSetting(std::uint16_t objectType) const;
 
-    using PropertyKey = std::pair<std::uint32_t, std::uint32_t>;  // object, property
-
-    std::uint32_t deviceInstance_;
-    std::set<std::uint32_t> objects_;
-    std::map<std::uint32_t, std::unique_ptr<BACnetStackNetworkPortBase>> networkPorts_;
-    std::map<std::uint32_t, FileSettings> files_;
-    std::vector<std::uint32_t> configurationFiles_;
-    std::bitset<kServiceCount> servicesSupported_;
-    std::map<PropertyKey, bool> switchedProperties_;
-    std::map<PropertyKey, std::unique_ptr<BACnetAbstractSyntaxType>> storedValues_;
-    std::uint32_t databaseRevision_ = 1;
+    std::uint32_t deviceInstance_ = 0;
+    BACnetDBObjectList objectList_;
     BACnetInterface* stackInterface_ = nullptr;
-    std::size_t routeCount_ = 0;
-    bool routerActive_ = false;
+    std::unordered_map<std::uint32_t, BACnetDBObject> objectSettings_;
+    BACnetStackStoredDBObjectPropertyValues storedValues_;
+    std::unordered_map<std::uint16_t, BACnetStackObjectSetting> objectTypeSettings_;
+    const BACnetStackDeviceOptions* defaultOptions_ = nullptr;
+    BACnetStackDeviceOptions options_{false};
+    std::bitset<kServiceCount> servicesSupported_;
+    std::uint32_t databaseRevision_ = 0;
+    std::uint8_t nextInvokeId_ = 0;
+    std::uint8_t systemStatus_ = BACnetDeviceStatus::kOperational;
+    std::uint32_t maxSubscriptionLifetime_ = kDefaultMaxSubscriptionLifetime;
     std::uint8_t dccFlags_ = 0;
     std::uint64_t dccEndTime_ = 0;
+    std::map<std::uint32_t, std::unique_ptr<BACnetStackNetworkPortBase>> networkPorts_;
+    // By packed identifier, so that each type's states stand together in
+    // ascending instance order.
+    std::map<std::uint32_t, std::unique_ptr<BACnetStackObjectState>> objectStates_;
+    std::map<std::uint32_t, std::unique_ptr<BACnetStackObjectState>> alarmAndEventObjects_;
+    std::map<std::uint32_t, BACnetStackObjectState*> alarmAndEventPendingQueue_;
+    std::set<std::uint32_t> pendingReliabilityObjects_;
+    std::vector<BACnetStackObjectState*> eventNotificationListeners_;
+    SegmentationSettings segmentation_;
+    std::vector<std::uint32_t> configurationFiles_;
+    std::size_t routeCount_ = 0;
+    bool routerActive_ = false;
 };
 
 }  // namespace ZyrBACnetStack

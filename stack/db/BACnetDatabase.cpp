@@ -1,40 +1,28 @@
 #include "stack/db/BACnetDatabase.h"
 
+#include "stack/app/BACnetStackNetworkKey.h"
+#include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/enums/BACnetObjectType.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
 
-namespace {
-
-bool CheckInstance(std::uint32_t instance, BACnetLogSite site) {
-    if (instance > BACnetDatabase::kMaxInstance) {
-        BACNET_LOG_ERROR_AT(site,
-                            "Invalid Instance number.  Must be 22-bits (max "
-                            "value of 4194302). 4194303 is a reserved "
-                            "instance number.");
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-BACnetDatabase::BACnetDatabase() = default;
+BACnetDatabase::BACnetDatabase() : sentConfirmedRequests_(new (std::nothrow) BACnetStackSentConfirmedRequests()) {}
 
 BACnetDatabase::~BACnetDatabase() = default;
 
 bool BACnetDatabase::AddDevice(std::uint32_t deviceInstance) {
-    if (!CheckInstance(deviceInstance, BACNET_LOG_SITE)) {
+    if (!BACnetDBDevice::CheckInstance(deviceInstance, BACNET_LOG_SITE)) {
         return false;
     }
     if (GetDevice(deviceInstance) != nullptr) {
         return true;
     }
-    std::unique_ptr<BACnetDBDevice> device(new (std::nothrow) BACnetDBDevice(deviceInstance));
+    std::unique_ptr<BACnetDBDevice> device(new (std::nothrow) BACnetDBDevice(deviceInstance, &defaultOptions_));
     if (device == nullptr) {
         BACNET_LOG_ERROR("out of memory");
         return false;
@@ -66,19 +54,16 @@ bool BACnetDatabase::DeleteDevice(std::uint32_t deviceInstance) {
 }
 
 bool BACnetDatabase::UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance) {
-    if (!CheckInstance(newInstance, BACNET_LOG_SITE)) {
+    if (!BACnetDBDevice::CheckInstance(newInstance, BACNET_LOG_SITE)) {
         return false;
     }
     BACnetDBDevice* device = GetDevice(oldInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR("device=[%u] does not exist", oldInstance);
+        BACNET_LOG_ERROR("Device with instance=[%u] does not exist", oldInstance);
         return false;
     }
-    if (oldInstance == newInstance) {
-        return true;
-    }
     if (GetDevice(newInstance) != nullptr) {
-        BACNET_LOG_ERROR("device=[%u] already exists", newInstance);
+        BACNET_LOG_ERROR("Cannot update device instance value to one that already exists =[%u]", newInstance);
         return false;
     }
     device->SetDeviceInstance(newInstance);
@@ -86,7 +71,7 @@ bool BACnetDatabase::UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32
 }
 
 bool BACnetDatabase::AddObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) {
-    if (!CheckInstance(objectIdentifier & 0x3FFFFF, BACNET_LOG_SITE)) {
+    if (!BACnetDBDevice::CheckInstance(objectIdentifier & 0x3FFFFF, BACNET_LOG_SITE)) {
         return false;
     }
     BACnetDBDevice* device = GetDevice(deviceInstance);
@@ -94,49 +79,123 @@ bool BACnetDatabase::AddObject(std::uint32_t deviceInstance, std::uint32_t objec
         BACNET_LOG_ERROR("device does not exist");
         return false;
     }
-    return device->AddObject(objectIdentifier);
+    return device->AddObject(objectIdentifier, true, false);
 }
 
 bool BACnetDatabase::ObjectExists(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) const {
     const BACnetDBDevice* device = GetDevice(deviceInstance);
-    return device != nullptr && device->ObjectExists(objectIdentifier);
+    if (device == nullptr) {
+        BACNET_LOG_ERROR("Device does not exist");
+        return false;
+    }
+    return device->ObjectExists(objectIdentifier);
 }
 
 bool BACnetDatabase::DeleteObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) {
     BACnetDBDevice* device = GetDevice(deviceInstance);
-    return device != nullptr && device->DeleteObject(objectIdentifier);
+    if (device == nullptr) {
+        return false;
+    }
+    device->DeleteObject(objectIdentifier, true);
+    return true;
 }
 
 bool BACnetDatabase::AddFileObject(std::uint32_t deviceInstance, std::uint32_t instance, bool writable,
                                    bool configurationFile, std::uint8_t fileAccessMethod) {
-    if (!CheckInstance(instance, BACNET_LOG_SITE)) {
-        return false;
-    }
     BACnetDBDevice* device = GetDevice(deviceInstance);
     if (device == nullptr) {
         BACNET_LOG_ERROR("device does not exist");
         return false;
     }
-    return device->AddFileObject(instance, writable, configurationFile, fileAccessMethod);
+    if (!device->AddFileObject(instance, writable, configurationFile, fileAccessMethod)) {
+        BACNET_LOG_ERROR("failed to add file object with instance=[%u]", instance);
+        return false;
+    }
+    return true;
 }
 
 bool BACnetDatabase::SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled) {
     BACnetDBDevice* device = GetDevice(deviceInstance);
-    if (device == nullptr) {
-        BACNET_LOG_ERROR("device does not exist");
-        return false;
-    }
-    return device->SetServiceEnabled(service, enabled);
+    return device != nullptr && device->SetServiceEnabled(service, enabled);
 }
 
 bool BACnetDatabase::SetPropertyEnabled(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
                                         std::uint32_t propertyIdentifier, bool enabled) {
     BACnetDBDevice* device = GetDevice(deviceInstance);
     if (device == nullptr) {
-        BACNET_LOG_ERROR("device does not exist");
+        BACNET_LOG_ERROR("Device does not exist. Add device first.");
         return false;
     }
     return device->SetPropertyEnabled(objectIdentifier, propertyIdentifier, enabled);
+}
+
+bool BACnetDatabase::SetPropertyByObjectTypeEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                                    std::uint32_t propertyIdentifier, bool enabled) {
+    BACnetDBDevice* device = GetDevice(deviceInstance);
+    return device != nullptr && device->SetPropertyByObjectTypeEnabled(objectType, propertyIdentifier, enabled);
+}
+
+bool BACnetDatabase::SetPropertyByObjectTypeWritable(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                                     std::uint32_t propertyIdentifier, bool writable) {
+    BACnetDBDevice* device = GetDevice(deviceInstance);
+    return device != nullptr && device->SetPropertyByObjectTypeWritable(objectType, propertyIdentifier, writable);
+}
+
+bool BACnetDatabase::GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId) {
+    if (peer.GetConnectionString() == nullptr) {
+        BACNET_LOG_ERROR("Connection string does not exist");
+        return false;
+    }
+    if (invokeId == nullptr) {
+        BACNET_LOG_ERROR("Variable to store the invoke id does not exist");
+        return false;
+    }
+    for (int attempt = 0; attempt < BACnetStackInvokeIds::kInvokeIdCount; ++attempt) {
+        std::uint8_t candidate = 0;
+        if (!invokeIds_.GetInvokeId(peer, &candidate)) {
+            BACNET_LOG_ERROR("Failed to get an invoke id");
+            return false;
+        }
+        if (sentConfirmedRequests_ == nullptr) {
+            return false;
+        }
+        if (!sentConfirmedRequests_->IsRequestPending(candidate, peer)) {
+            *invokeId = candidate;
+            return true;
+        }
+    }
+    BACNET_LOG_ERROR("No invoked Ids are available");
+    return false;
+}
+
+bool BACnetDatabase::AddSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer,
+                                             const std::uint8_t* message, std::uint16_t messageLength,
+                                             std::uint64_t deadline, std::uint32_t apduTimeout, std::uint8_t retries,
+                                             std::uint32_t networkPortInstance, std::uint32_t* errorCode) {
+    using Result = BACnetStackSentConfirmedRequests::ResultCode;
+    const auto refuse = [errorCode](Result code) {
+        if (errorCode != nullptr) {
+            *errorCode = code;
+        }
+        return false;
+    };
+    if (peer.GetConnectionString() == nullptr) {
+        BACNET_LOG_ERROR("Connection string does not exist");
+        return refuse(Result::kMissingArgument);
+    }
+    if (message == nullptr || messageLength == 0) {
+        BACNET_LOG_ERROR("Confirmed request message does not exist");
+        return refuse(Result::kMissingArgument);
+    }
+    if (sentConfirmedRequests_ == nullptr) {
+        return refuse(Result::kNoTable);
+    }
+    return sentConfirmedRequests_->InsertRequest(invokeId, peer, message, messageLength, deadline, apduTimeout,
+                                                 retries, networkPortInstance, errorCode);
+}
+
+bool BACnetDatabase::RemoveSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) {
+    return sentConfirmedRequests_ != nullptr && sentConfirmedRequests_->RemoveRequest(invokeId, peer);
 }
 
 void BACnetDatabase::GetDevices(std::vector<BACnetDBDevice*>& devices) const {
@@ -150,7 +209,7 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
                                           std::uint8_t networkType, std::uint32_t protocolLevel,
                                           std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                           std::uint32_t referencePort) {
-    if (!CheckInstance(instance, BACNET_LOG_SITE)) {
+    if (!BACnetDBDevice::CheckInstance(instance, BACNET_LOG_SITE)) {
         return false;
     }
     if (networkNumber == 0xFFFF) {
@@ -165,6 +224,11 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
     BACnetDBDevice* device = GetDevice(deviceInstance);
     if (device == nullptr) {
         BACNET_LOG_ERROR("device does not exist");
+        return false;
+    }
+    const std::uint32_t objectIdentifier = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, instance);
+    if (!device->AddObject(objectIdentifier, true, false)) {
+        BACNET_LOG_ERROR("failed to add network port object with instance=[%u]", instance);
         return false;
     }
     bool enabled = false;
@@ -187,7 +251,7 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
             } else {
                 BACNET_LOG_ERROR("unknown network type=[%u]", static_cast<unsigned>(networkType));
             }
-            return false;
+            break;
     }
     if (!enabled) {
         BACNET_LOG_ERROR("failed to enable the network port properties for networkType=[%u], "
@@ -195,6 +259,7 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
                          "networkNumber=[%u], networkNumberQuality=[%u], referencePort=[%u]",
                          static_cast<unsigned>(networkType), protocolLevel, static_cast<unsigned>(networkNumber),
                          static_cast<unsigned>(networkNumberQuality), referencePort);
+        device->DeleteObject(objectIdentifier, true);
     }
     return enabled;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stack/app/BACnetStackInvokeIds.h"
+#include "stack/db/BACnetStackDeviceOptions.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstddef>
@@ -10,14 +12,14 @@
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
+class BACnetStackNetworkKey;
+class BACnetStackSentConfirmedRequests;
 
 // The devices the stack hosts, in the order they were added; the first is
-// the main device, the node's own.
-//
-// So far it holds the devices with their objects, File and Network Port
-// settings, services and switched properties; the transaction stores, the
-// property access and the devices' periodic work join it with the rest of
-// the device database.
+// the main device, the node's own. Its operations find the device by
+// instance, check what the device does not and forward to it. It also keeps
+// what the confirmed requests the stack sends need whatever device sends
+// them: the invoke ids and the table of requests awaiting an answer.
 class BACnetDatabase {
     BACNET_LOG_CLASS(BACnetDatabase)
 public:
@@ -29,7 +31,8 @@ public:
     BACnetDatabase(const BACnetDatabase&) = delete;
     BACnetDatabase& operator=(const BACnetDatabase&) = delete;
 
-    // True also when the device is there already.
+    // True also when the device is there already. A device lives until it is
+    // deleted or the database goes; its address does not change meanwhile.
     bool AddDevice(std::uint32_t deviceInstance);
     BACnetDBDevice* GetDevice(std::uint32_t deviceInstance) const;
     BACnetDBDevice* GetMainDevice() const;
@@ -40,10 +43,12 @@ public:
     BACnetDBDevice* GetDeviceByIndex(std::size_t index) const;
     bool DeleteDevice(std::uint32_t deviceInstance);
     // Gives a device a new instance; false when the old one does not exist
-    // or the new one is taken or out of range.
+    // or the new one is taken (also by the device itself) or out of range.
     bool UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);
 
-    // Objects by raw identifier (type << 22 | instance).
+    // Objects by raw identifier (type << 22 | instance); adding and deleting
+    // count in Database_Revision. DeleteObject is false only for a device
+    // that does not exist.
     bool AddObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier);
     bool ObjectExists(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) const;
     bool DeleteObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier);
@@ -57,14 +62,40 @@ public:
     bool SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled);
     bool SetPropertyEnabled(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
                             std::uint32_t propertyIdentifier, bool enabled);
+    bool SetPropertyByObjectTypeEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                        std::uint32_t propertyIdentifier, bool enabled);
+    bool SetPropertyByObjectTypeWritable(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                         std::uint32_t propertyIdentifier, bool writable);
 
     // Adds Network Port `instance` of `networkType` (BACnetNetworkType) to
-    // the device.
+    // the device with its settings; a port whose settings cannot be made is
+    // deleted again. True without change for a port that is there.
     bool AddNetworkPortObject(std::uint32_t deviceInstance, std::uint32_t instance, std::uint8_t networkType,
                               std::uint32_t protocolLevel, std::uint16_t networkNumber,
                               std::uint8_t networkNumberQuality, std::uint32_t referencePort);
 
+    // An invoke id for a new confirmed request to `peer` that none of the
+    // requests outstanding to it holds; false (logged) when all 256 do or
+    // there is no table of sent requests.
+    bool GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId);
+    // Keeps a request sent to `peer` until its answer comes; false, with the
+    // reason in `errorCode` when given (BACnetStackSentConfirmedRequests::
+    // ResultCode), when it cannot.
+    bool AddSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer, const std::uint8_t* message,
+                                 std::uint16_t messageLength, std::uint64_t deadline, std::uint32_t apduTimeout,
+                                 std::uint8_t retries, std::uint32_t networkPortInstance, std::uint32_t* errorCode);
+    bool RemoveSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer);
+    // Null when it could not be made.
+    BACnetStackSentConfirmedRequests* GetSentConfirmedRequests() const { return sentConfirmedRequests_.get(); }
+
+    // The options every device falls back on.
+    const BACnetStackDeviceOptions& GetDefaultOptions() const { return defaultOptions_; }
+
 private:
+    BACnetStackInvokeIds invokeIds_;
+    std::unique_ptr<BACnetStackSentConfirmedRequests> sentConfirmedRequests_;
+    BACnetStackDeviceOptions defaultOptions_;
+    // Destroyed before the options they refer to.
     std::vector<std::unique_ptr<BACnetDBDevice>> devices_;
 };
 

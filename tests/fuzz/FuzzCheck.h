@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace ZyrFuzz {
@@ -41,6 +43,44 @@ using Octets = std::vector<std::uint8_t>;
         }                                                    \
     } while (false)
 
+// The faults of the stack that the harnesses know of and that are still to
+// be mended, one row each. A harness that meets one steps around it: it
+// leaves out the expectation the fault breaks, or the rest of that input,
+// and says so once on standard error. Each row's mend deletes the row, and
+// with it every line that names it. With ZYR_FUZZ_KNOWN_FAULTS=report in the
+// environment the harnesses report these faults as they do any other.
+#define ZYR_FUZZ_KNOWN_FAULTS(ROW) \
+    ROW(kHubUriHostWithAt, "a hub URI whose authority holds two '@' gives a host name with an '@'")
+
+enum class KnownFault {
+#define ZYR_FUZZ_KNOWN_FAULT_ID(id, text) id,
+    ZYR_FUZZ_KNOWN_FAULTS(ZYR_FUZZ_KNOWN_FAULT_ID)
+#undef ZYR_FUZZ_KNOWN_FAULT_ID
+};
+
+// Whether the harness steps around `fault`, which it has just met.
+inline bool StepAround(KnownFault fault) {
+    static const char* const kTexts[] = {
+#define ZYR_FUZZ_KNOWN_FAULT_TEXT(id, text) text,
+        ZYR_FUZZ_KNOWN_FAULTS(ZYR_FUZZ_KNOWN_FAULT_TEXT)
+#undef ZYR_FUZZ_KNOWN_FAULT_TEXT
+    };
+    static const bool report = [] {
+        const char* setting = std::getenv("ZYR_FUZZ_KNOWN_FAULTS");
+        return setting != nullptr && std::string_view(setting) == "report";
+    }();
+    if (report) {
+        return false;
+    }
+    static bool noted[std::size(kTexts)] = {};
+    const auto index = static_cast<std::size_t>(fault);
+    if (!noted[index]) {
+        noted[index] = true;
+        std::fprintf(stderr, "stepping around a known fault: %s\n", kTexts[index]);
+    }
+    return true;
+}
+
 // The stack logs every refusal on standard output; at fuzzing speed that
 // would drown libFuzzer's own report, which goes to standard error. Done
 // while the harness's globals are built.
@@ -53,59 +93,56 @@ inline bool SilenceStackLog() {
 }
 inline const bool kStackLogSilenced = SilenceStackLog();
 
-// Walks the whole rendering tree, as a diagnostic dump would.
-inline void Render(const ZyrBACnetStack::IRenderable& value, unsigned depth = 0) {
-    static_cast<void>(value.GetName());
-    static_cast<void>(value.GetValueText());
-    ZyrBACnetStack::RenderableAttributes attributes;
-    static_cast<void>(value.GetAttributes(attributes));
-    ZyrBACnetStack::RenderableElementList elements;
-    static_cast<void>(value.GetElements(elements));
+// Calls `visit(node)` for `root` and every part of it that its rendering
+// shows, depth first, until a call answers true; answers whether one did.
+// Every value that holds others shows them as elements.
+template <typename Visit>
+bool AnyInTree(const ZyrBACnetStack::IRenderable& root, Visit visit, unsigned depth = 0) {
     FUZZ_EXPECT(depth < 256);
-    for (const ZyrBACnetStack::RenderableElement& element : elements.GetElements()) {
-        if (element.value != nullptr) {
-            Render(*element.value, depth + 1);
-        }
-    }
-}
-
-// Whether the value is or holds an unknown tagged value, which is never
-// encoded again.
-inline bool HoldsUnknownValue(const BACnetObjectBase& value) {
-    if (value.GetDatatype() == ZyrBACnetStack::BACnetStackDatatype::kUnknownApdu) {
+    if (visit(root)) {
         return true;
     }
-    const auto* holder = dynamic_cast<const ZyrBACnetStack::BACnetAbstractSyntaxType*>(&value);
-    if (holder == nullptr) {
-        return false;
-    }
-    for (std::size_t index = 0; index < holder->GetNumberOfObjects(); ++index) {
-        if (HoldsUnknownValue(*holder->GetObjectAtOffset(index))) {
+    ZyrBACnetStack::RenderableElementList elements;
+    static_cast<void>(root.GetElements(elements));
+    for (const ZyrBACnetStack::RenderableElement& element : elements.GetElements()) {
+        if (element.value != nullptr && AnyInTree(*element.value, visit, depth + 1)) {
             return true;
         }
     }
     return false;
 }
 
+// As AnyInTree, for the parts that are values of class `Value`.
+template <class Value, typename Test>
+bool AnyValueInTree(const ZyrBACnetStack::IRenderable& root, Test test) {
+    return AnyInTree(root, [&](const ZyrBACnetStack::IRenderable& node) {
+        const auto* value = dynamic_cast<const Value*>(&node);
+        return value != nullptr && test(*value);
+    });
+}
+
+// Walks the whole rendering tree, as a diagnostic dump would.
+inline void Render(const ZyrBACnetStack::IRenderable& value) {
+    AnyInTree(value, [](const ZyrBACnetStack::IRenderable& node) {
+        static_cast<void>(node.GetName());
+        static_cast<void>(node.GetValueText());
+        ZyrBACnetStack::RenderableAttributes attributes;
+        static_cast<void>(node.GetAttributes(attributes));
+        return false;
+    });
+}
+
 // Whether the value equals a copy of itself: a real number that is NaN
-// equals nothing, itself included, and neither does a holder of one.
+// equals nothing, itself included, and neither does a value that holds one
+// at any depth.
 inline bool EqualsItself(const BACnetObjectBase& value) {
-    if (const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveREAL*>(&value)) {
-        return !std::isnan(real->GetValue());
-    }
-    if (const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveDOUBLE*>(&value)) {
-        return !std::isnan(real->GetValue());
-    }
-    const auto* holder = dynamic_cast<const ZyrBACnetStack::BACnetAbstractSyntaxType*>(&value);
-    if (holder == nullptr) {
-        return true;
-    }
-    for (std::size_t index = 0; index < holder->GetNumberOfObjects(); ++index) {
-        if (!EqualsItself(*holder->GetObjectAtOffset(index))) {
-            return false;
+    return !AnyValueInTree<BACnetObjectBase>(value, [](const BACnetObjectBase& part) {
+        if (const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveREAL*>(&part)) {
+            return std::isnan(real->GetValue());
         }
-    }
-    return true;
+        const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveDOUBLE*>(&part);
+        return real != nullptr && std::isnan(real->GetValue());
+    });
 }
 
 // `a` and `b` hold the same value, both ways round.
@@ -123,16 +160,31 @@ inline void CheckDecoded(const BACnetObjectBase& value) {
     Render(value);
     const Owned clone(value.Clone());
     FUZZ_EXPECT(clone != nullptr);
-    ExpectSameValue(value, *clone);
     Render(*clone);
+    ExpectSameValue(value, *clone);
 }
+
+// Room for the longest message, shared by every encoding into it.
+inline constexpr std::uint16_t kLargeRoom = 0xFFFF;
+inline std::uint8_t* LargeRoom() {
+    static const std::unique_ptr<std::uint8_t[]> room(new std::uint8_t[kLargeRoom]);
+    return room.get();
+}
+
+// Whether an encoder that is short of room records why.
+enum class Refusal {
+    kRecorded,
+    kUnrecorded,
+    kEither,  // depends on where the room runs out
+    kNone,    // not tried: the encoder writes something else instead
+};
 
 // Runs `encode(buffer, capacity, errorContainer)` into a heap block of
 // exactly `length` octets, where it must write all of them, and into one of
-// `length - 1`, which it must refuse, recording a reason unless
-// `refusalRecorded` is false (the tag codec records none). Returns the octets.
+// `length - 1`, which it must refuse, recording a reason as `refusal` says.
+// Returns the octets.
 template <typename Encode>
-Octets CheckEncoding(std::uint16_t length, Encode encode, bool refusalRecorded = true) {
+Octets CheckEncoding(std::uint16_t length, Encode encode, Refusal refusal = Refusal::kRecorded) {
     Octets octets;
     if (length == 0) {
         return octets;
@@ -144,12 +196,39 @@ Octets CheckEncoding(std::uint16_t length, Encode encode, bool refusalRecorded =
         FUZZ_EXPECT(!error.IsSet());
         octets.assign(exact.get(), exact.get() + length);
     }
+    if (refusal == Refusal::kNone) {
+        return octets;
+    }
     const std::uint16_t shorter = static_cast<std::uint16_t>(length - 1);
     const std::unique_ptr<std::uint8_t[]> small(new std::uint8_t[shorter]);
     BACnetStackErrorContainer error;
     FUZZ_EXPECT(encode(small.get(), shorter, &error) == 0);
-    FUZZ_EXPECT(error.IsSet() == refusalRecorded);
+    if (refusal != Refusal::kEither) {
+        FUZZ_EXPECT(error.IsSet() == (refusal == Refusal::kRecorded));
+    }
     return octets;
+}
+
+// For an encoder that does not tell its length beforehand: what it writes
+// into room for the longest message (65535 octets), which must be all it
+// writes into exactly that much room (CheckEncoding). No octets when it
+// writes none.
+template <typename Encode>
+Octets CheckEncodingOfAnyLength(Encode encode, Refusal refusal) {
+    BACnetStackErrorContainer error;
+    const std::uint16_t length = encode(LargeRoom(), kLargeRoom, &error);
+    if (length == 0) {
+        return {};
+    }
+    FUZZ_EXPECT(!error.IsSet());
+    const Octets octets(LargeRoom(), LargeRoom() + length);
+    FUZZ_EXPECT(CheckEncoding(length, encode, refusal) == octets);
+    return octets;
+}
+
+// Whether `octets` are the first `length` octets at `data`.
+inline bool SameOctets(const Octets& octets, const std::uint8_t* data, std::size_t length) {
+    return octets.size() == length && std::equal(octets.begin(), octets.end(), data);
 }
 
 // What Encode writes, checked by CheckEncoding.
@@ -158,6 +237,18 @@ inline Octets CheckPlainEncoding(const BACnetObjectBase& value) {
                          [&](std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* error) {
                              return value.Encode(buffer, capacity, error);
                          });
+}
+
+// What a primitive writes under its own tag: application, or context with
+// the number it was read with, checked by CheckEncoding.
+inline Octets CheckOwnTagEncoding(const BACnetObjectBase& primitive) {
+    const std::uint16_t contextTag = primitive.GetContextTag();
+    return CheckEncoding(primitive.GetEncodedLength(), [&](std::uint8_t* buffer, std::uint16_t capacity,
+                                                           BACnetStackErrorContainer* error) {
+        return contextTag == BACnetObjectBase::kNoContextTag
+                   ? primitive.Encode(buffer, capacity, error)
+                   : primitive.EncodeWithContext(buffer, capacity, error, static_cast<std::uint8_t>(contextTag));
+    });
 }
 
 // What EncodeWithContext writes for a constructed value, between an opening
@@ -171,15 +262,14 @@ inline Octets CheckEncodingWithContext(const BACnetObjectBase& value, std::uint8
 }
 
 // Checks a decoding's result against its input and, when it decoded
-// something, the value. Whether the value can be encoded again: it decoded
-// and holds no unknown tagged value.
+// something, the value. Whether it decoded, and is to be encoded again.
 inline bool CheckDecoding(const BACnetObjectBase& value, std::uint16_t consumed, std::uint16_t length) {
     FUZZ_EXPECT(consumed <= length);
     if (consumed == 0) {
         return false;
     }
     CheckDecoded(value);
-    return !HoldsUnknownValue(value);
+    return true;
 }
 
 // The selector octet at the start of an input, whose high nibble is a

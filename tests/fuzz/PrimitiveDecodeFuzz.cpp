@@ -40,24 +40,13 @@ void FuzzTag(const Input& input) {
         [&](std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer*) {
             return tag.Encode(buffer, capacity, nullptr);
         },
-        false);
+        ZyrFuzz::Refusal::kUnrecorded);
     const Input encoded(octets.data(), octets.size());
     BACnetTag again;
     FUZZ_EXPECT(again.Decode(encoded.Data(), encoded.Length(), nullptr) == encoded.Length());
     FUZZ_EXPECT(again.GetTagNumber() == tag.GetTagNumber() && again.GetClass() == tag.GetClass());
     FUZZ_EXPECT(again.GetLengthValueType() == tag.GetLengthValueType());
     FUZZ_EXPECT(again.IsOpeningTag() == tag.IsOpeningTag() && again.IsClosingTag() == tag.IsClosingTag());
-}
-
-// A primitive under its own tag: application, or context with its number.
-Octets CheckOwnTagEncoding(const BACnetObjectBase& primitive) {
-    const std::uint16_t contextTag = primitive.GetContextTag();
-    return ZyrFuzz::CheckEncoding(
-        primitive.GetEncodedLength(), [&](std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* e) {
-            return contextTag == BACnetObjectBase::kNoContextTag
-                       ? primitive.Encode(buffer, capacity, e)
-                       : primitive.EncodeWithContext(buffer, capacity, e, static_cast<std::uint8_t>(contextTag));
-        });
 }
 
 // Decodes with `decode(value, buffer, length, errorContainer)` into a fresh
@@ -72,14 +61,14 @@ void FuzzPrimitive(std::uint8_t datatype, const Input& input, Decode decode) {
         return;
     }
     FUZZ_EXPECT(value->GetDatatype() == datatype);
-    const Octets octets = CheckOwnTagEncoding(*value);
+    const Octets octets = ZyrFuzz::CheckOwnTagEncoding(*value);
 
     const Input encoded(octets.data(), octets.size());
     const ZyrFuzz::Owned again(BACnetPrimitiveBase::PrimitiveFactory(datatype));
     BACnetStackErrorContainer againError;
     FUZZ_EXPECT(decode(*again, encoded.Data(), encoded.Length(), &againError) == encoded.Length());
     ZyrFuzz::ExpectSameValue(*value, *again);
-    FUZZ_EXPECT(CheckOwnTagEncoding(*again) == octets);
+    FUZZ_EXPECT(ZyrFuzz::CheckOwnTagEncoding(*again) == octets);
 }
 
 }  // namespace

@@ -232,18 +232,11 @@ TEST(BACnetInterface, ObjectsFilesServicesAndProperties) {
     EXPECT_TRUE(stack.AddFileObject(5, 1, true, true, BACnetFileAccessMethod::kStreamAccess));
     EXPECT_TRUE(stack.AddFileObject(5, 2, true, false, BACnetFileAccessMethod::kRecordAccess));
     const BACnetDBDevice* device = stack.GetDatabase()->GetMainDevice();
-    const auto* stream = device->GetFileSettings(1);
-    ASSERT_NE(stream, nullptr);
-    EXPECT_FALSE(stream->readOnly);
-    EXPECT_TRUE(stream->fileSizeWritable);
-    EXPECT_FALSE(stream->hasRecordCount);
-    const auto* record = device->GetFileSettings(2);
-    ASSERT_NE(record, nullptr);
-    EXPECT_FALSE(record->fileSizeWritable);
-    EXPECT_TRUE(record->hasRecordCount);
-    EXPECT_TRUE(record->recordCountWritable);
+    EXPECT_TRUE(device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kFile, 1)));
+    EXPECT_TRUE(device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kFile, 2)));
     EXPECT_EQ(device->GetConfigurationFiles(), std::vector<std::uint32_t>{1});
-    EXPECT_EQ(device->GetDatabaseRevision(), 1u);
+    // The Analog Input and the file that is no configuration file count.
+    EXPECT_EQ(device->GetDatabaseRevision(), 3u);
 
     {
         ZyrTest::StackLogCapture log;
@@ -252,7 +245,7 @@ TEST(BACnetInterface, ObjectsFilesServicesAndProperties) {
         EXPECT_TRUE(log.Contains("invalid fileAccessMethod=[2], must be 0 = recordAccess or 1 = streamAccess"));
         EXPECT_TRUE(log.Contains("attempted to enable a service that does not exist, service=[50]"));
     }
-    EXPECT_EQ(device->GetFileSettings(3), nullptr);
+    EXPECT_FALSE(device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kFile, 3)));
     EXPECT_TRUE(stack.SetServiceEnabled(5, 48, true));
     EXPECT_TRUE(device->IsServiceEnabled(48));
     const std::uint32_t deviceObject = device->GetDeviceObjectIdentifier();
@@ -275,14 +268,17 @@ TEST(BACnetInterface, UpdateValueAndDeviceInstance) {
     ASSERT_TRUE(stack.AddDevice(5));
     const std::uint32_t analogInput = BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(stack.AddObject(5, analogInput));
+    // No profile names the properties of a proprietary object type.
+    const std::uint32_t proprietary = BACnetDBDevice::MakeObjectIdentifier(ObjectType::kFirstProprietary, 1);
+    ASSERT_TRUE(stack.AddObject(5, proprietary));
     ZyrTest::StackLogCapture log;
     EXPECT_FALSE(stack.UpdateValue(6, analogInput, Property::kPresentValue));
-    // The name changes the revision even where the property is switched off.
-    ASSERT_TRUE(stack.SetPropertyEnabled(5, analogInput, Property::kObjectName, false));
-    EXPECT_FALSE(stack.UpdateValue(5, analogInput, Property::kObjectName));
+    // The name changes the revision even where the property is not enabled.
+    EXPECT_FALSE(stack.UpdateValue(5, proprietary, Property::kObjectName));
     EXPECT_TRUE(log.Contains("Device [6] does not exist"));
-    EXPECT_TRUE(log.Contains("Property=[77] for Object with type=[0] and instance=[1] is not enabled on Device [5]"));
-    EXPECT_EQ(stack.GetDatabase()->GetMainDevice()->GetDatabaseRevision(), 2u);
+    EXPECT_TRUE(
+        log.Contains("Property=[77] for Object with type=[128] and instance=[1] is not enabled on Device [5]"));
+    EXPECT_EQ(stack.GetDatabase()->GetMainDevice()->GetDatabaseRevision(), 4u);
     // Present_Value is required, so its profile enables it.
     EXPECT_TRUE(stack.UpdateValue(5, analogInput, Property::kPresentValue));
 

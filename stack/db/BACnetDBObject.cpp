@@ -1,0 +1,57 @@
+#include "stack/db/BACnetDBObject.h"
+
+namespace ZyrBACnetStack {
+
+bool BACnetDBObject::GetPropertyProfile(std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                                        BACnetDBPropertyProfile& profile) const {
+    if (const BACnetDBPropertyProfile* record = FindRecord(propertyIdentifier); record != nullptr) {
+        profile = *record;
+        return true;
+    }
+    return BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, profile);
+}
+
+bool BACnetDBObject::AddProperties(bool required, std::set<std::uint32_t>& properties) const {
+    for (const auto& [property, record] : records_) {
+        if (record.IsRequired() == required) {
+            properties.insert(property);
+        }
+    }
+    return true;
+}
+
+bool BACnetDBObject::SetPropertyEnabled(std::uint16_t objectType, std::uint32_t propertyIdentifier, bool enabled,
+                                        const BACnetDBPropertyProfile* profile) {
+    if (!enabled) {
+        records_.erase(propertyIdentifier);
+        return true;
+    }
+    if (IsPropertyEnabled(propertyIdentifier)) {
+        return true;
+    }
+    BACnetDBPropertyProfile record;
+    if (profile != nullptr) {
+        record = *profile;
+    } else if (!BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, record)) {
+        return false;
+    }
+    records_.emplace(propertyIdentifier, record);
+    return true;
+}
+
+bool BACnetDBObject::SetPropertyWritable(std::uint16_t objectType, std::uint32_t propertyIdentifier, bool writable,
+                                         const BACnetDBPropertyProfile* profile) {
+    if (!IsPropertyEnabled(propertyIdentifier) && !SetPropertyEnabled(objectType, propertyIdentifier, true, profile)) {
+        BACNET_LOG_ERROR("Failed to enable the property=[%u]", propertyIdentifier);
+        return false;
+    }
+    FindRecord(propertyIdentifier)->SetWritable(writable);
+    return true;
+}
+
+void BACnetDBObject::Reset() {
+    deletable_ = false;
+    records_.clear();
+}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <unordered_set>
+
+namespace ZyrBACnetStack {
+
+// The packed identifiers of a device's objects: in ascending order, which is
+// the order of Object_List (by object type, then instance), and hashed for
+// the test whether an object exists, which every request makes.
+class BACnetDBObjectList {
+public:
+    using const_iterator = std::set<std::uint32_t>::const_iterator;
+
+    bool Contains(std::uint32_t objectIdentifier) const { return index_.contains(objectIdentifier); }
+    // False when it is there already.
+    bool Insert(std::uint32_t objectIdentifier) {
+        if (!index_.insert(objectIdentifier).second) {
+            return false;
+        }
+        ordered_.insert(objectIdentifier);
+        return true;
+    }
+    // False when it is not there.
+    bool Erase(std::uint32_t objectIdentifier) {
+        if (index_.erase(objectIdentifier) == 0) {
+            return false;
+        }
+        ordered_.erase(objectIdentifier);
+        return true;
+    }
+    void Clear() {
+        index_.clear();
+        ordered_.clear();
+    }
+    std::size_t Size() const { return ordered_.size(); }
+    const_iterator begin() const { return ordered_.begin(); }
+    const_iterator end() const { return ordered_.end(); }
+
+private:
+    std::set<std::uint32_t> ordered_;
+    std::unordered_set<std::uint32_t> index_;
+};
+
+}  // namespace ZyrBACnetStack
