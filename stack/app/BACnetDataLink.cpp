@@ -1,15 +1,21 @@
 #include "stack/app/BACnetDataLink.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
+#include "stack/app/BACnetPDU.h"
 #include "stack/app/BACnetPacket.h"
+#include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace ZyrBACnetStack {
 
@@ -47,8 +53,7 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
         return false;
     }
     if (networkParameters->GetMaxApduLengthAccepted() != BACnetNetworkParameters::kNoCode) {
-        packet->SetMaxApduLength(
-            BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(networkParameters->GetMaxApduLengthAccepted()));
+        packet->SetMaxApduLength(PeerMaxApduLength(networkParameters->GetMaxApduLengthAccepted()));
     }
     if (!packet->IsValid()) {
         BACNET_LOG_ERROR("Outgoing packet is invalid");
@@ -131,8 +136,14 @@ void BACnetDataLink::Reset() {
     routerPortAttributionDisabled_ = false;
 }
 
+std::uint16_t BACnetDataLink::PeerMaxApduLength(std::uint8_t maxApduCode) {
+    constexpr std::uint8_t kLargestMaxApduCode = 5;
+    return maxApduCode <= kLargestMaxApduCode ? BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(maxApduCode)
+                                              : BACnetPacket::kDefaultMaxApduLength;
+}
+
 bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
-                                 BACnetPacket* response) {
+                                 BACnetPacket* response, std::span<const BACnetSCHeaderOption> dataOptions) {
     const char* missing = incoming == nullptr            ? "IncomingPacket is NULL"
                           : networkParameters == nullptr ? "NetworkParameters is NULL"
                           : response == nullptr          ? "OutgoingPacket is NULL"
@@ -143,8 +154,41 @@ bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters
         BACNET_LOG_ERROR("%s", missing);
         return false;
     }
-    // The application layer takes the APDU from here: transactions,
-    // segmentation and the dispatch by PDU type.
+    if (networkLayer_ == nullptr || respondingStateMachine_ == nullptr) {
+        BACNET_LOG_ERROR("%s", networkLayer_ == nullptr ? "NetworkLayer does not exist"
+                                                        : "RespondingStateMachine does not exist");
+        return true;
+    }
+    std::vector<BACnetDBDevice*> devices;
+    networkLayer_->GetDevicesToRespond(&incoming->GetNPDU(), networkParameters, devices);
+    const std::uint8_t type = incoming->GetAPDU()->GetPDUType();
+    for (BACnetDBDevice* device : devices) {
+        if (!BACnetDeviceCommunicationGate::AllowsReceive(device, callbacks_, *incoming)) {
+            continue;
+        }
+        response->Reset();
+        if (const BACnetConfirmedRequestPDU* request = incoming->GetConfirmedRequestPDU()) {
+            networkParameters->SetInvokeId(request->GetInvokeId());
+            networkParameters->SetMaxApduLengthAccepted(static_cast<std::uint8_t>(request->GetMaxApduLengthAccepted()));
+            networkParameters->SetMaxSegmentsAccepted(static_cast<std::uint8_t>(request->GetMaxSegmentsAccepted()));
+            networkParameters->SetSegmentedResponseAccepted(request->IsSegmentedResponseAccepted());
+        }
+        switch (type) {
+            case BACnetPDUType::kConfirmedRequest:
+            case BACnetPDUType::kUnconfirmedRequest:
+                respondingStateMachine_->RunStateMachine(device, this, incoming, networkParameters, response,
+                                                         dataOptions);
+                break;
+            case BACnetPDUType::kSimpleAck:
+            case BACnetPDUType::kComplexAck:
+                BACnetBusinessLogic::ProcessMessage(callbacks_, device, incoming, this, networkParameters, response);
+                break;
+            default:
+                respondingStateMachine_->RunStateMachine(device, this, incoming, networkParameters, response, {});
+                BACnetBusinessLogic::ProcessMessage(callbacks_, device, incoming, this, networkParameters, response);
+                break;
+        }
+    }
     return true;
 }
 
@@ -160,9 +204,74 @@ bool BACnetDataLink::HandleProcessingErrors(BACnetStackErrorContainer* errorCont
         BACNET_LOG_ERROR("%s", missing);
         return false;
     }
-    // The Error, Reject and Abort answers are built by the application
-    // layer; until then a refused packet gets no answer.
-    return false;
+    const BACnetConfirmedRequestPDU* request = incoming->GetConfirmedRequestPDU();
+    switch (errorContainer->GetKind()) {
+        case BACnetStackErrorContainer::kError: {
+            if (request != nullptr && request->IsErrorPending()) {
+                if (networkParameters->IsBroadcast()) {
+                    BACNET_LOG_FYI("Not answering a confirmed request with an out-of-range value that was received "
+                                   "as a broadcast");
+                    return false;
+                }
+                return InsertErrorAnswer(errorContainer, *request, request->GetInvokeId(), response,
+                                         "Failed to create the Error-PDU",
+                                         "Failed to insert the Error-PDU into the outgoingPacket");
+            }
+            if (errorContainer->GetCode() != BACnetErrorCode::kUnknownNetworkMessage) {
+                BACNET_LOG_ERROR("Error container is set to error, error=[%u], but it is not a handled error type",
+                                 static_cast<unsigned>(errorContainer->GetCode()));
+                return false;
+            }
+            // The network layer has placed its Reject-Message-To-Network, if
+            // the sender is to get one.
+            return response->IsValid();
+        }
+        case BACnetStackErrorContainer::kAbort:
+        case BACnetStackErrorContainer::kReject:
+            if (request == nullptr) {
+                const BACnetPDU* apdu = incoming->GetAPDU();
+                BACNET_LOG_FYI("Not answering a malformed incoming PDU that is not a confirmed request, pduType=[%d]",
+                               apdu == nullptr ? -1 : static_cast<int>(apdu->GetPDUType()));
+                return false;
+            }
+            if (networkParameters->IsBroadcast()) {
+                BACNET_LOG_FYI("Not answering a malformed confirmed request that was received as a broadcast");
+                return false;
+            }
+            return InsertErrorAnswer(errorContainer, *request, errorContainer->GetInvokeId(), response,
+                                     "Failed to create error pdu", "Failed to insert error pdu into the outgoingPacket");
+        default: BACNET_LOG_ERROR("Error container is not set as a valid processing error"); return false;
+    }
+}
+
+bool BACnetDataLink::InsertErrorAnswer(const BACnetStackErrorContainer* errorContainer,
+                                       const BACnetConfirmedRequestPDU& request, std::uint8_t invokeId,
+                                       BACnetPacket* response, const char* createText, const char* insertText) {
+    BACnetPDU* answer = BACnetBusinessLogic::CreateErrorPDU(errorContainer, request.GetServiceChoice(), invokeId);
+    if (answer == nullptr) {
+        BACNET_LOG_ERROR_IN("HandleProcessingErrors", "%s", createText);
+        return false;
+    }
+    if (!response->InsertAPDUAndTakeOwnership(answer)) {
+        BACNET_LOG_ERROR_IN("HandleProcessingErrors", "%s", insertText);
+        return false;
+    }
+    return true;
+}
+
+void BACnetDataLink::TransmitOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+                                            BACnetPacket* outgoing, bool direct) {
+    if (direct) {
+        if (!ProcessOutgoingPacket(device, networkParameters, outgoing)) {
+            BACNET_LOG_ERROR("Failed to process the outgoing packet");
+        }
+        return;
+    }
+    if (respondingStateMachine_ == nullptr) {
+        BACNET_LOG_ERROR("RespondingStateMachine does not exist");
+        return;
+    }
+    respondingStateMachine_->RunStateMachine(device, this, nullptr, networkParameters, outgoing, {});
 }
 
 void BACnetDataLink::SetIngressNetworkParameters(BACnetNetworkParameters& networkParameters) const {

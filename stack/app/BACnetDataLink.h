@@ -1,11 +1,14 @@
 #pragma once
 
 #include "stack/encoding/DebugMessage.h"
+#include "stack/sc/BACnetSCHeaderOption.h"
 
 #include <cstdint>
+#include <span>
 
 namespace ZyrBACnetStack {
 
+class BACnetConfirmedRequestPDU;
 class BACnetDBDevice;
 class BACnetDatabase;
 class BACnetNetworkLayer;
@@ -16,14 +19,8 @@ class BACnetStackErrorContainer;
 struct BACnetStackCallbackTable;
 
 // Base of the data links (BACnet/IP, MS/TP, BACnet/SC): the interface the
-// data-link layer drives, the send path they share and the entry of
-// received APDUs into the application layer.
-//
-// So far: the services, the shared send path with the DeviceCommunication-
-// Control gate, and the stamping of received records. The application
-// layer behind ProcessAPDU and HandleProcessingErrors (transactions,
-// segmentation, Error, Reject and Abort answers) joins it with the rest of
-// the application layer.
+// data-link layer drives, the send path they share, the entry of received
+// APDUs into the application layer and the way back of its answers.
 class BACnetDataLink {
     BACNET_LOG_CLASS(BACnetDataLink)
 public:
@@ -62,12 +59,27 @@ public:
     // Forgets the services and the router port.
     virtual void Reset();
 
-    // Hands a received APDU to the application layer.
-    bool ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters, BACnetPacket* response);
+    // Hands a received APDU to each local device it is addressed to: past
+    // the DeviceCommunicationControl filter, requests and the PDUs of a
+    // server transaction to the responding state machine, the rest to the
+    // dispatch. `dataOptions` are the header options of a received BVLC-SC
+    // message (none for the other data links). True once the APDU is taken.
+    bool ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters, BACnetPacket* response,
+                     std::span<const BACnetSCHeaderOption> dataOptions = {});
     // Turns what processing a received packet recorded into an answer in
-    // `response`; true when there is one to send.
+    // `response`: the Error, Reject or Abort for a malformed confirmed
+    // request that was not received as a broadcast, carrying its invoke id.
+    // True when there is one to send.
     bool HandleProcessingErrors(BACnetStackErrorContainer* errorContainer, BACnetNetworkParameters* networkParameters,
                                 BACnetPacket* incoming, BACnetPacket* response);
+    // Sends an answer of the application layer: `direct` straight through
+    // ProcessOutgoingPacket, else through the responding state machine,
+    // which ends (or segments) the transaction it answers.
+    void TransmitOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+                                BACnetPacket* outgoing, bool direct);
+    // The octets of a requester's max-APDU-length-accepted code; a code
+    // without a length of its own counts as the 50 octets every device takes.
+    static std::uint16_t PeerMaxApduLength(std::uint8_t maxApduCode);
     // Stamps a received frame's record with this data link's Network Port
     // and, when bound, its router port.
     void SetIngressNetworkParameters(BACnetNetworkParameters& networkParameters) const;
@@ -86,6 +98,12 @@ protected:
     BACnetRespondingStateMachine* respondingStateMachine_ = nullptr;
 
 private:
+    // Places the answer to a malformed `request` that the container records
+    // into `response`; the texts name the two failures.
+    static bool InsertErrorAnswer(const BACnetStackErrorContainer* errorContainer,
+                                  const BACnetConfirmedRequestPDU& request, std::uint8_t invokeId,
+                                  BACnetPacket* response, const char* createText, const char* insertText);
+
     std::uint8_t routerPort_ = 0;
     bool routerPortBound_ = false;
     bool routerPortAttributionDisabled_ = false;

@@ -240,6 +240,7 @@ public:
     std::uint8_t GetProposedWindowSize() const { return segmentation_.proposedWindowSize; }
     std::uint8_t GetActualWindowSize() const { return segmentation_.actualWindowSize; }
     std::uint8_t GetMaxSegmentsToSend() const { return segmentation_.maxSegmentsToSend; }
+    void SetSegmentationSettings(const SegmentationSettings& settings) { segmentation_ = settings; }
     // The device's own value of an option, else the default; kNoValue when
     // neither has one.
     std::uint32_t GetOption(std::uint32_t key) const;

@@ -1,6 +1,5 @@
 #include "stack/network/BACnetDataLinkLayer.h"
 
-#include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetPacket.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
@@ -188,8 +187,7 @@ bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNe
         return false;
     }
     if (networkParameters->GetMaxApduLengthAccepted() != BACnetNetworkParameters::kNoCode) {
-        packet->SetMaxApduLength(
-            BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(networkParameters->GetMaxApduLengthAccepted()));
+        packet->SetMaxApduLength(BACnetDataLink::PeerMaxApduLength(networkParameters->GetMaxApduLengthAccepted()));
     }
     const bool portGiven = networkPortInstance != BACNET_NETWORK_PORT_DEFAULT;
     BACnetDataLink* link = nullptr;

@@ -1,12 +1,41 @@
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetPacket.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/enums/BACnetServiceNames.h"
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+// Enables the device again when its disabled state has an end time that the
+// host's clock has reached; whether it did.
+bool ReenableAtEndTime(BACnetDBDevice& device, const BACnetStackCallbackTable* callbacks) {
+    const std::uint64_t endTime = device.GetDeviceCommunicationControlEndTime();
+    if (endTime > 0 && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
+        callbacks->CallbackGetSystemTime() >= endTime) {
+        device.SetDeviceCommunicationControl(BACnetEnableDisable::kEnable, 0);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool BACnetDeviceCommunicationGate::AllowsReceive(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
+                                                  const BACnetPacket& packet) {
+    if (device == nullptr || !device->IsDeviceCommunicationDisabled() || ReenableAtEndTime(*device, callbacks)) {
+        return true;
+    }
+    const BACnetConfirmedRequestPDU* request = packet.GetConfirmedRequestPDU();
+    return request != nullptr &&
+           (request->GetServiceChoice() == BACnetConfirmedServiceChoice::kDeviceCommunicationControl ||
+            request->GetServiceChoice() == BACnetConfirmedServiceChoice::kReinitializeDevice);
+}
 
 bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
                                                const BACnetPacket& packet, BACnetLogSite site) {
@@ -16,10 +45,7 @@ bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BAC
         (!device->IsDeviceCommunicationInitiationDisabled() && !device->IsDeviceCommunicationDisabled())) {
         return true;
     }
-    const std::uint64_t endTime = device->GetDeviceCommunicationControlEndTime();
-    if (endTime > 0 && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
-        callbacks->CallbackGetSystemTime() >= endTime) {
-        device->SetDeviceCommunicationControl(BACnetEnableDisable::kEnable, 0);
+    if (ReenableAtEndTime(*device, callbacks)) {
         return true;
     }
     if (packet.IsBlockedByDisabledInitiation()) {

@@ -91,7 +91,8 @@ bool ParseHubUri(std::string_view uri, BACnetHostNPort& hostAndPort) {
         }
         port = *parsed;
     }
-    if (host.empty()) {
+    // An '@' left in the host means a second user part: no host name holds one.
+    if (host.empty() || host.find('@') != std::string_view::npos) {
         return false;
     }
     return hostAndPort.SetHostName(host) && hostAndPort.SetPort(port);

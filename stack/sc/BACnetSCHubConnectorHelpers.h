@@ -26,8 +26,8 @@ inline constexpr std::uint16_t kDefaultPort = 443;
 // Host and port of a WebSocket URI ("wss://hub.example:4443/path"): the host
 // as a name (an IPv6 literal without its brackets), user information
 // skipped, port 443 when the URI names none. False, with `hostAndPort`
-// unchanged, when there is no host or the port is not a number from 1 to
-// 65535.
+// unchanged, when there is no host, the host holds an '@', or the port is
+// not a number from 1 to 65535.
 bool ParseHubUri(std::string_view uri, BACnetHostNPort& hostAndPort);
 
 // The host part of a URI as written, brackets of an IPv6 literal included;

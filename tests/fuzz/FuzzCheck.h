@@ -49,8 +49,7 @@ using Octets = std::vector<std::uint8_t>;
 // and says so once on standard error. Each row's mend deletes the row, and
 // with it every line that names it. With ZYR_FUZZ_KNOWN_FAULTS=report in the
 // environment the harnesses report these faults as they do any other.
-#define ZYR_FUZZ_KNOWN_FAULTS(ROW) \
-    ROW(kHubUriHostWithAt, "a hub URI whose authority holds two '@' gives a host name with an '@'")
+#define ZYR_FUZZ_KNOWN_FAULTS(ROW)
 
 enum class KnownFault {
 #define ZYR_FUZZ_KNOWN_FAULT_ID(id, text) id,
@@ -64,6 +63,7 @@ inline bool StepAround(KnownFault fault) {
 #define ZYR_FUZZ_KNOWN_FAULT_TEXT(id, text) text,
         ZYR_FUZZ_KNOWN_FAULTS(ZYR_FUZZ_KNOWN_FAULT_TEXT)
 #undef ZYR_FUZZ_KNOWN_FAULT_TEXT
+        nullptr,  // keeps the table whole while no fault is known
     };
     static const bool report = [] {
         const char* setting = std::getenv("ZYR_FUZZ_KNOWN_FAULTS");

@@ -50,9 +50,7 @@ void FuzzHubUri(const std::string& uri) {
     const std::string host = HostName(hostAndPort);
     const std::uint16_t port = hostAndPort.GetPort();
     FUZZ_EXPECT(!host.empty() && port >= 1);
-    if (host.find('@') != std::string::npos && ZyrFuzz::StepAround(ZyrFuzz::KnownFault::kHubUriHostWithAt)) {
-        return;
-    }
+    FUZZ_EXPECT(host.find('@') == std::string::npos);
     // A host that was read between brackets (an IPv6 literal) goes back
     // between them.
     const bool bracketed = host.find_first_of(":/?#") != std::string::npos || host[0] == '[';

@@ -6,6 +6,7 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -544,6 +545,81 @@ TEST(BACnetInterface, TickAsksTheClockOnceAndOnlyWhenRegistered) {
     // The Network Ports show the router's table: none while it is not active.
     EXPECT_FALSE(stack.GetDatabase()->GetMainDevice()->IsRouterActive());
     EXPECT_EQ(stack.GetDatabase()->GetMainDevice()->GetRoutingTableSize(), 0u);
+}
+
+// An MS/TP line from station 05 to this node (01): one frame per receive,
+// and every frame the node sends.
+struct MstpLine {
+    static inline std::vector<ZyrTest::Octets> queued;
+    static inline std::vector<std::string> sent;
+    static inline std::uint64_t now = 1000;
+
+    static std::uint64_t Now() { return now; }
+
+    static std::uint16_t Receive(std::uint8_t* message, std::uint16_t /*capacity*/, std::uint8_t* connectionString,
+                                 std::uint8_t* connectionStringLength, std::uint8_t* matchString,
+                                 std::uint8_t* matchStringLength, std::uint8_t /*maxStringLength*/,
+                                 std::uint32_t* networkPortInstance) {
+        if (queued.empty()) {
+            return 0;
+        }
+        const ZyrTest::Octets frame = queued.front();
+        queued.erase(queued.begin());
+        std::copy(frame.begin(), frame.end(), message);
+        connectionString[0] = 0x05;
+        *connectionStringLength = 1;
+        matchString[0] = 0x01;
+        *matchStringLength = 1;
+        *networkPortInstance = 3;
+        return static_cast<std::uint16_t>(frame.size());
+    }
+    static std::uint16_t Send(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* connectionString,
+                              std::uint8_t connectionStringLength, std::uint32_t /*networkPortInstance*/,
+                              bool /*broadcast*/) {
+        sent.push_back(ZyrTest::Hex(connectionString, connectionStringLength) + ": " + ZyrTest::Hex(message, length));
+        return length;
+    }
+};
+
+TEST(BACnetInterface, TickAnswersConfirmedRequestsThroughTheRespondingStateMachine) {
+    BACnetInterface stack;
+    ASSERT_TRUE(stack.AddDevice(1));
+    ASSERT_TRUE(
+        stack.AddNetworkPortObjectWithNetworkNumber(1, 3, BACnetNetworkType::kMstp, kApplication, 0, 0, 4194303));
+    ASSERT_TRUE(stack.SetServiceEnabled(1, BACnetConfirmedServiceChoice::kReadProperty, true));
+    stack.GetCallbacks()->CallbackReceiveMessageForPort = &MstpLine::Receive;
+    stack.GetCallbacks()->CallbackSendMessageForPort = &MstpLine::Send;
+    stack.GetCallbacks()->CallbackGetSystemTime = &MstpLine::Now;
+    const char* const frames[] = {
+        // ReadProperty, invoke id 7: answered within the tick (the stack has
+        // no service processors, so it is refused as unrecognized).
+        "01 04 00 05 07 0C 0C 02 00 00 01 19 4D",
+        // The same to every network: a broadcast, never answered.
+        "01 24 FF FF 00 FF 00 05 08 0C 0C 02 00 00 01 19 4D",
+        // A segmented request: each segment acknowledged, then answered.
+        "01 04 0E 75 09 00 01 0C 0C 02 00 00",
+        "01 04 0A 75 09 01 01 0C 01 19 4D",
+    };
+    MstpLine::queued.clear();
+    MstpLine::sent.clear();
+    for (const char* frame : frames) {
+        MstpLine::queued.push_back(ZyrTest::FromHex(frame));
+        EXPECT_TRUE(stack.Tick());
+    }
+    EXPECT_EQ(MstpLine::sent, (std::vector<std::string>{"05: 01 00 60 07 09", "05: 01 00 41 09 00 01",
+                                                        "05: 01 00 41 09 01 01", "05: 01 00 60 09 09"}));
+
+    // The tick also runs the transactions' timers: a segmented request whose
+    // next segment does not come within four APDU_Segment_Timeouts is
+    // forgotten, and what comes later has no first segment.
+    MstpLine::sent.clear();
+    MstpLine::queued.push_back(ZyrTest::FromHex("01 04 0E 75 0A 00 01 0C 0C 02 00 00"));
+    EXPECT_TRUE(stack.Tick());
+    MstpLine::now += 21;
+    stack.Tick();
+    MstpLine::queued.push_back(ZyrTest::FromHex("01 04 0A 75 0A 01 01 0C 01 19 4D"));
+    EXPECT_TRUE(stack.Tick());
+    EXPECT_EQ(MstpLine::sent, (std::vector<std::string>{"05: 01 00 41 0A 00 01", "05: 01 00 71 0A 04"}));
 }
 
 }  // namespace

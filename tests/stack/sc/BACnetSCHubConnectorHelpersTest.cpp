@@ -57,6 +57,9 @@ TEST(BACnetSCHubConnectorHelpers, ParseHubUriRefusesWhatNamesNoHostOrNoPort) {
         "wss://[",
         "wss://[]:4443",
         "wss://user@",
+        // A host name cannot hold an '@': it would read as another URI once written back.
+        "wss://a@b@hub.example.com",
+        "@@",
         // Ports that are not a number from 1 to 65535.
         "wss://hub.example.com:70000",
         "wss://hub.example.com:65536",

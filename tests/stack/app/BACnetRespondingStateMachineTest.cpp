@@ -1,0 +1,278 @@
+#include "stack/app/BACnetRespondingStateMachine.h"
+
+#include "tests/stack/app/ResponderTestBed.h"
+#include "tests/support/StackLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ZyrBACnetStack::ResponderTest {
+namespace {
+
+using Strings = std::vector<std::string>;
+using State = BACnetStackRespondingStateMachineCurrentState;
+using ZyrTest::StackLogCapture;
+
+// The ReadProperty request (Device 1, Object_Name) as one APDU, and its
+// service octets in three pieces for a segmented request.
+const std::string kReadProperty = "00 05 07 0C 0C 02 00 00 01 19 4D";
+const char* const kPieces[] = {"0C 02 00", "00 01 19", "4D"};
+
+// Segment `sequence` of a ReadProperty request with invoke id 7:
+// segmented-response-accepted, max segments and APDU codes 7 and 5.
+std::string Segment(unsigned sequence, bool moreFollows, const std::string& octets, unsigned window = 1,
+                    const char* serviceChoice = "0C") {
+    static const char* const kDigits = "0123456789ABCDEF";
+    const auto octet = [](unsigned value) { return std::string{kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]}; };
+    return std::string(moreFollows ? "0E" : "0A") + " 75 07 " + octet(sequence) + " " + octet(window) + " " +
+           serviceChoice + " " + octets;
+}
+
+// The machine's own answers, behind the NPDU.
+std::string SegmentAck(unsigned sequence, unsigned window, bool negative = false) {
+    return ZyrTest::Hex({static_cast<std::uint8_t>(negative ? 0x43 : 0x41), 7, static_cast<std::uint8_t>(sequence),
+                         static_cast<std::uint8_t>(window)});
+}
+std::string Abort(std::uint8_t reason, std::uint8_t invokeId = 7) {
+    return kNpdu + ZyrTest::Hex({0x71, invokeId, reason});
+}
+// The dispatch has no service processors: it refuses with Reject
+// unrecognized-service.
+std::string Reject(std::uint8_t invokeId = 7) {
+    return kNpdu + ZyrTest::Hex({0x60, invokeId, 0x09});
+}
+
+class RespondingStateMachineTest : public ResponderTestBed {
+protected:
+    void SetWindow(std::uint8_t actualWindow, std::uint32_t maxSegmentsAccepted = 16) {
+        BACnetDBDevice::SegmentationSettings settings;
+        settings.actualWindowSize = actualWindow;
+        settings.maxSegmentsAccepted = maxSegmentsAccepted;
+        Device()->SetSegmentationSettings(settings);
+    }
+};
+
+TEST_F(RespondingStateMachineTest, AnUnsegmentedRequestIsAnsweredWhileItIsDispatched) {
+    Receive(kReadProperty);
+    EXPECT_EQ(Host::Take(), Strings{Reject()});
+    // The nested answer ended the transaction of the outer call, which then
+    // returned without touching it; the next look-up deletes it.
+    ASSERT_EQ(changes_.size(), 2u);
+    EXPECT_EQ(changes_[0].second, State::kAwaitResponse);
+    EXPECT_EQ(changes_[1].second, State::kIdle);
+    EXPECT_EQ(machine_.GetTransactionCount(), 1u);
+    machine_.TrimIdleStates();
+    EXPECT_EQ(machine_.GetTransactionCount(), 0u);
+}
+
+TEST_F(RespondingStateMachineTest, ABroadcastConfirmedRequestIsNeitherAnsweredNorAborted) {
+    for (const std::string& request : {kReadProperty, Segment(0, true, kPieces[0])}) {
+        SCOPED_TRACE(request);
+        Receive(request, "05", true);
+        EXPECT_TRUE(Host::Take().empty());
+    }
+    EXPECT_EQ(machine_.GetTransactionCount(), 0u);
+    // Not even while the peer has a transaction under that invoke id.
+    Receive(Segment(0, true, kPieces[0]));
+    Host::Take();
+    Receive(kReadProperty, "05", true);
+    EXPECT_TRUE(Host::Take().empty());
+}
+
+TEST_F(RespondingStateMachineTest, TransactionLimitsAnswerOutOfResources) {
+    // A peer's transactions in AwaitResponse: the first in its peer slot,
+    // the next seven in slots of their own.
+    for (std::uint8_t id = 1; id <= 8; ++id) {
+        ASSERT_NE(Await(id), nullptr);
+    }
+    EXPECT_EQ(machine_.GetTransactionCount(), 8u);
+    {
+        StackLogCapture log;
+        Receive("00 05 09 0C 0C 02 00 00 01 19 4D");
+        EXPECT_TRUE(log.Contains("Peer already holds the maximum number of concurrent transactions"));
+        EXPECT_TRUE(log.Contains("Failed to get the current state - table is at MAX_CURRENT_STATES capacity"));
+    }
+    EXPECT_EQ(Host::Take(), Strings{Abort(9, 9)});
+    // Another peer is not held back by them.
+    Receive(kReadProperty, "06");
+    EXPECT_EQ(Host::Take(), Strings{Reject()});
+
+    // 255 records in all, over many peers; the 256th is refused.
+    for (unsigned peer = 0; machine_.GetTransactionCount() < BACnetRespondingStateMachine::kMaxCurrentStates; ++peer) {
+        ASSERT_NE(Await(1, 5, 4, true, "7F " + ZyrTest::Hex({static_cast<std::uint8_t>(peer)})), nullptr);
+    }
+    StackLogCapture log;
+    Receive("00 05 07 0C 0C 02 00 00 01 19 4D", "06");
+    EXPECT_TRUE(log.Contains("Reached max current states, cannot accept new connection"));
+    EXPECT_EQ(Host::Take(), Strings{Abort(9)});
+}
+
+TEST_F(RespondingStateMachineTest, SegmentedRequestIsAcknowledgedAndReassembled) {
+    // Window 10 proposed, 1 granted: every segment is acknowledged; the
+    // reassembled request is dispatched after the final Segment-ACK.
+    Receive(Segment(0, true, kPieces[0], 10));
+    Receive(Segment(1, true, kPieces[1], 10));
+    Receive(Segment(2, false, kPieces[2], 10));
+    EXPECT_EQ(Host::Take(),
+              (Strings{kNpdu + SegmentAck(0, 1), kNpdu + SegmentAck(1, 1), kNpdu + SegmentAck(2, 1), Reject()}));
+    EXPECT_EQ(changes_.back().second, State::kIdle);
+}
+
+TEST_F(RespondingStateMachineTest, SegmentWindowsAndDuplicates) {
+    struct Case {
+        const char* what;
+        std::uint8_t window;
+        std::vector<unsigned> sequence;  // segments sent after segment 0, all with more to follow
+        Strings answers;                 // after segment 0's acknowledgement
+    } cases[] = {
+        {"window 4: segments in order are acknowledged when the window is full", 4, {1, 2, 3, 4}, {SegmentAck(4, 4)}},
+        {"window 4: four duplicates of segment 1 are dropped", 4, {1, 2, 1, 1, 1, 1}, {}},
+        {"window 4: the fifth duplicate gets a negative Segment-ACK",
+         4,
+         {1, 2, 1, 1, 1, 1, 1},
+         {SegmentAck(2, 4, true)}},
+        {"window 4: a segment outside the window", 4, {1, 2, 5}, {SegmentAck(2, 4, true)}},
+        {"window 4: after a negative Segment-ACK the next one out of order gets one at once",
+         4,
+         {1, 2, 5, 1},
+         {SegmentAck(2, 4, true), SegmentAck(2, 4, true)}},
+        {"window 4: the segment after the negative acknowledgement continues",
+         4,
+         {1, 2, 5, 3},
+         {SegmentAck(2, 4, true)}},
+        {"window 1: every segment out of order at once", 1, {1, 1}, {SegmentAck(1, 1), SegmentAck(1, 1, true)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetWindow(c.window);
+        Receive(Segment(0, true, "00", 4));
+        ASSERT_EQ(Host::Take(), Strings{kNpdu + SegmentAck(0, c.window)});
+        for (unsigned sequence : c.sequence) {
+            Receive(Segment(sequence, true, "00", 4));
+        }
+        Strings expected;
+        for (const std::string& answer : c.answers) {
+            expected.push_back(kNpdu + answer);
+        }
+        EXPECT_EQ(Host::Take(), expected);
+        Receive("70 07 00");  // the client ends it
+        EXPECT_TRUE(Host::Take().empty());
+    }
+}
+
+TEST_F(RespondingStateMachineTest, MaxSegmentsAcceptedBoundsARequest) {
+    SetWindow(1, 16);
+    // Sixteen segments (0 to 15) are one request...
+    for (unsigned sequence = 0; sequence < 15; ++sequence) {
+        Receive(Segment(sequence, true, sequence < 3 ? kPieces[sequence] : "00"));
+    }
+    Receive(Segment(15, false, "00"));
+    Strings sent = Host::Take();
+    ASSERT_EQ(sent.size(), 17u);
+    EXPECT_EQ(sent.back(), Reject());
+    // ... a seventeenth is one too many.
+    for (unsigned sequence = 0; sequence < 16; ++sequence) {
+        Receive(Segment(sequence, true, "00"));
+    }
+    Host::Take();
+    StackLogCapture log;
+    Receive(Segment(16, true, "00"));
+    EXPECT_TRUE(
+        log.Contains("Received segmented request would exceed Max_Segments_Accepted=[16] - refusing the segment"));
+    EXPECT_EQ(Host::Take(), Strings{Abort(1)});
+}
+
+TEST_F(RespondingStateMachineTest, SegmentedRequestRefusals) {
+    const BACnetSCHeaderOption mustUnderstand(BACnetSCHeaderOption::kMustUnderstand | 0x1F, nullptr, 0);
+    struct Case {
+        const char* what;
+        std::vector<std::string> pdus;  // after the accepted segment 0 when `started`
+        bool started;
+        BACnetDBDevice::SegmentationSettings settings;
+        bool clock;
+        bool optionOnLast;
+        std::string answer;
+    } cases[] = {
+        {"a later segment of another service", {Segment(1, true, "00", 1, "0E")}, true, {}, true, false, Abort(12)},
+        {"a later segment with another must-understand option",
+         {Segment(1, true, "00")},
+         true,
+         {},
+         true,
+         true,
+         Abort(12)},
+        {"an unsegmented request of the transaction", {kReadProperty}, true, {}, true, false, Abort(2)},
+        {"a Segment-ACK of the client", {"40 07 00 01"}, true, {}, true, false, Abort(2)},
+        {"a later segment without a first", {Segment(1, true, "00")}, false, {}, true, false, Abort(4)},
+        {"a client's Segment-ACK without a transaction", {"40 07 00 01"}, false, {}, true, false, Abort(4)},
+        {"a device that cannot receive segments",
+         {Segment(0, true, "00")},
+         false,
+         {.segmentationSupported = BACnetSegmentation::kSegmentedTransmit},
+         true,
+         false,
+         Abort(4)},
+        {"no clock to time the segments", {Segment(0, true, "00")}, false, {}, false, false, Abort(4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StackLogCapture log;
+        Device()->SetSegmentationSettings(c.settings);
+        callbacks_.CallbackGetSystemTime = c.clock ? &Host::Now : nullptr;
+        if (c.started) {
+            Receive(Segment(0, true, "00"));
+            ASSERT_EQ(Host::Take().size(), 1u);
+        }
+        for (const std::string& pdu : c.pdus) {
+            Receive(pdu, "05", false,
+                    c.optionOnLast ? std::span(&mustUnderstand, 1) : std::span<const BACnetSCHeaderOption>());
+        }
+        EXPECT_EQ(Host::Take(), Strings{c.answer});
+        EXPECT_EQ(log.Contains("CallbackGetSystemTime is not registered"), !c.clock);
+        machine_.TrimIdleStates();
+        EXPECT_EQ(machine_.GetTransactionCount(), 0u);
+    }
+}
+
+TEST_F(RespondingStateMachineTest, SegmentedRequestTimerAndTheClientsAbort) {
+    // APDU_Segment_Timeout 5000 ms: four of them pass before the segment
+    // timer expires; it ends the transaction without a word.
+    Receive(Segment(0, true, kPieces[0]));
+    Host::Take();
+    Host::now += 20;
+    machine_.Loop();
+    EXPECT_EQ(machine_.GetTransactionCount(), 1u);
+    EXPECT_EQ(changes_.back().second, State::kSegmentedRequest);
+    Host::now += 1;
+    machine_.Loop();
+    EXPECT_EQ(changes_.back().second, State::kIdle);
+    EXPECT_TRUE(Host::Take().empty());
+    // What follows has no first segment any more.
+    Receive(Segment(1, true, kPieces[1]));
+    EXPECT_EQ(Host::Take(), Strings{Abort(4)});
+
+    // A client's Abort ends a transaction silently; one for an invoke id
+    // without a transaction is logged and ignored.
+    Receive(Segment(0, true, kPieces[0]));
+    Host::Take();
+    Receive("70 07 00");
+    EXPECT_EQ(changes_.back().second, State::kIdle);
+    StackLogCapture log;
+    Receive("70 08 00");
+    EXPECT_TRUE(log.Contains("Abort-PDU from the client names no transaction this device holds - ignored"));
+    EXPECT_TRUE(Host::Take().empty());
+}
+
+TEST_F(RespondingStateMachineTest, AnUnconfirmedRequestBelongsToNoTransaction) {
+    Receive(Segment(0, true, kPieces[0]));
+    Receive("10 08");  // Who-Is from the same peer
+    Receive(Segment(1, true, kPieces[1]));
+    Receive(Segment(2, false, kPieces[2]));
+    EXPECT_EQ(Host::Take(),
+              (Strings{kNpdu + SegmentAck(0, 1), kNpdu + SegmentAck(1, 1), kNpdu + SegmentAck(2, 1), Reject()}));
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack::ResponderTest
