@@ -15,7 +15,9 @@ namespace ZyrBACnetStack {
 
 // A service body that is one list and nothing else (the ReadPropertyMultiple
 // request and ACK): it is encoded as its list is, takes every octet it is
-// given and is valid once decoded or given an element. `Base` is its service
+// given and is valid once decoded or given an element. A valid body with an
+// empty list encodes as nothing, without a record (an answer without
+// results). `Base` is its service
 // base, `List` the list class, `kDatatype` its datatype number. The classes
 // log under their own names: they pass their log site to the operations here.
 template <class Base, class List, std::uint8_t kDatatype>
@@ -67,7 +69,7 @@ protected:
     std::uint16_t EncodeList(std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* errorContainer,
                              BACnetLogSite site, const Texts& texts) const {
         BACnetMemberEncoder encoder(buffer, capacity, errorContainer, site);
-        if (!encoder.CheckArguments(this->IsValid(), texts.invalidText)) {
+        if (!encoder.CheckArguments(this->IsValid(), texts.invalidText) || list_.GetNumberOfElements() == 0) {
             return 0;
         }
         if (!encoder.Plain(list_, nullptr, BACnetMemberEncoder::FailureRecord::kKeepMemberRecord)) {

@@ -69,6 +69,7 @@ public:
                                  bool useArrayIndex, std::uint32_t arrayIndex, bool usePriority, std::uint8_t priority);
 
     const BACnetAbstractSyntaxType& GetPropertyValue() const { return propertyValue_; }
+    BACnetAbstractSyntaxType& GetPropertyValue() { return propertyValue_; }
     bool IsPriorityPresent() const { return priority_.IsValid(); }
     // 0 when absent.
     std::uint32_t GetPriority() const { return priority_.GetValue(); }

@@ -63,6 +63,16 @@ TEST(BACnetReadPropertyMultipleACK, Codec) {
     EXPECT_FALSE(empty.InsertReadAccessResultAndTakeControl(nullptr));
     ExpectRoundTrip(empty, "0C 02 00 00 05 1E 1F");
 
+    // An answer without results (every specification had no references)
+    // writes nothing, and records nothing.
+    BACnetReadPropertyMultipleACK noResults;
+    noResults.SetValid(true);
+    CodecResult nothing;
+    const std::string log = CaptureStackLog([&] { nothing = EncodeValue(noResults); });
+    EXPECT_EQ(nothing.octets, 0);
+    ExpectRecord(nothing.error, kNoRecord, 0);
+    EXPECT_EQ(log, "");
+
     ExpectDecodes<BACnetReadPropertyMultipleACK>({
         {"no octets", "", 0, "Invalid parameters", 0},
         {"one octet after the results", "0C 02 00 00 05 1E 1F 00", 0, "Failed to decode listOfReadAccessResults", 4},
