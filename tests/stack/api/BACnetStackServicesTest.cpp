@@ -25,6 +25,7 @@ constexpr std::uint8_t kMstp = 2;
 constexpr std::uint8_t kBacnetApplication = 2;
 constexpr std::uint32_t kReadPropertyBit = 12;
 constexpr std::uint32_t kReadPropertyMultipleBit = 14;
+constexpr std::uint32_t kWritePropertyBit = 15;
 
 // An MS/TP line from station 05: the frames the host has for the stack, and
 // those the stack sent, as hex; the device is named "Hub".
@@ -85,7 +86,8 @@ protected:
                                  BACnetStack_AddNetworkPortObject(kDevice, kPort, kMstp, kBacnetApplication, 0, 0,
                                                                   ZyrBACnetStack::BACnetStackConstants::kNoInstance) &&
                                  BACnetStack_SetServiceEnabled(kDevice, kReadPropertyBit, true) &&
-                                 BACnetStack_SetServiceEnabled(kDevice, kReadPropertyMultipleBit, true);
+                                 BACnetStack_SetServiceEnabled(kDevice, kReadPropertyMultipleBit, true) &&
+                                 BACnetStack_SetServiceEnabled(kDevice, kWritePropertyBit, true);
         ASSERT_TRUE(made);
         BACnetStack_RegisterCallbackReceiveMessageForPort(&Line::Receive);
         BACnetStack_RegisterCallbackSendMessageForPort(&Line::Send);
@@ -142,6 +144,17 @@ TEST_F(BACnetStackServicesTest, ReadPropertyMultipleAllOfTheDevice) {
     EXPECT_EQ(Hex(joined.data(), joined.size()), Hex(answer.data(), answer.size()));
 
     EXPECT_EQ(Line::Answer("01 04 00 00 09" + allOfTheDevice), std::vector<std::string>{"01 00 71 09 04"});
+}
+
+// A WriteProperty the stack cannot decode is answered as its decoder
+// refused it: a value whose datatype cannot be told (a proprietary property
+// written with a context-tagged value) with Error property /
+// datatype-not-supported, a priority of 0 with Reject parameter-out-of-range.
+TEST_F(BACnetStackServicesTest, WritePropertyThatDoesNotDecode) {
+    EXPECT_EQ(Line::Answer("01 04 00 05 0A 0F 0C 02 00 00 05 1A 02 58 3E 09 01 3F"),
+              std::vector<std::string>{"01 00 50 0A 0F 91 02 91 2F"});
+    EXPECT_EQ(Line::Answer("01 04 00 05 0B 0F 0C 02 00 00 05 19 4D 3E 74 00 41 42 43 3F 49 00"),
+              std::vector<std::string>{"01 00 60 0B 06"});
 }
 
 }  // namespace
