@@ -1,4 +1,6 @@
 #include "stack/app/BACnetSimpleACKPDU.h"
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveNULL.h"
 #include "stack/objects/BACnetStackObjectState.h"
 #include "stack/services/BACnetWritePropertyProcessor.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -76,6 +79,25 @@ TEST_F(WritePropertyProcessorTest, Refusals) {
                                         "objectInstance=[1], propertyIdentifier=[85]"))
         << inService.log;
     EXPECT_TRUE(inService.sets.empty());
+
+    // The requester's address, when the request came with one, is the
+    // value's source; only a write of Value_Source tells.
+    ASSERT_TRUE(database_.SetPropertyEnabled(kDevice, Id(ObjectType::kAnalogValue, 1), 433, true));
+    const BACnetAbstractSyntaxType null(new BACnetPrimitiveNULL());
+    BACnetWritePropertyRequest valueSource(ObjectType::kAnalogValue, 1, 433, &null, false, 0, false, 0);
+    BACnetNetworkParameters fromRouter = request_;
+    const std::uint8_t sadr[] = {0x0A};
+    fromRouter.SetSourceNetwork(9);
+    fromRouter.SetSourceAddress(sadr, 1);
+    for (const auto& [record, log] : {std::pair{&fromRouter, "Value_Source written without a BACnetValueSource"},
+                                      std::pair{&request_, "Value_Source written without a write source"}}) {
+        SCOPED_TRACE(log);
+        BACnetSimpleACKPDU ack(15, 1);
+        BACnetStackErrorContainer error;
+        StackLogCapture capture;
+        BACnetWritePropertyProcessor::Process(Callbacks(), Device(), &valueSource, &error, &ack, record, nullptr);
+        EXPECT_TRUE(capture.Contains(log));
+    }
 
     BACnetWritePropertyRequest invalid;
     BACnetSimpleACKPDU outgoing(15, 1);
