@@ -68,8 +68,7 @@ constexpr std::uint8_t kBacnetApplication = 2;
 
 // ReadProperty of Object_Name, and ReadPropertyMultiple ALL of the Device,
 // both from station 05 with a max APDU of 480 octets.
-constexpr std::uint8_t kReadProperty[] = {0x01, 0x04, 0x00, 0x03, 0x01, 0x0C, 0x0C,
-                                          0x02, 0x00, 0x00, 0x05, 0x19, 0x4D};
+constexpr std::uint8_t kReadProperty[] = {0x01, 0x04, 0x00, 0x03, 0x01, 0x0C, 0x0C, 0x02, 0x00, 0x00, 0x05, 0x19, 0x4D};
 constexpr std::uint8_t kReadPropertyMultipleAll[] = {0x01, 0x04, 0x00, 0x03, 0x02, 0x0E, 0x0C, 0x02,
                                                      0x00, 0x00, 0x05, 0x1E, 0x09, 0x08, 0x1F};
 
@@ -100,8 +99,8 @@ std::uint64_t Now() {
     return 1000;
 }
 bool Name(std::uint32_t /*device*/, std::uint16_t objectType, std::uint32_t /*instance*/, std::uint32_t property,
-          char* text, std::uint32_t* length, std::uint32_t capacity, std::uint8_t* characterSet,
-          bool /*useArrayIndex*/, std::uint32_t /*arrayIndex*/, std::uint32_t* /*errorCode*/) {
+          char* text, std::uint32_t* length, std::uint32_t capacity, std::uint8_t* characterSet, bool /*useArrayIndex*/,
+          std::uint32_t /*arrayIndex*/, std::uint32_t* /*errorCode*/) {
     if (objectType != 8 || property != 77 || capacity < 3) {
         return false;
     }
@@ -112,11 +111,11 @@ bool Name(std::uint32_t /*device*/, std::uint16_t objectType, std::uint32_t /*in
 }
 
 bool MakeDevice() {
-    static const bool made =
-        BACnetStack_AddDevice(kDevice) &&
-        BACnetStack_AddNetworkPortObject(kDevice, kPort, kMstp, kBacnetApplication, 0, 0,
-                                         ZyrBACnetStack::BACnetStackConstants::kNoInstance) &&
-        BACnetStack_SetServiceEnabled(kDevice, 12, true) && BACnetStack_SetServiceEnabled(kDevice, 14, true);
+    static const bool made = BACnetStack_AddDevice(kDevice) &&
+                             BACnetStack_AddNetworkPortObject(kDevice, kPort, kMstp, kBacnetApplication, 0, 0,
+                                                              ZyrBACnetStack::BACnetStackConstants::kNoInstance) &&
+                             BACnetStack_SetServiceEnabled(kDevice, 12, true) &&
+                             BACnetStack_SetServiceEnabled(kDevice, 14, true);
     BACnetStack_RegisterCallbackReceiveMessageForPort(&Receive);
     BACnetStack_RegisterCallbackSendMessageForPort(&Send);
     BACnetStack_RegisterCallbackGetSystemTime(&Now);

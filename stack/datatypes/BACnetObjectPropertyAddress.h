@@ -130,8 +130,7 @@ protected:
             if (annotated) {
                 AddContextElement(elements, *members[tag], names[tag], tag);
             } else {
-                RenderableValue::AddElement(elements, members[tag], names[tag], BACnetObjectBase::kNoContextTag,
-                                            "");
+                RenderableValue::AddElement(elements, members[tag], names[tag], BACnetObjectBase::kNoContextTag, "");
             }
         }
     }

@@ -102,7 +102,8 @@ void BACnetConfirmedRequestProcessor::Process(BACnetStackCallbackTable* callback
 
     const std::uint8_t serviceChoice = pdu->GetServiceChoice();
     if (!device->IsConfirmedServiceSupported(serviceChoice)) {
-        BACNET_LOG_ERROR("Confirmed Service=[%u] is not supported by this device", static_cast<unsigned>(serviceChoice));
+        BACNET_LOG_ERROR("Confirmed Service=[%u] is not supported by this device",
+                         static_cast<unsigned>(serviceChoice));
         errorContainer->SetReject(BACnetRejectReasonCode::kUnrecognizedService);
         return;
     }
@@ -117,10 +118,9 @@ void BACnetConfirmedRequestProcessor::Process(BACnetStackCallbackTable* callback
         errorContainer->SetAbort(BACnetAbortReasonCode::kOutOfResources);
         return;
     }
-    const BACnetConfirmedServiceCall call{callbacks, device,
-                                          pdu,       pdu->GetServiceRequestForChoice(serviceChoice),
-                                          dataLink,  networkParameters,
-                                          errorContainer, reply};
+    const BACnetConfirmedServiceCall call{
+        callbacks,         device,         pdu,  pdu->GetServiceRequestForChoice(serviceChoice), dataLink,
+        networkParameters, errorContainer, reply};
     processor->process(call);
     CompleteReply(processor->completion, serviceChoice, invokeId, *errorContainer, reply, BACNET_LOG_SITE);
 }

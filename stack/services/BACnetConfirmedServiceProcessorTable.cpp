@@ -1,5 +1,8 @@
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 
+#include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <array>
@@ -36,6 +39,22 @@ const BACnetConfirmedServiceProcessor* BACnetConfirmedServiceProcessorTable::Fin
         return nullptr;
     }
     return &registeredProcessors[serviceChoice];
+}
+
+bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
+                                 const BACnetObjectBase* request, const BACnetPDU* reply, const char* requestText,
+                                 BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
+    const char* missing = callbacks == nullptr                        ? "callback interface does not exist"
+                          : device == nullptr                         ? "device does not exist"
+                          : request == nullptr || !request->IsValid() ? requestText
+                          : reply == nullptr                          ? "outgoing pdu does not exist"
+                                                                      : nullptr;
+    if (missing == nullptr) {
+        return true;
+    }
+    BACNET_LOG_ERROR_AT(site, "%s", missing);
+    RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+    return false;
 }
 
 }  // namespace ZyrBACnetStack

@@ -11,6 +11,7 @@ class BACnetConfirmedServiceRequest;
 class BACnetDBDevice;
 class BACnetDataLink;
 class BACnetNetworkParameters;
+class BACnetObjectBase;
 class BACnetPDU;
 class BACnetStackErrorContainer;
 struct BACnetStackCallbackTable;
@@ -67,6 +68,14 @@ public:
     // Null when the choice has no processor.
     static const BACnetConfirmedServiceProcessor* Find(std::uint32_t serviceChoice);
 };
+
+// The checks a processor makes of its inputs first, in this order: the
+// callback table, the device, a valid request (`requestText` names it when
+// it is missing or not valid) and the reply it fills. The first missing one
+// is logged at `site` and recorded as abort reason 0; true when none is.
+bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
+                                 const BACnetObjectBase* request, const BACnetPDU* reply, const char* requestText,
+                                 BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
 
 // Registers one processor when it is constructed; meant for a global of the
 // processor's source file.

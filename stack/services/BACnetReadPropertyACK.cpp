@@ -116,9 +116,9 @@ BACnetObjectBase* BACnetReadPropertyACK::Clone() const {
     if (copy == nullptr) {
         return nullptr;
     }
-    if (IsValid() && !copy->SetReadPropertyACK(objectIdentifier_.GetObjectType(), objectIdentifier_.GetObjectInstance(),
-                                               propertyIdentifier_.GetValue(), nullptr, HasArrayIndex(),
-                                               arrayIndex_.GetValue())) {
+    if (IsValid() &&
+        !copy->SetReadPropertyACK(objectIdentifier_.GetObjectType(), objectIdentifier_.GetObjectInstance(),
+                                  propertyIdentifier_.GetValue(), nullptr, HasArrayIndex(), arrayIndex_.GetValue())) {
         BACNET_LOG_ERROR("Failed to set the cloned values");
         return nullptr;
     }

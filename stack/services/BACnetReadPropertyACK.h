@@ -18,9 +18,8 @@ namespace ZyrBACnetStack {
 // propertyIdentifier [1], propertyArrayIndex [2] optional, and the value read
 // between the opening and closing tag [3], held as an owned holder of any
 // datatype. An ACK without a value does not encode.
-class BACnetReadPropertyACK
-    : public BACnetTypeCode<BACnetObjectPropertyAddressOf<BACnetConfirmedServiceACK>,
-                            BACnetStackDatatype::kReadPropertyACK> {
+class BACnetReadPropertyACK : public BACnetTypeCode<BACnetObjectPropertyAddressOf<BACnetConfirmedServiceACK>,
+                                                    BACnetStackDatatype::kReadPropertyACK> {
     BACNET_LOG_CLASS(BACnetReadPropertyACK)
 public:
     static constexpr std::uint32_t kServiceChoice = BACnetConfirmedServiceChoice::kReadProperty;

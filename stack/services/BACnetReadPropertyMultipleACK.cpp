@@ -49,9 +49,8 @@ BACnetObjectBase* BACnetReadPropertyMultipleACK::Clone() const {
 }
 
 bool BACnetReadPropertyMultipleACK::InsertReadAccessResult(std::uint16_t objectType, std::uint32_t objectInstance,
-                                                           std::uint32_t propertyIdentifier,
-                                                           const BACnetError& error, bool useArrayIndex,
-                                                           std::uint32_t arrayIndex) {
+                                                           std::uint32_t propertyIdentifier, const BACnetError& error,
+                                                           bool useArrayIndex, std::uint32_t arrayIndex) {
     if (!list_.Insert(objectType, objectInstance, propertyIdentifier, error, useArrayIndex, arrayIndex)) {
         BACNET_LOG_ERROR("Failed to insert read access result with error into list");
         return false;

@@ -65,12 +65,15 @@ bool IsSpecialProperty(std::uint32_t propertyIdentifier) {
 }
 
 // The properties ALL, REQUIRED or OPTIONAL stands for.
-bool GetSpecialProperties(const BACnetDBDevice& device, std::uint32_t objectIdentifier,
-                          std::uint32_t specialProperty, std::set<std::uint32_t>& properties) {
+bool GetSpecialProperties(const BACnetDBDevice& device, std::uint32_t objectIdentifier, std::uint32_t specialProperty,
+                          std::set<std::uint32_t>& properties) {
     switch (specialProperty) {
-        case Property::kAll: return device.GetPropertyList(objectIdentifier, properties);
-        case Property::kRequired: return device.GetRequiredProperties(objectIdentifier, properties);
-        default: return device.GetOptionalProperties(objectIdentifier, properties);
+        case Property::kAll:
+            return device.GetPropertyList(objectIdentifier, properties);
+        case Property::kRequired:
+            return device.GetRequiredProperties(objectIdentifier, properties);
+        default:
+            return device.GetOptionalProperties(objectIdentifier, properties);
     }
 }
 
@@ -86,14 +89,9 @@ void BACnetReadPropertyMultipleProcessor::Process(BACnetStackCallbackTable* call
                                                   BACnetStackErrorContainer* errorContainer,
                                                   BACnetComplexACKPDU* outgoing, BACnetDataLink* dataLink,
                                                   const BACnetNetworkParameters* networkParameters) {
-    const char* missing = callbacks == nullptr                        ? "callback interface does not exist"
-                          : device == nullptr                         ? "device does not exist"
-                          : request == nullptr || !request->IsValid() ? "read property multiple request does not exist"
-                          : outgoing == nullptr                       ? "outgoing pdu does not exist"
-                                                                      : nullptr;
-    if (missing != nullptr) {
-        BACNET_LOG_ERROR("%s", missing);
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+    if (!CheckServiceProcessorInputs(callbacks, device, request, outgoing,
+                                     "read property multiple request does not exist", errorContainer,
+                                     BACNET_LOG_SITE)) {
         return;
     }
     if (maxApduLengthAccepted == 0) {
@@ -111,9 +109,10 @@ void BACnetReadPropertyMultipleProcessor::Process(BACnetStackCallbackTable* call
     if (segmentation == BACnetSegmentation::kSegmentedBoth || segmentation == BACnetSegmentation::kSegmentedTransmit) {
         const std::uint32_t most = std::uint32_t{device->GetMaxSegmentsToSend()} * maxApduLengthAccepted;
         if (device->GetMaxSegmentsToSend() != 0 && estimate > most) {
-            BACNET_LOG_ERROR("estimated response (%u bytes) exceeds the maximum this device can transmit (%u bytes); "
-                             "giving up early with out-of-resources",
-                             static_cast<unsigned>(estimate), static_cast<unsigned>(most));
+            BACNET_LOG_ERROR(
+                "estimated response (%u bytes) exceeds the maximum this device can transmit (%u bytes); "
+                "giving up early with out-of-resources",
+                static_cast<unsigned>(estimate), static_cast<unsigned>(most));
             RecordAbort(errorContainer, BACnetAbortReasonCode::kOutOfResources);
             return;
         }
@@ -152,10 +151,9 @@ void BACnetReadPropertyMultipleProcessor::Process(BACnetStackCallbackTable* call
 }
 
 bool BACnetReadPropertyMultipleProcessor::ProcessSpecification(
-    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, std::uint16_t objectType,
-    std::uint32_t objectInstance, const BACnetReadAccessSpecification& specification,
-    BACnetReadPropertyMultipleACK* ack, BACnetStackErrorContainer* errorContainer, BACnetComplexACKPDU* outgoing,
-    BACnetDataLink* dataLink) {
+    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, std::uint16_t objectType, std::uint32_t objectInstance,
+    const BACnetReadAccessSpecification& specification, BACnetReadPropertyMultipleACK* ack,
+    BACnetStackErrorContainer* errorContainer, BACnetComplexACKPDU* outgoing, BACnetDataLink* dataLink) {
     ack->Reset();
     const bool exists = device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance));
     for (std::size_t j = 0; j < specification.GetNumberOfPropertyReferences(); ++j) {
@@ -178,8 +176,7 @@ bool BACnetReadPropertyMultipleProcessor::ProcessSpecification(
                 ? PrepareMultipleReadAccessResults(callbacks, device, objectType, objectInstance, property, ack,
                                                    dataLink)
                 : PrepareReadAccessResult(callbacks, device, objectType, objectInstance, property,
-                                          reference.HasArrayIndex(), reference.GetArrayIndex(), ack, dataLink,
-                                          nullptr);
+                                          reference.HasArrayIndex(), reference.GetArrayIndex(), ack, dataLink, nullptr);
         if (!prepared) {
             RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
             return false;
@@ -194,9 +191,8 @@ bool BACnetReadPropertyMultipleProcessor::ProcessSpecification(
 }
 
 bool BACnetReadPropertyMultipleProcessor::PrepareMultipleReadAccessResults(
-    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, std::uint16_t objectType,
-    std::uint32_t objectInstance, std::uint32_t specialProperty, BACnetReadPropertyMultipleACK* ack,
-    BACnetDataLink* dataLink) {
+    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, std::uint16_t objectType, std::uint32_t objectInstance,
+    std::uint32_t specialProperty, BACnetReadPropertyMultipleACK* ack, BACnetDataLink* dataLink) {
     std::set<std::uint32_t> properties;
     if (!GetSpecialProperties(*device, BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance),
                               specialProperty, properties)) {
@@ -225,25 +221,26 @@ bool BACnetReadPropertyMultipleProcessor::PrepareMultipleReadAccessResults(
             continue;
         }
         if (propertyErrors.IsSet()) {
-            BACNET_LOG_ERROR("unable to prepare the read access result for property for objectType=[%u], "
-                             "objectInstance=[%u], propertyIdentifier=[%u] - an explicit abort/reject was raised "
-                             "for this property, propagating it",
-                             static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-                             static_cast<unsigned>(property));
+            BACNET_LOG_ERROR(
+                "unable to prepare the read access result for property for objectType=[%u], "
+                "objectInstance=[%u], propertyIdentifier=[%u] - an explicit abort/reject was raised "
+                "for this property, propagating it",
+                static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
+                static_cast<unsigned>(property));
             return false;
         }
-        BACNET_LOG_ERROR("unable to prepare the read access result for property for objectType=[%u], "
-                         "objectInstance=[%u], propertyIdentifier=[%u] - inserting a generic error result for this "
-                         "property and continuing with the rest of the list",
-                         static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-                         static_cast<unsigned>(property));
+        BACNET_LOG_ERROR(
+            "unable to prepare the read access result for property for objectType=[%u], "
+            "objectInstance=[%u], propertyIdentifier=[%u] - inserting a generic error result for this "
+            "property and continuing with the rest of the list",
+            static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance), static_cast<unsigned>(property));
         if (!ack->InsertReadAccessResult(objectType, objectInstance, property,
-                                         BACnetError(BACnetErrorClass::kProperty, BACnetErrorCode::kOther), false,
-                                         0)) {
-            BACNET_LOG_ERROR("also failed to insert a generic error result for objectType=[%u], objectInstance=[%u], "
-                             "propertyIdentifier=[%u]",
-                             static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-                             static_cast<unsigned>(property));
+                                         BACnetError(BACnetErrorClass::kProperty, BACnetErrorCode::kOther), false, 0)) {
+            BACNET_LOG_ERROR(
+                "also failed to insert a generic error result for objectType=[%u], objectInstance=[%u], "
+                "propertyIdentifier=[%u]",
+                static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
+                static_cast<unsigned>(property));
             return false;
         }
     }
@@ -251,9 +248,9 @@ bool BACnetReadPropertyMultipleProcessor::PrepareMultipleReadAccessResults(
 }
 
 bool BACnetReadPropertyMultipleProcessor::PrepareReadAccessResult(
-    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, std::uint16_t objectType,
-    std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
-    BACnetReadPropertyMultipleACK* ack, BACnetDataLink* dataLink, BACnetStackErrorContainer* callerErrors) {
+    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, std::uint16_t objectType, std::uint32_t objectInstance,
+    std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex, BACnetReadPropertyMultipleACK* ack,
+    BACnetDataLink* dataLink, BACnetStackErrorContainer* callerErrors) {
     const char* missing = callbacks == nullptr ? "Callback Interfaces do not exist"
                           : device == nullptr  ? "Device does not exist"
                           : ack == nullptr     ? "ReadPropertyMultipleAck does not exist"
@@ -270,10 +267,11 @@ bool BACnetReadPropertyMultipleProcessor::PrepareReadAccessResult(
     BACnetStackErrorContainer errors;
     if (!BACnetBusinessLogic::GetProperty(device, objectType, objectInstance, propertyIdentifier, useArrayIndex,
                                           arrayIndex, callbacks, &errors, value.get(), dataLink)) {
-        BACNET_LOG_ERROR("Error occurred when getting the property for objectType=[%u], objectInstance=[%u], "
-                         "propertyIdentifier=[%u]",
-                         static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-                         static_cast<unsigned>(propertyIdentifier));
+        BACNET_LOG_ERROR(
+            "Error occurred when getting the property for objectType=[%u], objectInstance=[%u], "
+            "propertyIdentifier=[%u]",
+            static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
+            static_cast<unsigned>(propertyIdentifier));
         if (!errors.IsSet()) {
             BACNET_LOG_ERROR("Unexpected error occurred");
             return false;
@@ -303,8 +301,10 @@ std::uint16_t BACnetReadPropertyMultipleProcessor::EstimatePropertyValueLength(s
         case Property::kModelName:
         case Property::kObjectName:
         case Property::kVendorName:
-        case Property::kProfileName: return kLongValueLength;
-        default: return kValueLength;
+        case Property::kProfileName:
+            return kLongValueLength;
+        default:
+            return kValueLength;
     }
 }
 
@@ -330,7 +330,8 @@ std::uint32_t BACnetReadPropertyMultipleProcessor::EstimateLengthOfPropertyList(
 std::uint32_t BACnetReadPropertyMultipleProcessor::EstimateResponseLength(
     const BACnetDBDevice* device, const BACnetReadPropertyMultipleRequest* request) {
     if (device == nullptr || request == nullptr) {
-        BACNET_LOG_ERROR("%s", device == nullptr ? "device does not exist" : "readPropertyMultipleRequest does not exist");
+        BACNET_LOG_ERROR("%s",
+                         device == nullptr ? "device does not exist" : "readPropertyMultipleRequest does not exist");
         return 0;
     }
     const BACnetListOfReadAccessSpecifications& specifications = request->GetListOfReadAccessSpecifications();
@@ -346,11 +347,12 @@ std::uint32_t BACnetReadPropertyMultipleProcessor::EstimateResponseLength(
             const std::uint32_t property = reference.GetPropertyIdentifier();
             std::uint32_t length = kReferenceOverhead;
             if (IsSpecialProperty(property)) {
-                length = EstimateLengthOfPropertyList(*device, objectType, objectInstance, property,
-                                                      kReferenceOverhead);
+                length =
+                    EstimateLengthOfPropertyList(*device, objectType, objectInstance, property, kReferenceOverhead);
             } else if (reference.HasArrayIndex() || !device->IsPropertyAnArray(objectIdentifier, property)) {
                 length += EstimatePropertyValueLength(property);
-            } else if (device->ObjectExists(objectIdentifier) && device->IsPropertyEnabled(objectIdentifier, property)) {
+            } else if (device->ObjectExists(objectIdentifier) &&
+                       device->IsPropertyEnabled(objectIdentifier, property)) {
                 const std::uint32_t elements =
                     property == Property::kPriorityArray ? kPriorityArrayElements : kArrayElements;
                 length += EstimatePropertyValueLength(property) * elements;

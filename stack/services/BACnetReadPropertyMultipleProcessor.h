@@ -61,9 +61,9 @@ public:
     // record, and when the entry cannot be added.
     static bool PrepareReadAccessResult(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                         std::uint16_t objectType, std::uint32_t objectInstance,
-                                        std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                        std::uint32_t arrayIndex, BACnetReadPropertyMultipleACK* ack,
-                                        BACnetDataLink* dataLink, BACnetStackErrorContainer* callerErrors);
+                                        std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                        BACnetReadPropertyMultipleACK* ack, BACnetDataLink* dataLink,
+                                        BACnetStackErrorContainer* callerErrors);
 
 private:
     // The entries of one ALL, REQUIRED or OPTIONAL reference, in ascending

@@ -21,10 +21,9 @@ namespace ZyrBACnetStack {
 namespace {
 
 void ProcessCall(const BACnetConfirmedServiceCall& call) {
-    BACnetReadPropertyProcessor::Process(call.callbacks, call.device,
-                                         dynamic_cast<const BACnetReadPropertyRequest*>(call.request),
-                                         call.errorContainer, dynamic_cast<BACnetComplexACKPDU*>(*call.reply),
-                                         call.dataLink, call.networkParameters);
+    BACnetReadPropertyProcessor::Process(
+        call.callbacks, call.device, dynamic_cast<const BACnetReadPropertyRequest*>(call.request), call.errorContainer,
+        dynamic_cast<BACnetComplexACKPDU*>(*call.reply), call.dataLink, call.networkParameters);
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
@@ -50,13 +49,15 @@ bool BACnetReadPropertyProcessor::ResolveObjectInstance(const BACnetDBDevice& de
         return true;
     }
     if (networkParameters == nullptr) {
-        BACNET_LOG_ERROR_AT(site, "need the network parameters to determine the correct network port when responding "
-                                  "to a request for NetworkPort 4194303");
+        BACNET_LOG_ERROR_AT(site,
+                            "need the network parameters to determine the correct network port when responding "
+                            "to a request for NetworkPort 4194303");
         return false;
     }
     if (!device.GetNetworkPortObjectInstanceFromNetworkParameters(networkParameters, callbacks, &objectInstance)) {
-        BACNET_LOG_ERROR_AT(site, "failed to get the correct network port object that matches the incoming "
-                                  "networkParameters");
+        BACNET_LOG_ERROR_AT(site,
+                            "failed to get the correct network port object that matches the incoming "
+                            "networkParameters");
         return false;
     }
     return true;
@@ -65,16 +66,9 @@ bool BACnetReadPropertyProcessor::ResolveObjectInstance(const BACnetDBDevice& de
 void BACnetReadPropertyProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                           const BACnetReadPropertyRequest* request,
                                           BACnetStackErrorContainer* errorContainer, BACnetComplexACKPDU* outgoing,
-                                          BACnetDataLink* dataLink,
-                                          const BACnetNetworkParameters* networkParameters) {
-    const char* missing = callbacks == nullptr                        ? "callback interface does not exist"
-                          : device == nullptr                         ? "device does not exist"
-                          : request == nullptr || !request->IsValid() ? "read property request does not exist"
-                          : outgoing == nullptr                       ? "outgoing pdu does not exist"
-                                                                      : nullptr;
-    if (missing != nullptr) {
-        BACNET_LOG_ERROR("%s", missing);
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+                                          BACnetDataLink* dataLink, const BACnetNetworkParameters* networkParameters) {
+    if (!CheckServiceProcessorInputs(callbacks, device, request, outgoing, "read property request does not exist",
+                                     errorContainer, BACNET_LOG_SITE)) {
         return;
     }
     const std::uint16_t objectType = request->GetObjectIdentifier().GetObjectType();
@@ -94,10 +88,10 @@ void BACnetReadPropertyProcessor::Process(BACnetStackCallbackTable* callbacks, B
     }
     if (!BACnetBusinessLogic::GetProperty(device, objectType, objectInstance, property, useArrayIndex, arrayIndex,
                                           callbacks, errorContainer, value.get(), dataLink)) {
-        BACNET_LOG_ERROR("Error occurred when getting the property for objectType=[%u], objectInstance=[%u], "
-                         "propertyIdentifier=[%u]",
-                         static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-                         static_cast<unsigned>(property));
+        BACNET_LOG_ERROR(
+            "Error occurred when getting the property for objectType=[%u], objectInstance=[%u], "
+            "propertyIdentifier=[%u]",
+            static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance), static_cast<unsigned>(property));
         RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
         return;
     }

@@ -23,17 +23,20 @@ public:
     static constexpr std::uint32_t kServiceChoice = BACnetConfirmedServiceChoice::kReadProperty;
     // The log texts of the members that the request and its ACK share.
     static constexpr BACnetObjectPropertyAddressTexts kAddressTexts = {
-        "Failed to decode objectIdentifier", "Failed to decode propertyIdentifier",
+        "Failed to decode objectIdentifier",
+        "Failed to decode propertyIdentifier",
         nullptr,
-        "Failed to encode objectIdentifier", "Failed to encode propertyIdentifier",
-        "Failed to encode propertyArrayIndex", BACnetMemberEncoder::FailureRecord::kKeepMemberRecord,
+        "Failed to encode objectIdentifier",
+        "Failed to encode propertyIdentifier",
+        "Failed to encode propertyArrayIndex",
+        BACnetMemberEncoder::FailureRecord::kKeepMemberRecord,
     };
 
     // Empty and not valid.
     BACnetReadPropertyRequest();
     // Runs SetReadPropertyRequest; logs when it refuses.
-    BACnetReadPropertyRequest(std::uint16_t objectType, std::uint32_t objectInstance,
-                              std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex);
+    BACnetReadPropertyRequest(std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                              bool useArrayIndex, std::uint32_t arrayIndex);
     BACnetReadPropertyRequest(const BACnetReadPropertyRequest& other) = default;
     BACnetReadPropertyRequest& operator=(const BACnetReadPropertyRequest& other) = default;
     ~BACnetReadPropertyRequest() override = default;

@@ -14,13 +14,13 @@ void BACnetUnconfirmedRequestProcessor::Process(BACnetStackCallbackTable* callba
                                                 BACnetNetworkParameters* networkParameters,
                                                 BACnetStackErrorContainer* errorContainer,
                                                 BACnetUnconfirmedRequestPDU* reply, BACnetDataLink* dataLink) {
-    const char* missing = callbacks == nullptr         ? "Callback Interface does not exist"
-                          : device == nullptr          ? "Device does not exist"
-                          : pdu == nullptr             ? "Incoming unconfirmed request does not exist"
+    const char* missing = callbacks == nullptr           ? "Callback Interface does not exist"
+                          : device == nullptr            ? "Device does not exist"
+                          : pdu == nullptr               ? "Incoming unconfirmed request does not exist"
                           : networkParameters == nullptr ? "Network Parameters do not exist"
-                          : reply == nullptr           ? "Outgoing PDU does not exist"
-                          : !pdu->IsValid()            ? "Incoming unconfirmed request is not valid"
-                                                       : nullptr;
+                          : reply == nullptr             ? "Outgoing PDU does not exist"
+                          : !pdu->IsValid()              ? "Incoming unconfirmed request is not valid"
+                                                         : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);

@@ -24,10 +24,9 @@ public:
     // Missing inputs and a request that did not decode are abort reason 0.
     // A service the device does not offer, or one without a processor, is
     // only logged.
-    static void Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                        BACnetUnconfirmedRequestPDU* pdu, BACnetNetworkParameters* networkParameters,
-                        BACnetStackErrorContainer* errorContainer, BACnetUnconfirmedRequestPDU* reply,
-                        BACnetDataLink* dataLink);
+    static void Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetUnconfirmedRequestPDU* pdu,
+                        BACnetNetworkParameters* networkParameters, BACnetStackErrorContainer* errorContainer,
+                        BACnetUnconfirmedRequestPDU* reply, BACnetDataLink* dataLink);
 };
 
 }  // namespace ZyrBACnetStack

@@ -17,10 +17,9 @@ namespace ZyrBACnetStack {
 namespace {
 
 void ProcessCall(const BACnetConfirmedServiceCall& call) {
-    BACnetWritePropertyProcessor::Process(call.callbacks, call.device,
-                                          dynamic_cast<BACnetWritePropertyRequest*>(call.request),
-                                          call.errorContainer, dynamic_cast<BACnetSimpleACKPDU*>(*call.reply),
-                                          call.networkParameters, call.dataLink);
+    BACnetWritePropertyProcessor::Process(
+        call.callbacks, call.device, dynamic_cast<BACnetWritePropertyRequest*>(call.request), call.errorContainer,
+        dynamic_cast<BACnetSimpleACKPDU*>(*call.reply), call.networkParameters, call.dataLink);
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
@@ -33,16 +32,9 @@ const BACnetConfirmedServiceRegistration kRegistration{
 void BACnetWritePropertyProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                            BACnetWritePropertyRequest* request,
                                            BACnetStackErrorContainer* errorContainer, BACnetSimpleACKPDU* outgoing,
-                                           const BACnetNetworkParameters* networkParameters,
-                                           BACnetDataLink* dataLink) {
-    const char* missing = callbacks == nullptr                        ? "callback interface does not exist"
-                          : device == nullptr                         ? "device does not exist"
-                          : request == nullptr || !request->IsValid() ? "write property request does not exist"
-                          : outgoing == nullptr                       ? "outgoing pdu does not exist"
-                                                                      : nullptr;
-    if (missing != nullptr) {
-        BACNET_LOG_ERROR("%s", missing);
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+                                           const BACnetNetworkParameters* networkParameters, BACnetDataLink* dataLink) {
+    if (!CheckServiceProcessorInputs(callbacks, device, request, outgoing, "write property request does not exist",
+                                     errorContainer, BACNET_LOG_SITE)) {
         return;
     }
     const std::uint16_t objectType = request->GetObjectIdentifier().GetObjectType();
@@ -63,10 +55,10 @@ void BACnetWritePropertyProcessor::Process(BACnetStackCallbackTable* callbacks, 
                                           request->GetPropertyArrayIndex().GetValue(), priority,
                                           &request->GetPropertyValue(), callbacks, errorContainer, false,
                                           fromAddress ? &source : nullptr, dataLink)) {
-        BACNET_LOG_ERROR("Error occurred when setting the property for objectType=[%u], objectInstance=[%u], "
-                         "propertyIdentifier=[%u]",
-                         static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-                         static_cast<unsigned>(property));
+        BACNET_LOG_ERROR(
+            "Error occurred when setting the property for objectType=[%u], objectInstance=[%u], "
+            "propertyIdentifier=[%u]",
+            static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance), static_cast<unsigned>(property));
         RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
         return;
     }

@@ -13,10 +13,13 @@ namespace ZyrBACnetStack {
 namespace {
 
 constexpr BACnetObjectPropertyAddressTexts kAddressTexts = {
-    "Failed to decode objectIdentifier", "Failed to decode propertyIdentifier",
+    "Failed to decode objectIdentifier",
+    "Failed to decode propertyIdentifier",
     "propertyArrayIndex is present but malformed",
-    "Failed to encode objectIdentifier", "Failed to encode propertyIdentifier",
-    "Failed to encode propertyArrayIndex", BACnetMemberEncoder::FailureRecord::kKeepMemberRecord,
+    "Failed to encode objectIdentifier",
+    "Failed to encode propertyIdentifier",
+    "Failed to encode propertyArrayIndex",
+    BACnetMemberEncoder::FailureRecord::kKeepMemberRecord,
 };
 
 bool IsPriorityInRange(std::uint32_t priority) {
@@ -78,8 +81,9 @@ bool BACnetWritePropertyRequest::SetPropertyValue(const BACnetAbstractSyntaxType
 
 bool BACnetWritePropertyRequest::SetPriority(bool usePriority, std::uint8_t priority) {
     if (usePriority && !IsPriorityInRange(priority)) {
-        BACNET_LOG_ERROR("Invalid priority=[%u]. Must be between %u and %u inclusively", static_cast<unsigned>(priority),
-                         static_cast<unsigned>(kHighestPriority), static_cast<unsigned>(kLowestPriority));
+        BACNET_LOG_ERROR("Invalid priority=[%u]. Must be between %u and %u inclusively",
+                         static_cast<unsigned>(priority), static_cast<unsigned>(kHighestPriority),
+                         static_cast<unsigned>(kLowestPriority));
         return false;
     }
     SetOptionalUnsigned(priority_, usePriority, priority, kPriorityTag);

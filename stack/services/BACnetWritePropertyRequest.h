@@ -35,9 +35,9 @@ public:
     // Empty and not valid.
     BACnetWritePropertyRequest();
     // Runs SetWritePropertyRequest; logs when it refuses.
-    BACnetWritePropertyRequest(std::uint16_t objectType, std::uint32_t objectInstance,
-                               std::uint32_t propertyIdentifier, const BACnetAbstractSyntaxType* value,
-                               bool useArrayIndex, std::uint32_t arrayIndex, bool usePriority, std::uint8_t priority);
+    BACnetWritePropertyRequest(std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                               const BACnetAbstractSyntaxType* value, bool useArrayIndex, std::uint32_t arrayIndex,
+                               bool usePriority, std::uint8_t priority);
     BACnetWritePropertyRequest(const BACnetWritePropertyRequest& other) = default;
     BACnetWritePropertyRequest& operator=(const BACnetWritePropertyRequest& other) = default;
     ~BACnetWritePropertyRequest() override = default;

@@ -124,8 +124,8 @@ TEST(BACnetListOfReadAccessResults, InsertsCopiesAndRendering) {
 // the host, with the object and property it names; values are not.
 std::vector<std::vector<std::uint32_t>> reports;
 
-void RecordError(std::uint8_t invokeId, std::uint32_t serviceChoice, std::uint32_t errorClass,
-                 std::uint32_t errorCode, const std::uint8_t* /*connectionString*/, std::uint8_t connectionStringLength,
+void RecordError(std::uint8_t invokeId, std::uint32_t serviceChoice, std::uint32_t errorClass, std::uint32_t errorCode,
+                 const std::uint8_t* /*connectionString*/, std::uint8_t connectionStringLength,
                  std::uint32_t /*networkPortInstance*/, std::uint16_t networkNumber, const std::uint8_t* /*mac*/,
                  std::uint8_t macLength, bool hasFirstFailedWrite, std::uint16_t objectType, std::uint32_t instance,
                  std::uint32_t property) {

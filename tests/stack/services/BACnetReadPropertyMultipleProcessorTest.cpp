@@ -90,8 +90,8 @@ protected:
         }
         for (std::size_t i = 0; i < ack.GetNumberOfReadAccessResults(); ++i) {
             const BACnetReadAccessResult* result = ack.GetReadAccessResult(i);
-            Result seen{result->GetObjectIdentifier().GetObjectType(),
-                        result->GetObjectIdentifier().GetObjectInstance(), {}};
+            Result seen{
+                result->GetObjectIdentifier().GetObjectType(), result->GetObjectIdentifier().GetObjectInstance(), {}};
             const BACnetListOfResults& list = result->GetListOfResults();
             for (std::size_t j = 0; j < list.GetNumberOfElements(); ++j) {
                 const BACnetReadResult* entry = list.GetElementAtOffset(j);
@@ -141,7 +141,8 @@ TEST_F(ReadPropertyMultipleProcessorTest, ExpandsAllRequiredAndOptional) {
         const Answer answer = Serve(Request({{ObjectType::kAnalogInput, 1, special}}));
         ExpectRecord(answer.error, kNoRecord, 0);
         ASSERT_EQ(answer.results.size(), 1u);
-        EXPECT_EQ(PropertiesOf(answer.results[0]), PropertiesOf({0, 0, Expanded(ObjectType::kAnalogInput, 1, special)}));
+        EXPECT_EQ(PropertiesOf(answer.results[0]),
+                  PropertiesOf({0, 0, Expanded(ObjectType::kAnalogInput, 1, special)}));
         EXPECT_FALSE(answer.results[0].entries.empty());
     }
     // An object with no optional property enabled answers OPTIONAL with an
@@ -149,8 +150,8 @@ TEST_F(ReadPropertyMultipleProcessorTest, ExpandsAllRequiredAndOptional) {
     host_.Hold(ObjectType::kAnalogOutput, 1, 85, 2.0f);
     const Answer optional =
         Serve(Request({{ObjectType::kAnalogOutput, 1, 85}, {ObjectType::kAnalogOutput, 1, kOptional}}));
-    EXPECT_EQ(optional.results, (std::vector<Result>{{ObjectType::kAnalogOutput, 1, {{85}}},
-                                                     {ObjectType::kAnalogOutput, 1, {}}}));
+    EXPECT_EQ(optional.results,
+              (std::vector<Result>{{ObjectType::kAnalogOutput, 1, {{85}}}, {ObjectType::kAnalogOutput, 1, {}}}));
     EXPECT_EQ(optional.hex, "30 01 0E 0C 00 40 00 01 1E 29 55 4E 44 40 00 00 00 4F 1F 0C 00 40 00 01 1E 1F");
 }
 
@@ -214,7 +215,8 @@ TEST_F(ReadPropertyMultipleProcessorTest, APropertyOfAnExpansionThatFails) {
     ASSERT_TRUE(database_.AddObject(kDevice, Id(128, 1)));
     const Answer proprietary = Serve(Request({{128, 1, kAll}}));
     ExpectRecord(proprietary.error, kAbort, 0);
-    EXPECT_TRUE(Contains(proprietary.log, "unable to get the full property list for objectType=[128], objectInstance=[1]"));
+    EXPECT_TRUE(
+        Contains(proprietary.log, "unable to get the full property list for objectType=[128], objectInstance=[1]"));
 }
 
 // The size check runs before any property is read.
@@ -296,7 +298,7 @@ TEST_F(ReadPropertyMultipleProcessorTest, Estimates) {
     }
     const std::size_t listed = Expanded(ObjectType::kAnalogInput, 1, kAll).size();
     EXPECT_EQ(BACnetReadPropertyMultipleProcessor::EstimateLengthOfPropertyList(*Device(), ObjectType::kAnalogInput, 1,
-                                                                                 kAll, 8),
+                                                                                kAll, 8),
               15 * listed);
     EXPECT_EQ(BACnetReadPropertyMultipleProcessor::EstimateLengthOfPropertyList(*Device(), 128, 1, kAll, 8), 8u);
     EXPECT_EQ(BACnetReadPropertyMultipleProcessor::EstimateResponseLength(nullptr, nullptr), 0u);

@@ -48,7 +48,8 @@ TEST_F(ReadPropertyProcessorTest, AnswersWithTheValue) {
         std::uint32_t property;
         const char* ack;
     } cases[] = {
-        {"the host's Present_Value", ObjectType::kAnalogInput, 1, 85, "30 01 0C 0C 00 00 00 01 19 55 3E 44 41 AC 00 00 3F"},
+        {"the host's Present_Value", ObjectType::kAnalogInput, 1, 85,
+         "30 01 0C 0C 00 00 00 01 19 55 3E 44 41 AC 00 00 3F"},
         // The wildcard instance of the Device object is the device's own, and
         // of a Network Port the port the request came through.
         {"the wildcard Device", ObjectType::kDevice, kWildcard, 77, "30 01 0C 0C 02 00 00 05 19 4D 3E 71 00 3F"},
@@ -120,8 +121,7 @@ TEST_F(ReadPropertyProcessorTest, AbortsWhatItCannotServe) {
     }
     BACnetStackErrorContainer error;
     CaptureStackLog([&] {
-        BACnetReadPropertyProcessor::Process(Callbacks(), Device(), &wildcardPort, &error, nullptr, nullptr,
-                                             &request_);
+        BACnetReadPropertyProcessor::Process(Callbacks(), Device(), &wildcardPort, &error, nullptr, nullptr, &request_);
     });
     ExpectRecord(error, kAbort, 0);
 }

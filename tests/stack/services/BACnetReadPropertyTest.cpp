@@ -39,8 +39,7 @@ TEST(BACnetReadPropertyRequest, Codec) {
         {"no octets", "", 0, "Invalid parameters", 0},
         {"another tag for the object", "1C 02 00 00 01 19 4D", 0, "Failed to decode objectIdentifier", 4},
         {"no property identifier", "0C 02 00 00 01", 0, "Failed to decode propertyIdentifier", 5},
-        {"the property identifier under tag 2", "0C 02 00 00 01 29 4D", 0, "Failed to decode propertyIdentifier",
-         4},
+        {"the property identifier under tag 2", "0C 02 00 00 01 29 4D", 0, "Failed to decode propertyIdentifier", 4},
     });
     // An array index that is there but cut short fails the request.
     BACnetReadPropertyRequest request;
@@ -80,8 +79,7 @@ TEST(BACnetReadPropertyRequest, SettersEqualityAndRendering) {
 
 TEST(BACnetReadPropertyACK, Codec) {
     ExpectRoundTrip(BACnetReadPropertyACK(8, 1, 77, Text("ABC"), false, 0), kObjectNameAck);
-    ExpectEveryCutRefused<BACnetReadPropertyACK>(FromHex(kObjectNameAck), BACnetObjectBase::kNoContextTag,
-                                                 kAnyKind);
+    ExpectEveryCutRefused<BACnetReadPropertyACK>(FromHex(kObjectNameAck), BACnetObjectBase::kNoContextTag, kAnyKind);
 
     // The value is typed by the property: index 0 of an array is its size,
     // an Unsigned; a proprietary property is taken by its own tags, whatever
@@ -92,8 +90,7 @@ TEST(BACnetReadPropertyACK, Codec) {
         std::uint8_t firstDatatype;
         std::size_t objects;
     } cases[] = {
-        {"the size of Object_List", "0C 02 00 00 01 19 4C 29 00 3E 21 03 3F", BACnetStackDatatype::kUnsignedInteger,
-         1},
+        {"the size of Object_List", "0C 02 00 00 01 19 4C 29 00 3E 21 03 3F", BACnetStackDatatype::kUnsignedInteger, 1},
         {"a proprietary property", "0C 02 00 00 01 1A 02 58 3E 21 05 91 01 3F", BACnetStackDatatype::kUnsignedInteger,
          2},
         {"Present_Value of an Analog Input", "0C 00 00 00 01 19 55 3E 44 42 28 00 00 3F", BACnetStackDatatype::kReal,

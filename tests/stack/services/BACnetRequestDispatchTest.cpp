@@ -50,8 +50,8 @@ void AnswerItself(const BACnetConfirmedServiceCall& call) {
     *call.reply = new BACnetSimpleACKPDU(BACnetConfirmedServiceChoice::kLifeSafetyOperation, 99);
 }
 
-const BACnetConfirmedServiceRegistration kSimpleAckFirst{BACnetConfirmedServiceChoice::kVtOpen,
-                                                         {&NoteAndMaybeRefuse, Reply::kSimpleAck, Completion::kSetValid}};
+const BACnetConfirmedServiceRegistration kSimpleAckFirst{
+    BACnetConfirmedServiceChoice::kVtOpen, {&NoteAndMaybeRefuse, Reply::kSimpleAck, Completion::kSetValid}};
 const BACnetConfirmedServiceRegistration kComplexAckFirst{
     BACnetConfirmedServiceChoice::kVtClose, {&NoteAndMaybeRefuse, Reply::kComplexAck, Completion::kSetValidWhenClean}};
 const BACnetConfirmedServiceRegistration kSimpleAckAfter{
@@ -160,11 +160,23 @@ TEST_F(RequestDispatchTest, Refusals) {
         {"no device", valid.get(), true, false, true, {kAbort, 0, "Device does not exist"}},
         {"no request", nullptr, true, true, true, {kAbort, 0, "Incoming confirmed request does not exist"}},
         {"no addressing", valid.get(), true, true, false, {kAbort, 0, "Network parameters does not exist"}},
-        {"a request that never decoded", &notDecoded, true, true, true,
+        {"a request that never decoded",
+         &notDecoded,
+         true,
+         true,
+         true,
          {kAbort, 0, "Incoming confirmed request is not valid"}},
-        {"its pending reject, unrecognized", &unrecognized, true, true, true,
+        {"its pending reject, unrecognized",
+         &unrecognized,
+         true,
+         true,
+         true,
          {kReject, 9, "Incoming confirmed request is not valid"}},
-        {"its pending reject, invalid tag", &trailingOctet, true, true, true,
+        {"its pending reject, invalid tag",
+         &trailingOctet,
+         true,
+         true,
+         true,
          {kReject, 4, "Incoming confirmed request is not valid"}},
         // Offered by the device, but the stack has no processor for it.
         {"getAlarmSummary", &getAlarmSummary, true, true, true, {kReject, 9, nullptr}},
@@ -198,7 +210,8 @@ TEST(BACnetServiceProcessorTables, Registration) {
     EXPECT_FALSE(BACnetConfirmedServiceProcessorTable::Register(32, processor));
     EXPECT_FALSE(BACnetConfirmedServiceProcessorTable::Register(24, {}));
     EXPECT_FALSE(BACnetConfirmedServiceProcessorTable::Register(27, processor));
-    EXPECT_TRUE(BACnetConfirmedServiceProcessorTable::Register(27, {&AnswerItself, Reply::kNone, Completion::kNothing}));
+    EXPECT_TRUE(
+        BACnetConfirmedServiceProcessorTable::Register(27, {&AnswerItself, Reply::kNone, Completion::kNothing}));
     EXPECT_TRUE(log.Contains("confirmed service=[27] has another processor already"));
     EXPECT_TRUE(kAnswersItself.IsRegistered());
     EXPECT_EQ(BACnetConfirmedServiceProcessorTable::Find(24), nullptr);

@@ -37,8 +37,8 @@ TEST(BACnetWritePropertyRequest, Codec) {
                                                       kAnyKind);
 
     // Priorities 1 and 16 are the bounds.
-    for (const char* hex : {"0C 00 40 00 01 19 55 3E 44 42 28 00 00 3F 49 01",
-                            "0C 00 40 00 01 19 55 3E 44 42 28 00 00 3F 49 10"}) {
+    for (const char* hex :
+         {"0C 00 40 00 01 19 55 3E 44 42 28 00 00 3F 49 01", "0C 00 40 00 01 19 55 3E 44 42 28 00 00 3F 49 10"}) {
         BACnetWritePropertyRequest request;
         const Octets octets = FromHex(hex);
         ExpectDecode(request, octets, static_cast<std::uint16_t>(octets.size()), nullptr, kNoRecord);
@@ -46,8 +46,8 @@ TEST(BACnetWritePropertyRequest, Codec) {
 
     ExpectDecodes<BACnetWritePropertyRequest>({
         {"no octets", "", 0, "Invalid parameters", 0},
-        {"priority 0", "0C 00 40 00 01 19 55 3E 44 42 28 00 00 3F 49 00", 0, "WriteProperty priority out of 1..16 range",
-         6},
+        {"priority 0", "0C 00 40 00 01 19 55 3E 44 42 28 00 00 3F 49 00", 0,
+         "WriteProperty priority out of 1..16 range", 6},
         {"priority 17", "0C 00 40 00 01 19 55 3E 44 42 28 00 00 3F 49 11", 0,
          "WriteProperty priority out of 1..16 range", 6},
         {"the value under [4]", "0C 00 40 00 01 19 55 4E 44 42 28 00 00 4F", 0,
@@ -55,8 +55,7 @@ TEST(BACnetWritePropertyRequest, Codec) {
         {"no value", "0C 00 40 00 01 19 55", 0, "Failed to decode tag for propertyValue", 5},
         {"a priority cut short", "0C 00 40 00 01 19 55 3E 44 42 28 00 00 3F 4A 08", 0,
          "priority is present but malformed", 4},
-        {"an array index cut short", "0C 00 40 00 01 19 57 2A 03", 0,
-         "propertyArrayIndex is present but malformed", 4},
+        {"an array index cut short", "0C 00 40 00 01 19 57 2A 03", 0, "propertyArrayIndex is present but malformed", 4},
         {"octets after the priority are the caller's", "0C 00 40 00 01 19 55 3E 44 42 28 00 00 3F 49 08 00", 16,
          nullptr, kNoRecord},
     });
@@ -65,7 +64,8 @@ TEST(BACnetWritePropertyRequest, Codec) {
     // datatype the stack can tell.
     BACnetWritePropertyRequest proprietary;
     CodecResult result;
-    const std::string log = CaptureStackLog([&] { result = DecodeValue(proprietary, "0C 00 40 00 01 1A 02 58 3E 09 01 3F"); });
+    const std::string log =
+        CaptureStackLog([&] { result = DecodeValue(proprietary, "0C 00 40 00 01 1A 02 58 3E 09 01 3F"); });
     ExpectRefusal(result, log, {kError, 47, "Error occurred when attempting to determine datatype of propertyValue"});
     EXPECT_EQ(result.error.GetErrorClass(), 2);
 }

@@ -32,9 +32,9 @@ protected:
     ServiceTestBed() {
         EXPECT_TRUE(database_.AddDevice(kDevice));
         for (const auto& [type, instance] : {std::pair<std::uint16_t, std::uint32_t>{ObjectType::kAnalogInput, 1},
-                                            {ObjectType::kAnalogOutput, 1},
-                                            {ObjectType::kAnalogValue, 1},
-                                            {ObjectType::kTrendLog, 1}}) {
+                                             {ObjectType::kAnalogOutput, 1},
+                                             {ObjectType::kAnalogValue, 1},
+                                             {ObjectType::kTrendLog, 1}}) {
             EXPECT_TRUE(database_.AddObject(kDevice, Id(type, instance)));
         }
         EXPECT_TRUE(database_.AddNetworkPortObject(kDevice, 2, ZyrBACnetStack::BACnetNetworkType::kSecureConnect,
