@@ -36,13 +36,15 @@ std::string Read(const BACnetStackNetworkPortSC& port, std::uint32_t property, b
     return ZyrTest::Hex(octets.data(), length);
 }
 
-// A CharacterString of character set 0.
-std::string Text(const std::string& text) {
-    const auto length = static_cast<std::uint8_t>(text.size() + 1);
-    const std::string header = length <= 4 ? ZyrTest::Hex(ZyrTest::Octets{static_cast<std::uint8_t>(0x70 | length)})
-                                           : "75 " + ZyrTest::Hex(ZyrTest::Octets{length});
-    return header + " 00" +
-           (text.empty() ? "" : " " + ZyrTest::Hex(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+// A CharacterString of character set 0 behind its tag `tag` (with the length).
+std::string Text(const std::string& tag, const std::string& text) {
+    std::string octets = tag;
+    octets += " 00";
+    if (!text.empty()) {
+        octets += ' ';
+        octets += ZyrTest::Hex(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    }
+    return octets;
 }
 
 // Current_Health names `property` as invalid configuration, with `details`.
@@ -175,10 +177,10 @@ TEST(BACnetStackNetworkPortSC, UrisAndTheirLists) {
         EXPECT_TRUE(log.Contains("invalid SC_Direct_Connect_Accept_URIs entry"));
     }
     EXPECT_EQ(port.GetSCPrimaryHubUri(), "WSS://hub.example");
-    EXPECT_EQ(Read(port, Property::kScFailoverHubUri), Text("wss://failover.example"));
+    EXPECT_EQ(Read(port, Property::kScFailoverHubUri), Text("75 17", "wss://failover.example"));
     ASSERT_TRUE(port.SetSCHubFunctionAcceptUris({"wss://a", ""}));
     // Without an index every element, index 0 the count, index N element N.
-    EXPECT_EQ(Read(port, Property::kScHubFunctionAcceptUris), Text("wss://a") + " " + Text(""));
+    EXPECT_EQ(Read(port, Property::kScHubFunctionAcceptUris), Text("75 08", "wss://a") + " " + Text("71", ""));
     EXPECT_EQ(Read(port, Property::kScHubFunctionAcceptUris, true, 0), "21 02");
     EXPECT_EQ(Read(port, Property::kScHubFunctionAcceptUris, true, 2), "71 00");
     BACnetStackErrorContainer error;
