@@ -1,6 +1,8 @@
 #include "stack/services/BACnetConfirmedServiceACK.h"
 
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetAtomicReadFileACK.h"
+#include "stack/services/BACnetAtomicWriteFileACK.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/CloneAs.h"
 
@@ -31,8 +33,14 @@ bool HasAckClass(std::uint32_t serviceChoice) {
 
 BACnetConfirmedServiceACK* BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(
     std::uint32_t serviceChoice) {
-    // Each service's own ACK class takes its place here as it is added.
-    return HasAckClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueServiceAck(serviceChoice) : nullptr;
+    switch (serviceChoice) {
+        case BACnetConfirmedServiceChoice::kAtomicReadFile: return new (std::nothrow) BACnetAtomicReadFileACK();
+        case BACnetConfirmedServiceChoice::kAtomicWriteFile: return new (std::nothrow) BACnetAtomicWriteFileACK();
+        default:
+            // The ACKs whose classes the stack does not have yet pass
+            // through whole as their octets.
+            return HasAckClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueServiceAck(serviceChoice) : nullptr;
+    }
 }
 
 BACnetConfirmedServiceACK* BACnetConfirmedServiceACK::CopyServiceACK(const BACnetConfirmedServiceACK* source) {

@@ -2,7 +2,11 @@
 
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetAtomicReadFileRequest.h"
+#include "stack/services/BACnetAtomicWriteFileRequest.h"
+#include "stack/services/BACnetDeviceCommunicationControlRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
+#include "stack/services/BACnetReinitializeDeviceRequest.h"
 #include "stack/services/CloneAs.h"
 
 #include <new>
@@ -58,8 +62,19 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
         LogGetAlarmSummaryHasNoRequest(BACNET_LOG_SITE);
         return nullptr;
     }
-    // Each service's own class takes its place here as it is added.
-    return HasRequestClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueConfirmedRequest(serviceChoice) : nullptr;
+    switch (serviceChoice) {
+        case BACnetConfirmedServiceChoice::kAtomicReadFile: return new (std::nothrow) BACnetAtomicReadFileRequest();
+        case BACnetConfirmedServiceChoice::kAtomicWriteFile: return new (std::nothrow) BACnetAtomicWriteFileRequest();
+        case BACnetConfirmedServiceChoice::kDeviceCommunicationControl:
+            return new (std::nothrow) BACnetDeviceCommunicationControlRequest();
+        case BACnetConfirmedServiceChoice::kReinitializeDevice:
+            return new (std::nothrow) BACnetReinitializeDeviceRequest();
+        default:
+            // The services whose classes the stack does not have yet pass
+            // through whole as their octets.
+            return HasRequestClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueConfirmedRequest(serviceChoice)
+                                                  : nullptr;
+    }
 }
 
 BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(
