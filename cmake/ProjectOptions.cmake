@@ -25,6 +25,11 @@ if(FUZZ)
   target_link_options(zyr_project_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The standard headers most sources include. Each library compiles them once
+# into a precompiled header instead of parsing them in every source file.
+set(ZYR_STD_PCH <algorithm> <array> <cstddef> <cstdint> <cstdio> <cstring>
+  <memory> <new> <string> <string_view> <vector>)
+
 # zyr_library(NAME DIR... [EXCLUDE regex...])
 # A static library of every .cpp below the DIRs (recursively); new files are
 # picked up at the next build without touching a CMakeLists. Folders that have
@@ -42,6 +47,7 @@ function(zyr_library NAME)
   if(_srcs)
     add_library(${NAME} STATIC ${_srcs})
     target_link_libraries(${NAME} PUBLIC zyr_project_options)
+    target_precompile_headers(${NAME} PRIVATE ${ZYR_STD_PCH})
   else()
     add_library(${NAME} INTERFACE)
     target_link_libraries(${NAME} INTERFACE zyr_project_options)

@@ -2,8 +2,8 @@
 # Installs the build and test dependencies on Debian 12. Quick and silent when
 # everything is already present.
 set -euo pipefail
-# clang and libclang-rt-14-dev (libFuzzer and the sanitizers' runtimes) build
-# the fuzz harnesses.
+# clang builds the clang preset and, with libclang-rt-14-dev (libFuzzer and
+# the sanitizers' runtimes), the fuzz harnesses.
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
           libwebsockets-dev libssl-dev zlib1g-dev openssl libbenchmark-dev
           clang libclang-rt-14-dev)

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the Debug build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (warnings are errors) and runs every test.
+# UndefinedBehaviorSanitizer and the Debug build with clang (warnings are
+# errors in both; the clang build has no precompiled headers, so every file
+# must include what it uses) and runs every test in both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset asan >/dev/null
-cmake --build --preset asan
-ctest --preset asan
+for preset in asan clang; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done

@@ -1,79 +1,159 @@
 #include "stack/app/BACnetBusinessLogic.h"
 
-#include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/api/BACnetStackConstants.h"
 #include "stack/app/BACnetAbortPDU.h"
+#include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetErrorBase.h"
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetRejectPDU.h"
+#include "stack/app/BACnetSegmentACKPDU.h"
+#include "stack/app/BACnetSimpleACKPDU.h"
+#include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/encoding/BACnetAbstractSyntaxType.h"
-#include "stack/encoding/BACnetObjectIdentifier.h"
-#include "stack/encoding/BACnetPrimitiveUINT.h"
-#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
-#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/services/BACnetAnswerProcessors.h"
+#include "stack/services/BACnetChangeListError.h"
+#include "stack/services/BACnetConfirmedRequestProcessor.h"
+#include "stack/services/BACnetUnconfirmedRequestProcessor.h"
 
 #include <algorithm>
-#include <array>
+#include <memory>
 #include <new>
 
 namespace ZyrBACnetStack {
 
 namespace {
 
-// The largest APDU of each network type.
+// The largest APDU each network type carries.
 constexpr std::uint32_t kMaxApduLengthIPv4 = 1476;
 constexpr std::uint32_t kMaxApduLengthMSTP = 480;
 constexpr std::uint32_t kMaxApduLengthSC = 1476;
 
-// The Device object's Unsigned properties that have a value when nothing
-// else provides one.
-struct DeviceDefault {
-    std::uint32_t propertyIdentifier;
-    std::uint32_t value;
-};
-constexpr std::array<DeviceDefault, 3> kDeviceDefaults = {{
-    {BACnetPropertyIdentifier::kApduTimeout, 10000},
-    {BACnetPropertyIdentifier::kMaxApduLengthAccepted, 1476},
-    {BACnetPropertyIdentifier::kNumberOfApduRetries, 0},
-}};
-
 }  // namespace
 
 void BACnetBusinessLogic::ProcessMessage(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                                         BACnetPacket* incoming, BACnetDataLink* dataLink,
-                                         BACnetNetworkParameters* networkParameters, BACnetPacket* outgoing) {
+                                         BACnetPacket* incomingPacket, BACnetDataLink* dataLink,
+                                         BACnetNetworkParameters* networkParameters, BACnetPacket* outgoingPacket) {
     const char* missing = callbacks == nullptr           ? "Callback interface does not exist"
                           : device == nullptr            ? "Device does not exist"
-                          : incoming == nullptr          ? "Incoming packet does not exist"
+                          : incomingPacket == nullptr    ? "Incoming packet does not exist"
                           : networkParameters == nullptr ? "Network parameters does not exist"
                           : dataLink == nullptr          ? "Router does not exist"
-                          : outgoing == nullptr          ? "Outgoing packet does not exist"
+                          : outgoingPacket == nullptr    ? "Outgoing packet does not exist"
                                                          : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         return;
     }
-    const BACnetConfirmedRequestPDU* request = incoming->GetConfirmedRequestPDU();
-    if (request == nullptr || networkParameters->IsBroadcast()) {
+    BACnetStackErrorContainer errorContainer;
+    BACnetPDU* pdu = incomingPacket->GetAPDU();
+    if (pdu == nullptr) {
+        BACNET_LOG_ERROR("Incoming apdu does not exist");
         return;
     }
-    auto* reject =
-        new (std::nothrow) BACnetRejectPDU(BACnetRejectReasonCode::kUnrecognizedService, request->GetInvokeId());
-    if (reject == nullptr || !outgoing->InsertAPDUAndTakeOwnership(reject)) {
-        BACNET_LOG_ERROR("Failed to set outgoing confirmed request in PDU");
+    switch (pdu->GetPDUType()) {
+        case BACnetPDUType::kConfirmedRequest: {
+            if (IsPacketBroadcasted(incomingPacket, networkParameters)) {
+                return;
+            }
+            auto* request = static_cast<BACnetConfirmedRequestPDU*>(pdu);
+            BACnetPDU* reply = nullptr;
+            BACnetConfirmedRequestProcessor::Process(callbacks, device, request, dataLink, networkParameters,
+                                                     &errorContainer, &reply);
+            if (errorContainer.IsSet()) {
+                delete reply;
+                reply = CreateErrorPDU(&errorContainer, request->GetServiceChoice(), request->GetInvokeId());
+            }
+            if (reply == nullptr) {
+                return;
+            }
+            if (!reply->IsValid()) {
+                BACNET_LOG_ERROR("OutgoingPDU is not valid and there should be a valid PDU at this point");
+                delete reply;
+            } else if (!outgoingPacket->InsertAPDUAndTakeOwnership(reply)) {
+                BACNET_LOG_ERROR("Failed to set outgoing confirmed request in PDU");
+            }
+            break;
+        }
+        case BACnetPDUType::kUnconfirmedRequest: {
+            std::unique_ptr<BACnetUnconfirmedRequestPDU> reply(new (std::nothrow) BACnetUnconfirmedRequestPDU());
+            if (reply == nullptr) {
+                BACNET_LOG_ERROR("Out of memory");
+                return;
+            }
+            BACnetUnconfirmedRequestProcessor::Process(callbacks, device, static_cast<BACnetUnconfirmedRequestPDU*>(pdu),
+                                                       networkParameters, &errorContainer, reply.get(), dataLink);
+            // Unconfirmed services are never refused aloud.
+            if (errorContainer.IsSet() || !reply->IsValid()) {
+                return;
+            }
+            if (!outgoingPacket->InsertAPDUAndTakeOwnership(reply.get())) {
+                BACNET_LOG_ERROR("Failed to set outgoing unconfirmed request in PDU");
+            } else {
+                reply.release();
+            }
+            break;
+        }
+        case BACnetPDUType::kSimpleAck:
+            BACnetSimpleAckProcessor::Process(callbacks, static_cast<BACnetSimpleACKPDU*>(pdu), networkParameters,
+                                              dataLink->GetDatabase());
+            return;
+        case BACnetPDUType::kComplexAck:
+            BACnetComplexAckProcessor::Process(callbacks, static_cast<BACnetComplexACKPDU*>(pdu), networkParameters,
+                                               dataLink->GetDatabase(), &errorContainer);
+            return;
+        case BACnetPDUType::kSegmentAck:
+            BACnetSegmentAckProcessor::Process(callbacks, device, static_cast<BACnetSegmentACKPDU*>(pdu), dataLink,
+                                               networkParameters);
+            return;
+        case BACnetPDUType::kError:
+            BACnetErrorProcessor::Process(callbacks, static_cast<BACnetErrorPDU*>(pdu), networkParameters,
+                                          dataLink->GetDatabase());
+            return;
+        case BACnetPDUType::kReject:
+            BACnetRejectProcessor::Process(callbacks, static_cast<BACnetRejectPDU*>(pdu), networkParameters,
+                                           dataLink->GetDatabase());
+            return;
+        case BACnetPDUType::kAbort:
+            BACnetAbortProcessor::Process(callbacks, static_cast<BACnetAbortPDU*>(pdu), networkParameters,
+                                          dataLink->GetDatabase());
+            return;
+        default:
+            BACNET_LOG_ERROR("Invalid PDU type=[%u]", static_cast<unsigned>(pdu->GetPDUType()));
+            break;
+    }
+    if (!outgoingPacket->IsValid()) {
+        BACNET_LOG_ERROR("Outgoing packet is not valid, not sending anything");
         return;
     }
-    dataLink->TransmitOutgoingPacket(device, networkParameters, outgoing, false);
+    // Requests leave as they are; every answer goes through the responding
+    // state machine, which segments and tracks it.
+    const bool direct = outgoingPacket->IsConfirmedRequest() || outgoingPacket->IsUnconfirmedRequest();
+    dataLink->TransmitOutgoingPacket(device, networkParameters, outgoingPacket, direct);
+}
+
+bool BACnetBusinessLogic::IsPacketBroadcasted(const BACnetPacket* packet,
+                                              const BACnetNetworkParameters* networkParameters) {
+    if (packet == nullptr || !packet->IsValid()) {
+        BACNET_LOG_ERROR("Packet is not valid");
+        return false;
+    }
+    // The BACnet/IP data link keeps the BVLC function of a received frame
+    // in its record.
+    if (networkParameters != nullptr && packet->GetNetworkType() == BACnetPacket::kNetworkTypeIPv4 &&
+        networkParameters->GetBvlcFunction() == BACnetNetworkParameters::kOriginalBroadcastNpdu) {
+        return true;
+    }
+    if (packet->GetNPDU().GetDestinationNetwork() == kGlobalBroadcastNetwork) {
+        return true;
+    }
+    return networkParameters != nullptr && networkParameters->IsBroadcast();
 }
 
 BACnetPDU* BACnetBusinessLogic::CreateErrorPDU(const BACnetStackErrorContainer* errorContainer,
@@ -87,15 +167,28 @@ BACnetPDU* BACnetBusinessLogic::CreateErrorPDU(const BACnetStackErrorContainer* 
         case BACnetStackErrorContainer::kAbort:
             return new (std::nothrow) BACnetAbortPDU(errorContainer->GetCode(), true, invokeId);
         case BACnetStackErrorContainer::kError: {
+            std::unique_ptr<BACnetErrorBase> error;
             if (serviceChoice == BACnetConfirmedServiceChoice::kAddListElement ||
                 serviceChoice == BACnetConfirmedServiceChoice::kRemoveListElement) {
+                const std::uint32_t element = errorContainer->HasFirstFailedElementNumber()
+                                                  ? errorContainer->GetFirstFailedElementNumber()
+                                                  : 0;
+                error.reset(new (std::nothrow) BACnetChangeListError(serviceChoice, errorContainer->GetErrorClass(),
+                                                                     errorContainer->GetCode(), element));
+            } else {
+                error.reset(new (std::nothrow) BACnetErrorBase(serviceChoice, errorContainer->GetErrorClass(),
+                                                               errorContainer->GetCode()));
+            }
+            if (error == nullptr) {
                 return nullptr;
             }
-            const BACnetErrorBase error(serviceChoice, errorContainer->GetErrorClass(), errorContainer->GetCode());
-            return new (std::nothrow) BACnetErrorPDU(error, invokeId);
+            auto* pdu = new (std::nothrow) BACnetErrorPDU();
+            if (pdu != nullptr && pdu->InsertErrorAndTakeOwnership(error.get(), invokeId)) {
+                error.release();
+            }
+            return pdu;
         }
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -105,78 +198,23 @@ std::uint32_t BACnetBusinessLogic::GetMaxAPDULength(BACnetDBDevice* device, BACn
         BACNET_LOG_ERROR("Device is NULL");
         return 0;
     }
-    std::uint32_t accepted = 0;
+    std::uint32_t deviceLimit = 0;
     if (!GetPropertyUInt(callbacks, device, device->GetDeviceObjectIdentifier(),
-                         BACnetPropertyIdentifier::kMaxApduLengthAccepted, &accepted)) {
+                         BACnetPropertyIdentifier::kMaxApduLengthAccepted, &deviceLimit)) {
         BACNET_LOG_ERROR("Failed to get the maxApduLength for this device");
         return 0;
     }
-    std::uint32_t network = 0;
+    std::uint32_t networkLimit = 0;
     switch (networkType) {
-        case BACnetStackNetworkType::kIPv4:
-            network = kMaxApduLengthIPv4;
-            break;
-        case BACnetStackNetworkType::kMSTP:
-            network = kMaxApduLengthMSTP;
-            break;
-        case BACnetStackNetworkType::kSC:
-            network = kMaxApduLengthSC;
-            break;
-        default:
-            BACNET_LOG_ERROR("Not supported network type: [%u]", static_cast<unsigned>(networkType));
-            return 0;
+        case BACnetPacket::kNetworkTypeIPv4: networkLimit = kMaxApduLengthIPv4; break;
+        case BACnetPacket::kNetworkTypeMSTP: networkLimit = kMaxApduLengthMSTP; break;
+        case BACnetPacket::kNetworkTypeSC: networkLimit = kMaxApduLengthSC; break;
+        default: BACNET_LOG_ERROR("Not supported network type: [%u]", static_cast<unsigned>(networkType)); return 0;
     }
-    const std::uint32_t peer = BACnetDataLink::PeerMaxApduLength(peerMaxApduCode);
-    return std::min({accepted, network, peer});
-}
-
-bool BACnetBusinessLogic::GetPropertyUInt(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                                          std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                          std::uint32_t* value) {
-    const char* missing = callbacks == nullptr ? "Callback interface does not exist"
-                          : device == nullptr  ? "Device does not exist"
-                          : value == nullptr   ? "Place to store value does not exist"
-                                               : nullptr;
-    if (missing != nullptr) {
-        BACNET_LOG_ERROR("%s", missing);
-        return false;
-    }
-    const BACnetObjectIdentifier object(objectIdentifier);
-    if (callbacks->CallbackGetPropertyUInt != nullptr) {
-        std::uint32_t errorCode = BACnetStackConstants::kErrorCodeSuccess;
-        std::uint32_t answer = 0;
-        if (callbacks->CallbackGetPropertyUInt(device->GetDeviceInstance(), object.GetObjectType(),
-                                               object.GetObjectInstance(), propertyIdentifier, &answer, false, 0,
-                                               &errorCode)) {
-            *value = answer;
-            return true;
-        }
-        if (errorCode != BACnetStackConstants::kErrorCodeSuccess) {
-            BACNET_LOG_ERROR("Error occurred during GetProperty call");
-            return false;
-        }
-    }
-    if (const BACnetAbstractSyntaxType* stored = device->GetStoredDBValue(objectIdentifier, propertyIdentifier);
-        stored != nullptr) {
-        if (const auto* unsignedValue = static_cast<const BACnetPrimitiveUINT*>(
-                stored->GetObjectByDatatype(BACnetStackDatatype::kUnsignedInteger, 0));
-            unsignedValue != nullptr) {
-            *value = unsignedValue->GetValue();
-            return true;
-        }
-    }
-    if (object.GetObjectType() == BACnetObjectType::kDevice) {
-        const auto* row = std::find_if(kDeviceDefaults.begin(), kDeviceDefaults.end(),
-                                       [propertyIdentifier](const DeviceDefault& entry) {
-                                           return entry.propertyIdentifier == propertyIdentifier;
-                                       });
-        if (row != kDeviceDefaults.end()) {
-            *value = row->value;
-            return true;
-        }
-    }
-    BACNET_LOG_ERROR("Property value does not exist");
-    return false;
+    // A reserved code counts as the 50 octets every device takes, so the
+    // requester still gets an answer.
+    const std::uint32_t peerLimit = BACnetDataLink::PeerMaxApduLength(peerMaxApduCode);
+    return std::min({deviceLimit, networkLimit, peerLimit});
 }
 
 }  // namespace ZyrBACnetStack

@@ -1,61 +1,384 @@
 #pragma once
 
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetPropertyDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace ZyrBACnetStack {
 
+class BACnetAbstractSyntaxType;
 class BACnetDBDevice;
+class BACnetDBPropertyProfile;
 class BACnetDataLink;
 class BACnetNetworkParameters;
+class BACnetObjectBase;
 class BACnetPDU;
 class BACnetPacket;
 class BACnetStackErrorContainer;
-struct BACnetStackCallbackTable;
+class BACnetValueSource;
 
-// The application layer's dispatch and rules for property access: static
-// operations only, each given the objects it works on. It offers the
-// datatype look-ups of the property profiles (GetDatatype,
-// GetPropertyValueDatatype), which the value library answers for the
-// decoders of property values.
+// The application layer's dispatcher and property access: static operations
+// only, which keep nothing between calls. Every call is given what it works
+// on: the host's callback table, the device, the packets, the error container.
+//
+// - Dispatch: a received, complete APDU goes by PDU type to the service
+//   processors; a refusal they record becomes the Error, Reject or Abort
+//   answer, which leaves through the receiving data link.
+// - Reads of a local object's property, from the first source that answers:
+//   the values the device generates, the host's property callbacks (by the
+//   property's datatype), the value the stack stored after a write, and a
+//   default of the property's datatype.
+// - Writes, checked in a fixed order (writability and out of service,
+//   datatype, NULL, Object_Name and Object_Identifier uniqueness, priority,
+//   value ranges) and offered to the device, then the host, then kept in the
+//   stack's stored values.
+// - Priority arrays read slot by slot from the host.
+//
+// The host's property callbacks get an error code preset to success (84); a
+// refusal that leaves 56 (abort-other) is answered with an Abort (other), one
+// that leaves any other code but 84 with an Error of that code, and one that
+// leaves 84 refused without a reason.
+//
+// The datatype look-ups of the property profiles (GetDatatype,
+// GetPropertyValueDatatype) come from the value library.
 class BACnetBusinessLogic : public BACnetPropertyDatatype {
     BACNET_LOG_CLASS(BACnetBusinessLogic)
 public:
     BACnetBusinessLogic() = delete;
 
-    // One complete received APDU (unsegmented or reassembled) for `device`.
-    // The answer to a confirmed request is placed into `outgoing` and handed
-    // back through the data link's TransmitOutgoingPacket, which returns it
-    // to the responding state machine before this call ends. A confirmed
-    // request received as a broadcast is not answered; no service has a
-    // processor here, so every other confirmed request is refused with
-    // Reject unrecognized-service.
-    static void ProcessMessage(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetPacket* incoming,
-                               BACnetDataLink* dataLink, BACnetNetworkParameters* networkParameters,
-                               BACnetPacket* outgoing);
+    // The capacity of the buffers the host fills with an octet string, a
+    // character string or a bit string.
+    static constexpr std::uint32_t kCallbackBufferCapacity = 256;
+    // The priorities of a commandable property, 1 to 16.
+    static constexpr std::uint8_t kPriorityCount = 16;
+    // The priority a write without one is given for a commandable property.
+    static constexpr std::uint8_t kLowestPriority = 16;
 
-    // The Error-PDU (class and code, for `serviceChoice`), Reject-PDU or
-    // server Abort-PDU that `errorContainer` records, for `invokeId`; owned by
-    // the caller. Null when nothing is recorded, and for the errors of
-    // AddListElement and RemoveListElement, which need a ChangeList-Error.
+    // --- received APDUs --------------------------------------------------
+
+    // One complete APDU received by `dataLink` for `device`. A confirmed
+    // request received as a broadcast is dropped; otherwise confirmed and
+    // unconfirmed requests go to their processors and the answer (or the
+    // Error, Reject or Abort built from the refusal of a confirmed request)
+    // is placed into `outgoingPacket` and handed to the data link: requests
+    // are sent directly, every other answer through the responding
+    // transaction state machine. A refused unconfirmed request gets no
+    // answer. Answers to this stack's own requests go to the client-side
+    // processors. `networkParameters` addresses the answer.
+    static void ProcessMessage(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                               BACnetPacket* incomingPacket, BACnetDataLink* dataLink,
+                               BACnetNetworkParameters* networkParameters, BACnetPacket* outgoingPacket);
+    // Whether a received message came as a broadcast: a BACnet/IP
+    // Original-Broadcast-NPDU, a global destination network (DNET 65535) or
+    // the record's broadcast flag. False (logged) for a packet that is not valid.
+    static bool IsPacketBroadcasted(const BACnetPacket* packet, const BACnetNetworkParameters* networkParameters);
+    // The answer to a refused confirmed request, owned by the caller: a
+    // Reject or an Abort (server) with the container's reason, or an Error
+    // for `serviceChoice` (a ChangeList-Error, with the first failed element
+    // or 0, for AddListElement and RemoveListElement); all carry `invokeId`.
+    // Null when the container holds no refusal or memory runs out.
     static BACnetPDU* CreateErrorPDU(const BACnetStackErrorContainer* errorContainer, std::uint32_t serviceChoice,
                                      std::uint8_t invokeId);
-
-    // The largest APDU an answer to a peer may use: the least of the
-    // device's Max_APDU_Length_Accepted, the limit of the network type and
-    // the peer's max-APDU code. A code with no length of its own counts as
-    // the 50 octets every device accepts. 0 on failure.
+    // The largest APDU an answer to the peer may use: the least of the
+    // device's Max_APDU_Length_Accepted, the network's limit and the peer's
+    // max-APDU code. 0 (logged) when one of them is unknown.
     static std::uint32_t GetMaxAPDULength(BACnetDBDevice* device, BACnetStackCallbackTable* callbacks,
                                           std::uint8_t networkType, std::uint8_t peerMaxApduCode);
 
-    // An Unsigned property of a local object, without array index: from the
-    // host's CallbackGetPropertyUInt, else the value the stack stored, else
-    // the Device object's default (APDU_Timeout 10000 ms,
-    // Max_APDU_Length_Accepted 1476, Number_Of_APDU_Retries 0).
+    // --- reading properties ----------------------------------------------
+
+    // Reads a property of a local object into `value` (a list or an array as
+    // one object per element). False with the refusal in `errorContainer`,
+    // or with nothing recorded when no source has a value. `dataLink` is the
+    // one a request came through, or null.
+    static bool GetProperty(BACnetDBDevice* device, std::uint16_t objectType, std::uint32_t objectInstance,
+                            std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                            BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
+                            BACnetAbstractSyntaxType* value, BACnetDataLink* dataLink);
+    // The host's part of a read, by the profile's datatype. False when no
+    // callback gave a value; `refused` then tells whether one was asked and
+    // said no, with its error code in `errorCode`, and `listFailed` whether
+    // the list callback failed.
+    static bool GetValueUsingCallbacks(const BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                       std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                       std::uint32_t arrayIndex, const BACnetDBPropertyProfile& profile,
+                                       const BACnetStackCallbackTable* callbacks, BACnetAbstractSyntaxType* value,
+                                       bool* listFailed, bool* refused, std::uint32_t* errorCode);
+    // The error class of a host's error code: resources for
+    // no-space-to-write-property and out-of-memory, else property.
+    static std::uint32_t ErrorClassForCallbackErrorCode(std::uint32_t errorCode);
+
+    // One value of a property read without array index.
+    static bool GetPropertyBool(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool* value);
+    static bool GetPropertyEnum(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                std::uint32_t* value);
+    static bool GetPropertyInt(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                               std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, std::int32_t* value);
     static bool GetPropertyUInt(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                                std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, std::uint32_t* value);
+                                std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                std::uint32_t* value);
+
+    // Status_Flags of a standard object from its Event_State, Reliability
+    // and Out_Of_Service (in-alarm, fault, overridden, out-of-service). A
+    // failed read records value-not-initialized when a container is given.
+    static bool GetStatusFlags(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                               BACnetStackCallbackTable* callbacks, BACnetAbstractSyntaxType* value,
+                               BACnetStackErrorContainer* errorContainer);
+    // Whether the property is written at a priority: only Present_Value, of
+    // the object types that are always commandable and of those that are
+    // when their Priority_Array and Relinquish_Default are enabled.
+    static bool IsPropertyCommandable(const BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                      std::uint32_t propertyIdentifier);
+    // Whether the stack implements the object type: the standard types 0 to
+    // 59 but Device and Network Security.
+    static bool IsObjectTypeCompiled(std::uint16_t objectType);
+
+    // The identifier of the first object of the device's object list whose
+    // Object_Name is exactly `name`; none (logged) when no object has it.
+    static std::optional<std::uint32_t> GetObjectByName(BACnetDBDevice* device, BACnetStackCallbackTable* callbacks,
+                                                        std::string_view name);
+
+    // --- writing properties ----------------------------------------------
+
+    // Writes a property of a local object. `priority` matters for a
+    // commandable property only (1 to 16). An initial value (CreateObject)
+    // skips the writability check. `writeSource` is the requester's address
+    // for Value_Source, or null; `dataLink` the one the request came
+    // through, or null. False with the refusal in `errorContainer`.
+    static bool SetProperty(BACnetDBDevice* device, std::uint16_t objectType, std::uint32_t objectInstance,
+                            std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                            std::uint8_t priority, BACnetAbstractSyntaxType* value,
+                            BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
+                            bool initialValue, BACnetValueSource* writeSource, BACnetDataLink* dataLink);
+    // The host's part of a write, by the profile's datatype. False when no
+    // callback took the value; `errorCode` (preset by the caller) then says
+    // whether the host refused it.
+    static bool SetValueUsingCallbacks(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                       std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                       std::uint8_t priority, const BACnetDBPropertyProfile& profile,
+                                       const BACnetAbstractSyntaxType* value,
+                                       const BACnetStackCallbackTable* callbacks, std::uint32_t* errorCode);
+    // A whole array written through the host: its length at index 0 (when it
+    // changes, and only for the arrays that may change length), then each
+    // element at its index. A failure after a length change restores the
+    // old length where the array was grown.
+    static bool SetPrimitiveArrayUsingCallbacks(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                                std::uint32_t propertyIdentifier, std::uint8_t priority,
+                                                std::uint8_t datatype, const BACnetAbstractSyntaxType* value,
+                                                const BACnetStackCallbackTable* callbacks, std::uint32_t* errorCode);
+    // That the object exists and has the property; gives its effective profile.
+    static bool ValidateObjectAndProperty(const BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                          std::uint32_t propertyIdentifier, BACnetDBPropertyProfile& profile,
+                                          BACnetStackErrorContainer* errorContainer);
+    // The range checks of written values: binary states, the Device's
+    // Local_Date and Local_Time, the states of multi-state objects.
+    static bool ValidatePropertyValue(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                      std::uint32_t propertyIdentifier, const BACnetAbstractSyntaxType* value,
+                                      BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
+
+    // After a successful write of Event_Algorithm_Inhibit or Reliability of
+    // an object with an intrinsic-reporting record: the object's reliability
+    // and events are evaluated again at the next tick.
+    static void QueueReevaluationAfterWrite(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                            std::uint32_t propertyIdentifier);
+
+    // The host's writers of one value, each (callback, device instance,
+    // object identifier, property, use array index, array index, priority,
+    // value, error code): false (logged "Value is not valid") for a missing
+    // or invalid value or one of another datatype, false silently for a
+    // callback that is not registered, else the callback's answer.
+    static bool UseCallbackSetPropertyNull(BACnetStackCallbackTable::SetPropertyNull callback,
+                                           std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                           std::uint32_t arrayIndex, std::uint8_t priority,
+                                           const BACnetObjectBase* value, std::uint32_t* errorCode);
+    static bool UseCallbackSetPropertyBool(BACnetStackCallbackTable::SetPropertyBool callback,
+                                           std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                           std::uint32_t arrayIndex, std::uint8_t priority,
+                                           const BACnetObjectBase* value, std::uint32_t* errorCode);
+    static bool UseCallbackSetPropertyUInt(BACnetStackCallbackTable::SetPropertyUInt callback,
+                                           std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                           std::uint32_t arrayIndex, std::uint8_t priority,
+                                           const BACnetObjectBase* value, std::uint32_t* errorCode);
+    static bool UseCallbackSetPropertyInt(BACnetStackCallbackTable::SetPropertyInt callback,
+                                          std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                          std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                          std::uint32_t arrayIndex, std::uint8_t priority,
+                                          const BACnetObjectBase* value, std::uint32_t* errorCode);
+    static bool UseCallbackSetPropertyReal(BACnetStackCallbackTable::SetPropertyReal callback,
+                                           std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                           std::uint32_t arrayIndex, std::uint8_t priority,
+                                           const BACnetObjectBase* value, std::uint32_t* errorCode);
+    static bool UseCallbackSetPropertyDouble(BACnetStackCallbackTable::SetPropertyDouble callback,
+                                             std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                             std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                             std::uint32_t arrayIndex, std::uint8_t priority,
+                                             const BACnetObjectBase* value, std::uint32_t* errorCode);
+    static bool UseCallbackSetPropertyOctetString(BACnetStackCallbackTable::SetPropertyOctetString callback,
+                                                  std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                                  std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                                  std::uint32_t arrayIndex, std::uint8_t priority,
+                                                  const BACnetObjectBase* value, std::uint32_t* errorCode);
+    static bool UseCallbackSetPropertyCharString(BACnetStackCallbackTable::SetPropertyCharString callback,
+                                                 std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                                 std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                                 std::uint32_t arrayIndex, std::uint8_t priority,
+                                                 const BACnetObjectBase* value, std::uint32_t* errorCode);
+    // At most kCallbackBufferCapacity bits.
+    static bool UseCallbackSetPropertyBitString(BACnetStackCallbackTable::SetPropertyBitString callback,
+                                                std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                                std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                                std::uint32_t arrayIndex, std::uint8_t priority,
+                                                const BACnetObjectBase* value, std::uint32_t* errorCode);
+    static bool UseCallbackSetPropertyEnum(BACnetStackCallbackTable::SetPropertyEnum callback,
+                                           std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                           std::uint32_t arrayIndex, std::uint8_t priority,
+                                           const BACnetObjectBase* value, std::uint32_t* errorCode);
+    static bool UseCallbackSetPropertyDate(BACnetStackCallbackTable::SetPropertyDate callback,
+                                           std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                           std::uint32_t arrayIndex, std::uint8_t priority,
+                                           const BACnetObjectBase* value, std::uint32_t* errorCode);
+    static bool UseCallbackSetPropertyTime(BACnetStackCallbackTable::SetPropertyTime callback,
+                                           std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                           std::uint32_t arrayIndex, std::uint8_t priority,
+                                           const BACnetObjectBase* value, std::uint32_t* errorCode);
+    // The date half, then (only when the date half was taken) the time half;
+    // refused without the time callback, so that no half is written alone.
+    static bool UseCallbackSetPropertyDateTime(const BACnetStackCallbackTable* callbacks,
+                                               std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                               std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                               std::uint32_t arrayIndex, std::uint8_t priority,
+                                               const BACnetObjectBase* value, std::uint32_t* errorCode);
+
+    // --- priority arrays -------------------------------------------------
+
+    // Priority_Array of a commandable object from the host, by the datatype
+    // of its Present_Value: the 16 slots (NULL for an empty one), index 0 the
+    // size 16, index 1 to 16 one slot. For each slot the host is asked
+    // whether it is NULL (CallbackGetPropertyBool, array index = priority),
+    // then for its value.
+    static bool GetPriorityArray(BACnetDBDevice* device, std::uint32_t objectIdentifier, bool useArrayIndex,
+                                 std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
+                                 BACnetAbstractSyntaxType* value);
+    // The members by Present_Value datatype, each (callbacks, device
+    // instance, object identifier, use array index, array index, value).
+    static bool GetPriorityArrayBool(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                     std::uint32_t objectIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     BACnetAbstractSyntaxType* value);
+    static bool GetPriorityArrayUInt(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                     std::uint32_t objectIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     BACnetAbstractSyntaxType* value);
+    static bool GetPriorityArrayInt(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                    std::uint32_t objectIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                    BACnetAbstractSyntaxType* value);
+    static bool GetPriorityArrayReal(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                     std::uint32_t objectIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     BACnetAbstractSyntaxType* value);
+    static bool GetPriorityArrayDouble(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                       std::uint32_t objectIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                       BACnetAbstractSyntaxType* value);
+    // The three buffer members refuse a length (or bit count) the host
+    // reports above kCallbackBufferCapacity.
+    static bool GetPriorityArrayOctetString(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                            std::uint32_t objectIdentifier, bool useArrayIndex,
+                                            std::uint32_t arrayIndex, BACnetAbstractSyntaxType* value);
+    static bool GetPriorityArrayCharString(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                           std::uint32_t objectIdentifier, bool useArrayIndex,
+                                           std::uint32_t arrayIndex, BACnetAbstractSyntaxType* value);
+    static bool GetPriorityArrayBitString(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                          std::uint32_t objectIdentifier, bool useArrayIndex,
+                                          std::uint32_t arrayIndex, BACnetAbstractSyntaxType* value);
+    static bool GetPriorityArrayEnum(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                     std::uint32_t objectIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     BACnetAbstractSyntaxType* value);
+    static bool GetPriorityArrayDate(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                     std::uint32_t objectIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     BACnetAbstractSyntaxType* value);
+    static bool GetPriorityArrayTime(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                     std::uint32_t objectIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                     BACnetAbstractSyntaxType* value);
+
+private:
+    // What a read through one host callback ends with.
+    struct CallbackRead {
+        const BACnetStackCallbackTable* callbacks;
+        std::uint32_t deviceInstance;
+        std::uint32_t objectIdentifier;
+        std::uint32_t propertyIdentifier;
+        bool useArrayIndex;
+        std::uint32_t arrayIndex;
+        BACnetAbstractSyntaxType* value;
+        bool* refused;
+        std::uint32_t* errorCode;
+    };
+
+    // Records the refusal a host's error code stands for: an Abort (other)
+    // for abort-other, an Error for any other code but success. False when
+    // the code is success and nothing was recorded.
+    static bool RecordCallbackRefusal(BACnetStackErrorContainer* errorContainer, std::uint32_t errorCode);
+    // A read answered from the stored value: all of it, or with an array
+    // index one element (index 0 the number of elements).
+    static bool CopyStoredValue(const BACnetAbstractSyntaxType& stored, bool useArrayIndex, std::uint32_t arrayIndex,
+                                BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // A write kept in the stored values: all of it, or with an array index
+    // one element of the stored array, which keeps its length.
+    static bool StoreValue(BACnetDBDevice* device, std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                           bool useArrayIndex, std::uint32_t arrayIndex, const BACnetAbstractSyntaxType& value,
+                           BACnetStackErrorContainer* errorContainer);
+
+    // The host's readers of one value, by datatype.
+    static bool UseCallbackGetPropertyBool(const CallbackRead& read);
+    static bool UseCallbackGetPropertyUInt(const CallbackRead& read);
+    static bool UseCallbackGetPropertyInt(const CallbackRead& read);
+    static bool UseCallbackGetPropertyReal(const CallbackRead& read);
+    static bool UseCallbackGetPropertyDouble(const CallbackRead& read);
+    static bool UseCallbackGetPropertyOctetString(const CallbackRead& read);
+    static bool UseCallbackGetPropertyCharString(const CallbackRead& read);
+    static bool UseCallbackGetPropertyBitString(const CallbackRead& read);
+    static bool UseCallbackGetPropertyEnum(const CallbackRead& read);
+    static bool UseCallbackGetPropertyDate(const CallbackRead& read);
+    static bool UseCallbackGetPropertyTime(const CallbackRead& read);
+    static bool UseCallbackGetPropertyObjectIdentifier(const CallbackRead& read);
+    static bool UseCallbackGetPropertyTimeStamp(const CallbackRead& read);
+    static bool UseCallbackGetPropertyDateTime(const CallbackRead& read);
+    // An Enumerated list, element by element from CallbackGetListOfEnumerations.
+    static bool UseCallbackGetList(const CallbackRead& read, std::uint8_t datatype, bool* listFailed);
+
+    // One value through the writer of `datatype` (0 to 11).
+    static bool SetArrayElementUsingCallbacks(const BACnetStackCallbackTable* callbacks, std::uint8_t datatype,
+                                              std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                              std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                              std::uint32_t arrayIndex, std::uint8_t priority,
+                                              const BACnetObjectBase* element, std::uint32_t* errorCode);
+
+    // The steps of SetProperty: a property that is not writable (Value_Source,
+    // and the inputs written while out of service); the datatype; the
+    // uniqueness of Object_Name and Object_Identifier, where `done` tells
+    // that the object keeps the name or identifier it has.
+    static bool CheckWritability(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                 std::uint32_t propertyIdentifier, const BACnetAbstractSyntaxType* value,
+                                 BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
+                                 const BACnetValueSource* writeSource);
+    static bool CheckDatatype(const BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                              std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                              const BACnetDBPropertyProfile& profile, const BACnetAbstractSyntaxType* value,
+                              BACnetStackErrorContainer* errorContainer);
+    static bool CheckUniqueIdentity(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                    std::uint32_t propertyIdentifier, const BACnetAbstractSyntaxType* value,
+                                    BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
+                                    bool* done);
 };
 
 }  // namespace ZyrBACnetStack

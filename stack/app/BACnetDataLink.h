@@ -66,6 +66,8 @@ public:
     // message (none for the other data links). True once the APDU is taken.
     bool ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters, BACnetPacket* response,
                      std::span<const BACnetSCHeaderOption> dataOptions = {});
+    // The database whose sent-request table the client side uses.
+    BACnetDatabase* GetDatabase() const { return database_; }
     // Turns what processing a received packet recorded into an answer in
     // `response`: the Error, Reject or Abort for a malformed confirmed
     // request that was not received as a broadcast, carrying its invoke id.

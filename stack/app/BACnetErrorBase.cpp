@@ -98,6 +98,56 @@ bool BACnetErrorBase::GetElements(RenderableElementList& elements) const {
     return true;
 }
 
+namespace {
+
+constexpr std::uint8_t kOpeningTag0 = 0x0E;
+constexpr std::uint8_t kClosingTag0 = 0x0F;
+
+}  // namespace
+
+std::uint16_t BACnetErrorBase::DecodeErrorInContextTag0(const std::uint8_t* buffer, std::uint16_t length,
+                                                        BACnetStackErrorContainer* errorContainer,
+                                                        BACnetLogSite site) {
+    const std::uint32_t choice = GetErrorChoice();
+    // [0] opening tag, the error (at least two octets), [0] closing tag.
+    if (buffer == nullptr || length < 4 || buffer[0] != kOpeningTag0) {
+        BACNET_LOG_ERROR_AT(site, "Failed to decode error ");
+        RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
+        return 0;
+    }
+    const std::uint16_t used =
+        BACnetErrorBase::Decode(buffer + 1, static_cast<std::uint16_t>(length - 1), errorContainer);
+    SetErrorChoice(choice);
+    const auto closing = static_cast<std::uint16_t>(1 + used);
+    if (used == 0 || closing >= length || buffer[closing] != kClosingTag0) {
+        BACNET_LOG_ERROR_AT(site, "Failed to decode error ");
+        RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
+        SetValid(false);
+        return 0;
+    }
+    return static_cast<std::uint16_t>(closing + 1);
+}
+
+std::uint16_t BACnetErrorBase::EncodeErrorInContextTag0(std::uint8_t* buffer, std::uint16_t capacity,
+                                                        BACnetStackErrorContainer* errorContainer) const {
+    if (buffer == nullptr || capacity == 0 || !IsValid()) {
+        // Refused as for every error.
+        return BACnetErrorBase::Encode(buffer, capacity, errorContainer);
+    }
+    if (capacity < GetEncodedLength()) {
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
+        return 0;
+    }
+    const std::uint16_t used =
+        BACnetErrorBase::Encode(buffer + 1, static_cast<std::uint16_t>(capacity - 1), errorContainer);
+    if (used == 0) {
+        return 0;
+    }
+    buffer[0] = kOpeningTag0;
+    buffer[1 + used] = kClosingTag0;
+    return static_cast<std::uint16_t>(2 + used);
+}
+
 bool BACnetErrorBase::SetError(const BACnetError& error) {
     if (!error_.SetError(error.GetErrorClass(), error.GetErrorCode())) {
         BACNET_LOG_ERROR("Failed to set the error");

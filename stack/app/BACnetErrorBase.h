@@ -45,6 +45,18 @@ public:
     std::uint32_t GetErrorChoice() const { return errorChoice_; }
     const BACnetError& GetError() const { return error_; }
 
+protected:
+    // For the service errors that open with the error in context tag 0: the
+    // error between the opening and closing tag, keeping the error choice.
+    // Decoding answers the octets taken up to the closing tag, 0 (logged,
+    // reject reason 4) when it is not there. Encoding needs room for the
+    // whole of GetEncodedLength (else abort reason 4) and answers the octets
+    // written.
+    std::uint16_t DecodeErrorInContextTag0(const std::uint8_t* buffer, std::uint16_t length,
+                                           BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
+    std::uint16_t EncodeErrorInContextTag0(std::uint8_t* buffer, std::uint16_t capacity,
+                                           BACnetStackErrorContainer* errorContainer) const;
+
 private:
     std::uint32_t errorChoice_ = kNoErrorChoice;
     BACnetError error_;

@@ -21,10 +21,13 @@
 namespace ZyrBACnetStack {
 
 class BACnetAbstractSyntaxType;
+class BACnetDBPropertyProfile;
 class BACnetInterface;
 class BACnetNetworkParameters;
+class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 class BACnetStackObjectState;
+class BACnetValueSource;
 struct BACnetStackCallbackTable;
 
 // One device the stack hosts: its objects, which properties each object has
@@ -167,6 +170,31 @@ public:
     // object at protocol level bacnet-application; true when every step
     // succeeded.
     bool SetNetworkNumberWritable();
+
+    // --- values the device answers itself -----------------------------------
+
+    // A property value the device generates itself: Priority_Array (from
+    // the host, slot by slot; index 17 or more is invalid-array-index).
+    // True with the value appended; false with the refusal recorded; false
+    // with nothing recorded when the device does not generate the property.
+    bool GetGeneratedPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                   bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
+                                   BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // A write of a property the device keeps itself; answered as
+    // GetGeneratedPropertyValue. The device keeps none of the properties a
+    // write reaches it with, so it always answers false with nothing recorded.
+    bool SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
+                                   std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                   std::uint8_t priority, const BACnetAbstractSyntaxType* value,
+                                   BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
+                                   const BACnetValueSource* writeSource);
+    // Appends the value a property has when no other source gives one: the
+    // Device object's APDU_Timeout (10000 ms), Max_APDU_Length_Accepted
+    // (1476) and Number_Of_APDU_Retries (0), else the neutral value of
+    // `datatype` (NULL, FALSE, 0, empty strings, 1 January 1900 (a Monday),
+    // 00:00:00.00). False (logged) for a datatype without one.
+    bool GetDefaultPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                 std::uint8_t datatype, BACnetAbstractSyntaxType* value) const;
 
     // --- stored values -------------------------------------------------------
 

@@ -91,12 +91,10 @@ std::uint16_t EncodeHeldObject(const BACnetObjectBase& object, std::uint8_t* buf
     return object.Encode(buffer, capacity, errorContainer);
 }
 
-// Equal held objects, written between the same tags when they are tagged holders.
+// Equal held objects under the same context tag (or both without one): a
+// value written with another tag is another value on the wire.
 bool IsWrittenTheSame(const BACnetObjectBase& a, const BACnetObjectBase& b) {
-    if (IsTaggedHolder(a) != IsTaggedHolder(b) || (IsTaggedHolder(a) && a.GetContextTag() != b.GetContextTag())) {
-        return false;
-    }
-    return a.IsEqual(&b);
+    return a.GetContextTag() == b.GetContextTag() && a.IsEqual(&b);
 }
 
 std::size_t HeldObjectLength(const BACnetObjectBase& object) {

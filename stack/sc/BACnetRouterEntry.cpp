@@ -14,12 +14,6 @@
 
 namespace ZyrBACnetStack {
 
-namespace {
-
-constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
-
-}  // namespace
-
 const BACnetObjectFactoryRegistration<BACnetRouterEntry> kRouterEntryRegistration{BACnetRouterEntry::kDatatype};
 
 namespace {

@@ -1,7 +1,5 @@
 #include "stack/services/BACnetOpaqueServiceError.h"
 
-#include "stack/encoding/BACnetStackErrorRecording.h"
-#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetServiceNames.h"
 
@@ -11,9 +9,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-constexpr std::uint8_t kOpeningTag0 = 0x0E;
-constexpr std::uint8_t kClosingTag0 = 0x0F;
 
 std::uint8_t DatatypeOfServiceError(std::uint32_t serviceChoice) {
     namespace Choice = BACnetConfirmedServiceChoice;
@@ -43,47 +38,23 @@ bool BACnetOpaqueServiceError::HasServiceParameters(std::uint32_t serviceChoice)
 
 std::uint16_t BACnetOpaqueServiceError::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                BACnetStackErrorContainer* errorContainer) {
-    const std::uint32_t choice = GetErrorChoice();
     parameters_.clear();
-    // [0] opening tag, the error (at least two octets), [0] closing tag.
-    if (buffer == nullptr || length < 4 || buffer[0] != kOpeningTag0) {
-        BACNET_LOG_ERROR("Failed to decode error ");
-        RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
+    const std::uint16_t used = DecodeErrorInContextTag0(buffer, length, errorContainer, BACNET_LOG_SITE);
+    if (used == 0) {
         return 0;
     }
-    const std::uint16_t used =
-        BACnetErrorBase::Decode(buffer + 1, static_cast<std::uint16_t>(length - 1), errorContainer);
-    SetErrorChoice(choice);
-    const auto closing = static_cast<std::uint16_t>(1 + used);
-    if (used == 0 || closing >= length || buffer[closing] != kClosingTag0) {
-        BACNET_LOG_ERROR("Failed to decode error ");
-        RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
-        SetValid(false);
-        return 0;
-    }
-    parameters_.assign(buffer + closing + 1, buffer + length);
+    parameters_.assign(buffer + used, buffer + length);
     return length;
 }
 
 std::uint16_t BACnetOpaqueServiceError::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                BACnetStackErrorContainer* errorContainer) const {
-    if (buffer == nullptr || capacity == 0 || !IsValid()) {
-        // The base refuses these as it refuses them for every error.
-        return BACnetErrorBase::Encode(buffer, capacity, errorContainer);
-    }
-    if (capacity < GetEncodedLength()) {
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
-        return 0;
-    }
-    const std::uint16_t used =
-        BACnetErrorBase::Encode(buffer + 1, static_cast<std::uint16_t>(capacity - 1), errorContainer);
+    const std::uint16_t used = EncodeErrorInContextTag0(buffer, capacity, errorContainer);
     if (used == 0) {
         return 0;
     }
-    buffer[0] = kOpeningTag0;
-    buffer[1 + used] = kClosingTag0;
-    std::copy(parameters_.begin(), parameters_.end(), buffer + 2 + used);
-    return static_cast<std::uint16_t>(2 + used + parameters_.size());
+    std::copy(parameters_.begin(), parameters_.end(), buffer + used);
+    return static_cast<std::uint16_t>(used + parameters_.size());
 }
 
 std::uint16_t BACnetOpaqueServiceError::GetEncodedLength() const {

@@ -55,7 +55,8 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         ZyrTest::StackLogCapture log;
         const std::unique_ptr<BACnetObjectBase> made(BACnetAbstractSyntaxType::ObjectFactory(c.datatype));
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(std::type_index(typeid(*made)), c.type);
+        const BACnetObjectBase& value = *made;
+        EXPECT_EQ(std::type_index(typeid(value)), c.type);
         EXPECT_EQ(made->GetDatatype(), c.datatype);
         EXPECT_FALSE(made->IsValid());
         EXPECT_EQ(log.Text(), "");

@@ -524,6 +524,9 @@ TEST(BACnetAbstractSyntaxType, IsEqual) {
     const AST nestedTwo = ZyrTest::DecodedWhole<AST>("2E 21 01 2F");
     const AST itemOne = ZyrTest::DecodedWhole<AST>("09 05", unknownContext);
     const AST itemTwo = ZyrTest::DecodedWhole<AST>("19 05", unknownContext);
+    auto* taggedFive = new BACnetPrimitiveUINT(5);
+    taggedFive->SetContextTag(std::uint8_t{8});
+    const AST fiveUnderTag(taggedFive);
 
     const struct Case {
         const char* what;
@@ -547,6 +550,7 @@ TEST(BACnetAbstractSyntaxType, IsEqual) {
         {"same nested value", &nestedOne, &nestedOne, true},
         {"nested value under another tag", &nestedOne, &nestedTwo, false},
         {"context item under another tag", &itemOne, &itemTwo, false},
+        {"a value and the same value under a context tag", &five, &fiveUnderTag, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -708,7 +712,8 @@ TEST(BACnetAbstractSyntaxType, CopiesAreDeep) {
         EXPECT_TRUE(copy->IsEqual(&original));
         EXPECT_EQ(copy->GetEncodedBuffer().GetLength(), 1);
     }
-    assigned = assigned;
+    const AST& self = assigned;
+    assigned = self;
     EXPECT_EQ(Shape(assigned), "[1: UnsignedInteger] UnsignedInteger");
 }
 

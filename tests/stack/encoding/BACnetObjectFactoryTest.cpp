@@ -19,6 +19,8 @@ namespace {
 using ZyrTest::StackLogCapture;
 using Made = std::unique_ptr<BACnetObjectBase>;
 
+const std::type_info& TypeOf(const BACnetObjectBase& value) { return typeid(value); }
+
 // Grows as the value classes land: every number that has a registered class
 // (and every primitive) builds an empty object that reports that number,
 // without a log line. A value of any datatype is a holder, which reports 16.
@@ -54,13 +56,13 @@ TEST(BACnetObjectFactory, EveryRegisteredNumberBuildsItsOwnClass) {
 
 TEST(BACnetObjectFactory, PrimitivesAreTheBaseClasses) {
     const Made unsignedValue(BACnetAbstractSyntaxType::ObjectFactory(BACnetStackDatatype::kUnsignedInteger));
-    EXPECT_EQ(typeid(*unsignedValue), typeid(BACnetPrimitiveUINT));
+    EXPECT_EQ(TypeOf(*unsignedValue), typeid(BACnetPrimitiveUINT));
     const Made enumerated(BACnetAbstractSyntaxType::ObjectFactory(BACnetStackDatatype::kEnumerated));
-    EXPECT_EQ(typeid(*enumerated), typeid(BACnetPrimitiveENUM));
+    EXPECT_EQ(TypeOf(*enumerated), typeid(BACnetPrimitiveENUM));
     const Made bits(BACnetAbstractSyntaxType::ObjectFactory(BACnetStackDatatype::kBitString));
-    EXPECT_EQ(typeid(*bits), typeid(BACnetPrimitiveBitSTRING));
+    EXPECT_EQ(TypeOf(*bits), typeid(BACnetPrimitiveBitSTRING));
     const Made any(BACnetAbstractSyntaxType::ObjectFactory(BACnetStackDatatype::kAnyValue));
-    EXPECT_EQ(typeid(*any), typeid(BACnetAbstractSyntaxType));
+    EXPECT_EQ(TypeOf(*any), typeid(BACnetAbstractSyntaxType));
 }
 
 TEST(BACnetObjectFactory, NumbersWithoutAClassGiveAnUnknownValue) {
@@ -72,7 +74,7 @@ TEST(BACnetObjectFactory, NumbersWithoutAClassGiveAnUnknownValue) {
         StackLogCapture log;
         const Made made(BACnetAbstractSyntaxType::ObjectFactory(datatype));
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(typeid(*made), typeid(BACnetStackUnknownAPDU));
+        EXPECT_EQ(TypeOf(*made), typeid(BACnetStackUnknownAPDU));
         EXPECT_EQ(made->GetDatatype(), BACnetStackDatatype::kUnknownApdu);
         EXPECT_TRUE(log.Contains("Error: unknown datatype=[" + std::to_string(datatype) + "]")) << log.Text();
     }

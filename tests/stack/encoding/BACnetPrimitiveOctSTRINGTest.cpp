@@ -183,7 +183,8 @@ TEST(BACnetPrimitiveOctSTRING, EqualityCopyAndClone) {
     BACnetPrimitiveOctSTRING assigned;
     assigned = a;
     ZyrTest::ExpectSameAsOriginal(a, assigned);
-    assigned = assigned;
+    const BACnetPrimitiveOctSTRING& self = assigned;
+    assigned = self;
     EXPECT_TRUE(assigned.IsEqual(&a));
 }
 

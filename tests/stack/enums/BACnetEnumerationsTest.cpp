@@ -144,7 +144,8 @@ TEST(BACnetEnumerations, EveryClassFollowsTheFamily) {
 
         const std::unique_ptr<BACnetObjectBase> clone(value->Clone());
         ASSERT_NE(clone, nullptr);
-        EXPECT_EQ(std::type_index(typeid(*clone)), c.type);
+        const BACnetObjectBase& cloned = *clone;
+        EXPECT_EQ(std::type_index(typeid(cloned)), c.type);
         EXPECT_TRUE(clone->IsValid());
         EXPECT_EQ(clone->GetContextTag(), 3);
         EXPECT_TRUE(clone->IsEqual(value.get()));

@@ -59,11 +59,12 @@ public:
     std::string GetName() const override { return "FakeServiceBody"; }
     std::uint32_t GetServiceChoice() const override { return serviceChoice_; }
 
-    // Overrides the request bases' choice of copy; the ACK base has none.
-    bool UseCloneForCopy() const { return useClone_; }
-
     void FailEncodingWith(int reason) { failureReason_ = reason; }
     const Octets& GetOctets() const { return octets_; }
+
+protected:
+    // The request classes' choice of copy; the ACK base has none.
+    bool UsesClone() const { return useClone_; }
 
 private:
     std::uint32_t serviceChoice_ = 0;
@@ -76,6 +77,7 @@ class FakeConfirmedRequest : public FakeServiceBody<ZyrBACnetStack::BACnetConfir
 public:
     using FakeServiceBody::FakeServiceBody;
     ZyrBACnetStack::BACnetObjectBase* Clone() const override { return new (std::nothrow) FakeConfirmedRequest(*this); }
+    bool UseCloneForCopy() const override { return UsesClone(); }
 };
 
 class FakeUnconfirmedRequest : public FakeServiceBody<ZyrBACnetStack::BACnetUnconfirmedServiceRequest> {
@@ -84,6 +86,7 @@ public:
     ZyrBACnetStack::BACnetObjectBase* Clone() const override {
         return new (std::nothrow) FakeUnconfirmedRequest(*this);
     }
+    bool UseCloneForCopy() const override { return UsesClone(); }
 };
 
 class FakeServiceAck : public FakeServiceBody<ZyrBACnetStack::BACnetConfirmedServiceACK> {
