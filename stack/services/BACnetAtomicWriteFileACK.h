@@ -15,9 +15,8 @@ namespace ZyrBACnetStack {
 // AtomicWriteFile-ACK (ANSI/ASHRAE 135 clause 21): CHOICE {
 // fileStartPosition [0] INTEGER, fileStartRecord [1] INTEGER }, where the
 // write began. The access method is the CHOICE tag: 0 stream, 1 record.
-class BACnetAtomicWriteFileACK
-    : public BACnetValue<BACnetAtomicWriteFileACK, BACnetStackDatatype::kAtomicWriteFileACK,
-                         BACnetConfirmedServiceACK> {
+class BACnetAtomicWriteFileACK : public BACnetValue<BACnetAtomicWriteFileACK, BACnetStackDatatype::kAtomicWriteFileACK,
+                                                    BACnetConfirmedServiceACK> {
     BACNET_LOG_CLASS(BACnetAtomicWriteFileACK)
 public:
     static constexpr std::uint32_t kServiceChoice = BACnetConfirmedServiceChoice::kAtomicWriteFile;

@@ -8,8 +8,7 @@ BACnetAtomicWriteFileRequest::BACnetAtomicWriteFileRequest() {
     BACnetAtomicWriteFileRequest::Reset();
 }
 
-BACnetAtomicWriteFileRequest::BACnetAtomicWriteFileRequest(std::uint32_t fileInstance,
-                                                           std::int32_t fileStartPosition,
+BACnetAtomicWriteFileRequest::BACnetAtomicWriteFileRequest(std::uint32_t fileInstance, std::int32_t fileStartPosition,
                                                            const std::uint8_t* fileData, std::uint16_t length)
     : BACnetAtomicWriteFileRequest() {
     if (!SetFileIdentifier(fileInstance)) {

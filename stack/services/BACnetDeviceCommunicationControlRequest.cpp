@@ -49,8 +49,7 @@ bool BACnetDeviceCommunicationControlRequest::SetPassword(const std::uint8_t* te
         BACNET_LOG_ERROR("Invalid password length, must be between 1 and %u", kMaxPasswordCharacters);
         return false;
     }
-    const bool stored =
-        password_.SetValue(std::string_view(reinterpret_cast<const char*>(text), length), characterSet);
+    const bool stored = password_.SetValue(std::string_view(reinterpret_cast<const char*>(text), length), characterSet);
     password_.SetContextTag(kPasswordTag);
     return stored;
 }
@@ -122,9 +121,10 @@ std::uint16_t BACnetDeviceCommunicationControlRequest::Decode(const std::uint8_t
     }
     const std::uint32_t characters = CountPasswordCharacters(password_);
     if (characters > kMaxPasswordCharacters) {
-        BACNET_LOG_ERROR("Decode - password of [%u] characters ([%u] octets, encoding=[%u]) exceeds the 20-character "
-                         "limit (cl. 16.1.1.1.3)",
-                         characters, password_.GetLength(), password_.GetCharacterSet());
+        BACNET_LOG_ERROR(
+            "Decode - password of [%u] characters ([%u] octets, encoding=[%u]) exceeds the 20-character "
+            "limit (cl. 16.1.1.1.3)",
+            characters, password_.GetLength(), password_.GetCharacterSet());
         RecordReject(decoder.Errors(), BACnetRejectReasonCode::kOther);
         return 0;
     }
@@ -161,8 +161,7 @@ std::uint16_t BACnetDeviceCommunicationControlRequest::GetEncodedLength() const 
 bool BACnetDeviceCommunicationControlRequest::IsEqual(const BACnetObjectBase* other) const {
     const auto* same = AsSameValue(*this, other);
     return same != nullptr && enableDisable_.IsEqual(&same->enableDisable_) &&
-           IsSameOptionalMember(timeDuration_, same->timeDuration_) &&
-           IsSameOptionalMember(password_, same->password_);
+           IsSameOptionalMember(timeDuration_, same->timeDuration_) && IsSameOptionalMember(password_, same->password_);
 }
 
 bool BACnetDeviceCommunicationControlRequest::GetElements(RenderableElementList& elements) const {

@@ -88,8 +88,7 @@ bool BACnetDeviceInstanceRange::Encode(BACnetMemberEncoder& encoder) const {
            (encoder.Context(lowLimit_, kLowLimitTag,
                             "Unable to encode device instance range low limit with context=[0]", Record::kAbortOther) &&
             encoder.Context(highLimit_, kHighLimitTag,
-                            "Unable to encode device instance range high limit with context=[1]",
-                            Record::kAbortOther));
+                            "Unable to encode device instance range high limit with context=[1]", Record::kAbortOther));
 }
 
 std::uint16_t BACnetDeviceInstanceRange::GetEncodedLength() const {

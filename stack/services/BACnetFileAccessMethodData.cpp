@@ -25,8 +25,8 @@ bool BACnetFileAccessMethodData::GetElements(RenderableElementList& elements) co
     return AddChoiceElements(elements, BACNET_LOG_SITE);
 }
 
-bool BACnetFileAccessMethodData::SetFileStreamAccessData(std::int32_t fileStartPosition,
-                                                         const std::uint8_t* fileData, std::uint16_t length) {
+bool BACnetFileAccessMethodData::SetFileStreamAccessData(std::int32_t fileStartPosition, const std::uint8_t* fileData,
+                                                         std::uint16_t length) {
     Reset();
     if (!stream_.SetFileStreamAccessData(fileStartPosition, fileData, length)) {
         BACNET_LOG_ERROR("Failed to set the StreamAccessData");

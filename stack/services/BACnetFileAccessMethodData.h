@@ -38,12 +38,8 @@ public:
     bool InsertFileRecordAccessData(const std::uint8_t* data, std::uint16_t length);
 
     // The arm when it is the one in use, else null.
-    const BACnetFileStreamAccessData* GetFileStreamAccessData() const {
-        return stream_.IsValid() ? &stream_ : nullptr;
-    }
-    const BACnetFileRecordAccessData* GetFileRecordAccessData() const {
-        return record_.IsValid() ? &record_ : nullptr;
-    }
+    const BACnetFileStreamAccessData* GetFileStreamAccessData() const { return stream_.IsValid() ? &stream_ : nullptr; }
+    const BACnetFileRecordAccessData* GetFileRecordAccessData() const { return record_.IsValid() ? &record_ : nullptr; }
 };
 
 }  // namespace ZyrBACnetStack

@@ -37,12 +37,8 @@ public:
                                            std::uint32_t requestedCount);
 
     // The arm when it is the one in use, else null.
-    const BACnetFileAccessParameters* GetStreamAccessMethod() const {
-        return stream_.IsValid() ? &stream_ : nullptr;
-    }
-    const BACnetFileAccessParameters* GetRecordAccessMethod() const {
-        return record_.IsValid() ? &record_ : nullptr;
-    }
+    const BACnetFileAccessParameters* GetStreamAccessMethod() const { return stream_.IsValid() ? &stream_ : nullptr; }
+    const BACnetFileAccessParameters* GetRecordAccessMethod() const { return record_.IsValid() ? &record_ : nullptr; }
 
 private:
     bool SetStreamAccessMethod(std::int32_t fileStart, std::uint32_t requestedCount);

@@ -19,8 +19,7 @@ BACnetReinitializeDeviceRequest::BACnetReinitializeDeviceRequest() {
 }
 
 BACnetReinitializeDeviceRequest::BACnetReinitializeDeviceRequest(std::uint8_t state, bool hasPassword,
-                                                                 std::string_view password,
-                                                                 std::uint8_t characterSet)
+                                                                 std::string_view password, std::uint8_t characterSet)
     : BACnetReinitializeDeviceRequest() {
     if (!SetReinitializeDevice(state, hasPassword, password, characterSet)) {
         BACNET_LOG_ERROR("unable to set a reinitialized device request");

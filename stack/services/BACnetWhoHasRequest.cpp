@@ -78,8 +78,7 @@ void BACnetWhoHasRequest::Reset() {
 }
 
 template <class Object>
-bool BACnetWhoHasRequest::DecodeObject(BACnetMemberDecoder& decoder, std::uint8_t tagNumber,
-                                       const char* failureText) {
+bool BACnetWhoHasRequest::DecodeObject(BACnetMemberDecoder& decoder, std::uint8_t tagNumber, const char* failureText) {
     auto* object = new (std::nothrow) Object();
     if (object == nullptr) {
         BACNET_LOG_ERROR("Out of memory for the object of the WhoHasRequest");

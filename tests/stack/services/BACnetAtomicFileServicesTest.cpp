@@ -30,8 +30,7 @@ TEST(BACnetAtomicReadFileRequest, Codec) {
     const BACnetAtomicReadFileRequest request(1, 0, 0, 1024);
     ExpectRoundTrip(request, kReadStream);
     ExpectRoundTrip(BACnetAtomicReadFileRequest(3, 1, -1, 0), "C4 02 80 00 03 1E 31 FF 21 00 1F");
-    ExpectEveryCutRefused<BACnetAtomicReadFileRequest>(FromHex(kReadStream), BACnetObjectBase::kNoContextTag,
-                                                       kAnyKind);
+    ExpectEveryCutRefused<BACnetAtomicReadFileRequest>(FromHex(kReadStream), BACnetObjectBase::kNoContextTag, kAnyKind);
     EXPECT_EQ(request.GetFileIdentifier().GetObjectInstance(), 1u);
     ASSERT_NE(request.GetAccessMethod().GetStreamAccessMethod(), nullptr);
     EXPECT_EQ(request.GetAccessMethod().GetStreamAccessMethod()->GetRequestedCount(), 1024u);
@@ -71,8 +70,7 @@ TEST(BACnetAtomicReadFileACK, Codec) {
     ASSERT_TRUE(record.InsertFileRecordAccessData(data, 2));
     ASSERT_TRUE(record.InsertFileRecordAccessData(data, 0));
     ExpectRoundTrip(record, kReadAckRecord);
-    ExpectEveryCutRefused<BACnetAtomicReadFileACK>(FromHex(kReadAckRecord), BACnetObjectBase::kNoContextTag,
-                                                   kAnyKind);
+    ExpectEveryCutRefused<BACnetAtomicReadFileACK>(FromHex(kReadAckRecord), BACnetObjectBase::kNoContextTag, kAnyKind);
     EXPECT_FALSE(record.IsEqual(&stream));
     ExpectDecodes<BACnetAtomicReadFileACK>({
         {"no octets", "", 0, "Invalid parameters", 0},

@@ -123,7 +123,10 @@ TEST(BACnetDeviceCommunicationControlRequest, Codec) {
     ExpectEncodeRefusals({
         {"no buffer", &request, false, 16, {kAbort, 0, "Encode - Invalid parameters"}},
         {"no room", &request, true, 0, {kAbort, 4, "Out of buffer space, segmentation not supported"}},
-        {"not valid", &invalid, true, 16,
+        {"not valid",
+         &invalid,
+         true,
+         16,
          {kAbort, 0, "Encode - Invalid BACnetDeviceCommunicationControlRequest object"}},
         {"password cut short", &request, true, 6, {kAbort, 4, "Failed to encode password"}},
     });
@@ -131,8 +134,8 @@ TEST(BACnetDeviceCommunicationControlRequest, Codec) {
 
 TEST(BACnetDeviceCommunicationControlRequest, CopiesKeepTheWholePassword) {
     // 20 characters of 4 octets: a copy made from it must not lose them.
-    const auto request = DecodedWhole<BACnetDeviceCommunicationControlRequest>(
-        "0A FF FF 19 02 2D 51 00" + Repeated("F0 9F 98 80", 20));
+    const auto request =
+        DecodedWhole<BACnetDeviceCommunicationControlRequest>("0A FF FF 19 02 2D 51 00" + Repeated("F0 9F 98 80", 20));
     BACnetDeviceCommunicationControlRequest copy;
     copy = request;
     ExpectSameAsOriginal(request, copy);
@@ -190,8 +193,7 @@ TEST(BACnetReinitializeDeviceRequest, Codec) {
         {"no octets", "", 0, "Invalid parameters", 0},
         {"state 8", "09 08", 0, "ReinitializedStateOfDevice out of range: 8", 6},
         {"no state", "19 00", 0, "Failed to decode ReinitializedStateOfDevice", 4},
-        {"a password cut short", "09 01 1C 00 61", 0, "Failed to decode optional password (present but malformed)",
-         0},
+        {"a password cut short", "09 01 1C 00 61", 0, "Failed to decode optional password (present but malformed)", 0},
         {"octets after the password are the caller's", "09 01 1C 00 61 62 63 00", 7, nullptr, kNoRecord},
     });
     const BACnetReinitializeDeviceRequest invalid;

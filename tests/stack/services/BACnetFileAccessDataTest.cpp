@@ -77,9 +77,8 @@ TEST(BACnetFileAccessMethodParameters, Setters) {
     BACnetFileAccessParameters arm;
     ASSERT_TRUE(arm.SetFileAccessParameters(1, -3, 7));
     for (int i = 0; i < 2; ++i) {
-        const std::string log = CaptureStackLog([&] {
-            EXPECT_FALSE(i == 0 ? arm.SetFileAccessParameters(2, 0, 0) : arm.SetFileAccessMethod(2));
-        });
+        const std::string log = CaptureStackLog(
+            [&] { EXPECT_FALSE(i == 0 ? arm.SetFileAccessParameters(2, 0, 0) : arm.SetFileAccessMethod(2)); });
         EXPECT_TRUE(Contains(log, "Invalid accessMethod=[2], must be streamAccess (0) or recordAccess (1)"));
     }
     EXPECT_EQ(arm.GetAccessMethod(), 1);
@@ -102,10 +101,8 @@ TEST(BACnetFileAccessMethodData, Codec) {
     ASSERT_TRUE(record.InsertFileRecordAccessData(&one, 1));
     ASSERT_TRUE(record.InsertFileRecordAccessData(&one, 0));
     ExpectRoundTrip(record, kRecordData);
-    ExpectEveryCutRefused<BACnetFileAccessMethodData>(FromHex(kRecordData), BACnetObjectBase::kNoContextTag,
-                                                      kAnyKind);
-    ExpectEveryCutRefused<BACnetFileAccessMethodData>(FromHex(kStreamData), BACnetObjectBase::kNoContextTag,
-                                                      kAnyKind);
+    ExpectEveryCutRefused<BACnetFileAccessMethodData>(FromHex(kRecordData), BACnetObjectBase::kNoContextTag, kAnyKind);
+    ExpectEveryCutRefused<BACnetFileAccessMethodData>(FromHex(kStreamData), BACnetObjectBase::kNoContextTag, kAnyKind);
     EXPECT_EQ(record.GetFileStreamAccessData(), nullptr);
     ASSERT_NE(record.GetFileRecordAccessData(), nullptr);
     EXPECT_EQ(record.GetFileRecordAccessData()->GetReturnedRecordCount(), 2u);

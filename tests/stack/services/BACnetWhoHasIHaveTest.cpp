@@ -44,8 +44,7 @@ TEST(BACnetWhoHasRequest, Codec) {
         {"no buffer", "", 0, "Invalid parameters", 0},
         {"an application-tagged object", "C4 00 00 00 05", 0, "Invalid Context Tag for the WhoHas object = [12]", 4},
         {"context tag 4", "4C 00 00 00 05", 0, "Invalid Context Tag for the WhoHas object = [4]", 4},
-        {"the identifier cut short", "2B 00 00 00", 0, "Error decoding the object identifier for the WhoHasRequest",
-         4},
+        {"the identifier cut short", "2B 00 00 00", 0, "Error decoding the object identifier for the WhoHasRequest", 4},
         {"the name cut short", "39", 0, "Error decoding the object name for the WhoHasRequest", 4},
         {"only the limits", "09 01 19 64", 0, "Error decoding the tag for the object choice part of the WhoHas",
          kNoRecord},
@@ -73,7 +72,10 @@ TEST(BACnetWhoHasRequest, Codec) {
         {"no object", &limitsOnly, true, 16, {kAbort, 0, "Invalid BACnetWhoHasRequest object"}},
         {"not valid", &empty, true, 16, {kAbort, 0, "Invalid BACnetWhoHasRequest object"}},
         {"no room", &byName, true, 0, {kAbort, 4, "Out of buffer space, segmentation not supported"}},
-        {"object cut short", &byName, true, 6,
+        {"object cut short",
+         &byName,
+         true,
+         6,
          {kAbort, 4, "Unable to encode WhoHasRequest objectChoice with context=[3]"}},
     });
 }

@@ -68,8 +68,7 @@ TEST(BACnetWhoIsRequest, Codec) {
         {"only the low limit", "09 05", 0, "Only one limit was provided.  Either both must be provided or neither.",
          kNoRecord},
         {"only the high limit", "19 05", 0, "Only one limit was provided.", kNoRecord},
-        {"above 22 bits", "09 00 1B 40 00 00", 0, "Who-Is limit exceeds the 22-bit device instance maximum",
-         kNoRecord},
+        {"above 22 bits", "09 00 1B 40 00 00", 0, "Who-Is limit exceeds the 22-bit device instance maximum", kNoRecord},
         {"reversed", "09 0A 19 05", 0, "Who-Is low limit exceeds high limit", kNoRecord},
         {"a limit cut short", "0A 01", 0, "Could not decode the primitive", 4},
         {"the high limit cut short", "09 01 1A 01", 0, "Could not decode the primitive", 4},
@@ -86,7 +85,10 @@ TEST(BACnetWhoIsRequest, Codec) {
         {"no buffer", &limited, false, 8, {kAbort, 0, "Invalid parameters"}},
         {"no room", &limited, true, 0, {kAbort, 4, "Out of buffer space, segmentation not supported"}},
         {"not valid", &invalid, true, 8, {kAbort, 0, "Invalid BACnetWhoIsRequest object"}},
-        {"high limit cut short", &limited, true, 3,
+        {"high limit cut short",
+         &limited,
+         true,
+         3,
          {kAbort, 4, "Unable to encode device instance range high limit with context=[1]"}},
     });
 }
@@ -105,14 +107,17 @@ TEST(BACnetWhoIsRequest, LimitsAreInclusiveAndCheckedInOrder) {
         std::uint32_t high;
         std::vector<const char*> log;
     } refusals[] = {
-        {10, 5,
+        {10,
+         5,
          {"BACnetWhoIsRequest::SetDeviceInstanceRangeLimits()",
           "device instance range low limit is greater than device instance high range limit"}},
-        {4194304, 4194304,
+        {4194304,
+         4194304,
          {"BACnetWhoIsRequest::SetDeviceInstanceRangeLowLimit()",
           "Invalid device instance range low limit=[4194304]. Must be between 0 and 4194303 inclusively",
           "Failed to set the device instance range low limit"}},
-        {7, 4194304,
+        {7,
+         4194304,
          {"BACnetWhoIsRequest::SetDeviceInstanceRangeHighLimit()",
           "Invalid device instance range high limit=[4194304]. Must be between 0 and 4194303 inclusively",
           "Failed to set the device instance range high limit"}},
@@ -170,8 +175,8 @@ TEST(BACnetWhoIsRequest, AnUnconfirmedPDUTakesAWhoIsWithoutLimits) {
     const Octets apdu = FromHex("10 08");
     EXPECT_EQ(pdu.Decode(apdu.data(), 2, nullptr), 2);
     EXPECT_TRUE(pdu.IsValid());
-    const auto* request = dynamic_cast<const BACnetWhoIsRequest*>(
-        pdu.GetServiceRequestForChoice(BACnetUnconfirmedServiceChoice::kWhoIs));
+    const auto* request =
+        dynamic_cast<const BACnetWhoIsRequest*>(pdu.GetServiceRequestForChoice(BACnetUnconfirmedServiceChoice::kWhoIs));
     ASSERT_NE(request, nullptr);
     EXPECT_TRUE(request->IncludesDevice(1));
 
@@ -186,8 +191,7 @@ TEST(BACnetIAmRequest, Codec) {
     ExpectRoundTrip(BACnetIAmRequest(4194303, 50, 3, 65535), "C4 02 3F FF FF 21 32 91 03 22 FF FF");
     ExpectEveryCutRefused<BACnetIAmRequest>(FromHex(kIAm), BACnetObjectBase::kNoContextTag, kAnyKind);
     ExpectDecodes<BACnetIAmRequest>({
-        {"octets after the members are the caller's", "C4 02 00 00 7B 22 05 C4 91 00 21 2A 00", 12, nullptr,
-         kNoRecord},
+        {"octets after the members are the caller's", "C4 02 00 00 7B 22 05 C4 91 00 21 2A 00", 12, nullptr, kNoRecord},
         {"no octets", "", 0, "Invalid parameters", 0},
         {"not a device", "C4 00 00 00 7B 22 05 C4 91 00 21 2A", 0,
          "I-Am device identifier must be object type=device, got=[0]", 4},
@@ -243,18 +247,20 @@ TEST(BACnetServiceFactories, BuildTheClassesOfTheseServices) {
     const struct {
         std::uint32_t choice;
         std::type_index type;
-    } unconfirmed[] = {
-        {0, typeid(BACnetIAmRequest)},
-        {1, typeid(BACnetIHaveRequest)},
-        {7, typeid(BACnetWhoHasRequest)},
-        {8, typeid(BACnetWhoIsRequest)},
-    },
-      confirmed[] = {
-          {6, typeid(BACnetAtomicReadFileRequest)},
-          {7, typeid(BACnetAtomicWriteFileRequest)},
-          {17, typeid(BACnetDeviceCommunicationControlRequest)},
-          {20, typeid(BACnetReinitializeDeviceRequest)},
-      },
+    } unconfirmed[] =
+        {
+            {0, typeid(BACnetIAmRequest)},
+            {1, typeid(BACnetIHaveRequest)},
+            {7, typeid(BACnetWhoHasRequest)},
+            {8, typeid(BACnetWhoIsRequest)},
+        },
+      confirmed[] =
+          {
+              {6, typeid(BACnetAtomicReadFileRequest)},
+              {7, typeid(BACnetAtomicWriteFileRequest)},
+              {17, typeid(BACnetDeviceCommunicationControlRequest)},
+              {20, typeid(BACnetReinitializeDeviceRequest)},
+          },
       acks[] = {
           {6, typeid(BACnetAtomicReadFileACK)},
           {7, typeid(BACnetAtomicWriteFileACK)},
@@ -262,21 +268,24 @@ TEST(BACnetServiceFactories, BuildTheClassesOfTheseServices) {
     for (const auto& c : unconfirmed) {
         const std::unique_ptr<BACnetUnconfirmedServiceRequest> made(BACnetUnconfirmedRequestFactory(c.choice));
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(std::type_index(typeid(*made)), c.type);
+        const BACnetObjectBase& object = *made;
+        EXPECT_EQ(std::type_index(typeid(object)), c.type);
         EXPECT_EQ(made->GetServiceChoice(), c.choice);
     }
     for (const auto& c : confirmed) {
         const std::unique_ptr<BACnetConfirmedServiceRequest> made(
             BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(c.choice));
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(std::type_index(typeid(*made)), c.type);
+        const BACnetObjectBase& object = *made;
+        EXPECT_EQ(std::type_index(typeid(object)), c.type);
         EXPECT_EQ(made->GetServiceChoice(), c.choice);
     }
     for (const auto& c : acks) {
         const std::unique_ptr<BACnetConfirmedServiceACK> made(
             BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(c.choice));
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(std::type_index(typeid(*made)), c.type);
+        const BACnetObjectBase& object = *made;
+        EXPECT_EQ(std::type_index(typeid(object)), c.type);
         EXPECT_EQ(made->GetServiceChoice(), c.choice);
     }
     // A copy through the factory is of the full class and equal.
