@@ -50,6 +50,7 @@ struct HubSettings {
 
     std::string acceptUri;  // derived: wss://0.0.0.0:<scPort>/
     bool adapterChosen = false;
+    // The advertised adapter's address and mask, first octet in the top byte.
     std::uint32_t adapterAddress = 0;
     std::uint32_t adapterMask = 0;
 

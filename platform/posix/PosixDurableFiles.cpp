@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/posix/WriteAll.h"
+
 namespace ZyrPlatform {
 namespace {
 
@@ -34,21 +36,6 @@ bool FlushFolder(const std::string& folder, std::string& error) {
     }
     close(fd);
     return flushed;
-}
-
-bool WriteAll(int fd, std::string_view contents) {
-    std::size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t step = write(fd, contents.data() + written, contents.size() - written);
-        if (step < 0 && errno == EINTR) {
-            continue;
-        }
-        if (step <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(step);
-    }
-    return true;
 }
 
 class PosixDurableFiles final : public DurableFiles {

@@ -13,6 +13,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/services/BACnetAtomicReadFileACK.h"
 #include "stack/services/BACnetAtomicReadFileRequest.h"
+#include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetFileServiceChecks.h"
 
 #include <array>
@@ -102,6 +103,17 @@ bool UnpackRecords(ReadResult& read, const ReadPlan& plan, BACnetStackErrorConta
     }
     return true;
 }
+
+void ProcessCall(const BACnetConfirmedServiceCall& call) {
+    BACnetAtomicReadFileProcessor::Process(call.callbacks, call.device,
+                                           dynamic_cast<const BACnetAtomicReadFileRequest*>(call.request),
+                                           call.errorContainer, dynamic_cast<BACnetComplexACKPDU*>(*call.reply));
+}
+
+using Processor = BACnetConfirmedServiceProcessor;
+const BACnetConfirmedServiceRegistration kRegistration{
+    BACnetConfirmedServiceChoice::kAtomicReadFile,
+    {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid}};
 
 }  // namespace
 

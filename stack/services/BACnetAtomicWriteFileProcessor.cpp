@@ -13,6 +13,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/services/BACnetAtomicWriteFileACK.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
+#include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetFileServiceChecks.h"
 
 #include <array>
@@ -37,6 +38,17 @@ struct RecordBuffer {
     std::array<std::uint32_t, kMaxRecords> lengths{};
     std::uint32_t used = 0;
 };
+
+void ProcessCall(const BACnetConfirmedServiceCall& call) {
+    BACnetAtomicWriteFileProcessor::Process(call.callbacks, call.device,
+                                            dynamic_cast<const BACnetAtomicWriteFileRequest*>(call.request),
+                                            call.errorContainer, dynamic_cast<BACnetComplexACKPDU*>(*call.reply));
+}
+
+using Processor = BACnetConfirmedServiceProcessor;
+const BACnetConfirmedServiceRegistration kRegistration{
+    BACnetConfirmedServiceChoice::kAtomicWriteFile,
+    {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid}};
 
 }  // namespace
 

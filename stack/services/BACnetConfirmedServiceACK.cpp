@@ -4,6 +4,8 @@
 #include "stack/services/BACnetAtomicReadFileACK.h"
 #include "stack/services/BACnetAtomicWriteFileACK.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
+#include "stack/services/BACnetReadPropertyACK.h"
+#include "stack/services/BACnetReadPropertyMultipleACK.h"
 #include "stack/services/CloneAs.h"
 
 #include <new>
@@ -36,6 +38,9 @@ BACnetConfirmedServiceACK* BACnetConfirmedServiceACK::BACnetConfirmedServiceACKF
     switch (serviceChoice) {
         case BACnetConfirmedServiceChoice::kAtomicReadFile: return new (std::nothrow) BACnetAtomicReadFileACK();
         case BACnetConfirmedServiceChoice::kAtomicWriteFile: return new (std::nothrow) BACnetAtomicWriteFileACK();
+        case BACnetConfirmedServiceChoice::kReadProperty: return new (std::nothrow) BACnetReadPropertyACK();
+        case BACnetConfirmedServiceChoice::kReadPropertyMultiple:
+            return new (std::nothrow) BACnetReadPropertyMultipleACK();
         default:
             // The ACKs whose classes the stack does not have yet pass
             // through whole as their octets.

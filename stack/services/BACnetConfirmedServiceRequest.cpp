@@ -6,7 +6,10 @@
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
+#include "stack/services/BACnetReadPropertyMultipleRequest.h"
+#include "stack/services/BACnetReadPropertyRequest.h"
 #include "stack/services/BACnetReinitializeDeviceRequest.h"
+#include "stack/services/BACnetWritePropertyRequest.h"
 #include "stack/services/CloneAs.h"
 
 #include <new>
@@ -65,6 +68,10 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
     switch (serviceChoice) {
         case BACnetConfirmedServiceChoice::kAtomicReadFile: return new (std::nothrow) BACnetAtomicReadFileRequest();
         case BACnetConfirmedServiceChoice::kAtomicWriteFile: return new (std::nothrow) BACnetAtomicWriteFileRequest();
+        case BACnetConfirmedServiceChoice::kReadProperty: return new (std::nothrow) BACnetReadPropertyRequest();
+        case BACnetConfirmedServiceChoice::kReadPropertyMultiple:
+            return new (std::nothrow) BACnetReadPropertyMultipleRequest();
+        case BACnetConfirmedServiceChoice::kWriteProperty: return new (std::nothrow) BACnetWritePropertyRequest();
         case BACnetConfirmedServiceChoice::kDeviceCommunicationControl:
             return new (std::nothrow) BACnetDeviceCommunicationControlRequest();
         case BACnetConfirmedServiceChoice::kReinitializeDevice:

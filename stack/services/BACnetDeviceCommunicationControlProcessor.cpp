@@ -1,12 +1,14 @@
 #include "stack/services/BACnetDeviceCommunicationControlProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetSecretText.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
 
 #include <string_view>
@@ -16,6 +18,17 @@ namespace ZyrBACnetStack {
 namespace {
 
 constexpr std::uint64_t kSecondsPerMinute = 60;
+
+void ProcessCall(const BACnetConfirmedServiceCall& call) {
+    BACnetDeviceCommunicationControlProcessor::Process(
+        call.callbacks, call.device, dynamic_cast<const BACnetDeviceCommunicationControlRequest*>(call.request),
+        call.errorContainer, dynamic_cast<BACnetSimpleACKPDU*>(*call.reply));
+}
+
+using Processor = BACnetConfirmedServiceProcessor;
+const BACnetConfirmedServiceRegistration kRegistration{
+    BACnetConfirmedServiceChoice::kDeviceCommunicationControl,
+    {&ProcessCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid}};
 
 }  // namespace
 

@@ -3,8 +3,20 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetIAmRequest.h"
+#include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
+    BACnetIAmProcessor::Process(call.callbacks, call.device, dynamic_cast<const BACnetIAmRequest*>(call.request),
+                                call.networkParameters);
+}
+
+const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kIAm, &ProcessCall};
+
+}  // namespace
 
 void BACnetIAmProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* /*device*/,
                                  const BACnetIAmRequest* request, const BACnetNetworkParameters* networkParameters) {

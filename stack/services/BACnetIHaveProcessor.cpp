@@ -3,8 +3,20 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetIHaveRequest.h"
+#include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
+    BACnetIHaveProcessor::Process(call.callbacks, dynamic_cast<const BACnetIHaveRequest*>(call.request),
+                                  call.networkParameters);
+}
+
+const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kIHave, &ProcessCall};
+
+}  // namespace
 
 void BACnetIHaveProcessor::Process(BACnetStackCallbackTable* callbacks, const BACnetIHaveRequest* request,
                                    const BACnetNetworkParameters* networkParameters) {

@@ -1,9 +1,7 @@
 #include "stack/services/BACnetReinitializeDeviceProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetDataLink.h"
-#include "stack/app/BACnetPacket.h"
-#include "stack/app/BACnetSimpleACKPDU.h"
+#include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetSecretText.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -12,11 +10,10 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/network/BACnetNetworkParameters.h"
+#include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetReinitializeDeviceRequest.h"
+#include "stack/services/BACnetStackMessageGenerator.h"
 
-#include <memory>
-#include <new>
 #include <string_view>
 
 namespace ZyrBACnetStack {
@@ -76,6 +73,18 @@ bool ErrorClassOfRefusal(std::uint32_t errorCode, std::uint16_t* errorClass) {
 bool IsCommunicationControlled(const BACnetDBDevice& device) {
     return device.IsDeviceCommunicationDisabled() || device.IsDeviceCommunicationInitiationDisabled();
 }
+
+void ProcessCall(const BACnetConfirmedServiceCall& call) {
+    BACnetReinitializeDeviceProcessor::Process(call.callbacks, call.device, call.pdu->GetInvokeId(),
+                                               dynamic_cast<const BACnetReinitializeDeviceRequest*>(call.request),
+                                               call.dataLink, call.networkParameters, call.errorContainer);
+}
+
+// The processor sends its Simple-ACK itself: the dispatcher prepares none.
+using Processor = BACnetConfirmedServiceProcessor;
+const BACnetConfirmedServiceRegistration kRegistration{
+    BACnetConfirmedServiceChoice::kReinitializeDevice,
+    {&ProcessCall, Processor::Reply::kNone, Processor::Completion::kNothing}};
 
 }  // namespace
 
@@ -162,16 +171,8 @@ void BACnetReinitializeDeviceProcessor::Process(BACnetStackCallbackTable* callba
             "The pending Network Port changes did not all take effect after the host reinitialized the "
             "device; the request is acknowledged all the same");
     }
-    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(networkParameters->GetNetworkType()));
-    auto* simpleAck = packet == nullptr
-                          ? nullptr
-                          : new (std::nothrow)
-                                BACnetSimpleACKPDU(BACnetConfirmedServiceChoice::kReinitializeDevice, invokeId);
-    if (simpleAck == nullptr || !packet->InsertAPDUAndTakeOwnership(simpleAck)) {
-        BACNET_LOG_ERROR("unable to create an outgoing packet");
-    } else {
-        dataLink->TransmitOutgoingPacket(device, networkParameters, packet.get(), false);
-    }
+    BACnetStackMessageGenerator::SendSimpleAck(
+        callbacks, device, dataLink, BACnetConfirmedServiceChoice::kReinitializeDevice, invokeId, networkParameters);
     HandleReinitializedStateOfDevice(state, callbacks, device);
 }
 

@@ -10,6 +10,7 @@
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/services/BACnetIHaveRequest.h"
+#include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetWhoHasRequest.h"
 
 #include <optional>
@@ -20,6 +21,13 @@ namespace {
 
 // Octets of a requested name shown in a log line.
 constexpr std::size_t kLoggedNameOctets = 64;
+
+void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
+    BACnetWhoHasProcessor::Process(call.callbacks, call.device, call.errorContainer,
+                                   dynamic_cast<const BACnetWhoHasRequest*>(call.request), call.reply);
+}
+
+const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kWhoHas, &ProcessCall};
 
 }  // namespace
 

@@ -7,9 +7,21 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/services/BACnetIAmRequest.h"
+#include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetWhoIsRequest.h"
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
+    BACnetWhoIsProcessor::Process(call.callbacks, call.device, call.errorContainer,
+                                  dynamic_cast<const BACnetWhoIsRequest*>(call.request), call.reply);
+}
+
+const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kWhoIs, &ProcessCall};
+
+}  // namespace
 
 void BACnetWhoIsProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                    BACnetStackErrorContainer* errorContainer, const BACnetWhoIsRequest* request,

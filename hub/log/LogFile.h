@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "hub/log/EscapeSequenceFilter.h"
+#include "hub/log/LogFileWriter.h"
+#include "hub/log/LogSink.h"
+#include "platform/Clock.h"
+#include "platform/StdStreamRedirect.h"
+
+namespace ZyrSc {
+
+// Everything the process writes to standard output and standard error,
+// also in a log file. Both streams are pointed at one pipe; a reader thread
+// copies what arrives to the console unchanged and, with colour escape
+// sequences removed, to the file, which it alone owns. Writers wait while
+// the pipe is full, until the reader catches up.
+class LogFile {
+public:
+    // Bytes the reader takes from the pipe at a time.
+    static constexpr std::size_t kReadChunk = 4096;
+
+    // `messages` takes the errors of Start, written before the redirection.
+    LogFile(ZyrPlatform::StdStreamRedirect& streams, const ZyrPlatform::Clock& clock, LogSink& messages);
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // Opens the file, redirects both streams and starts the reader. True
+    // when the redirection runs (also when it already did); false after
+    // telling why on standard error, and the program goes on without a log
+    // file.
+    bool Start(const std::string& path, std::uint64_t maximumSize, std::uint32_t filesKept);
+    // Puts the streams back, lets the reader drain the pipe into the file
+    // and closes it. Nothing when not running.
+    void Close();
+    bool Active() const { return active_.load(); }
+
+private:
+    void ReadPipe();
+    void Note(const std::string& message);
+
+    ZyrPlatform::StdStreamRedirect& streams_;
+    LogSink& messages_;
+    LogFileWriter writer_;
+    std::atomic<bool> active_{false};
+    std::thread reader_;
+    EscapeState escapeState_ = EscapeState::Text;
+};
+
+// The log file of this process, on its standard streams and the system clock.
+LogFile& ProcessLogFile();
+
+// Starts the process's log file (a maximum size in bytes, the number of old
+// files kept); the first start that succeeds also has it closed at exit, so
+// that what an error exit printed last reaches the file.
+bool StartLogFile(const std::string& path, std::uint64_t maximumSize, std::uint32_t filesKept);
+void CloseLogFile();
+
+}  // namespace ZyrSc

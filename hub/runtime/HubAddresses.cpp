@@ -1,0 +1,59 @@
+#include "hub/runtime/HubAddresses.h"
+
+#include "common/LocalIPv4.h"
+#include "hub/runtime/AdapterResolution.h"
+
+namespace ZyrSc {
+
+namespace {
+
+constexpr Ipv4Octets kLoopbackAddress{127, 0, 0, 1};
+constexpr const char* kLoopbackHost = "127.0.0.1";
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+}  // namespace
+
+std::string FormatHubUri(const HubSettings& settings, ZyrPlatform::NetworkAdapters& adapters) {
+    Ipv4Octets address = kLoopbackAddress;
+    Ipv4Octets mask{};
+    if (settings.adapterChosen) {
+        address = UnpackIPv4(settings.adapterAddress);
+    } else if (!ZyrCommon::GetLocalIPv4(adapters, address, mask)) {
+        address = kLoopbackAddress;
+    }
+    return "wss://" + FormatIPv4(address) + ":" + std::to_string(settings.scPort) + "/";
+}
+
+std::string FormatHubUri(const HubSettings& settings) {
+    return FormatHubUri(settings, ZyrPlatform::ProcessNetworkAdapters());
+}
+
+std::string StatusPageHost(std::string_view httpBind) {
+    if (httpBind.empty() || httpBind == "0.0.0.0" || httpBind == "::") {
+        return kLoopbackHost;
+    }
+    if (httpBind.find(':') != std::string_view::npos) {
+        return "[" + std::string(httpBind) + "]";
+    }
+    return std::string(httpBind);
+}
+
+std::string StatusPageUrl(const HubSettings& settings) {
+    return std::string(settings.httpTls ? "https" : "http") + "://" + StatusPageHost(settings.httpBind) + ":" +
+           std::to_string(settings.httpPort) + "/";
+}
+
+bool OpenInBrowser(ZyrPlatform::WebBrowser& browser, const std::string& url, std::string& error) {
+    if (!StartsWith(url, "http://") && !StartsWith(url, "https://")) {
+        error = "not an http or https URL";
+        return false;
+    }
+    return browser.Open(url, error);
+}
+
+bool OpenInBrowser(const std::string& url, std::string& error) {
+    return OpenInBrowser(ZyrPlatform::ProcessWebBrowser(), url, error);
+}
+
+}  // namespace ZyrSc

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "hub/runtime/HubSettings.h"
+#include "platform/NetworkAdapters.h"
+#include "platform/WebBrowser.h"
+
+namespace ZyrSc {
+
+// The URI devices dial, "wss://<address>:<scPort>/": the chosen adapter's
+// address, else the first usable local one, else 127.0.0.1.
+std::string FormatHubUri(const HubSettings& settings, ZyrPlatform::NetworkAdapters& adapters);
+std::string FormatHubUri(const HubSettings& settings);
+
+// The host of the status page's URL for a browser on this computer: the bind
+// address, 127.0.0.1 for every address ("", "0.0.0.0", "::"), an IPv6
+// address in square brackets.
+std::string StatusPageHost(std::string_view httpBind);
+
+// "http://<host>:<httpPort>/", or https with httpTls.
+std::string StatusPageUrl(const HubSettings& settings);
+
+// Shows an http or https URL in the default browser; any other text is
+// refused, so that nothing but a web page is ever opened. False with the
+// reason in `error`.
+bool OpenInBrowser(ZyrPlatform::WebBrowser& browser, const std::string& url, std::string& error);
+bool OpenInBrowser(const std::string& url, std::string& error);
+
+}  // namespace ZyrSc

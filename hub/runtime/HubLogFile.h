@@ -1,0 +1,16 @@
+#pragma once
+
+#include "hub/log/LogSink.h"
+#include "hub/runtime/HubSettings.h"
+
+namespace ZyrSc {
+
+// The start-up's log file: when settings.logFile is set, the process's
+// output also goes to that file, rotated at logMaxSizeMb with logMaxFiles
+// old files kept; both streams then take the colour choice of standard
+// output, and the log tells where the file is. False when no file is set
+// or it could not be started (the reason is on standard error); the hub
+// then goes on with the console alone.
+bool OpenHubLogFile(const HubSettings& settings, LogSink& log);
+
+}  // namespace ZyrSc

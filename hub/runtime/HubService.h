@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ServiceManager.h"
+#include "platform/StopSignals.h"
+
+namespace ZyrSc {
+
+// The hub as a service of the system's service manager: install and remove
+// it, and run under it.
+inline constexpr const char* kServiceName = "BACnetSCHub";
+inline constexpr const char* kServiceDescription =
+    "BACnet Secure Connect hub built on the Zyr BACnet Stack. See the manual for configuration.";
+
+// The function that runs the hub: main's arguments in, the exit code out.
+using RunFunction = int (*)(int argc, const char* const argv[]);
+
+// Handles --install-service (looked for first) or --uninstall-service:
+// true with the exit code set when one of them was given, false when
+// neither was.
+bool HandleServiceCommands(int argc, const char* const argv[], int& exitCode);
+bool HandleServiceCommands(ZyrPlatform::ServiceManager& manager, int argc, const char* const argv[],
+                           int& exitCode);
+
+// Installs the service to start this program with --service and the
+// absolute path of the --config file, in the folder of that file; restarts
+// after failures. The exit code.
+int InstallService(ZyrPlatform::ServiceManager& manager, int argc, const char* const argv[]);
+
+// Has SIGINT and SIGTERM request a stop, then runs `run` in the console, or
+// with --service under the service manager (in the folder of the --config
+// file), reporting running, stop-pending and stopped. The result of `run`,
+// or 1 when the process was not started by the service manager.
+int RunAsServiceOrConsole(int argc, const char* const argv[], RunFunction run);
+int RunAsServiceOrConsole(ZyrPlatform::ServiceManager& manager, ZyrPlatform::StopSignals& signals, int argc,
+                          const char* const argv[], RunFunction run);
+
+}  // namespace ZyrSc

@@ -1,0 +1,262 @@
+#include "hub/log/LogFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hub/log/EscapeSequenceFilter.h"
+#include "hub/log/LogFileWriter.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/posix/PosixStdStreamRedirect.h"
+#include "tests/support/FakeLogSink.h"
+#include "tests/support/TempDir.h"
+
+namespace ZyrSc {
+namespace {
+
+using ZyrTest::ReadWholeFile;
+
+TEST(LogFileTest, EscapeSequencesAreStrippedAcrossChunks) {
+    struct Case {
+        std::vector<std::string> chunks;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {{"\x1b[32m2026-01-31 [OK] up\x1b[0m\n"}, "2026-01-31 [OK] up\n"},
+        {{"ab\x1b", "[3", "1mc\n"}, "abc\n"},        // split between reads
+        {{"a\x1b", "Xb"}, "ab"},                      // ESC and one byte
+        {{"\x1b[12\nz"}, "\nz"},                      // a line feed ends a sequence and stays
+        {{"\xc3\xa9\t\x7f"}, "\xc3\xa9\t\x7f"},       // everything else stays
+    };
+    for (const Case& c : cases) {
+        EscapeState state = EscapeState::Text;
+        std::string kept;
+        for (std::string chunk : c.chunks) {
+            kept.append(chunk.data(), StripEscapeSequences(state, chunk.data(), chunk.size()));
+        }
+        EXPECT_EQ(kept, c.kept) << c.chunks.front();
+    }
+}
+
+// A log file in a temporary folder on a clock that stands still, with the
+// notes kept and an opener that fails while `openFails` is set.
+struct WriterBed {
+    ZyrTest::TempDir dir;
+    std::string path = dir.File("hub.log");
+    ZyrPlatform::FakeClock clock;
+    std::vector<std::string> notes;
+    bool openFails = false;
+    LogFileWriter writer{clock,
+                         [this](const std::string& file) { return openFails ? nullptr : std::fopen(file.c_str(), "ab"); },
+                         [this](const std::string& note) { notes.push_back(note); }};
+
+    WriterBed(std::uint64_t maximumSize, std::uint32_t filesKept) {
+        writer.Configure(path, maximumSize, filesKept);
+    }
+    void Write(const std::string& text) { writer.Write(text.data(), text.size()); }
+    std::string File(int number = 0) const {
+        return ReadWholeFile(number == 0 ? path : path + "." + std::to_string(number));
+    }
+    bool Exists(int number) const { return std::filesystem::exists(path + "." + std::to_string(number)); }
+};
+
+// Line i of a run: 100 bytes with its line end.
+std::string Line(int i) {
+    std::string line = "line " + std::to_string(i) + " ";
+    line.resize(99, '.');
+    return line + "\n";
+}
+
+TEST(LogFileTest, RotatesAtLineEndsAndKeepsTheNewestFiles) {
+    WriterBed bed(1000, 3);
+    ASSERT_TRUE(bed.writer.Open());
+    std::string all;
+    for (int i = 0; i < 60; i += 7) {  // chunks of seven lines do not meet the limit evenly
+        std::string chunk;
+        for (int j = i; j < i + 7 && j < 60; ++j) {
+            chunk += Line(j);
+        }
+        all += chunk;
+        bed.Write(chunk);
+    }
+    EXPECT_TRUE(bed.Exists(3));
+    EXPECT_FALSE(bed.Exists(4));
+    EXPECT_FALSE(std::filesystem::exists(bed.path + ".rotating"));
+    std::string kept;
+    for (int number : {3, 2, 1, 0}) {
+        const std::string content = bed.File(number);
+        EXPECT_LE(content.size(), 1000u) << number;
+        EXPECT_EQ(content.size() % 100, 0u) << number;  // whole lines only
+        kept += content;
+    }
+    // The newest lines, in order, and the oldest gone.
+    ASSERT_LT(kept.size(), all.size());
+    EXPECT_EQ(kept, all.substr(all.size() - kept.size()));
+}
+
+TEST(LogFileTest, RotationWithoutOldFilesDropsTheOldContent) {
+    WriterBed bed(250, 0);
+    ASSERT_TRUE(bed.writer.Open());
+    bed.Write(Line(1) + Line(2));
+    bed.Write(Line(3));
+    EXPECT_EQ(bed.File(), Line(3));
+    EXPECT_FALSE(bed.Exists(1));
+    EXPECT_FALSE(std::filesystem::exists(bed.path + ".rotating"));
+}
+
+TEST(LogFileTest, ALineLongerThanTheLimitIsNotSplit) {
+    WriterBed bed(100, 2);
+    {
+        std::FILE* before = std::fopen(bed.path.c_str(), "w");
+        std::fputs("earlier\n", before);
+        std::fclose(before);
+    }
+    ASSERT_TRUE(bed.writer.Open());
+    EXPECT_EQ(bed.writer.Size(), 8u);  // what the file already held
+    const std::string longLine(150, 'x');
+    // Does not fit, and has no line end before the limit: the file is rotated
+    // first, then the line goes whole into the new one.
+    bed.Write(longLine + "\n");
+    EXPECT_EQ(bed.File(1), "earlier\n");
+    EXPECT_EQ(bed.File(), longLine + "\n");
+    bed.Write("y\n");
+    EXPECT_EQ(bed.File(2), "earlier\n");
+    EXPECT_EQ(bed.File(1), longLine + "\n");
+    EXPECT_EQ(bed.File(), "y\n");
+
+    // Into an empty file it goes whole, without a rotation.
+    WriterBed empty(100, 2);
+    ASSERT_TRUE(empty.writer.Open());
+    empty.Write(longLine);
+    EXPECT_EQ(empty.File(), longLine);
+    EXPECT_FALSE(empty.Exists(1));
+}
+
+TEST(LogFileTest, AFileThatCannotBeRotatedGrowsAndIsRetriedEvery30Seconds) {
+    WriterBed bed(100, 2);
+    ASSERT_TRUE(bed.writer.Open());
+    // A folder in the way of the rename, as a program holding the file would be.
+    const std::string blocker = bed.path + ".rotating";
+    std::filesystem::create_directories(blocker + "/held");
+    bed.Write(Line(1));
+    bed.Write(Line(2));
+    bed.Write(Line(3));
+    EXPECT_EQ(bed.File(), Line(1) + Line(2) + Line(3));
+    ASSERT_EQ(bed.notes.size(), 1u);
+    EXPECT_EQ(bed.notes[0], "could not rotate \"" + bed.path +
+                                "\" (is another program holding it open?); will retry - the file grows past "
+                                "log-max-size-mb until then");
+    bed.clock.Advance(std::chrono::seconds(30));
+    bed.Write(Line(4));
+    EXPECT_EQ(bed.notes.size(), 2u);  // at most one note each 30 seconds
+
+    std::filesystem::remove_all(blocker);
+    bed.clock.Advance(std::chrono::seconds(29));
+    bed.Write(Line(5));
+    EXPECT_FALSE(bed.Exists(1));
+    bed.clock.Advance(std::chrono::seconds(1));
+    bed.Write(Line(6));
+    EXPECT_EQ(bed.File(1), Line(1) + Line(2) + Line(3) + Line(4) + Line(5));
+    EXPECT_EQ(bed.File(), Line(6));
+    EXPECT_EQ(bed.notes.size(), 2u);
+}
+
+TEST(LogFileTest, AFileLostAtRotationIsReopenedAfter30Seconds) {
+    WriterBed bed(150, 1);
+    ASSERT_TRUE(bed.writer.Open());
+    bed.Write(Line(1));
+    bed.openFails = true;
+    bed.Write(Line(2));  // rotated, but the new file cannot be opened
+    EXPECT_EQ(bed.notes, std::vector<std::string>{"could not reopen \"" + bed.path + "\"; will retry"});
+    EXPECT_FALSE(bed.writer.IsOpen());
+    bed.clock.Advance(std::chrono::seconds(30));
+    bed.Write(Line(3));  // tried again, still failing: dropped, no note
+    bed.openFails = false;
+    bed.clock.Advance(std::chrono::seconds(29));
+    bed.Write(Line(4));  // before the retry time: dropped without a try
+    EXPECT_FALSE(std::filesystem::exists(bed.path));
+    bed.clock.Advance(std::chrono::seconds(1));
+    bed.Write(Line(5));
+    EXPECT_EQ(bed.notes.back(), "logging to \"" + bed.path + "\" again");
+    EXPECT_EQ(bed.notes.size(), 2u);
+    EXPECT_EQ(bed.File(1), Line(1));
+    EXPECT_EQ(bed.File(), Line(5));
+}
+
+// Two files in a temporary folder stand in for the console's streams.
+struct ConsoleBed {
+    ZyrTest::TempDir dir;
+    std::FILE* out = std::fopen(dir.File("console-out").c_str(), "w");
+    std::FILE* err = std::fopen(dir.File("console-err").c_str(), "w");
+    ZyrPlatform::PosixStdStreamRedirect streams{out, err};
+    ZyrTest::FakeLogSink messages;
+    LogFile logFile{streams, ZyrPlatform::ProcessClock(), messages};
+
+    ~ConsoleBed() {
+        logFile.Close();
+        std::fclose(out);
+        std::fclose(err);
+    }
+    std::string ConsoleOut() const { return ReadWholeFile(dir.File("console-out")); }
+    std::string ConsoleErr() const { return ReadWholeFile(dir.File("console-err")); }
+};
+
+TEST(LogFileTest, BothStreamsReachTheConsoleAndTheFileWithoutColours) {
+    ConsoleBed bed;
+    const std::string path = bed.dir.File("hub.log");
+    ASSERT_TRUE(bed.logFile.Start(path, 0, 5));
+    EXPECT_TRUE(bed.logFile.Start(path, 0, 5));  // already running
+    std::fputs("\x1b[32m2026-01-31 23:59:58 [OK] up\x1b[0m\n", bed.out);
+    std::fflush(bed.out);
+    std::fputs("\x1b[31m2026-01-31 23:59:58 [ERROR] down\x1b[0m\n", bed.err);
+    std::fflush(bed.err);
+    // More than the pipe holds: the writer waits for the reader, never for good.
+    const std::string bulk(5 * ZyrPlatform::StdStreamRedirect::kPipeCapacity, 'b');
+    std::fputs(bulk.c_str(), bed.out);
+    std::fputs("\nlast\n", bed.out);  // left in the stream's buffer: the close flushes it
+    bed.logFile.Close();
+    EXPECT_FALSE(bed.logFile.Active());
+    std::fputs("after\n", bed.out);
+    std::fflush(bed.out);
+
+    EXPECT_EQ(bed.ConsoleOut(), "\x1b[32m2026-01-31 23:59:58 [OK] up\x1b[0m\n"
+                                "\x1b[31m2026-01-31 23:59:58 [ERROR] down\x1b[0m\n" +
+                                    bulk + "\nlast\nafter\n");
+    EXPECT_EQ(ReadWholeFile(path), "2026-01-31 23:59:58 [OK] up\n2026-01-31 23:59:58 [ERROR] down\n" + bulk +
+                                       "\nlast\n");
+    EXPECT_EQ(bed.ConsoleErr(), "");
+    EXPECT_EQ(bed.messages.Text(), "");
+}
+
+TEST(LogFileTest, AFileThatCannotBeOpenedLeavesTheConsoleAlone) {
+    ConsoleBed bed;
+    const std::string path = bed.dir.File("no-such-folder/hub.log");
+    EXPECT_FALSE(bed.logFile.Start(path, 0, 5));
+    EXPECT_FALSE(bed.logFile.Active());
+    EXPECT_EQ(bed.messages.Plain(LogStream::Error),
+              "Error: could not open --log-file \"" + path + "\" for appending; logging to the console only.\n");
+    std::fputs("console\n", bed.out);
+    std::fflush(bed.out);
+    EXPECT_EQ(bed.ConsoleOut(), "console\n");
+}
+
+TEST(LogFileTest, WhatAnErrorExitPrintedLastIsInTheFile) {
+    ZyrTest::TempDir dir;
+    const std::string path = dir.File("hub.log");
+    EXPECT_EXIT(
+        {
+            if (!StartLogFile(path, 1 << 20, 5)) {
+                std::_Exit(2);
+            }
+            std::printf("Error: the last words\n");  // still in the stream's buffer at exit
+            std::exit(1);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EQ(ReadWholeFile(path), "Error: the last words\n");
+}
+
+}  // namespace
+}  // namespace ZyrSc

@@ -1,0 +1,229 @@
+#include "platform/posix/SystemdServiceManager.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace ZyrPlatform {
+namespace {
+
+// A systemctl that notes each call's arguments, one line each, and exits
+// with the status a file "<command>.status" beside it names (else 0).
+std::string WriteFakeSystemctl(const ZyrTest::TempDir& dir) {
+    const std::string path = dir.Write("systemctl",
+                                       "#!/bin/sh\n"
+                                       "here=$(dirname \"$0\")\n"
+                                       "printf '%s\\n' \"$*\" >> \"$here/calls\"\n"
+                                       "[ -f \"$here/$1.status\" ] && exit $(cat \"$here/$1.status\")\n"
+                                       "exit 0\n");
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+struct SystemdBed {
+    ZyrTest::TempDir dir;
+    std::string units = dir.File("units");
+    SystemdServiceManager manager{units, WriteFakeSystemctl(dir)};
+
+    SystemdBed() { std::filesystem::create_directory(units); }
+    std::string Calls() const { return ZyrTest::ReadWholeFile(dir.File("calls")); }
+    void ClearCalls() const { std::filesystem::remove(dir.File("calls")); }
+    void ExitWith(const std::string& command, int status) const {
+        dir.Write(command + ".status", std::to_string(status));
+    }
+    std::string Unit() const { return units + "/BACnetSCHub.service"; }
+};
+
+ServiceDefinition HubDefinition(const std::string& program, const std::string& config) {
+    ServiceDefinition definition;
+    definition.name = "BACnetSCHub";
+    definition.displayName = "Brenvik BACnet SC Hub";
+    definition.description = "BACnet Secure Connect hub built on the Zyr BACnet Stack. See the manual for configuration.";
+    definition.programPath = program;
+    definition.arguments = {"--service", "--config", config};
+    definition.workingFolder = std::filesystem::path(config).parent_path().string();
+    definition.restartDelays = {std::chrono::milliseconds(5000), std::chrono::milliseconds(30000),
+                                std::chrono::milliseconds(60000)};
+    definition.failureResetPeriod = std::chrono::seconds(86400);
+    return definition;
+}
+
+TEST(SystemdServiceManagerTest, InstallWritesTheUnitAndEnablesIt) {
+    SystemdBed bed;
+    ASSERT_TRUE(bed.manager.Connect().done);
+    std::string commandLine;
+    // Quotes, backslashes, "%" and "$" in a path neither split it nor expand.
+    const ServiceOutcome created = bed.manager.Create(
+        HubDefinition("/opt/my hub/bacnet-sc-hub", "/etc/hub 100%/a\"b\\c$HOME.conf"), commandLine);
+    ASSERT_TRUE(created.done) << created.error;
+    EXPECT_EQ(commandLine,
+              "\"/opt/my hub/bacnet-sc-hub\" --service --config \"/etc/hub 100%%/a\\\"b\\\\c$$HOME.conf\"");
+    EXPECT_EQ(ZyrTest::ReadWholeFile(bed.Unit()),
+              "# BACnet Secure Connect hub built on the Zyr BACnet Stack. See the manual for configuration.\n"
+              "[Unit]\n"
+              "Description=Brenvik BACnet SC Hub\n"
+              "StartLimitIntervalSec=0\n"
+              "\n"
+              "[Service]\n"
+              "Type=notify\n"
+              "ExecStart=" + commandLine + "\n"
+              "WorkingDirectory=/etc/hub 100%%\n"
+              "Restart=on-failure\n"
+              "RestartSec=5000ms\n"
+              "\n"
+              "[Install]\n"
+              "WantedBy=multi-user.target\n");
+    EXPECT_EQ(bed.Calls(), "daemon-reload\nenable BACnetSCHub.service\n");
+
+    // A second install leaves the first one as it is.
+    const std::string first = ZyrTest::ReadWholeFile(bed.Unit());
+    const ServiceOutcome again = bed.manager.Create(HubDefinition("/other", "/other.conf"), commandLine);
+    EXPECT_FALSE(again.done);
+    EXPECT_TRUE(again.exists);
+    EXPECT_EQ(ZyrTest::ReadWholeFile(bed.Unit()), first);
+}
+
+TEST(SystemdServiceManagerTest, InstallLeavesNothingBehindWhenRefused) {
+    SystemdBed bed;
+    std::string commandLine;
+    // A line end in a path would start a setting of its own in the unit.
+    const ServiceOutcome refused =
+        bed.manager.Create(HubDefinition("/opt/hub", "/etc/hub.conf\nExecStartPre=/bin/evil"), commandLine);
+    EXPECT_FALSE(refused.done);
+    EXPECT_FALSE(refused.exists);
+    EXPECT_FALSE(std::filesystem::exists(bed.Unit()));
+    EXPECT_EQ(bed.Calls(), "");
+
+    bed.ExitWith("enable", 4);
+    const ServiceOutcome notEnabled = bed.manager.Create(HubDefinition("/opt/hub", "/etc/hub.conf"), commandLine);
+    EXPECT_FALSE(notEnabled.done);
+    EXPECT_EQ(notEnabled.error, 4u);
+    EXPECT_FALSE(std::filesystem::exists(bed.Unit()));
+    EXPECT_EQ(bed.Calls(), "daemon-reload\nenable BACnetSCHub.service\ndaemon-reload\n");
+
+    SystemdServiceManager missingFolder(bed.dir.File("no-such-folder"), "systemctl");
+    EXPECT_EQ(missingFolder.Connect().error, static_cast<std::uint32_t>(ENOENT));
+}
+
+TEST(SystemdServiceManagerTest, UninstallStopsDisablesAndRemoves) {
+    SystemdBed bed;
+    EXPECT_EQ(bed.manager.Open("BACnetSCHub").error, static_cast<std::uint32_t>(ENOENT));
+    std::string commandLine;
+    ASSERT_TRUE(bed.manager.Create(HubDefinition("/opt/hub", "/etc/hub.conf"), commandLine).done);
+    bed.ClearCalls();
+
+    ASSERT_TRUE(bed.manager.Open("BACnetSCHub").done);
+    EXPECT_TRUE(bed.manager.Stop("BACnetSCHub"));
+    EXPECT_EQ(bed.manager.IsStopped("BACnetSCHub"), std::optional<bool>(false));  // is-active says active
+    bed.ExitWith("is-active", 3);
+    EXPECT_EQ(bed.manager.IsStopped("BACnetSCHub"), std::optional<bool>(true));
+
+    bed.ExitWith("disable", 1);
+    EXPECT_FALSE(bed.manager.Delete("BACnetSCHub").done);
+    EXPECT_TRUE(std::filesystem::exists(bed.Unit()));
+    std::filesystem::remove(bed.dir.File("disable.status"));
+    EXPECT_TRUE(bed.manager.Delete("BACnetSCHub").done);
+    EXPECT_FALSE(std::filesystem::exists(bed.Unit()));
+    EXPECT_EQ(bed.Calls(),
+              "stop BACnetSCHub.service\n"
+              "is-active --quiet BACnetSCHub.service\n"
+              "is-active --quiet BACnetSCHub.service\n"
+              "disable BACnetSCHub.service\n"
+              "disable BACnetSCHub.service\n"
+              "daemon-reload\n");
+
+    SystemdServiceManager noSystemctl(bed.units, bed.dir.File("no-such-program"));
+    EXPECT_FALSE(noSystemctl.Stop("BACnetSCHub"));
+    EXPECT_EQ(noSystemctl.IsStopped("BACnetSCHub"), std::nullopt);
+}
+
+// The manager's side of the notify protocol: a datagram socket that takes
+// the service's reports.
+class NotifyListener {
+public:
+    explicit NotifyListener(const std::string& address) {
+        fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un local{};
+        local.sun_family = AF_UNIX;
+        std::memcpy(local.sun_path, address.data(), address.size());
+        if (address[0] == '@') {
+            local.sun_path[0] = '\0';
+        }
+        bind(fd_, reinterpret_cast<const sockaddr*>(&local),
+             static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + address.size()));
+    }
+    ~NotifyListener() { close(fd_); }
+
+    // The reports that have arrived, in order.
+    std::vector<std::string> Reports() const {
+        std::vector<std::string> reports;
+        char buffer[256];
+        ssize_t got = 0;
+        while ((got = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+            reports.emplace_back(buffer, static_cast<std::size_t>(got));
+        }
+        return reports;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+SystemdServiceManager* g_running = nullptr;
+std::vector<ServiceControl> g_controls;
+
+void RecordControl(ServiceControl control, void*) {
+    g_controls.push_back(control);
+    g_running->ReportStatus({ServiceState::StopPending, false, 0, 10000});
+}
+
+void NotifyingServiceMain() {
+    ASSERT_TRUE(g_running->RegisterControlHandler("BACnetSCHub", RecordControl, nullptr));
+    g_running->ReportStatus({ServiceState::Running, true, 0, 0});
+    // What a child started now would see: not the service's socket.
+    EXPECT_EQ(std::getenv("NOTIFY_SOCKET"), nullptr);
+    raise(SIGTERM);
+    g_running->ReportStatus({ServiceState::Stopped, false, 3, 0});
+}
+
+TEST(SystemdServiceManagerTest, ServiceReportsOnTheNotifySocketAndStopsOnSigterm) {
+    ZyrTest::TempDir dir;
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
+    for (const std::string& address : {dir.File("notify"), "@zyr-test-notify-" + std::to_string(getpid())}) {
+        SCOPED_TRACE(address);
+        NotifyListener listener(address);
+        SystemdServiceManager manager(dir.File("units"), "systemctl");
+        g_running = &manager;
+        g_controls.clear();
+        setenv("NOTIFY_SOCKET", address.c_str(), 1);
+        ASSERT_TRUE(manager.RunDispatcher("BACnetSCHub", NotifyingServiceMain).done);
+        EXPECT_EQ(g_controls, std::vector<ServiceControl>{ServiceControl::Stop});
+        EXPECT_EQ(listener.Reports(),
+                  (std::vector<std::string>{"READY=1", "STOPPING=1", "STOPPING=1\nEXIT_STATUS=3"}));
+    }
+    sigaction(SIGTERM, &before, nullptr);
+
+    // Not started by systemd: no socket to report to.
+    SystemdServiceManager manager(dir.File("units"), "systemctl");
+    unsetenv("NOTIFY_SOCKET");
+    EXPECT_EQ(manager.RunDispatcher("BACnetSCHub", NotifyingServiceMain).error, static_cast<std::uint32_t>(ENOENT));
+    setenv("NOTIFY_SOCKET", dir.File("nobody-listens").c_str(), 1);
+    EXPECT_FALSE(manager.RunDispatcher("BACnetSCHub", NotifyingServiceMain).done);
+    unsetenv("NOTIFY_SOCKET");
+}
+
+}  // namespace
+}  // namespace ZyrPlatform
