@@ -34,7 +34,10 @@ void BACnetPasswordCharSTRING::Reset() {
 }
 
 std::string BACnetPasswordCharSTRING::GetValueText() const {
-    return "(" + UInt64ToString(GetLength()) + " octets)";
+    std::string text(1, '(');
+    text += UInt64ToString(GetLength());
+    text += " octets)";
+    return text;
 }
 
 bool BACnetPasswordCharSTRING::SetValue(std::string_view text, std::int32_t characterSet) {

@@ -4,6 +4,7 @@
 #include "stack/services/BACnetAtomicWriteFileACK.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
 #include "tests/stack/support/CodecCheck.h"
+#include "tests/stack/support/Present.h"
 #include "tests/stack/support/RenderedElements.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,7 @@ TEST(BACnetAtomicReadFileRequest, Codec) {
     ExpectRoundTrip(BACnetAtomicReadFileRequest(3, 1, -1, 0), "C4 02 80 00 03 1E 31 FF 21 00 1F");
     ExpectEveryCutRefused<BACnetAtomicReadFileRequest>(FromHex(kReadStream), BACnetObjectBase::kNoContextTag, kAnyKind);
     EXPECT_EQ(request.GetFileIdentifier().GetObjectInstance(), 1u);
-    ASSERT_NE(request.GetAccessMethod().GetStreamAccessMethod(), nullptr);
-    EXPECT_EQ(request.GetAccessMethod().GetStreamAccessMethod()->GetRequestedCount(), 1024u);
+    EXPECT_EQ(Present(request.GetAccessMethod().GetStreamAccessMethod()).GetRequestedCount(), 1024u);
     // The object type is the processor's to check.
     DecodedWhole<BACnetAtomicReadFileRequest>("C4 00 00 00 01 0E 31 00 21 01 0F");
     ExpectDecodes<BACnetAtomicReadFileRequest>({
@@ -98,10 +98,10 @@ TEST(BACnetAtomicWriteFileRequest, Codec) {
     ExpectRoundTrip(record, kWriteRecord);
     ExpectEveryCutRefused<BACnetAtomicWriteFileRequest>(FromHex(kWriteRecord), BACnetObjectBase::kNoContextTag,
                                                         kAnyKind);
-    EXPECT_EQ(stream.GetAccessMethod().GetFileStreamAccessData()->GetFileStartPosition(), -1);
+    EXPECT_EQ(Present(stream.GetAccessMethod().GetFileStreamAccessData()).GetFileStartPosition(), -1);
     // A count that does not match the records is the processor's to refuse.
     const auto mismatch = DecodedWhole<BACnetAtomicWriteFileRequest>("C4 02 80 00 02 1E 31 00 21 03 62 01 02 1F");
-    EXPECT_EQ(mismatch.GetAccessMethod().GetFileRecordAccessData()->GetNumberOfRecords(), 1u);
+    EXPECT_EQ(Present(mismatch.GetAccessMethod().GetFileRecordAccessData()).GetNumberOfRecords(), 1u);
     ExpectDecodes<BACnetAtomicWriteFileRequest>({
         {"no octets", "", 0, "Invalid parameters", 0},
         {"no access method", "C4 02 80 00 01", 0, "Failed to decode accessMethod", 0},

@@ -5,6 +5,7 @@
 #include "stack/services/BACnetFileRecordAccessData.h"
 #include "stack/services/BACnetFileStreamAccessData.h"
 #include "tests/stack/support/CodecCheck.h"
+#include "tests/stack/support/Present.h"
 #include "tests/stack/support/RenderedElements.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +38,13 @@ TEST(BACnetFileAccessMethodParameters, Codec) {
 
     // Only the record arm is in use, and it knows it is the record arm.
     EXPECT_EQ(record.GetStreamAccessMethod(), nullptr);
-    ASSERT_NE(record.GetRecordAccessMethod(), nullptr);
-    EXPECT_EQ(record.GetRecordAccessMethod()->GetFileStart(), 5);
-    EXPECT_EQ(record.GetRecordAccessMethod()->GetRequestedCount(), 10u);
+    EXPECT_EQ(Present(record.GetRecordAccessMethod()).GetFileStart(), 5);
+    EXPECT_EQ(Present(record.GetRecordAccessMethod()).GetRequestedCount(), 10u);
     const auto decoded = DecodedWhole<BACnetFileAccessMethodParameters>(kRecordRead);
-    EXPECT_EQ(decoded.GetRecordAccessMethod()->GetAccessMethod(), 1);
-    EXPECT_EQ(ElementNames(*decoded.GetRecordAccessMethod()),
+    EXPECT_EQ(Present(decoded.GetRecordAccessMethod()).GetAccessMethod(), 1);
+    EXPECT_EQ(ElementNames(Present(decoded.GetRecordAccessMethod())),
               (std::vector<std::string>{"FileStartRecord", "RequestedRecordCount"}));
-    EXPECT_EQ(ElementNames(*stream.GetStreamAccessMethod()),
+    EXPECT_EQ(ElementNames(Present(stream.GetStreamAccessMethod())),
               (std::vector<std::string>{"FileStartPosition", "RequestedOctetCount"}));
     EXPECT_EQ(ElementNames(record), (std::vector<std::string>{"RecordAccess"}));
     EXPECT_FALSE(decoded.IsEqual(&stream));
@@ -104,13 +104,12 @@ TEST(BACnetFileAccessMethodData, Codec) {
     ExpectEveryCutRefused<BACnetFileAccessMethodData>(FromHex(kRecordData), BACnetObjectBase::kNoContextTag, kAnyKind);
     ExpectEveryCutRefused<BACnetFileAccessMethodData>(FromHex(kStreamData), BACnetObjectBase::kNoContextTag, kAnyKind);
     EXPECT_EQ(record.GetFileStreamAccessData(), nullptr);
-    ASSERT_NE(record.GetFileRecordAccessData(), nullptr);
-    EXPECT_EQ(record.GetFileRecordAccessData()->GetReturnedRecordCount(), 2u);
-    EXPECT_EQ(stream.GetFileStreamAccessData()->GetFileDataLength(), 2u);
+    EXPECT_EQ(Present(record.GetFileRecordAccessData()).GetReturnedRecordCount(), 2u);
+    EXPECT_EQ(Present(stream.GetFileStreamAccessData()).GetFileDataLength(), 2u);
 
     // A count of 0 reads nothing after it; a count above 0 needs records.
     const auto none = DecodedWhole<BACnetFileAccessMethodData>("1E 31 03 21 00 1F");
-    EXPECT_EQ(none.GetFileRecordAccessData()->GetNumberOfRecords(), 0u);
+    EXPECT_EQ(Present(none.GetFileRecordAccessData()).GetNumberOfRecords(), 0u);
     ExpectDecodes<BACnetFileAccessMethodData>({
         {"count 3 and no records", "1E 31 03 21 03 1F", 0, "returnedRecordCount=3 but failed to decode fileRecordData",
          0},
@@ -119,10 +118,10 @@ TEST(BACnetFileAccessMethodData, Codec) {
     });
     // The count is taken from the wire as it stands.
     const auto more = DecodedWhole<BACnetFileAccessMethodData>("1E 31 03 21 02 61 01 61 02 61 03 1F");
-    EXPECT_EQ(more.GetFileRecordAccessData()->GetNumberOfRecords(), 3u);
-    EXPECT_EQ(more.GetFileRecordAccessData()->GetReturnedRecordCount(), 2u);
-    EXPECT_EQ(more.GetFileRecordAccessData()->GetRecord(2)->GetValue()[0], 0x03);
-    EXPECT_EQ(more.GetFileRecordAccessData()->GetRecord(3), nullptr);
+    EXPECT_EQ(Present(more.GetFileRecordAccessData()).GetNumberOfRecords(), 3u);
+    EXPECT_EQ(Present(more.GetFileRecordAccessData()).GetReturnedRecordCount(), 2u);
+    EXPECT_EQ(Present(Present(Present(more.GetFileRecordAccessData()).GetRecord(2)).GetValue()), 0x03);
+    EXPECT_EQ(Present(more.GetFileRecordAccessData()).GetRecord(3), nullptr);
 
     BACnetFileAccessMethodData noData;
     const std::string log = CaptureStackLog([&] { EXPECT_FALSE(noData.SetFileStreamAccessData(0, nullptr, 2)); });

@@ -40,6 +40,21 @@ constexpr std::uint32_t kRecords = 3;
 constexpr std::uint32_t kReadOnlyRecords = 4;
 constexpr std::uint32_t kConfiguration = 5;
 
+// The parts separated by blanks; an empty last part adds nothing.
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string joined;
+    for (const std::string& part : parts) {
+        if (part.empty()) {
+            continue;
+        }
+        if (!joined.empty()) {
+            joined += ' ';
+        }
+        joined += part;
+    }
+    return joined;
+}
+
 // The host's files, behind the four file callbacks: what each read gives,
 // what each write answers, and a line per call.
 struct FileHost {
@@ -90,23 +105,23 @@ struct FileHost {
     }
     static bool Write(std::uint32_t device, std::uint32_t file, std::int32_t start, const std::uint8_t* data,
                       std::uint32_t length, std::int32_t* at, std::uint32_t* code) {
-        calls.push_back("Write " + std::to_string(device) + " " + std::to_string(file) + " " + std::to_string(start) +
-                        " " + std::to_string(length) + (length <= 16 ? " " + Hex(data, length) : std::string()));
+        calls.push_back(Joined({"Write", std::to_string(device), std::to_string(file), std::to_string(start),
+                                std::to_string(length), length <= 16 ? Hex(data, length) : std::string()}));
         *at = writtenAt.value_or(start);
         return Answer(code);
     }
     static bool WriteRecord(std::uint32_t device, std::uint32_t file, std::int32_t start, std::uint32_t count,
                             const std::uint8_t* records, const std::uint32_t* lengths, std::int32_t* at,
                             std::uint32_t* code) {
-        std::string shown;
+        std::vector<std::string> parts{"WriteRecord", std::to_string(device), std::to_string(file),
+                                       std::to_string(start), std::to_string(count) + ":"};
         std::uint32_t total = 0;
         for (std::uint32_t i = 0; i < count; ++i) {
-            shown += " " + std::to_string(lengths[i]);
+            parts.push_back(std::to_string(lengths[i]));
             total += lengths[i];
         }
-        calls.push_back("WriteRecord " + std::to_string(device) + " " + std::to_string(file) + " " +
-                        std::to_string(start) + " " + std::to_string(count) + ":" + shown +
-                        (total <= 16 ? " " + Hex(records, total) : std::string()));
+        parts.push_back(total <= 16 ? Hex(records, total) : std::string());
+        calls.push_back(Joined(parts));
         *at = writtenAt.value_or(start);
         return Answer(code);
     }

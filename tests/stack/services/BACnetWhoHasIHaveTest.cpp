@@ -2,6 +2,7 @@
 #include "stack/services/BACnetIHaveRequest.h"
 #include "stack/services/BACnetWhoHasRequest.h"
 #include "tests/stack/support/CodecCheck.h"
+#include "tests/stack/support/Present.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(BACnetWhoHasRequest, Codec) {
     const auto byName = DecodedWhole<BACnetWhoHasRequest>(kByName);
     ExpectRoundTrip(byName, kByName);
     ASSERT_TRUE(byName.UsesObjectName());
-    EXPECT_EQ(byName.GetObjectName()->GetValue(), "ABC");
+    EXPECT_EQ(Present(byName.GetObjectName()).GetValue(), "ABC");
     EXPECT_EQ(byName.GetObjectIdentifier(), nullptr);
     EXPECT_FALSE(byName.IncludesDevice(101));
     EXPECT_TRUE(byName.IncludesDevice(100));
@@ -31,7 +32,7 @@ TEST(BACnetWhoHasRequest, Codec) {
     const auto byIdentifier = DecodedWhole<BACnetWhoHasRequest>(kByIdentifier);
     ExpectRoundTrip(byIdentifier, kByIdentifier);
     ASSERT_TRUE(byIdentifier.UsesObjectIdentifier());
-    EXPECT_EQ(byIdentifier.GetObjectIdentifier()->GetObjectInstance(), 5u);
+    EXPECT_EQ(Present(byIdentifier.GetObjectIdentifier()).GetObjectInstance(), 5u);
     EXPECT_EQ(byIdentifier.GetObjectName(), nullptr);
     EXPECT_TRUE(byIdentifier.IncludesDevice(4194303));
     EXPECT_FALSE(byIdentifier.IsEqual(&byName));
