@@ -80,6 +80,45 @@ TEST_F(ServicesThroughTheStack, DeviceControlIsAnsweredByTheHostsDecision) {
     EXPECT_EQ(ServiceHost::calls, (Strings{"DCC 2", "Reinitialize 1", "Reinitialize 1"}));
 }
 
+TEST_F(ServicesThroughTheStack, AnIAmGoesBackTheWayTheWhoIsCame) {
+    const std::string iAm = "10 00 C4 02 00 00 01 22 05 C4 91 00 21 00";
+    const struct {
+        const char* what;
+        const char* whoIs;
+        void (*address)(BACnetNetworkParameters&);
+        std::string answer;
+    } cases[] = {
+        {"a local Who-Is", "10 08", [](BACnetNetworkParameters&) {}, kNpdu + iAm},
+        {"a global broadcast", "10 08", [](BACnetNetworkParameters& record) { record.SetDestinationNetwork(65535); },
+         "01 20 FF FF 00 FF " + iAm},
+        {"through a router, as a broadcast", "10 08",
+         [](BACnetNetworkParameters& record) {
+             const Octets sadr = FromHex("0A");
+             record.SetSourceNetwork(7);
+             record.SetSourceAddress(sadr.data(), 1);
+             record.SetBroadcast(true);
+         },
+         "01 20 00 07 00 FF " + iAm},
+        {"through a router, to this device", "10 08",
+         [](BACnetNetworkParameters& record) {
+             const Octets sadr = FromHex("0A");
+             record.SetSourceNetwork(7);
+             record.SetSourceAddress(sadr.data(), 1);
+         },
+         "01 20 00 07 01 0A FF " + iAm},
+        {"a range without this device", "10 08 09 02 19 05", [](BACnetNetworkParameters&) {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto packet = PacketWithApdu(c.whoIs);
+        BACnetNetworkParameters record = PeerRecord();
+        c.address(record);
+        BACnetPacket response;
+        EXPECT_TRUE(link_.ProcessAPDU(packet.get(), &record, &response, {}));
+        EXPECT_EQ(Host::Take(), c.answer.empty() ? Strings{} : Strings{c.answer});
+    }
+}
+
 TEST_F(ServicesThroughTheStack, FilesAreReadThroughTheHost) {
     Host::apduTimeout.reset();
     callbacks_.CallbackGetPropertyUInt = [](std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t property,
