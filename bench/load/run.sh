@@ -32,8 +32,8 @@ start_relay() {
   "$bin/zyr_sc_relay" --pki "$work/pki" --uri "$uri" >"$work/relay.log" 2>&1 &
   relay=$!
   for _ in $(seq 100); do
-    grep -q "listening" "$work/relay.log" 2>/dev/null && return 0
     sleep 0.1
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
   done
   echo "the relay did not start:" >&2; cat "$work/relay.log" >&2; exit 1
 }
