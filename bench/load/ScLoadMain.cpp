@@ -32,7 +32,7 @@ constexpr double kConnectTimeoutSeconds = 180;
 constexpr double kWarmUpSeconds = 0.5;
 constexpr double kDrainSeconds = 3;
 constexpr double kSettleSeconds = 1;
-constexpr double kCipherSeconds = 1;
+constexpr double kCipherSeconds = 2;
 constexpr std::size_t kCipherRecord = 64;
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,7 @@ constexpr std::size_t kTagLength = 16;
 constexpr std::size_t kNonceLength = 12;
 constexpr std::size_t kRecordHeader = 5;
 constexpr int kPairsPerClockRead = 1000;
+constexpr int kSlices = 5;
 
 struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
@@ -59,30 +61,35 @@ double SealOpenPairsPerSecond(const std::string& suite, std::size_t plaintext, d
     std::vector<std::uint8_t> opened(inner + kTagLength);
     std::uint8_t header[kRecordHeader] = {0x17, 0x03, 0x03, static_cast<std::uint8_t>((inner + kTagLength) >> 8),
                                           static_cast<std::uint8_t>(inner + kTagLength)};
-    const std::int64_t start = SteadyNs();
-    const auto budget = static_cast<std::int64_t>(seconds * 1e9);
-    std::uint64_t pairs = 0;
-    std::int64_t now = start;
+    const auto budget = static_cast<std::int64_t>(seconds * 1e9 / kSlices);
+    std::uint64_t sequence = 0;
     int length = 0;
     bool intact = true;
-    while (now - start < budget) {
-        for (int i = 0; i < kPairsPerClockRead; ++i, ++pairs) {
-            Nonce(nonce, pairs);
-            EVP_EncryptInit_ex(seal.get(), nullptr, nullptr, nullptr, nonce);
-            EVP_EncryptUpdate(seal.get(), nullptr, &length, header, kRecordHeader);
-            EVP_EncryptUpdate(seal.get(), sealed.data(), &length, clear.data(), static_cast<int>(inner));
-            EVP_EncryptFinal_ex(seal.get(), sealed.data() + length, &length);
-            EVP_CIPHER_CTX_ctrl(seal.get(), EVP_CTRL_AEAD_GET_TAG, kTagLength, sealed.data() + inner);
+    double best = 0;
+    for (int slice = 0; slice < kSlices; ++slice) {
+        const std::int64_t start = SteadyNs();
+        std::int64_t now = start;
+        std::uint64_t pairs = 0;
+        while (now - start < budget) {
+            for (int i = 0; i < kPairsPerClockRead; ++i, ++pairs, ++sequence) {
+                Nonce(nonce, sequence);
+                EVP_EncryptInit_ex(seal.get(), nullptr, nullptr, nullptr, nonce);
+                EVP_EncryptUpdate(seal.get(), nullptr, &length, header, kRecordHeader);
+                EVP_EncryptUpdate(seal.get(), sealed.data(), &length, clear.data(), static_cast<int>(inner));
+                EVP_EncryptFinal_ex(seal.get(), sealed.data() + length, &length);
+                EVP_CIPHER_CTX_ctrl(seal.get(), EVP_CTRL_AEAD_GET_TAG, kTagLength, sealed.data() + inner);
 
-            EVP_DecryptInit_ex(open.get(), nullptr, nullptr, nullptr, nonce);
-            EVP_DecryptUpdate(open.get(), nullptr, &length, header, kRecordHeader);
-            EVP_DecryptUpdate(open.get(), opened.data(), &length, sealed.data(), static_cast<int>(inner));
-            EVP_CIPHER_CTX_ctrl(open.get(), EVP_CTRL_AEAD_SET_TAG, kTagLength, sealed.data() + inner);
-            intact = EVP_DecryptFinal_ex(open.get(), opened.data() + length, &length) == 1 && intact;
+                EVP_DecryptInit_ex(open.get(), nullptr, nullptr, nullptr, nonce);
+                EVP_DecryptUpdate(open.get(), nullptr, &length, header, kRecordHeader);
+                EVP_DecryptUpdate(open.get(), opened.data(), &length, sealed.data(), static_cast<int>(inner));
+                EVP_CIPHER_CTX_ctrl(open.get(), EVP_CTRL_AEAD_SET_TAG, kTagLength, sealed.data() + inner);
+                intact = EVP_DecryptFinal_ex(open.get(), opened.data() + length, &length) == 1 && intact;
+            }
+            now = SteadyNs();
         }
-        now = SteadyNs();
+        best = std::max(best, static_cast<double>(pairs) * 1e9 / static_cast<double>(now - start));
     }
-    return intact ? static_cast<double>(pairs) * 1e9 / static_cast<double>(now - start) : 0;
+    return intact ? best : 0;
 }
 
 }  // namespace ZyrBench

@@ -27,7 +27,9 @@ enum class ScFragmentResult {
 // and the receive queue, the transmit queues, writing, the closes the hub
 // asks for, and the WebSocket statuses waiting for the stack. Accepted and
 // hub connections alike. Frames reuse the buffers of earlier ones, so a
-// message moves through without allocating once the buffers have grown.
+// message moves through without allocating once the buffers have grown. A
+// message to send is copied once, framed, into its connection's transmit
+// buffer; a writeable event hands the whole buffer to TLS in one write.
 class ScFrameQueues {
 public:
     static constexpr std::size_t kMaxMessageLength = 1600;
@@ -35,6 +37,10 @@ public:
     static constexpr std::size_t kMaxRxQueuedPerConnection = 64;
     static constexpr std::size_t kMaxRxQueuedTotal = 1024;
     static constexpr std::size_t kRxDropsBeforeClose = 64;
+    // The most one writeable event writes: a full transmit queue of the
+    // longest messages with the longest frame headers. The connections'
+    // protocols let one send() take this much.
+    static constexpr std::size_t kMaxTxWrite = kMaxTxQueue * (kMaxMessageLength + 8);
 
     explicit ScFrameQueues(LogSink& log) : log_(log) {}
 
@@ -46,7 +52,8 @@ public:
     // True when the frame was queued for writing. `labelWithAddress` adds the
     // address to the connection's name in the overflow line.
     bool Enqueue(lws* wsi, ScLink& link, const std::uint8_t* octets, std::size_t length, bool labelWithAddress);
-    // The writeable event: the due close or the next frame. -1 closes the connection.
+    // The writeable event: the due close, or every queued frame in one write.
+    // -1 closes the connection.
     int OnWriteable(lws* wsi, ScLink& link);
     static void RequestClose(lws* wsi, ScLink& link, std::uint16_t code, const std::string& reason);
     static void NotePeerCloseCode(ScLink& link, const void* in, std::size_t length);
@@ -71,7 +78,9 @@ private:
 
     // True when the message was queued.
     bool QueueReceived(lws* wsi, ScLink& link);
-    bool WriteNextFrame(lws* wsi, ScLink& link);
+    // True when the write failed.
+    bool WriteQueued(lws* wsi, ScLink& link);
+    void DropQueued(ScLink& link);
     static bool CloseIfDue(lws* wsi, ScLink& link);
     // How messages name a connection: "conn" (address) for an accepted one, hub "uri" for a hub connection.
     static std::string LinkLabel(const ScLink& link, bool withAddress);

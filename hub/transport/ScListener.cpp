@@ -111,8 +111,8 @@ bool ScListener::Start(const std::string& uri) {
 
     protocolName_ = subprotocol_;
     protocols_.reset(new lws_protocols[3]{
-        {protocolName_.c_str(), ScServerCallback, 0, kProtocolRxBuffer, 0, nullptr, 0},
-        {kDirectConnectSubprotocol, ScServerCallback, 0, kProtocolRxBuffer, 0, nullptr, 0},
+        {protocolName_.c_str(), ScServerCallback, 0, kProtocolRxBuffer, 0, nullptr, ScFrameQueues::kMaxTxWrite},
+        {kDirectConnectSubprotocol, ScServerCallback, 0, kProtocolRxBuffer, 0, nullptr, ScFrameQueues::kMaxTxWrite},
         {nullptr, nullptr, 0, 0, 0, nullptr, 0},
     });
 
@@ -181,8 +181,8 @@ void ScListener::Service() {
         Start(std::string(wantedUri_));
     }
     if (context_ != nullptr) {
-        lws_cancel_service(context_);
-        lws_service(context_, 0);
+        // A negative wait: what is ready is serviced, nothing is waited for.
+        lws_service(context_, -1);
     }
 }
 
@@ -320,6 +320,8 @@ int ScListener::OnLoadVerifyCertificates(SSL_CTX* context) {
     services_.keyLog.Attach(context);
     if (context != nullptr) {
         SSL_CTX_set_ex_data(context, ListenerSlot(), this);
+        // The TLS buffers of an idle connection go back to the heap.
+        SSL_CTX_set_mode(context, SSL_MODE_RELEASE_BUFFERS);
     }
     return certificates_.LoadRevocationList(context, certificates_.Files().crl, "listener") ? 0 : 1;
 }
