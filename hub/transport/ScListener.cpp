@@ -132,7 +132,7 @@ bool ScListener::Start(const std::string& uri) {
     info.options = LWS_SERVER_OPTION_REQUIRE_VALID_OPENSSL_CLIENT_CERT;  // includes the TLS global init
     info.user = this;
 
-    context_ = lws_create_context(&info);
+    context_ = CreateContext(info);
     if (context_ == nullptr) {
         protocols_.reset();
         return fail("lws_create_context failed for " + uri + " (port " + std::to_string(port) +
@@ -152,6 +152,26 @@ bool ScListener::Start(const std::string& uri) {
                            services_.keyLog.Path().c_str());
     }
     return true;
+}
+
+lws_context* ScListener::CreateContext(const lws_context_creation_info& info) {
+    onEventLoop_ = false;
+    if (loop_.Available()) {
+        lws_context_creation_info onLoop = info;
+        loop_.Attach(onLoop);
+        if (lws_context* context = lws_create_context(&onLoop)) {
+            onEventLoop_ = true;
+            return context;
+        }
+    }
+    lws_context* context = lws_create_context(&info);
+    if (context != nullptr && loop_.Available() && !pollFallbackReported_) {
+        pollFallbackReported_ = true;
+        services_.log.Line(kLogWarning,
+                           "BACnet/SC: libwebsockets has no libev plugin here (libwebsockets-evlib-ev) - the listener "
+                           "polls every connection on each pass");
+    }
+    return context;
 }
 
 void ScListener::Stop(const std::string& uri) {
@@ -181,8 +201,7 @@ void ScListener::Service() {
         Start(std::string(wantedUri_));
     }
     if (context_ != nullptr) {
-        // A negative wait: what is ready is serviced, nothing is waited for.
-        lws_service(context_, -1);
+        loop_.ServiceReady(context_, onEventLoop_);
     }
 }
 
