@@ -18,10 +18,12 @@
 #include "hub/log/ScEventRing.h"
 #include "hub/transport/ScTransport.h"
 #include "platform/Clock.h"
+#include "platform/OpenFileLimit.h"
 #include "tests/support/FixedKeyPassword.h"
 
 namespace {
 
+constexpr std::uint32_t kConnections = 10'000;
 std::atomic<bool> stopRequested{false};
 
 void RequestStop(int) { stopRequested = true; }
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path pki(folder);
     transport.Configure({pki / "ca.pem", pki / "hub.pem", pki / "hub-key.pem", ""}, "hub.bsc.bacnet.org");
     transport.SetConnectWaitTimeout(0);
+    transport.ReserveConnections(kConnections, ZyrPlatform::ProcessOpenFileLimit());
     if (!transport.StartListening(uri)) {
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "hub/transport/ScListener.h"
 #include "hub/transport/ScTransportServices.h"
 #include "hub/transport/ScTransportTypes.h"
+#include "platform/OpenFileLimit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,9 @@ public:
     static constexpr std::size_t kRxDropsBeforeClose = ScFrameQueues::kRxDropsBeforeClose;
     static constexpr std::int64_t kListenRetryNs = ScListener::kRetryNs;
     static constexpr std::uint32_t kDefaultConnectWaitSeconds = ScListener::kDefaultConnectWaitSeconds;
+    // Open files the hub needs beside its accepted connections: listening
+    // sockets, hub connections, the web server's, log and certificate files.
+    static constexpr std::uint64_t kSpareOpenFiles = 64;
 
     explicit ScTransport(const ScTransportServices& services);
     ScTransport(const ScTransport&) = delete;
@@ -48,6 +52,12 @@ public:
     const std::string& ListeningUri() const { return listener_.Uri(); }
     // One non-blocking service pass of every context; the main loop calls it once a pass.
     void ServiceListener();
+
+    // Raises the process's open-file limit so that `connections` accepted
+    // connections fit beside the hub's other files, and says so when the
+    // system does not allow that many. Called before the listener starts:
+    // the listener's tables are sized by the limit in force when it starts.
+    void ReserveConnections(std::uint32_t connections, ZyrPlatform::OpenFileLimit& limit);
 
     // Hub connector.
     bool Connect(const std::string& uri) { return connector_.Connect(uri); }
