@@ -102,8 +102,10 @@ bool ScFrameQueues::QueueReceived(lws* wsi, ScLink& link) {
     ++rxMessages_;
     rxBytes_ += link.rxBuffer.size();
     ++link.name->queuedFrames;
-    receiveQueue_.push_back({link.name, std::move(link.rxBuffer)});
-    link.rxBuffer = buffers_.Take();
+    QueuedFrame& queued = receiveQueue_.push_back();
+    queued.name = link.name;
+    queued.payload.swap(link.rxBuffer);
+    link.rxBuffer = buffers_.Take();  // in place of the slot's emptied buffer it was swapped with
     return true;
 }
 
@@ -122,6 +124,7 @@ bool ScFrameQueues::PopReceivedFrame(ScReceivedFrame* out) {
     out->payload.swap(frame.payload);
     buffers_.Give(std::move(frame.payload));
     --frame.name->queuedFrames;
+    frame.name.reset();
     receiveQueue_.pop_front();
     if (receiveQueue_.size() < kMaxRxQueuedTotal / 2) {
         rxQueueFullReported_ = false;
@@ -153,7 +156,7 @@ bool ScFrameQueues::Enqueue(lws* wsi, ScLink& link, const std::uint8_t* octets, 
     if (link.txFrames < kMaxTxQueue) {
         std::vector<std::uint8_t>& buffer = link.txBuffer;
         if (buffer.empty()) {
-            buffer = buffers_.Take();
+            buffer = txBuffers_.Take();
             buffer.resize(LWS_PRE);
         }
         // Final and binary, with a 7- or 16-bit length; masked on a hub
@@ -198,7 +201,7 @@ bool ScFrameQueues::Enqueue(lws* wsi, ScLink& link, const std::uint8_t* octets, 
 }
 
 void ScFrameQueues::DropQueued(ScLink& link) {
-    buffers_.Give(std::move(link.txBuffer));
+    txBuffers_.Give(std::move(link.txBuffer));
     link.txBuffer.clear();
     link.txFrames = 0;
     link.txPayloadOctets = 0;

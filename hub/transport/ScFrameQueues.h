@@ -10,6 +10,7 @@
 #include "hub/log/LogSink.h"
 #include "hub/transport/ScBufferPool.h"
 #include "hub/transport/ScConnections.h"
+#include "hub/transport/ScRing.h"
 #include "hub/transport/ScTransportTypes.h"
 
 struct lws;
@@ -86,10 +87,11 @@ private:
     static std::string LinkLabel(const ScLink& link, bool withAddress);
 
     LogSink& log_;
-    std::deque<QueuedFrame> receiveQueue_;
+    ScRing<QueuedFrame> receiveQueue_{kMaxRxQueuedTotal};
     std::deque<QueuedStatus> statusQueue_;
     bool rxQueueFullReported_ = false;  // the total receive-queue bound is being hit
-    ScBufferPool buffers_;
+    ScBufferPool buffers_;    // received messages
+    ScBufferPool txBuffers_;  // transmit buffers, which keep the capacity of whole batches
     std::uint64_t rxMessages_ = 0;
     std::uint64_t rxBytes_ = 0;
     std::uint64_t txMessages_ = 0;
