@@ -19,7 +19,6 @@ constexpr std::uint16_t Type(std::uint32_t objectType) { return static_cast<std:
 constexpr std::uint16_t kDeviceType = Type(BACnetObjectType::kDevice);
 constexpr std::uint16_t kAnalogInputType = Type(BACnetObjectType::kAnalogInput);
 constexpr std::uint16_t kNetworkPortType = Type(BACnetObjectType::kNetworkPort);
-constexpr std::uint16_t kFileType = Type(BACnetObjectType::kFile);
 constexpr std::uint32_t kAnalogInputInstance = 1;
 constexpr const char* kPemFileType = "application/x-pem-file";
 
