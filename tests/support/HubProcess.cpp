@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <thread>
 
 #include "tests/support/ChildExit.h"
 
