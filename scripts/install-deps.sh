@@ -8,6 +8,9 @@ packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
           libwebsockets-dev libssl-dev zlib1g-dev openssl libbenchmark-dev
           clang libclang-rt-14-dev)
 missing=()
+# The Windows x86-64 cross build of the stack and its tests (mingw-w64 with
+# posix threads; GoogleTest from the googletest sources) and wine to run them.
+packages+=(g++-mingw-w64-x86-64-posix wine64)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done

@@ -11,3 +11,9 @@ for preset in asan clang; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The stack and its tests cross-built for Windows x86-64 (Release), the tests
+# run under wine.
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+ctest --preset windows

@@ -1,15 +1,19 @@
 #include "stack/app/BACnetComplexACKPDU.h"
 
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetConfirmedServiceACK.h"
+#include "stack/services/BACnetReadPropertyACK.h"
 
+#include <array>
 #include <memory>
 #include <new>
 
@@ -21,6 +25,9 @@ constexpr std::uint8_t kSegmentedMessageBit = 0x08;
 constexpr std::uint8_t kMoreFollowsBit = 0x04;
 constexpr std::uint8_t kReservedBits = 0x03;
 constexpr std::uint8_t kLargestServiceChoice = BACnetConfirmedServiceChoice::kAuthRequest;
+// Room for a ReadProperty ACK's members before its value, and for a tag.
+constexpr std::uint16_t kPrologueRoom = 64;
+constexpr std::uint16_t kTagRoom = 8;
 
 }  // namespace
 
@@ -155,6 +162,42 @@ bool BACnetComplexACKPDU::InsertEncodedServiceAndCleanUpMemory(BACnetConfirmedSe
     }
     SetValid(inserted);
     return inserted;
+}
+
+bool BACnetComplexACKPDU::InsertReadPropertyACKAndCleanUpMemory(BACnetReadPropertyACK* ack) {
+    if (ack == nullptr) {
+        BACNET_LOG_ERROR("ack does not exist");
+        return false;
+    }
+    BACnetAbstractSyntaxType* value = ack->GetPropertyValue();
+    if (value == nullptr || !value->IsValid() || value->GetEncodedBuffer().GetLength() == 0) {
+        return InsertEncodedServiceAndCleanUpMemory(ack);
+    }
+    std::unique_ptr<BACnetReadPropertyACK> owned(ack);
+    serviceChoice_ = ack->GetServiceChoice();
+    memoryBuffer_.Release();
+    std::array<std::uint8_t, kPrologueRoom> prologue{};
+    BACnetStackErrorContainer error;
+    const std::uint16_t prologueLength = ack->EncodeFixedPrologue(prologue.data(), kPrologueRoom, &error);
+    if (prologueLength == 0) {
+        BACNET_LOG_ERROR("Failed to encode the ReadPropertyACK's fixed prologue - falling back to the generic encode path");
+        return InsertEncodedServiceAndCleanUpMemory(owned.release());
+    }
+    if (!memoryBuffer_.AdoptAndPrepend(prologue.data(), prologueLength, value->GetEncodedBuffer())) {
+        BACNET_LOG_ERROR("Failed to adopt the ReadPropertyACK's property value buffer - falling back to the generic "
+                         "encode path");
+        return InsertEncodedServiceAndCleanUpMemory(owned.release());
+    }
+    const BACnetTag closing(BACnetReadPropertyACK::kPropertyValueTag, BACnetTag::kContextSpecific,
+                            BACnetTag::kClosingTagValue);
+    std::array<std::uint8_t, kTagRoom> closingOctets{};
+    const std::uint16_t closingLength = closing.Encode(closingOctets.data(), kTagRoom, &error);
+    const bool appended = closingLength != 0 && memoryBuffer_.Insert(closingOctets.data(), closingLength, true);
+    if (!appended) {
+        BACNET_LOG_ERROR("Failed to append the ReadPropertyACK's property-value closing tag");
+    }
+    SetValid(appended);
+    return appended;
 }
 
 bool BACnetComplexACKPDU::EncodeServiceAckInMemoryBuffer() {

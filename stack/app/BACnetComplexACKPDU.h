@@ -9,6 +9,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetConfirmedServiceACK;
+class BACnetReadPropertyACK;
 
 // BACnet-ComplexACK-PDU (ANSI/ASHRAE 135 clause 20.1.5, PDU type 3): the
 // answer with data to a confirmed request.
@@ -68,6 +69,12 @@ public:
     bool AppendEncodedServiceAckToMemoryBuffer(const BACnetConfirmedServiceACK* serviceAck);
     // Replaces the octets with the encoding of `serviceAck`, then deletes it.
     bool InsertEncodedServiceAndCleanUpMemory(BACnetConfirmedServiceACK* serviceAck);
+    // Replaces the octets with the encoding of a ReadProperty ACK, then
+    // deletes it. A value that holds its encoded octets is not encoded again:
+    // its octets are taken over with the ACK's prologue in front and the
+    // closing tag behind (moving its block when it has room for them);
+    // otherwise, and when that cannot be done, the ACK is encoded whole.
+    bool InsertReadPropertyACKAndCleanUpMemory(BACnetReadPropertyACK* ack);
     // Moves the ACK object into the memory buffer, unless it is there.
     bool EncodeServiceAckInMemoryBuffer();
 

@@ -317,13 +317,15 @@ void BACnetConfirmedRequestPDU::RecordRequestDecodeFailure(BACnetStackErrorConta
     }
     if (errorContainer->GetKind() == BACnetStackErrorContainer::kReject) {
         SetRejectPending(static_cast<std::uint8_t>(errorContainer->GetCode()));
-    } else if (errorContainer->GetKind() == BACnetStackErrorContainer::kError &&
-               errorContainer->GetCode() == BACnetErrorCode::kValueOutOfRange) {
+    } else if (errorContainer->GetKind() == BACnetStackErrorContainer::kError) {
+        // WriteProperty's decoder refuses a value out of range and a value
+        // whose datatype it cannot tell with an Error, which the requester
+        // is answered with.
         if (serviceChoice_ == BACnetConfirmedServiceChoice::kWriteProperty) {
             errorPending_ = true;
             errorClass_ = errorContainer->GetErrorClass();
             errorCode_ = errorContainer->GetCode();
-        } else {
+        } else if (errorContainer->GetCode() == BACnetErrorCode::kValueOutOfRange) {
             errorContainer->SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
             SetRejectPending(BACnetRejectReasonCode::kParameterOutOfRange);
         }

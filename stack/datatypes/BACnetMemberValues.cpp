@@ -1,12 +1,17 @@
 #include "stack/datatypes/BACnetMemberValues.h"
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetPropertyDatatype.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
-#include "stack/encoding/DebugMessage.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetTag.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 
 #include <new>
@@ -67,6 +72,29 @@ bool DecodeHeldValue(BACnetMemberDecoder& decoder, std::unique_ptr<BACnetAbstrac
         return false;
     }
     return decoder.Required(*value, tagNumber, failureText);
+}
+
+bool DecodeWrittenValue(BACnetMemberDecoder& decoder, const BACnetTag& opening, BACnetAbstractSyntaxType& value,
+                        std::uint8_t tagNumber, std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                        bool hasArrayIndex, std::uint32_t arrayIndex) {
+    const std::uint16_t header = opening.GetEncodedLength();
+    std::uint8_t datatype = BACnetStackDatatype::kNone;
+    if (header > decoder.Remaining() ||
+        !BACnetPropertyDatatype::GetPropertyValueDatatype(
+            decoder.Position() + header, static_cast<std::uint16_t>(decoder.Remaining() - header), objectType,
+            propertyIdentifier, hasArrayIndex, arrayIndex, &datatype)) {
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Error occurred when attempting to determine datatype of propertyValue");
+        decoder.Errors()->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kDatatypeNotSupported);
+        return false;
+    }
+    const std::uint16_t octets = value.DecodeByDatatype(decoder.Position(), decoder.Remaining(), decoder.Errors(),
+                                                        tagNumber, objectType, propertyIdentifier, datatype);
+    if (octets == 0 || !decoder.Advance(octets)) {
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Failed to decode propertyValue");
+        RecordRejectUnlessSet(decoder.Errors(), BACnetRejectReasonCode::kOther);
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<BACnetAbstractSyntaxType> CloneHeldValue(const BACnetAbstractSyntaxType* value) {

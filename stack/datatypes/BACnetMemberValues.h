@@ -13,6 +13,7 @@ class BACnetAbstractSyntaxType;
 class BACnetMemberDecoder;
 class BACnetPrimitiveObjectIdentifier;
 class BACnetPrimitiveUINT;
+class BACnetTag;
 class RenderableElementList;
 
 // Small steps that the constructed values of the stack share for their
@@ -48,6 +49,15 @@ bool IsSameHeldValue(const BACnetObjectBase* value, const BACnetObjectBase* othe
 // (logged as `failureText`); abort reason 9 when memory runs out.
 bool DecodeHeldValue(BACnetMemberDecoder& decoder, std::unique_ptr<BACnetAbstractSyntaxType>& value,
                      std::uint8_t tagNumber, const char* failureText);
+
+// Decodes into `value` a value written to a property, between the context
+// tags `tagNumber` whose opening tag `opening` the decoder stands at, as the
+// datatype that property takes when written (see
+// BACnetPropertyDatatype::GetPropertyValueDatatype). A datatype that cannot
+// be told is the error property / datatype-not-supported.
+bool DecodeWrittenValue(BACnetMemberDecoder& decoder, const BACnetTag& opening, BACnetAbstractSyntaxType& value,
+                        std::uint8_t tagNumber, std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                        bool hasArrayIndex, std::uint32_t arrayIndex);
 
 // A copy of a held holder; null when there is none or memory runs out.
 std::unique_ptr<BACnetAbstractSyntaxType> CloneHeldValue(const BACnetAbstractSyntaxType* value);

@@ -1,6 +1,5 @@
 #include "stack/datatypes/BACnetObjectPropertyReference.h"
 
-#include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
@@ -57,27 +56,13 @@ bool BACnetObjectPropertyReference::SetObjectPropertyReference(
 
 std::uint16_t BACnetObjectPropertyReference::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                     BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
-    if (!decoder.CheckArguments("Invalid parameters")) {
-        return 0;
-    }
-    Reset();
-    if (!DecodeAddress(decoder)) {
-        return 0;
-    }
-    SetValid(true);
-    return decoder.Consumed();
+    return DecodeAddressOnly(buffer, length, errorContainer, BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetObjectPropertyReference::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                     BACnetStackErrorContainer* errorContainer) const {
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer,
-                                BACNET_LOG_SITE);
-    if (!encoder.CheckArguments(IsValid(), "Invalid BACnetObjectPropertyReference object") ||
-        !EncodeAddress(encoder)) {
-        return 0;
-    }
-    return encoder.Written();
+    return EncodeAddressOnly(buffer, capacity, errorContainer, BACNET_LOG_SITE,
+                             "Invalid BACnetObjectPropertyReference object");
 }
 
 std::uint16_t BACnetObjectPropertyReference::GetEncodedLength() const {

@@ -3,14 +3,12 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/datatypes/BACnetPropertyDatatype.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/enums/BACnetErrorEnumerations.h"
 
 #include <new>
 
@@ -137,21 +135,8 @@ std::uint16_t BACnetPropertyValue::DecodeWithObjectType(const std::uint8_t* buff
         BACNET_LOG_ERROR_AT(decoder.Site(), "Invalid tag, expecting the Property Value tag (2)");
         return 0;
     }
-    const std::uint16_t opening = tag.GetEncodedLength();
-    std::uint8_t datatype = BACnetStackDatatype::kNone;
-    if (!BACnetPropertyDatatype::GetPropertyValueDatatype(
-            decoder.Position() + opening, static_cast<std::uint16_t>(decoder.Remaining() - opening), objectType,
-            propertyIdentifier_.GetValue(), HasArrayIndex(), arrayIndex_.GetValue(), &datatype)) {
-        BACNET_LOG_ERROR_AT(decoder.Site(), "Error occurred when attempting to determine datatype of propertyValue");
-        decoder.Errors()->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kDatatypeNotSupported);
-        return 0;
-    }
-    const std::uint16_t octets =
-        value_->DecodeByDatatype(decoder.Position(), decoder.Remaining(), decoder.Errors(), kValueTag, objectType,
-                                 propertyIdentifier_.GetValue(), datatype);
-    if (octets == 0 || !decoder.Advance(octets)) {
-        BACNET_LOG_ERROR_AT(decoder.Site(), "Failed to decode propertyValue");
-        RecordRejectUnlessSet(decoder.Errors(), BACnetRejectReasonCode::kOther);
+    if (!DecodeWrittenValue(decoder, tag, *value_, kValueTag, objectType, propertyIdentifier_.GetValue(),
+                            HasArrayIndex(), arrayIndex_.GetValue())) {
         return 0;
     }
     return DecodeTail(decoder);

@@ -3,6 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+// The format check of DebugMessage.h holds only with mingw-w64's own printf.
+#if defined(__MINGW32__) && !__USE_MINGW_ANSI_STDIO
+#error "The stack's log lines need mingw-w64's C99 printf (__USE_MINGW_ANSI_STDIO=1)"
+#endif
+
 namespace ZyrBACnetStack {
 
 namespace {

@@ -18,11 +18,20 @@ struct BACnetLogSite {
     const char* method;
 };
 
+// The format check of DebugMessage follows the vsnprintf that formats the
+// message: mingw-w64's C++ runtime formats with its own C99 printf (%zu,
+// %lld, ...), not with the Windows C runtime's, which "printf" names there.
+#if defined(__MINGW32__)
+#define BACNET_LOG_FORMAT_ARCHETYPE gnu_printf
+#else
+#define BACNET_LOG_FORMAT_ARCHETYPE printf
+#endif
+
 // Writes one diagnostic line to standard output:
 //   ::<scope>::<method>() in file: <file>(<line>) - <level text><message>\n
 // The message is cut to 255 characters. Never fails towards the caller.
 void DebugMessage(std::uint8_t level, BACnetLogSite site, const char* file, std::int32_t line, const char* format,
-                  ...) __attribute__((format(printf, 5, 6)));
+                  ...) __attribute__((format(BACNET_LOG_FORMAT_ARCHETYPE, 5, 6)));
 
 // The scope of the log lines of the free functions of the namespace.
 inline constexpr char kLogScope[] = "ZyrBACnetStack";

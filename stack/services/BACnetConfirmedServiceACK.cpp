@@ -2,6 +2,8 @@
 
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
+#include "stack/services/BACnetReadPropertyACK.h"
+#include "stack/services/BACnetReadPropertyMultipleACK.h"
 #include "stack/services/CloneAs.h"
 
 #include <new>
@@ -31,8 +33,15 @@ bool HasAckClass(std::uint32_t serviceChoice) {
 
 BACnetConfirmedServiceACK* BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(
     std::uint32_t serviceChoice) {
-    // Each service's own ACK class takes its place here as it is added.
-    return HasAckClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueServiceAck(serviceChoice) : nullptr;
+    switch (serviceChoice) {
+        case BACnetConfirmedServiceChoice::kReadProperty: return new (std::nothrow) BACnetReadPropertyACK();
+        case BACnetConfirmedServiceChoice::kReadPropertyMultiple:
+            return new (std::nothrow) BACnetReadPropertyMultipleACK();
+        default:
+            // The ACKs whose classes the stack does not have yet pass
+            // through whole as their octets.
+            return HasAckClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueServiceAck(serviceChoice) : nullptr;
+    }
 }
 
 BACnetConfirmedServiceACK* BACnetConfirmedServiceACK::CopyServiceACK(const BACnetConfirmedServiceACK* source) {

@@ -3,6 +3,9 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
+#include "stack/services/BACnetReadPropertyMultipleRequest.h"
+#include "stack/services/BACnetReadPropertyRequest.h"
+#include "stack/services/BACnetWritePropertyRequest.h"
 #include "stack/services/CloneAs.h"
 
 #include <new>
@@ -58,8 +61,17 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
         LogGetAlarmSummaryHasNoRequest(BACNET_LOG_SITE);
         return nullptr;
     }
-    // Each service's own class takes its place here as it is added.
-    return HasRequestClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueConfirmedRequest(serviceChoice) : nullptr;
+    switch (serviceChoice) {
+        case BACnetConfirmedServiceChoice::kReadProperty: return new (std::nothrow) BACnetReadPropertyRequest();
+        case BACnetConfirmedServiceChoice::kReadPropertyMultiple:
+            return new (std::nothrow) BACnetReadPropertyMultipleRequest();
+        case BACnetConfirmedServiceChoice::kWriteProperty: return new (std::nothrow) BACnetWritePropertyRequest();
+        default:
+            // The services whose classes the stack does not have yet pass
+            // through whole as their octets.
+            return HasRequestClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueConfirmedRequest(serviceChoice)
+                                                  : nullptr;
+    }
 }
 
 BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(

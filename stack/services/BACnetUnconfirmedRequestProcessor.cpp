@@ -1,20 +1,44 @@
 #include "stack/services/BACnetUnconfirmedRequestProcessor.h"
 
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 namespace ZyrBACnetStack {
 
-void BACnetUnconfirmedRequestProcessor::Process(BACnetStackCallbackTable* /*callbacks*/, BACnetDBDevice* /*device*/,
+void BACnetUnconfirmedRequestProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                                 BACnetUnconfirmedRequestPDU* pdu,
-                                                BACnetNetworkParameters* /*networkParameters*/,
-                                                BACnetStackErrorContainer* /*errorContainer*/,
-                                                BACnetUnconfirmedRequestPDU* /*reply*/, BACnetDataLink* /*dataLink*/) {
-    if (pdu == nullptr) {
-        BACNET_LOG_ERROR("Unconfirmed request does not exist");
+                                                BACnetNetworkParameters* networkParameters,
+                                                BACnetStackErrorContainer* errorContainer,
+                                                BACnetUnconfirmedRequestPDU* reply, BACnetDataLink* dataLink) {
+    const char* missing = callbacks == nullptr           ? "Callback Interface does not exist"
+                          : device == nullptr            ? "Device does not exist"
+                          : pdu == nullptr               ? "Incoming unconfirmed request does not exist"
+                          : networkParameters == nullptr ? "Network Parameters do not exist"
+                          : reply == nullptr             ? "Outgoing PDU does not exist"
+                          : !pdu->IsValid()              ? "Incoming unconfirmed request is not valid"
+                                                         : nullptr;
+    if (missing != nullptr) {
+        BACNET_LOG_ERROR("%s", missing);
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return;
     }
-    BACNET_LOG_FYI("No processor for unconfirmed service=[%u]", static_cast<unsigned>(pdu->GetServiceChoice()));
+    const std::uint8_t serviceChoice = pdu->GetServiceChoice();
+    if (!device->IsUnconfirmedServiceSupported(serviceChoice)) {
+        BACNET_LOG_ERROR("Unconfirmed Service=[%u] is not supported by this device",
+                         static_cast<unsigned>(serviceChoice));
+        return;
+    }
+    const BACnetUnconfirmedServiceProcessor processor = BACnetUnconfirmedServiceProcessorTable::Find(serviceChoice);
+    if (processor == nullptr) {
+        BACNET_LOG_ERROR("Unknown Unconfirmed Service=[%u]", static_cast<unsigned>(serviceChoice));
+        return;
+    }
+    processor({callbacks, device, pdu, pdu->GetServiceRequestForChoice(serviceChoice), networkParameters,
+               errorContainer, reply, dataLink});
 }
 
 }  // namespace ZyrBACnetStack

@@ -85,11 +85,18 @@ inline bool StepAround(KnownFault fault) {
 // would drown libFuzzer's own report, which goes to standard error. Done
 // while the harness's globals are built.
 inline bool SilenceStackLog() {
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+#if defined(_WIN32)
+    constexpr char kNullDevice[] = "NUL";
+#else
+    constexpr char kNullDevice[] = "/dev/null";
+#endif
+    if (std::freopen(kNullDevice, "w", stdout) == nullptr) {
         std::fprintf(stderr, "cannot silence standard output\n");
         return false;
     }
-    return true;
+    // The null device is a character device, which the Windows C runtime
+    // would write unbuffered, a call for every character.
+    return std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ) == 0;
 }
 inline const bool kStackLogSilenced = SilenceStackLog();
 

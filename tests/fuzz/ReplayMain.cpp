@@ -81,13 +81,14 @@ int main(int argc, char** argv) {
     std::size_t count = 0;
     for (int i = 1; i < argc; ++i) {
         for (const std::filesystem::path& input : InputsOf(argv[i])) {
+            // Narrow on every system: a Windows path holds wide characters.
+            const std::string path = input.string();
             std::ifstream file(input, std::ios::binary);
             const std::vector<char> octets{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
             if (!file.good() && !file.eof()) {
-                std::fprintf(stderr, "cannot read %s\n", input.c_str());
+                std::fprintf(stderr, "cannot read %s\n", path.c_str());
                 return 1;
             }
-            const std::string path = input.string();
             currentInput = path.c_str();
             // A block of exactly the input's size, as libFuzzer gives, so that
             // a read past the end is caught.

@@ -99,15 +99,16 @@ Dispatched Dispatch(const std::string& hex,
     return dispatched;
 }
 
-// ReadProperty of Analog Input 1, Present_Value, invoke id 7, in an NPDU
-// that asks for a reply.
-constexpr const char* kReadProperty = "01 04 00 05 07 0C 0C 00 00 00 01 19 55";
+// GetAlarmSummary, invoke id 7, in an NPDU that asks for a reply: a service
+// the stack has no processor for.
+constexpr const char* kGetAlarmSummary = "01 04 00 05 07 03";
 
 TEST(BACnetBusinessLogicDispatch, RejectsAConfirmedServiceWithoutProcessor) {
-    const Dispatched dispatched = Dispatch(kReadProperty);
+    const Dispatched dispatched = Dispatch(kGetAlarmSummary);
     // Reject, invoke id 7, unrecognized-service.
     EXPECT_EQ(dispatched.sent, Sent{"60 07 09"});
-    EXPECT_TRUE(ZyrTest::Contains(dispatched.log, "No processor for confirmed service=[12]")) << dispatched.log;
+    EXPECT_TRUE(ZyrTest::Contains(dispatched.log, "Confirmed Service=[3] is not supported by this device"))
+        << dispatched.log;
 }
 
 TEST(BACnetBusinessLogicDispatch, DropsAConfirmedRequestReceivedAsABroadcast) {
@@ -116,20 +117,20 @@ TEST(BACnetBusinessLogicDispatch, DropsAConfirmedRequestReceivedAsABroadcast) {
         const char* hex;
         std::function<void(BACnetNetworkParameters&)> setUp;
     } cases[] = {
-        {"a BACnet/IP Original-Broadcast-NPDU", kReadProperty,
+        {"a BACnet/IP Original-Broadcast-NPDU", kGetAlarmSummary,
          [](BACnetNetworkParameters& np) { np.SetBvlcFunction(BACnetNetworkParameters::kOriginalBroadcastNpdu); }},
-        {"to the global broadcast network", "01 24 FF FF 00 FF 00 05 07 0C 0C 00 00 00 01 19 55", nullptr},
-        {"flagged as a broadcast by the data link", kReadProperty,
+        {"to the global broadcast network", "01 24 FF FF 00 FF 00 05 07 03", nullptr},
+        {"flagged as a broadcast by the data link", kGetAlarmSummary,
          [](BACnetNetworkParameters& np) { np.SetBroadcast(true); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Dispatched dispatched = Dispatch(c.hex, c.setUp);
         EXPECT_EQ(dispatched.sent, Sent{});
-        EXPECT_FALSE(ZyrTest::Contains(dispatched.log, "No processor")) << dispatched.log;
+        EXPECT_FALSE(ZyrTest::Contains(dispatched.log, "Confirmed Service=[3]")) << dispatched.log;
     }
     // A unicast over BACnet/IP is answered.
-    EXPECT_EQ(Dispatch(kReadProperty, [](BACnetNetworkParameters& np) {
+    EXPECT_EQ(Dispatch(kGetAlarmSummary, [](BACnetNetworkParameters& np) {
                   np.SetBvlcFunction(BACnetNetworkParameters::kOriginalUnicastNpdu);
               }).sent,
               Sent{"60 07 09"});
@@ -141,7 +142,7 @@ TEST(BACnetBusinessLogicDispatch, SendsNothingForWhatIsNotAnswered) {
         const char* hex;
         const char* log;
     } cases[] = {
-        {"Who-Is without a processor", "01 00 10 08", "No processor for unconfirmed service=[8]"},
+        {"Who-Is without a processor", "01 00 10 08", "Unknown Unconfirmed Service=[8]"},
         {"Simple-ACK", "01 00 20 07 0F", nullptr},
         {"Error", "01 00 50 07 0C 91 02 91 20", nullptr},
         {"Reject", "01 00 60 07 09", nullptr},

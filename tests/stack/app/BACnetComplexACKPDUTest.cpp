@@ -1,6 +1,9 @@
 #include "stack/app/BACnetComplexACKPDU.h"
 
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/services/BACnetReadPropertyACK.h"
 #include "tests/stack/services/FakeServiceBodies.h"
 #include "tests/stack/support/CodecCheck.h"
 
@@ -164,6 +167,59 @@ TEST(BACnetComplexACKPDU, ResetAndRendering) {
     EXPECT_EQ(pdu.GetApduLength(), 3);
     RenderableElementList none;
     EXPECT_FALSE(pdu.GetElements(none));
+}
+
+// A ReadProperty ACK whose value holds its encoded octets ("ABC") goes into
+// the PDU without being encoded again, and comes out as the generic encoding
+// of the same ACK does.
+TEST(BACnetComplexACKPDU, ReadPropertyAckWithAnEncodedValue) {
+    const char* expected = "30 07 0C 0C 02 00 00 01 19 4D 3E 74 00 41 42 43 3F";
+    const Octets text = FromHex("74 00 41 42 43");
+    const auto encodedValue = [&](std::uint16_t room) {
+        auto* value = new BACnetAbstractSyntaxType();
+        EXPECT_TRUE(value->GetEncodedBuffer().Resize(room));
+        EXPECT_TRUE(value->GetEncodedBuffer().Insert(text.data(), static_cast<std::uint16_t>(text.size()), false));
+        value->SetValid(true);
+        return value;
+    };
+
+    // With room for the prologue and the closing tag the value's block moves
+    // into the PDU.
+    BACnetAbstractSyntaxType* roomy = encodedValue(64);
+    const std::uint8_t* block = roomy->GetEncodedBuffer().GetData();
+    BACnetComplexACKPDU adopted;
+    adopted.SetInvokeId(7);
+    ASSERT_TRUE(adopted.InsertReadPropertyACKAndCleanUpMemory(new BACnetReadPropertyACK(8, 1, 77, roomy, false, 0)));
+    EXPECT_EQ(ZyrTest::EncodeValue(adopted).hex, expected);
+    ASSERT_NE(adopted.GetApduMemoryBuffer(), nullptr);
+    EXPECT_EQ(adopted.GetApduMemoryBuffer()->GetData(), block);
+
+    // Without room the octets are copied once; the octets are the same.
+    BACnetComplexACKPDU copied;
+    copied.SetInvokeId(7);
+    ASSERT_TRUE(copied.InsertReadPropertyACKAndCleanUpMemory(
+        new BACnetReadPropertyACK(8, 1, 77, encodedValue(static_cast<std::uint16_t>(text.size())), false, 0)));
+    EXPECT_EQ(ZyrTest::EncodeValue(copied).hex, expected);
+
+    // A value held as objects takes the generic path.
+    auto* name = new BACnetPrimitiveCharSTRING();
+    name->SetValue("ABC", 0);
+    BACnetComplexACKPDU generic;
+    generic.SetInvokeId(7);
+    ASSERT_TRUE(generic.InsertReadPropertyACKAndCleanUpMemory(
+        new BACnetReadPropertyACK(8, 1, 77, new BACnetAbstractSyntaxType(name), false, 0)));
+    EXPECT_EQ(ZyrTest::EncodeValue(generic).hex, expected);
+
+    // An ACK whose prologue cannot be encoded falls back, and fails there.
+    ZyrTest::StackLogCapture log;
+    BACnetComplexACKPDU refused;
+    auto* invalid = new BACnetReadPropertyACK(1024, 1, 77, encodedValue(64), false, 0);
+    EXPECT_FALSE(refused.InsertReadPropertyACKAndCleanUpMemory(invalid));
+    EXPECT_FALSE(refused.InsertReadPropertyACKAndCleanUpMemory(nullptr));
+    EXPECT_FALSE(refused.IsValid());
+    EXPECT_TRUE(log.Contains("Failed to encode the ReadPropertyACK's fixed prologue - falling back to the generic "
+                             "encode path"));
+    EXPECT_TRUE(log.Contains("ack does not exist"));
 }
 
 }  // namespace

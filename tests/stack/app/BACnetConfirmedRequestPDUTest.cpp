@@ -191,7 +191,9 @@ TEST(BACnetConfirmedRequestPDU, EncodeRefusals) {
     withoutRequest.SetValid(true);
     const auto tooLong = OutgoingRequest(12, Octets(20, 0x55));
     const auto failing = OutgoingRequest(12, FromHex("0C"));
-    dynamic_cast<FakeConfirmedRequest*>(failing->GetServiceRequestForChoice(12))->FailEncodingWith(0);
+    auto* failingRequest = dynamic_cast<FakeConfirmedRequest*>(failing->GetServiceRequestForChoice(12));
+    ASSERT_NE(failingRequest, nullptr);
+    failingRequest->FailEncodingWith(0);
 
     ZyrTest::ExpectEncodeRefusals({
         {"no buffer", pdu.get(), false, 64, {kNoRecord, 0, "Invalid parameters"}},

@@ -21,6 +21,9 @@ using ZyrTest::StackLogCapture;
 
 const std::string kReadProperty = "00 05 07 0C 0C 02 00 00 01 19 4D";
 const std::string kReject = kNpdu + "60 07 09";
+// The answer to kReadProperty: the Object_Name of Device 1, which the host
+// leaves empty.
+const std::string kObjectNameAck = kNpdu + "30 07 0C 0C 02 00 00 01 19 4D 3E 71 00 3F";
 
 // The APDU a packet holds, encoded.
 std::string ApduOf(const BACnetPacket& packet) {
@@ -54,7 +57,7 @@ TEST_F(DataLinkTest, DeviceCommunicationControlLetsThroughOnlyItsOwnServices) {
     // At its end time the next message enables communication first.
     Host::now = 1100;
     Receive(kReadProperty);
-    EXPECT_EQ(Host::Take(), Strings{kReject});
+    EXPECT_EQ(Host::Take(), Strings{kObjectNameAck});
     EXPECT_FALSE(Device()->IsDeviceCommunicationDisabled());
 }
 

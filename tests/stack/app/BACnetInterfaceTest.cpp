@@ -334,7 +334,9 @@ struct ScStack {
 
 TEST(BACnetInterface, BACnetSCSetUpRefusals) {
     const std::string uri = "wss://hub.example:4443";
-    const std::string longest = "wss://" + std::string(249, 'h');
+    // Appended, not "wss://" + std::string(...): mingw-w64's g++ 12 takes
+    // that for a copy out of bounds (-Warray-bounds).
+    const std::string longest = std::string("wss://").append(249, 'h');
     const std::string tooLong = longest + "h";
     const std::uint32_t issuers[] = {3, 4};
     const std::uint32_t missingIssuer[] = {3, 8};
@@ -591,8 +593,8 @@ TEST(BACnetInterface, TickAnswersConfirmedRequestsThroughTheRespondingStateMachi
     stack.GetCallbacks()->CallbackSendMessageForPort = &MstpLine::Send;
     stack.GetCallbacks()->CallbackGetSystemTime = &MstpLine::Now;
     const char* const frames[] = {
-        // ReadProperty, invoke id 7: answered within the tick (the stack has
-        // no service processors, so it is refused as unrecognized).
+        // ReadProperty, invoke id 7: answered within the tick, with the
+        // Object_Name the host leaves empty.
         "01 04 00 05 07 0C 0C 02 00 00 01 19 4D",
         // The same to every network: a broadcast, never answered.
         "01 24 FF FF 00 FF 00 05 08 0C 0C 02 00 00 01 19 4D",
@@ -606,8 +608,9 @@ TEST(BACnetInterface, TickAnswersConfirmedRequestsThroughTheRespondingStateMachi
         MstpLine::queued.push_back(ZyrTest::FromHex(frame));
         EXPECT_TRUE(stack.Tick());
     }
-    EXPECT_EQ(MstpLine::sent, (std::vector<std::string>{"05: 01 00 60 07 09", "05: 01 00 41 09 00 01",
-                                                        "05: 01 00 41 09 01 01", "05: 01 00 60 09 09"}));
+    EXPECT_EQ(MstpLine::sent,
+              (std::vector<std::string>{"05: 01 00 30 07 0C 0C 02 00 00 01 19 4D 3E 71 00 3F", "05: 01 00 41 09 00 01",
+                                        "05: 01 00 41 09 01 01", "05: 01 00 30 09 0C 0C 02 00 00 01 19 4D 3E 71 00 3F"}));
 
     // The tick also runs the transactions' timers: a segmented request whose
     // next segment does not come within four APDU_Segment_Timeouts is

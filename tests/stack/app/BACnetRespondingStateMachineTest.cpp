@@ -38,10 +38,10 @@ std::string SegmentAck(unsigned sequence, unsigned window, bool negative = false
 std::string Abort(std::uint8_t reason, std::uint8_t invokeId = 7) {
     return kNpdu + ZyrTest::Hex({0x71, invokeId, reason});
 }
-// The dispatch has no service processors: it refuses with Reject
-// unrecognized-service.
-std::string Reject(std::uint8_t invokeId = 7) {
-    return kNpdu + ZyrTest::Hex({0x60, invokeId, 0x09});
+// The application's answer to kReadProperty: the Object_Name of Device 1,
+// which the host leaves empty.
+std::string ObjectNameAck(std::uint8_t invokeId = 7) {
+    return kNpdu + ZyrTest::Hex({0x30, invokeId}) + " 0C 0C 02 00 00 01 19 4D 3E 71 00 3F";
 }
 
 class RespondingStateMachineTest : public ResponderTestBed {
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(RespondingStateMachineTest, AnUnsegmentedRequestIsAnsweredWhileItIsDispatched) {
     Receive(kReadProperty);
-    EXPECT_EQ(Host::Take(), Strings{Reject()});
+    EXPECT_EQ(Host::Take(), Strings{ObjectNameAck()});
     // The nested answer ended the transaction of the outer call, which then
     // returned without touching it; the next look-up deletes it.
     ASSERT_EQ(changes_.size(), 2u);
@@ -97,7 +97,7 @@ TEST_F(RespondingStateMachineTest, TransactionLimitsAnswerOutOfResources) {
     EXPECT_EQ(Host::Take(), Strings{Abort(9, 9)});
     // Another peer is not held back by them.
     Receive(kReadProperty, "06");
-    EXPECT_EQ(Host::Take(), Strings{Reject()});
+    EXPECT_EQ(Host::Take(), Strings{ObjectNameAck()});
 
     // 255 records in all, over many peers; the 256th is refused.
     for (unsigned peer = 0; machine_.GetTransactionCount() < BACnetRespondingStateMachine::kMaxCurrentStates; ++peer) {
@@ -116,7 +116,7 @@ TEST_F(RespondingStateMachineTest, SegmentedRequestIsAcknowledgedAndReassembled)
     Receive(Segment(1, true, kPieces[1], 10));
     Receive(Segment(2, false, kPieces[2], 10));
     EXPECT_EQ(Host::Take(),
-              (Strings{kNpdu + SegmentAck(0, 1), kNpdu + SegmentAck(1, 1), kNpdu + SegmentAck(2, 1), Reject()}));
+              (Strings{kNpdu + SegmentAck(0, 1), kNpdu + SegmentAck(1, 1), kNpdu + SegmentAck(2, 1), ObjectNameAck()}));
     EXPECT_EQ(changes_.back().second, State::kIdle);
 }
 
@@ -171,7 +171,7 @@ TEST_F(RespondingStateMachineTest, MaxSegmentsAcceptedBoundsARequest) {
     Receive(Segment(15, false, "00"));
     Strings sent = Host::Take();
     ASSERT_EQ(sent.size(), 17u);
-    EXPECT_EQ(sent.back(), Reject());
+    EXPECT_EQ(sent.back(), ObjectNameAck());
     // ... a seventeenth is one too many.
     for (unsigned sequence = 0; sequence < 16; ++sequence) {
         Receive(Segment(sequence, true, "00"));
@@ -271,7 +271,7 @@ TEST_F(RespondingStateMachineTest, AnUnconfirmedRequestBelongsToNoTransaction) {
     Receive(Segment(1, true, kPieces[1]));
     Receive(Segment(2, false, kPieces[2]));
     EXPECT_EQ(Host::Take(),
-              (Strings{kNpdu + SegmentAck(0, 1), kNpdu + SegmentAck(1, 1), kNpdu + SegmentAck(2, 1), Reject()}));
+              (Strings{kNpdu + SegmentAck(0, 1), kNpdu + SegmentAck(1, 1), kNpdu + SegmentAck(2, 1), ObjectNameAck()}));
 }
 
 }  // namespace

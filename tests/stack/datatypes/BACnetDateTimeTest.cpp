@@ -27,6 +27,15 @@ Fields DateFields(const BACnetDateAndTime& value) {
     return {d.GetYear(), d.GetMonth(), d.GetDay(), d.GetWeekday()};
 }
 
+// The C library's UTC breakdown of seconds, under the name each system gives it.
+bool UtcBreakdown(std::time_t seconds, std::tm& out) {
+#if defined(_WIN32)
+    return gmtime_s(&out, &seconds) == 0;
+#else
+    return gmtime_r(&seconds, &out) != nullptr;
+#endif
+}
+
 Fields TimeFields(const BACnetDateAndTime& value) {
     const BACnetPrimitiveTIME& t = value.GetTime();
     return {t.GetHour(), t.GetMinute(), t.GetSecond(), t.GetHundredths()};
@@ -98,7 +107,7 @@ TEST(BACnetDateTime, TimeTConversionsAgreeWithCivilTimeEverywhere) {
     for (std::int64_t t = 0; t < 5838048000; t += 9973 * 60 + 17) {
         const auto seconds = static_cast<std::time_t>(t);
         std::tm expected{};
-        ASSERT_NE(gmtime_r(&seconds, &expected), nullptr);
+        ASSERT_TRUE(UtcBreakdown(seconds, expected)) << t;
         const BACnetDateTime value(seconds, 0);
         ASSERT_TRUE(value.IsValid()) << t;
         ASSERT_EQ(DateFields(value),

@@ -54,9 +54,15 @@ TEST(DebugMessage, PercentAfterFormattingIsPrintedAsItStands) {
 }
 
 TEST(DebugMessage, FormattingFailureIsReplaced) {
-    // A wide character that the C locale cannot convert makes vsnprintf fail.
+    // A wide character that the C locale cannot convert makes glibc's
+    // vsnprintf fail. mingw-w64's does not fail on any format: it ends the
+    // wide text there, and the line still goes out whole around it.
     const wchar_t bad[] = {static_cast<wchar_t>(0x20AC), 0};
+#if defined(_WIN32)
+    EXPECT_EQ(Capture(0, 9, "<%ls>", bad), kPrefix + "9) - Error: <>\n");
+#else
     EXPECT_EQ(Capture(0, 9, "%ls", bad), kPrefix + "9) - Error: <debug message formatting failed>\n");
+#endif
 }
 
 // Each log form names the scope and the method it is written in.

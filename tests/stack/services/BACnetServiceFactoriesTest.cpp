@@ -1,7 +1,12 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetConfirmedServiceACK.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
+#include "stack/services/BACnetReadPropertyACK.h"
+#include "stack/services/BACnetReadPropertyMultipleACK.h"
+#include "stack/services/BACnetReadPropertyMultipleRequest.h"
+#include "stack/services/BACnetReadPropertyRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
+#include "stack/services/BACnetWritePropertyRequest.h"
 #include "tests/stack/services/FakeServiceBodies.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -71,6 +76,37 @@ TEST(BACnetServiceFactories, CopiesAreByClassAndChoice) {
     const FakeServiceAck notValidAck;
     EXPECT_EQ(BACnetConfirmedServiceACK::CopyServiceACK(&notValidAck), nullptr);
     EXPECT_EQ(BACnetConfirmedServiceACK::CopyServiceACK(nullptr), nullptr);
+}
+
+// The services that have their classes get them, empty and not valid; a copy
+// is of the source's class.
+TEST(BACnetServiceFactories, ServicesWithTheirOwnClasses) {
+    const auto requestIs = [](std::uint32_t choice, auto* type) {
+        const std::unique_ptr<BACnetConfirmedServiceRequest> request(
+            BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(choice));
+        EXPECT_NE(dynamic_cast<decltype(type)>(request.get()), nullptr) << choice;
+        EXPECT_FALSE(request->IsValid());
+        EXPECT_EQ(request->GetServiceChoice(), choice);
+    };
+    requestIs(12, static_cast<BACnetReadPropertyRequest*>(nullptr));
+    requestIs(14, static_cast<BACnetReadPropertyMultipleRequest*>(nullptr));
+    requestIs(15, static_cast<BACnetWritePropertyRequest*>(nullptr));
+    const std::unique_ptr<BACnetConfirmedServiceACK> readProperty(
+        BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(12));
+    EXPECT_NE(dynamic_cast<BACnetReadPropertyACK*>(readProperty.get()), nullptr);
+    const std::unique_ptr<BACnetConfirmedServiceACK> readPropertyMultiple(
+        BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(14));
+    EXPECT_NE(dynamic_cast<BACnetReadPropertyMultipleACK*>(readPropertyMultiple.get()), nullptr);
+
+    const BACnetReadPropertyRequest request(8, 1, 77, false, 0);
+    const std::unique_ptr<BACnetConfirmedServiceRequest> copy(
+        BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(&request));
+    ASSERT_NE(dynamic_cast<BACnetReadPropertyRequest*>(copy.get()), nullptr);
+    EXPECT_TRUE(copy->IsEqual(&request));
+    const BACnetReadPropertyACK ack(8, 1, 77, new BACnetAbstractSyntaxType(), false, 0);
+    const std::unique_ptr<BACnetConfirmedServiceACK> ackCopy(BACnetConfirmedServiceACK::CopyServiceACK(&ack));
+    ASSERT_NE(dynamic_cast<BACnetReadPropertyACK*>(ackCopy.get()), nullptr);
+    EXPECT_TRUE(ackCopy->IsEqual(&ack));
 }
 
 TEST(BACnetServiceFactories, ServiceNames) {

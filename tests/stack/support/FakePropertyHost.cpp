@@ -21,7 +21,9 @@ std::string Where(std::uint16_t type, std::uint32_t instance, std::uint32_t prop
                   std::uint32_t arrayIndex) {
     std::string where = std::to_string(type) + ":" + std::to_string(instance) + " " + std::to_string(property);
     if (useArrayIndex) {
-        where += "[" + std::to_string(arrayIndex) + "]";
+        where += '[';
+        where += std::to_string(arrayIndex);
+        where += ']';
     }
     return where;
 }

@@ -1,0 +1,60 @@
+#include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+
+#include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/DebugMessage.h"
+
+#include <array>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+// Constant-initialised, so it is empty before the first registration runs,
+// whatever the order in which the program's globals are constructed.
+constinit std::array<BACnetConfirmedServiceProcessor, BACnetConfirmedServiceProcessorTable::kChoiceCount>
+    registeredProcessors{};
+
+}  // namespace
+
+bool BACnetConfirmedServiceProcessorTable::Register(std::uint32_t serviceChoice,
+                                                    const BACnetConfirmedServiceProcessor& processor) {
+    if (serviceChoice >= kChoiceCount || processor.process == nullptr) {
+        BACNET_LOG_ERROR("no processor can be registered for confirmed service=[%u]",
+                         static_cast<unsigned>(serviceChoice));
+        return false;
+    }
+    BACnetConfirmedServiceProcessor& slot = registeredProcessors[serviceChoice];
+    if (slot.process != nullptr && slot.process != processor.process) {
+        BACNET_LOG_ERROR("confirmed service=[%u] has another processor already", static_cast<unsigned>(serviceChoice));
+        return false;
+    }
+    slot = processor;
+    return true;
+}
+
+const BACnetConfirmedServiceProcessor* BACnetConfirmedServiceProcessorTable::Find(std::uint32_t serviceChoice) {
+    if (serviceChoice >= kChoiceCount || registeredProcessors[serviceChoice].process == nullptr) {
+        return nullptr;
+    }
+    return &registeredProcessors[serviceChoice];
+}
+
+bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
+                                 const BACnetObjectBase* request, const BACnetPDU* reply, const char* requestText,
+                                 BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
+    const char* missing = callbacks == nullptr                        ? "callback interface does not exist"
+                          : device == nullptr                         ? "device does not exist"
+                          : request == nullptr || !request->IsValid() ? requestText
+                          : reply == nullptr                          ? "outgoing pdu does not exist"
+                                                                      : nullptr;
+    if (missing == nullptr) {
+        return true;
+    }
+    BACNET_LOG_ERROR_AT(site, "%s", missing);
+    RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+    return false;
+}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "stack/encoding/DebugMessage.h"
+
+#include <cstdint>
+
+namespace ZyrBACnetStack {
+
+class BACnetConfirmedRequestPDU;
+class BACnetConfirmedServiceRequest;
+class BACnetDBDevice;
+class BACnetDataLink;
+class BACnetNetworkParameters;
+class BACnetObjectBase;
+class BACnetPDU;
+class BACnetStackErrorContainer;
+struct BACnetStackCallbackTable;
+
+// What the processor of a received confirmed request is given: the
+// dispatcher's inputs, the PDU's request for its own service choice (null
+// for a service without parameters) and the outgoing slot, which holds the
+// reply the dispatcher prepared, if any, and may be refilled.
+struct BACnetConfirmedServiceCall {
+    BACnetStackCallbackTable* callbacks;
+    BACnetDBDevice* device;
+    BACnetConfirmedRequestPDU* pdu;
+    BACnetConfirmedServiceRequest* request;
+    BACnetDataLink* dataLink;
+    BACnetNetworkParameters* networkParameters;
+    BACnetStackErrorContainer* errorContainer;
+    BACnetPDU** reply;
+};
+
+// The processor of one confirmed service and what the dispatcher does
+// around it: the reply it puts into the slot before the call (a Simple-ACK
+// of the service or an empty Complex-ACK, both carrying the request's invoke
+// id) and what it does after the call, where "clean" means that nothing was
+// recorded in the error container.
+struct BACnetConfirmedServiceProcessor {
+    enum class Reply : std::uint8_t { kNone, kSimpleAck, kComplexAck };
+    enum class Completion : std::uint8_t { kNothing, kSetValid, kSetValidWhenClean, kSimpleAckWhenClean };
+
+    void (*process)(const BACnetConfirmedServiceCall& call) = nullptr;
+    Reply prepared = Reply::kNone;
+    Completion completion = Completion::kNothing;
+};
+
+// The processors of the confirmed services, by service choice. Each
+// processor registers itself from a global of its own source file, so the
+// dispatcher holds no list of them:
+//
+//   const BACnetConfirmedServiceRegistration kRegistration{
+//       BACnetConfirmedServiceChoice::kReadProperty, {&ProcessCall, Reply::kComplexAck, Completion::kSetValid}};
+//
+// Registrations run while the program's globals are constructed; afterwards
+// the table is only read.
+class BACnetConfirmedServiceProcessorTable {
+    BACNET_LOG_CLASS(BACnetConfirmedServiceProcessorTable)
+public:
+    BACnetConfirmedServiceProcessorTable() = delete;
+
+    // The confirmed service choices a processor can serve: 0 to 31.
+    static constexpr std::uint32_t kChoiceCount = 32;
+
+    // Refused (logged, false) for a choice above 31, a missing processor and
+    // a choice that has another processor already.
+    static bool Register(std::uint32_t serviceChoice, const BACnetConfirmedServiceProcessor& processor);
+    // Null when the choice has no processor.
+    static const BACnetConfirmedServiceProcessor* Find(std::uint32_t serviceChoice);
+};
+
+// The checks a processor makes of its inputs first, in this order: the
+// callback table, the device, a valid request (`requestText` names it when
+// it is missing or not valid) and the reply it fills. The first missing one
+// is logged at `site` and recorded as abort reason 0; true when none is.
+bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
+                                 const BACnetObjectBase* request, const BACnetPDU* reply, const char* requestText,
+                                 BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
+
+// Registers one processor when it is constructed; meant for a global of the
+// processor's source file.
+class BACnetConfirmedServiceRegistration {
+public:
+    BACnetConfirmedServiceRegistration(std::uint32_t serviceChoice, const BACnetConfirmedServiceProcessor& processor)
+        : registered_(BACnetConfirmedServiceProcessorTable::Register(serviceChoice, processor)) {}
+
+    bool IsRegistered() const { return registered_; }
+
+private:
+    bool registered_;
+};
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,35 @@
+#include "stack/services/BACnetStackMessageGenerator.h"
+
+#include "stack/app/BACnetDataLink.h"
+#include "stack/app/BACnetPacket.h"
+#include "stack/app/BACnetSimpleACKPDU.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetNetworkParameters.h"
+
+#include <memory>
+#include <new>
+
+namespace ZyrBACnetStack {
+
+void BACnetStackMessageGenerator::SendSimpleAck(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                                BACnetDataLink* dataLink, std::uint32_t serviceChoice,
+                                                std::uint8_t invokeId, BACnetNetworkParameters* networkParameters) {
+    const char* missing = callbacks == nullptr           ? "Callback interface does not exist"
+                          : dataLink == nullptr          ? "DataLink does not exist"
+                          : device == nullptr            ? "Device does not exist"
+                          : networkParameters == nullptr ? "Network parameters does not exist"
+                                                         : nullptr;
+    if (missing != nullptr) {
+        BACNET_LOG_ERROR("%s", missing);
+        return;
+    }
+    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(networkParameters->GetNetworkType()));
+    auto* simpleAck = packet == nullptr ? nullptr : new (std::nothrow) BACnetSimpleACKPDU(serviceChoice, invokeId);
+    if (simpleAck == nullptr || !packet->InsertAPDUAndTakeOwnership(simpleAck)) {
+        BACNET_LOG_ERROR("unable to create an outgoing packet");
+        return;
+    }
+    dataLink->TransmitOutgoingPacket(device, networkParameters, packet.get(), false);
+}
+
+}  // namespace ZyrBACnetStack
