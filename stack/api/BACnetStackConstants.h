@@ -33,6 +33,12 @@ inline constexpr std::uint8_t kMaxStringLength = 255;
 // The error code a callback's error-code argument is preset to: no error.
 inline constexpr std::uint32_t kErrorCodeSuccess = 84;
 
+// What one AtomicReadFile or AtomicWriteFile exchanges with the file
+// callbacks at most: the octets of the buffer (the capacity the read
+// callbacks are given) and the records.
+inline constexpr std::uint32_t kMaxFileIoBufferSize = 2048;
+inline constexpr std::uint32_t kMaxFileIoRecordCount = 128;
+
 // fileAccessMethod of BACnetStack_AddFileObject.
 inline constexpr std::uint8_t kRecordAccess = 0;
 inline constexpr std::uint8_t kStreamAccess = 1;

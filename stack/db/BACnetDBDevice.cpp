@@ -172,6 +172,8 @@ void BACnetDBDevice::Reset() {
     storedValues_.Reset();
     dccFlags_ = 0;
     dccEndTime_ = 0;
+    ResetBackupAndRestoreState();
+    backupFailureTimeout_ = 0;
     segmentation_ = SegmentationSettings();
     configurationFiles_.clear();
     options_.Clear();
@@ -820,6 +822,48 @@ bool BACnetDBDevice::SetDeviceCommunicationControl(std::uint8_t enableDisable, s
             BACNET_LOG_ERROR("invalid enableDisable=[%u]", static_cast<unsigned>(enableDisable));
             return false;
     }
+}
+
+bool BACnetDBDevice::SetBackupAndRestoreState(std::uint8_t state) {
+    if (state > BACnetBackupState::kRestoreFailure) {
+        BACNET_LOG_ERROR("Invalid BackupAndRestoreState");
+        return false;
+    }
+    backupAndRestoreState_ = state;
+    return true;
+}
+
+void BACnetDBDevice::ResetBackupAndRestoreState() {
+    backupAndRestoreState_ = BACnetBackupState::kIdle;
+    backupAndRestoreTimerExpiry_ = 0;
+}
+
+bool BACnetDBDevice::SetSystemStatus(std::uint8_t status) {
+    if (status > BACnetDeviceStatus::kBackupInProgress) {
+        BACNET_LOG_ERROR("Invalid systemStatus");
+        return false;
+    }
+    systemStatus_ = status;
+    return true;
+}
+
+bool BACnetDBDevice::CheckPendingNetworkNumbers(std::uint8_t /*reinitializedState*/,
+                                                const BACnetStackCallbackTable* /*callbacks*/) const {
+    return true;
+}
+
+bool BACnetDBDevice::ApplyPendingNetworkPortChanges(std::uint8_t /*reinitializedState*/,
+                                                    const BACnetStackCallbackTable* /*callbacks*/) {
+    return true;
+}
+
+bool BACnetDBDevice::ApplyPendingSecureConnectNetworkPortChanges(std::uint8_t /*reinitializedState*/,
+                                                                 const BACnetStackCallbackTable* /*callbacks*/) {
+    return true;
+}
+
+bool BACnetDBDevice::MarkSCNetworkPortsChangesPendingForFile(std::uint32_t /*fileInstance*/) {
+    return true;
 }
 
 }  // namespace ZyrBACnetStack

@@ -321,6 +321,43 @@ public:
     // their flag alone with the end time.
     bool SetDeviceCommunicationControl(std::uint8_t enableDisable, std::uint64_t endTime);
 
+    // --- backup and restore, system status ------------------------------------
+
+    // Backup_And_Restore_State (BACnetBackupState); idle at first.
+    std::uint8_t GetBackupAndRestoreState() const { return backupAndRestoreState_; }
+    // 0 (idle) to 6 (restore-failure); another value is refused (logged).
+    bool SetBackupAndRestoreState(std::uint8_t state);
+    // Back to idle, without a failure timer.
+    void ResetBackupAndRestoreState();
+    // Backup_Failure_Timeout in seconds; 0 at first.
+    std::uint16_t GetBackupFailureTimeout() const { return backupFailureTimeout_; }
+    void SetBackupFailureTimeout(std::uint16_t seconds) { backupFailureTimeout_ = seconds; }
+    // The system time in seconds at which a stalled backup or restore is to
+    // end; 0 for none. Stored without a check.
+    std::uint64_t GetBackupAndRestoreFailureTimer() const { return backupAndRestoreTimerExpiry_; }
+    void SetBackupAndRestoreFailureTimer(std::uint64_t expiry) { backupAndRestoreTimerExpiry_ = expiry; }
+    // System_Status (BACnetDeviceStatus), 0 (operational) to 5
+    // (backup-in-progress); another value is refused (logged).
+    bool SetSystemStatus(std::uint8_t status);
+
+    // --- pending Network Port changes ----------------------------------------
+
+    // The ReinitializeDevice service asks, for warmstart and activate-changes,
+    // whether the pending network numbers of the Network Port objects may
+    // take effect, and after the host accepted makes the pending Network
+    // Port settings (network numbers, then BACnet/SC settings) take effect.
+    // Other states pass. True when nothing is pending: the Network Port
+    // settings the device keeps hold no pending values.
+    bool CheckPendingNetworkNumbers(std::uint8_t reinitializedState, const BACnetStackCallbackTable* callbacks) const;
+    bool ApplyPendingNetworkPortChanges(std::uint8_t reinitializedState, const BACnetStackCallbackTable* callbacks);
+    bool ApplyPendingSecureConnectNetworkPortChanges(std::uint8_t reinitializedState,
+                                                     const BACnetStackCallbackTable* callbacks);
+    // After a write of File object `fileInstance`'s content: marks
+    // Changes_Pending on each BACnet/SC Network Port whose certificate
+    // settings name that file. True also when no port does; the Network
+    // Port settings the device keeps name no certificate files.
+    bool MarkSCNetworkPortsChangesPendingForFile(std::uint32_t fileInstance);
+
 private:
     static constexpr std::uint8_t kDccDisabled = 0x01;
     static constexpr std::uint8_t kDccInitiationDisabled = 0x02;
@@ -353,6 +390,9 @@ private:
     std::uint32_t maxSubscriptionLifetime_ = kDefaultMaxSubscriptionLifetime;
     std::uint8_t dccFlags_ = 0;
     std::uint64_t dccEndTime_ = 0;
+    std::uint8_t backupAndRestoreState_ = BACnetBackupState::kIdle;
+    std::uint16_t backupFailureTimeout_ = 0;
+    std::uint64_t backupAndRestoreTimerExpiry_ = 0;
     std::map<std::uint32_t, std::unique_ptr<BACnetStackNetworkPortBase>> networkPorts_;
     // By packed identifier, so that each type's states stand together in
     // ascending instance order.

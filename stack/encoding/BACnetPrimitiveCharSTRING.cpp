@@ -1,5 +1,6 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 
+#include "stack/encoding/BACnetSecretText.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -84,6 +85,10 @@ bool BACnetPrimitiveCharSTRING::GetAttributes(RenderableAttributes& attributes) 
     attributes["length"] = UInt64ToString(text_.size());
     attributes["encoding"] = UInt64ToString(characterSet_);
     return true;
+}
+
+void BACnetPrimitiveCharSTRING::WipeText() {
+    BACnetSecretText::Wipe(text_);
 }
 
 bool BACnetPrimitiveCharSTRING::SetValue(std::string_view text, std::int32_t characterSet) {

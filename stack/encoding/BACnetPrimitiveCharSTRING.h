@@ -58,6 +58,12 @@ public:
     std::uint32_t GetLength() const { return static_cast<std::uint32_t>(text_.size()); }
     std::uint32_t GetCharacterSet() const { return characterSet_; }
 
+protected:
+    // Overwrites the text's octets and empties it, for a class that holds a
+    // secret, before the text is reset, replaced or destroyed. The value is
+    // then to be reset or set again.
+    void WipeText();
+
 private:
     std::string text_;
     std::uint32_t characterSet_ = 0;

@@ -1,6 +1,8 @@
 #include "stack/services/BACnetConfirmedServiceACK.h"
 
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetAtomicReadFileACK.h"
+#include "stack/services/BACnetAtomicWriteFileACK.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/BACnetReadPropertyACK.h"
 #include "stack/services/BACnetReadPropertyMultipleACK.h"
@@ -34,6 +36,8 @@ bool HasAckClass(std::uint32_t serviceChoice) {
 BACnetConfirmedServiceACK* BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(
     std::uint32_t serviceChoice) {
     switch (serviceChoice) {
+        case BACnetConfirmedServiceChoice::kAtomicReadFile: return new (std::nothrow) BACnetAtomicReadFileACK();
+        case BACnetConfirmedServiceChoice::kAtomicWriteFile: return new (std::nothrow) BACnetAtomicWriteFileACK();
         case BACnetConfirmedServiceChoice::kReadProperty: return new (std::nothrow) BACnetReadPropertyACK();
         case BACnetConfirmedServiceChoice::kReadPropertyMultiple:
             return new (std::nothrow) BACnetReadPropertyMultipleACK();

@@ -2,9 +2,13 @@
 
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetAtomicReadFileRequest.h"
+#include "stack/services/BACnetAtomicWriteFileRequest.h"
+#include "stack/services/BACnetDeviceCommunicationControlRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/BACnetReadPropertyMultipleRequest.h"
 #include "stack/services/BACnetReadPropertyRequest.h"
+#include "stack/services/BACnetReinitializeDeviceRequest.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
 #include "stack/services/CloneAs.h"
 
@@ -62,10 +66,16 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
         return nullptr;
     }
     switch (serviceChoice) {
+        case BACnetConfirmedServiceChoice::kAtomicReadFile: return new (std::nothrow) BACnetAtomicReadFileRequest();
+        case BACnetConfirmedServiceChoice::kAtomicWriteFile: return new (std::nothrow) BACnetAtomicWriteFileRequest();
         case BACnetConfirmedServiceChoice::kReadProperty: return new (std::nothrow) BACnetReadPropertyRequest();
         case BACnetConfirmedServiceChoice::kReadPropertyMultiple:
             return new (std::nothrow) BACnetReadPropertyMultipleRequest();
         case BACnetConfirmedServiceChoice::kWriteProperty: return new (std::nothrow) BACnetWritePropertyRequest();
+        case BACnetConfirmedServiceChoice::kDeviceCommunicationControl:
+            return new (std::nothrow) BACnetDeviceCommunicationControlRequest();
+        case BACnetConfirmedServiceChoice::kReinitializeDevice:
+            return new (std::nothrow) BACnetReinitializeDeviceRequest();
         default:
             // The services whose classes the stack does not have yet pass
             // through whole as their octets.

@@ -2,21 +2,19 @@
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
+#include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
-#include "stack/encoding/BACnetVariableLengthTag.h"
-#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElement.h"
 #include "stack/encoding/RenderableValue.h"
 #include "stack/enums/BACnetObjectType.h"
-
-#include <new>
 
 namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+// The largest vendor identifier (Unsigned16).
+constexpr std::uint32_t kMaxVendorId = 0xFFFF;
 
 }  // namespace
 
@@ -25,74 +23,117 @@ BACnetIAmRequest::BACnetIAmRequest() {
 }
 
 BACnetIAmRequest::BACnetIAmRequest(std::uint32_t deviceInstance, std::uint32_t maxApduLengthAccepted,
-                                   std::uint32_t segmentationSupported, std::uint16_t vendorIdentifier) {
-    BACnetIAmRequest::Reset();
-    const bool set = deviceIdentifier_.SetValue(BACnetObjectType::kDevice, deviceInstance) &&
-                     maxApduLengthAccepted_.SetValue(maxApduLengthAccepted) &&
-                     segmentationSupported_.SetValue(segmentationSupported) &&
-                     vendorIdentifier_.SetValue(vendorIdentifier);
-    SetValid(set);
+                                   std::uint32_t segmentationSupported, std::uint32_t vendorId)
+    : BACnetIAmRequest() {
+    if (!SetIAmRequest(deviceInstance, maxApduLengthAccepted, segmentationSupported, vendorId)) {
+        BACNET_LOG_ERROR("Failed to set the i am request");
+    }
+}
+
+bool BACnetIAmRequest::SetIAmRequest(std::uint32_t deviceInstance, std::uint32_t maxApduLengthAccepted,
+                                     std::uint32_t segmentationSupported, std::uint32_t vendorId) {
+    SetValid(false);
+    if (!deviceIdentifier_.SetValue(BACnetObjectType::kDevice, deviceInstance)) {
+        BACNET_LOG_ERROR("Failed to set the i am device identifier");
+        return false;
+    }
+    maxApduLengthAccepted_.SetValue(maxApduLengthAccepted);
+    if (!SetSegmentationSupported(segmentationSupported)) {
+        BACNET_LOG_ERROR("Failed to set the segmentation supported");
+        return false;
+    }
+    vendorId_.SetValue(vendorId);
+    SetValid(true);
+    return true;
+}
+
+bool BACnetIAmRequest::SetSegmentationSupported(std::uint32_t segmentationSupported) {
+    if (segmentationSupported > BACnetSegmentation::kNoSegmentation) {
+        BACNET_LOG_ERROR("Segmentation supported value is out of the defined ENUMERATED domain (0-3): %u",
+                         segmentationSupported);
+        return false;
+    }
+    return segmentationSupported_.SetValue(segmentationSupported);
 }
 
 void BACnetIAmRequest::Reset() {
+    BACnetObjectBase::Reset();
     deviceIdentifier_.Reset();
     maxApduLengthAccepted_.Reset();
     segmentationSupported_.Reset();
-    vendorIdentifier_.Reset();
-    BACnetObjectBase::Reset();
+    vendorId_.Reset();
 }
 
 std::uint16_t BACnetIAmRequest::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                        BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);
-    if (!members.CheckArguments("Invalid parameters")) {
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
+    if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
     }
     Reset();
-    if (!members.Application(deviceIdentifier_, "Failed to decode iAmDeviceIdentifier") ||
-        !members.Application(maxApduLengthAccepted_, "Failed to decode maxAPDULengthAccepted") ||
-        !members.Application(segmentationSupported_, "Failed to decode segmentationSupported") ||
-        !members.Application(vendorIdentifier_, "Failed to decode vendorID")) {
+    if (!decoder.Application(deviceIdentifier_, "Failed to decode iAmDeviceIdentifier")) {
+        return 0;
+    }
+    if (deviceIdentifier_.GetObjectType() != BACnetObjectType::kDevice) {
+        BACNET_LOG_ERROR("I-Am device identifier must be object type=device, got=[%u]",
+                         static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
+        RecordReject(decoder.Errors(), BACnetRejectReasonCode::kInvalidTag);
+        return 0;
+    }
+    if (!decoder.Application(maxApduLengthAccepted_, "Failed to decode maxApduLengthAccepted") ||
+        !decoder.Application(segmentationSupported_, "Failed to decode segmentationSupported")) {
+        return 0;
+    }
+    if (segmentationSupported_.GetValue() > BACnetSegmentation::kNoSegmentation) {
+        BACNET_LOG_ERROR("I-Am segmentation supported value is out of the defined ENUMERATED domain (0-3): %u",
+                         segmentationSupported_.GetValue());
+        RecordReject(decoder.Errors(), BACnetRejectReasonCode::kInvalidTag);
+        return 0;
+    }
+    if (!decoder.Application(vendorId_, "Failed to decode vendorId")) {
+        return 0;
+    }
+    if (vendorId_.GetValue() > kMaxVendorId) {
+        BACNET_LOG_ERROR("I-Am vendor ID exceeds Unsigned16 range: %u", vendorId_.GetValue());
+        RecordReject(decoder.Errors(), BACnetRejectReasonCode::kParameterOutOfRange);
         return 0;
     }
     SetValid(true);
-    return members.Consumed();
+    return decoder.Consumed();
 }
 
 std::uint16_t BACnetIAmRequest::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                        BACnetStackErrorContainer* errorContainer) const {
-    if (!CheckEncodeArguments(buffer, capacity, errorContainer, BACNET_LOG_SITE, "Invalid BACnetIAmRequest object")) {
+    constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
+    if (!encoder.CheckArguments(IsValid(), "Invalid BACnetIAmRequest object") ||
+        !encoder.Plain(deviceIdentifier_, "Failed to encode iAmDeviceIdentifier", kKeepRecord) ||
+        !encoder.Plain(maxApduLengthAccepted_, "Failed to encode maxApduLengthAccepted", kKeepRecord) ||
+        !encoder.Plain(segmentationSupported_, "Failed to encode segmentationSupported", kKeepRecord) ||
+        !encoder.Plain(vendorId_, "Failed to encode vendorId", kKeepRecord)) {
         return 0;
     }
-    BACnetMemberEncoder members(buffer, capacity, errorContainer, BACNET_LOG_SITE);
-    if (!members.Plain(deviceIdentifier_, "Failed to encode iAmDeviceIdentifier", kKeepRecord) ||
-        !members.Plain(maxApduLengthAccepted_, "Failed to encode maxAPDULengthAccepted", kKeepRecord) ||
-        !members.Plain(segmentationSupported_, "Failed to encode segmentationSupported", kKeepRecord) ||
-        !members.Plain(vendorIdentifier_, "Failed to encode vendorID", kKeepRecord)) {
-        return 0;
-    }
-    return members.Written();
+    return encoder.Written();
 }
 
 std::uint16_t BACnetIAmRequest::GetEncodedLength() const {
     return static_cast<std::uint16_t>(deviceIdentifier_.GetEncodedLength() + maxApduLengthAccepted_.GetEncodedLength() +
-                                      segmentationSupported_.GetEncodedLength() + vendorIdentifier_.GetEncodedLength());
+                                      segmentationSupported_.GetEncodedLength() + vendorId_.GetEncodedLength());
 }
 
 bool BACnetIAmRequest::IsEqual(const BACnetObjectBase* other) const {
-    const auto* request = AsSameDatatype(*this, other);
-    return request != nullptr && request->deviceIdentifier_.IsEqual(&deviceIdentifier_) &&
-           request->maxApduLengthAccepted_.IsEqual(&maxApduLengthAccepted_) &&
-           request->segmentationSupported_.IsEqual(&segmentationSupported_) &&
-           request->vendorIdentifier_.IsEqual(&vendorIdentifier_);
+    const auto* same = AsSameValue(*this, other);
+    return same != nullptr && same->deviceIdentifier_.IsEqual(&deviceIdentifier_) &&
+           same->maxApduLengthAccepted_.IsEqual(&maxApduLengthAccepted_) &&
+           same->segmentationSupported_.IsEqual(&segmentationSupported_) && same->vendorId_.IsEqual(&vendorId_);
 }
 
 bool BACnetIAmRequest::GetElements(RenderableElementList& elements) const {
     constexpr auto kNoTag = RenderableElement::kNoContextTag;
     RenderableValue::AddElement(elements, &deviceIdentifier_, "IAmDeviceIdentifier", kNoTag, {});
-    RenderableValue::AddElement(elements, &maxApduLengthAccepted_, "MaxAPDULengthAccepted", kNoTag, {});
+    RenderableValue::AddElement(elements, &maxApduLengthAccepted_, "MaxApduLengthAccepted", kNoTag, {});
     RenderableValue::AddElement(elements, &segmentationSupported_, "SegmentationSupported", kNoTag, {});
-    RenderableValue::AddElement(elements, &vendorIdentifier_, "VendorID", kNoTag, {});
+    RenderableValue::AddElement(elements, &vendorId_, "VendorId", kNoTag, {});
     return true;
 }
 

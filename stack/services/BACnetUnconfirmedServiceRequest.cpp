@@ -1,7 +1,11 @@
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetIAmRequest.h"
+#include "stack/services/BACnetIHaveRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
+#include "stack/services/BACnetWhoHasRequest.h"
+#include "stack/services/BACnetWhoIsRequest.h"
 #include "stack/services/CloneAs.h"
 
 #include <new>
@@ -19,9 +23,17 @@ bool HasRequestClass(std::uint32_t serviceChoice) {
 }  // namespace
 
 BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestFactory(std::uint32_t serviceChoice) {
-    // Each service's own class takes its place here as it is added.
-    return HasRequestClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueUnconfirmedRequest(serviceChoice)
-                                          : nullptr;
+    switch (serviceChoice) {
+        case BACnetUnconfirmedServiceChoice::kIAm: return new (std::nothrow) BACnetIAmRequest();
+        case BACnetUnconfirmedServiceChoice::kIHave: return new (std::nothrow) BACnetIHaveRequest();
+        case BACnetUnconfirmedServiceChoice::kWhoHas: return new (std::nothrow) BACnetWhoHasRequest();
+        case BACnetUnconfirmedServiceChoice::kWhoIs: return new (std::nothrow) BACnetWhoIsRequest();
+        default:
+            // The services whose classes the stack does not have yet pass
+            // through whole as their octets.
+            return HasRequestClass(serviceChoice) ? new (std::nothrow) BACnetOpaqueUnconfirmedRequest(serviceChoice)
+                                                  : nullptr;
+    }
 }
 
 BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestFactory(const BACnetUnconfirmedServiceRequest* source) {

@@ -142,7 +142,8 @@ TEST(BACnetBusinessLogicDispatch, SendsNothingForWhatIsNotAnswered) {
         const char* hex;
         const char* log;
     } cases[] = {
-        {"Who-Is without a processor", "01 00 10 08", "Unknown Unconfirmed Service=[8]"},
+        {"Who-Has for an object the device lacks", "01 00 10 07 2C 00 00 00 09",
+         "Did not find an object with the objectType=[0], objectInstance=[9]"},
         {"Simple-ACK", "01 00 20 07 0F", nullptr},
         {"Error", "01 00 50 07 0C 91 02 91 20", nullptr},
         {"Reject", "01 00 60 07 09", nullptr},

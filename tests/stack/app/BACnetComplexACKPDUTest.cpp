@@ -191,8 +191,9 @@ TEST(BACnetComplexACKPDU, ReadPropertyAckWithAnEncodedValue) {
     adopted.SetInvokeId(7);
     ASSERT_TRUE(adopted.InsertReadPropertyACKAndCleanUpMemory(new BACnetReadPropertyACK(8, 1, 77, roomy, false, 0)));
     EXPECT_EQ(ZyrTest::EncodeValue(adopted).hex, expected);
-    ASSERT_NE(adopted.GetApduMemoryBuffer(), nullptr);
-    EXPECT_EQ(adopted.GetApduMemoryBuffer()->GetData(), block);
+    const BACnetStackMemoryBuffer* moved = adopted.GetApduMemoryBuffer();
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetData(), block);
 
     // Without room the octets are copied once; the octets are the same.
     BACnetComplexACKPDU copied;

@@ -38,20 +38,23 @@ class DataLinkTest : public ResponderTestBed {};
 
 TEST_F(DataLinkTest, DeviceCommunicationControlLetsThroughOnlyItsOwnServices) {
     ASSERT_TRUE(Device()->SetDeviceCommunicationControl(BACnetEnableDisable::kDisable, 1100));
+    // The two that pass are answered by their processors: this host has
+    // neither of their callbacks.
     struct Case {
         const char* what;
         std::string apdu;
-        bool answered;
+        Strings answer;
     } cases[] = {
-        {"ReadProperty", kReadProperty, false},
-        {"Who-Is", "10 08", false},
-        {"DeviceCommunicationControl", "00 05 07 11 19 00", true},
-        {"ReinitializeDevice", "00 05 07 14 09 00", true},
+        {"ReadProperty", kReadProperty, {}},
+        {"Who-Is", "10 08", {}},
+        {"DeviceCommunicationControl", "00 05 07 11 19 00", {"01 00 50 07 11 91 04 91 1A"}},
+        {"ReinitializeDevice", "00 05 07 14 09 00", {"01 00 71 07 00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        StackLogCapture log;
         Receive(c.apdu);
-        EXPECT_EQ(Host::Take(), c.answered ? Strings{kReject} : Strings{});
+        EXPECT_EQ(Host::Take(), c.answer);
     }
     EXPECT_TRUE(Device()->IsDeviceCommunicationDisabled());
     // At its end time the next message enables communication first.

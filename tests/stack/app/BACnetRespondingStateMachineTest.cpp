@@ -267,11 +267,12 @@ TEST_F(RespondingStateMachineTest, SegmentedRequestTimerAndTheClientsAbort) {
 
 TEST_F(RespondingStateMachineTest, AnUnconfirmedRequestBelongsToNoTransaction) {
     Receive(Segment(0, true, kPieces[0]));
-    Receive("10 08");  // Who-Is from the same peer
+    Receive("10 08");  // Who-Is from the same peer, answered on its own
     Receive(Segment(1, true, kPieces[1]));
     Receive(Segment(2, false, kPieces[2]));
-    EXPECT_EQ(Host::Take(),
-              (Strings{kNpdu + SegmentAck(0, 1), kNpdu + SegmentAck(1, 1), kNpdu + SegmentAck(2, 1), ObjectNameAck()}));
+    const std::string iAm = "01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 21 00";
+    EXPECT_EQ(Host::Take(), (Strings{kNpdu + SegmentAck(0, 1), iAm, kNpdu + SegmentAck(1, 1), kNpdu + SegmentAck(2, 1),
+                                     ObjectNameAck()}));
 }
 
 }  // namespace

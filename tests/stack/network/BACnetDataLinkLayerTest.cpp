@@ -264,8 +264,8 @@ TEST_F(DataLinkLayerTest, DeviceCommunicationControlHoldsBackRequests) {
     } cases[] = {
         {"ReadProperty request", "00 05 01 0C 0C 00 00 00 01 19 55", false},
         {"Who-Is", "10 08", false},
-        {"I-Am", "10 00 C4 02 00 00 01", true},
-        {"I-Have", "10 01 C4 02 00 00 01", true},
+        {"I-Am", "10 00 C4 02 00 00 01 22 05 C4 91 00 21 2A", true},
+        {"I-Have", "10 01 C4 02 00 00 01 C4 00 00 00 05 71 00", true},
         {"Complex-ACK", "30 01 0C 0C 02 00 00 01 19 4B 3E C4 02 00 00 01 3F", true},
         {"Simple-ACK", "20 01 0F", true},
         {"Error", "50 01 0C 91 01 91 1F", true},
@@ -318,8 +318,8 @@ TEST(BACnetPacket, WhatDisabledInitiationHoldsBack) {
         {"01 04 00 05 01 0C 0C 00 00 00 01 19 55", true},  // ReadProperty
         {"01 04 08 00 01 00 10 0C", true},   // segmented ReadProperty
         {"01 00 10 08", true},               // Who-Is
-        {"01 00 10 00 C4 02 00 00 01", false},  // I-Am
-        {"01 00 10 01 C4 02 00 00 01", false},  // I-Have
+        {"01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 21 2A", false},  // I-Am
+        {"01 00 10 01 C4 02 00 00 01 C4 00 00 00 05 71 00", false},  // I-Have
         {"01 00 20 01 0C", false},           // Simple-ACK
         {"01 00 30 01 0C 0C 02 00 00 01 19 4B 3E C4 02 00 00 01 3F", false},  // Complex-ACK
         {"01 00 40 01 00 01", false},        // Segment-ACK

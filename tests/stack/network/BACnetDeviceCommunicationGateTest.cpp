@@ -32,7 +32,7 @@ TEST(BACnetDeviceCommunicationGate, LetsOnlyControlRequestsReachADisabledDevice)
         bool whileDisabled;
     } cases[] = {
         {"ReadProperty", "01 04 00 05 07 0C 0C 00 00 00 01 19 55", false},
-        {"DeviceCommunicationControl", "01 04 00 05 07 11 09 00", true},
+        {"DeviceCommunicationControl", "01 04 00 05 07 11 19 00", true},
         {"ReinitializeDevice", "01 04 00 05 07 14 09 01", true},
         {"WriteProperty", "01 04 00 05 07 0F 0C 00 00 00 01 19 55 3E 44 00 00 00 00 3F", false},
         {"Who-Is", "01 00 10 08", false},

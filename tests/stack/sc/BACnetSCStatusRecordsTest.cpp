@@ -126,7 +126,7 @@ TEST(BACnetDeviceAddressProxyTableEntry, DecodesEncodesAndCompares) {
     EXPECT_EQ(entry.GetAddress().GetNetworkNumber(), 5);
     EXPECT_EQ(entry.GetIAm().GetDeviceIdentifier().GetObjectInstance(), 123u);
     EXPECT_EQ(entry.GetIAm().GetMaxApduLengthAccepted(), 1476u);
-    EXPECT_EQ(entry.GetIAm().GetVendorIdentifier(), 42u);
+    EXPECT_EQ(entry.GetIAm().GetVendorId(), 42u);
     ZyrTest::ExpectRoundTrip(entry, FromHex(hex));
     ZyrTest::ExpectEveryCutRefused<BACnetDeviceAddressProxyTableEntry>(FromHex(hex), BACnetObjectBase::kNoContextTag);
 

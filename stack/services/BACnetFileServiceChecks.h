@@ -1,0 +1,52 @@
+#pragma once
+
+#include "stack/encoding/DebugMessage.h"
+
+#include <cstdint>
+
+namespace ZyrBACnetStack {
+
+class BACnetComplexACKPDU;
+class BACnetDBDevice;
+class BACnetObjectBase;
+class BACnetPrimitiveObjectIdentifier;
+class BACnetStackErrorContainer;
+struct BACnetStackCallbackTable;
+
+// What the AtomicReadFile and AtomicWriteFile processors check alike before
+// they ask the host, and what they do alike after it answered. Each step
+// logs at the processor's `site` and records its refusal in `errors`. Only
+// the File object's instance ever goes to the host.
+class BACnetFileServiceChecks {
+public:
+    BACnetFileServiceChecks() = delete;
+
+    // What every file request needs before it is looked at: the outgoing
+    // PDU, the callbacks, the device and a valid request (else Abort, other,
+    // logged as `noRequestText` for the request); then the file identifier
+    // names a File object (else services, inconsistent-object-type) that the
+    // device holds (else object, unknown-object).
+    static bool CheckRequest(const BACnetComplexACKPDU* outgoingPDU, const BACnetStackCallbackTable* callbacks,
+                             const BACnetDBDevice* device, const BACnetObjectBase* request,
+                             const BACnetPrimitiveObjectIdentifier* fileIdentifier, const char* noRequestText,
+                             BACnetStackErrorContainer& errors, BACnetLogSite site);
+    // Whether the request's form fits the File object's File_Access_Method
+    // (stream-access for the stream arm, record-access for the record arm),
+    // with `streamAccess` telling which; invalid-file-access-method when it
+    // does not, Abort (other) when the property cannot be read.
+    static bool ChooseAccess(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, std::uint32_t fileInstance,
+                             bool streamArm, bool recordArm, bool& streamAccess, BACnetStackErrorContainer& errors,
+                             BACnetLogSite site);
+    // A host's refusal: invalid-file-start-position becomes that error
+    // (services), file-full (when `fileFullIsError`) the error of class
+    // object, any other code an Abort (other).
+    static void RecordHostRefusal(std::uint32_t errorCode, bool fileFullIsError, BACnetStackErrorContainer& errors);
+    // While the device is in backup-and-restore `activeState` and the host
+    // has a clock, a request on a configuration file moves the failure timer
+    // to now plus Backup_Failure_Timeout.
+    static void RestartFailureTimerForConfigurationFile(const BACnetStackCallbackTable& callbacks,
+                                                        BACnetDBDevice& device, std::uint32_t fileInstance,
+                                                        std::uint8_t activeState);
+};
+
+}  // namespace ZyrBACnetStack

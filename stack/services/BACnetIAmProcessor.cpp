@@ -1,0 +1,43 @@
+#include "stack/services/BACnetIAmProcessor.h"
+
+#include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/network/BACnetNetworkParameters.h"
+#include "stack/services/BACnetIAmRequest.h"
+#include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
+    BACnetIAmProcessor::Process(call.callbacks, call.device, dynamic_cast<const BACnetIAmRequest*>(call.request),
+                                call.networkParameters);
+}
+
+const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kIAm, &ProcessCall};
+
+}  // namespace
+
+void BACnetIAmProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* /*device*/,
+                                 const BACnetIAmRequest* request, const BACnetNetworkParameters* networkParameters) {
+    const char* missing = callbacks == nullptr                        ? "callback interface does not exist"
+                          : request == nullptr || !request->IsValid() ? "iAm does not exist"
+                          : networkParameters == nullptr              ? "network parameters do not exist"
+                                                                      : nullptr;
+    if (missing != nullptr) {
+        BACNET_LOG_ERROR("%s", missing);
+        return;
+    }
+    if (callbacks->CallbackReceivedIAm == nullptr) {
+        return;
+    }
+    callbacks->CallbackReceivedIAm(request->GetDeviceInstance(), request->GetMaxApduLengthAccepted(),
+                                   static_cast<std::uint8_t>(request->GetSegmentationSupported()),
+                                   static_cast<std::uint16_t>(request->GetVendorId()),
+                                   networkParameters->GetConnectionString(),
+                                   networkParameters->GetConnectionStringLength(),
+                                   networkParameters->GetNetworkPortInstance(), networkParameters->GetSourceNetwork(),
+                                   networkParameters->GetSourceAddress(), networkParameters->GetSourceAddressLength());
+}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,70 @@
+#include "stack/services/BACnetWhoIsProcessor.h"
+
+#include "stack/app/BACnetBusinessLogic.h"
+#include "stack/app/BACnetUnconfirmedRequestPDU.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/services/BACnetIAmRequest.h"
+#include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetWhoIsRequest.h"
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
+    BACnetWhoIsProcessor::Process(call.callbacks, call.device, call.errorContainer,
+                                  dynamic_cast<const BACnetWhoIsRequest*>(call.request), call.reply);
+}
+
+const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kWhoIs, &ProcessCall};
+
+}  // namespace
+
+void BACnetWhoIsProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                   BACnetStackErrorContainer* errorContainer, const BACnetWhoIsRequest* request,
+                                   BACnetUnconfirmedRequestPDU* outgoingPDU) {
+    const char* missing = callbacks == nullptr                        ? "callback interface does not exist"
+                          : device == nullptr                         ? "device does not exist"
+                          : request == nullptr || !request->IsValid() ? "unconfirmed request does not exist"
+                          : outgoingPDU == nullptr                    ? "outgoing pdu does not exist"
+                                                                      : nullptr;
+    if (missing != nullptr) {
+        BACNET_LOG_ERROR("%s", missing);
+        return;
+    }
+    const std::uint32_t instance = device->GetDeviceInstance();
+    if (!request->IncludesDevice(instance)) {
+        return;
+    }
+    const std::uint32_t deviceObject = device->GetDeviceObjectIdentifier();
+    std::uint32_t maxApduLengthAccepted = 0;
+    std::uint32_t vendorIdentifier = 0;
+    std::uint32_t segmentationSupported = 0;
+    if (!BACnetBusinessLogic::GetPropertyUInt(callbacks, device, deviceObject,
+                                              BACnetPropertyIdentifier::kMaxApduLengthAccepted,
+                                              &maxApduLengthAccepted)) {
+        BACNET_LOG_ERROR("Failed to get the max apdu length accepted property");
+        return;
+    }
+    if (!BACnetBusinessLogic::GetPropertyUInt(callbacks, device, deviceObject,
+                                              BACnetPropertyIdentifier::kVendorIdentifier, &vendorIdentifier)) {
+        BACNET_LOG_ERROR("Failed to get the vendor identifier property");
+        return;
+    }
+    if (!BACnetBusinessLogic::GetPropertyEnum(callbacks, device, deviceObject,
+                                              BACnetPropertyIdentifier::kSegmentationSupported,
+                                              &segmentationSupported)) {
+        BACNET_LOG_ERROR("Failed to get the segmentation supported property");
+        return;
+    }
+    const BACnetIAmRequest iAm(instance, maxApduLengthAccepted, segmentationSupported, vendorIdentifier);
+    if (!outgoingPDU->SetService(&iAm)) {
+        BACNET_LOG_ERROR("Failed to set the IAmRequest in the outgoing PDU");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+    }
+}
+
+}  // namespace ZyrBACnetStack
