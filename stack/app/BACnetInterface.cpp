@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
@@ -10,10 +11,11 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/sc/BACnetStackNetworkPortSC.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace ZyrBACnetStack {
 
@@ -378,20 +380,21 @@ bool BACnetInterface::SetBACnetSCHubConnector(std::uint32_t deviceInstance, std:
     if (dataLink == nullptr) {
         return false;
     }
-    if (!dataLink->SetHubConnectorVmac(vmac, vmacLength)) {
+    BACnetSCHubConnector& connector = dataLink->GetHubConnector();
+    if (!connector.SetVmac(vmac, vmacLength)) {
         BACNET_LOG_ERROR("Failed to set the vmac");
         return false;
     }
-    if (!dataLink->SetPrimaryHubUri(primaryHubUri, primaryHubUriLength)) {
+    if (!connector.SetPrimaryHubWebsocketUri(primaryHubUri, primaryHubUriLength)) {
         BACNET_LOG_ERROR("Failed to set the primary hub websocket uri");
         return false;
     }
     if (failoverHubUri != nullptr && failoverHubUriLength > 0 &&
-        !dataLink->SetFailoverHubUri(failoverHubUri, failoverHubUriLength)) {
+        !connector.SetFailoverHubWebsocketUri(failoverHubUri, failoverHubUriLength)) {
         BACNET_LOG_ERROR("Failed to set the failover hub websocket uri");
         return false;
     }
-    dataLink->RestartHubConnectorSchedule();
+    connector.ResetReconnectSchedule();
     return BindAndSync(dataLink, deviceInstance, networkPortInstance);
 }
 
@@ -439,13 +442,26 @@ bool BACnetInterface::SetBACnetSCCertificateFileObjects(std::uint32_t deviceInst
             return false;
         }
     }
-    // The port's storage takes them as a pending change once it exists;
-    // until then the data link that serves the port keeps them.
-    BACnetDataLinkSC* dataLink = dataLinkLayer_.ClaimSCDataLinkForNetworkPort(deviceInstance, networkPortInstance);
-    return dataLink != nullptr &&
-           dataLink->SetCertificateFileObjects(useOperationalCertificate, operationalCertificateFileInstance,
-                                               useCertificateSigningRequest, certificateSigningRequestFileInstance,
-                                               issuerCertificateFileInstances, issuerCertificateFileCount);
+    // Bound by the host, the files are in force at once: no change is left
+    // pending for a client to activate or discard.
+    BACnetStackNetworkPortSC* port = device->GetNetworkPort(networkPortInstance)->AsSecureConnect();
+    if (port == nullptr) {
+        return false;
+    }
+    const auto file = [](std::uint32_t instance) {
+        return BACnetPrimitiveObjectIdentifier(BACnetObjectType::kFile, instance);
+    };
+    std::vector<BACnetPrimitiveObjectIdentifier> issuers;
+    for (std::uint16_t i = 0; i < issuerCertificateFileCount; ++i) {
+        issuers.push_back(file(issuerCertificateFileInstances[i]));
+    }
+    if (!port->SetCertificateFilesInForce(useOperationalCertificate, file(operationalCertificateFileInstance),
+                                          useCertificateSigningRequest, file(certificateSigningRequestFileInstance),
+                                          issuers)) {
+        BACNET_LOG_ERROR("failed to set the issuer certificate File objects");
+        return false;
+    }
+    return true;
 }
 
 bool BACnetInterface::SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,

@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/DebugMessage.h"
@@ -13,6 +14,8 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackObjectState.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/sc/BACnetStackNetworkPortIpv4.h"
+#include "stack/sc/BACnetStackNetworkPortSC.h"
 
 #include <algorithm>
 #include <array>
@@ -167,6 +170,7 @@ void BACnetDBDevice::Reset() {
     alarmAndEventPendingQueue_.clear();
     pendingReliabilityObjects_.clear();
     networkPorts_.clear();
+    scPortsOutOfService_.clear();
     objectStates_.clear();
     alarmAndEventObjects_.clear();
     storedValues_.Reset();
@@ -179,6 +183,7 @@ void BACnetDBDevice::Reset() {
     options_.Clear();
     routeCount_ = 0;
     routerActive_ = false;
+    routingTableStale_ = true;
 }
 
 std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {
@@ -522,8 +527,12 @@ bool BACnetDBDevice::SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdenti
     if (owned == nullptr || !ObjectExists(objectIdentifier)) {
         return false;
     }
-    return storedValues_.SetValueAndTakeControl(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
-                                                propertyIdentifier, owned.release());
+    if (!storedValues_.SetValueAndTakeControl(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
+                                              propertyIdentifier, owned.release())) {
+        return false;
+    }
+    NoteStoredValue(objectIdentifier, propertyIdentifier);
+    return true;
 }
 
 bool BACnetDBDevice::AddValueToStoreInDB(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
@@ -536,8 +545,32 @@ bool BACnetDBDevice::AddValueToStoreInDB(std::uint32_t objectIdentifier, std::ui
         BACNET_LOG_ERROR("Value does not valid");
         return false;
     }
-    return storedValues_.SetValueAndTakeControl(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
-                                                propertyIdentifier, value);
+    if (!storedValues_.SetValueAndTakeControl(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
+                                              propertyIdentifier, value)) {
+        return false;
+    }
+    NoteStoredValue(objectIdentifier, propertyIdentifier);
+    return true;
+}
+
+void BACnetDBDevice::NoteStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) {
+    if (ObjectTypeOf(objectIdentifier) != BACnetObjectType::kNetworkPort ||
+        propertyIdentifier != BACnetPropertyIdentifier::kOutOfService) {
+        return;
+    }
+    const std::uint32_t instance = InstanceOf(objectIdentifier);
+    const BACnetStackNetworkPortBase* port = GetNetworkPort(instance);
+    const BACnetAbstractSyntaxType* value = GetStoredDBValue(objectIdentifier, propertyIdentifier);
+    BACnetAbstractSyntaxType scratch;
+    const auto* flag = value == nullptr ? nullptr
+                                        : dynamic_cast<const BACnetPrimitiveBOOL*>(value->GetOrDecodePrimitiveByDatatype(
+                                              BACnetStackDatatype::kBoolean, &scratch));
+    if (port != nullptr && port->GetNetworkType() == BACnetNetworkType::kSecureConnect && flag != nullptr &&
+        flag->GetValue()) {
+        scPortsOutOfService_.insert(instance);
+    } else {
+        scPortsOutOfService_.erase(instance);
+    }
 }
 
 // --- run-time state ----------------------------------------------------------
@@ -616,6 +649,8 @@ void BACnetDBDevice::FreeObjectState(std::uint32_t objectIdentifier) {
     alarmAndEventObjects_.erase(objectIdentifier);
     if (ObjectTypeOf(objectIdentifier) == BACnetObjectType::kNetworkPort) {
         networkPorts_.erase(InstanceOf(objectIdentifier));
+        scPortsOutOfService_.erase(InstanceOf(objectIdentifier));
+        routingTableStale_ = true;
     }
     const auto state = objectStates_.find(objectIdentifier);
     if (state != objectStates_.end()) {
@@ -676,6 +711,12 @@ std::uint32_t BACnetDBDevice::GetOption(std::uint32_t key) const {
 // --- network ports -----------------------------------------------------------
 
 void BACnetDBDevice::SetRoutingTable(std::size_t routeCount, bool routerActive) {
+    // Every tick shows the router's table: the ports are gone through only
+    // when it or the set of ports changed.
+    if (!routingTableStale_ && routeCount == routeCount_ && routerActive == routerActive_) {
+        return;
+    }
+    routingTableStale_ = false;
     routeCount_ = routeCount;
     routerActive_ = routerActive;
     for (const auto& entry : networkPorts_) {
@@ -785,12 +826,25 @@ bool BACnetDBDevice::EnableNetworkPort(std::uint32_t instance, std::uint8_t netw
                             storage);
         return false;
     }
-    std::unique_ptr<BACnetStackNetworkPortBase> port(new (std::nothrow) BACnetStackNetworkPortBase(
-        networkType, static_cast<std::uint8_t>(protocolLevel), networkNumber, networkNumberQuality, referencePort));
+    const auto level = static_cast<std::uint8_t>(protocolLevel);
+    std::unique_ptr<BACnetStackNetworkPortBase> port;
+    switch (networkType) {
+        case BACnetNetworkType::kSecureConnect:
+            port.reset(new (std::nothrow)
+                           BACnetStackNetworkPortSC(level, networkNumber, networkNumberQuality, referencePort));
+            break;
+        case BACnetNetworkType::kIpv4:
+            port.reset(new (std::nothrow) BACnetStackNetworkPortIpv4(level, BACnetIPMode::kNormal, networkNumber,
+                                                                     networkNumberQuality, referencePort));
+            break;
+        default:
+            port.reset(new (std::nothrow) BACnetStackNetworkPortBase(networkType, level, networkNumber,
+                                                                     networkNumberQuality, referencePort));
+            break;
+    }
     if (port == nullptr) {
         BACNET_LOG_ERROR_AT(site, "not enough memory to create %s",
-                            networkType == BACnetNetworkType::kIpv4 ? "BACnetStackNetworkPortIpv4"
-                                                                                        : "BACnetStackNetworkPortBase");
+                            networkType == BACnetNetworkType::kMstp ? "BACnetStackNetworkPortBase" : storage);
         return false;
     }
     // The database adds the object first; a port enabled on its own gets it
@@ -799,6 +853,7 @@ bool BACnetDBDevice::EnableNetworkPort(std::uint32_t instance, std::uint8_t netw
         return false;
     }
     networkPorts_.emplace(instance, std::move(port));
+    routingTableStale_ = true;
     return true;
 }
 

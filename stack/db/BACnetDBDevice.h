@@ -292,6 +292,9 @@ public:
     bool GetObjectInstancesOfObjectType(std::uint16_t objectType, std::vector<std::uint32_t>& instances) const;
     // The settings of Network Port `instance`, or null.
     BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const;
+    // Whether a secure-connect Network Port has Out_Of_Service stored TRUE;
+    // kept as values are stored, so asking costs nothing.
+    bool IsAnySCNetworkPortOutOfService() const { return !scPortsOutOfService_.empty(); }
     // The Network Port through which a message came: the only one when the
     // device has one, else the first of the message's network type.
     bool GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
@@ -365,6 +368,8 @@ private:
     // What every Enable...Properties does; `storage` names the kind of port
     // in its refusals and `checkReferencePort` whether a physical protocol
     // level needs the reference port 4194303.
+    // Follows a stored Out_Of_Service of a secure-connect Network Port.
+    void NoteStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
     bool EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
                            BACnetLogSite site, const char* storage, bool checkReferencePort);
@@ -394,6 +399,7 @@ private:
     std::uint16_t backupFailureTimeout_ = 0;
     std::uint64_t backupAndRestoreTimerExpiry_ = 0;
     std::map<std::uint32_t, std::unique_ptr<BACnetStackNetworkPortBase>> networkPorts_;
+    std::set<std::uint32_t> scPortsOutOfService_;
     // By packed identifier, so that each type's states stand together in
     // ascending instance order.
     std::map<std::uint32_t, std::unique_ptr<BACnetStackObjectState>> objectStates_;
@@ -405,6 +411,8 @@ private:
     std::vector<std::uint32_t> configurationFiles_;
     std::size_t routeCount_ = 0;
     bool routerActive_ = false;
+    // The ports changed since the routing table was last shown on them.
+    bool routingTableStale_ = true;
 };
 
 }  // namespace ZyrBACnetStack

@@ -48,6 +48,15 @@ BACnetDBDevice* BACnetDatabase::GetDeviceByIndex(std::size_t index) const {
     return index < devices_.size() ? devices_[index].get() : nullptr;
 }
 
+bool BACnetDatabase::IsAnySCNetworkPortOutOfService() const {
+    for (const auto& device : devices_) {
+        if (device->IsAnySCNetworkPortOutOfService()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool BACnetDatabase::DeleteDevice(std::uint32_t deviceInstance) {
     return std::erase_if(devices_, [&](const auto& device) { return device->GetDeviceInstance() == deviceInstance; }) !=
            0;

@@ -42,6 +42,8 @@ public:
     // The device at `index` in the order added, or null.
     BACnetDBDevice* GetDeviceByIndex(std::size_t index) const;
     bool DeleteDevice(std::uint32_t deviceInstance);
+    // Whether a device has a secure-connect Network Port out of service.
+    bool IsAnySCNetworkPortOutOfService() const;
     // Gives a device a new instance; false when the old one does not exist
     // or the new one is taken (also by the device itself) or out of range.
     bool UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);

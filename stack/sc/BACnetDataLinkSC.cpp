@@ -1,94 +1,122 @@
 #include "stack/sc/BACnetDataLinkSC.h"
 
+#include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackConstants.h"
+#include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/sc/BACnetSCCommon.h"
+#include "stack/sc/BACnetSCDirectConnectManager.h"
+#include "stack/sc/BACnetSCHubConnectorHelpers.h"
+#include "stack/sc/BACnetSCStatusMembers.h"
+#include "stack/sc/BACnetStackNetworkPortSC.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstring>
 #include <memory>
 #include <new>
 
 namespace ZyrBACnetStack {
 
-bool BACnetDataLinkSC::ProcessIncomingPacket(const std::uint8_t* /*message*/, std::uint16_t /*length*/,
-                                             const std::uint8_t* /*connectionString*/,
-                                             std::uint8_t /*connectionStringLength*/,
-                                             const std::uint8_t* /*matchString*/, std::uint8_t /*matchStringLength*/) {
-    BACNET_LOG_ERROR("BACnet/SC messages are not processed by this build");
-    return false;
-}
-
-bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
-                                             BACnetPacket* packet) {
-    if (!BACnetDataLink::ProcessOutgoingPacket(device, networkParameters, packet)) {
-        return false;
-    }
-    BACNET_LOG_ERROR("BACnet/SC messages are not sent by this build");
-    return false;
-}
-
-void BACnetDataLinkSC::Reset() {
-    BACnetDataLink::Reset();
-    ClearBinding();
-    uuid_.fill(0);
-    vmac_.fill(0);
-    uuidSet_ = false;
-    hubFunctionEnabled_ = false;
-    maxConnections_ = 0;
-    hubFunctionAcceptUris_.clear();
-    directConnectAcceptUris_.clear();
-    hubConnectorVmac_.fill(0);
-    primaryHubUri_.clear();
-    failoverHubUri_.clear();
-    compatibilityFlags_ = 0;
-    certificateFiles_ = CertificateFileObjects();
-}
-
-bool BACnetDataLinkSC::MatchesConnectionString(const std::uint8_t* /*connectionString*/,
-                                               std::uint8_t /*length*/) const {
-    return false;
-}
-
-bool BACnetDataLinkSC::OwnsConnection(const std::uint8_t* /*connectionString*/, std::uint8_t /*length*/) const {
-    return false;
-}
-
-void BACnetDataLinkSC::ImportConfiguration(const BACnetDataLinkSC& other) {
-    if (&other == this) {
-        return;
-    }
-    if (other.uuidSet_) {
-        SetUuid(other.uuid_.data(), kUuidLength);
-    }
-    compatibilityFlags_ = other.compatibilityFlags_;
-}
-
 namespace {
 
-constexpr std::uint32_t kNoFileObject = 4194303;
+constexpr char kClientSeparator[] = "|client=";
+constexpr std::size_t kClientSeparatorLength = sizeof kClientSeparator - 1;
 
-bool IsSecureWebsocketUri(const std::uint8_t* uri, std::uint16_t length) {
-    static constexpr char kScheme[] = "wss://";
-    if (uri == nullptr || length < 6) {
-        return false;
-    }
-    for (std::size_t i = 0; i < 6; ++i) {
-        if (std::tolower(uri[i]) != kScheme[i]) {
-            return false;
-        }
-    }
-    return true;
-}
+// Hub-link conditions of UpdateHubConnectionStatus.
+constexpr std::uint8_t kLinkNotConnected = 0;
+constexpr std::uint8_t kLinkConnected = 1;
+constexpr std::uint8_t kLinkFailed = 2;
+
+// WebSocket and Connect-Request statuses of a link.
+constexpr std::uint8_t kWebSocketConnected = 2;
+constexpr std::uint8_t kWebSocketDisconnected = 3;
+constexpr std::uint8_t kWebSocketError = 4;
+constexpr std::uint8_t kRequestAnswered = 2;
+constexpr std::uint8_t kRequestFailed = 3;
+constexpr std::uint8_t kRequestTimedOut = 4;
 
 bool AllOctetsAre(const std::uint8_t* octets, std::size_t length, std::uint8_t value) {
     return std::all_of(octets, octets + length, [value](std::uint8_t octet) { return octet == value; });
 }
 
+const char* AsText(const std::uint8_t* octets) {
+    return reinterpret_cast<const char*>(octets);
+}
+
 }  // namespace
+
+// The relay buffer holds a received frame with one VMAC more.
+BACnetDataLinkSC::BACnetDataLinkSC()
+    : relayBuffer_(BACnetStackConstants::kReceiveBufferLength + kVmacLength) {
+    BACnetDataLinkSC::Reset();
+}
+
+BACnetDataLinkSC::~BACnetDataLinkSC() {
+    BACnetDataLinkSC::Reset();
+}
+
+bool BACnetDataLinkSC::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
+                                          BACnetNetworkLayer* networkLayer,
+                                          BACnetRespondingStateMachine* respondingStateMachine) {
+    if (!BACnetDataLink::InitializeServices(callbacks, database, networkLayer, respondingStateMachine)) {
+        BACNET_LOG_ERROR("Failed to initialize base services");
+        return false;
+    }
+    if (!hubConnector_.InitializeServices(callbacks, networkLayer, this, &uuid_)) {
+        BACNET_LOG_ERROR("Failed to initialize the services for the hubConnector");
+        return false;
+    }
+    return true;
+}
+
+void BACnetDataLinkSC::Reset() {
+    BACnetDataLink::Reset();
+    hubConnector_.ResetToDefaults();
+    primaryHubConnectionStatus_ = BACnetSCHubConnection();
+    failoverHubConnectionStatus_ = BACnetSCHubConnection();
+    lastHubCondition_.fill(kLinkNotConnected);
+    uuidSet_ = false;
+    startFailed_ = false;
+    hubFunctionListening_ = false;
+    hubFunctionHasPeers_ = false;
+    directConnectAcceptListening_ = false;
+    directConnectionEstablished_ = false;
+    uuid_.fill(0);
+    vmac_.fill(0);
+    peers_.Clear();
+    hubFunctionEnabled_ = false;
+    hubFunctionAcceptUris_.clear();
+    hubFunctionUrisListening_ = Listening();
+    maxConnections_ = 0;
+    directConnectInitiateEnable_ = false;
+    directConnectAcceptEnable_ = false;
+    directConnectAcceptUris_.clear();
+    directConnectUrisListening_ = Listening();
+    ResetAcceptedDirectConnection();
+    nextMessageId_ = 1;
+    helloCapabilities_ = 0;
+    compatibilityFlags_ = 0;
+    ClearBinding();
+    networkPortSyncFailed_ = false;
+    ConfigurationChanged();
+    ForgetTrackedPort();
+    syncedPortObject_ = nullptr;
+    appliedPortObject_ = nullptr;
+    peersMirrored_ = false;
+}
+
+void BACnetDataLinkSC::ResetAcceptedDirectConnection() {
+    acceptedDirectConnection_.Reset();
+    acceptedDirectPeerHello_ = 0;
+}
+
+// --- configuration ------------------------------------------------------------
 
 bool BACnetDataLinkSC::SetUuid(const std::uint8_t* uuid, std::uint8_t length) {
     if (uuid == nullptr || length == 0) {
@@ -100,8 +128,7 @@ bool BACnetDataLinkSC::SetUuid(const std::uint8_t* uuid, std::uint8_t length) {
         return false;
     }
     if (uuidSet_) {
-        BACNET_LOG_ERROR("UUID has already been set, cannot change it "
-                         "unless this BACnetSC device has been factory "
+        BACNET_LOG_ERROR("UUID has already been set, cannot change it unless this BACnetSC device has been factory "
                          "reset");
         return false;
     }
@@ -145,127 +172,517 @@ bool BACnetDataLinkSC::SyncBACnetSCUuidToDevice(std::uint32_t deviceInstance) {
     return true;
 }
 
-bool BACnetDataLinkSC::AddAcceptUri(std::vector<std::string>& list, const std::uint8_t* uri, std::uint16_t length,
+bool BACnetDataLinkSC::AddAcceptUri(std::vector<std::string>& list, Listening& listening, bool roleListening, const std::uint8_t* uri, std::uint16_t length,
                                     BACnetLogSite site, const char* schemeText, const char* duplicateText) {
     if (uri == nullptr || length == 0) {
         BACNET_LOG_ERROR_AT(site, "acceptUri is required");
         return false;
     }
-    if (!IsSecureWebsocketUri(uri, length)) {
+    if (!BACnetSCCommon::IsSecureWebsocketUri(uri, length)) {
         BACNET_LOG_ERROR_AT(site, "%s", schemeText);
         return false;
     }
-    std::string text(reinterpret_cast<const char*>(uri), length);
+    std::string text(AsText(uri), length);
     if (std::find(list.begin(), list.end(), text) != list.end()) {
         BACNET_LOG_ERROR_AT(site, "%s", duplicateText);
         return false;
     }
     list.push_back(std::move(text));
+    listening.uris.push_back(false);
+    ++listening.waiting;
+    if (roleListening && callbacks_ != nullptr && callbacks_->CallbackSCStartListening != nullptr &&
+        callbacks_->CallbackSCStartListening(list.back().data(), static_cast<std::uint32_t>(list.back().size()))) {
+        listening.uris.back() = true;
+        --listening.waiting;
+    }
+    ConfigurationChanged();
     return true;
 }
 
 bool BACnetDataLinkSC::AddHubFunctionAcceptUri(const std::uint8_t* uri, std::uint16_t length) {
-    return AddAcceptUri(hubFunctionAcceptUris_, uri, length,
-                        BACNET_LOG_SITE,
-                        "Hub function acceptUri must use the wss scheme", "duplicate hub function acceptUri");
+    return AddAcceptUri(hubFunctionAcceptUris_, hubFunctionUrisListening_, hubFunctionListening_, uri, length,
+                        BACNET_LOG_SITE, "Hub function acceptUri must use the wss scheme",
+                        "duplicate hub function acceptUri");
 }
 
 bool BACnetDataLinkSC::AddDirectConnectAcceptUri(const std::uint8_t* uri, std::uint16_t length) {
-    return AddAcceptUri(directConnectAcceptUris_, uri, length,
-                        BACNET_LOG_SITE,
-                        "Direct-connect acceptUri must use the wss scheme", "duplicate direct-connect acceptUri");
+    return AddAcceptUri(directConnectAcceptUris_, directConnectUrisListening_, directConnectAcceptListening_, uri,
+                        length, BACNET_LOG_SITE, "Direct-connect acceptUri must use the wss scheme",
+                        "duplicate direct-connect acceptUri");
 }
 
 bool BACnetDataLinkSC::SetHubFunctionConfig(bool enable, std::uint16_t maxConnections) {
     if (enable) {
         if (hubFunctionAcceptUris_.empty()) {
-            BACNET_LOG_ERROR("at least one accept URI (AddHubFunctionAcceptUri) is "
-                             "required when the hub function is "
+            BACNET_LOG_ERROR("at least one accept URI (AddHubFunctionAcceptUri) is required when the hub function is "
                              "enabled");
             return false;
         }
         if (maxConnections == 0) {
-            BACNET_LOG_ERROR("maxConnections must be greater than zero when "
-                             "the hub function is enabled");
+            BACNET_LOG_ERROR("maxConnections must be greater than zero when the hub function is enabled");
             return false;
         }
         maxConnections_ = maxConnections;
     } else {
+        if (hubFunctionListening_) {
+            StopListening(hubFunctionAcceptUris_, hubFunctionUrisListening_);
+        }
         maxConnections_ = 0;
+        hubFunctionListening_ = false;
+        DropAllPeers(true);
     }
     hubFunctionEnabled_ = enable;
+    ConfigurationChanged();
     return true;
 }
 
-bool BACnetDataLinkSC::SetHubConnectorVmac(const std::uint8_t* vmac, std::uint8_t length) {
-    if (vmac == nullptr || length == 0) {
-        hubConnectorVmac_.fill(0);
+bool BACnetDataLinkSC::SetDirectConnectConfig(bool initiateEnable, bool acceptEnable) {
+    if (acceptEnable && directConnectAcceptUris_.empty()) {
+        BACNET_LOG_ERROR("at least one accept URI (AddDirectConnectAcceptUri) is required when direct-connect accept "
+                         "is enabled");
+        return false;
+    }
+    if (!acceptEnable) {
+        if (directConnectAcceptListening_) {
+            StopListening(directConnectAcceptUris_, directConnectUrisListening_);
+        }
+        directConnectAcceptListening_ = false;
+        directConnectionEstablished_ = false;
+        ResetAcceptedDirectConnection();
+    }
+    if (!initiateEnable) {
+        BACnetSCDirectConnectManager::ResetInitiator(*this, true);
+    }
+    directConnectInitiateEnable_ = initiateEnable;
+    directConnectAcceptEnable_ = acceptEnable;
+    ConfigurationChanged();
+    return true;
+}
+
+bool BACnetDataLinkSC::SetCompatibilityFlags(std::uint8_t flags) {
+    compatibilityFlags_ = flags;
+    hubConnector_.SetCompatibilityFlags(flags);
+    return true;
+}
+
+bool BACnetDataLinkSC::SetHelloCapabilities(std::uint8_t capabilities) {
+    if (capabilities == helloCapabilities_) {
         return true;
     }
-    if (length != kVmacLength) {
-        BACNET_LOG_ERROR("Invalid VMAC, must be an octet string of length %u", static_cast<unsigned>(kVmacLength));
+    helloCapabilities_ = capabilities;
+    if (!hubConnector_.SetHelloCapabilities(capabilities)) {
         return false;
     }
-    if (AllOctetsAre(vmac, kVmacLength, 0x00)) {
-        BACNET_LOG_ERROR("Invalid VMAC, X'000000000000' is reserved");
-        return false;
+    DropAllPeers(true);
+    BACnetSCDirectConnectManager::CloseInitiator(*this);
+    const std::string acceptedUri = acceptedDirectConnection_.GetConnectionUri();
+    if (!acceptedUri.empty() && callbacks_ != nullptr && callbacks_->CallbackDisconnectWebsocket != nullptr) {
+        callbacks_->CallbackDisconnectWebsocket(acceptedUri.data(), static_cast<std::uint32_t>(acceptedUri.size()));
     }
-    if (AllOctetsAre(vmac, kVmacLength, 0xFF)) {
-        BACNET_LOG_ERROR("Invalid VMAC, X'FFFFFFFFFFFF' is reserved for broadcast");
-        return false;
-    }
-    std::copy_n(vmac, kVmacLength, hubConnectorVmac_.begin());
+    ResetAcceptedDirectConnection();
+    directConnectionEstablished_ = false;
+    ConfigurationChanged();
     return true;
 }
 
-bool BACnetDataLinkSC::SetPrimaryHubUri(const std::uint8_t* uri, std::uint16_t length) {
-    if (uri == nullptr || length == 0) {
-        BACNET_LOG_ERROR("Invalid websocketUri, cannot be null or an empty string");
-        primaryHubUri_.clear();
-        return false;
+void BACnetDataLinkSC::ImportConfiguration(const BACnetDataLinkSC& other) {
+    if (&other == this) {
+        return;
     }
-    if (!IsSecureWebsocketUri(uri, length)) {
-        BACNET_LOG_ERROR("websocketUri must use the wss scheme");
-        return false;
+    if (other.uuidSet_) {
+        SetUuid(other.uuid_.data(), kUuidLength);
     }
-    primaryHubUri_.assign(reinterpret_cast<const char*>(uri), length);
-    return true;
+    SetHelloCapabilities(other.helloCapabilities_);
+    SetCompatibilityFlags(other.compatibilityFlags_);
+    const BACnetSCHubConnector& source = other.hubConnector_;
+    hubConnector_.SetMaximumBVLCLength(source.GetMaximumBVLCLength());
+    hubConnector_.SetMaximumNPDULength(source.GetMaximumNPDULength());
+    hubConnector_.SetConnectTimeout(source.GetConnectTimeout());
+    hubConnector_.SetWebSocketConnectTimeout(source.GetWebSocketConnectTimeout());
+    hubConnector_.SetWebSocketReconnectTimeout(source.GetWebSocketReconnectTimeout());
+    hubConnector_.SetHeartbeatTimeout(source.GetHeartbeatTimeout());
 }
 
-bool BACnetDataLinkSC::SetFailoverHubUri(const std::uint8_t* uri, std::uint16_t length) {
-    if (uri == nullptr || length == 0) {
-        BACNET_LOG_ERROR("Invalid websocketUri, cannot be null or an empty string");
-        failoverHubUri_.clear();
-        return false;
+// --- listening and connections --------------------------------------------------
+
+bool BACnetDataLinkSC::StartListening(const std::vector<std::string>& uris, Listening& listening) const {
+    for (std::size_t i = 0; listening.waiting != 0 && i < uris.size(); ++i) {
+        if (!listening.uris[i] &&
+            callbacks_->CallbackSCStartListening(uris[i].data(), static_cast<std::uint32_t>(uris[i].size()))) {
+            listening.uris[i] = true;
+            --listening.waiting;
+        }
     }
-    if (!IsSecureWebsocketUri(uri, length)) {
-        BACNET_LOG_ERROR("Failed to set the websocket uri for the failover hub");
-        return false;
-    }
-    failoverHubUri_.assign(reinterpret_cast<const char*>(uri), length);
-    return true;
+    return listening.waiting < uris.size();
 }
 
-bool BACnetDataLinkSC::SetCertificateFileObjects(bool useOperationalCertificate,
-                                                 std::uint32_t operationalCertificateFile,
-                                                 bool useCertificateSigningRequest,
-                                                 std::uint32_t certificateSigningRequestFile,
-                                                 const std::uint32_t* issuerCertificateFiles,
-                                                 std::uint16_t issuerCount) {
-    if (issuerCount != 0 && issuerCertificateFiles == nullptr) {
-        return false;
+void BACnetDataLinkSC::StopListening(const std::vector<std::string>& uris, Listening& listening) const {
+    if (callbacks_ != nullptr && callbacks_->CallbackSCStopListening != nullptr) {
+        for (const std::string& uri : uris) {
+            callbacks_->CallbackSCStopListening(uri.data(), static_cast<std::uint32_t>(uri.size()));
+        }
     }
-    certificateFiles_.operationalCertificate = useOperationalCertificate ? operationalCertificateFile : kNoFileObject;
-    certificateFiles_.certificateSigningRequest =
-        useCertificateSigningRequest ? certificateSigningRequestFile : kNoFileObject;
-    certificateFiles_.issuerCertificates.assign(
-        issuerCertificateFiles, issuerCertificateFiles == nullptr ? nullptr : issuerCertificateFiles + issuerCount);
-    return true;
+    std::fill(listening.uris.begin(), listening.uris.end(), false);
+    listening.waiting = uris.size();
 }
 
-bool BACnetDataLinkSC::ReportWebSocketStatus(const std::uint8_t* /*uri*/, std::uint16_t /*length*/,
-                                             std::uint8_t /*status*/, std::uint32_t /*errorCode*/) {
+void BACnetDataLinkSC::DropAllPeers(bool disconnect) {
+    if (disconnect && callbacks_ != nullptr && callbacks_->CallbackDisconnectWebsocket != nullptr) {
+        for (const auto& peer : peers_.GetPeers()) {
+            if (!peer->connectionString.empty()) {
+                callbacks_->CallbackDisconnectWebsocket(peer->connectionString.data(),
+                                                        static_cast<std::uint32_t>(peer->connectionString.size()));
+            }
+        }
+    }
+    if (!peers_.IsEmpty()) {
+        peers_.Clear();
+        ConfigurationChanged();
+    }
+    hubFunctionHasPeers_ = false;
+}
+
+void BACnetDataLinkSC::StopAllConnections() {
+    if (hubFunctionListening_) {
+        StopListening(hubFunctionAcceptUris_, hubFunctionUrisListening_);
+        hubFunctionListening_ = false;
+        ConfigurationChanged();
+    }
+    DropAllPeers(true);
+    if (directConnectAcceptListening_) {
+        StopListening(directConnectAcceptUris_, directConnectUrisListening_);
+        directConnectAcceptListening_ = false;
+        ConfigurationChanged();
+    }
+    const std::string acceptedUri = acceptedDirectConnection_.GetConnectionUri();
+    if (!acceptedUri.empty() && callbacks_ != nullptr && callbacks_->CallbackDisconnectWebsocket != nullptr) {
+        callbacks_->CallbackDisconnectWebsocket(acceptedUri.data(), static_cast<std::uint32_t>(acceptedUri.size()));
+    }
+    ResetAcceptedDirectConnection();
+    BACnetSCDirectConnectManager::ResetInitiator(*this, true);
+    hubConnector_.ResetConnections();
+}
+
+bool BACnetDataLinkSC::MatchesAcceptUri(const std::vector<std::string>& uris, const std::uint8_t* text,
+                                        std::uint8_t length) {
+    if (text == nullptr || length == 0) {
+        return false;
+    }
+    const std::string_view candidate(AsText(text), length);
+    for (const std::string& uri : uris) {
+        if (candidate.size() == uri.size() ? candidate == uri
+                                           : candidate.size() > uri.size() + kClientSeparatorLength &&
+                                                 std::memcmp(text + uri.size(), kClientSeparator,
+                                                             kClientSeparatorLength) == 0 &&
+                                                 std::memcmp(text, uri.data(), uri.size()) == 0) {
+            return true;
+        }
+    }
     return false;
+}
+
+bool BACnetDataLinkSC::MatchesConnectionString(const std::uint8_t* connectionString, std::uint8_t length) const {
+    return hubConnector_.IsConnectedToUri(connectionString, length) ||
+           (directConnectInitiateEnable_ && BACnetSCDirectConnectManager::IsInitiatorUri(*this, connectionString,
+                                                                                          length)) ||
+           (hubFunctionEnabled_ && MatchesAcceptUri(hubFunctionAcceptUris_, connectionString, length)) ||
+           (directConnectAcceptEnable_ && MatchesAcceptUri(directConnectAcceptUris_, connectionString, length));
+}
+
+bool BACnetDataLinkSC::OwnsConnection(const std::uint8_t* connectionString, std::uint8_t length) const {
+    if (connectionString == nullptr || length == 0) {
+        return false;
+    }
+    return peers_.FindByConnectionString(std::string_view(AsText(connectionString), length)) != nullptr ||
+           hubConnector_.IsConnectedToUri(connectionString, length) ||
+           BACnetSCDirectConnectManager::IsInitiatorUri(*this, connectionString, length);
+}
+
+bool BACnetDataLinkSC::ReportWebSocketStatus(const std::uint8_t* uri, std::uint16_t length, std::uint8_t status,
+                                             std::uint32_t errorCode) {
+    const std::uint32_t code =
+        status == kWebSocketError ? BACnetSCHubConnectorHelpers::MapWebSocketCloseCodeToErrorCode(errorCode)
+                                  : errorCode;
+    if (hubConnector_.ReportWebSocketStatus(uri, length, status, code) ||
+        BACnetSCDirectConnectManager::ReportWebSocketStatus(*this, uri, length, status, code)) {
+        SyncTrackedBACnetSCNetworkPort();
+        return true;
+    }
+    const bool known = uri != nullptr && length != 0 &&
+                       peers_.FindByConnectionString(std::string_view(AsText(uri), length)) != nullptr;
+    if (known && (status == kWebSocketDisconnected || status == kWebSocketError)) {
+        RemovePeer(std::string_view(AsText(uri), length));
+    }
+    SyncTrackedBACnetSCNetworkPort();
+    return known;
+}
+
+// --- peers ------------------------------------------------------------------------
+
+HubPeer& BACnetDataLinkSC::AdmitPeer(HubPeer peer) {
+    HubPeer& kept = peers_.Append(std::move(peer));
+    hubFunctionHasPeers_ = true;
+    BACnetDBDevice* device = nullptr;
+    BACnetStackNetworkPortSC* port = nullptr;
+    if (peersMirrored_ && FindTrackedPort(device, port) == Tracked::kPort && port == syncedPortObject_) {
+        port->AppendSCHubFunctionConnection(MakeHubFunctionConnection(kept));
+    } else {
+        peersMirrored_ = false;
+    }
+    return kept;
+}
+
+bool BACnetDataLinkSC::RemovePeer(std::string_view connectionString) {
+    const HubPeer* peer = peers_.FindByConnectionString(connectionString);
+    if (peer == nullptr) {
+        return false;
+    }
+    const std::array<std::uint8_t, kVmacLength> vmac = peer->vmac;
+    peers_.Remove(connectionString);
+    hubFunctionHasPeers_ = !peers_.IsEmpty();
+    BACnetDBDevice* device = nullptr;
+    BACnetStackNetworkPortSC* port = nullptr;
+    if (!peersMirrored_ || FindTrackedPort(device, port) != Tracked::kPort || port != syncedPortObject_ ||
+        !port->RemoveSCHubFunctionConnection(vmac.data(), kVmacLength)) {
+        peersMirrored_ = false;
+    }
+    return true;
+}
+
+BACnetSCHubFunctionConnection BACnetDataLinkSC::MakeHubFunctionConnection(const HubPeer& peer) {
+    BACnetSCHubFunctionConnection connection;
+    connection.SetConnectionState(peer.connectionState);
+    connection.SetConnectTimestamp(peer.connectedSince);
+    connection.SetDisconnectTimestamp(BACnetSCStatusMembers::UnspecifiedDateTime());
+    connection.SetPeerAddress(BACnetHostNPort(std::uint16_t{0}));
+    connection.SetPeerVmac(peer.vmac.data(), kVmacLength);
+    connection.SetPeerUuid(peer.uuid.data(), kUuidLength);
+    connection.SetValid(true);
+    return connection;
+}
+
+std::vector<BACnetSCHubFunctionConnection> BACnetDataLinkSC::GetHubFunctionConnectionStatuses() const {
+    std::vector<BACnetSCHubFunctionConnection> connections;
+    connections.reserve(peers_.Size());
+    for (const auto& peer : peers_.GetPeers()) {
+        if (peer->connectionState != 0) {
+            connections.push_back(MakeHubFunctionConnection(*peer));
+        }
+    }
+    return connections;
+}
+
+std::vector<BACnetSCDirectConnection> BACnetDataLinkSC::GetDirectConnectConnectionStatuses() const {
+    std::vector<BACnetSCDirectConnection> connections = BACnetSCDirectConnectManager::GetInitiatorStatuses(*this);
+    if (acceptedDirectConnection_.GetConnectionState() != 0) {
+        connections.push_back(acceptedDirectConnection_);
+    }
+    return connections;
+}
+
+// --- events -------------------------------------------------------------------------
+
+void BACnetDataLinkSC::EmitBACnetSCStateChange(std::uint8_t stateMachine, std::uint8_t previousState,
+                                               std::uint8_t newState, const char* uri, std::uint32_t uriLength) const {
+    if (previousState == newState) {
+        return;
+    }
+    if (uri == nullptr) {
+        uri = "";
+        uriLength = 0;
+    }
+    const bool bound = IsBoundToNetworkPort();
+    const std::uint32_t device = bound ? GetBoundDeviceInstance() : 0;
+    const std::uint32_t port = bound ? GetBoundNetworkPortInstance() : 0;
+    // A log line holds 255 characters at most.
+    const int shown = static_cast<int>(std::min<std::uint32_t>(uriLength, 255));
+    BACNET_LOG_FYI("BACnetSC: event=state-change stateMachine=%u previousState=%u newState=%u deviceInstance=%u "
+                   "networkPortInstance=%u websocketUri=%.*s",
+                   static_cast<unsigned>(stateMachine), static_cast<unsigned>(previousState),
+                   static_cast<unsigned>(newState), device, port, shown, uri);
+    if (callbacks_ != nullptr && callbacks_->CallbackSCStateChange != nullptr) {
+        callbacks_->CallbackSCStateChange(device, port, stateMachine, previousState, newState, uri, uriLength);
+    }
+}
+
+BACnetDateTime BACnetDataLinkSC::GetCurrentDateTime() const {
+    if (callbacks_ == nullptr || callbacks_->CallbackGetSystemTime == nullptr) {
+        return BACnetSCStatusMembers::UnspecifiedDateTime();
+    }
+    return BACnetDateTime(static_cast<std::time_t>(callbacks_->CallbackGetSystemTime()), 0);
+}
+
+void BACnetDataLinkSC::UpdateHubConnectionStatus(BACnetSCHubConnection& status, std::uint8_t& last, bool failover) {
+    const BACnetSCHubConnector::LinkState link =
+        failover ? hubConnector_.GetFailoverLinkState() : hubConnector_.GetPrimaryLinkState();
+    std::uint8_t condition = kLinkNotConnected;
+    if (link.present) {
+        if (link.websocketStatus == kWebSocketConnected && link.connectRequestStatus == kRequestAnswered) {
+            condition = kLinkConnected;
+        } else if (link.websocketStatus == kWebSocketError || link.connectRequestStatus == kRequestFailed ||
+                   link.connectRequestStatus == kRequestTimedOut) {
+            condition = kLinkFailed;
+        }
+    }
+    BACnetSCHubConnector::Failure failure;
+    const bool failed = hubConnector_.TakeLastFailure(failover, failure);
+    if (failed && last != kLinkFailed) {
+        const BACnetDateTime when(static_cast<std::time_t>(failure.time), 0);
+        if (status.GetConnectionState() == BACnetSCConnectionState::kConnected) {
+            status.SetConnectionState(BACnetSCConnectionState::kDisconnectedWithErrors);
+            status.SetDisconnectTimestamp(when);
+        } else {
+            status.SetConnectionState(BACnetSCConnectionState::kFailedToConnect);
+            status.SetConnectTimestamp(when);
+        }
+        last = kLinkFailed;
+    }
+    if (failed && condition == kLinkConnected) {
+        last = kLinkConnected;
+    }
+    if (condition != last) {
+        const BACnetDateTime now = GetCurrentDateTime();
+        const bool connected = status.GetConnectionState() == BACnetSCConnectionState::kConnected;
+        if (condition == kLinkConnected) {
+            status.SetConnectionState(BACnetSCConnectionState::kConnected);
+            status.SetConnectTimestamp(now);
+        } else if (condition == kLinkFailed) {
+            status.SetConnectionState(connected ? BACnetSCConnectionState::kDisconnectedWithErrors
+                                                : BACnetSCConnectionState::kFailedToConnect);
+            (connected ? status.SetDisconnectTimestamp(now) : status.SetConnectTimestamp(now));
+        } else if (connected) {
+            status.SetConnectionState(BACnetSCConnectionState::kNotConnected);
+            status.SetDisconnectTimestamp(now);
+        }
+        last = condition;
+    }
+    if (!BACnetSCStatusMembers::StateCarriesError(status.GetConnectionState())) {
+        return;
+    }
+    if (failed) {
+        status.SetError(failure.errorClass, failure.errorCode);
+        status.SetErrorDetails(failure.details);
+    } else if (condition == kLinkFailed && link.websocketStatus == kWebSocketError) {
+        status.SetError(BACnetErrorClass::kCommunication,
+                        link.errorCode != 0 ? link.errorCode : BACnetErrorCode::kWebsocketError);
+        status.SetErrorDetails(status.GetConnectionState() == BACnetSCConnectionState::kDisconnectedWithErrors
+                                   ? "websocket disconnected with errors"
+                                   : "websocket connect error");
+    }
+}
+
+// --- the tick -------------------------------------------------------------------------
+
+BACnetDataLinkSC::Snapshot BACnetDataLinkSC::TakeSnapshot() const {
+    return Snapshot{startFailed_,
+                    hubFunctionListening_,
+                    hubFunctionHasPeers_,
+                    directConnectAcceptListening_,
+                    directConnectionEstablished_,
+                    peers_.Size(),
+                    acceptedDirectConnection_.GetConnectionState()};
+}
+
+bool BACnetDataLinkSC::IsAnySCNetworkPortOutOfService() const {
+    return database_ != nullptr && database_->IsAnySCNetworkPortOutOfService();
+}
+
+bool BACnetDataLinkSC::StartChecks(bool& changed) {
+    changed = false;
+    if (startFailed_) {
+        return false;
+    }
+    if (!uuidSet_) {
+        const bool configured = !hubConnector_.GetPrimaryHubUri().empty() ||
+                                !hubConnector_.GetFailoverHubUri().empty() || hubFunctionEnabled_ ||
+                                directConnectInitiateEnable_ || directConnectAcceptEnable_;
+        if (configured) {
+            BACNET_LOG_ERROR_IN("Loop", "UUID has not been set.  A UUID must be set for the BACnetSC device to start.");
+            startFailed_ = true;
+            changed = true;
+        }
+        return false;
+    }
+    const char* missing = nullptr;
+    if (callbacks_ == nullptr || callbacks_->CallbackGetSystemTime == nullptr) {
+        missing = "CallbackGetSystemTime has not been registered.  BACnetSC requires the CallbackGetSystemTime to "
+                  "function";
+    } else if (callbacks_->CallbackSendMessageForPort == nullptr) {
+        missing = "CallbackSendMessageForPort has not been registered.  BACnetSC requires the "
+                  "CallbackSendMessageForPort to function";
+    } else if ((hubFunctionEnabled_ || directConnectAcceptEnable_) && callbacks_->CallbackSCStartListening == nullptr) {
+        missing = "CallbackSCStartListening has not been registered. BACnetSC accept mode requires the "
+                  "CallbackSCStartListening callback";
+    }
+    if (missing != nullptr) {
+        BACNET_LOG_ERROR_IN("Loop", "%s", missing);
+        startFailed_ = true;
+        changed = true;
+        return false;
+    }
+    return true;
+}
+
+bool BACnetDataLinkSC::Loop() {
+    const Snapshot before = TakeSnapshot();
+    networkPortSyncFailed_ = false;
+    BACnetDBDevice* device = nullptr;
+    BACnetStackNetworkPortSC* port = nullptr;
+    if (IsBoundToNetworkPort()) {
+        const Tracked tracked = FindTrackedPort(device, port);
+        if (tracked == Tracked::kNoDevice) {
+            BACNET_LOG_ERROR_IN("HandleTrackedBACnetSCNetworkPortCommands", "tracked BACnet/SC device does not exist");
+            networkPortSyncFailed_ = true;
+            return false;
+        }
+        if (port != nullptr) {
+            HandleCommands(*port);
+        }
+    }
+    bool changed = false;
+    if (!StartChecks(changed)) {
+        return changed;
+    }
+    if (!IsAnySCNetworkPortOutOfService()) {
+        const std::uint64_t now = callbacks_->CallbackGetSystemTime();
+        // Each URI the host refused is asked again, also while others listen.
+        if (hubFunctionEnabled_) {
+            if (hubFunctionUrisListening_.waiting != 0) {
+                hubFunctionListening_ = StartListening(hubFunctionAcceptUris_, hubFunctionUrisListening_);
+            }
+        } else if (hubFunctionListening_) {
+            StopListening(hubFunctionAcceptUris_, hubFunctionUrisListening_);
+            hubFunctionListening_ = false;
+            DropAllPeers(true);
+        }
+        if (directConnectAcceptEnable_) {
+            if (directConnectUrisListening_.waiting != 0) {
+                directConnectAcceptListening_ = StartListening(directConnectAcceptUris_, directConnectUrisListening_);
+            }
+        } else if (directConnectAcceptListening_) {
+            StopListening(directConnectAcceptUris_, directConnectUrisListening_);
+            directConnectAcceptListening_ = false;
+            directConnectionEstablished_ = false;
+            ResetAcceptedDirectConnection();
+        }
+        if (directConnectInitiateEnable_) {
+            BACnetSCDirectConnectManager::LoopInitiator(*this, now);
+        } else {
+            BACnetSCDirectConnectManager::ResetInitiator(*this, false);
+        }
+        changed = hubConnector_.Loop(now);
+    } else {
+        StopAllConnections();
+    }
+    const Snapshot after = TakeSnapshot();
+    if (!(after == before)) {
+        ConfigurationChanged();
+    }
+    if (port != nullptr) {
+        ApplyConfiguration(*port);
+        SyncPort(*device, *port);
+    }
+    return changed || !(after == before);
 }
 
 }  // namespace ZyrBACnetStack

@@ -145,6 +145,20 @@ bool EnsureHelloOption(BACnetSCBVLL* message, std::uint8_t capabilities) {
     return message->InsertDestinationOption(hello);
 }
 
+bool HasUnexpectedVirtualAddress(const BACnetSCBVLL* message) {
+    if (message == nullptr) {
+        return false;
+    }
+    const std::uint8_t function = message->GetFunction();
+    return function >= BACnetSCBVLL::kConnectRequest && function <= BACnetSCBVLL::kHeartbeatAck &&
+           (message->GetControlFlags() & (BACnetSCBVLL::kFlagOriginatingVmac | BACnetSCBVLL::kFlagDestinationVmac)) != 0;
+}
+
+bool HasFixedLengthPayload(std::uint8_t function) {
+    return function == BACnetSCBVLL::kAddressResolution ||
+           (function >= BACnetSCBVLL::kAdvertisement && function <= BACnetSCBVLL::kHeartbeatAck);
+}
+
 bool HasNonZeroOctet(const std::uint8_t* octets, std::uint16_t length) {
     return octets != nullptr && std::any_of(octets, octets + length, [](std::uint8_t octet) { return octet != 0; });
 }

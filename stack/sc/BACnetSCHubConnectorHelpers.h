@@ -45,6 +45,16 @@ std::uint8_t GetHelloCapabilities(std::span<const BACnetSCHeaderOption> destinat
 // has one already (which keeps its capabilities). False without a message.
 bool EnsureHelloOption(BACnetSCBVLL* message, std::uint8_t capabilities);
 
+// Whether a Connect-Request, Connect-Accept, Disconnect-Request,
+// Disconnect-ACK, Heartbeat-Request or Heartbeat-ACK carries an originating
+// or destination VMAC, which these functions never do.
+bool HasUnexpectedVirtualAddress(const BACnetSCBVLL* message);
+
+// Whether the payload of the function has a fixed length (none, 6 or 26
+// octets: Address-Resolution and Advertisement to Heartbeat-ACK), so that
+// octets behind it are trailing data.
+bool HasFixedLengthPayload(std::uint8_t function);
+
 // Whether any of the octets is not zero; false for none.
 bool HasNonZeroOctet(const std::uint8_t* octets, std::uint16_t length);
 

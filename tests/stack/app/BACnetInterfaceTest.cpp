@@ -16,6 +16,8 @@
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/sc/BACnetDataLinkSC.h"
+#include "stack/sc/BACnetStackNetworkPortSC.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 
 #include <algorithm>
 #include <array>
@@ -330,6 +332,9 @@ struct ScStack {
         }
     }
     BACnetDataLinkSC& Link() { return *stack.GetDataLinkLayer()->GetSCDataLink(0); }
+    BACnetStackNetworkPortSC& Port() {
+        return dynamic_cast<BACnetStackNetworkPortSC&>(*stack.GetDatabase()->GetDevice(1)->GetNetworkPort(2));
+    }
 };
 
 TEST(BACnetInterface, BACnetSCSetUpRefusals) {
@@ -422,8 +427,8 @@ TEST(BACnetInterface, BACnetSCSetUpRefusals) {
         EXPECT_FALSE(c.call(sc.stack, uri, tooLong, issuers, missingIssuer));
         EXPECT_TRUE(log.Contains(c.log)) << log.Text();
         EXPECT_TRUE(sc.Link().GetHubFunctionAcceptUris().empty());
-        EXPECT_TRUE(sc.Link().GetCertificateFileObjects().issuerCertificates.empty());
-        EXPECT_EQ(sc.Link().GetPrimaryHubUri(), "");
+        EXPECT_TRUE(sc.Port().GetIssuerCertificateFiles().empty());
+        EXPECT_EQ(sc.Link().GetHubConnector().GetPrimaryHubUri(), "");
     }
     // The longest URI is accepted.
     ScStack sc;
@@ -451,13 +456,20 @@ TEST(BACnetInterface, BACnetSCSetUpIsKeptByTheDataLink) {
     EXPECT_EQ(link.GetHubFunctionAcceptUris(), std::vector<std::string>{accept});
     EXPECT_TRUE(link.IsHubFunctionEnabled());
     EXPECT_EQ(link.GetHubFunctionMaxConnections(), 50);
-    EXPECT_TRUE(std::equal(vmac, vmac + 6, link.GetHubConnectorVmac().begin()));
-    EXPECT_EQ(link.GetPrimaryHubUri(), primary);
-    EXPECT_EQ(link.GetFailoverHubUri(), failover);
+    EXPECT_TRUE(std::equal(vmac, vmac + 6, link.GetHubConnector().GetVmac().begin()));
+    EXPECT_EQ(link.GetHubConnector().GetPrimaryHubUri(), primary);
+    EXPECT_EQ(link.GetHubConnector().GetFailoverHubUri(), failover);
     EXPECT_EQ(link.GetCompatibilityFlags(), 0x03);
-    EXPECT_EQ(link.GetCertificateFileObjects().operationalCertificate, 1u);
-    EXPECT_EQ(link.GetCertificateFileObjects().certificateSigningRequest, 4194303u);
-    EXPECT_EQ(link.GetCertificateFileObjects().issuerCertificates, (std::vector<std::uint32_t>{4, 3}));
+    // The host's certificate files are in force at once.
+    BACnetStackNetworkPortSC& port = sc.Port();
+    EXPECT_FALSE(port.GetChangesPending());
+    EXPECT_TRUE(port.HasOperationalCertificateFile());
+    EXPECT_EQ(port.GetOperationalCertificateFile().GetObjectInstance(), 1u);
+    EXPECT_FALSE(port.HasCertificateSigningRequestFile());
+    ASSERT_EQ(port.GetIssuerCertificateFiles().size(), 2u);
+    EXPECT_EQ(port.GetIssuerCertificateFiles()[0].GetObjectInstance(), 4u);
+    EXPECT_EQ(port.GetIssuerCertificateFiles()[1].GetObjectInstance(), 3u);
+    EXPECT_EQ(port.GetCurrentHealth().GetResult().GetErrorClass(), BACnetErrorClass::kSecurity);
     // VMAC: octets 10 to 15 of the UUID.
     const std::array<std::uint8_t, 6> expectedVmac = {11, 12, 13, 14, 15, 16};
     EXPECT_EQ(link.GetVmac(), expectedVmac);

@@ -525,6 +525,11 @@ TEST(BACnetDBDevice, NetworkPortsShowNetworkNumberAndRoutingTable) {
     device.SetRoutingTable(3, true);
     EXPECT_TRUE(device.IsPropertyEnabled(mstp, Property::kRoutingTable));
     EXPECT_TRUE(device.IsPropertyEnabled(physical, Property::kRoutingTable));
+    // A port added while the router routes shows the table at the next
+    // showing, although the table itself is unchanged.
+    ASSERT_TRUE(device.EnableNetworkPortIPv4Properties(3, BACnetProtocolLevel::kBacnetApplication, 6, 0, 4194303));
+    device.SetRoutingTable(3, true);
+    EXPECT_TRUE(device.IsPropertyEnabled(Id(ObjectType::kNetworkPort, 3), Property::kRoutingTable));
     device.SetRoutingTable(0, false);
     EXPECT_FALSE(device.IsPropertyEnabled(mstp, Property::kRoutingTable));
     EXPECT_FALSE(device.IsPropertyEnabled(physical, Property::kRoutingTable));

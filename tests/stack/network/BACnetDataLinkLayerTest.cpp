@@ -239,15 +239,21 @@ TEST_F(DataLinkLayerTest, OutgoingPacketsByNetworkType) {
     }
 
     BACnetNetworkParameters record;
+    // BACnet/SC: an Encapsulated-NPDU with the data link's first message id.
+    Host::sent.clear();
+    ASSERT_TRUE(layer_.ProcessOutgoingPacket(nullptr, &record, BACnetStackNetworkType::kSC, answer.get(), 2));
+    ASSERT_EQ(Host::sent.size(), 1u);
+    EXPECT_EQ(Host::sent[0].networkPortInstance, 2u);
+    EXPECT_EQ(Host::sent[0].octets, "01 00 00 01 01 00 20 01 0C");
     StackLogCapture log;
     // BACnet/IP for a port that a BACnet/SC data link serves goes to BACnet/IP instance 0.
     EXPECT_FALSE(layer_.ProcessOutgoingPacket(nullptr, &record, BACnetStackNetworkType::kIPv4, answer.get(), 2));
-    EXPECT_FALSE(layer_.ProcessOutgoingPacket(nullptr, &record, BACnetStackNetworkType::kSC, answer.get(), 2));
+    EXPECT_FALSE(layer_.ProcessOutgoingPacket(nullptr, &record, BACnetStackNetworkType::kSC, nullptr, 2));
     EXPECT_FALSE(layer_.ProcessOutgoingPacket(nullptr, &record, 3, answer.get(), 2));
     EXPECT_FALSE(layer_.ProcessOutgoingPacket(nullptr, nullptr, 1, answer.get(), 2));
     const std::string& text = log.Text();
     EXPECT_TRUE(ZyrTest::Contains(text, "Failed to process the outgoing BACnetIPv4 packet"));
-    EXPECT_TRUE(ZyrTest::Contains(text, "Failed to process the outgoing BACnetSC packet"));
+    EXPECT_TRUE(ZyrTest::Contains(text, "Outgoing packet does not exist"));
     EXPECT_TRUE(ZyrTest::Contains(text, "Unknown or unsupported networkType=[3]"));
     EXPECT_TRUE(ZyrTest::Contains(text, "NetworkParameters are null"));
     EXPECT_EQ(layer_.FindSCDataLinkForConnectionString(FromHex("77").data(), 1), nullptr);

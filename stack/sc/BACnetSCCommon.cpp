@@ -1,0 +1,82 @@
+#include "stack/sc/BACnetSCCommon.h"
+
+#include "stack/encoding/DebugMessage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ZyrBACnetStack::BACnetSCCommon {
+
+namespace {
+
+constexpr std::uint8_t kVmacLength = 6;
+constexpr int kVmacDraws = 8;
+
+bool seeded = false;
+
+bool AllOctetsAre(const std::uint8_t* octets, std::uint8_t value) {
+    return std::all_of(octets, octets + kVmacLength, [value](std::uint8_t octet) { return octet == value; });
+}
+
+}  // namespace
+
+bool GenerateRandomVMAC(std::uint8_t* buffer, std::uint8_t size) {
+    if (buffer == nullptr || size == 0) {
+        BACNET_LOG_ERROR("Storage location to store the random vmac does not exist");
+        return false;
+    }
+    if (size < kVmacLength) {
+        BACNET_LOG_ERROR("Not enough space to store the random vmac");
+        return false;
+    }
+    if (!seeded) {
+        const auto now = static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+        std::srand(static_cast<unsigned>((now ^ reinterpret_cast<std::uintptr_t>(&seeded)) & 0xFFFFFFFFu));
+        seeded = true;
+    }
+    for (int attempt = 0; attempt < kVmacDraws; ++attempt) {
+        for (std::uint8_t i = 0; i < kVmacLength; ++i) {
+            buffer[i] = static_cast<std::uint8_t>(std::rand() & 0xFF);
+        }
+        if (!AllOctetsAre(buffer, 0x00) && !AllOctetsAre(buffer, 0xFF)) {
+            return true;
+        }
+    }
+    buffer[kVmacLength - 1] ^= 0x01;
+    return true;
+}
+
+bool IsSecureWebsocketUri(const std::uint8_t* uri, std::uint32_t length) {
+    static constexpr char kScheme[] = "wss://";
+    if (uri == nullptr || length < 6) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (std::tolower(uri[i]) != kScheme[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string VMACToString(const std::uint8_t* vmac, std::uint32_t length) {
+    if (vmac == nullptr || length == 0) {
+        BACNET_LOG_ERROR("VMAC does not exist");
+        return {};
+    }
+    if (length != kVmacLength) {
+        BACNET_LOG_ERROR("Invalid VMAC");
+        return {};
+    }
+    char text[2 * kVmacLength + 1];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", vmac[0], vmac[1], vmac[2], vmac[3], vmac[4],
+                  vmac[5]);
+    return text;
+}
+
+}  // namespace ZyrBACnetStack::BACnetSCCommon

@@ -1,0 +1,701 @@
+#include "stack/sc/BACnetSCHubFunctionManager.h"
+
+#include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackConstants.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/network/BACnetNetworkLayer.h"
+#include "stack/network/BACnetNetworkParameters.h"
+#include "stack/sc/BACnetDataLinkSC.h"
+#include "stack/sc/BACnetSCBVLLValidator.h"
+#include "stack/sc/BACnetSCHeaderView.h"
+#include "stack/sc/BACnetSCHubConnectorHelpers.h"
+#include "stack/sc/BACnetSCMessages.h"
+#include "stack/sc/BACnetSCPacket.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <utility>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+using Validator = BACnetSCBVLLValidator;
+
+constexpr std::uint8_t kVmacLength = BACnetSCBVLL::kVmacLength;
+constexpr std::uint16_t kHeaderLength = BACnetSCBVLL::kMinimumLength;
+// Control messages are encoded into a buffer of this size.
+constexpr std::uint16_t kControlMessageCapacity = 1497;
+// The header of a relayed frame: function, flags, message id and both VMACs.
+constexpr std::uint16_t kFullHeaderLength = kHeaderLength + 2 * kVmacLength;
+
+std::string_view AsView(const std::uint8_t* octets, std::uint8_t length) {
+    return {reinterpret_cast<const char*>(octets), length};
+}
+
+bool SameVmac(const std::uint8_t* a, const std::uint8_t* b) {
+    return std::memcmp(a, b, kVmacLength) == 0;
+}
+
+}  // namespace
+
+// --- sending ----------------------------------------------------------------------
+
+bool BACnetSCHubFunctionManager::SendControlMessage(BACnetDataLinkSC& dataLink, BACnetSCBVLL* message,
+                                                    std::uint16_t messageId, const std::uint8_t* connectionString,
+                                                    std::uint8_t connectionStringLength) {
+    if (message == nullptr) {
+        BACNET_LOG_ERROR("Message does not exist");
+        return false;
+    }
+    const std::unique_ptr<BACnetSCBVLL> owned(message);
+    if (connectionString == nullptr || connectionStringLength == 0) {
+        BACNET_LOG_ERROR("ConnectionString does not exist");
+        return false;
+    }
+    const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+    if (callbacks == nullptr || callbacks->CallbackSendMessageForPort == nullptr) {
+        BACNET_LOG_ERROR("CallbackSendMessageForPort does not exist");
+        return false;
+    }
+    message->SetMessageId(messageId);
+    std::array<std::uint8_t, kControlMessageCapacity> buffer;
+    const std::uint16_t length = message->Encode(buffer.data(), kControlMessageCapacity, nullptr);
+    if (length == 0) {
+        BACNET_LOG_ERROR("Failed to encode the hub function control message");
+        return false;
+    }
+    const std::uint16_t sent = callbacks->CallbackSendMessageForPort(
+        buffer.data(), length, connectionString, connectionStringLength, dataLink.GetNetworkPortInstance(), false);
+    if (sent != length) {
+        BACNET_LOG_ERROR("Failed to send the hub function control message, sentBytes=[%u] outBufferLength=[%u]",
+                         static_cast<unsigned>(sent), static_cast<unsigned>(length));
+        return false;
+    }
+    return true;
+}
+
+bool BACnetSCHubFunctionManager::SendForwardedPacket(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                                     std::uint16_t length, const std::uint8_t* connectionString,
+                                                     std::uint8_t connectionStringLength) {
+    if (octets == nullptr || length == 0) {
+        BACNET_LOG_ERROR("Buffer does not exist");
+        return false;
+    }
+    if (connectionString == nullptr || connectionStringLength == 0) {
+        BACNET_LOG_ERROR("ConnectionString does not exist");
+        return false;
+    }
+    const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+    if (callbacks == nullptr || callbacks->CallbackSendMessageForPort == nullptr) {
+        BACNET_LOG_ERROR("CallbackSendMessageForPort does not exist");
+        return false;
+    }
+    return callbacks->CallbackSendMessageForPort(octets, length, connectionString, connectionStringLength,
+                                                 dataLink.GetNetworkPortInstance(), false) == length;
+}
+
+// --- the peer table -----------------------------------------------------------------
+
+const HubPeer* BACnetSCHubFunctionManager::FindPeerByConnectionString(const BACnetDataLinkSC& dataLink,
+                                                                      const std::uint8_t* connectionString,
+                                                                      std::uint8_t connectionStringLength) {
+    if (connectionString == nullptr || connectionStringLength == 0) {
+        return nullptr;
+    }
+    return dataLink.peers_.FindByConnectionString(AsView(connectionString, connectionStringLength));
+}
+
+const HubPeer* BACnetSCHubFunctionManager::FindPeerByVmac(const BACnetDataLinkSC& dataLink, const std::uint8_t* vmac,
+                                                          std::uint8_t length) {
+    return length == kVmacLength ? dataLink.peers_.FindByVmac(vmac) : nullptr;
+}
+
+bool BACnetSCHubFunctionManager::RemovePeer(BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
+                                            std::uint8_t connectionStringLength) {
+    return connectionString != nullptr && dataLink.RemovePeer(AsView(connectionString, connectionStringLength));
+}
+
+bool BACnetSCHubFunctionManager::IsBroadcastVmac(const std::uint8_t* octets, std::uint8_t length) {
+    return length == kVmacLength && Validator::IsBroadcastVmac(octets);
+}
+
+std::uint16_t BACnetSCHubFunctionManager::GetAcceptedBvlcLength(const BACnetDataLinkSC& dataLink) {
+    return std::min(dataLink.hubConnector_.GetMaximumBVLCLength(), BACnetStackConstants::kReceiveBufferLength);
+}
+
+std::uint16_t BACnetSCHubFunctionManager::GetAcceptedNpduLength(const BACnetDataLinkSC& dataLink) {
+    // What fits behind the longest header of a relayed frame.
+    return std::min(dataLink.hubConnector_.GetMaximumNPDULength(),
+                    static_cast<std::uint16_t>(GetAcceptedBvlcLength(dataLink) - kFullHeaderLength));
+}
+
+std::uint8_t BACnetSCHubFunctionManager::UpsertPeer(BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
+                                                    std::uint8_t connectionStringLength,
+                                                    const BACnetSCConnectRequest* request) {
+    if (connectionString == nullptr || connectionStringLength == 0 || request == nullptr) {
+        BACNET_LOG_ERROR("Invalid hub function peer parameters");
+        return kInvalidParameters;
+    }
+    BACnetSCHubPeerTable& peers = dataLink.peers_;
+    const std::string_view connection = AsView(connectionString, connectionStringLength);
+    if (peers.FindByConnectionString(connection) != nullptr) {
+        BACNET_LOG_ERROR("Hub function ignoring a Connect-Request on an already-connected hub connection (#2586)");
+        return kAlreadyConnected;
+    }
+    const HubPeer* reconnecting = peers.FindByUuid(request->GetDeviceUUID());
+    if (SameVmac(request->GetVMACAddress(), dataLink.vmac_.data())) {
+        BACNET_LOG_ERROR("Hub function rejected a duplicate peer VMAC that matches the local hub VMAC");
+        return kDuplicateVmac;
+    }
+    const HubPeer* holder = peers.FindByVmac(request->GetVMACAddress());
+    if (holder != nullptr && holder != reconnecting) {
+        BACNET_LOG_ERROR("Hub function rejected a duplicate peer VMAC");
+        return kDuplicateVmac;
+    }
+    if (reconnecting != nullptr) {
+        const std::string old = reconnecting->connectionString;
+        const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+        if (callbacks != nullptr && callbacks->CallbackDisconnectWebsocket != nullptr) {
+            callbacks->CallbackDisconnectWebsocket(old.data(), static_cast<std::uint32_t>(old.size()));
+        }
+        dataLink.RemovePeer(old);
+    }
+    if (peers.Size() >= dataLink.maxConnections_) {
+        BACNET_LOG_ERROR("Hub function reached the configured maximum peer count");
+        return kTableFull;
+    }
+    HubPeer peer;
+    peer.connectionString.assign(connection);
+    peer.connectedSince = dataLink.GetCurrentDateTime();
+    std::copy_n(request->GetDeviceUUID(), HubPeer::kUuidLength, peer.uuid.begin());
+    std::copy_n(request->GetVMACAddress(), kVmacLength, peer.vmac.begin());
+    peer.maxBvlcLength = request->GetMaximumBVLCLength();
+    peer.maxNpduLength = request->GetMaximumNPDULength();
+    peer.helloCapabilities = request->GetHelloCapabilities();
+    dataLink.AdmitPeer(std::move(peer));
+    return kAdmitted;
+}
+
+// --- receiving ----------------------------------------------------------------------
+
+bool BACnetSCHubFunctionManager::PassesHeaderChecks(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                                    std::uint16_t consumed, std::uint16_t length,
+                                                    const std::uint8_t* connectionString,
+                                                    std::uint8_t connectionStringLength, bool& result) {
+    const auto function = static_cast<unsigned>(message.GetFunction());
+    const auto flags = static_cast<unsigned>(message.GetControlFlags());
+    const auto nak = [&](std::uint16_t code, const char* details) {
+        return Validator::SendBvlcResultNakByHeader(&dataLink, message.GetFunction(), message.GetMessageId(), code,
+                                                    details, connectionString, connectionStringLength);
+    };
+    const bool suppressed = Validator::IsNakSuppressed(&message);
+    // The two header faults that a broadcast or a response is dropped for.
+    const struct {
+        bool found;
+        const char* fault;    // as the Error line names it
+        const char* dropped;  // as the FYI line of a silent drop names it
+        const char* details;
+    } faults[] = {
+        {Validator::HasReservedControlBits(&message), "reserved control flags set", "reserved control flags",
+         "Reserved control flags shall be zero"},
+        {BACnetSCHubConnectorHelpers::HasUnexpectedVirtualAddress(&message), "unexpected Virtual Address",
+         "unexpected Virtual Address", "Originating/Destination Virtual Address shall be absent for this function"},
+    };
+    for (const auto& fault : faults) {
+        if (!fault.found) {
+            continue;
+        }
+        BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
+                            "Hub function received BVLC with %s. function=[%u] controlFlags=[0x%02X]", fault.fault,
+                            function, flags);
+        if (suppressed) {
+            BACNET_LOG_FYI_IN("ProcessIncomingPacket",
+                              "Silently discarding hub-function BVLC with %s because it is a broadcast or response "
+                              "message",
+                              fault.dropped);
+            result = true;
+        } else {
+            result = nak(BACnetErrorCode::kHeaderEncodingError, fault.details);
+        }
+        return false;
+    }
+    if (Validator::HasDataOptionsOnNonNpdu(&message)) {
+        BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
+                            "Hub function received BVLC function=[%u] carrying Data Options, which shall be absent "
+                            "for it",
+                            function);
+        result = suppressed || nak(BACnetErrorCode::kUnexpectedData, "Data Options shall be absent for this function");
+        return false;
+    }
+    if (BACnetSCHubConnectorHelpers::HasFixedLengthPayload(message.GetFunction()) && consumed < length) {
+        BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
+                            "Hub function received BVLC with unexpected trailing data: function=[%u] decoded=[%u] "
+                            "buffer=[%u]",
+                            function, static_cast<unsigned>(consumed), static_cast<unsigned>(length));
+        result = nak(BACnetErrorCode::kUnexpectedData, "Unexpected trailing data");
+        return false;
+    }
+    std::uint8_t marker = 0;
+    std::uint16_t code = 0;
+    const char* details = nullptr;
+    const bool acceptWithoutHello = (dataLink.compatibilityFlags_ & BACnetDataLinkSC::kAcceptDeviceWithoutHello) != 0;
+    if (!Validator::ValidateHeaderOptions(&message, marker, code, details, acceptWithoutHello)) {
+        // Neither a broadcast nor a response is ever answered with a NAK.
+        if (Validator::IsBroadcastDestination(&message)) {
+            BACNET_LOG_FYI_IN("ProcessIncomingPacket",
+                              "Silently discarding broadcast BVLC with unsupported MU option, no NAK sent");
+            result = true;
+        } else if (suppressed) {
+            BACNET_LOG_FYI_IN("ProcessIncomingPacket",
+                              "Silently discarding hub-function response BVLC function=[%u] with unacceptable header "
+                              "options, no NAK sent",
+                              function);
+            result = true;
+        } else {
+            result = Validator::SendIncomingOptionNAK(&dataLink, &message, connectionString, connectionStringLength,
+                                                      marker, code, details);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                                       std::uint16_t length, const std::uint8_t* connectionString,
+                                                       std::uint8_t connectionStringLength) {
+    if (octets == nullptr || length == 0) {
+        BACNET_LOG_ERROR("Buffer is NULL or empty");
+        return false;
+    }
+    if (connectionString == nullptr || connectionStringLength == 0) {
+        BACNET_LOG_ERROR("SourceConnectionString is NULL or empty");
+        return false;
+    }
+    // An Encapsulated-NPDU is read as far as its header, in place: what
+    // follows is relayed as it stands and decoded only when the hub
+    // processes it. A header that fails a check takes the way of every other
+    // message, which is small and decoded whole, to its NAK or drop.
+    if (octets[0] == BACnetSCBVLL::kEncapsulatedNpdu) {
+        BACnetSCHeaderView view;
+        if (view.Read(octets, length) && view.headerLength < length &&
+            (view.controlFlags & BACnetSCHeaderView::kReservedControlFlags) == 0 &&
+            !view.mustUnderstandDestinationOption) {
+            const HubPeer* source = FindPeerByConnectionString(dataLink, connectionString, connectionStringLength);
+            if (source == nullptr) {
+                return DropBeforeConnectRequest(view.function);
+            }
+            return RouteEncapsulatedNpdu(dataLink, octets, length, connectionString, connectionStringLength, *source,
+                                         Addressing{view.originatingVmac, view.destinationVmac});
+        }
+    }
+    BACnetSCBVLL header;
+    std::unique_ptr<BACnetSCPacket> packet;
+    const BACnetSCBVLL* message = nullptr;
+    std::uint16_t consumed = 0;
+    if (octets[0] == BACnetSCBVLL::kEncapsulatedNpdu) {
+        consumed = header.Decode(octets, length, nullptr);
+        message = consumed != 0 && consumed < length ? &header : nullptr;
+    } else {
+        packet.reset(new (std::nothrow) BACnetSCPacket());
+        if (packet != nullptr) {
+            packet->SetAllowNpduOnlyDecode(true);
+            BACnetStackErrorContainer error;
+            consumed = packet->Decode(octets, length, &error);
+            message = packet->GetSCBVLL();
+        }
+    }
+    if (message == nullptr || consumed == 0) {
+        BACNET_LOG_ERROR("Error occurred when decoding the packet for the hub function; classifying failure");
+        Validator::ClassifyAndSendDecodeFailureNAK(&dataLink, octets, length, connectionString,
+                                                   connectionStringLength);
+        return true;
+    }
+    bool result = true;
+    if (!PassesHeaderChecks(dataLink, *message, consumed, length, connectionString, connectionStringLength, result)) {
+        return result;
+    }
+    const std::uint8_t function = message->GetFunction();
+    const HubPeer* source = FindPeerByConnectionString(dataLink, connectionString, connectionStringLength);
+    if (source == nullptr && function != BACnetSCBVLL::kConnectRequest) {
+        return DropBeforeConnectRequest(function);
+    }
+    const bool broadcast = Validator::IsBroadcastDestination(message);
+    switch (function) {
+        case BACnetSCBVLL::kEncapsulatedNpdu:
+            return RouteEncapsulatedNpdu(dataLink, octets, length, connectionString, connectionStringLength, *source,
+                                         AddressingOf(*message));
+        case BACnetSCBVLL::kBvlcResult:
+        case BACnetSCBVLL::kAdvertisement:
+        case BACnetSCBVLL::kProprietaryMessage: {
+            bool forwarded = false;
+            if (!ForwardBvlcForAnotherNode(dataLink, octets, length, message, source,
+                                           function == BACnetSCBVLL::kProprietaryMessage, &forwarded)) {
+                return false;
+            }
+            if (!forwarded) {
+                BACNET_LOG_FYI("Hub function ignoring BVLC function=[%u] that is not for another node",
+                               static_cast<unsigned>(function));
+            }
+            return true;
+        }
+        case BACnetSCBVLL::kAddressResolution:
+        case BACnetSCBVLL::kAddressResolutionAck: {
+            bool forwarded = false;
+            if (!ForwardBvlcForAnotherNode(dataLink, octets, length, message, source, true, &forwarded)) {
+                BACNET_LOG_ERROR("Failed to relay the hub function control packet to accepted peers");
+                return false;
+            }
+            return true;
+        }
+        case BACnetSCBVLL::kAdvertisementSolicitation: {
+            bool forwarded = false;
+            if (!ForwardBvlcForAnotherNode(dataLink, octets, length, message, source, false, &forwarded)) {
+                return false;
+            }
+            if (forwarded) {
+                return true;
+            }
+            if (broadcast) {
+                BACNET_LOG_FYI("Ignoring broadcast AdvertisementSolicitation without sending a response");
+                return true;
+            }
+            return AnswerAdvertisementSolicitation(dataLink, *message, connectionString, connectionStringLength);
+        }
+        case BACnetSCBVLL::kConnectRequest:
+            return Admit(dataLink, *message, connectionString, connectionStringLength);
+        case BACnetSCBVLL::kDisconnectRequest:
+            if (broadcast) {
+                BACNET_LOG_FYI("Ignoring broadcast DisconnectRequest without sending a response");
+                return true;
+            }
+            RemovePeer(dataLink, connectionString, connectionStringLength);
+            return SendControlMessage(dataLink, new (std::nothrow) BACnetSCDisconnectACK(), message->GetMessageId(),
+                                      connectionString, connectionStringLength);
+        case BACnetSCBVLL::kHeartbeatRequest:
+            if (broadcast) {
+                BACNET_LOG_FYI("Ignoring broadcast HeartbeatRequest without sending a response");
+                return true;
+            }
+            return SendControlMessage(dataLink, new (std::nothrow) BACnetSCHeartbeatACK(), message->GetMessageId(),
+                                      connectionString, connectionStringLength);
+        default:
+            BACNET_LOG_FYI("Hub function ignoring unsupported BVLL function type=[%u]", static_cast<unsigned>(function));
+            return true;
+    }
+}
+
+bool BACnetSCHubFunctionManager::DropBeforeConnectRequest(std::uint8_t function) {
+    BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
+                        "Discarding hub-function BVLC function=[%u] from a connection that has not completed "
+                        "Connect-Request (#2591)",
+                        static_cast<unsigned>(function));
+    return true;
+}
+
+BACnetSCHubFunctionManager::Addressing BACnetSCHubFunctionManager::AddressingOf(const BACnetSCBVLL& message) {
+    return Addressing{message.GetOriginatingVirtualAddress(), message.GetDestinationVirtualAddress()};
+}
+
+bool BACnetSCHubFunctionManager::RouteEncapsulatedNpdu(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                                       std::uint16_t length, const std::uint8_t* connectionString,
+                                                       std::uint8_t connectionStringLength, const HubPeer& source,
+                                                       const Addressing& addressing) {
+    const BACnetLogSite site = BACNET_LOG_SITE_IN("ProcessIncomingPacket");
+    if (addressing.origin != nullptr && !SameVmac(addressing.origin, source.vmac.data())) {
+        BACNET_LOG_ERROR_AT(site, "Discarding hub-function Encapsulated-NPDU: Originating-Virtual-Address is not the "
+                                  "connection peer's VMAC (#344)");
+        return true;
+    }
+    bool local = true;
+    if (!Relay(dataLink, octets, length, &source, addressing, local)) {
+        BACNET_LOG_ERROR_AT(site, "Failed to relay the hub function packet to accepted peers");
+        return false;
+    }
+    return !local || ProcessLocally(dataLink, octets, length, connectionString, connectionStringLength, &source);
+}
+
+bool BACnetSCHubFunctionManager::AnswerAdvertisementSolicitation(BACnetDataLinkSC& dataLink,
+                                                                 const BACnetSCBVLL& message,
+                                                                 const std::uint8_t* connectionString,
+                                                                 std::uint8_t connectionStringLength) {
+    auto* advertisement = new (std::nothrow) BACnetSCAdvertisement();
+    if (advertisement == nullptr ||
+        !advertisement->SetAdvertisementProperties(dataLink.hubConnector_.GetHubConnectionStatus(),
+                                                   dataLink.directConnectAcceptEnable_ ? 1 : 0,
+                                                   GetAcceptedBvlcLength(dataLink), GetAcceptedNpduLength(dataLink))) {
+        delete advertisement;
+        BACNET_LOG_ERROR_IN("ProcessIncomingPacket", "Failed to populate Advertisement");
+        return false;
+    }
+    return SendControlMessage(dataLink, advertisement, message.GetMessageId(), connectionString,
+                              connectionStringLength);
+}
+
+bool BACnetSCHubFunctionManager::Admit(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                       const std::uint8_t* connectionString, std::uint8_t connectionStringLength) {
+    if (Validator::IsBroadcastDestination(&message)) {
+        BACNET_LOG_FYI_IN("ProcessIncomingPacket", "Ignoring broadcast ConnectRequest without sending a response");
+        return true;
+    }
+    const auto* request = dynamic_cast<const BACnetSCConnectRequest*>(&message);
+    const std::uint8_t result = UpsertPeer(dataLink, connectionString, connectionStringLength, request);
+    if (result == kAlreadyConnected) {
+        return true;
+    }
+    if (result == kInvalidParameters) {
+        return false;
+    }
+    if (result == kTableFull || result == kDuplicateVmac) {
+        auto* nak = new (std::nothrow) BACnetSCBVLCResult();
+        bool sent = false;
+        if (nak == nullptr) {
+            BACNET_LOG_ERROR_IN("ProcessIncomingPacket", "Out of memory when creating BVLCResult NAK");
+        } else {
+            if (result == kTableFull) {
+                static constexpr char kFull[] = "Hub function peer table full";
+                nak->SetNak(BACnetSCBVLL::kConnectRequest, 0, BACnetErrorClass::kResources,
+                            BACnetErrorCode::kNoSpaceToAddListElement, kFull, sizeof kFull - 1);
+            } else {
+                static constexpr char kDuplicate[] = "Hub function duplicate VMAC";
+                nak->SetNak(BACnetSCBVLL::kConnectRequest, 0, BACnetErrorClass::kCommunication,
+                            BACnetErrorCode::kNodeDuplicateVmac, kDuplicate, sizeof kDuplicate - 1);
+            }
+            sent = SendControlMessage(dataLink, nak, message.GetMessageId(), connectionString,
+                                      connectionStringLength);
+        }
+        RemovePeer(dataLink, connectionString, connectionStringLength);
+        const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+        if (callbacks != nullptr && callbacks->CallbackDisconnectWebsocket != nullptr) {
+            callbacks->CallbackDisconnectWebsocket(reinterpret_cast<const char*>(connectionString),
+                                                   connectionStringLength);
+        }
+        return sent;
+    }
+    auto* accept = new (std::nothrow) BACnetSCConnectAccept();
+    if (accept == nullptr ||
+        !accept->SetConnectionProperties(dataLink.vmac_.data(), kVmacLength, dataLink.uuid_.data(),
+                                         BACnetDataLinkSC::kUuidLength, GetAcceptedBvlcLength(dataLink),
+                                         GetAcceptedNpduLength(dataLink), dataLink.helloCapabilities_)) {
+        delete accept;
+        BACNET_LOG_ERROR_IN("ProcessIncomingPacket", "Failed to populate ConnectAccept");
+        return false;
+    }
+    return SendControlMessage(dataLink, accept, message.GetMessageId(), connectionString, connectionStringLength);
+}
+
+// --- relaying -------------------------------------------------------------------------
+
+bool BACnetSCHubFunctionManager::RelayEncapsulatedPacket(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                                         std::uint16_t length, const std::uint8_t* connectionString,
+                                                         std::uint8_t connectionStringLength,
+                                                         const BACnetSCBVLL* message, bool* shouldProcessLocally) {
+    if (shouldProcessLocally == nullptr) {
+        BACNET_LOG_ERROR("shouldProcessLocally does not exist");
+        return false;
+    }
+    *shouldProcessLocally = true;
+    if (octets == nullptr || length == 0 || connectionString == nullptr || connectionStringLength == 0 ||
+        message == nullptr) {
+        BACNET_LOG_ERROR("Invalid hub relay parameters");
+        return false;
+    }
+    return Relay(dataLink, octets, length, FindPeerByConnectionString(dataLink, connectionString, connectionStringLength),
+                 AddressingOf(*message), *shouldProcessLocally);
+}
+
+bool BACnetSCHubFunctionManager::Relay(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                                       const HubPeer* source, const Addressing& addressing,
+                                       bool& shouldProcessLocally) {
+    shouldProcessLocally = true;
+    const std::uint8_t* destination = addressing.destination;
+    if (destination == nullptr) {
+        return true;
+    }
+    const std::uint8_t* origin = addressing.origin;
+    const BACnetLogSite site = BACNET_LOG_SITE_IN("RelayEncapsulatedPacket");
+    if (Validator::IsBroadcastVmac(destination)) {
+        // The sender's VMAC goes into the header, once for every receiver.
+        const std::uint8_t* relayed = octets;
+        std::uint16_t relayedLength = length;
+        if (origin == nullptr && source != nullptr) {
+            std::uint8_t* spliced =
+                length >= kHeaderLength && length <= 0xFFFF - kVmacLength ? dataLink.RelayBuffer(length + kVmacLength)
+                                                                          : nullptr;
+            if (spliced == nullptr) {
+                BACNET_LOG_ERROR_AT(site, "Failed to add a missing originating virtual address before forwarding the "
+                                          "hub function packet");
+                return false;
+            }
+            std::memcpy(spliced, octets, kHeaderLength);
+            spliced[1] = static_cast<std::uint8_t>(spliced[1] | BACnetSCBVLL::kFlagOriginatingVmac);
+            std::memcpy(spliced + kHeaderLength, source->vmac.data(), kVmacLength);
+            std::memcpy(spliced + kHeaderLength + kVmacLength, octets + kHeaderLength, length - kHeaderLength);
+            relayed = spliced;
+            relayedLength = static_cast<std::uint16_t>(length + kVmacLength);
+        }
+        for (const auto& peer : dataLink.peers_.GetPeers()) {
+            if (peer.get() == source) {
+                continue;
+            }
+            if (!SendForwardedPacket(dataLink, relayed, relayedLength,
+                                     reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
+                                     static_cast<std::uint8_t>(peer->connectionString.size()))) {
+                BACNET_LOG_ERROR_AT(site, "Failed to relay the hub function broadcast packet to one accepted peer; "
+                                          "continuing with remaining peers");
+            }
+        }
+        return true;
+    }
+    if (SameVmac(destination, dataLink.vmac_.data())) {
+        return true;
+    }
+    shouldProcessLocally = false;
+    const HubPeer* target = dataLink.peers_.FindByVmac(destination);
+    if (target == nullptr || target == source) {
+        return true;
+    }
+    if (source == nullptr) {
+        BACNET_LOG_ERROR_AT(site, "Hub function unicast relay without a registered source peer; discarded");
+        return true;
+    }
+    // Destination VMAC out, the sender's VMAC in; options and payload as they came.
+    const std::uint16_t header = static_cast<std::uint16_t>(kHeaderLength + kVmacLength + (origin != nullptr ? kVmacLength : 0));
+    if (length < header) {
+        BACNET_LOG_ERROR_AT(site, "Failed to rewrite the hub function unicast relay header");
+        return false;
+    }
+    const auto rewrittenLength = static_cast<std::uint16_t>(length - header + kHeaderLength + kVmacLength);
+    std::uint8_t* rewritten = dataLink.RelayBuffer(rewrittenLength);
+    if (rewritten == nullptr) {
+        BACNET_LOG_ERROR_AT(site, "Failed to rewrite the hub function unicast relay header");
+        return false;
+    }
+    std::memcpy(rewritten, octets, kHeaderLength);
+    rewritten[1] = static_cast<std::uint8_t>((rewritten[1] & ~BACnetSCBVLL::kFlagDestinationVmac) |
+                                             BACnetSCBVLL::kFlagOriginatingVmac);
+    std::memcpy(rewritten + kHeaderLength, source->vmac.data(), kVmacLength);
+    std::memcpy(rewritten + kHeaderLength + kVmacLength, octets + header, length - header);
+    return SendForwardedPacket(dataLink, rewritten, rewrittenLength,
+                               reinterpret_cast<const std::uint8_t*>(target->connectionString.data()),
+                               static_cast<std::uint8_t>(target->connectionString.size()));
+}
+
+bool BACnetSCHubFunctionManager::ForwardBvlcForAnotherNode(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                                           std::uint16_t length, const BACnetSCBVLL* message,
+                                                           const HubPeer* source, bool allowBroadcast,
+                                                           bool* forwarded) {
+    if (forwarded == nullptr || message == nullptr) {
+        return false;
+    }
+    *forwarded = false;
+    const std::uint8_t* destination = message->GetDestinationVirtualAddress();
+    if (destination == nullptr || SameVmac(destination, dataLink.vmac_.data()) ||
+        (!allowBroadcast && Validator::IsBroadcastVmac(destination))) {
+        return true;
+    }
+    *forwarded = true;
+    const std::uint8_t* origin = message->GetOriginatingVirtualAddress();
+    if (source == nullptr || (origin != nullptr && !SameVmac(origin, source->vmac.data()))) {
+        BACNET_LOG_ERROR("Discarding hub-function BVLC function=[%u]: Originating-Virtual-Address is not the "
+                         "connection peer's VMAC (#344, #2583)",
+                         static_cast<unsigned>(message->GetFunction()));
+        return true;
+    }
+    bool ignored = false;
+    if (!Relay(dataLink, octets, length, source, AddressingOf(*message), ignored)) {
+        BACNET_LOG_ERROR("Failed to relay the hub function BVLC function=[%u]",
+                         static_cast<unsigned>(message->GetFunction()));
+        return false;
+    }
+    return true;
+}
+
+// --- the hub's own device -------------------------------------------------------------
+
+bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                                std::uint16_t length, const std::uint8_t* connectionString,
+                                                std::uint8_t connectionStringLength, const HubPeer* source) {
+    const BACnetLogSite site = BACNET_LOG_SITE_IN("ProcessIncomingPacket");
+    const auto classify = [&](const char* text) {
+        BACNET_LOG_ERROR_AT(site, "%s", text);
+        Validator::ClassifyAndSendDecodeFailureNAK(&dataLink, octets, length, connectionString,
+                                                   connectionStringLength);
+        return true;
+    };
+    BACnetSCPacket packet;
+    packet.SetAllowNpduOnlyDecode(true);
+    BACnetStackErrorContainer error;
+    if (packet.Decode(octets, length, &error) == 0 || packet.GetSCBVLL() == nullptr) {
+        return classify("Error occurred when decoding the packet for the hub function; classifying failure");
+    }
+    BACnetSCBVLL& message = *packet.GetSCBVLL();
+    BACnetSCPacket response;
+    response.SetSCBVLLAndTakeControl(new (std::nothrow) BACnetSCEncapsulatedNPDU());
+    const std::uint16_t apduOffset = packet.GetDecodedNPDULength();
+    const bool hasApdu = apduOffset != 0 && apduOffset < length;
+    const std::uint8_t* apdu = hasApdu ? octets + apduOffset : nullptr;
+    const auto apduLength = static_cast<std::uint16_t>(hasApdu ? length - apduOffset : 0);
+    Validator::StripRelayedDataOptions(&message, packet.GetNPDU(), source != nullptr ? source->helloCapabilities : 0);
+
+    BACnetNetworkParameters networkParameters;
+    networkParameters.SetConnectionString(connectionString, connectionStringLength);
+    networkParameters.SetNetworkType(BACnetStackNetworkType::kSC);
+    dataLink.SetIngressNetworkParameters(networkParameters);
+    if (source != nullptr) {
+        networkParameters.SetMacAddress(source->vmac.data(), kVmacLength);
+        const std::uint8_t* origin = message.GetOriginatingVirtualAddress();
+        const std::uint8_t* sender = origin != nullptr ? origin : source->vmac.data();
+        networkParameters.SetOriginatingVirtualAddress(sender, kVmacLength);
+        networkParameters.SetSourceAddress(sender, kVmacLength);
+    }
+    networkParameters.SetMessageId(message.GetMessageId());
+    // A message to everyone is a broadcast for the layers above, which never
+    // answer a confirmed request sent to everyone.
+    const bool broadcast = Validator::IsBroadcastDestination(&message);
+    networkParameters.SetBroadcast(broadcast);
+
+    BACnetNetworkLayer* networkLayer = dataLink.networkLayer_;
+    if (networkLayer == nullptr) {
+        BACNET_LOG_ERROR_AT(site, "Error occurred when processing the NPDU for the hub function");
+        return false;
+    }
+    error.Clear();
+    const std::uint8_t processed =
+        networkLayer->ProcessNPDUOnly(&packet, &networkParameters, &response, &error, apdu, apduLength);
+    if (processed == BACnetNetworkLayer::kFailed) {
+        if (!networkLayer->HasRejectMessageResponse(&error, &response)) {
+            BACNET_LOG_ERROR_AT(site, "Error occurred when processing the NPDU for the hub function");
+            return false;
+        }
+        if (!broadcast && !dataLink.ProcessOutgoingPacket(nullptr, &networkParameters, &response)) {
+            BACNET_LOG_ERROR_AT(site, "Failed to send the Reject-Message-To-Network");
+            return false;
+        }
+        return true;
+    }
+    if (processed == BACnetNetworkLayer::kHandled) {
+        return true;
+    }
+    if (packet.GetNPDU().IsNetworkLayerMessage()) {
+        // Only a message that was answered has a response to send.
+        if (response.IsValid() && !dataLink.ProcessOutgoingPacket(nullptr, &networkParameters, &response)) {
+            BACNET_LOG_ERROR_AT(site, "Failed to send the hub function network-layer response");
+            return false;
+        }
+        return true;
+    }
+    if (packet.IsNpduOnly()) {
+        return classify("Hub function received an NPDU addressed to this device whose APDU cannot be decoded; "
+                        "classifying failure");
+    }
+    return dataLink.ProcessAPDU(&packet, &networkParameters, &response, std::as_const(message).GetDataOptions());
+}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "stack/encoding/DebugMessage.h"
+
+#include <cstdint>
+
+namespace ZyrBACnetStack {
+
+class BACnetDataLinkSC;
+class BACnetSCBVLL;
+class BACnetSCConnectRequest;
+struct HubPeer;
+
+// The hub function of a BACnet/SC data link (Annex AB hub function): admits
+// nodes on their Connect-Request and keeps the table of accepted peers,
+// answers Disconnect-Request, Heartbeat-Request and
+// Advertisement-Solicitation, relays Encapsulated-NPDUs unicast by
+// destination VMAC or broadcast to every other peer, forwards the other
+// BVLCs addressed to another node, and hands what is addressed to the hub
+// itself (no destination, the hub's VMAC, or a broadcast) to the network
+// layer. Stateless: every operation works on the data link it is given.
+//
+// A relayed frame is checked from its BVLC-SC header and passed on as the
+// sender's octets with only the header rewritten (destination VMAC removed,
+// originating VMAC added): no NPDU or APDU is decoded, nothing is
+// allocated, and the octets are copied once into the data link's relay
+// buffer. A broadcast is rewritten once for all its receivers.
+class BACnetSCHubFunctionManager {
+    BACNET_LOG_CLASS(BACnetSCHubFunctionManager)
+public:
+    // Results of UpsertPeer.
+    static constexpr std::uint8_t kAdmitted = 0;
+    static constexpr std::uint8_t kTableFull = 1;
+    static constexpr std::uint8_t kDuplicateVmac = 2;
+    static constexpr std::uint8_t kInvalidParameters = 3;
+    static constexpr std::uint8_t kAlreadyConnected = 4;
+
+    // One message from a hub-function connection. False on a processing
+    // failure; true when it was answered, relayed, handed on or dropped.
+    static bool ProcessIncomingPacket(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                                      const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+    // Admits the node of a Connect-Request on that connection.
+    static std::uint8_t UpsertPeer(BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
+                                   std::uint8_t connectionStringLength, const BACnetSCConnectRequest* request);
+    // Relays a received message (its header decoded into `message`) to the
+    // peer or peers it is for; `shouldProcessLocally` tells whether the hub
+    // itself must process it too. False when relaying failed.
+    static bool RelayEncapsulatedPacket(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                                        const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                        const BACnetSCBVLL* message, bool* shouldProcessLocally);
+    // Relays a message for another node; `forwarded` tells whether it was
+    // one. Broadcasts are relayed only when `allowBroadcast`.
+    static bool ForwardBvlcForAnotherNode(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                          std::uint16_t length, const BACnetSCBVLL* message, const HubPeer* source,
+                                          bool allowBroadcast, bool* forwarded);
+    // Encodes `message` (taken over and freed in every case) with that
+    // message id and hands it to the host; true when every octet was taken.
+    static bool SendControlMessage(BACnetDataLinkSC& dataLink, BACnetSCBVLL* message, std::uint16_t messageId,
+                                   const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+    // Hands octets to the host for one connection; true when every octet was taken.
+    static bool SendForwardedPacket(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                                    const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+
+    static const HubPeer* FindPeerByConnectionString(const BACnetDataLinkSC& dataLink,
+                                                     const std::uint8_t* connectionString,
+                                                     std::uint8_t connectionStringLength);
+    // None unless `length` is 6.
+    static const HubPeer* FindPeerByVmac(const BACnetDataLinkSC& dataLink, const std::uint8_t* vmac,
+                                         std::uint8_t length);
+    static bool RemovePeer(BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
+                           std::uint8_t connectionStringLength);
+    static bool IsBroadcastVmac(const std::uint8_t* octets, std::uint8_t length);
+
+    // The largest BVLC message and NPDU the hub announces: what it really
+    // takes, the receive limit of a tick included.
+    static std::uint16_t GetAcceptedBvlcLength(const BACnetDataLinkSC& dataLink);
+    static std::uint16_t GetAcceptedNpduLength(const BACnetDataLinkSC& dataLink);
+
+private:
+    // Where a received message comes from and goes to, as its header says.
+    struct Addressing {
+        const std::uint8_t* origin;       // originating VMAC, or null
+        const std::uint8_t* destination;  // destination VMAC, or null
+    };
+    static Addressing AddressingOf(const BACnetSCBVLL& message);
+
+    // The relay of a message whose source peer is known (or none).
+    static bool Relay(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                      const HubPeer* source, const Addressing& addressing, bool& shouldProcessLocally);
+    // An Encapsulated-NPDU from an admitted peer: relayed, and processed by
+    // the hub when it is for the hub too.
+    static bool RouteEncapsulatedNpdu(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                                      const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                      const HubPeer& source, const Addressing& addressing);
+    // The message from a connection that has not completed Connect-Request.
+    static bool DropBeforeConnectRequest(std::uint8_t function);
+    static bool Admit(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message, const std::uint8_t* connectionString,
+                      std::uint8_t connectionStringLength);
+    static bool AnswerAdvertisementSolicitation(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                                const std::uint8_t* connectionString,
+                                                std::uint8_t connectionStringLength);
+    // An Encapsulated-NPDU for the hub itself: decoded and handed to the
+    // network layer and, for an APDU, to the application layer.
+    static bool ProcessLocally(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                               const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                               const HubPeer* source);
+    // The header checks and header options of a received message; false
+    // when it was answered or dropped, with the result in `result`.
+    static bool PassesHeaderChecks(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message, std::uint16_t consumed,
+                                   std::uint16_t length, const std::uint8_t* connectionString,
+                                   std::uint8_t connectionStringLength, bool& result);
+};
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,351 @@
+// The hub function through the stack's interface, hosted by a fake host:
+// admission, header checks and their NAKs, control answers, relay.
+#include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/sc/BACnetSCBVLL.h"
+#include "stack/sc/BACnetSCHubFunctionManager.h"
+#include "tests/stack/sc/ScHubTestBed.h"
+#include "tests/stack/support/CountAllocations.h"
+#include "tests/support/StackLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace ZyrBACnetStack {
+namespace {
+
+using Bed = ZyrTest::ScHubTestBed;
+using Host = ZyrTest::ScFakeHost;
+using ZyrTest::FromHex;
+using ZyrTest::Hex;
+using ZyrTest::Octets;
+
+constexpr std::uint16_t kCommunication = BACnetErrorClass::kCommunication;
+
+std::vector<std::string> HexOf(const std::vector<Octets>& frames) {
+    std::vector<std::string> texts;
+    for (const Octets& frame : frames) {
+        texts.push_back(Hex(frame));
+    }
+    return texts;
+}
+
+TEST(BACnetSCHubFunction, AdmissionAsOneTable) {
+    struct Case {
+        const char* what;
+        std::uint16_t maxConnections;
+        std::uint8_t compatibilityFlags;
+        std::vector<int> admitted;  // peers admitted first, on Client(n)
+        std::string vmac;
+        std::string uuid;
+        int client;
+        bool hello;
+        // The answer on the requesting connection; empty for none.
+        Octets answer;
+        std::vector<std::string> disconnected;
+        std::vector<std::string> peers;
+    } cases[] = {
+        {"a first peer", 2, 0, {}, Bed::PeerVmac(1), Bed::PeerUuid(1), 1, true, Bed::ConnectAccept(9), {},
+         {Bed::Client(1)}},
+        {"a full table", 1, 0, {1}, Bed::PeerVmac(2), Bed::PeerUuid(2), 2, true,
+         Bed::Nak(6, 9, 0, BACnetErrorClass::kResources, BACnetErrorCode::kNoSpaceToAddListElement,
+                  "Hub function peer table full"),
+         {Bed::Client(2)}, {Bed::Client(1)}},
+        {"another peer's VMAC", 4, 0, {1}, Bed::PeerVmac(1), Bed::PeerUuid(2), 2, true,
+         Bed::Nak(6, 9, 0, kCommunication, BACnetErrorCode::kNodeDuplicateVmac, "Hub function duplicate VMAC"),
+         {Bed::Client(2)}, {Bed::Client(1)}},
+        {"the hub's own VMAC", 4, 0, {}, Bed::kHubVmac, Bed::PeerUuid(1), 1, true,
+         Bed::Nak(6, 9, 0, kCommunication, BACnetErrorCode::kNodeDuplicateVmac, "Hub function duplicate VMAC"),
+         {Bed::Client(1)}, {}},
+        {"a known UUID on a new connection", 4, 0, {1, 2}, Bed::PeerVmac(1), Bed::PeerUuid(1), 5, true,
+         Bed::ConnectAccept(9), {Bed::Client(1)}, {Bed::Client(2), Bed::Client(5)}},
+        {"a known UUID with a third peer's VMAC", 4, 0, {1, 2}, Bed::PeerVmac(2), Bed::PeerUuid(1), 5, true,
+         Bed::Nak(6, 9, 0, kCommunication, BACnetErrorCode::kNodeDuplicateVmac, "Hub function duplicate VMAC"),
+         {Bed::Client(5)}, {Bed::Client(1), Bed::Client(2)}},
+        // A reconnect replaces its record even when the table is full.
+        {"a known UUID in a full table", 1, 0, {1}, Bed::PeerVmac(1), Bed::PeerUuid(1), 5, true,
+         Bed::ConnectAccept(9), {Bed::Client(1)}, {Bed::Client(5)}},
+        {"again on an admitted connection", 4, 0, {1}, Bed::PeerVmac(7), Bed::PeerUuid(7), 1, true, {}, {},
+         {Bed::Client(1)}},
+        {"no Hello option", 4, 0, {}, Bed::PeerVmac(1), Bed::PeerUuid(1), 1, false,
+         Bed::Nak(6, 9, 0, kCommunication, BACnetErrorCode::kInconsistentParameters,
+                  "Connect messages require the Hello destination option"),
+         {}, {}},
+        {"no Hello option, allowed", 4, BACnetDataLinkSC::kAcceptDeviceWithoutHello, {}, Bed::PeerVmac(1),
+         Bed::PeerUuid(1), 1, false, Bed::ConnectAccept(9), {}, {Bed::Client(1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bed hub(c.maxConnections, c.compatibilityFlags);
+        for (const int n : c.admitted) {
+            hub.Connect(n);
+        }
+        Host::disconnected.clear();
+        hub.Deliver(Bed::ConnectRequest(c.vmac, c.uuid, 9, c.hello), Bed::Client(c.client));
+        const std::vector<Octets> answers = Host::SentTo(Bed::Client(c.client));
+        EXPECT_EQ(HexOf(answers), c.answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{Hex(c.answer)});
+        EXPECT_EQ(Host::sent.size(), answers.size());
+        EXPECT_EQ(Host::disconnected, c.disconnected);
+        EXPECT_EQ(hub.Peers(), c.peers);
+        // The Network Port shows the peers as they are.
+        EXPECT_EQ(hub.ReportedPeerVmacs().size(), c.peers.size());
+        EXPECT_EQ(hub.Link().HasHubFunctionPeers(), !c.peers.empty());
+    }
+}
+
+// Frames on the connection of an admitted peer (unless noted), each with the
+// answer it gets and the line it logs.
+TEST(BACnetSCHubFunction, HeaderChecksNakOrDrop) {
+    const std::string peer = Bed::PeerVmac(1);
+    struct Case {
+        const char* what;
+        std::string frame;
+        Octets answer;  // empty: none
+        const char* log;
+        bool admitted = true;
+    } cases[] = {
+        {"three octets", "0A 00 00", {}, "Discarding BVLC with missing message id (buffer too short)"},
+        {"reserved control flags", "0A 10 00 05", Bed::Nak(10, 5, 0, kCommunication, 145, "Reserved control flags shall be zero"),
+         "Hub function received BVLC with reserved control flags set. function=[10] controlFlags=[0x10]"},
+        {"reserved control flags on an ACK", "0B 10 00 05", {},
+         "Silently discarding hub-function BVLC with reserved control flags"},
+        {"a VMAC on a Heartbeat-Request", "0A 08 00 05 " + peer,
+         Bed::Nak(10, 5, 0, kCommunication, 145,
+                  "Originating/Destination Virtual Address shall be absent for this function"),
+         "Hub function received BVLC with unexpected Virtual Address. function=[10] controlFlags=[0x08]"},
+        {"a VMAC on a Heartbeat-ACK", "0B 08 00 05 " + peer, {},
+         "Silently discarding hub-function BVLC with unexpected Virtual Address"},
+        {"data options on a Heartbeat-Request", "0A 01 00 05 1F", Bed::Nak(10, 5, 0, kCommunication, 150,
+                                                                          "Data Options shall be absent for this function"),
+         "Hub function received BVLC function=[10] carrying Data Options"},
+        {"trailing octets", "05 00 00 05 00", Bed::Nak(5, 5, 0, kCommunication, 150, "Unexpected trailing data"),
+         "unexpected trailing data: function=[5] decoded=[4] buffer=[5]"},
+        {"an unknown option to understand", "0A 02 00 05 45", Bed::Nak(10, 5, 0x45, kCommunication, 146,
+                                                                      "Unsupported destination option with Must Understand set"),
+         nullptr},
+        {"an unknown option that may be ignored", "0A 02 00 05 05", FromHex("0B 00 00 05"), nullptr},
+        {"a Hello option to understand off a Connect", "0A 02 00 05 62 00 01 00",
+         Bed::Nak(10, 5, 0x62, kCommunication, 146, "Hello destination option is not supported on this BVLC message"),
+         nullptr},
+        {"an unknown function", "20 00 00 05", Bed::Nak(0x20, 5, 0, kCommunication, 143, "Unknown BVLC function"),
+         "classifying failure"},
+        {"an Encapsulated-NPDU without NPDU", "01 00 00 05",
+         Bed::Nak(1, 5, 0, kCommunication, 149, "Required payload is missing"), "classifying failure"},
+        {"a Connect-Request without payload", "06 00 00 05",
+         Bed::Nak(6, 5, 0, kCommunication, 149, "Required payload is missing"), "classifying failure", false},
+        {"a cut Connect-Request", "06 00 00 05 02", Bed::Nak(6, 5, 0, kCommunication, 147, "Message is truncated or malformed"),
+         "classifying failure", false},
+        {"an undecodable broadcast", "01 04 00 05 FF FF FF FF FF FF", {},
+         "Discarding malformed broadcast BVLC silently"},
+        {"an undecodable frame whose destination is not there", "01 0C 00 05 " + peer + " FF FF",
+         Bed::Nak(1, 5, 0, kCommunication, 147, "Message is truncated or malformed"), "classifying failure"},
+        {"a broadcast with an option to understand", "01 06 00 05 FF FF FF FF FF FF 45 01 00 10 08", {},
+         "Silently discarding broadcast BVLC with unsupported MU option, no NAK sent"},
+        {"before Connect-Request", "0A 00 00 05", {},
+         "Discarding hub-function BVLC function=[10] from a connection that has not completed Connect-Request", false},
+        {"a Connect-Accept", "07 02 00 05 22 00 01 00 " + peer + " " + Bed::PeerUuid(1) + " 06 40 05 D9", {},
+         "Hub function ignoring unsupported BVLL function type=[7]"},
+        // No NAK answers a response, whatever is wrong with its options.
+        {"a Connect-Accept without Hello", "07 00 00 05 " + peer + " " + Bed::PeerUuid(1) + " 06 40 05 D9", {},
+         "Silently discarding hub-function response BVLC function=[7] with unacceptable header options"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bed hub;
+        hub.Connect(1);
+        ZyrTest::StackLogCapture log;
+        hub.Deliver(FromHex(c.frame), Bed::Client(c.admitted ? 1 : 2));
+        const std::vector<Octets> answers = Host::SentTo(Bed::Client(c.admitted ? 1 : 2));
+        EXPECT_EQ(HexOf(answers), c.answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{Hex(c.answer)});
+        EXPECT_EQ(Host::sent.size(), answers.size());
+        if (c.log != nullptr) {
+            EXPECT_TRUE(log.Contains(c.log)) << log.Text();
+        }
+        EXPECT_EQ(hub.Peers(), std::vector<std::string>{Bed::Client(1)});
+    }
+}
+
+TEST(BACnetSCHubFunction, AnswersHeartbeatAdvertisementAndDisconnect) {
+    Bed hub;
+    hub.Connect(1);
+    hub.Connect(2);
+    struct Case {
+        const char* what;
+        std::string frame;
+        std::string answer;  // empty: none
+    } cases[] = {
+        {"Heartbeat-Request", "0A 00 12 34", "0B 00 12 34"},
+        // What the hub takes: the receive limit of 1600, not 65535.
+        {"Advertisement-Solicitation", "05 00 00 07", "04 00 00 07 00 00 06 40 05 D9"},
+        {"a broadcast Advertisement-Solicitation", "05 04 00 07 FF FF FF FF FF FF", ""},
+        {"an Advertisement-Solicitation for another peer", "05 04 00 07 " + Bed::PeerVmac(2), ""},
+        {"Disconnect-Request", "08 00 00 08", "09 00 00 08"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub.Deliver(FromHex(c.frame), Bed::Client(1));
+        EXPECT_EQ(HexOf(Host::SentTo(Bed::Client(1))),
+                  c.answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.answer});
+    }
+    EXPECT_EQ(hub.Peers(), std::vector<std::string>{Bed::Client(2)});
+    EXPECT_EQ(hub.ReportedPeerVmacs(), std::vector<std::string>{Bed::PeerVmac(2)});
+}
+
+TEST(BACnetSCHubFunction, UnicastRelayRewritesOnlyTheHeader) {
+    const std::string a = Bed::PeerVmac(1);
+    const std::string b = Bed::PeerVmac(2);
+    // A data option (type 31) and an NPDU with an APDU that does not decode.
+    const std::string body = "1F 01 00 FF FF";
+    struct Case {
+        const char* what;
+        std::string frame;  // from peer A
+        std::string toB;    // empty: nothing sent anywhere
+        const char* log;
+    } cases[] = {
+        {"without originating VMAC", "01 05 00 21 " + b + " " + body, "01 09 00 21 " + a + " " + body, nullptr},
+        {"with the sender's own VMAC", "01 0D 00 21 " + a + " " + b + " " + body, "01 09 00 21 " + a + " " + body,
+         nullptr},
+        {"with another originating VMAC", "01 0D 00 21 " + Bed::PeerVmac(9) + " " + b + " " + body, "",
+         "Originating-Virtual-Address is not the connection peer's VMAC (#344)"},
+        {"to a VMAC no peer holds", "01 05 00 21 " + Bed::PeerVmac(9) + " " + body, "", nullptr},
+        {"to the sender itself", "01 05 00 21 " + a + " " + body, "", nullptr},
+        {"an Address-Resolution for B", "02 04 00 22 " + b, "02 08 00 22 " + a, nullptr},
+        {"a BVLC-Result for B", "00 04 00 23 " + b + " 0A 00", "00 08 00 23 " + a + " 0A 00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bed hub;
+        hub.Connect(1);
+        hub.Connect(2);
+        ZyrTest::StackLogCapture log;
+        hub.Deliver(FromHex(c.frame), Bed::Client(1));
+        EXPECT_EQ(HexOf(Host::SentTo(Bed::Client(2))),
+                  c.toB.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.toB});
+        EXPECT_EQ(Host::sent.size(), c.toB.empty() ? 0u : 1u);
+        if (c.log != nullptr) {
+            EXPECT_TRUE(log.Contains(c.log)) << log.Text();
+        }
+    }
+}
+
+TEST(BACnetSCHubFunction, BroadcastReachesEveryOtherPeerAndTheHub) {
+    Bed hub;
+    for (int n = 1; n <= 3; ++n) {
+        hub.Connect(n);
+    }
+    const std::string a = Bed::PeerVmac(1);
+    const std::string all = "FF FF FF FF FF FF";
+    struct Case {
+        const char* what;
+        std::string frame;  // from peer A
+        std::string relayed;
+        std::string toA;  // what the hub's own device answers, empty for nothing
+    } cases[] = {
+        // What-Is-Network-Number: the hub's device answers with its network.
+        {"without originating VMAC", "01 04 00 31 " + all + " 01 80 12", "01 0C 00 31 " + a + " " + all + " 01 80 12",
+         "01 0C 00 31 " + std::string(Bed::kHubVmac) + " " + a + " 01 80 13 00 05 01"},
+        {"with the sender's VMAC", "01 0C 00 32 " + a + " " + all + " 01 80 12",
+         "01 0C 00 32 " + a + " " + all + " 01 80 12",
+         "01 0C 00 32 " + std::string(Bed::kHubVmac) + " " + a + " 01 80 13 00 05 01"},
+        // Relayed as it came although the hub cannot read its APDU.
+        {"with an APDU that does not decode", "01 04 00 33 " + all + " 01 00 FF FF",
+         "01 0C 00 33 " + a + " " + all + " 01 00 FF FF", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub.Deliver(FromHex(c.frame), Bed::Client(1));
+        for (int n = 2; n <= 3; ++n) {
+            EXPECT_EQ(HexOf(Host::SentTo(Bed::Client(n))), std::vector<std::string>{c.relayed});
+        }
+        EXPECT_EQ(HexOf(Host::SentTo(Bed::Client(1))),
+                  c.toA.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.toA});
+    }
+}
+
+// A confirmed request (ReadProperty) for the hub's own device: answered on the
+// requester's connection, to its VMAC with the request's message id, when
+// sent to the hub; not answered when sent to everyone.
+TEST(BACnetSCHubFunction, TheHubsDeviceAnswersOnlyWhatIsSentToIt) {
+    Bed hub;
+    hub.Connect(1);
+    const std::string a = Bed::PeerVmac(1);
+    const std::string request = " 01 04 00 05 01 0C 0C 02 00 00 01 19 4B";
+    hub.Deliver(FromHex("01 04 00 41 " + std::string(Bed::kHubVmac) + request), Bed::Client(1));
+    const std::vector<Octets> answers = Host::SentTo(Bed::Client(1));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(Hex(Octets(answers[0].begin(), answers[0].begin() + 16)),
+              "01 0C 00 41 " + std::string(Bed::kHubVmac) + " " + a);
+    hub.Deliver(FromHex("01 04 00 42 FF FF FF FF FF FF" + request), Bed::Client(1));
+    EXPECT_TRUE(Host::sent.empty());
+}
+
+// A frame relayed to another peer costs no allocation: neither the unicast
+// with its rewritten header nor the broadcast with the sender's VMAC added.
+TEST(BACnetSCHubFunction, RelayingAllocatesNothing) {
+    Bed hub;
+    for (int n = 1; n <= 3; ++n) {
+        hub.Connect(n);
+    }
+    // A host that keeps nothing of what it sends.
+    static int sends = 0;
+    hub.stack.GetCallbacks()->CallbackSendMessageForPort =
+        [](const std::uint8_t*, std::uint16_t length, const std::uint8_t*, std::uint8_t, std::uint32_t, bool) {
+            ++sends;
+            return length;
+        };
+    const std::string client = Bed::Client(1);
+    const auto* connection = reinterpret_cast<const std::uint8_t*>(client.data());
+    const auto connectionLength = static_cast<std::uint8_t>(client.size());
+    {
+        // The count sees what the stack would allocate.
+        ZyrTest::CountAllocations count;
+        delete new (std::nothrow) int(1);
+        EXPECT_EQ(count.Count(), 1u);
+    }
+    // A unicast on its whole way through the data link.
+    const Octets unicast = FromHex("01 04 00 51 " + Bed::PeerVmac(2) + " 01 00 10 08");
+    {
+        ZyrTest::CountAllocations count;
+        hub.Link().ProcessIncomingPacket(unicast.data(), static_cast<std::uint16_t>(unicast.size()), connection,
+                                         connectionLength, nullptr, 0);
+        EXPECT_EQ(count.Count(), 0u);
+    }
+    EXPECT_EQ(sends, 1);
+    // A broadcast's relay; the hub's own device then decodes it for itself.
+    const Octets broadcast = FromHex("01 04 00 52 FF FF FF FF FF FF 01 00 10 08");
+    BACnetSCBVLL header;
+    ASSERT_NE(header.Decode(broadcast.data(), static_cast<std::uint16_t>(broadcast.size()), nullptr), 0);
+    bool local = false;
+    {
+        ZyrTest::CountAllocations count;
+        EXPECT_TRUE(BACnetSCHubFunctionManager::RelayEncapsulatedPacket(
+            hub.Link(), broadcast.data(), static_cast<std::uint16_t>(broadcast.size()), connection, connectionLength,
+            &header, &local));
+        EXPECT_EQ(count.Count(), 0u);
+    }
+    EXPECT_TRUE(local);
+    EXPECT_EQ(sends, 3);
+}
+
+TEST(BACnetSCHubFunction, WebSocketStatusOfAPeer) {
+    Bed hub;
+    hub.Connect(1);
+    hub.Connect(2);
+    const auto report = [&](const std::string& uri, std::uint8_t status) {
+        return hub.stack.SetBACnetSCWebSocketStatus(reinterpret_cast<const std::uint8_t*>(uri.data()),
+                                                    static_cast<std::uint16_t>(uri.size()), status, 1006);
+    };
+    EXPECT_TRUE(report(Bed::Client(1), 2));
+    EXPECT_EQ(hub.Peers().size(), 2u);
+    EXPECT_TRUE(report(Bed::Client(1), 3));
+    EXPECT_TRUE(report(Bed::Client(2), 4));
+    EXPECT_TRUE(hub.Peers().empty());
+    EXPECT_TRUE(hub.ReportedPeerVmacs().empty());
+    EXPECT_FALSE(hub.Link().HasHubFunctionPeers());
+    EXPECT_FALSE(report(Bed::Client(3), 3));
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack
