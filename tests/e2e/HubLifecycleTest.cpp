@@ -105,14 +105,21 @@ TEST(HubLifecycleTest, OutputReachesPipesAndTheLogFileAsItIsWrittenInOrder) {
 
 TEST(HubLifecycleTest, ACrlChangeReloadsTheCertificates) {
     HubTestBed bed(kHub);
-    ASSERT_TRUE(bed.Start());
-    ASSERT_TRUE(bed.process.WaitForOutput(HubTestBed::kReadyLine));
+    ASSERT_TRUE(bed.StartListening());
+    auto before = bed.ConnectedPeer(bed.device2Cert);
+    ASSERT_TRUE(before);
+
+    const std::size_t listened = bed.process.Output().size();
     bed.pki.WriteCrl("issuer-crl.pem", bed.ca, {&bed.device2Cert});
     std::filesystem::copy_file(bed.pki.PathOf("issuer-crl.pem"), bed.CrlPath());
     EXPECT_TRUE(bed.process.WaitForOutput("SC revocation: \"" + bed.CrlPath() +
                                               "\" changed - reloading BACnet/SC TLS; devices reconnect, revoked ones "
                                               "are refused",
                                           15s));
+    EXPECT_TRUE(before->WaitForClose()) << "the connections of the old certificates are closed";
+    ASSERT_TRUE(bed.process.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections", 15s, listened));
+    EXPECT_FALSE(bed.ConnectedPeer(bed.device2Cert)) << "the revoked device is refused";
+    EXPECT_TRUE(bed.ConnectedPeer(bed.deviceCert));
     EXPECT_EQ(bed.Quit(), 0);
 }
 

@@ -82,6 +82,11 @@ Octets CharacterString(const std::string& text) {
     data.insert(data.end(), text.begin(), text.end());
     return Primitive(kApplicationCharacterString, false, data);
 }
+Octets ContextCharacterString(std::uint8_t tag, const std::string& text) {
+    Octets data{0x00};
+    data.insert(data.end(), text.begin(), text.end());
+    return Primitive(tag, true, data);
+}
 Octets ContextUnsigned(std::uint8_t tag, std::uint32_t value) { return Primitive(tag, true, UnsignedOctets(value)); }
 Octets ContextEnumerated(std::uint8_t tag, std::uint32_t value) { return ContextUnsigned(tag, value); }
 Octets ContextObjectId(std::uint8_t tag, std::uint16_t type, std::uint32_t instance) {
@@ -262,6 +267,24 @@ Octets WhoIs(std::optional<std::uint32_t> low, std::optional<std::uint32_t> high
         request = Join({ContextUnsigned(0, *low), ContextUnsigned(1, *high)});
     }
     return UnconfirmedRequest(kWhoIs, request);
+}
+
+Octets DeviceCommunicationControl(std::uint8_t invokeId, std::uint32_t enableDisable,
+                                  std::optional<std::uint32_t> minutes, std::optional<std::string> password) {
+    Octets request = minutes ? ContextUnsigned(0, *minutes) : Octets{};
+    request = Join({request, ContextEnumerated(1, enableDisable)});
+    if (password) {
+        request = Join({request, ContextCharacterString(2, *password)});
+    }
+    return ConfirmedRequest(invokeId, kDeviceCommunicationControl, request);
+}
+
+Octets ReinitializeDevice(std::uint8_t invokeId, std::uint32_t state, std::optional<std::string> password) {
+    Octets request = ContextEnumerated(0, state);
+    if (password) {
+        request = Join({request, ContextCharacterString(1, *password)});
+    }
+    return ConfirmedRequest(invokeId, kReinitializeDevice, request);
 }
 
 std::optional<Received> ParseNpdu(const Octets& npdu) {

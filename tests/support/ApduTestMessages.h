@@ -22,6 +22,7 @@ Octets CharacterString(const std::string& text);  // UTF-8
 Octets ContextUnsigned(std::uint8_t tag, std::uint32_t value);
 Octets ContextEnumerated(std::uint8_t tag, std::uint32_t value);
 Octets ContextObjectId(std::uint8_t tag, std::uint16_t type, std::uint32_t instance);
+Octets ContextCharacterString(std::uint8_t tag, const std::string& text);  // UTF-8
 Octets Opening(std::uint8_t tag);
 Octets Closing(std::uint8_t tag);
 Octets Join(std::initializer_list<Octets> parts);
@@ -67,6 +68,8 @@ Octets UnconfirmedRequest(std::uint8_t service, const Octets& request);
 inline constexpr std::uint8_t kReadProperty = 12;
 inline constexpr std::uint8_t kReadPropertyMultiple = 14;
 inline constexpr std::uint8_t kWriteProperty = 15;
+inline constexpr std::uint8_t kDeviceCommunicationControl = 17;
+inline constexpr std::uint8_t kReinitializeDevice = 20;
 inline constexpr std::uint8_t kIAm = 0;
 inline constexpr std::uint8_t kWhoIs = 8;
 // PDU types (clause 20.1), the high nibble of the first octet.
@@ -94,6 +97,11 @@ Octets ReadPropertyMultiple(std::uint8_t invokeId, std::uint16_t type, std::uint
 Octets WriteProperty(std::uint8_t invokeId, std::uint16_t type, std::uint32_t instance, std::uint32_t property,
                      const Octets& value, std::optional<std::uint8_t> priority = std::nullopt);
 Octets WhoIs(std::optional<std::uint32_t> low = std::nullopt, std::optional<std::uint32_t> high = std::nullopt);
+// DeviceCommunicationControl (enable-disable 0 enable, 2 disable-initiation) and
+// ReinitializeDevice (state 1 warmstart), each with an optional password.
+Octets DeviceCommunicationControl(std::uint8_t invokeId, std::uint32_t enableDisable,
+                                  std::optional<std::uint32_t> minutes, std::optional<std::string> password);
+Octets ReinitializeDevice(std::uint8_t invokeId, std::uint32_t state, std::optional<std::string> password);
 
 // A received APDU: its type, invoke id (confirmed answers), service choice
 // (or reason) and what follows.

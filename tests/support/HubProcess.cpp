@@ -62,16 +62,20 @@ bool HubProcess::Start(const std::string& program, const std::vector<std::string
     }
     envp.push_back(nullptr);
 
+    const int null = options.discardOutput ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
     child_ = fork();
     if (child_ == 0) {
         dup2(in[0], STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(options.mergeStreams ? out[1] : err[1], STDERR_FILENO);
+        dup2(null >= 0 ? null : out[1], STDOUT_FILENO);
+        dup2(null >= 0 ? null : options.mergeStreams ? out[1] : err[1], STDERR_FILENO);
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
             _exit(126);
         }
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
+    }
+    if (null >= 0) {
+        close(null);
     }
     close(in[0]);
     close(out[1]);
@@ -113,24 +117,24 @@ bool HubProcess::Drain(std::chrono::milliseconds wait) {
     return outputPipe_ >= 0 || errorPipe_ >= 0;
 }
 
-bool HubProcess::WaitFor(const std::string& text, const std::string& stream, std::chrono::milliseconds timeout) {
-    const std::string& buffer = stream == "out" ? output_ : error_;
+bool HubProcess::WaitFor(const std::string& text, const std::string& buffer, std::chrono::milliseconds timeout,
+                         std::size_t from) {
     const auto deadline = Clock::now() + timeout;
-    while (buffer.find(text) == std::string::npos) {
+    while (buffer.find(text, from) == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0 || !Drain(std::min(left, std::chrono::milliseconds(100)))) {
-            return buffer.find(text) != std::string::npos;
+            return buffer.find(text, from) != std::string::npos;
         }
     }
     return true;
 }
 
-bool HubProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
-    return WaitFor(text, "out", timeout);
+bool HubProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout, std::size_t from) {
+    return WaitFor(text, output_, timeout, from);
 }
 
-bool HubProcess::WaitForError(const std::string& text, std::chrono::milliseconds timeout) {
-    return WaitFor(text, "err", timeout);
+bool HubProcess::WaitForError(const std::string& text, std::chrono::milliseconds timeout, std::size_t from) {
+    return WaitFor(text, error_, timeout, from);
 }
 
 bool HubProcess::Type(const std::string& text) {
