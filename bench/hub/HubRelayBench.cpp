@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -17,63 +18,90 @@ namespace {
 using namespace std::chrono_literals;
 using ZyrTest::BvlcSc::Uuid;
 
-// The hub started with its output discarded, and two devices joined to it.
+// The hub started with its output discarded, and `pairs` pairs of devices
+// joined to it: in each pair the first sends to the second.
 struct RunningHub {
     ZyrTest::HubTestBed bed{ZYR_HUB_PROGRAM};
-    ZyrTest::ScTestDevice a{{0x02, 0, 0, 0, 0, 0x0A}, Uuid{0xA1}};
-    ZyrTest::ScTestDevice b{{0x02, 0, 0, 0, 0, 0x0B}, Uuid{0xB1}};
+    std::vector<std::unique_ptr<ZyrTest::ScTestDevice>> senders;
+    std::vector<std::unique_ptr<ZyrTest::ScTestDevice>> receivers;
 
-    RunningHub() {
+    explicit RunningHub(std::int64_t pairs) {
         ZyrTest::HubProcessOptions quiet;
         quiet.discardOutput = true;
-        if (!bed.Start({}, quiet)) {
+        const std::string peers = std::to_string(2 * pairs);
+        if (!bed.Start({"--sc-max-hub-connections", peers}, quiet)) {
             throw std::runtime_error("the hub did not start");
         }
+        for (std::int64_t pair = 0; pair < pairs; ++pair) {
+            senders.push_back(Join(0x0A, pair, pair == 0));
+            receivers.push_back(Join(0x0B, pair, false));
+        }
+    }
+
+private:
+    std::unique_ptr<ZyrTest::ScTestDevice> Join(std::uint8_t role, std::int64_t pair, bool waitForListener) {
+        const auto number = static_cast<std::uint8_t>(pair);
+        auto device = std::make_unique<ZyrTest::ScTestDevice>(ZyrTest::BvlcSc::Vmac{0x02, 0, 0, 0, number, role},
+                                                              Uuid{role, number});
         const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!a.Join(bed, bed.deviceCert)) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                throw std::runtime_error("the hub does not listen");
+        while (!device->Join(bed, bed.deviceCert)) {
+            if (!waitForListener || std::chrono::steady_clock::now() > deadline) {
+                throw std::runtime_error("a device was not admitted");
             }
             std::this_thread::sleep_for(50ms);
         }
-        if (!b.Join(bed, bed.device2Cert)) {
-            throw std::runtime_error("the second device was not admitted");
-        }
+        return device;
     }
 };
 
-// An Encapsulated-NPDU of 64 octets for b.
-std::vector<std::uint8_t> FrameFor(const RunningHub& hub) {
+// An Encapsulated-NPDU of 64 octets for `destination`.
+std::vector<std::uint8_t> FrameFor(const ZyrTest::ScTestDevice& destination) {
     ZyrTest::BvlcSc::Addressing addressing;
-    addressing.destination = hub.b.Vmac();
+    addressing.destination = destination.Vmac();
     return ZyrTest::BvlcSc::EncapsulatedNpdu(ZyrTest::Apdu::Npdu(std::vector<std::uint8_t>(58, 0x10), false), 1,
                                              addressing);
 }
 
-// Messages a second through the hub with `window` of them in flight.
+// Messages a second through the hub for `pairs` pairs, each with `window`
+// messages in flight.
 void HubRelay(benchmark::State& state) {
-    RunningHub hub;
-    const auto frame = FrameFor(hub);
-    const auto window = state.range(0);
+    const std::int64_t pairs = state.range(0);
+    const std::int64_t window = state.range(1);
+    RunningHub hub(pairs);
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (const auto& receiver : hub.receivers) {
+        frames.push_back(FrameFor(*receiver));
+    }
     for (auto _ : state) {
-        for (std::int64_t i = 0; i < window; ++i) {
-            hub.a.Send(frame);
+        for (std::size_t pair = 0; pair < hub.senders.size(); ++pair) {
+            for (std::int64_t i = 0; i < window; ++i) {
+                hub.senders[pair]->Send(frames[pair]);
+            }
         }
-        for (std::int64_t i = 0; i < window; ++i) {
-            if (!hub.b.Receive(5s)) {
-                state.SkipWithError("a relayed message did not arrive");
-                return;
+        for (const auto& receiver : hub.receivers) {
+            for (std::int64_t i = 0; i < window; ++i) {
+                if (!receiver->Receive(5s)) {
+                    state.SkipWithError("a relayed message did not arrive");
+                    return;
+                }
             }
         }
     }
-    state.SetItemsProcessed(state.iterations() * window);
+    state.SetItemsProcessed(state.iterations() * pairs * window);
 }
-BENCHMARK(HubRelay)->Arg(1)->Arg(32)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(HubRelay)
+    ->ArgNames({"pairs", "window"})
+    ->Args({1, 1})
+    ->Args({1, 32})
+    ->Args({4, 32})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The share of one CPU an idle hub with two connected devices takes.
 double CpuSeconds(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::string text;
+    std::getline(stat, text);
     std::istringstream fields(text.substr(text.rfind(')') + 2));
     std::string skip;
     for (int i = 0; i < 11; ++i) {
@@ -86,13 +114,13 @@ double CpuSeconds(pid_t pid) {
 }
 
 void HubIdleCpu(benchmark::State& state) {
-    RunningHub hub;
+    RunningHub hub(1);
     std::this_thread::sleep_for(500ms);
     double share = 0;
     for (auto _ : state) {
         const double before = CpuSeconds(hub.bed.process.Pid());
-        std::this_thread::sleep_for(3s);
-        share = (CpuSeconds(hub.bed.process.Pid()) - before) / 3.0;
+        std::this_thread::sleep_for(10s);
+        share = (CpuSeconds(hub.bed.process.Pid()) - before) / 10.0;
     }
     state.counters["cpu_percent"] = share * 100.0;
 }

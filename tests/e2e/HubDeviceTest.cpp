@@ -157,8 +157,10 @@ TEST_F(HubDevice, AWriteToAnalogInput1IsAnsweredByTheHub) {
 
 // As a site survey tool does: every property of every object of the hub's
 // device is read, and each read gets a value or an Error (no Reject, Abort
-// or silence). Needs the Device's generated properties (Object_List,
-// Object_Identifier) from the stack's device database.
+// or silence). Disabled while the device database does not answer the
+// properties the stack itself holds: Object_Identifier of every object,
+// the Device's Object_List and the Network Port's
+// SC_Primary_Hub_Connection_Status are answered with an Abort.
 TEST_F(HubDevice, DISABLED_EveryPropertyOfEveryObjectGetsAValueOrAProperError) {
     const auto listAnswer = device.Ask(ReadProperty(++invokeId, kObjectDevice, kDevice, kPropertyObjectList));
     ASSERT_TRUE(listAnswer);
