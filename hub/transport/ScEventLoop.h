@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct lws_context;
 struct lws_context_creation_info;
@@ -26,8 +27,14 @@ public:
     // One pass over what is ready of `context`, created with or without
     // Attach (`attached`), without waiting.
     void ServiceReady(lws_context* context, bool attached);
+    // One pass that waits until a socket of `context` has something to do,
+    // at most `maxWaitNs`, and services what it finds.
+    void Wait(lws_context* context, bool attached, std::int64_t maxWaitNs);
 
 private:
+    struct Timers;  // what ends a wait, of either kind of loop
+
+    std::unique_ptr<Timers> timers_;
     ev_loop* loop_ = nullptr;
     void* foreignLoops_[1] = {nullptr};
 };

@@ -49,7 +49,10 @@ ScPeerConnection* PeerOf(lws* wsi) { return static_cast<ScPeerConnection*>(lws_g
 }  // namespace
 
 ScListener::ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames)
-    : services_(services), certificates_(certificates), frames_(frames), audit_(services.log, services.events) {}
+    : services_(services),
+      certificates_(certificates),
+      frames_(frames),
+      audit_(services.log, services.events) {}
 
 ScListener::~ScListener() { Close(); }
 
@@ -203,6 +206,14 @@ void ScListener::Service() {
     if (context_ != nullptr) {
         loop_.ServiceReady(context_, onEventLoop_);
     }
+}
+
+bool ScListener::Wait(std::int64_t maxWaitNs) {
+    if (context_ == nullptr) {
+        return false;
+    }
+    loop_.Wait(context_, onEventLoop_, maxWaitNs);
+    return true;
 }
 
 void ScListener::ReloadCertificates() {

@@ -55,6 +55,10 @@ public:
     const std::string& Uri() const { return uri_; }
     // The retry of a wanted listener and one non-blocking service pass of its context.
     void Service();
+    // One service pass of the context that waits until one of its sockets
+    // has something to do, at most `maxWaitNs`; false (without waiting) when
+    // there is no context.
+    bool Wait(std::int64_t maxWaitNs);
     // Closes accepted connections that sent no Connect-Request within the connect wait.
     void CloseSilentPeers();
     // Restarts the wanted listener so that it reads the certificate files anew.
