@@ -8,6 +8,8 @@ namespace {
 constexpr std::size_t kHeaderLength = 4;
 constexpr std::uint16_t kMaxBvlcLength = 1600;
 constexpr std::uint16_t kMaxNpduLength = 1497;
+// The Hello destination option: header data, option type 2, a one-octet length, no capabilities.
+constexpr std::uint8_t kHelloOption[] = {0x22, 0x00, 0x01, 0x00};
 
 // The NPDU around the carried octets: version, control, an unconfirmed
 // request, UnconfirmedPrivateTransfer, vendor 7, service 1, then the
@@ -147,10 +149,14 @@ std::size_t WriteControlMessage(std::uint8_t* out, std::uint8_t function, std::u
 std::size_t WriteConnectMessage(std::uint8_t* out, std::uint8_t function, std::uint16_t messageId, const ScVmac& vmac,
                                 const std::array<std::uint8_t, 16>& uuid) {
     WriteControlMessage(out, function, messageId);
-    std::memcpy(out + kHeaderLength, vmac.data(), vmac.size());
-    std::memcpy(out + kHeaderLength + vmac.size(), uuid.data(), uuid.size());
-    PutU16(out + kHeaderLength + vmac.size() + uuid.size(), kMaxBvlcLength);
-    PutU16(out + kHeaderLength + vmac.size() + uuid.size() + 2, kMaxNpduLength);
+    out[1] = kScFlagDestinationOptions;
+    std::uint8_t* at = out + kHeaderLength;
+    std::memcpy(at, kHelloOption, sizeof kHelloOption);
+    at += sizeof kHelloOption;
+    std::memcpy(at, vmac.data(), vmac.size());
+    std::memcpy(at + vmac.size(), uuid.data(), uuid.size());
+    PutU16(at + vmac.size() + uuid.size(), kMaxBvlcLength);
+    PutU16(at + vmac.size() + uuid.size() + 2, kMaxNpduLength);
     return kConnectMessageLength;
 }
 

@@ -62,9 +62,10 @@ std::size_t ScHeaderLength(const std::uint8_t* octets, std::size_t length);
 // A message without VMACs or payload: Heartbeat-Request, Disconnect-Request, the ACKs.
 std::size_t WriteControlMessage(std::uint8_t* out, std::uint8_t function, std::uint16_t messageId);
 
-// A Connect-Request (or Connect-Accept) of `vmac` and `uuid`; returns kConnectMessageLength.
+// A Connect-Request (or Connect-Accept) of `vmac` and `uuid` with the Hello
+// destination option (no capabilities); returns kConnectMessageLength.
 std::size_t WriteConnectMessage(std::uint8_t* out, std::uint8_t function, std::uint16_t messageId, const ScVmac& vmac,
                                 const std::array<std::uint8_t, 16>& uuid);
-inline constexpr std::size_t kConnectMessageLength = 30;
+inline constexpr std::size_t kConnectMessageLength = 34;
 
 }  // namespace ZyrBench
