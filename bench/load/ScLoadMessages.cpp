@@ -6,6 +6,7 @@ namespace ZyrBench {
 namespace {
 
 constexpr std::size_t kHeaderLength = 4;
+constexpr std::uint8_t kScReservedFlags = 0xF0;
 constexpr std::uint16_t kMaxBvlcLength = 1600;
 constexpr std::uint16_t kMaxNpduLength = 1497;
 // The Hello destination option: header data, option type 2, a one-octet length, no capabilities.
@@ -42,8 +43,11 @@ std::uint64_t GetBig(const std::uint8_t* in, std::size_t octets) {
     return value;
 }
 
-std::uint8_t Filler(std::uint32_t stream, std::uint64_t sequence, std::size_t index) {
-    return static_cast<std::uint8_t>(sequence * 131 + index * 7 + stream * 17);
+// The filler follows from everything else the octet string carries, so that
+// a change to any of it shows.
+std::uint8_t Filler(std::uint32_t stream, std::uint64_t sequence, std::uint64_t sendNs, std::size_t index) {
+    const std::uint64_t mixed = (sequence * 131 + stream * 17) ^ (sendNs >> (8 * (index % 8)));
+    return static_cast<std::uint8_t>(mixed + index * 7);
 }
 
 // Skips the header options from `at`; 0 when they run past the end.
@@ -82,7 +86,7 @@ std::size_t WriteLoadMessage(std::uint8_t* out, const ScVmac& destination, std::
     PutBig(data + kSequenceAt, sequence, 8);
     PutBig(data + kTimeAt, sendNs, 8);
     for (std::size_t i = kFillerAt; i < carried; ++i) {
-        data[i] = Filler(stream, sequence, i);
+        data[i] = Filler(stream, sequence, sendNs, i);
     }
     npdu[npduLength - 1] = kNpduTail;
     return kHeaderLength + destination.size() + npduLength;
@@ -113,7 +117,7 @@ ScLoadDelivery CheckLoadMessage(const std::uint8_t* octets, std::size_t length, 
     ScLoadDelivery delivery;
     const std::size_t header = ScHeaderLength(octets, length);
     if (header == 0 || octets[0] != kScEncapsulatedNpdu || (octets[1] & kScFlagOriginating) == 0 ||
-        length - header != npduLength) {
+        (octets[1] & kScReservedFlags) != 0 || length - header != npduLength) {
         return delivery;
     }
     const std::uint8_t* npdu = octets + header;
@@ -131,7 +135,7 @@ ScLoadDelivery CheckLoadMessage(const std::uint8_t* octets, std::size_t length, 
         return delivery;
     }
     for (std::size_t i = kFillerAt; i < carried; ++i) {
-        if (data[i] != Filler(delivery.stream, delivery.sequence, i)) {
+        if (data[i] != Filler(delivery.stream, delivery.sequence, delivery.sendNs, i)) {
             return delivery;
         }
     }

@@ -30,8 +30,9 @@ inline constexpr std::uint8_t kScFlagDataOptions = 0x01;
 inline constexpr ScVmac kScBroadcastVmac = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // NPDU lengths the load messages can have: room for the stream, the
-// sequence and the time, and a one-octet length of the octet string.
-inline constexpr std::size_t kMinLoadNpdu = 32;
+// sequence, the time and eight filler octets, and a one-octet length of the
+// octet string.
+inline constexpr std::size_t kMinLoadNpdu = 40;
 inline constexpr std::size_t kMaxLoadNpdu = 265;
 // The longest load message: header with a destination VMAC and the NPDU.
 inline constexpr std::size_t kMaxLoadMessage = 10 + kMaxLoadNpdu;

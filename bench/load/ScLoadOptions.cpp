@@ -35,7 +35,7 @@ const char* ScLoadUsage() {
            "  --idle N           more peers that only hold their connection (0)\n"
            "  --hold N           hold: peers connected and held (0)\n"
            "  --window N         messages outstanding per sender (32)\n"
-           "  --npdu N           octets of each NPDU, 32 to 265 (64)\n"
+           "  --npdu N           octets of each NPDU, 40 to 265 (64)\n"
            "  --rate R           messages a second of all senders together; 0 = window-bound (0)\n"
            "  --seconds S        measured time (5)\n"
            "  --heartbeat S      seconds between a peer's heartbeats (30)\n"
