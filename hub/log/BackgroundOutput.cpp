@@ -1,5 +1,6 @@
 #include "hub/log/BackgroundOutput.h"
 
+#include <chrono>
 #include <utility>
 
 namespace ZyrSc {
@@ -38,7 +39,8 @@ bool BackgroundOutput::Append(std::string_view text) {
             dropped_ += text.size();
             return true;
         }
-        wake = pending_.empty();
+        wake = (writerIdle_ && pending_.empty()) ||
+               (pending_.size() < kWakeAt && pending_.size() + text.size() >= kWakeAt);
         pending_.append(text);
     }
     if (wake) {
@@ -50,7 +52,12 @@ bool BackgroundOutput::Append(std::string_view text) {
 void BackgroundOutput::Run() {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
+        writerIdle_ = true;
         wake_.wait(hold, [this] { return !pending_.empty() || dropped_ != 0 || stopping_; });
+        writerIdle_ = false;
+        // More text may follow the first: it goes out with it.
+        wake_.wait_for(hold, std::chrono::milliseconds(kWriteIntervalMs),
+                       [this] { return pending_.size() >= kWakeAt || stopping_; });
         if (pending_.empty() && dropped_ == 0) {
             return;  // stopping, and everything is written
         }

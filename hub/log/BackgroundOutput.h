@@ -13,10 +13,15 @@ namespace ZyrSc {
 // Text for a stream written by a thread of its own, so that whoever hands
 // it text never waits for the stream (a slow terminal, a full pipe). Text
 // waits in one buffer of at most kMaxPending octets; what does not fit is
-// dropped, and a line on the stream says how much. Safe from any thread.
+// dropped, and a line on the stream says how much. Text goes out at most
+// kWriteIntervalMs after it came, at once when kWakeAt octets wait, so that
+// a stream of short lines costs no wake-up each and an idle one none at
+// all. Safe from any thread.
 class BackgroundOutput {
 public:
     static constexpr std::size_t kMaxPending = 1 << 20;
+    static constexpr std::size_t kWakeAt = 64 * 1024;
+    static constexpr int kWriteIntervalMs = 10;
 
     explicit BackgroundOutput(std::FILE* stream) : stream_(stream) {}
     ~BackgroundOutput() { Stop(); }
@@ -40,6 +45,7 @@ private:
     std::size_t dropped_ = 0;
     bool running_ = false;
     bool stopping_ = false;
+    bool writerIdle_ = false;  // the thread waits for text to come
     std::thread thread_;
 };
 
