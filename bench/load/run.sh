@@ -87,9 +87,10 @@ fi
 echo
 echo "$target: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 awk -v u="$(value unicast delivered_per_s)" -v i="$(value unicast-idle delivered_per_s)" \
-    -v b="$(value broadcast delivered_per_s)" -v s="$(value unicast seal_open_per_s)" \
+    -v b="$(value broadcast delivered_per_s)" \
+    -v s="$(grep -o 'seal_open_per_s=[0-9]*' "$work/lines" | cut -d= -f2 | sort -n | tail -1)" \
     -v p="$(value half-rate p99_us)" 'BEGIN {
-  printf "unicast / seal+open         %.4f (target >= 0.25)\n", u / s
+  printf "unicast / seal+open         %.4f (target >= 0.25; the best seal+open rate of the runs)\n", u / s
   printf "1,000 idle peers / none     %.3f (target >= 0.90)\n", i / u
   printf "broadcast / unicast         %.3f (target >= 0.70)\n", b / u
   printf "p99 at half rate            %d us (target < 2000)\n", p

@@ -64,6 +64,8 @@ public:
     bool HasReceivedFrames() const { return !receiveQueue_.empty(); }
     bool PopWebSocketStatus(ScWebSocketStatus* out);
 
+    // Messages received so far.
+    std::uint64_t ReceivedCount() const { return rxMessages_; }
     // Fills the traffic and queue counters.
     void ReadCounters(ScTransportCounters& out) const;
 

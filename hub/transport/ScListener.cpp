@@ -19,6 +19,7 @@ constexpr const char* kDirectConnectSubprotocol = "dc.bsc.bacnet.org";
 constexpr std::size_t kEscapeLimit = 512;
 constexpr std::int64_t kSilentPeerCheckNs = 100'000'000;
 constexpr unsigned kProtocolRxBuffer = 4096;
+constexpr int kReadRoundsPerService = 4;
 
 // The slot of the listener's TLS context that names the listener, for the
 // certificate verification, which libwebsockets calls without connection.
@@ -203,8 +204,15 @@ void ScListener::Service() {
     if (context_ == nullptr && !wantedUri_.empty()) {
         Start(std::string(wantedUri_));
     }
-    if (context_ != nullptr) {
+    // A connection gives one TLS record a round: while rounds bring
+    // messages, a few more, so that what waits goes to the stack together
+    // and its answers leave in fewer, fuller writes.
+    for (int round = 0; context_ != nullptr && round < kReadRoundsPerService; ++round) {
+        const std::uint64_t before = frames_.ReceivedCount();
         loop_.ServiceReady(context_, onEventLoop_);
+        if (frames_.ReceivedCount() == before) {
+            break;
+        }
     }
 }
 
