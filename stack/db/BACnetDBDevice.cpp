@@ -99,14 +99,6 @@ constexpr std::uint8_t kInitialServiceBits[] = {
     ServiceBit(kUnconfirmedServiceBits, BACnetUnconfirmedServiceChoice::kWhoIs),
 };
 
-std::uint16_t ObjectTypeOf(std::uint32_t objectIdentifier) {
-    return static_cast<std::uint16_t>(objectIdentifier >> 22);
-}
-
-std::uint32_t InstanceOf(std::uint32_t objectIdentifier) {
-    return objectIdentifier & 0x3FFFFF;
-}
-
 // `value` in a holder of its own, owned by the caller; null, with nothing
 // left over, when either cannot be made or the value is not valid.
 std::unique_ptr<BACnetAbstractSyntaxType> HeldValue(BACnetObjectBase* value) {
@@ -178,6 +170,7 @@ void BACnetDBDevice::Reset() {
     dccEndTime_ = 0;
     ResetBackupAndRestoreState();
     backupFailureTimeout_ = 0;
+    backupAndRestoreTimes_ = BackupAndRestoreTimes();
     segmentation_ = SegmentationSettings();
     configurationFiles_.clear();
     options_.Clear();

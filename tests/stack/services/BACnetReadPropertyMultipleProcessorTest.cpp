@@ -147,7 +147,8 @@ TEST_F(ReadPropertyMultipleProcessorTest, ExpandsAllRequiredAndOptional) {
     }
     // An object with no optional property enabled answers OPTIONAL with an
     // empty list of results, after what the specification read before.
-    host_.Hold(ObjectType::kAnalogOutput, 1, 85, 2.0f);
+    // All its priorities relinquished: Present_Value is Relinquish_Default.
+    host_.Hold(ObjectType::kAnalogOutput, 1, 104, 2.0f);
     const Answer optional =
         Serve(Request({{ObjectType::kAnalogOutput, 1, 85}, {ObjectType::kAnalogOutput, 1, kOptional}}));
     EXPECT_EQ(optional.results,
