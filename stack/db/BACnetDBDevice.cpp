@@ -186,20 +186,7 @@ std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {
 void BACnetDBDevice::SetDeviceInstance(std::uint32_t deviceInstance) {
     const std::uint32_t oldObject = GetDeviceObjectIdentifier();
     deviceInstance_ = deviceInstance;
-    const std::uint32_t newObject = GetDeviceObjectIdentifier();
-    if (newObject == oldObject) {
-        return;
-    }
-    if (objectList_.Erase(oldObject)) {
-        objectList_.Insert(newObject);
-    }
-    objectSettings_.erase(newObject);
-    auto setting = objectSettings_.extract(oldObject);
-    if (!setting.empty()) {
-        setting.key() = newObject;
-        objectSettings_.insert(std::move(setting));
-    }
-    storedValues_.UpdateObjectIdentifier(oldObject, newObject);
+    MoveObjectIdentifier(oldObject, GetDeviceObjectIdentifier());
 }
 
 // --- objects -----------------------------------------------------------------
@@ -530,14 +517,20 @@ bool BACnetDBDevice::SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdenti
 
 bool BACnetDBDevice::AddValueToStoreInDB(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                          BACnetAbstractSyntaxType* value) {
-    if (value == nullptr) {
-        BACNET_LOG_ERROR("Value does not exist");
+    return IsValueToStore(value, BACNET_LOG_SITE) && KeepStoredValue(objectIdentifier, propertyIdentifier, value);
+}
+
+bool BACnetDBDevice::IsValueToStore(const BACnetAbstractSyntaxType* value, BACnetLogSite site) {
+    const char* refusal = value == nullptr ? "Value does not exist" : !value->IsValid() ? "Value does not valid" : nullptr;
+    if (refusal != nullptr) {
+        BACNET_LOG_ERROR_AT(site, "%s", refusal);
         return false;
     }
-    if (!value->IsValid()) {
-        BACNET_LOG_ERROR("Value does not valid");
-        return false;
-    }
+    return true;
+}
+
+bool BACnetDBDevice::KeepStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                     BACnetAbstractSyntaxType* value) {
     if (!storedValues_.SetValueAndTakeControl(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
                                               propertyIdentifier, value)) {
         return false;

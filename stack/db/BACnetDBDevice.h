@@ -25,6 +25,7 @@ class BACnetAbstractSyntaxType;
 class BACnetDBPropertyProfile;
 class BACnetInterface;
 class BACnetNetworkParameters;
+class BACnetObjectBase;
 class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 class BACnetStackObjectState;
@@ -97,8 +98,8 @@ public:
     std::uint32_t GetDeviceInstance() const { return deviceInstance_; }
     // The raw identifier of the device's Device object.
     std::uint32_t GetDeviceObjectIdentifier() const;
-    // Follows a new instance of the Device object, whose overrides and
-    // stored values go with it.
+    // Follows a new instance of the Device object, with what the device
+    // keeps under the Device object's identifier.
     void SetDeviceInstance(std::uint32_t deviceInstance);
 
     // --- objects -------------------------------------------------------------
@@ -269,6 +270,41 @@ public:
     // APDU_Length of a Network Port by its network type: 1476 or 480; false
     // with nothing recorded where the host must answer.
     bool BuildNetworkPortAPDULength(std::uint32_t portInstance, BACnetAbstractSyntaxType* value) const;
+
+    // --- identifiers and writes through references -------------------------
+
+    // One property that a Schedule or Timer writes: on the device
+    // `deviceInstance` (4194303, or this device's instance, for this device).
+    struct PropertyReference {
+        std::uint32_t deviceInstance = 4194303;
+        std::uint16_t objectType = 0;
+        std::uint32_t objectInstance = 0;
+        std::uint32_t propertyIdentifier = 0;
+        bool useArrayIndex = false;
+        std::uint32_t arrayIndex = 0;
+    };
+
+    // Gives an object, or the device's own Device object, a new identifier
+    // and moves what the device keeps under it (object list, overrides,
+    // states, intrinsic-reporting records, the Network Port storage, stored
+    // values). Refused (logged, nothing changed): a reserved instance, a
+    // Device object that is not the device's own, another type, the same
+    // instance for the Device, an object that is not there, an identifier
+    // in use, a type the stack does not implement.
+    bool UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
+    // Writes `value` at `priority` to each reference of this device through
+    // the property write path: what the stack holds, the host, the stored
+    // value. True only when every reference took the value; a reference
+    // that did not, or one to another device (this device issues no
+    // writes of its own), is logged.
+    bool WriteValueToPropertyReferences(const std::vector<PropertyReference>& references,
+                                        const BACnetObjectBase* value, std::uint8_t priority,
+                                        BACnetStackCallbackTable* callbacks);
+    // Replaces a value stored for the property, taking `value` over on
+    // success; refused (logged, the value left to the caller) for a null or
+    // invalid value or a property that has no stored value yet.
+    bool SetStoredDBValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                          BACnetAbstractSyntaxType* value);
 
     // --- stored values -------------------------------------------------------
 
@@ -451,6 +487,21 @@ private:
     // The rows of GetGeneratedPropertyValue for the device's own Device
     // object and for a Network Port: none when the stack does not hold the
     // property, else the answer.
+    // A value that may be stored: there and valid; the refusal is logged at
+    // `site`.
+    static bool IsValueToStore(const BACnetAbstractSyntaxType* value, BACnetLogSite site);
+    // Stores `value`, taken over, and follows what the device derives from it.
+    bool KeepStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                         BACnetAbstractSyntaxType* value);
+    // Moves what the device keeps under one object identifier to another.
+    void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
+    // The rows of SetGeneratedPropertyValue for Object_Identifier and for
+    // the properties every object type shares.
+    bool SetObjectIdentifierValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                  bool useArrayIndex, std::uint32_t arrayIndex, const BACnetAbstractSyntaxType* value,
+                                  BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
+    bool SetCommonPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                const BACnetAbstractSyntaxType* value, BACnetStackErrorContainer* errorContainer);
     std::optional<bool> GetDeviceObjectValue(std::uint32_t propertyIdentifier, bool useArrayIndex,
                                              std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
                                              BACnetStackErrorContainer* errorContainer,

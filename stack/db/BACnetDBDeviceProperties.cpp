@@ -387,16 +387,6 @@ bool BACnetDBDevice::GetStatusFlagsValue(std::uint32_t objectIdentifier, BACnetS
     return false;
 }
 
-bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t /*objectType*/, std::uint32_t /*objectInstance*/,
-                                               std::uint32_t /*propertyIdentifier*/, bool /*useArrayIndex*/,
-                                               std::uint32_t /*arrayIndex*/, std::uint8_t /*priority*/,
-                                               const BACnetAbstractSyntaxType* /*value*/,
-                                               BACnetStackCallbackTable* /*callbacks*/,
-                                               BACnetStackErrorContainer* /*errorContainer*/,
-                                               const BACnetValueSource* /*writeSource*/) {
-    return false;
-}
-
 bool BACnetDBDevice::GetDefaultPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                              std::uint8_t datatype, BACnetAbstractSyntaxType* value) const {
     if (value == nullptr) {
