@@ -351,6 +351,13 @@ public:
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
     void FreeObjectState(std::uint32_t objectIdentifier);
+    // What a list read (ReadRange) checks first: the object is there, has
+    // the property, which is an array when an index is given and a list
+    // when `mustBeList`; a refusal is logged and recorded when a container
+    // is given.
+    bool ObjectAndPropertyExists(std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                 bool useArrayIndex, std::uint32_t arrayIndex, bool mustBeList,
+                                 BACnetStackErrorContainer* errorContainer) const;
 
     // --- services ------------------------------------------------------------
 
@@ -410,6 +417,11 @@ public:
     bool GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
                                                            const BACnetStackCallbackTable* callbacks,
                                                            std::uint32_t* instance) const;
+
+    // A foreign-device registration ran out: the first BACnet/IP port at
+    // protocol level bacnet-application goes back to BACnet/IP mode normal.
+    // False (logged) when there is none.
+    bool ResetNetworkPortForeignDeviceProperties();
 
     // Create the settings of Network Port `instance` for its network type;
     // true without change when the port has them already.
@@ -493,6 +505,10 @@ private:
     // Stores `value`, taken over, and follows what the device derives from it.
     bool KeepStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                          BACnetAbstractSyntaxType* value);
+    // The first IPv4 or IPv6 port at protocol level bacnet-application, in
+    // ascending instance order; the others are noted at `site` (FYI), and
+    // none found is logged. Entries without storage are dropped on the way.
+    BACnetStackNetworkPortBase* FindForeignDevicePort(BACnetLogSite site);
     // Moves what the device keeps under one object identifier to another.
     void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // The rows of SetGeneratedPropertyValue for Object_Identifier and for

@@ -307,3 +307,32 @@ TEST_F(ReadPropertyMultipleProcessorTest, Estimates) {
 
 }  // namespace
 }  // namespace ZyrBACnetStack
+
+namespace ZyrBACnetStack {
+namespace {
+
+// Object_List and Property_List by array index, the errors in their results.
+TEST_F(ReadPropertyMultipleProcessorTest, ReadsTheListsTheStackHoldsByArrayIndex) {
+    BACnetReadPropertyMultipleRequest request;
+    for (const auto& [type, instance, property, index] :
+         {std::tuple<std::uint16_t, std::uint32_t, std::uint32_t, std::uint32_t>{ObjectType::kDevice, kDevice, 76, 0},
+          {ObjectType::kDevice, kDevice, 76, 6},
+          {ObjectType::kDevice, kDevice, 76, 7},
+          {ObjectType::kAnalogInput, 1, 371, 1},
+          {ObjectType::kAnalogInput, 1, 371, 6}}) {
+        ASSERT_TRUE(request.InsertReadAccessSpecification(type, instance, property, true, index));
+    }
+    const Answer answer = Serve(request);
+    ExpectRecord(answer.error, kNoRecord, 0);
+    EXPECT_EQ(answer.results,
+              (std::vector<Result>{{ObjectType::kDevice, kDevice, {{76}, {76}, {76, 2, 42}}},
+                                   {ObjectType::kAnalogInput, 1, {{371}, {371, 2, 42}}}}));
+    // Six objects; the last is the Network Port; the first property of the
+    // Analog Input is Event_State.
+    EXPECT_TRUE(Contains(answer.hex, "29 4C 39 00 4E 21 06 4F")) << answer.hex;
+    EXPECT_TRUE(Contains(answer.hex, "29 4C 39 06 4E C4 0E 00 00 02 4F")) << answer.hex;
+    EXPECT_TRUE(Contains(answer.hex, "2A 01 73 39 01 4E 91 24 4F")) << answer.hex;
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,84 @@
+// BACnetDBDevice: the end of a foreign-device registration and the checks a
+// list read makes before it reads.
+
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/sc/BACnetStackNetworkPortIpv4.h"
+
+namespace ZyrBACnetStack {
+
+BACnetStackNetworkPortBase* BACnetDBDevice::FindForeignDevicePort(BACnetLogSite site) {
+    for (auto entry = networkPorts_.begin(); entry != networkPorts_.end();) {
+        BACnetStackNetworkPortBase* port = entry->second.get();
+        if (port == nullptr) {
+            entry = networkPorts_.erase(entry);
+            continue;
+        }
+        const std::uint8_t type = port->GetNetworkType();
+        if (type != BACnetNetworkType::kIpv4 && type != BACnetNetworkType::kIpv6) {
+            BACNET_LOG_FYI_AT(site, "NetworkPort object %u is not of ipv4 or ipv6 type", entry->first);
+        } else if (port->GetProtocolLevel() != BACnetProtocolLevel::kBacnetApplication) {
+            BACNET_LOG_FYI_AT(site, "NetworkPort object %u is not protocolLevel bacnetApplication", entry->first);
+        } else {
+            return port;
+        }
+        ++entry;
+    }
+    BACNET_LOG_ERROR_AT(site, "did not find a valid network port object to enable the foreign device properties");
+    return nullptr;
+}
+
+bool BACnetDBDevice::ResetNetworkPortForeignDeviceProperties() {
+    BACnetStackNetworkPortBase* port = FindForeignDevicePort(BACNET_LOG_SITE);
+    if (port == nullptr) {
+        return false;
+    }
+    auto* ipv4 = dynamic_cast<BACnetStackNetworkPortIpv4*>(port);
+    if (ipv4 == nullptr || !ipv4->SetBacnetIpMode(BACnetIPMode::kNormal)) {
+        BACNET_LOG_ERROR("failed to set the BACnetIPMode to normal");
+        return false;
+    }
+    return true;
+}
+
+bool BACnetDBDevice::ObjectAndPropertyExists(std::uint16_t objectType, std::uint32_t instance,
+                                             std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                             std::uint32_t /*arrayIndex*/, bool mustBeList,
+                                             BACnetStackErrorContainer* errorContainer) const {
+    const auto refuse = [errorContainer](const char* text, std::uint16_t errorClass, std::uint16_t code) {
+        BACNET_LOG_ERROR_IN("ObjectAndPropertyExists", "%s", text);
+        if (errorContainer != nullptr) {
+            errorContainer->SetError(errorClass, code);
+        }
+        return false;
+    };
+    const std::uint32_t objectIdentifier = MakeObjectIdentifier(objectType, instance);
+    if (!ObjectExists(objectIdentifier)) {
+        return refuse("object does not exist", BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
+    }
+    if (!IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
+        return refuse("property does not exist", BACnetErrorClass::kProperty, BACnetErrorCode::kUnknownProperty);
+    }
+    BACnetDBPropertyProfile profile;
+    if (!GetPropertyProfile(objectIdentifier, propertyIdentifier, profile)) {
+        BACNET_LOG_ERROR("PANIC - should not be possible to error here");
+        if (errorContainer != nullptr) {
+            errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
+        }
+        return false;
+    }
+    if (useArrayIndex && !profile.IsArray()) {
+        return refuse("property is not an array", BACnetErrorClass::kProperty, BACnetErrorCode::kPropertyIsNotAnArray);
+    }
+    if (mustBeList && !profile.IsList()) {
+        return refuse("property is not a list", BACnetErrorClass::kServices, BACnetErrorCode::kPropertyIsNotAList);
+    }
+    return true;
+}
+
+}  // namespace ZyrBACnetStack
