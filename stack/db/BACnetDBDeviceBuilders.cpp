@@ -26,6 +26,7 @@
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <memory>

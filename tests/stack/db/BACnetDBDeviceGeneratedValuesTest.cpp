@@ -28,7 +28,6 @@ using ObjectType = BACnetObjectType;
 using Property = BACnetPropertyIdentifier;
 
 constexpr std::uint32_t kDevice = 260;
-constexpr int kProperty = BACnetErrorClass::kProperty;
 
 // A device with the built-in profiles: Analog Input 1 and 2, Analog Output 1,
 // Multi-state Value 1, Escalator 1, File 1 (a configuration file) and the
@@ -202,6 +201,9 @@ TEST(BACnetDBDeviceGeneratedValues, AnswersTheDevicesOwnValues) {
          Property::kProtocolObjectTypesSupported, false, 0, "85 0A 07 C0 A0 10 00 00 00 00 20 00", kNone, 0},
         {"a Device property without a default: its datatype's", enable(Property::kLocation), ObjectType::kDevice,
          kDevice, Property::kLocation, false, 0, "71 00", kNone, 0},
+        {"another Device object gets none of the device's rows",
+         [](GeneratedValuesBed& bed) { bed.Device().AddObject(GeneratedValuesBed::Id(ObjectType::kDevice, 99)); },
+         ObjectType::kDevice, 99, Property::kDatabaseRevision, false, 0, "21 00", kNone, 0},
         {"Device_Address_Binding, an empty valid list", nullptr, ObjectType::kDevice, kDevice,
          Property::kDeviceAddressBinding, false, 0, "", kNone, 0},
     });
