@@ -367,6 +367,16 @@ TEST(BACnetDBDeviceGeneratedValues, BuildsNetworkPortValues) {
     EXPECT_TRUE(Contains(read(2, Property::kFdBbmdAddress, error), "Invalid fdBbmdAddressHostType=[3]"));
     ExpectRecord(error, kReject, BACnetRejectReasonCode::kUndefinedEnumeration);
 
+    // The port's storage answers what the host does not; a property outside
+    // the port's profile is left to the later sources.
+    BACnetStackErrorContainer fromStorage;
+    EXPECT_EQ(read(3, Property::kNetworkType, fromStorage), "91 0B");
+    EXPECT_EQ(read(3, Property::kScHubFunctionEnable, fromStorage), "10");
+    bed.PropertyHost().Hold(ObjectType::kNetworkPort, 3, Property::kScHubFunctionEnable, true);
+    EXPECT_EQ(read(3, Property::kScHubFunctionEnable, fromStorage), "11");
+    EXPECT_TRUE(Contains(read(3, Property::kPresentValue, fromStorage), "failed to get the property profile"));
+    EXPECT_FALSE(fromStorage.IsSet());
+
     BACnetStackErrorContainer missing;
     EXPECT_TRUE(Contains(read(9, Property::kDescription, missing), "networkPort 9 does not exist"));
     ExpectRecord(missing, kError, BACnetErrorCode::kUnknownObject);
