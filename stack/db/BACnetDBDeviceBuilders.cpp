@@ -235,6 +235,14 @@ bool BACnetDBDevice::BuildArrayProperty(std::uint32_t objectIdentifier, std::uin
         }
         return true;
     }
+    // A whole array is held in one value, as a decoded list is: no more
+    // elements than a list takes.
+    if (count > BACnetAbstractSyntaxType::kMaxDecodedValues) {
+        BACNET_LOG_ERROR("the host reported an array of [%u] elements, more than [%zu]", count,
+                         BACnetAbstractSyntaxType::kMaxDecodedValues);
+        errorContainer->SetAbort(BACnetAbortReasonCode::kOutOfResources);
+        return false;
+    }
     for (std::uint32_t index = 1; index <= count; ++index) {
         BACnetAbstractSyntaxType scratch;
         BACnetObjectBase* first = nullptr;

@@ -201,6 +201,13 @@ TEST(BACnetDBDeviceGeneratedValues, AnswersTheDevicesOwnValues) {
          Property::kProtocolObjectTypesSupported, false, 0, "85 0A 07 C0 A0 10 00 00 00 00 20 00", kNone, 0},
         {"a Device property without a default: its datatype's", enable(Property::kLocation), ObjectType::kDevice,
          kDevice, Property::kLocation, false, 0, "71 00", kNone, 0},
+        {"Last_Restore_Time, a date-time without UTC offset",
+         [device](GeneratedValuesBed& bed) {
+             bed.Device().SetPropertyEnabled(device, Property::kLastRestoreTime, true);
+             bed.Device().SetBackupAndRestoreTimes({0, 0, 0, 86400});
+         },
+         ObjectType::kDevice, kDevice, Property::kLastRestoreTime, false, 0, "2E A4 46 01 02 05 B4 00 00 00 00 2F",
+         kNone, 0},
         {"another Device object gets none of the device's rows",
          [](GeneratedValuesBed& bed) { bed.Device().AddObject(GeneratedValuesBed::Id(ObjectType::kDevice, 99)); },
          ObjectType::kDevice, 99, Property::kDatabaseRevision, false, 0, "21 00", kNone, 0},
@@ -242,6 +249,8 @@ TEST(BACnetDBDeviceGeneratedValues, BuildsValuesFromTheHost) {
          "74 00 6F 66 66", kNone, 0},
         {"State_Text[3]", stateText(2), ObjectType::kMultiStateValue, 1, Property::kStateText, true, 3, nullptr,
          kError, kInvalidIndex},
+        {"State_Text of more elements than a value holds", stateText(5000), ObjectType::kMultiStateValue, 1,
+         Property::kStateText, false, 0, nullptr, kAbort, BACnetAbortReasonCode::kOutOfResources},
         {"State_Text the host does not serve: empty", noStateText, ObjectType::kMultiStateValue, 1,
          Property::kStateText, false, 0, "", kNone, 0},
         {"State_Text[0] the host does not serve", noStateText, ObjectType::kMultiStateValue, 1, Property::kStateText,
