@@ -239,7 +239,8 @@ public:
                            BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) const;
     // An array from its stored value, else from the host: its size at index
     // 0 (CallbackGetPropertyUInt; a State_Text the host does not serve is
-    // empty), then each element through the callback of its datatype.
+    // empty), then each element through the callback of its datatype. A
+    // whole array of more elements than a decoded list takes is refused.
     bool BuildArrayProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool useArrayIndex,
                             std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
                             BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
