@@ -8,6 +8,7 @@
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
+#include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveBitSTRING.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
@@ -93,8 +94,8 @@ bool Append(BACnetAbstractSyntaxType* value, BACnetObjectBase* made, BACnetStack
 
 std::string FirmwareRevision() {
     using namespace BACnetStackConstants;
-    return std::to_string(kApiMajorVersion) + "." + std::to_string(kApiMinorVersion) + "." +
-           std::to_string(kApiPatchVersion) + "." + std::to_string(kBuildNumber);
+    return UIntToString(kApiMajorVersion) + "." + UIntToString(kApiMinorVersion) + "." +
+           UIntToString(kApiPatchVersion) + "." + UIntToString(kBuildNumber);
 }
 
 // The neutral value of a primitive datatype; null for any other.
