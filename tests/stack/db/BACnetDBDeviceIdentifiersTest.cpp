@@ -1,4 +1,6 @@
 #include "stack/app/BACnetBusinessLogic.h"
+#include "stack/app/BACnetInterface.h"
+#include "stack/db/BACnetDatabase.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
@@ -200,6 +202,40 @@ TEST(BACnetDBDeviceIdentifiers, WritesTheObjectIdentifier) {
         EXPECT_TRUE(bed.device.ObjectExists(Id(ObjectType::kAnalogInput, 2)));
     }
     EXPECT_EQ(bed.device.GetDatabaseRevision(), revision + 1);
+}
+
+// The Device object of a device with its stack interface is renamed through
+// it; an instance that a local device has already is refused.
+TEST(BACnetDBDeviceIdentifiers, RenamesTheDeviceThroughTheStackInterface) {
+    BACnetInterface stack;
+    ASSERT_TRUE(stack.AddDevice(5));
+    ASSERT_TRUE(stack.GetDatabase()->AddDevice(6));
+    BACnetDBDevice* device = stack.GetDatabase()->GetDevice(5);
+    ASSERT_NE(device, nullptr);
+    Host host;
+    const std::uint32_t revision = device->GetDatabaseRevision();
+    const auto rename = [&](std::uint32_t instance, BACnetStackErrorContainer& error) {
+        BACnetAbstractSyntaxType value(new BACnetPrimitiveObjectIdentifier(ObjectType::kDevice, instance));
+        bool ok = false;
+        CaptureStackLog([&] {
+            ok = device->SetGeneratedPropertyValue(ObjectType::kDevice, device->GetDeviceInstance(),
+                                                   Property::kObjectIdentifier, false, 0, 16, &value, &host.Callbacks(),
+                                                   &error, nullptr);
+        });
+        return ok;
+    };
+    for (const std::uint32_t taken : {5u, 6u}) {
+        SCOPED_TRACE(taken);
+        BACnetStackErrorContainer error;
+        EXPECT_FALSE(rename(taken, error));
+        ExpectRecord(error, kError, BACnetErrorCode::kDuplicateObjectId);
+        EXPECT_EQ(device->GetDeviceInstance(), 5u);
+    }
+    BACnetStackErrorContainer error;
+    EXPECT_TRUE(rename(7, error));
+    EXPECT_EQ(stack.GetDatabase()->GetDevice(7), device);
+    EXPECT_TRUE(device->ObjectExists(Id(ObjectType::kDevice, 7)));
+    EXPECT_EQ(device->GetDatabaseRevision(), revision + 1);
 }
 
 // The properties every type shares: Notification_Class must name a
