@@ -64,6 +64,9 @@ public:
         std::uint8_t maxSegmentsToSend = 0;
     };
 
+    static constexpr std::uint32_t kObjectTypeShift = 22;
+    static constexpr std::uint32_t kObjectInstanceMask = 0x3FFFFF;
+
     // The raw identifier: type in the top 10 bits, instance in the low 22.
     static constexpr std::uint32_t MakeObjectIdentifier(std::uint16_t objectType, std::uint32_t instance) {
         return (static_cast<std::uint32_t>(objectType) << 22) | (instance & 0x3FFFFF);
@@ -287,9 +290,28 @@ public:
     std::size_t GetRoutingTableSize() const { return routeCount_; }
     bool IsRouterActive() const { return routerActive_; }
 
-    // The instances of the device's objects of that type, in ascending order
-    // (answered for Network Port objects only).
+    // Appends the instances of the device's objects of that type, in
+    // ascending order; true.
     bool GetObjectInstancesOfObjectType(std::uint16_t objectType, std::vector<std::uint32_t>& instances) const;
+    // The highest instance of the type, 0 when there is none; false
+    // (logged) without a place for it.
+    bool GetHighestObjectInstanceOfObjectType(std::uint16_t objectType, std::uint32_t* instance) const;
+    // The Device object's Local_Date as the host or the stored value gives
+    // it: the full year, month, day and weekday (0 Monday to 6 Sunday,
+    // computed when the date leaves it unspecified). False when it cannot be
+    // read or leaves the year, month or day unspecified.
+    bool GetLocalDate(BACnetStackCallbackTable* callbacks, std::uint16_t* year, std::uint8_t* month,
+                      std::uint8_t* day, std::uint8_t* weekday);
+    // Minutes between local time and UTC, positive west of UTC and negative
+    // east of it: UTC_Offset when enabled and readable (else 0), 60 less
+    // while Daylight_Savings_Status reads TRUE; 0 without callbacks.
+    std::int32_t GetUtcOffset(BACnetStackCallbackTable* callbacks);
+    // Appends the 6-octet B/IP address of a BACnet/IP Network Port at
+    // protocol level bacnet-application: IP_Address, then
+    // BACnet_IP_UDP_Port high octet first. False for another port or a read
+    // that fails (its refusal recorded in `errorContainer`).
+    bool GetNetworkPortMacAddress(std::uint32_t networkPortInstance, BACnetStackCallbackTable* callbacks,
+                                  BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // The settings of Network Port `instance`, or null.
     BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const;
     // Whether a secure-connect Network Port has Out_Of_Service stored TRUE;
@@ -301,8 +323,17 @@ public:
                                                            const BACnetStackCallbackTable* callbacks,
                                                            std::uint32_t* instance) const;
 
-    // Create the settings of Network Port `instance` for its network type;
-    // true without change when the port has them already.
+    // Create the settings of Network Port `instance` for its network type
+    // and enable the property set of its type and protocol level; true
+    // without change when the port has them already. Nothing enters the
+    // store when a step fails; the properties enabled before stay until the
+    // object is deleted.
+    bool EnableNetworkPortEthernetProperties(std::uint32_t instance, std::uint32_t protocolLevel,
+                                             std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
+                                             std::uint32_t referencePort);
+    bool EnableNetworkPortVirtualProperties(std::uint32_t instance, std::uint32_t protocolLevel,
+                                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
+                                            std::uint32_t referencePort);
     bool EnableNetworkPortMSTPProperties(std::uint32_t instance, std::uint32_t protocolLevel,
                                          std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                          std::uint32_t referencePort);
@@ -312,6 +343,10 @@ public:
     bool EnableNetworkPortSecureConnectProperties(std::uint32_t instance, std::uint32_t protocolLevel,
                                                   std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                                   std::uint32_t referencePort);
+    // After a successful foreign-device registration: the first BACnet/IP
+    // port at protocol level bacnet-application switches to BACnet IP mode
+    // foreign.
+    bool EnableNetworkPortForeignDeviceProperties(const BACnetStackCallbackTable* callbacks);
 
     // --- DeviceCommunicationControl ------------------------------------------
 
@@ -365,14 +400,18 @@ private:
     static constexpr std::uint8_t kDccDisabled = 0x01;
     static constexpr std::uint8_t kDccInitiationDisabled = 0x02;
 
+    // Follows a stored Out_Of_Service of a secure-connect Network Port.
+    void NoteStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
     // What every Enable...Properties does; `storage` names the kind of port
     // in its refusals and `checkReferencePort` whether a physical protocol
     // level needs the reference port 4194303.
-    // Follows a stored Out_Of_Service of a secure-connect Network Port.
-    void NoteStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
     bool EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
                            BACnetLogSite site, const char* storage, bool checkReferencePort);
+    // The properties of the type and level, enabled and made writable in
+    // table order; false (logged at `site`) at the first that fails.
+    bool EnablePortPropertySet(std::uint32_t object, std::uint8_t networkType, std::uint32_t protocolLevel,
+                               BACnetLogSite site);
     // The required or the optional properties the overrides of the object
     // and its type enable.
     void AddOverriddenProperties(std::uint32_t objectIdentifier, bool required,

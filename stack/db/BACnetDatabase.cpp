@@ -242,6 +242,14 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
     }
     bool enabled = false;
     switch (networkType) {
+        case BACnetNetworkType::kEthernet:
+            enabled = device->EnableNetworkPortEthernetProperties(instance, protocolLevel, networkNumber,
+                                                                  networkNumberQuality, referencePort);
+            break;
+        case BACnetNetworkType::kVirtual:
+            enabled = device->EnableNetworkPortVirtualProperties(instance, protocolLevel, networkNumber,
+                                                                 networkNumberQuality, referencePort);
+            break;
         case BACnetNetworkType::kMstp:
             enabled = device->EnableNetworkPortMSTPProperties(instance, protocolLevel, networkNumber,
                                                               networkNumberQuality, referencePort);
