@@ -26,6 +26,7 @@ class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
+class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
 class BACnetValueSource;
 struct BACnetStackCallbackTable;
@@ -184,8 +185,8 @@ public:
                                    bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
                                    BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // A write of a property the device keeps itself; answered as
-    // GetGeneratedPropertyValue. The device keeps none of the properties a
-    // write reaches it with, so it always answers false with nothing recorded.
+    // GetGeneratedPropertyValue. A Network Port's write is
+    // SetNetworkPortProperty's.
     bool SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                    std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                    std::uint8_t priority, const BACnetAbstractSyntaxType* value,
@@ -343,6 +344,22 @@ public:
     bool EnableNetworkPortSecureConnectProperties(std::uint32_t instance, std::uint32_t protocolLevel,
                                                   std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                                   std::uint32_t referencePort);
+    // A write of a Network Port property the stack takes itself: true
+    // written; false with the refusal in `error`; false with `error` clear
+    // when the property is not the stack's to write. Max_Info_Frames,
+    // Max_Master and FD_Subscription_Lifetime go to the host after a range
+    // check, FD_BBMD_Address as its host (element 1) and port (element 2);
+    // Network_Number and the BACnet/SC connection settings wait in the
+    // port's storage for ReinitializeDevice; Command runs the command.
+    bool SetNetworkPortProperty(std::uint32_t networkPortInstance, std::uint32_t propertyIdentifier,
+                                bool useArrayIndex, std::uint32_t arrayIndex, const BACnetAbstractSyntaxType* value,
+                                BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* error);
+    bool SetNetworkPortFdBbmdAddress(std::uint32_t networkPortInstance, BACnetStackCallbackTable* callbacks,
+                                     BACnetStackErrorContainer* error, const BACnetAbstractSyntaxType* value);
+    // A host's refusal of a write: an abort for abort-other, the code with
+    // its class for another code, property/write-access-denied when the
+    // host left the code at success.
+    static void SetNetworkPortPropertyError(BACnetStackErrorContainer* error, std::uint32_t callbackErrorCode);
     // After a successful foreign-device registration: the first BACnet/IP
     // port at protocol level bacnet-application switches to BACnet IP mode
     // foreign.
@@ -408,6 +425,25 @@ private:
     bool EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
                            BACnetLogSite site, const char* storage, bool checkReferencePort);
+    // One write of SetNetworkPortProperty.
+    struct PortWrite {
+        std::uint32_t instance;
+        std::uint32_t property;
+        bool useArrayIndex;
+        std::uint32_t arrayIndex;
+        const BACnetAbstractSyntaxType* value;
+        BACnetStackCallbackTable* callbacks;
+        BACnetStackErrorContainer* error;
+    };
+    // An UNSIGNED within [low, high] handed to the host.
+    bool SetNetworkPortUnsigned(const PortWrite& write, std::uint32_t low, std::uint32_t high, const char* name);
+    // The written port's settings; null, with object/unknown-object, when
+    // it has none.
+    BACnetStackNetworkPortBase* FindWrittenPort(const PortWrite& write) const;
+    bool SetPendingNetworkNumber(const PortWrite& write);
+    bool RunNetworkPortCommand(const PortWrite& write);
+    bool SetPendingSCSetting(const PortWrite& write);
+    static bool SetSCUnsignedSetting(BACnetStackNetworkPortSC& port, std::uint32_t property, std::uint16_t value);
     // The properties of the type and level, enabled and made writable in
     // table order; false (logged at `site`) at the first that fails.
     bool EnablePortPropertySet(std::uint32_t object, std::uint8_t networkType, std::uint32_t protocolLevel,
