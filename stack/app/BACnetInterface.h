@@ -85,6 +85,7 @@ public:
     BACnetStackCallbackTable* GetCallbacks() { return &callbacks_; }
     BACnetDatabase* GetDatabase() { return &database_; }
     BACnetDataLinkLayer* GetDataLinkLayer() { return &dataLinkLayer_; }
+    BACnetNetworkLayer* GetNetworkLayer() { return &networkLayer_; }
 
 private:
     // Takes at most one message from the host and hands it down.

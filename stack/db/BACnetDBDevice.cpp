@@ -739,23 +739,4 @@ bool BACnetDBDevice::SetSystemStatus(std::uint8_t status) {
     return true;
 }
 
-bool BACnetDBDevice::CheckPendingNetworkNumbers(std::uint8_t /*reinitializedState*/,
-                                                const BACnetStackCallbackTable* /*callbacks*/) const {
-    return true;
-}
-
-bool BACnetDBDevice::ApplyPendingNetworkPortChanges(std::uint8_t /*reinitializedState*/,
-                                                    const BACnetStackCallbackTable* /*callbacks*/) {
-    return true;
-}
-
-bool BACnetDBDevice::ApplyPendingSecureConnectNetworkPortChanges(std::uint8_t /*reinitializedState*/,
-                                                                 const BACnetStackCallbackTable* /*callbacks*/) {
-    return true;
-}
-
-bool BACnetDBDevice::MarkSCNetworkPortsChangesPendingForFile(std::uint32_t /*fileInstance*/) {
-    return true;
-}
-
 }  // namespace ZyrBACnetStack

@@ -24,6 +24,8 @@ class BACnetAbstractSyntaxType;
 class BACnetDBPropertyProfile;
 class BACnetInterface;
 class BACnetNetworkParameters;
+class BACnetPhysicalRouter;
+class BACnetVirtualRouter;
 class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 class BACnetStackNetworkPortSC;
@@ -400,17 +402,23 @@ public:
     // The ReinitializeDevice service asks, for warmstart and activate-changes,
     // whether the pending network numbers of the Network Port objects may
     // take effect, and after the host accepted makes the pending Network
-    // Port settings (network numbers, then BACnet/SC settings) take effect.
-    // Other states pass. True when nothing is pending: the Network Port
-    // settings the device keeps hold no pending values.
+    // Port settings (network numbers, then BACnet/SC settings) take effect;
+    // a BACnet/SC port whose settings changed is restarted. Other states
+    // pass.
+    //
+    // A pending number is admitted only when it cannot clash with the
+    // virtual router's networks, the physical router's ports or the other
+    // ports, and the host must confirm each. A refusal leaves every port as
+    // it was and gives the host back the numbers it had confirmed; so does
+    // a failure after the host confirmed them, and the activation fails.
     bool CheckPendingNetworkNumbers(std::uint8_t reinitializedState, const BACnetStackCallbackTable* callbacks) const;
     bool ApplyPendingNetworkPortChanges(std::uint8_t reinitializedState, const BACnetStackCallbackTable* callbacks);
     bool ApplyPendingSecureConnectNetworkPortChanges(std::uint8_t reinitializedState,
                                                      const BACnetStackCallbackTable* callbacks);
     // After a write of File object `fileInstance`'s content: marks
-    // Changes_Pending on each BACnet/SC Network Port whose certificate
-    // settings name that file. True also when no port does; the Network
-    // Port settings the device keeps name no certificate files.
+    // Changes_Pending on each BACnet/SC Network Port whose current
+    // certificate settings name that file (a port with changes pending keeps
+    // its restore point). True also when no port does.
     bool MarkSCNetworkPortsChangesPendingForFile(std::uint32_t fileInstance);
 
 private:
@@ -425,6 +433,40 @@ private:
     bool EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
                            BACnetLogSite site, const char* storage, bool checkReferencePort);
+    // A Network Port with a pending network number, as the activation
+    // collects it, and how far the activation got with it.
+    struct PendingNetworkNumber {
+        std::uint32_t instance = 0;
+        BACnetStackNetworkPortBase* port = nullptr;
+        std::uint16_t current = 0;
+        std::uint8_t currentQuality = 0;
+        std::uint16_t pending = 0;
+        // Its current network is a port of the physical router.
+        bool routerPort = false;
+        bool virtualMoved = false;
+        bool routerMoved = false;
+        bool applied = false;
+    };
+    struct Routers {
+        BACnetPhysicalRouter* physicalRouter = nullptr;
+        BACnetVirtualRouter* virtualRouter = nullptr;
+    };
+    // The stack's routers; none without the stack interface.
+    Routers GetRouters() const;
+    // The ports with a pending network number, in ascending instance order,
+    // when every number is admissible; false (logged) at the first clash.
+    bool CollectAdmissiblePendingNetworkNumbers(std::uint8_t reinitializedState,
+                                                const BACnetStackCallbackTable* callbacks,
+                                                std::vector<PendingNetworkNumber>& entries) const;
+    bool TellHostNetworkNumber(const BACnetStackCallbackTable* callbacks, std::uint32_t instance,
+                               std::uint16_t networkNumber, std::uint32_t* errorCode) const;
+    // The first `confirmed` entries' current numbers, told to the host again.
+    void GiveBackNetworkNumbers(const BACnetStackCallbackTable* callbacks,
+                                const std::vector<PendingNetworkNumber>& entries, std::size_t confirmed) const;
+    // Undoes what entries 0 to `failed` applied and gives the host back every
+    // current number; false.
+    bool RollBackNetworkNumbers(const BACnetStackCallbackTable* callbacks, std::vector<PendingNetworkNumber>& entries,
+                                std::size_t failed);
     // One write of SetNetworkPortProperty.
     struct PortWrite {
         std::uint32_t instance;
