@@ -184,6 +184,10 @@ void BACnetDBDevice::Reset() {
     routeCount_ = 0;
     routerActive_ = false;
     routingTableStale_ = true;
+    loopStarted_ = false;
+    lastLoopMilliseconds_ = 0;
+    lastLoopTime_ = 0;
+    loopElapsedMilliseconds_ = 0;
 }
 
 std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {

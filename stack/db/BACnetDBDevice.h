@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDBObject.h"
 #include "stack/db/BACnetDBObjectList.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
@@ -22,6 +23,7 @@ namespace ZyrBACnetStack {
 
 class BACnetAbstractSyntaxType;
 class BACnetDBPropertyProfile;
+class BACnetDataLinkLayer;
 class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetPhysicalRouter;
@@ -367,6 +369,19 @@ public:
     // foreign.
     bool EnableNetworkPortForeignDeviceProperties(const BACnetStackCallbackTable* callbacks);
 
+    // --- device loop ---------------------------------------------------------
+
+    // One pass of the device's periodic work at system time `currentTime`
+    // (seconds): the time since the last pass (from the host's millisecond
+    // clock when it has one; 0 on the first pass and when a clock went
+    // back), the states of the types with time-driven behaviour, then the
+    // end of a backup or restore that outlived its failure timer. The logs
+    // whose record count changed are appended to `changedLogs` when given.
+    void Loop(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
+              std::vector<BACnetChangedLog>* changedLogs, BACnetDataLinkLayer* dataLinkLayer);
+    // The elapsed time the last pass measured, milliseconds.
+    std::uint64_t GetLoopElapsedMilliseconds() const { return loopElapsedMilliseconds_; }
+
     // --- DeviceCommunicationControl ------------------------------------------
 
     bool IsDeviceCommunicationDisabled() const { return (dccFlags_ & kDccDisabled) != 0; }
@@ -433,6 +448,19 @@ private:
     bool EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
                            BACnetLogSite site, const char* storage, bool checkReferencePort);
+    // What one pass of the loop hands its steps.
+    struct LoopPass {
+        std::uint64_t currentTime;
+        std::uint64_t elapsedMilliseconds;
+        BACnetStackCallbackTable* callbacks;
+        std::vector<BACnetChangedLog>* changedLogs;
+        BACnetDataLinkLayer* dataLinkLayer;
+    };
+    // Steps the states of one type the device holds states of.
+    void StepObjectStates(std::uint16_t objectType, const LoopPass& pass);
+    // A backup or restore whose failure timer lies before `currentTime`:
+    // completed (a restore as aborted) through the host, back to idle.
+    void EndStalledBackupOrRestore(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks);
     // A Network Port with a pending network number, as the activation
     // collects it, and how far the activation got with it.
     struct PendingNetworkNumber {
@@ -530,6 +558,11 @@ private:
     bool routerActive_ = false;
     // The ports changed since the routing table was last shown on them.
     bool routingTableStale_ = true;
+    // The loop's clock, from its first pass until Reset.
+    bool loopStarted_ = false;
+    std::uint64_t lastLoopMilliseconds_ = 0;
+    std::uint64_t lastLoopTime_ = 0;
+    std::uint64_t loopElapsedMilliseconds_ = 0;
 };
 
 }  // namespace ZyrBACnetStack
