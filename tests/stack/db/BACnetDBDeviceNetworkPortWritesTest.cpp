@@ -1,6 +1,7 @@
 #include "stack/db/BACnetDBDevice.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
@@ -339,6 +340,21 @@ TEST_F(NetworkPortWrites, TheBbmdAddressReachesTheHostAsHostAndPort) {
     EXPECT_FALSE(Write(kIp, Property::kFdBbmdAddress, *Unsigned(1), outcome));
     EXPECT_EQ(outcome, "");
     EXPECT_TRUE(log.Contains("invalid object type"));
+}
+
+TEST_F(NetworkPortWrites, AWritePropertyOfASecureConnectSettingWaitsInThePort) {
+    BACnetStackErrorContainer error;
+    BACnetAbstractSyntaxType timeout(new BACnetPrimitiveUINT(120));
+    ASSERT_TRUE(BACnetBusinessLogic::SetProperty(&device_, kPortType, kSc, Property::kScConnectWaitTimeout, false, 0,
+                                                 0, &timeout, &host_.Callbacks(), &error, false, nullptr, nullptr));
+    EXPECT_TRUE(Sc().GetChangesPending());
+    EXPECT_EQ(Sc().GetSCConnectWaitTimeout(), 120);
+    EXPECT_TRUE(host_.CallsStartingWith("Set").empty());
+    BACnetAbstractSyntaxType tooLong(new BACnetPrimitiveUINT(301));
+    EXPECT_FALSE(BACnetBusinessLogic::SetProperty(&device_, kPortType, kSc, Property::kScConnectWaitTimeout, false, 0,
+                                                  0, &tooLong, &host_.Callbacks(), &error, false, nullptr, nullptr));
+    EXPECT_EQ(Outcome(error), kOutOfRange);
+    EXPECT_EQ(Sc().GetSCConnectWaitTimeout(), 120);
 }
 
 }  // namespace
