@@ -11,11 +11,8 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackObjectState.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
-#include "stack/sc/BACnetStackNetworkPortIpv4.h"
-#include "stack/sc/BACnetStackNetworkPortSC.h"
 
 #include <algorithm>
 #include <array>
@@ -28,9 +25,6 @@ namespace {
 
 using BACnetStackConstants::kNoInstance;
 
-constexpr std::uint16_t kBroadcastNetwork = 0xFFFF;
-constexpr std::uint8_t kLastQuality = BACnetNetworkNumberQuality::kConfigured;
-constexpr std::uint32_t kNoReferencePort = kNoInstance;
 constexpr std::uint16_t kLastStandardObjectType = BACnetObjectType::kColorTemperature;
 
 // The bit of Protocol_Services_Supported of each service choice, by choice;
