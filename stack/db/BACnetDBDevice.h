@@ -513,6 +513,9 @@ private:
     bool SetPendingNetworkNumber(const PortWrite& write);
     bool RunNetworkPortCommand(const PortWrite& write);
     bool SetPendingSCSetting(const PortWrite& write);
+    // The write into the port's pending copy; false with the refusal
+    // recorded.
+    static bool WriteSCSetting(BACnetStackNetworkPortSC& port, const PortWrite& write);
     static bool SetSCUnsignedSetting(BACnetStackNetworkPortSC& port, std::uint32_t property, std::uint16_t value);
     // The properties of the type and level, enabled and made writable in
     // table order; false (logged at `site`) at the first that fails.

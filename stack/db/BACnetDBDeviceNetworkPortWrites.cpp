@@ -291,9 +291,22 @@ bool BACnetDBDevice::SetPendingSCSetting(const PortWrite& write) {
         RecordError(write.error, BACnetErrorClass::kProperty, BACnetErrorCode::kUnknownProperty);
         return false;
     }
-    if (!sc->GetChangesPending() && !sc->BeginPendingChanges()) {
+    const bool opened = !sc->GetChangesPending();
+    if (opened && !sc->BeginPendingChanges()) {
         return false;
     }
+    if (WriteSCSetting(*sc, write)) {
+        return true;
+    }
+    // A refused write leaves the port as it was: the pending state it opened
+    // closes again.
+    if (opened) {
+        sc->DiscardPendingChanges();
+    }
+    return false;
+}
+
+bool BACnetDBDevice::WriteSCSetting(BACnetStackNetworkPortSC& port, const PortWrite& write) {
     BACnetAbstractSyntaxType scratch;
     bool accepted = false;
     switch (write.property) {
@@ -305,8 +318,8 @@ bool BACnetDBDevice::SetPendingSCSetting(const PortWrite& write) {
                 return false;
             }
             accepted = write.property == Property::kScDirectConnectAcceptEnable
-                           ? sc->SetSCDirectConnectAcceptEnable(flag->GetValue())
-                           : sc->SetSCDirectConnectInitiateEnable(flag->GetValue());
+                           ? port.SetSCDirectConnectAcceptEnable(flag->GetValue())
+                           : port.SetSCDirectConnectInitiateEnable(flag->GetValue());
             break;
         }
         case Property::kScPrimaryHubUri:
@@ -317,8 +330,8 @@ bool BACnetDBDevice::SetPendingSCSetting(const PortWrite& write) {
                 RecordError(write.error, BACnetErrorClass::kProperty, BACnetErrorCode::kInvalidDataType);
                 return false;
             }
-            accepted = write.property == Property::kScPrimaryHubUri ? sc->SetSCPrimaryHubUri(text->GetValue())
-                                                                    : sc->SetSCFailoverHubUri(text->GetValue());
+            accepted = write.property == Property::kScPrimaryHubUri ? port.SetSCPrimaryHubUri(text->GetValue())
+                                                                    : port.SetSCFailoverHubUri(text->GetValue());
             break;
         }
         default: {
@@ -331,7 +344,7 @@ bool BACnetDBDevice::SetPendingSCSetting(const PortWrite& write) {
                 RecordError(write.error, BACnetErrorClass::kProperty, BACnetErrorCode::kValueOutOfRange);
                 return false;
             }
-            accepted = SetSCUnsignedSetting(*sc, write.property, static_cast<std::uint16_t>(number->GetValue()));
+            accepted = SetSCUnsignedSetting(port, write.property, static_cast<std::uint16_t>(number->GetValue()));
             break;
         }
     }

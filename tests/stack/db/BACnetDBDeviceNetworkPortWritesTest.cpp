@@ -315,11 +315,18 @@ TEST_F(NetworkPortWrites, SecureConnectSettingsChangeOnePendingCopy) {
         {42, Property::kScHeartbeatTimeout, Unsigned(60), kUnknownObject},
         {kSc, Property::kDeviceAddressProxyTimeout, Unsigned(60), ""},
     };
+    // A refused write leaves no pending state behind.
     for (const Case& c : cases) {
         EXPECT_FALSE(Write(c.port, c.property, *c.value, outcome)) << c.port << ": " << c.property;
         EXPECT_EQ(outcome, c.outcome) << c.port << ": " << c.property;
+        EXPECT_FALSE(Sc().GetChangesPending()) << c.port << ": " << c.property;
     }
     EXPECT_EQ(Sc().GetSCHeartbeatTimeout(), 30);
+    // Refused while changes are pending, it leaves them as they were.
+    ASSERT_TRUE(Write(kSc, Property::kScHeartbeatTimeout, *Unsigned(40), outcome));
+    EXPECT_FALSE(Write(kSc, Property::kScConnectWaitTimeout, *Unsigned(4), outcome));
+    EXPECT_TRUE(Sc().GetChangesPending());
+    EXPECT_EQ(Sc().GetSCHeartbeatTimeout(), 40);
 }
 
 TEST_F(NetworkPortWrites, TheBbmdAddressReachesTheHostAsHostAndPort) {
