@@ -389,7 +389,8 @@ TEST(BACnetSCHubConnector, CourseOfTheConnectionsAsOneTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ConnectorBed bed(c.failover);
-        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        bool onCourse = true;
+        for (std::size_t i = 0; onCourse && i < c.steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
             const Step& step = c.steps[i];
             switch (step.kind) {
@@ -404,10 +405,14 @@ TEST(BACnetSCHubConnector, CourseOfTheConnectionsAsOneTable) {
                     bed.Receive(step.uri, step.hex, step.at);
                     break;
             }
-            ASSERT_EQ(bed.Connector().GetHubConnectorState(), step.state);
-            ASSERT_EQ(bed.Connector().GetHubConnectionStatus(), step.hubStatus);
+            EXPECT_EQ(bed.Connector().GetHubConnectorState(), step.state);
+            EXPECT_EQ(bed.Connector().GetHubConnectionStatus(), step.hubStatus);
+            onCourse = bed.Connector().GetHubConnectorState() == step.state &&
+                       bed.Connector().GetHubConnectionStatus() == step.hubStatus;
         }
-        c.check(bed);
+        if (onCourse) {
+            c.check(bed);
+        }
     }
 }
 
