@@ -281,6 +281,8 @@ void BACnetSCHubConnector::ClearFailedConnectionRequests() {
 }
 
 void BACnetSCHubConnector::ResetConnections() {
+    const Snapshot before = TakeSnapshot();
+    const bool hadResolvedUris = !resolvedUris_.empty();
     for (BACnetSCWebsocket* link : {&primary_, &failover_}) {
         if (!link->HasAnyUri() || link->GetStatus() == BACnetSCWebsocket::kStatusIdle || !DisconnectWebsocket(link)) {
             link->ResetConnectionState();
@@ -291,7 +293,10 @@ void BACnetSCHubConnector::ResetConnections() {
     SetHubConnectionState(kNoHubConnection);
     SetHubConnectorState(0);
     ClearDeadlines();
-    Changed();
+    // A data link whose port is out of service starts over on every tick.
+    if (hadResolvedUris || !(TakeSnapshot() == before)) {
+        Changed();
+    }
 }
 
 // --- links and reports ----------------------------------------------------------
