@@ -28,7 +28,6 @@ using Validator = BACnetSCBVLLValidator;
 using Link = BACnetSCWebsocket;
 
 constexpr std::uint16_t kHeaderLength = BACnetSCBVLL::kMinimumLength;
-constexpr std::uint8_t kVmacLength = BACnetSCBVLL::kVmacLength;
 // The error code of a Connect-Accept whose Hello option is missing.
 constexpr std::uint16_t kMissingHello = BACnetErrorCode::kInconsistentParameters;
 
