@@ -49,7 +49,11 @@ ScPeerConnection* PeerOf(lws* wsi) { return static_cast<ScPeerConnection*>(lws_g
 }  // namespace
 
 ScListener::ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames)
-    : services_(services), certificates_(certificates), frames_(frames), audit_(services.log, services.events) {}
+    : services_(services),
+      certificates_(certificates),
+      frames_(frames),
+      audit_(services.log, services.events),
+      waitTimer_(std::make_unique<lws_sorted_usec_list>()) {}
 
 ScListener::~ScListener() { Close(); }
 
@@ -184,6 +188,19 @@ void ScListener::Service() {
         lws_cancel_service(context_);
         lws_service(context_, 0);
     }
+}
+
+bool ScListener::Wait(std::int64_t maxWaitNs) {
+    if (context_ == nullptr) {
+        return false;
+    }
+    // Without a cancel first, the service pass waits in the context's poll
+    // until a socket is ready or the timer falls due.
+    lws_sul_schedule(context_, 0, waitTimer_.get(), [](lws_sorted_usec_list_t*) {},
+                     static_cast<lws_usec_t>(maxWaitNs / 1000));
+    lws_service(context_, 0);
+    lws_sul_cancel(waitTimer_.get());
+    return true;
 }
 
 void ScListener::ReloadCertificates() {
