@@ -556,6 +556,10 @@ TEST(BACnetSCHubConnector, MessagesFromTheHubAsOneTable) {
          {NakHex(6, 8, BACnetErrorCode::kOptionalFunctionalityNotSupported) + " " +
           HexOfText("HubConnector does not accept incoming connections")},
          nullptr},
+        // To the hub that asked: connected to the primary, no direct
+        // connections, 1600 and 1497.
+        {"an Advertisement-Solicitation is answered", "05 00 00 09",
+         {"04 04 00 01 " + kHubVmac + " 01 00 06 40 05 D9"}, nullptr},
         {"a Disconnect-ACK nobody waits for", "09 00 00 44", {}, "No sent message with messageId=[68], ignore"},
         {"trailing octets behind a fixed payload", "0A 00 00 07 00", {NakHex(10, 7, BACnetErrorCode::kUnexpectedData) +
                                                                         " " + HexOfText("Unexpected trailing data")},
