@@ -549,6 +549,9 @@ TEST(BACnetSCHubConnector, MessagesFromTheHubAsOneTable) {
          // The device has no host for its values here: the answer is an
          // Abort, to the requester's VMAC with the request's message id.
          {"01 04 00 05 " + requester + " 01 00 71 01 00"}, nullptr},
+        // A broadcast is processed too: the I-Am goes back to the asker.
+        {"a Who-Is to everyone", "01 0C 00 07 " + requester + " FF FF FF FF FF FF 01 00 10 08",
+         {"01 04 00 07 " + requester + " 01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 21 00"}, nullptr},
         {"an NPDU for another VMAC is dropped", "01 0C 00 06 " + requester + " 02 00 00 00 00 11 01 00 10 08", {},
          "Silently discarding hub-connector BVLC addressed to a different VMAC"},
         {"a Heartbeat-Request is not answered", "0A 00 00 07", {}, "Received HeartbeatRequest as a HubConnector"},
