@@ -8,11 +8,11 @@
 #include "stack/network/BACnetNetworkNumberListMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/sc/BACnetDataLinkSC.h"
+#include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetSCCommon.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 #include "stack/sc/BACnetSCHubConnectorSM.h"
 #include "stack/sc/BACnetSCMessages.h"
-#include "stack/sc/BACnetHostNPort.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,12 +112,12 @@ void BACnetSCHubConnector::ResetToDefaults() {
 
 // --- configuration ------------------------------------------------------------
 
-bool BACnetSCHubConnector::SetBounded(std::uint16_t& field, std::uint16_t value, std::uint16_t low,
-                                      std::uint16_t high, BACnetLogSite site, const char* name, bool seconds) {
+bool BACnetSCHubConnector::SetBounded(std::uint16_t& field, std::uint16_t value, std::uint16_t low, std::uint16_t high,
+                                      BACnetLogSite site, const char* name, bool seconds) {
     if (value < low || value > high) {
         if (seconds) {
-            BACNET_LOG_ERROR_AT(site, "Invalid %s, must be between %u and %u seconds", name,
-                                static_cast<unsigned>(low), static_cast<unsigned>(high));
+            BACNET_LOG_ERROR_AT(site, "Invalid %s, must be between %u and %u seconds", name, static_cast<unsigned>(low),
+                                static_cast<unsigned>(high));
         } else {
             BACNET_LOG_ERROR_AT(site, "Invalid %s.  Must be between %u and %u", name, static_cast<unsigned>(low),
                                 static_cast<unsigned>(high));
@@ -153,8 +153,9 @@ bool BACnetSCHubConnector::SetWebSocketReconnectTimeout(std::uint16_t seconds) {
 
 bool BACnetSCHubConnector::SetMaximumReconnectTimeout(std::uint16_t seconds) {
     if (seconds >= 2 && seconds <= 600 && seconds < minimumReconnectTime_) {
-        BACNET_LOG_ERROR("Invalid wsMaximumReconnectTimeout, must be greater than or equal to the minimum reconnect "
-                         "timeout");
+        BACNET_LOG_ERROR(
+            "Invalid wsMaximumReconnectTimeout, must be greater than or equal to the minimum reconnect "
+            "timeout");
         return false;
     }
     return SetBounded(maximumReconnectTime_, seconds, 2, 600, BACNET_LOG_SITE, "wsMaximumReconnectTimeout", true);
@@ -388,10 +389,10 @@ bool BACnetSCHubConnector::ReportWebSocketStatus(const std::uint8_t* uri, std::u
         link->SetLastErrorCode(errorCode);
     }
     const int shown = static_cast<int>(std::min<std::size_t>(link->GetUri().size(), 255));
-    BACNET_LOG_FYI("BACnetSC: event=transport-status-update websocketUri=%.*s previousStatus=%u newStatus=%u "
-                   "errorCode=%u",
-                   shown, link->GetUri().data(), static_cast<unsigned>(previous), static_cast<unsigned>(status),
-                   errorCode);
+    BACNET_LOG_FYI(
+        "BACnetSC: event=transport-status-update websocketUri=%.*s previousStatus=%u newStatus=%u "
+        "errorCode=%u",
+        shown, link->GetUri().data(), static_cast<unsigned>(previous), static_cast<unsigned>(status), errorCode);
     if (dataLink_ != nullptr) {
         dataLink_->EmitBACnetSCStateChange(kReportWebSocketStatus, previous, status, link->GetUri().data(),
                                            static_cast<std::uint32_t>(link->GetUri().size()));
@@ -462,10 +463,9 @@ std::uint32_t BACnetSCHubConnector::NetworkPortInstance() const {
 
 std::uint16_t BACnetSCHubConnector::SendOctets(const BACnetSCWebsocket& link, const std::uint8_t* octets,
                                                std::uint16_t length) const {
-    return callbacks_->CallbackSendMessageForPort(octets, length,
-                                                  reinterpret_cast<const std::uint8_t*>(link.GetUri().data()),
-                                                  static_cast<std::uint8_t>(link.GetUri().size()),
-                                                  NetworkPortInstance(), false);
+    return callbacks_->CallbackSendMessageForPort(
+        octets, length, reinterpret_cast<const std::uint8_t*>(link.GetUri().data()),
+        static_cast<std::uint8_t>(link.GetUri().size()), NetworkPortInstance(), false);
 }
 
 bool BACnetSCHubConnector::SendMessageAndTakeOwnership(BACnetSCWebsocket* link, BACnetSCBVLL* message,
@@ -674,7 +674,8 @@ void BACnetSCHubConnector::LearnRoutes(const BACnetNPDU& npdu, const BACnetNetwo
     if (npdu.HasSource()) {
         AddRoute(npdu.GetSourceNetwork(), router);
     }
-    if (npdu.IsNetworkLayerMessage() && npdu.GetNetworkLayerMessageType() == BACnetNetworkMessageType::kIAmRouterToNetwork) {
+    if (npdu.IsNetworkLayerMessage() &&
+        npdu.GetNetworkLayerMessageType() == BACnetNetworkMessageType::kIAmRouterToNetwork) {
         const auto* list = dynamic_cast<const BACnetNetworkNumberListMessage*>(npdu.GetNetworkLayerMessage());
         if (list != nullptr) {
             for (const std::uint16_t network : list->GetNetworkNumbers()) {

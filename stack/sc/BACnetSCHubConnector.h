@@ -95,14 +95,14 @@ public:
 
     // Setters with limits (seconds or octets); a refusal is logged and
     // changes nothing.
-    bool SetConnectTimeout(std::uint16_t seconds);            // 5 to 300
-    bool SetDisconnectTimeout(std::uint16_t seconds);         // 5 to 300
-    bool SetHeartbeatTimeout(std::uint16_t seconds);          // 3 to 300
-    bool SetWebSocketConnectTimeout(std::uint16_t seconds);   // 3 to 60
+    bool SetConnectTimeout(std::uint16_t seconds);             // 5 to 300
+    bool SetDisconnectTimeout(std::uint16_t seconds);          // 5 to 300
+    bool SetHeartbeatTimeout(std::uint16_t seconds);           // 3 to 300
+    bool SetWebSocketConnectTimeout(std::uint16_t seconds);    // 3 to 60
     bool SetWebSocketReconnectTimeout(std::uint16_t seconds);  // 2 to 300: the minimum reconnect time
-    bool SetMaximumReconnectTimeout(std::uint16_t seconds);   // 2 to 600, not below the minimum
-    bool SetMaximumBVLCLength(std::uint16_t length);          // 1600 to 65535
-    bool SetMaximumNPDULength(std::uint16_t length);          // 1497 to 61327
+    bool SetMaximumReconnectTimeout(std::uint16_t seconds);    // 2 to 600, not below the minimum
+    bool SetMaximumBVLCLength(std::uint16_t length);           // 1600 to 65535
+    bool SetMaximumNPDULength(std::uint16_t length);           // 1497 to 61327
     // A change while the services are set closes every connection.
     bool SetHelloCapabilities(std::uint8_t capabilities);
     void SetCompatibilityFlags(std::uint8_t flags) { compatibilityFlags_ = flags; }

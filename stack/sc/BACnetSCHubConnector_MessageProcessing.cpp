@@ -59,12 +59,13 @@ bool BACnetSCHubConnector::SendNak(Link* link, std::uint8_t function, std::uint1
 
 bool BACnetSCHubConnector::SendIncomingOptionNak(Link* link, const BACnetSCBVLL& message, std::uint8_t marker,
                                                  std::uint16_t errorCode, const char* details) {
-    BACNET_LOG_ERROR("Rejecting incoming BACnet/SC %s with BVLCResult NAK. messageId=[%u] errorHeaderMarker=[0x%02X] "
-                     "errorClass=[%u] errorCode=[%u] errorDetails=[%s]",
-                     BACnetSCHubConnectorHelpers::GetBvlcFunctionName(message.GetFunction()),
-                     static_cast<unsigned>(message.GetMessageId()), static_cast<unsigned>(marker),
-                     static_cast<unsigned>(BACnetErrorClass::kCommunication), static_cast<unsigned>(errorCode),
-                     details == nullptr ? "" : details);
+    BACNET_LOG_ERROR(
+        "Rejecting incoming BACnet/SC %s with BVLCResult NAK. messageId=[%u] errorHeaderMarker=[0x%02X] "
+        "errorClass=[%u] errorCode=[%u] errorDetails=[%s]",
+        BACnetSCHubConnectorHelpers::GetBvlcFunctionName(message.GetFunction()),
+        static_cast<unsigned>(message.GetMessageId()), static_cast<unsigned>(marker),
+        static_cast<unsigned>(BACnetErrorClass::kCommunication), static_cast<unsigned>(errorCode),
+        details == nullptr ? "" : details);
     return SendNak(link, message.GetFunction(), message.GetMessageId(), marker, errorCode, details,
                    message.GetOriginatingVirtualAddress());
 }
@@ -129,10 +130,10 @@ bool BACnetSCHubConnector::ProcessIncomingPacket(const std::uint8_t* message, st
         return false;
     }
     if (consumed < length && BACnetSCHubConnectorHelpers::HasFixedLengthPayload(bvll->GetFunction())) {
-        BACNET_LOG_ERROR("Hub connector received BVLC with unexpected trailing data: function=[%u] decoded=[%u] "
-                         "buffer=[%u]",
-                         static_cast<unsigned>(bvll->GetFunction()), static_cast<unsigned>(consumed),
-                         static_cast<unsigned>(length));
+        BACNET_LOG_ERROR(
+            "Hub connector received BVLC with unexpected trailing data: function=[%u] decoded=[%u] "
+            "buffer=[%u]",
+            static_cast<unsigned>(bvll->GetFunction()), static_cast<unsigned>(consumed), static_cast<unsigned>(length));
         if (link != nullptr) {
             SendNak(link, bvll->GetFunction(), bvll->GetMessageId(), 0, BACnetErrorCode::kUnexpectedData,
                     "Unexpected trailing data", bvll->GetOriginatingVirtualAddress());
@@ -157,13 +158,12 @@ bool BACnetSCHubConnector::ProcessIncomingPacket(const std::uint8_t* message, st
     return ProcessIncomingBvll(packet, bvll, connectionString, connectionStringLength, &networkParameters);
 }
 
-bool BACnetSCHubConnector::ProcessIncomingBvll(BACnetSCPacket& packet, BACnetSCBVLL* message,
-                                               const std::uint8_t* uri, std::uint8_t uriLength,
-                                               BACnetNetworkParameters* networkParameters) {
-    const char* missing = message == nullptr                      ? "Bvll does not exist"
-                          : uri == nullptr || uriLength == 0      ? "Uri does not exist"
-                          : networkParameters == nullptr          ? "NetworkParameters do not exist"
-                                                                  : nullptr;
+bool BACnetSCHubConnector::ProcessIncomingBvll(BACnetSCPacket& packet, BACnetSCBVLL* message, const std::uint8_t* uri,
+                                               std::uint8_t uriLength, BACnetNetworkParameters* networkParameters) {
+    const char* missing = message == nullptr                 ? "Bvll does not exist"
+                          : uri == nullptr || uriLength == 0 ? "Uri does not exist"
+                          : networkParameters == nullptr     ? "NetworkParameters do not exist"
+                                                             : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         return false;
@@ -186,9 +186,10 @@ bool BACnetSCHubConnector::ProcessIncomingBvll(BACnetSCPacket& packet, BACnetSCB
         return true;
     }
     if (Validator::HasDataOptionsOnNonNpdu(message)) {
-        BACNET_LOG_ERROR("Hub connector received BVLC function=[%u] carrying Data Options, which shall be absent for "
-                         "it",
-                         static_cast<unsigned>(message->GetFunction()));
+        BACNET_LOG_ERROR(
+            "Hub connector received BVLC function=[%u] carrying Data Options, which shall be absent for "
+            "it",
+            static_cast<unsigned>(message->GetFunction()));
         return Validator::IsNakSuppressed(message) ||
                SendIncomingOptionNak(link, *message, 0, BACnetErrorCode::kUnexpectedData,
                                      "Data Options shall be absent for this function");
@@ -206,8 +207,9 @@ bool BACnetSCHubConnector::ProcessIncomingBvll(BACnetSCPacket& packet, BACnetSCB
         }
         if (message->GetFunction() == BACnetSCBVLL::kConnectAccept && code == kMissingHello &&
             (compatibilityFlags_ & BACnetDataLinkSC::kAcceptHubWithoutHello) != 0) {
-            BACNET_LOG_FYI("BACnet/SC compatibility: accepting Connect-Accept without Hello destination option (hub "
-                           "is non-conformant per ASHRAE 135-2024 AB.2.3.1.2)");
+            BACNET_LOG_FYI(
+                "BACnet/SC compatibility: accepting Connect-Accept without Hello destination option (hub "
+                "is non-conformant per ASHRAE 135-2024 AB.2.3.1.2)");
         } else {
             return SendIncomingOptionNak(link, *message, marker, code, details);
         }
@@ -228,12 +230,12 @@ bool BACnetSCHubConnector::Dispatch(BACnetSCPacket& packet, BACnetSCBVLL& messag
             return ProcessAddressResolutionACK(&message, link, &networkParameters);
         case BACnetSCBVLL::kAdvertisement: {
             const auto& advertisement = static_cast<const BACnetSCAdvertisement&>(message);
-            if (!link->SetAdvertisedPeerStatus(advertisement.GetHubConnectionStatus(),
-                                               advertisement.GetAcceptDirectConnections(),
-                                               advertisement.GetMaximumBVLCLength(),
-                                               advertisement.GetMaximumNPDULength())) {
-                BACNET_LOG_ERROR_IN("ProcessAdvertisement", "Failed to store the Advertisement's peer status in the "
-                                                            "websocket");
+            if (!link->SetAdvertisedPeerStatus(
+                    advertisement.GetHubConnectionStatus(), advertisement.GetAcceptDirectConnections(),
+                    advertisement.GetMaximumBVLCLength(), advertisement.GetMaximumNPDULength())) {
+                BACNET_LOG_ERROR_IN("ProcessAdvertisement",
+                                    "Failed to store the Advertisement's peer status in the "
+                                    "websocket");
                 return false;
             }
             return true;
@@ -241,8 +243,9 @@ bool BACnetSCHubConnector::Dispatch(BACnetSCPacket& packet, BACnetSCBVLL& messag
         case BACnetSCBVLL::kAdvertisementSolicitation:
             return ProcessAdvertisementSolicitation(&message, link, &networkParameters);
         case BACnetSCBVLL::kConnectRequest:
-            BACNET_LOG_FYI_IN("ProcessConnectRequest", "Received ConnectRequest, but HubConnector does not accept "
-                                                       "incoming connections; sending NAK");
+            BACNET_LOG_FYI_IN("ProcessConnectRequest",
+                              "Received ConnectRequest, but HubConnector does not accept "
+                              "incoming connections; sending NAK");
             return SendIncomingOptionNak(link, message, 0, BACnetErrorCode::kOptionalFunctionalityNotSupported,
                                          "HubConnector does not accept incoming connections");
         case BACnetSCBVLL::kConnectAccept:
@@ -313,13 +316,13 @@ bool BACnetSCHubConnector::ProcessBVLCResult(const BACnetSCBVLL* message, Link* 
     switch (request->GetFunction()) {
         case BACnetSCBVLL::kConnectRequest:
             if (nak) {
-                BACNET_LOG_ERROR("Received BVLCResult NAK. function=[%s] messageId=[%u] errorHeaderMarker=[0x%02X] "
-                                 "errorClass=[%u] errorCode=[%u] errorDetails=[%s]",
-                                 BACnetSCHubConnectorHelpers::GetBvlcFunctionName(request->GetFunction()),
-                                 static_cast<unsigned>(result.GetMessageId()),
-                                 static_cast<unsigned>(result.GetErrorHeaderMarker()),
-                                 static_cast<unsigned>(result.GetErrorClass()),
-                                 static_cast<unsigned>(result.GetErrorCode()), result.GetErrorDetails());
+                BACNET_LOG_ERROR(
+                    "Received BVLCResult NAK. function=[%s] messageId=[%u] errorHeaderMarker=[0x%02X] "
+                    "errorClass=[%u] errorCode=[%u] errorDetails=[%s]",
+                    BACnetSCHubConnectorHelpers::GetBvlcFunctionName(request->GetFunction()),
+                    static_cast<unsigned>(result.GetMessageId()), static_cast<unsigned>(result.GetErrorHeaderMarker()),
+                    static_cast<unsigned>(result.GetErrorClass()), static_cast<unsigned>(result.GetErrorCode()),
+                    result.GetErrorDetails());
                 const bool duplicate = result.GetErrorCode() == BACnetErrorCode::kNodeDuplicateVmac;
                 const char* details = result.GetErrorDetailsLength() != 0 ? result.GetErrorDetails()
                                       : duplicate                         ? "node duplicate VMAC"
@@ -454,8 +457,7 @@ bool BACnetSCHubConnector::ProcessAddressResolutionACK(const BACnetSCBVLL* messa
 bool BACnetSCHubConnector::ProcessAdvertisementSolicitation(const BACnetSCBVLL* message, Link* link,
                                                             const BACnetNetworkParameters* networkParameters) {
     if (message == nullptr || link == nullptr) {
-        BACNET_LOG_ERROR(message == nullptr ? "AdvertisementSolicitation does not exist"
-                                            : "Websocket does not exist");
+        BACNET_LOG_ERROR(message == nullptr ? "AdvertisementSolicitation does not exist" : "Websocket does not exist");
         return false;
     }
     auto* advertisement = new (std::nothrow) BACnetSCAdvertisement();
@@ -484,8 +486,8 @@ bool BACnetSCHubConnector::ProcessAdvertisementSolicitation(const BACnetSCBVLL* 
 
 bool BACnetSCHubConnector::ProcessEncapsulatedNPDU(BACnetSCPacket& packet, BACnetSCBVLL* message, Link* link,
                                                    BACnetNetworkParameters* networkParameters) {
-    const char* missing = message == nullptr           ? "EncapsulatedNpdu does not exist"
-                          : link == nullptr            ? "Websocket does not exist"
+    const char* missing = message == nullptr             ? "EncapsulatedNpdu does not exist"
+                          : link == nullptr              ? "Websocket does not exist"
                           : networkParameters == nullptr ? "NetworkParameters do not exist"
                                                          : nullptr;
     if (missing != nullptr) {

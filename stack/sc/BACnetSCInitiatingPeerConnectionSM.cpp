@@ -36,8 +36,8 @@ bool BACnetSCInitiatingPeerConnectionSM::IsActive(const BACnetSCHubConnector& co
 }
 
 void BACnetSCInitiatingPeerConnectionSM::WebSocketFailure(BACnetSCHubConnector& connector, std::uint64_t now,
-                                                          Link& link, std::uint32_t errorClass,
-                                                          std::uint32_t errorCode, const char* details) {
+                                                          Link& link, std::uint32_t errorClass, std::uint32_t errorCode,
+                                                          const char* details) {
     connector.RecordConnectionFailure(&link, errorClass, errorCode, details);
     connector.websocketConnectDeadline_ = 0;
     link.ResetConnectionState();
@@ -155,8 +155,8 @@ void BACnetSCInitiatingPeerConnectionSM::HandleAwaitingWebsocketState(BACnetSCHu
             BACNET_LOG_FYI("BACnetSC: event=websocket-connect-timeout websocketUri=%.*s timeout=%u", Shown(link),
                            link.GetUri().data(), static_cast<unsigned>(connector.websocketConnectTimeout_));
             BACNET_LOG_ERROR("Websocket connect has timed out");
-            WebSocketFailure(connector, now, link, BACnetErrorClass::kCommunication, BACnetErrorCode::kTcpConnectTimeout,
-                             "websocket connect timeout");
+            WebSocketFailure(connector, now, link, BACnetErrorClass::kCommunication,
+                             BACnetErrorCode::kTcpConnectTimeout, "websocket connect timeout");
             return;
         case Link::kStatusConnected: {
             connector.websocketConnectDeadline_ = 0;
@@ -192,8 +192,8 @@ void BACnetSCInitiatingPeerConnectionSM::HandleAwaitingWebsocketState(BACnetSCHu
     }
 }
 
-void BACnetSCInitiatingPeerConnectionSM::HandleAwaitingAcceptState(BACnetSCHubConnector& connector,
-                                                                   std::uint64_t now, Link& link) {
+void BACnetSCInitiatingPeerConnectionSM::HandleAwaitingAcceptState(BACnetSCHubConnector& connector, std::uint64_t now,
+                                                                   Link& link) {
     switch (link.GetConnectRequestStatus()) {
         case Link::kRequestSent:
             if (connector.connectAcceptDeadline_ >= now) {
@@ -254,9 +254,8 @@ void BACnetSCInitiatingPeerConnectionSM::HandleConnectedState(BACnetSCHubConnect
                        link.GetUri().data(), static_cast<unsigned>(connector.heartbeatTimeout_));
         connector.RecordConnectionFailure(&link, BACnetErrorClass::kCommunication, BACnetErrorCode::kTimeout,
                                           "heartbeat ack timeout");
-        std::erase_if(sent, [](const auto& entry) {
-            return entry.second->GetFunction() == BACnetSCBVLL::kHeartbeatRequest;
-        });
+        std::erase_if(sent,
+                      [](const auto& entry) { return entry.second->GetFunction() == BACnetSCBVLL::kHeartbeatRequest; });
         auto* request = new (std::nothrow) BACnetSCDisconnectRequest();
         if (request == nullptr || !connector.SendMessageAndTakeOwnership(&link, request, connector.TakeMessageId())) {
             BACNET_LOG_ERROR("Failed to send the disconnectRequest after heartbeat timeout");
@@ -278,8 +277,8 @@ void BACnetSCInitiatingPeerConnectionSM::HandleConnectedState(BACnetSCHubConnect
     connector.heartbeatDeadline_ = now + connector.heartbeatTimeout_;
 }
 
-void BACnetSCInitiatingPeerConnectionSM::HandleDisconnectingState(BACnetSCHubConnector& connector,
-                                                                  std::uint64_t now, Link& link) {
+void BACnetSCInitiatingPeerConnectionSM::HandleDisconnectingState(BACnetSCHubConnector& connector, std::uint64_t now,
+                                                                  Link& link) {
     if (connector.disconnectDeadline_ >= now) {
         const std::uint8_t status = link.GetDisconnectRequestStatus();
         if (status == Link::kDisconnectCompleted || status == Link::kDisconnectRefused) {
@@ -287,8 +286,8 @@ void BACnetSCInitiatingPeerConnectionSM::HandleDisconnectingState(BACnetSCHubCon
         }
         return;
     }
-    BACNET_LOG_FYI("BACnetSC: event=disconnect-timeout websocketUri=%.*s timeout=%u", Shown(link),
-                   link.GetUri().data(), static_cast<unsigned>(connector.disconnectTimeout_));
+    BACNET_LOG_FYI("BACnetSC: event=disconnect-timeout websocketUri=%.*s timeout=%u", Shown(link), link.GetUri().data(),
+                   static_cast<unsigned>(connector.disconnectTimeout_));
     CloseAndWait(connector, now, link);
 }
 

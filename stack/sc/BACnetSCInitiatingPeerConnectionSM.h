@@ -35,11 +35,9 @@ private:
     static void HandleIdleState(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link);
     static void HandleAwaitingWebsocketState(BACnetSCHubConnector& connector, std::uint64_t now,
                                              BACnetSCWebsocket& link);
-    static void HandleAwaitingAcceptState(BACnetSCHubConnector& connector, std::uint64_t now,
-                                          BACnetSCWebsocket& link);
+    static void HandleAwaitingAcceptState(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link);
     static void HandleConnectedState(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link);
-    static void HandleDisconnectingState(BACnetSCHubConnector& connector, std::uint64_t now,
-                                         BACnetSCWebsocket& link);
+    static void HandleDisconnectingState(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link);
     // The WebSocket error of an attempt that has no hub connection yet.
     static void HandleConnectError(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link,
                                    BACnetLogSite site);

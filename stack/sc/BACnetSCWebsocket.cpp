@@ -72,11 +72,11 @@ bool BACnetSCWebsocket::SetConnectionProperties(const std::uint8_t* vmac, std::u
                                                 const std::uint8_t* uuid, std::uint8_t uuidLength,
                                                 std::uint16_t maximumBvlcLength, std::uint16_t maximumNpduLength,
                                                 std::uint8_t helloCapabilities) {
-    const char* refused = vmac == nullptr || vmacLength == 0 ? "The VMAC from the ConnectAccept does not exist"
-                          : vmacLength != kVmacLength        ? "The VMAC from the ConnectAccept has an invalid length"
+    const char* refused = vmac == nullptr || vmacLength == 0   ? "The VMAC from the ConnectAccept does not exist"
+                          : vmacLength != kVmacLength          ? "The VMAC from the ConnectAccept has an invalid length"
                           : uuid == nullptr || uuidLength == 0 ? "The UUID from the ConnectAccept does not exist"
-                          : uuidLength != kUuidLength ? "The UUID from the ConnectAccept has an invalid length"
-                                                      : nullptr;
+                          : uuidLength != kUuidLength          ? "The UUID from the ConnectAccept has an invalid length"
+                                                               : nullptr;
     if (refused != nullptr) {
         BACNET_LOG_ERROR("%s", refused);
         return false;
@@ -89,8 +89,7 @@ bool BACnetSCWebsocket::SetConnectionProperties(const std::uint8_t* vmac, std::u
     return true;
 }
 
-bool BACnetSCWebsocket::SetAdvertisedPeerStatus(std::uint8_t hubConnectionStatus,
-                                                std::uint8_t acceptDirectConnections,
+bool BACnetSCWebsocket::SetAdvertisedPeerStatus(std::uint8_t hubConnectionStatus, std::uint8_t acceptDirectConnections,
                                                 std::uint16_t maximumBvlcLength, std::uint16_t maximumNpduLength) {
     if (hubConnectionStatus > 2) {
         BACNET_LOG_ERROR("Invalid peerHubConnectionStatus from the Advertisement");

@@ -21,7 +21,9 @@ const std::string kConnectorName = "Connector Hub";
 const std::string kConnectorUuid = "c0c1c2c3-c4c5-4c7c-8c9c-02000000c0c0";
 constexpr Vmac kConnectorVmac = {0x02, 0x00, 0x00, 0x00, 0xC0, 0xC0};
 
-std::string UriOf(const HubTestBed& bed) { return "wss://127.0.0.1:" + std::to_string(bed.port) + "/"; }
+std::string UriOf(const HubTestBed& bed) {
+    return "wss://127.0.0.1:" + std::to_string(bed.port) + "/";
+}
 
 // Three instances of the built hub on one test PKI: the connector hub dials
 // the primary hub and, while the primary cannot be reached, the failover
@@ -39,8 +41,8 @@ struct HubConnector : ::testing::Test {
         std::ofstream(std::filesystem::path(connector.certDir) / "device-uuid.txt") << kConnectorUuid << "\n";
         ASSERT_TRUE(primary.StartListening());
         ASSERT_TRUE(failover.StartListening());
-        ASSERT_TRUE(connector.StartListening({"--sc-hub-uri", UriOf(primary), "--sc-failover-uri", UriOf(failover),
-                                              "--device-name", kConnectorName}));
+        ASSERT_TRUE(connector.StartListening(
+            {"--sc-hub-uri", UriOf(primary), "--sc-failover-uri", UriOf(failover), "--device-name", kConnectorName}));
     }
     void TearDown() override {
         for (HubTestBed* bed : {&connector, &failover}) {
@@ -52,9 +54,9 @@ struct HubConnector : ::testing::Test {
     // hub connection status went from `previous` to `status` (0 none, 1 the
     // primary, 2 the failover).
     bool StatusWent(int previous, int status, std::size_t from, std::chrono::seconds timeout = 40s) {
-        return connector.process.WaitForOutput("BACnet/SC: state machine 1: " + std::to_string(previous) + " -> " +
-                                                   std::to_string(status) + "\n",
-                                               timeout, from);
+        return connector.process.WaitForOutput(
+            "BACnet/SC: state machine 1: " + std::to_string(previous) + " -> " + std::to_string(status) + "\n", timeout,
+            from);
     }
 
     // A property of the connector hub's objects, read by a device on `bed`
@@ -103,10 +105,9 @@ TEST_F(HubConnector, TheConnectorHubIsReachedThroughItsPrimaryThenItsFailoverThe
     HubProcess restarted;
     HubProcessOptions options;
     options.folder = primary.folder.Path().string();
-    ASSERT_TRUE(restarted.Start(kHub,
-                                {"--sc-cert-dir", primary.certDir, "--sc-port", std::to_string(primary.port),
-                                 "--no-update-check"},
-                                options));
+    ASSERT_TRUE(restarted.Start(
+        kHub, {"--sc-cert-dir", primary.certDir, "--sc-port", std::to_string(primary.port), "--no-update-check"},
+        options));
     ASSERT_TRUE(restarted.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections"));
     // The primary is tried again 10 s after it failed, and 75 s after a
     // second failure when it was not back in time.

@@ -148,8 +148,8 @@ TEST(BACnetSCHubConnector, FailedConnectionsAreKeptOnePerHost) {
 TEST(BACnetSCHubConnector, RoutesAreBoundedAndRelearnedInPlace) {
     BACnetSCHubConnector connector;
     const auto vmacOf = [](std::uint16_t network) {
-        return std::array<std::uint8_t, 6>{2, 0, 0, 0, static_cast<std::uint8_t>(network >> 8),
-                                           static_cast<std::uint8_t>(network)};
+        return std::array<std::uint8_t, 6>{
+            2, 0, 0, 0, static_cast<std::uint8_t>(network >> 8), static_cast<std::uint8_t>(network)};
     };
     connector.AddRoute(0, vmacOf(1).data());
     connector.AddRoute(0xFFFF, vmacOf(1).data());
@@ -181,10 +181,9 @@ public:
     explicit ConnectorBed(bool failover = true, std::uint8_t compatibilityFlags = 0)
         : ScHubTestBed(0, compatibilityFlags) {
         const Octets vmac = FromHex(kVmac);
-        EXPECT_TRUE(stack.SetBACnetSCHubConnector(1, kPort, vmac.data(), 6, Text(kPrimary),
-                                                  static_cast<std::uint16_t>(kPrimary.size()),
-                                                  failover ? Text(kFailover) : nullptr,
-                                                  failover ? static_cast<std::uint16_t>(kFailover.size()) : 0));
+        EXPECT_TRUE(stack.SetBACnetSCHubConnector(
+            1, kPort, vmac.data(), 6, Text(kPrimary), static_cast<std::uint16_t>(kPrimary.size()),
+            failover ? Text(kFailover) : nullptr, failover ? static_cast<std::uint16_t>(kFailover.size()) : 0));
         ZyrTest::ScFakeHost::Clear();
     }
 
@@ -216,8 +215,8 @@ std::string Id(std::uint16_t id) {
 }
 
 std::string ConnectRequest(std::uint16_t id, const std::string& vmac = kVmac) {
-    return "06 02 " + Id(id) + " 22 00 01 00 " + vmac + " " +
-           Hex(ZyrTest::ScHubTestBed::kHubUuid.data(), 16) + " 06 40 05 D9";
+    return "06 02 " + Id(id) + " 22 00 01 00 " + vmac + " " + Hex(ZyrTest::ScHubTestBed::kHubUuid.data(), 16) +
+           " 06 40 05 D9";
 }
 
 std::string ConnectAccept(std::uint16_t id, bool hello = true) {
@@ -233,10 +232,10 @@ std::string NakHex(std::uint8_t function, std::uint16_t id, std::uint16_t code) 
 struct Step {
     enum Kind { kTick, kReport, kFrame } kind;
     std::uint64_t at;
-    std::string uri;  // report and frame
-    std::uint8_t status;  // report
-    std::uint32_t code;   // report
-    std::string hex;      // frame
+    std::string uri;         // report and frame
+    std::uint8_t status;     // report
+    std::uint32_t code;      // report
+    std::string hex;         // frame
     std::uint8_t state;      // connector state afterwards
     std::uint8_t hubStatus;  // hub connection status afterwards
 };
@@ -266,9 +265,9 @@ std::vector<Step> Dial(const std::string& uri, std::uint64_t at, std::uint8_t co
 }
 
 // From a new connector to the primary connection, at 1000, Connect-Request id 0.
-const std::vector<Step> kUpOnPrimary = Join(Join({TickAt(1000, SM::kWaitingForPrimary, 0)},
-                                                 Dial(kPrimary, 1000, SM::kConnectingToPrimary, 0)),
-                                            {FrameAt(1000, kPrimary, ConnectAccept(0), SM::kConnectedToPrimary, 1)});
+const std::vector<Step> kUpOnPrimary =
+    Join(Join({TickAt(1000, SM::kWaitingForPrimary, 0)}, Dial(kPrimary, 1000, SM::kConnectingToPrimary, 0)),
+         {FrameAt(1000, kPrimary, ConnectAccept(0), SM::kConnectedToPrimary, 1)});
 
 TEST(BACnetSCHubConnector, CourseOfTheConnectionsAsOneTable) {
     using Check = std::function<void(ConnectorBed&)>;
@@ -373,7 +372,9 @@ TEST(BACnetSCHubConnector, CourseOfTheConnectionsAsOneTable) {
         {"a connection the host reports closed is dialled again at once", true,
          Join(kUpOnPrimary, {ReportAt(1005, kPrimary, Link::kStatusDisconnected, 0, SM::kConnectedToPrimary, 1),
                              TickAt(1005, SM::kWaitingForPrimary, 0), TickAt(1005, SM::kConnectingToPrimary, 0)}),
-         [](ConnectorBed&) { EXPECT_EQ(Host::dialled, (std::vector<std::string>{kPrimary, kPrimary})); }},
+         [](ConnectorBed&) {
+             EXPECT_EQ(Host::dialled, (std::vector<std::string>{kPrimary, kPrimary}));
+         }},
         {"losing the failover tries the primary next", true,
          Join(Join(Join({TickAt(1000, SM::kWaitingForPrimary, 0)}, Dial(kPrimary, 1000, SM::kConnectingToPrimary, 0)),
                    {ReportAt(1000, kPrimary, Link::kStatusError, 0, SM::kConnectingToPrimary, 0),
@@ -419,7 +420,7 @@ TEST(BACnetSCHubConnector, CourseOfTheConnectionsAsOneTable) {
 TEST(BACnetSCHubConnector, StateChangesAreReportedInOrder) {
     ConnectorBed bed(false);
     for (const Step& step : kUpOnPrimary) {
-        step.kind == Step::kFrame ? bed.Receive(step.uri, step.hex, step.at)
+        step.kind == Step::kFrame    ? bed.Receive(step.uri, step.hex, step.at)
         : step.kind == Step::kReport ? bed.Report(step.uri, step.status)
                                      : bed.Tick(step.at);
     }
@@ -428,9 +429,15 @@ TEST(BACnetSCHubConnector, StateChangesAreReportedInOrder) {
         reports.push_back(std::to_string(change.stateMachine) + ":" + std::to_string(change.previous) + ">" +
                           std::to_string(change.next) + (change.uri.empty() ? "" : " " + change.uri));
     }
-    const std::vector<std::string> expected = {
-        "0:0>1",          "0:1>3",          "3:0>1 " + kPrimary, "2:0>1 " + kPrimary, "3:1>2 " + kPrimary,
-        "2:1>2 " + kPrimary, "2:2>3 " + kPrimary, "0:3>2",          "1:0>1"};
+    const std::vector<std::string> expected = {"0:0>1",
+                                               "0:1>3",
+                                               "3:0>1 " + kPrimary,
+                                               "2:0>1 " + kPrimary,
+                                               "3:1>2 " + kPrimary,
+                                               "2:1>2 " + kPrimary,
+                                               "2:2>3 " + kPrimary,
+                                               "0:3>2",
+                                               "1:0>1"};
     EXPECT_EQ(reports, expected);
 }
 
@@ -489,7 +496,7 @@ TEST(BACnetSCHubConnector, ConnectAcceptWithoutHelloTakesTheCompatibilityFlag) {
 // A connector up on the primary at 1000.
 void BringUp(ConnectorBed& bed) {
     for (const Step& step : kUpOnPrimary) {
-        step.kind == Step::kFrame ? bed.Receive(step.uri, step.hex, step.at)
+        step.kind == Step::kFrame    ? bed.Receive(step.uri, step.hex, step.at)
         : step.kind == Step::kReport ? bed.Report(step.uri, step.status)
                                      : bed.Tick(step.at);
     }
@@ -548,24 +555,33 @@ TEST(BACnetSCHubConnector, MessagesFromTheHubAsOneTable) {
          "01 0C 00 05 " + requester + " " + kVmac + " " + readProperty,
          // The device has no host for its values here: the answer is an
          // Abort, to the requester's VMAC with the request's message id.
-         {"01 04 00 05 " + requester + " 01 00 71 01 00"}, nullptr},
+         {"01 04 00 05 " + requester + " 01 00 71 01 00"},
+         nullptr},
         // A broadcast is processed too: the I-Am goes back to the asker.
-        {"a Who-Is to everyone", "01 0C 00 07 " + requester + " FF FF FF FF FF FF 01 00 10 08",
-         {"01 04 00 07 " + requester + " 01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 21 00"}, nullptr},
-        {"an NPDU for another VMAC is dropped", "01 0C 00 06 " + requester + " 02 00 00 00 00 11 01 00 10 08", {},
+        {"a Who-Is to everyone",
+         "01 0C 00 07 " + requester + " FF FF FF FF FF FF 01 00 10 08",
+         {"01 04 00 07 " + requester + " 01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 21 00"},
+         nullptr},
+        {"an NPDU for another VMAC is dropped",
+         "01 0C 00 06 " + requester + " 02 00 00 00 00 11 01 00 10 08",
+         {},
          "Silently discarding hub-connector BVLC addressed to a different VMAC"},
         {"a Heartbeat-Request is not answered", "0A 00 00 07", {}, "Received HeartbeatRequest as a HubConnector"},
-        {"a Connect-Request is refused", ConnectRequest(8, requester),
+        {"a Connect-Request is refused",
+         ConnectRequest(8, requester),
          {NakHex(6, 8, BACnetErrorCode::kOptionalFunctionalityNotSupported) + " " +
           HexOfText("HubConnector does not accept incoming connections")},
          nullptr},
         // To the hub that asked: connected to the primary, no direct
         // connections, 1600 and 1497.
-        {"an Advertisement-Solicitation is answered", "05 00 00 09",
-         {"04 04 00 01 " + kHubVmac + " 01 00 06 40 05 D9"}, nullptr},
+        {"an Advertisement-Solicitation is answered",
+         "05 00 00 09",
+         {"04 04 00 01 " + kHubVmac + " 01 00 06 40 05 D9"},
+         nullptr},
         {"a Disconnect-ACK nobody waits for", "09 00 00 44", {}, "No sent message with messageId=[68], ignore"},
-        {"trailing octets behind a fixed payload", "0A 00 00 07 00", {NakHex(10, 7, BACnetErrorCode::kUnexpectedData) +
-                                                                        " " + HexOfText("Unexpected trailing data")},
+        {"trailing octets behind a fixed payload",
+         "0A 00 00 07 00",
+         {NakHex(10, 7, BACnetErrorCode::kUnexpectedData) + " " + HexOfText("Unexpected trailing data")},
          nullptr},
     };
     for (const Case& c : cases) {
