@@ -103,13 +103,17 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
     return true;
 }
 
-bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t /*objectType*/, std::uint32_t /*objectInstance*/,
-                                               std::uint32_t /*propertyIdentifier*/, bool /*useArrayIndex*/,
-                                               std::uint32_t /*arrayIndex*/, std::uint8_t /*priority*/,
-                                               const BACnetAbstractSyntaxType* /*value*/,
-                                               BACnetStackCallbackTable* /*callbacks*/,
-                                               BACnetStackErrorContainer* /*errorContainer*/,
+bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
+                                               std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                               std::uint32_t arrayIndex, std::uint8_t /*priority*/,
+                                               const BACnetAbstractSyntaxType* value,
+                                               BACnetStackCallbackTable* callbacks,
+                                               BACnetStackErrorContainer* errorContainer,
                                                const BACnetValueSource* /*writeSource*/) {
+    if (objectType == BACnetObjectType::kNetworkPort) {
+        return SetNetworkPortProperty(objectInstance, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks,
+                                      errorContainer);
+    }
     return false;
 }
 
