@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDBObject.h"
 #include "stack/db/BACnetDBObjectList.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
@@ -23,11 +24,15 @@ namespace ZyrBACnetStack {
 
 class BACnetAbstractSyntaxType;
 class BACnetDBPropertyProfile;
+class BACnetDataLinkLayer;
 class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
+class BACnetPhysicalRouter;
+class BACnetVirtualRouter;
 class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
+class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
 class BACnetValueSource;
 struct BACnetStackCallbackTable;
@@ -65,6 +70,9 @@ public:
         // The most segments of one segmented response; 0 for no limit.
         std::uint8_t maxSegmentsToSend = 0;
     };
+
+    static constexpr std::uint32_t kObjectTypeShift = 22;
+    static constexpr std::uint32_t kObjectInstanceMask = 0x3FFFFF;
 
     // The raw identifier: type in the top 10 bits, instance in the low 22.
     static constexpr std::uint32_t MakeObjectIdentifier(std::uint16_t objectType, std::uint32_t instance) {
@@ -197,10 +205,10 @@ public:
                                    BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // A write of a property the stack keeps itself, answered as
     // GetGeneratedPropertyValue: Object_Identifier of any object (the
-    // Device's through the stack interface when it has one), a
-    // Notification_Class that must name a Notification Class object of the
-    // device (objects with an intrinsic-reporting record), and the Device's
-    // Backup_Failure_Timeout.
+    // Device's through the stack interface when it has one), a Network
+    // Port's property (SetNetworkPortProperty's), a Notification_Class that
+    // must name a Notification Class object of the device (objects with an
+    // intrinsic-reporting record), and the Device's Backup_Failure_Timeout.
     bool SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                    std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                    std::uint8_t priority, const BACnetAbstractSyntaxType* value,
@@ -405,9 +413,28 @@ public:
     std::size_t GetRoutingTableSize() const { return routeCount_; }
     bool IsRouterActive() const { return routerActive_; }
 
-    // The instances of the device's objects of that type, in ascending order
-    // (answered for Network Port objects only).
+    // Appends the instances of the device's objects of that type, in
+    // ascending order; true.
     bool GetObjectInstancesOfObjectType(std::uint16_t objectType, std::vector<std::uint32_t>& instances) const;
+    // The highest instance of the type, 0 when there is none; false
+    // (logged) without a place for it.
+    bool GetHighestObjectInstanceOfObjectType(std::uint16_t objectType, std::uint32_t* instance) const;
+    // The Device object's Local_Date as the host or the stored value gives
+    // it: the full year, month, day and weekday (0 Monday to 6 Sunday,
+    // computed when the date leaves it unspecified). False when it cannot be
+    // read or leaves the year, month or day unspecified.
+    bool GetLocalDate(BACnetStackCallbackTable* callbacks, std::uint16_t* year, std::uint8_t* month,
+                      std::uint8_t* day, std::uint8_t* weekday);
+    // Minutes between local time and UTC, positive west of UTC and negative
+    // east of it: UTC_Offset when enabled and readable (else 0), 60 less
+    // while Daylight_Savings_Status reads TRUE; 0 without callbacks.
+    std::int32_t GetUtcOffset(BACnetStackCallbackTable* callbacks);
+    // Appends the 6-octet B/IP address of a BACnet/IP Network Port at
+    // protocol level bacnet-application: IP_Address, then
+    // BACnet_IP_UDP_Port high octet first. False for another port or a read
+    // that fails (its refusal recorded in `errorContainer`).
+    bool GetNetworkPortMacAddress(std::uint32_t networkPortInstance, BACnetStackCallbackTable* callbacks,
+                                  BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // The settings of Network Port `instance`, or null.
     BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const;
     // Whether a secure-connect Network Port has Out_Of_Service stored TRUE;
@@ -424,8 +451,17 @@ public:
     // False (logged) when there is none.
     bool ResetNetworkPortForeignDeviceProperties();
 
-    // Create the settings of Network Port `instance` for its network type;
-    // true without change when the port has them already.
+    // Create the settings of Network Port `instance` for its network type
+    // and enable the property set of its type and protocol level; true
+    // without change when the port has them already. Nothing enters the
+    // store when a step fails; the properties enabled before stay until the
+    // object is deleted.
+    bool EnableNetworkPortEthernetProperties(std::uint32_t instance, std::uint32_t protocolLevel,
+                                             std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
+                                             std::uint32_t referencePort);
+    bool EnableNetworkPortVirtualProperties(std::uint32_t instance, std::uint32_t protocolLevel,
+                                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
+                                            std::uint32_t referencePort);
     bool EnableNetworkPortMSTPProperties(std::uint32_t instance, std::uint32_t protocolLevel,
                                          std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                          std::uint32_t referencePort);
@@ -435,6 +471,39 @@ public:
     bool EnableNetworkPortSecureConnectProperties(std::uint32_t instance, std::uint32_t protocolLevel,
                                                   std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                                   std::uint32_t referencePort);
+    // A write of a Network Port property the stack takes itself: true
+    // written; false with the refusal in `error`; false with `error` clear
+    // when the property is not the stack's to write. Max_Info_Frames,
+    // Max_Master and FD_Subscription_Lifetime go to the host after a range
+    // check, FD_BBMD_Address as its host (element 1) and port (element 2);
+    // Network_Number and the BACnet/SC connection settings wait in the
+    // port's storage for ReinitializeDevice; Command runs the command.
+    bool SetNetworkPortProperty(std::uint32_t networkPortInstance, std::uint32_t propertyIdentifier,
+                                bool useArrayIndex, std::uint32_t arrayIndex, const BACnetAbstractSyntaxType* value,
+                                BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* error);
+    bool SetNetworkPortFdBbmdAddress(std::uint32_t networkPortInstance, BACnetStackCallbackTable* callbacks,
+                                     BACnetStackErrorContainer* error, const BACnetAbstractSyntaxType* value);
+    // A host's refusal of a write: an abort for abort-other, the code with
+    // its class for another code, property/write-access-denied when the
+    // host left the code at success.
+    static void SetNetworkPortPropertyError(BACnetStackErrorContainer* error, std::uint32_t callbackErrorCode);
+    // After a successful foreign-device registration: the first BACnet/IP
+    // port at protocol level bacnet-application switches to BACnet IP mode
+    // foreign.
+    bool EnableNetworkPortForeignDeviceProperties(const BACnetStackCallbackTable* callbacks);
+
+    // --- device loop ---------------------------------------------------------
+
+    // One pass of the device's periodic work at system time `currentTime`
+    // (seconds): the time since the last pass (from the host's millisecond
+    // clock when it has one; 0 on the first pass and when a clock went
+    // back), the states of the types with time-driven behaviour, then the
+    // end of a backup or restore that outlived its failure timer. The logs
+    // whose record count changed are appended to `changedLogs` when given.
+    void Loop(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
+              std::vector<BACnetChangedLog>* changedLogs, BACnetDataLinkLayer* dataLinkLayer);
+    // The elapsed time the last pass measured, milliseconds.
+    std::uint64_t GetLoopElapsedMilliseconds() const { return loopElapsedMilliseconds_; }
 
     // --- DeviceCommunicationControl ------------------------------------------
 
@@ -481,17 +550,23 @@ public:
     // The ReinitializeDevice service asks, for warmstart and activate-changes,
     // whether the pending network numbers of the Network Port objects may
     // take effect, and after the host accepted makes the pending Network
-    // Port settings (network numbers, then BACnet/SC settings) take effect.
-    // Other states pass. True when nothing is pending: the Network Port
-    // settings the device keeps hold no pending values.
+    // Port settings (network numbers, then BACnet/SC settings) take effect;
+    // a BACnet/SC port whose settings changed is restarted. Other states
+    // pass.
+    //
+    // A pending number is admitted only when it cannot clash with the
+    // virtual router's networks, the physical router's ports or the other
+    // ports, and the host must confirm each. A refusal leaves every port as
+    // it was and gives the host back the numbers it had confirmed; so does
+    // a failure after the host confirmed them, and the activation fails.
     bool CheckPendingNetworkNumbers(std::uint8_t reinitializedState, const BACnetStackCallbackTable* callbacks) const;
     bool ApplyPendingNetworkPortChanges(std::uint8_t reinitializedState, const BACnetStackCallbackTable* callbacks);
     bool ApplyPendingSecureConnectNetworkPortChanges(std::uint8_t reinitializedState,
                                                      const BACnetStackCallbackTable* callbacks);
     // After a write of File object `fileInstance`'s content: marks
-    // Changes_Pending on each BACnet/SC Network Port whose certificate
-    // settings name that file. True also when no port does; the Network
-    // Port settings the device keeps name no certificate files.
+    // Changes_Pending on each BACnet/SC Network Port whose current
+    // certificate settings name that file (a port with changes pending keeps
+    // its restore point). True also when no port does.
     bool MarkSCNetworkPortsChangesPendingForFile(std::uint32_t fileInstance);
 
 private:
@@ -506,10 +581,11 @@ private:
     // Stores `value`, taken over, and follows what the device derives from it.
     bool KeepStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                          BACnetAbstractSyntaxType* value);
-    // The first IPv4 or IPv6 port at protocol level bacnet-application, in
-    // ascending instance order; the others are noted at `site` (FYI), and
+    // Gives the first IPv4 or IPv6 port at protocol level bacnet-application,
+    // in ascending instance order, BACnet/IP mode `mode` (named `modeName`
+    // in the refusal); the ports passed over are noted at `site` (FYI), and
     // none found is logged. Entries without storage are dropped on the way.
-    BACnetStackNetworkPortBase* FindForeignDevicePort(BACnetLogSite site);
+    bool SetForeignDevicePortIpMode(std::uint8_t mode, const char* modeName, BACnetLogSite site);
     // Moves what the device keeps under one object identifier to another.
     void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // The rows of SetGeneratedPropertyValue for Object_Identifier and for
@@ -535,14 +611,87 @@ private:
                              BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     static constexpr std::uint8_t kDccInitiationDisabled = 0x02;
 
+    // Follows a stored Out_Of_Service of a secure-connect Network Port.
+    void NoteStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
     // What every Enable...Properties does; `storage` names the kind of port
     // in its refusals and `checkReferencePort` whether a physical protocol
     // level needs the reference port 4194303.
-    // Follows a stored Out_Of_Service of a secure-connect Network Port.
-    void NoteStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
     bool EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
                            BACnetLogSite site, const char* storage, bool checkReferencePort);
+    // What one pass of the loop hands its steps.
+    struct LoopPass {
+        std::uint64_t currentTime;
+        std::uint64_t elapsedMilliseconds;
+        BACnetStackCallbackTable* callbacks;
+        std::vector<BACnetChangedLog>* changedLogs;
+        BACnetDataLinkLayer* dataLinkLayer;
+    };
+    // Steps the states of one type the device holds states of.
+    void StepObjectStates(std::uint16_t objectType, const LoopPass& pass);
+    // A backup or restore whose failure timer lies before `currentTime`:
+    // completed (a restore as aborted) through the host, back to idle.
+    void EndStalledBackupOrRestore(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks);
+    // A Network Port with a pending network number, as the activation
+    // collects it, and how far the activation got with it.
+    struct PendingNetworkNumber {
+        std::uint32_t instance = 0;
+        BACnetStackNetworkPortBase* port = nullptr;
+        std::uint16_t current = 0;
+        std::uint8_t currentQuality = 0;
+        std::uint16_t pending = 0;
+        // Its current network is a port of the physical router.
+        bool routerPort = false;
+        bool virtualMoved = false;
+        bool routerMoved = false;
+        bool applied = false;
+    };
+    struct Routers {
+        BACnetPhysicalRouter* physicalRouter = nullptr;
+        BACnetVirtualRouter* virtualRouter = nullptr;
+    };
+    // The stack's routers; none without the stack interface.
+    Routers GetRouters() const;
+    // The ports with a pending network number, in ascending instance order,
+    // when every number is admissible; false (logged) at the first clash.
+    bool CollectAdmissiblePendingNetworkNumbers(std::uint8_t reinitializedState,
+                                                const BACnetStackCallbackTable* callbacks,
+                                                std::vector<PendingNetworkNumber>& entries) const;
+    bool TellHostNetworkNumber(const BACnetStackCallbackTable* callbacks, std::uint32_t instance,
+                               std::uint16_t networkNumber, std::uint32_t* errorCode) const;
+    // The first `confirmed` entries' current numbers, told to the host again.
+    void GiveBackNetworkNumbers(const BACnetStackCallbackTable* callbacks,
+                                const std::vector<PendingNetworkNumber>& entries, std::size_t confirmed) const;
+    // Undoes what entries 0 to `failed` applied and gives the host back every
+    // current number; false.
+    bool RollBackNetworkNumbers(const BACnetStackCallbackTable* callbacks, std::vector<PendingNetworkNumber>& entries,
+                                std::size_t failed);
+    // One write of SetNetworkPortProperty.
+    struct PortWrite {
+        std::uint32_t instance;
+        std::uint32_t property;
+        bool useArrayIndex;
+        std::uint32_t arrayIndex;
+        const BACnetAbstractSyntaxType* value;
+        BACnetStackCallbackTable* callbacks;
+        BACnetStackErrorContainer* error;
+    };
+    // An UNSIGNED within [low, high] handed to the host.
+    bool SetNetworkPortUnsigned(const PortWrite& write, std::uint32_t low, std::uint32_t high, const char* name);
+    // The written port's settings; null, with object/unknown-object, when
+    // it has none.
+    BACnetStackNetworkPortBase* FindWrittenPort(const PortWrite& write) const;
+    bool SetPendingNetworkNumber(const PortWrite& write);
+    bool RunNetworkPortCommand(const PortWrite& write);
+    bool SetPendingSCSetting(const PortWrite& write);
+    // The write into the port's pending copy; false with the refusal
+    // recorded.
+    static bool WriteSCSetting(BACnetStackNetworkPortSC& port, const PortWrite& write);
+    static bool SetSCUnsignedSetting(BACnetStackNetworkPortSC& port, std::uint32_t property, std::uint16_t value);
+    // The properties of the type and level, enabled and made writable in
+    // table order; false (logged at `site`) at the first that fails.
+    bool EnablePortPropertySet(std::uint32_t object, std::uint8_t networkType, std::uint32_t protocolLevel,
+                               BACnetLogSite site);
     // The required or the optional properties the overrides of the object
     // and its type enable.
     void AddOverriddenProperties(std::uint32_t objectIdentifier, bool required,
@@ -584,6 +733,11 @@ private:
     bool routerActive_ = false;
     // The ports changed since the routing table was last shown on them.
     bool routingTableStale_ = true;
+    // The loop's clock, from its first pass until Reset.
+    bool loopStarted_ = false;
+    std::uint64_t lastLoopMilliseconds_ = 0;
+    std::uint64_t lastLoopTime_ = 0;
+    std::uint64_t loopElapsedMilliseconds_ = 0;
 };
 
 }  // namespace ZyrBACnetStack

@@ -12,38 +12,37 @@
 
 namespace ZyrBACnetStack {
 
-BACnetStackNetworkPortBase* BACnetDBDevice::FindForeignDevicePort(BACnetLogSite site) {
+bool BACnetDBDevice::SetForeignDevicePortIpMode(std::uint8_t mode, const char* modeName, BACnetLogSite site) {
     for (auto entry = networkPorts_.begin(); entry != networkPorts_.end();) {
         BACnetStackNetworkPortBase* port = entry->second.get();
         if (port == nullptr) {
             entry = networkPorts_.erase(entry);
             continue;
         }
+        const std::uint32_t instance = entry->first;
+        ++entry;
         const std::uint8_t type = port->GetNetworkType();
         if (type != BACnetNetworkType::kIpv4 && type != BACnetNetworkType::kIpv6) {
-            BACNET_LOG_FYI_AT(site, "NetworkPort object %u is not of ipv4 or ipv6 type", entry->first);
-        } else if (port->GetProtocolLevel() != BACnetProtocolLevel::kBacnetApplication) {
-            BACNET_LOG_FYI_AT(site, "NetworkPort object %u is not protocolLevel bacnetApplication", entry->first);
-        } else {
-            return port;
+            BACNET_LOG_FYI_AT(site, "NetworkPort object %u is not of ipv4 or ipv6 type", instance);
+            continue;
         }
-        ++entry;
+        if (port->GetProtocolLevel() != BACnetProtocolLevel::kBacnetApplication) {
+            BACNET_LOG_FYI_AT(site, "NetworkPort object %u is not protocolLevel bacnetApplication", instance);
+            continue;
+        }
+        auto* ipv4 = dynamic_cast<BACnetStackNetworkPortIpv4*>(port);
+        if (ipv4 == nullptr || !ipv4->SetBacnetIpMode(mode)) {
+            BACNET_LOG_ERROR_AT(site, "failed to set the BACnetIPMode to %s", modeName);
+            return false;
+        }
+        return true;
     }
     BACNET_LOG_ERROR_AT(site, "did not find a valid network port object to enable the foreign device properties");
-    return nullptr;
+    return false;
 }
 
 bool BACnetDBDevice::ResetNetworkPortForeignDeviceProperties() {
-    BACnetStackNetworkPortBase* port = FindForeignDevicePort(BACNET_LOG_SITE);
-    if (port == nullptr) {
-        return false;
-    }
-    auto* ipv4 = dynamic_cast<BACnetStackNetworkPortIpv4*>(port);
-    if (ipv4 == nullptr || !ipv4->SetBacnetIpMode(BACnetIPMode::kNormal)) {
-        BACNET_LOG_ERROR("failed to set the BACnetIPMode to normal");
-        return false;
-    }
-    return true;
+    return SetForeignDevicePortIpMode(BACnetIPMode::kNormal, "normal", BACNET_LOG_SITE);
 }
 
 bool BACnetDBDevice::ObjectAndPropertyExists(std::uint16_t objectType, std::uint32_t instance,

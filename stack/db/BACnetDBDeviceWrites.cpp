@@ -53,6 +53,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
         return SetObjectIdentifierValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value,
                                         callbacks, errorContainer);
     }
+    if (objectType == ObjectType::kNetworkPort) {
+        return SetNetworkPortProperty(objectInstance, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks,
+                                      errorContainer);
+    }
     return SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, errorContainer);
 }
 

@@ -11,6 +11,7 @@
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "stack/services/BACnetDeviceCommunicationControlProcessor.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
 #include "stack/services/BACnetReinitializeDeviceProcessor.h"
@@ -343,6 +344,30 @@ TEST(BACnetReinitializeDeviceProcessor, Refusals) {
             EXPECT_TRUE(Contains(outcome.log, c.log)) << outcome.log;
         }
     }
+}
+
+TEST(BACnetReinitializeDeviceProcessor, ActivateChangesPutsThePendingNetworkPortChangesInForce) {
+    ReinitializeBed bed;
+    ASSERT_TRUE(bed.Device().EnableNetworkPortSecureConnectProperties(2, BACnetProtocolLevel::kBacnetApplication, 0,
+                                                                      0, 4194303));
+    BACnetStackNetworkPortSC& port = *bed.Device().GetNetworkPort(2)->AsSecureConnect();
+    ASSERT_TRUE(port.BeginPendingChanges());
+    ASSERT_TRUE(port.SetSCHeartbeatTimeout(90));
+    // A pending network number the host could never be told of keeps the
+    // host from being asked at all.
+    ASSERT_TRUE(port.SetPendingNetworkNumber(12));
+    auto outcome = bed.Reinitialize("09 07");
+    ExpectRecord(outcome.error, kError, 46);
+    EXPECT_TRUE(ControlHost::calls.empty());
+    EXPECT_TRUE(port.GetChangesPending());
+
+    port.ClearPendingNetworkNumber();
+    outcome = bed.Reinitialize("09 07");
+    EXPECT_FALSE(outcome.error.IsSet());
+    EXPECT_EQ(ControlHost::calls, std::vector<std::string>{"Reinitialize 100 7 null/0 preset 84"});
+    EXPECT_FALSE(port.GetChangesPending());
+    EXPECT_EQ(port.GetSCHeartbeatTimeout(), 90);
+    EXPECT_TRUE(port.ConsumeRestartRequest());
 }
 
 TEST(BACnetReinitializeDeviceProcessor, BackupAndRestore) {
