@@ -371,8 +371,11 @@ TEST(BACnetDBDeviceGeneratedValues, BuildsNetworkPortValues) {
     EXPECT_FALSE(error.IsSet());
     EXPECT_TRUE(Contains(read(3, Property::kMacAddress, error), "secure connect macAddress is not configured"));
 
-    bed.PropertyHost().Hold(ObjectType::kNetworkPort, 2, Property::kFdBbmdAddress, Host::Enum{3});
+    bed.PropertyHost().Hold(ObjectType::kNetworkPort, 2, Property::kFdBbmdAddress, Host::Enum{1});
     bed.PropertyHost().Hold(ObjectType::kNetworkPort, 2, Property::kFdBbmdAddress, Host::UInt{47808}, 2);
+    bed.PropertyHost().Hold(ObjectType::kNetworkPort, 2, Property::kFdBbmdAddress, Host::Octets{{192, 168, 1, 1}}, 1);
+    EXPECT_EQ(read(2, Property::kFdBbmdAddress, error), "0E 1C C0 A8 01 01 0F 1A BA C0");
+    bed.PropertyHost().Hold(ObjectType::kNetworkPort, 2, Property::kFdBbmdAddress, Host::Enum{3});
     EXPECT_TRUE(Contains(read(2, Property::kFdBbmdAddress, error), "Invalid fdBbmdAddressHostType=[3]"));
     ExpectRecord(error, kReject, BACnetRejectReasonCode::kUndefinedEnumeration);
 
