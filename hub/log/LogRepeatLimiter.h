@@ -13,8 +13,8 @@
 
 namespace ZyrSc {
 
-// Keeps one remote source from filling the log with lines of one kind. Per
-// source (a remote address) and kind, the first `burst` lines are written;
+// Keeps one source from filling the log with lines of one kind. Per source
+// (a remote address, say) and kind, the first `burst` lines are written;
 // after them the lines are only counted, and at most once an interval one
 // line tells how many were left out:
 //   log: <n> more "<kind>" line(s) from <source> left out in the last <s> s
@@ -26,7 +26,7 @@ public:
     static constexpr std::uint32_t kDefaultBurst = 5;
     static constexpr std::int64_t kDefaultIntervalNs = 10'000'000'000;
     static constexpr std::size_t kMaxEntries = 1024;
-    static constexpr const char* kOtherSources = "other addresses";
+    static constexpr const char* kOtherSources = "other sources";
 
     LogRepeatLimiter(const ZyrPlatform::Clock& clock, LogSink& log, std::uint32_t burst = kDefaultBurst,
                      std::int64_t intervalNs = kDefaultIntervalNs);

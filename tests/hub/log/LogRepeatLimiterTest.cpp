@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "hub/log/StackLogLineGate.h"
 #include "platform/fake/FakeClock.h"
 #include "tests/support/FakeLogSink.h"
 
@@ -116,6 +117,21 @@ TEST_F(RepeatedLines, DueSummaryAlsoComesWithTheNextLineWithoutFlush) {
     EXPECT_EQ(log.entries[0].text, "log: 3 more \"TX\" line(s) from peer left out in the last 25 s");
 }
 
+// The stack's lines are told apart by the place they come from.
+TEST_F(RepeatedLines, StackLinesAreCountedByTheirSite) {
+    int written = 0;
+    for (int i = 0; i < 9; ++i) {
+        written += AdmitStackLogLine(&limiter, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", 281) ? 1 : 0;
+    }
+    EXPECT_EQ(written, int{LogRepeatLimiter::kDefaultBurst});
+    EXPECT_TRUE(AdmitStackLogLine(&limiter, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", 236));
+    EXPECT_TRUE(AdmitStackLogLine(nullptr, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", 281)) << "no limiter, no limit";
+    clock.Advance(10s);
+    limiter.Flush();
+    EXPECT_EQ(log.Lines(kLogInfo),
+              "log: 4 more \"stack\" line(s) from ZyrBACnetStack::BACnetNPDU::Decode:281 left out in the last 10 s\n");
+}
+
 TEST_F(RepeatedLines, TableStaysBoundedAndOverflowIsCountedUnderOneSource) {
     const std::size_t sources = LogRepeatLimiter::kMaxEntries + 50;
     for (std::size_t i = 0; i < sources; ++i) {
@@ -125,7 +141,7 @@ TEST_F(RepeatedLines, TableStaysBoundedAndOverflowIsCountedUnderOneSource) {
     clock.Advance(10s);
     limiter.Flush();
     // The 50 sources past the bound wrote their first few under the shared entry.
-    EXPECT_EQ(Summaries("TLS handshake rejected", "other addresses").first, 50u * 10u - LogRepeatLimiter::kDefaultBurst);
+    EXPECT_EQ(Summaries("TLS handshake rejected", "other sources").first, 50u * 10u - LogRepeatLimiter::kDefaultBurst);
     clock.Advance(10s);
     limiter.Flush();
     EXPECT_EQ(limiter.EntryCount(), 0u);
