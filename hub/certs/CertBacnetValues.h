@@ -4,15 +4,17 @@
 
 #include "stack/api/BACnetStackConstants.h"
 
-// The BACnet values the certificate callbacks answer with and act on, by the
-// identifiers of the stack's enumeration tables: one namespace a table
-// (BACnetErrorCode::kFileFull, BACnetNetworkPortCommand::kGenerateCsrFile).
+// The BACnet values the certificate callbacks (and the hub's other stack
+// callbacks) answer with and act on, by the identifiers of the stack's
+// enumeration tables: one namespace a table (BACnetErrorCode::kFileFull,
+// BACnetNetworkPortCommand::kGenerateCsrFile).
 namespace ZyrSc::CertBacnet {
 
 #define BACNET_ENUMERATION_BEGIN(Class) namespace Class {
 #define BACNET_ENUM_VALUE(identifier, value, name) inline constexpr std::uint32_t identifier = value;
 #define BACNET_ENUM_WITHDRAWN(identifier, value, name) inline constexpr std::uint32_t identifier = value;
 #define BACNET_ENUMERATION_END(Class) }
+#include "stack/enums/BACnetEngineeringUnits.def"
 #include "stack/enums/BACnetErrorEnumerations.def"
 #include "stack/enums/BACnetNetworkEnumerations.def"
 #include "stack/enums/BACnetObjectType.def"

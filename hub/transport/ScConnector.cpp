@@ -162,6 +162,15 @@ void ScConnector::Service() {
     }
 }
 
+bool ScConnector::HasContexts() const {
+    for (const auto& [number, hub] : hubs_) {
+        if (hub->context != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ScConnector::ReloadCertificates() {
     for (const auto& [uri, number] : dialNumbers_) {
         if (ScHubConnection* hub = Open(number)) {

@@ -36,6 +36,8 @@ public:
     bool Connect(const std::string& uri);
     // One non-blocking service pass of every client context.
     void Service();
+    // True while a client context exists.
+    bool HasContexts() const;
     // Closes every open hub connection normally, for the stack to dial again.
     void ReloadCertificates();
 

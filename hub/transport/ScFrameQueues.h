@@ -55,6 +55,7 @@ public:
 
     void QueueStatus(const ScLink& link, std::uint32_t status, std::uint32_t closeCode);
     bool PopReceivedFrame(ScReceivedFrame* out);
+    bool HasReceivedFrames() const { return !receiveQueue_.empty(); }
     bool PopWebSocketStatus(ScWebSocketStatus* out);
 
     // Fills the traffic and queue counters.

@@ -54,7 +54,8 @@ ScListener::ScListener(const ScTransportServices& services, ScCertificates& cert
       certificates_(certificates),
       frames_(frames),
       lines_(lines),
-      audit_(services.log, services.events, lines) {}
+      audit_(services.log, services.events, lines),
+      waitTimer_(std::make_unique<lws_sorted_usec_list>()) {}
 
 ScListener::~ScListener() { Close(); }
 
@@ -189,6 +190,19 @@ void ScListener::Service() {
         lws_cancel_service(context_);
         lws_service(context_, 0);
     }
+}
+
+bool ScListener::Wait(std::int64_t maxWaitNs) {
+    if (context_ == nullptr) {
+        return false;
+    }
+    // Without a cancel first, the service pass waits in the context's poll
+    // until a socket is ready or the timer falls due.
+    lws_sul_schedule(context_, 0, waitTimer_.get(), [](lws_sorted_usec_list_t*) {},
+                     static_cast<lws_usec_t>(maxWaitNs / 1000));
+    lws_service(context_, 0);
+    lws_sul_cancel(waitTimer_.get());
+    return true;
 }
 
 void ScListener::ReloadCertificates() {

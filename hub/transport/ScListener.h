@@ -22,6 +22,7 @@
 struct lws;
 struct lws_context;
 struct lws_protocols;
+struct lws_sorted_usec_list;
 
 namespace ZyrSc {
 
@@ -55,6 +56,10 @@ public:
     const std::string& Uri() const { return uri_; }
     // The retry of a wanted listener and one non-blocking service pass of its context.
     void Service();
+    // One service pass of the context that waits until one of its sockets
+    // has something to do, at most `maxWaitNs`; false (without waiting) when
+    // there is no context.
+    bool Wait(std::int64_t maxWaitNs);
     // Closes accepted connections that sent no Connect-Request within the connect wait.
     void CloseSilentPeers();
     // Restarts the wanted listener so that it reads the certificate files anew.
@@ -102,6 +107,7 @@ private:
     bool configured_ = false;
 
     lws_context* context_ = nullptr;
+    std::unique_ptr<lws_sorted_usec_list> waitTimer_;  // ends a Wait; scheduled only during one
     std::string uri_;                       // the URI listened on; empty while not listening
     std::shared_ptr<const std::string> sharedUri_;  // the same text, for the names of its connections
     std::string wantedUri_;

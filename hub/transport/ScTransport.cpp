@@ -2,6 +2,10 @@
 
 #include <libwebsockets.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace ZyrSc {
 namespace {
 
@@ -56,6 +60,16 @@ void ScTransport::ServiceListener() {
     connector_.Service();
     listener_.CloseSilentPeers();
     repeatedLines_.Flush();
+}
+
+void ScTransport::WaitForActivity(std::int64_t maxWaitNs) {
+    if (maxWaitNs <= 0) {
+        return;
+    }
+    const std::int64_t wait = connector_.HasContexts() ? std::min(maxWaitNs, kSharedWaitNs) : maxWaitNs;
+    if (!listener_.Wait(wait)) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+    }
 }
 
 bool ScTransport::SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) {

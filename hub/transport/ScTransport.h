@@ -3,6 +3,7 @@
 #include "hub/transport/ScCertificates.h"
 #include "hub/transport/ScConnector.h"
 #include "hub/transport/ScFrameQueues.h"
+#include "hub/transport/ScHostTransport.h"
 #include "hub/transport/ScListener.h"
 #include "hub/transport/ScTransportServices.h"
 #include "hub/transport/ScTransportTypes.h"
@@ -23,7 +24,7 @@ namespace ZyrSc {
 // Connection strings: an accepted connection is "<listening URI>|client=<n>",
 // a hub connection is the URI it was dialled with. They are what the stack
 // sees; inside, connections are known by number.
-class ScTransport {
+class ScTransport final : public ScHostTransport {
 public:
     static constexpr std::size_t kMaxMessageLength = ScFrameQueues::kMaxMessageLength;
     static constexpr std::size_t kMaxTxQueue = ScFrameQueues::kMaxTxQueue;
@@ -32,6 +33,9 @@ public:
     static constexpr std::size_t kRxDropsBeforeClose = ScFrameQueues::kRxDropsBeforeClose;
     static constexpr std::int64_t kListenRetryNs = ScListener::kRetryNs;
     static constexpr std::uint32_t kDefaultConnectWaitSeconds = ScListener::kDefaultConnectWaitSeconds;
+    // The longest wait for activity while hub connections are open: their
+    // sockets are serviced between waits, not during them.
+    static constexpr std::int64_t kSharedWaitNs = 1'000'000;
 
     explicit ScTransport(const ScTransportServices& services);
     ScTransport(const ScTransport&) = delete;
@@ -41,25 +45,32 @@ public:
     bool IsConfigured() const { return configured_; }
 
     // Listener of the hub function.
-    bool StartListening(const std::string& uri) { return listener_.Start(uri); }
-    void StopListening(const std::string& uri) { listener_.Stop(uri); }
+    bool StartListening(const std::string& uri) override { return listener_.Start(uri); }
+    void StopListening(const std::string& uri) override { listener_.Stop(uri); }
     void CloseListener() { listener_.Close(); }
-    bool IsListening() const { return listener_.IsListening(); }
+    bool IsListening() const override { return listener_.IsListening(); }
     const std::string& ListeningUri() const { return listener_.Uri(); }
     // One non-blocking service pass of every context; the main loop calls it once a pass.
-    void ServiceListener();
+    void ServiceListener() override;
+    // Waits in the listener's context until one of its sockets (the
+    // listening one, a handshake, an accepted connection) has something to
+    // do, at most `maxWaitNs`, and services what it finds. While hub
+    // connections are open the wait is at most kSharedWaitNs, as their
+    // contexts cannot end it. Without a listener it sleeps that long.
+    void WaitForActivity(std::int64_t maxWaitNs) override;
 
     // Hub connector.
-    bool Connect(const std::string& uri) { return connector_.Connect(uri); }
+    bool Connect(const std::string& uri) override { return connector_.Connect(uri); }
 
     // Frames and closing. Used by the port binding and the stack callbacks.
-    bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length);
-    void Disconnect(const std::string& connection);
-    bool PopReceivedFrame(ScReceivedFrame* out) { return frames_.PopReceivedFrame(out); }
-    bool PopWebSocketStatus(ScWebSocketStatus* out) { return frames_.PopWebSocketStatus(out); }
+    bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override;
+    void Disconnect(const std::string& connection) override;
+    bool PopReceivedFrame(ScReceivedFrame* out) override { return frames_.PopReceivedFrame(out); }
+    bool HasReceivedFrames() const override { return frames_.HasReceivedFrames(); }
+    bool PopWebSocketStatus(ScWebSocketStatus* out) override { return frames_.PopWebSocketStatus(out); }
 
     // Certificates.
-    void ReloadCertificates();
+    void ReloadCertificates() override;
     std::string MissingCertificateFiles() const { return certificates_.MissingFiles(); }
     bool CheckCertificateFiles() { return certificates_.CheckFiles(); }
 

@@ -89,7 +89,8 @@ BACnetObjectBase* BACnetReadAccessSpecification::Clone() const {
             return nullptr;
         }
     }
-    copy->UpdateValidity();
+    // A decoded specification with an empty list stays valid in its copy.
+    copy->SetValid(IsValid());
     return copy.release();
 }
 

@@ -30,7 +30,8 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
-    // A copy built by the setters; null when memory runs out.
+    // A copy built by the setters, valid when this is; null when memory
+    // runs out.
     BACnetObjectBase* Clone() const override;
     std::uint8_t GetDatatype() const override;
     // The identifier, the list and the list's two tags.

@@ -43,7 +43,7 @@ constexpr std::array<std::uint8_t, kChoiceCount> kConfirmedServiceBits = [] {
     bits.fill(kNoBit);
 #define BACNET_CONFIRMED_SERVICE_BIT(identifier, bit) bits[BACnetConfirmedServiceChoice::identifier] = bit;
 #define BACNET_UNCONFIRMED_SERVICE_BIT(identifier, bit)
-#include "stack/db/BACnetServicesSupportedBits.def"
+#include "stack/enums/BACnetServicesSupportedBits.def"
 #undef BACNET_CONFIRMED_SERVICE_BIT
 #undef BACNET_UNCONFIRMED_SERVICE_BIT
     return bits;
@@ -54,7 +54,7 @@ constexpr std::array<std::uint8_t, kChoiceCount> kUnconfirmedServiceBits = [] {
     bits.fill(kNoBit);
 #define BACNET_CONFIRMED_SERVICE_BIT(identifier, bit)
 #define BACNET_UNCONFIRMED_SERVICE_BIT(identifier, bit) bits[BACnetUnconfirmedServiceChoice::identifier] = bit;
-#include "stack/db/BACnetServicesSupportedBits.def"
+#include "stack/enums/BACnetServicesSupportedBits.def"
 #undef BACNET_CONFIRMED_SERVICE_BIT
 #undef BACNET_UNCONFIRMED_SERVICE_BIT
     return bits;

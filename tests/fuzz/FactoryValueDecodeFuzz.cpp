@@ -121,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint16_t secondConsumed = 0;
     const Octets secondOctets = FuzzValue(form, input, consumed, second, secondConsumed);
     // A value's own context tag is the field it stands in, not part of it.
-    if (secondOctets.empty() || first->GetContextTag() != second->GetContextTag() || !ZyrFuzz::EqualsItself(*first) ||
-        !ZyrFuzz::EqualsItself(*second)) {
+    if (secondOctets.empty() || first->GetContextTag() != second->GetContextTag() || !ZyrFuzz::EqualsWhatIsWrittenTheSame(*first) ||
+        !ZyrFuzz::EqualsWhatIsWrittenTheSame(*second)) {
         return 0;
     }
     // Equal values are those that are written the same.

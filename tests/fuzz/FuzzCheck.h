@@ -152,6 +152,19 @@ inline bool EqualsItself(const BACnetObjectBase& value) {
     });
 }
 
+// Whether equality of `value` with another value of its form is equality of
+// their octets: reals compare as numbers, so a NaN equals nothing and the two
+// zeros, written apart, are equal.
+inline bool EqualsWhatIsWrittenTheSame(const BACnetObjectBase& value) {
+    return !AnyValueInTree<BACnetObjectBase>(value, [](const BACnetObjectBase& part) {
+        if (const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveREAL*>(&part)) {
+            return std::isnan(real->GetValue()) || real->GetValue() == 0.0f;
+        }
+        const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveDOUBLE*>(&part);
+        return real != nullptr && (std::isnan(real->GetValue()) || real->GetValue() == 0.0);
+    });
+}
+
 // `a` and `b` hold the same value, both ways round.
 inline void ExpectSameValue(const BACnetObjectBase& a, const BACnetObjectBase& b) {
     FUZZ_EXPECT(a.GetDatatype() == b.GetDatatype());

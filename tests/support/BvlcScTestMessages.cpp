@@ -1,5 +1,7 @@
 #include "tests/support/BvlcScTestMessages.h"
 
+#include <algorithm>
+
 namespace ZyrTest::BvlcSc {
 namespace {
 
@@ -75,6 +77,62 @@ std::vector<std::uint8_t> ResultNak(std::uint8_t forFunction, std::uint16_t mess
 std::vector<std::uint8_t> EncapsulatedNpdu(std::span<const std::uint8_t> npdu, std::uint16_t messageId,
                                            const Addressing& addressing) {
     return Message(kEncapsulatedNpdu, messageId, npdu, addressing);
+}
+
+Addressing WithHello() {
+    Addressing addressing;
+    addressing.destinationOptions.push_back({kHelloOption, false, std::vector<std::uint8_t>{0x00}});
+    return addressing;
+}
+
+std::optional<Parsed> Parse(std::span<const std::uint8_t> octets) {
+    if (octets.size() < 4) {
+        return std::nullopt;
+    }
+    Parsed parsed;
+    parsed.function = octets[0];
+    const std::uint8_t control = octets[1];
+    parsed.messageId = static_cast<std::uint16_t>((octets[2] << 8) | octets[3]);
+    std::size_t at = 4;
+    const auto vmac = [&]() -> std::optional<Vmac> {
+        if (octets.size() < at + 6) {
+            return std::nullopt;
+        }
+        Vmac address{};
+        std::copy(octets.begin() + static_cast<std::ptrdiff_t>(at), octets.begin() + static_cast<std::ptrdiff_t>(at + 6),
+                  address.begin());
+        at += 6;
+        return address;
+    };
+    if ((control & 0x08) != 0 && !(parsed.originating = vmac())) {
+        return std::nullopt;
+    }
+    if ((control & 0x04) != 0 && !(parsed.destination = vmac())) {
+        return std::nullopt;
+    }
+    for (const std::uint8_t listed : {std::uint8_t{0x02}, std::uint8_t{0x01}}) {  // destination, then data options
+        if ((control & listed) == 0) {
+            continue;
+        }
+        for (bool more = true; more;) {
+            if (at >= octets.size()) {
+                return std::nullopt;
+            }
+            const std::uint8_t marker = octets[at++];
+            more = (marker & 0x80) != 0;
+            if ((marker & 0x20) != 0) {
+                if (octets.size() < at + 2) {
+                    return std::nullopt;
+                }
+                at += 2 + static_cast<std::size_t>((octets[at] << 8) | octets[at + 1]);
+                if (at > octets.size()) {
+                    return std::nullopt;
+                }
+            }
+        }
+    }
+    parsed.payload.assign(octets.begin() + static_cast<std::ptrdiff_t>(at), octets.end());
+    return parsed;
 }
 
 }  // namespace ZyrTest::BvlcSc

@@ -19,8 +19,14 @@ enum Function : std::uint8_t {
     kConnectRequest = 0x06,
     kConnectAccept = 0x07,
     kDisconnectRequest = 0x08,
+    kDisconnectAck = 0x09,
     kHeartbeatRequest = 0x0A,
+    kHeartbeatAck = 0x0B,
 };
+
+// The Hello header option (a destination option of the Connect messages)
+// and the capabilities octet it carries.
+inline constexpr std::uint8_t kHelloOption = 2;
 
 struct HeaderOption {
     std::uint8_t type = 31;  // proprietary
@@ -45,5 +51,19 @@ std::vector<std::uint8_t> ResultNak(std::uint8_t forFunction, std::uint16_t mess
                                     std::uint16_t errorCode, std::string_view details);
 std::vector<std::uint8_t> EncapsulatedNpdu(std::span<const std::uint8_t> npdu, std::uint16_t messageId = 1,
                                            const Addressing& addressing = {});
+// Addressing with the Hello destination option (no capabilities).
+Addressing WithHello();
+
+// A received message read back: the header's fields and what follows its
+// header options.
+struct Parsed {
+    std::uint8_t function = 0;
+    std::uint16_t messageId = 0;
+    std::optional<Vmac> originating;
+    std::optional<Vmac> destination;
+    std::vector<std::uint8_t> payload;
+};
+// Nothing when the octets are no whole BVLC-SC message.
+std::optional<Parsed> Parse(std::span<const std::uint8_t> octets);
 
 }  // namespace ZyrTest::BvlcSc

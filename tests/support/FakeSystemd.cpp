@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "tests/support/ChildExit.h"
+
 namespace ZyrTest {
 
 FakeSystemd::FakeSystemd(std::string socketPath) : socketPath_(std::move(socketPath)) {
@@ -72,26 +74,6 @@ void FakeSystemd::RequestStop() const {
     }
 }
 
-std::optional<int> FakeSystemd::WaitForExit(std::chrono::milliseconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    int status = 0;
-    for (;;) {
-        const pid_t ended = waitpid(child_, &status, WNOHANG);
-        if (ended == child_) {
-            child_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        if (ended < 0 || std::chrono::steady_clock::now() >= deadline) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (child_ > 0) {
-        kill(child_, SIGKILL);
-        waitpid(child_, &status, 0);
-        child_ = -1;
-    }
-    return std::nullopt;
-}
+std::optional<int> FakeSystemd::WaitForExit(std::chrono::milliseconds wait) { return WaitForChild(child_, wait); }
 
 }  // namespace ZyrTest

@@ -36,6 +36,10 @@ TEST(BACnetReadAccessSpecification, Codec) {
     ASSERT_EQ(DecodeValue(decoded, "0C 00 00 00 05 1E 1F").octets, 7);
     EXPECT_TRUE(decoded.IsValid());
     EXPECT_EQ(EncodeValue(decoded).hex, "0C 00 00 00 05 1E 1F");
+    const std::unique_ptr<BACnetObjectBase> emptyClone(decoded.Clone());
+    ASSERT_NE(emptyClone, nullptr);
+    EXPECT_TRUE(emptyClone->IsEqual(&decoded));
+    EXPECT_EQ(EncodeValue(*emptyClone).hex, "0C 00 00 00 05 1E 1F");
 
     ExpectDecodeRefusals<BACnetReadAccessSpecification>({
         {"", 0, "Error: Invalid parameters"},

@@ -1,0 +1,121 @@
+#include "hub/host/HubDeviceUuid.h"
+
+#include <openssl/rand.h>
+
+#include <charconv>
+#include <climits>
+
+#include "hub/certs/CertLayout.h"
+#include "hub/certs/FileBytes.h"
+
+namespace ZyrSc {
+namespace {
+
+// The octet positions of the UUID's version and variant (RFC 9562), and the
+// first octet of the VMAC taken from its tail.
+constexpr std::size_t kVersionOctet = 6;
+constexpr std::uint8_t kVersionRandom = 0x40;
+constexpr std::size_t kVariantOctet = 8;
+constexpr std::uint8_t kVariantRfc = 0x80;
+constexpr std::size_t kVmacFirstOctet = sizeof(DeviceUuid) - kVmacLength;
+// A random VMAC's first octet ends in B'0010': locally administered, unicast.
+constexpr std::uint8_t kRandomVmacBits = 0x02;
+constexpr std::size_t kTextLength = 36;
+constexpr std::size_t kDashes[] = {8, 13, 18, 23};
+
+bool IsDashPosition(std::size_t position) {
+    for (std::size_t dash : kDashes) {
+        if (dash == position) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+const DeviceUuid kBuiltInDeviceUuid = {0xb5, 0xe2, 0xc6, 0xa4, 0x2f, 0x1d, 0x4c, 0x9e,
+                                       0x9a, 0x37, 0x12, 0xd4, 0xe8, 0xf0, 0xc6, 0xb1};
+
+bool CryptoRandomOctets(std::uint8_t* octets, std::size_t count) {
+    return count <= INT_MAX && RAND_bytes(octets, static_cast<int>(count)) == 1;
+}
+
+std::string FormatUuid(const DeviceUuid& uuid) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(kTextLength);
+    for (std::size_t i = 0; i < uuid.size(); ++i) {
+        if (IsDashPosition(text.size())) {
+            text += '-';
+        }
+        text += kDigits[uuid[i] >> 4];
+        text += kDigits[uuid[i] & 0x0F];
+    }
+    return text;
+}
+
+std::optional<DeviceUuid> ParseUuid(std::string_view text) {
+    if (text.size() != kTextLength) {
+        return std::nullopt;
+    }
+    DeviceUuid uuid{};
+    std::size_t octet = 0;
+    for (std::size_t position = 0; position < text.size();) {
+        if (IsDashPosition(position)) {
+            if (text[position] != '-') {
+                return std::nullopt;
+            }
+            ++position;
+            continue;
+        }
+        const char* digits = text.data() + position;
+        std::uint8_t value = 0;
+        const auto [end, error] = std::from_chars(digits, digits + 2, value, 16);
+        if (error != std::errc() || end != digits + 2 || IsDashPosition(position + 1)) {
+            return std::nullopt;
+        }
+        uuid[octet++] = value;
+        position += 2;
+    }
+    return uuid;
+}
+
+DeviceUuid LoadDeviceUuid(const std::string& certDir, ZyrPlatform::DurableFiles& files, const RandomOctets& random,
+                          LogSink& log) {
+    const std::string path = CertLayout::JoinPath(certDir, kDeviceUuidFileName);
+    std::string contents;
+    if (ReadFileBytes(path, contents)) {
+        const std::size_t end = contents.find_first_of("\r\n");
+        if (const auto kept = ParseUuid(std::string_view(contents).substr(0, end))) {
+            return *kept;
+        }
+        log.Line(kLogWarning, "\"%s\" holds no UUID; a new BACnet/SC device UUID replaces it", path.c_str());
+    }
+
+    DeviceUuid uuid{};
+    if (!random || !random(uuid.data(), uuid.size())) {
+        log.Line(kLogWarning,
+                 "could not make a BACnet/SC device UUID; using the built-in one %s, which every hub that has none "
+                 "of its own shares",
+                 FormatUuid(kBuiltInDeviceUuid).c_str());
+        return kBuiltInDeviceUuid;
+    }
+    uuid[kVersionOctet] = static_cast<std::uint8_t>((uuid[kVersionOctet] & 0x0F) | kVersionRandom);
+    uuid[kVariantOctet] = static_cast<std::uint8_t>((uuid[kVariantOctet] & 0x3F) | kVariantRfc);
+    uuid[kVmacFirstOctet] = static_cast<std::uint8_t>((uuid[kVmacFirstOctet] & 0xF0) | kRandomVmacBits);
+
+    const std::string text = FormatUuid(uuid);
+    std::string error;
+    if (!files.WriteFlushed(path, text + "\n", ZyrPlatform::FileAccess::Default, error)) {
+        log.Line(kLogWarning,
+                 "could not keep the BACnet/SC device UUID in \"%s\" (%s); using the built-in one %s, which every hub "
+                 "that has none of its own shares",
+                 path.c_str(), error.c_str(), FormatUuid(kBuiltInDeviceUuid).c_str());
+        return kBuiltInDeviceUuid;
+    }
+    log.Line(kLogInfo, "BACnet/SC device UUID %s made for this hub, kept in \"%s\"", text.c_str(), path.c_str());
+    return uuid;
+}
+
+}  // namespace ZyrSc

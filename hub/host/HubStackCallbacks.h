@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "hub/certs/CertBacnetCallbacks.h"
+#include "hub/certs/CertStaging.h"
+#include "hub/certs/RemoteCredential.h"
+#include "hub/host/StackApi.h"
+#include "hub/log/LogSink.h"
+#include "hub/runtime/HubSettings.h"
+#include "hub/transport/ScHostTransport.h"
+
+namespace ZyrSc {
+
+// The UTC calendar of a time.
+struct UtcCalendar {
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    unsigned weekday = 0;  // 1 Monday to 7 Sunday
+    unsigned hour = 0;
+    unsigned minute = 0;
+    unsigned second = 0;
+};
+
+// What the hub's stack callbacks answer from and act on. Each must outlive
+// the callbacks.
+struct HubStackCallbackServices {
+    const HubSettings& settings;
+    ScHostTransport& transport;
+    // The staged or installed certificate files behind File 1 to 4.
+    const CertStaging& staging;
+    // The callbacks of the certificate File objects, ReinitializeDevice and
+    // the Network Port commands.
+    CertBacnetCallbacks& certificates;
+    // The credential of DeviceCommunicationControl.
+    const RemoteCredential& deviceControl;
+    // True while an installed issuer certificate is not safe to trust.
+    std::function<bool()> unsafeIssuer;
+    LogSink& log;
+};
+
+// The stack callbacks the hub answers besides the messages: the values of
+// its own objects that the stack does not hold (names, descriptions,
+// versions, vendor, the example sensor value, the certificate files' sizes
+// and times), DeviceCommunicationControl, the BACnet/SC dialling, hanging up
+// and listening, the BACnet/SC state changes, and, through the certificate
+// callbacks, the file services, File_Size, ReinitializeDevice and the
+// Network Port commands. The stack's callbacks are plain functions: they
+// reach the registered instance, of which there is at most one. Main thread
+// only.
+class HubStackCallbacks {
+public:
+    HubStackCallbacks(const HubStackCallbackServices& services, StackApi& stack)
+        : services_(services), stack_(stack) {}
+    // Unregisters the callbacks when this is the registered instance.
+    ~HubStackCallbacks();
+    HubStackCallbacks(const HubStackCallbacks&) = delete;
+    HubStackCallbacks& operator=(const HubStackCallbacks&) = delete;
+
+    // Makes this the registered instance and registers every callback.
+    void RegisterCallbacks();
+    CertBacnetCallbacks& Certificates() const { return services_.certificates; }
+
+    // True when `password` is the configured dcc-password; false for every
+    // password while none is configured.
+    bool CheckDccPassword(const char* password, std::uint32_t length) const;
+    // The Description of one of the hub's objects; empty for none.
+    std::string_view ObjectDescription(std::uint16_t objectType, std::uint32_t objectInstance) const;
+
+    bool GetPropertyBool(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
+                         std::uint32_t property, bool* value) const;
+    bool GetPropertyCharString(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
+                               std::uint32_t property, char* text, std::uint32_t* length, std::uint32_t capacity,
+                               std::uint8_t* characterSet) const;
+    bool GetPropertyDate(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
+                         std::uint32_t property, std::uint8_t* year, std::uint8_t* month, std::uint8_t* day,
+                         std::uint8_t* weekday) const;
+    bool GetPropertyEnumerated(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
+                               std::uint32_t property, std::uint32_t* value) const;
+    bool GetPropertyReal(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
+                         std::uint32_t property, float* value) const;
+    bool GetPropertyTime(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
+                         std::uint32_t property, std::uint8_t* hour, std::uint8_t* minute, std::uint8_t* second,
+                         std::uint8_t* hundredths) const;
+    bool GetPropertyUnsigned(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
+                             std::uint32_t property, std::uint32_t* value) const;
+
+    bool OnDeviceCommunicationControl(std::uint32_t device, std::uint8_t enableDisable, const char* password,
+                                      std::uint8_t passwordLength, bool hasTimeDuration, std::uint16_t minutes,
+                                      std::uint32_t* errorCode) const;
+    void OnScStateTransition(std::uint8_t stateMachine, std::uint8_t previousState, std::uint8_t newState,
+                             const char* uri, std::uint32_t uriLength) const;
+    bool OnScConnect(const char* uri, std::uint32_t length) const;
+    void OnScDisconnect(const char* uri, std::uint32_t length) const;
+    bool OnScStartListening(const char* uri, std::uint32_t length) const;
+    void OnScStopListening(const char* uri, std::uint32_t length) const;
+
+private:
+    bool IsHubDevice(std::uint32_t device) const { return device == services_.settings.deviceInstance; }
+    bool IsDeviceObject(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance) const;
+    // The size and time (seconds since 1970) of a certificate File object of the hub's device.
+    bool CertificateFile(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
+                         std::uint32_t& size, std::int64_t& time) const;
+    // The UTC calendar of a certificate File object's Modification_Date.
+    std::optional<UtcCalendar> ModificationDate(std::uint32_t device, std::uint16_t objectType,
+                                                std::uint32_t objectInstance, std::uint32_t property) const;
+
+    HubStackCallbackServices services_;
+    StackApi& stack_;
+};
+
+}  // namespace ZyrSc

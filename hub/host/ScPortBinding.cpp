@@ -1,0 +1,121 @@
+#include "hub/host/ScPortBinding.h"
+
+#include <cstring>
+
+namespace ZyrSc {
+namespace {
+
+ScPortBinding* g_registered = nullptr;
+
+// The callbacks' table: the receive and send slots, the rest empty.
+ZyrBACnetStack::BACnetStackCallbackTable MessageCallbacks() {
+    ZyrBACnetStack::BACnetStackCallbackTable table;
+    table.CallbackReceiveMessageForPort = &ScPortBinding::OnStackReceiveMessage;
+    table.CallbackSendMessageForPort = &ScPortBinding::OnStackSendMessage;
+    return table;
+}
+
+}  // namespace
+
+ScPortBinding::ScPortBinding(std::uint32_t networkPort, ScHostTransport& transport, StackApi& stack, LogSink& log)
+    : networkPort_(networkPort), transport_(transport), stack_(stack), log_(log) {}
+
+ScPortBinding::~ScPortBinding() {
+    if (g_registered == this) {
+        g_registered = nullptr;
+        stack_.UnregisterCallbacks(MessageCallbacks());
+    }
+}
+
+void ScPortBinding::RegisterCallbacks() {
+    g_registered = this;
+    stack_.RegisterCallbacks(MessageCallbacks());
+}
+
+std::uint16_t ScPortBinding::ReceiveMessage(std::uint8_t* message, std::uint16_t size, std::uint8_t* connection,
+                                            std::uint8_t* connectionLength, std::uint8_t* uri,
+                                            std::uint8_t* uriLength, std::uint8_t maxStringLength,
+                                            std::uint32_t* networkPort) {
+    if (!transport_.PopReceivedFrame(&received_)) {
+        return 0;
+    }
+    const std::vector<std::uint8_t>& payload = received_.payload;
+    if (payload.size() > size) {
+        log_.Print(LogStream::Error,
+                   "BACnet/SC: dropping %zu-byte frame from \"%s\" - exceeds the stack's receive buffer (%u bytes)\n",
+                   payload.size(), received_.connection.c_str(), static_cast<unsigned>(size));
+        return 0;
+    }
+    if (received_.connection.size() > maxStringLength || received_.localUri.size() > maxStringLength) {
+        log_.Print(LogStream::Error,
+                   "BACnet/SC: dropping frame - connection string too long for the stack's buffer (source \"%s\", "
+                   "%zu bytes; max %u)\n",
+                   received_.connection.c_str(), received_.connection.size(), static_cast<unsigned>(maxStringLength));
+        return 0;
+    }
+    log_.Print(LogStream::Output, "RX %u bytes from SC peer \"%s\" (Network Port %u)\n",
+               static_cast<unsigned>(payload.size()), received_.connection.c_str(), networkPort_);
+    if (!payload.empty()) {
+        std::memcpy(message, payload.data(), payload.size());
+    }
+    std::memcpy(connection, received_.connection.data(), received_.connection.size());
+    *connectionLength = static_cast<std::uint8_t>(received_.connection.size());
+    if (uri != nullptr && uriLength != nullptr) {
+        std::memcpy(uri, received_.localUri.data(), received_.localUri.size());
+        *uriLength = static_cast<std::uint8_t>(received_.localUri.size());
+    }
+    *networkPort = networkPort_;
+    ++framesPassedUp_;
+    return static_cast<std::uint16_t>(payload.size());
+}
+
+std::uint16_t ScPortBinding::SendMessage(const std::uint8_t* message, std::uint16_t length,
+                                         const std::uint8_t* connection, std::uint8_t connectionLength,
+                                         std::uint32_t networkPort) {
+    if (networkPort != networkPort_) {
+        return 0;
+    }
+    sendTo_.assign(reinterpret_cast<const char*>(connection), connectionLength);
+    const bool sent = transport_.SendFrame(sendTo_, message, length);
+    log_.Print(LogStream::Output, "TX %u bytes to SC peer \"%s\" (Network Port %u)%s\n",
+               sent ? static_cast<unsigned>(length) : 0U, sendTo_.c_str(), networkPort_,
+               sent ? "" : " - FAILED (unknown/closed peer)");
+    return sent ? length : 0;
+}
+
+void ScPortBinding::Tick() {
+    while (transport_.PopWebSocketStatus(&status_)) {
+        const bool accepted = stack_.SetBACnetSCWebSocketStatus(
+            reinterpret_cast<const std::uint8_t*>(status_.connection.data()),
+            static_cast<std::uint16_t>(status_.connection.size()), static_cast<std::uint8_t>(status_.status),
+            status_.closeCode);
+        if (!accepted) {
+            log_.Print(LogStream::Output,
+                       "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"%s\", status=%u) was not accepted - the stack "
+                       "does not (or no longer) know this peer; not an error.\n",
+                       status_.connection.c_str(), status_.status);
+        }
+    }
+}
+
+std::uint16_t ScPortBinding::OnStackReceiveMessage(std::uint8_t* message, std::uint16_t size,
+                                                   std::uint8_t* connection, std::uint8_t* connectionLength,
+                                                   std::uint8_t* uri, std::uint8_t* uriLength,
+                                                   std::uint8_t maxStringLength, std::uint32_t* networkPort) {
+    if (g_registered == nullptr) {
+        return 0;
+    }
+    return g_registered->ReceiveMessage(message, size, connection, connectionLength, uri, uriLength,
+                                        maxStringLength, networkPort);
+}
+
+std::uint16_t ScPortBinding::OnStackSendMessage(const std::uint8_t* message, std::uint16_t length,
+                                                const std::uint8_t* connection, std::uint8_t connectionLength,
+                                                std::uint32_t networkPort, bool /*broadcast*/) {
+    if (g_registered == nullptr) {
+        return 0;
+    }
+    return g_registered->SendMessage(message, length, connection, connectionLength, networkPort);
+}
+
+}  // namespace ZyrSc

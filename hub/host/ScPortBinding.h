@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hub/host/StackApi.h"
+#include "hub/log/LogSink.h"
+#include "hub/transport/ScHostTransport.h"
+#include "hub/transport/ScTransportTypes.h"
+
+namespace ZyrSc {
+
+// Joins the stack's receive and send callbacks to the BACnet/SC transport
+// for one Network Port: received frames go up to the stack as that port's
+// messages, the port's outgoing messages go down as frames to the peer their
+// connection string names, and the transport's WebSocket status changes
+// reach the stack. Each frame either way prints one RX or TX line. The
+// stack's callbacks are plain functions: they reach the registered binding,
+// of which there is at most one. Main thread only.
+class ScPortBinding {
+public:
+    ScPortBinding(std::uint32_t networkPort, ScHostTransport& transport, StackApi& stack, LogSink& log);
+    // Unregisters the binding when it is the registered one.
+    ~ScPortBinding();
+    ScPortBinding(const ScPortBinding&) = delete;
+    ScPortBinding& operator=(const ScPortBinding&) = delete;
+
+    // Makes this the registered binding and registers its receive and send
+    // callbacks with the stack, in place of any registered before.
+    void RegisterCallbacks();
+
+    // The receive callback's work: at most one frame, its length (0 for none).
+    std::uint16_t ReceiveMessage(std::uint8_t* message, std::uint16_t size, std::uint8_t* connection,
+                                 std::uint8_t* connectionLength, std::uint8_t* uri, std::uint8_t* uriLength,
+                                 std::uint8_t maxStringLength, std::uint32_t* networkPort);
+    // The send callback's work: the octets the transport took, 0 when none.
+    std::uint16_t SendMessage(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* connection,
+                              std::uint8_t connectionLength, std::uint32_t networkPort);
+    // Hands every queued WebSocket status change to the stack.
+    void Tick();
+
+    std::uint32_t NetworkPort() const { return networkPort_; }
+    // Frames handed to the stack so far.
+    std::uint64_t FramesPassedUp() const { return framesPassedUp_; }
+
+    // The stack's callbacks: they answer 0 while no binding is registered.
+    static std::uint16_t OnStackReceiveMessage(std::uint8_t* message, std::uint16_t size, std::uint8_t* connection,
+                                               std::uint8_t* connectionLength, std::uint8_t* uri,
+                                               std::uint8_t* uriLength, std::uint8_t maxStringLength,
+                                               std::uint32_t* networkPort);
+    static std::uint16_t OnStackSendMessage(const std::uint8_t* message, std::uint16_t length,
+                                            const std::uint8_t* connection, std::uint8_t connectionLength,
+                                            std::uint32_t networkPort, bool broadcast);
+
+private:
+    std::uint32_t networkPort_;
+    ScHostTransport& transport_;
+    StackApi& stack_;
+    LogSink& log_;
+    std::uint64_t framesPassedUp_ = 0;
+    // Reused from frame to frame, so that a frame allocates nothing.
+    ScReceivedFrame received_;
+    std::string sendTo_;
+    ScWebSocketStatus status_;
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,110 @@
+#include "hub/host/StackApi.h"
+
+#include "stack/api/BACnetStackAPI.h"
+
+namespace ZyrSc {
+namespace {
+
+using ZyrBACnetStack::BACnetStackCallbackTable;
+
+// Forwards every call to the stack's function API.
+class ProcessStack final : public StackApi {
+public:
+    std::uint32_t GetAPIMajorVersion() override { return BACnetStack_GetAPIMajorVersion(); }
+    std::uint32_t GetAPIMinorVersion() override { return BACnetStack_GetAPIMinorVersion(); }
+    std::uint32_t GetAPIPatchVersion() override { return BACnetStack_GetAPIPatchVersion(); }
+
+    void RegisterCallbacks(const BACnetStackCallbackTable& callbacks) override {
+#define BACNET_CALLBACK_SLOT(slot, member, type)
+#define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) \
+    if (callbacks.member != nullptr) {                                    \
+        registration(callbacks.member);                                   \
+    }
+#include "stack/api/BACnetStackCallbackSlots.def"
+#undef BACNET_CALLBACK_SLOT
+#undef BACNET_REGISTERED_CALLBACK_SLOT
+    }
+
+    void UnregisterCallbacks(const BACnetStackCallbackTable& callbacks) override {
+#define BACNET_CALLBACK_SLOT(slot, member, type)
+#define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) \
+    if (callbacks.member != nullptr) {                                    \
+        registration(nullptr);                                            \
+    }
+#include "stack/api/BACnetStackCallbackSlots.def"
+#undef BACNET_CALLBACK_SLOT
+#undef BACNET_REGISTERED_CALLBACK_SLOT
+    }
+
+    bool AddDevice(std::uint32_t deviceInstance) override { return BACnetStack_AddDevice(deviceInstance); }
+    bool SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled) override {
+        return BACnetStack_SetServiceEnabled(deviceInstance, service, enabled);
+    }
+    bool AddObject(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance) override {
+        return BACnetStack_AddObject(deviceInstance, objectType, objectInstance);
+    }
+    bool AddNetworkPortObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, std::uint8_t networkType,
+                              std::uint8_t protocolLevel, std::uint16_t networkNumber,
+                              std::uint8_t networkNumberQuality, std::uint32_t referencePort) override {
+        return BACnetStack_AddNetworkPortObject(deviceInstance, objectInstance, networkType, protocolLevel,
+                                                networkNumber, networkNumberQuality, referencePort);
+    }
+    bool SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) override {
+        return BACnetStack_SetBACnetSCUuid(uuid, uuidLength);
+    }
+    bool AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                              std::uint8_t connectionRole, const std::uint8_t* uri, std::uint32_t uriLength) override {
+        return BACnetStack_AddBACnetSCAcceptUri(deviceInstance, networkPortInstance, connectionRole, uri, uriLength);
+    }
+    bool SetBACnetSCHubFunctionConfig(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, bool enabled,
+                                      std::uint16_t maxConnections) override {
+        return BACnetStack_SetBACnetSCHubFunctionConfig(deviceInstance, networkPortInstance, enabled, maxConnections);
+    }
+    bool SetBACnetSCCompatibilityFlags(std::uint8_t flags) override {
+        return BACnetStack_SetBACnetSCCompatibilityFlags(flags);
+    }
+    bool AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
+                       bool configurationFile, std::uint8_t fileAccessMethod) override {
+        return BACnetStack_AddFileObject(deviceInstance, objectInstance, writable, configurationFile,
+                                         fileAccessMethod);
+    }
+    bool SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                           bool useOperationalCertificate,
+                                           std::uint32_t operationalCertificateFileInstance,
+                                           bool useCertificateSigningRequest,
+                                           std::uint32_t certificateSigningRequestFileInstance,
+                                           const std::uint32_t* issuerCertificateFileInstances,
+                                           std::uint16_t issuerCertificateFileCount) override {
+        return BACnetStack_SetBACnetSCCertificateFileObjects(
+            deviceInstance, networkPortInstance, useOperationalCertificate, operationalCertificateFileInstance,
+            useCertificateSigningRequest, certificateSigningRequestFileInstance, issuerCertificateFileInstances,
+            issuerCertificateFileCount);
+    }
+    bool SetBACnetSCHubConnector(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                 const std::uint8_t* vmac, std::uint8_t vmacLength, const std::uint8_t* primaryHubUri,
+                                 std::uint16_t primaryHubUriLength, const std::uint8_t* failoverHubUri,
+                                 std::uint16_t failoverHubUriLength) override {
+        return BACnetStack_SetBACnetSCHubConnector(deviceInstance, networkPortInstance, vmac, vmacLength,
+                                                   primaryHubUri, primaryHubUriLength, failoverHubUri,
+                                                   failoverHubUriLength);
+    }
+    bool SetPropertyEnabled(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
+                            std::uint32_t propertyIdentifier, bool enabled) override {
+        return BACnetStack_SetPropertyEnabled(deviceInstance, objectType, objectInstance, propertyIdentifier,
+                                              enabled);
+    }
+    bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
+                                    std::uint32_t errorCode) override {
+        return BACnetStack_SetBACnetSCWebSocketStatus(uri, uriLength, status, errorCode);
+    }
+    bool Tick() override { return BACnetStack_Tick(); }
+};
+
+}  // namespace
+
+StackApi& ProcessStackApi() {
+    static ProcessStack stack;
+    return stack;
+}
+
+}  // namespace ZyrSc

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+#include "stack/api/BACnetStackCallbackTable.h"
+
+namespace ZyrSc {
+
+// The stack's function API as the hub uses it, one member for each
+// BACnetStack_ function the hub calls (the names without the prefix), so
+// that the hub's use of the stack can be tested against a fake. Strings are
+// (pointer, length) pairs without a terminating zero. Main thread only.
+class StackApi {
+public:
+    virtual ~StackApi() = default;
+
+    virtual std::uint32_t GetAPIMajorVersion() = 0;
+    virtual std::uint32_t GetAPIMinorVersion() = 0;
+    virtual std::uint32_t GetAPIPatchVersion() = 0;
+
+    // Stores every function of the table whose slot the API registers and
+    // the table fills; slots the table leaves null stay as they are.
+    virtual void RegisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& callbacks) = 0;
+    // Empties every registered slot that the table fills.
+    virtual void UnregisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& callbacks) = 0;
+
+    virtual bool AddDevice(std::uint32_t deviceInstance) = 0;
+    virtual bool SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled) = 0;
+    virtual bool AddObject(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance) = 0;
+    virtual bool AddNetworkPortObject(std::uint32_t deviceInstance, std::uint32_t objectInstance,
+                                      std::uint8_t networkType, std::uint8_t protocolLevel,
+                                      std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
+                                      std::uint32_t referencePort) = 0;
+    virtual bool SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) = 0;
+    virtual bool AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                      std::uint8_t connectionRole, const std::uint8_t* uri,
+                                      std::uint32_t uriLength) = 0;
+    virtual bool SetBACnetSCHubFunctionConfig(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                              bool enabled, std::uint16_t maxConnections) = 0;
+    virtual bool SetBACnetSCCompatibilityFlags(std::uint8_t flags) = 0;
+    virtual bool AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
+                               bool configurationFile, std::uint8_t fileAccessMethod) = 0;
+    virtual bool SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                                   bool useOperationalCertificate,
+                                                   std::uint32_t operationalCertificateFileInstance,
+                                                   bool useCertificateSigningRequest,
+                                                   std::uint32_t certificateSigningRequestFileInstance,
+                                                   const std::uint32_t* issuerCertificateFileInstances,
+                                                   std::uint16_t issuerCertificateFileCount) = 0;
+    virtual bool SetBACnetSCHubConnector(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                         const std::uint8_t* vmac, std::uint8_t vmacLength,
+                                         const std::uint8_t* primaryHubUri, std::uint16_t primaryHubUriLength,
+                                         const std::uint8_t* failoverHubUri,
+                                         std::uint16_t failoverHubUriLength) = 0;
+    virtual bool SetPropertyEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                    std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                    bool enabled) = 0;
+    virtual bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
+                                            std::uint32_t errorCode) = 0;
+    // One pass of the stack; true when it did work.
+    virtual bool Tick() = 0;
+};
+
+// The stack of this process.
+StackApi& ProcessStackApi();
+
+}  // namespace ZyrSc

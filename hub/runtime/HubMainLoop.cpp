@@ -1,0 +1,115 @@
+#include "hub/runtime/HubMainLoop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "common/ConsoleKeys.h"
+#include "common/VersionBanner.h"
+#include "hub/runtime/TextFunctions.h"
+
+namespace ZyrSc {
+
+HubMainLoop::HubMainLoop(const HubLoopParts& parts, std::int64_t startNs)
+    : parts_(parts),
+      startNs_(startNs),
+      lastCrlCheckNs_(parts.clock.SteadyNanoseconds()),
+      crlSignature_(CrlFileSignature(parts.settings.crlPath)) {}
+
+void HubMainLoop::Run() {
+    while (RunPass()) {
+    }
+}
+
+bool HubMainLoop::RunPass() {
+    if (parts_.stopRequested && parts_.stopRequested()) {
+        return false;
+    }
+    const bool worked = TickStack();
+    parts_.transport.ServiceListener();
+    parts_.binding.Tick();
+
+    const std::int64_t now = parts_.clock.SteadyNanoseconds();
+    CheckListening(now);
+    WatchCrl(now);
+    if (parts_.settings.reloadRequested) {
+        parts_.settings.reloadRequested = false;
+        parts_.transport.ReloadCertificates();
+    }
+
+    parts_.web.Service();
+    parts_.web.PollResults();
+    if (parts_.readKeys && !HandleKey()) {
+        return false;
+    }
+    if (!worked && !parts_.transport.HasReceivedFrames()) {
+        parts_.transport.WaitForActivity(kIdleWaitNs);
+    }
+    return true;
+}
+
+bool HubMainLoop::TickStack() {
+    bool worked = parts_.stack.Tick();
+    for (int ticks = 1; ticks < kMaxTicksPerPass && parts_.transport.HasReceivedFrames(); ++ticks) {
+        worked = parts_.stack.Tick() || worked;
+    }
+    return worked;
+}
+
+void HubMainLoop::CheckListening(std::int64_t now) {
+    if (listeningChecked_ || now - startNs_ < kListeningCheckNs) {
+        return;
+    }
+    listeningChecked_ = true;
+    if (!parts_.transport.IsListening()) {
+        parts_.log.Line(kLogWarning,
+                        "BACnet/SC is NOT listening (see the certificate messages above) - this device is "
+                        "UNREACHABLE over BACnet until it starts. Fix the certificates in \"%s\" (it retries every "
+                        "5 s): see the set-up guide at /setup.",
+                        parts_.settings.certDir.c_str());
+    }
+}
+
+void HubMainLoop::WatchCrl(std::int64_t now) {
+    if (now - lastCrlCheckNs_ < kCrlCheckNs) {
+        return;
+    }
+    lastCrlCheckNs_ = now;
+    std::string signature = CrlFileSignature(parts_.settings.crlPath);
+    if (signature == crlSignature_) {
+        return;
+    }
+    crlSignature_ = std::move(signature);
+    parts_.log.Line(kLogInfo,
+                    "SC revocation: \"%s\" %s - reloading BACnet/SC TLS; devices reconnect, revoked ones are refused",
+                    parts_.settings.crlPath.c_str(), crlSignature_.empty() ? "removed" : "changed");
+    parts_.settings.reloadRequested = true;
+}
+
+bool HubMainLoop::HandleKey() {
+    HubSettings& settings = parts_.settings;
+    const ZyrCommon::ConsoleKey key = ZyrCommon::ReadConsoleKey(parts_.console);
+    switch (key) {
+        case ZyrCommon::kConsoleKeyHelp:
+            ZyrCommon::PrintConsoleHelp(settings.productName.c_str(), settings.productVersion.c_str());
+            break;
+        case ZyrCommon::kConsoleKeyQuit:
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return false;
+        case ZyrCommon::kConsoleKeyUp:
+        case ZyrCommon::kConsoleKeyDown:
+            settings.analogInputValue += key == ZyrCommon::kConsoleKeyUp ? kAnalogInputStep : -kAnalogInputStep;
+            parts_.log.Print(LogStream::Output, "Analog Input 1 (Bronze) = %.1f C\n",
+                             static_cast<double>(settings.analogInputValue));
+            break;
+        case ZyrCommon::kConsoleKeyMetrics:
+            if (parts_.printHealth) {
+                parts_.printHealth();
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+}  // namespace ZyrSc

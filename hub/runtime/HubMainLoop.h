@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "hub/host/ScPortBinding.h"
+#include "hub/host/StackApi.h"
+#include "hub/log/LogSink.h"
+#include "hub/runtime/HubSettings.h"
+#include "hub/runtime/WebInterface.h"
+#include "hub/transport/ScHostTransport.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+
+namespace ZyrSc {
+
+// What the main loop drives and reads. Each must outlive the loop.
+struct HubLoopParts {
+    StackApi& stack;
+    ScHostTransport& transport;
+    ScPortBinding& binding;
+    WebInterface& web;
+    ZyrPlatform::Console& console;
+    const ZyrPlatform::Clock& clock;
+    LogSink& log;
+    HubSettings& settings;
+    std::function<bool()> stopRequested;
+    bool readKeys = true;               // false when running as a service
+    std::function<void()> printHealth;  // the m key
+};
+
+// The hub's one loop on the main thread, until a stop is requested or the q
+// key is pressed. A pass ticks the stack, and again at once while received
+// frames are queued (up to kMaxTicksPerPass, so that the rest of the pass
+// still comes round), services the transport, hands its WebSocket status
+// changes to the stack, runs the timed duties (the listening check 3 s after
+// the start, the issuer CRL watch every 5 s, a requested certificate
+// reload), services the web interface and reads a console key. A pass that
+// found nothing to do waits for socket activity, at most kIdleWaitNs; a pass
+// that did work goes round again at once.
+class HubMainLoop {
+public:
+    static constexpr int kMaxTicksPerPass = 32;
+    static constexpr std::int64_t kListeningCheckNs = 3'000'000'000;
+    static constexpr std::int64_t kCrlCheckNs = 5'000'000'000;
+    static constexpr std::int64_t kIdleWaitNs = 10'000'000;
+    static constexpr float kAnalogInputStep = 1.1f;
+
+    // `startNs` is the steady time of the start; the CRL watch starts from
+    // the file as it is now.
+    HubMainLoop(const HubLoopParts& parts, std::int64_t startNs);
+
+    // One pass; false when the loop is to end.
+    bool RunPass();
+    void Run();
+
+private:
+    // True when a tick did work.
+    bool TickStack();
+    void CheckListening(std::int64_t now);
+    void WatchCrl(std::int64_t now);
+    // False when the key ends the loop.
+    bool HandleKey();
+
+    HubLoopParts parts_;
+    std::int64_t startNs_;
+    bool listeningChecked_ = false;
+    std::int64_t lastCrlCheckNs_;
+    std::string crlSignature_;
+};
+
+}  // namespace ZyrSc

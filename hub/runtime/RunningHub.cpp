@@ -1,0 +1,130 @@
+#include "hub/runtime/RunningHub.h"
+
+#include "common/BipTransport.h"
+#include "hub/certs/CertStagingConfig.h"
+#include "hub/certs/PrivateKeyUnlock.h"
+#include "hub/certs/PublicDemoCa.h"
+#include "hub/host/HubDevice.h"
+#include "hub/host/HubDeviceUuid.h"
+#include "hub/host/HubObjects.h"
+#include "hub/runtime/HealthSnapshot.h"
+#include "hub/runtime/HubMainLoop.h"
+
+namespace ZyrSc {
+namespace {
+
+constexpr const char* kSubprotocol = "hub.bsc.bacnet.org";
+
+// Registers the helper library's BACnet/IP callbacks and its clock, one slot at a time.
+void RegisterHelperCallbacks(StackApi& stack) {
+    using Table = ZyrBACnetStack::BACnetStackCallbackTable;
+    ZyrCommon::RegisterBipCallbacks({
+        [&stack](ZyrCommon::BipReceiveCallback receive) {
+            Table table;
+            table.CallbackReceiveMessageForPort = receive;
+            stack.RegisterCallbacks(table);
+        },
+        [&stack](ZyrCommon::BipSendCallback send) {
+            Table table;
+            table.CallbackSendMessageForPort = send;
+            stack.RegisterCallbacks(table);
+        },
+        [&stack](ZyrCommon::SystemTimeCallback systemTime) {
+            Table table;
+            table.CallbackGetSystemTime = systemTime;
+            stack.RegisterCallbacks(table);
+        },
+    });
+}
+
+}  // namespace
+
+RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& paths,
+                       const HubProcessServices& services, const std::string& keyPassword)
+    : settings_(settings),
+      services_(services),
+      paths_(paths),
+      newKeyPassword_(keyPassword),
+      transport_(ScTransportServices{services.log, services.keyLog, services.events, keyPassword_, services.clock}),
+      writer_(services.files),
+      certServices_{services.log,
+                    writer_,
+                    keyPassword_,
+                    newKeyPassword_,
+                    [](const std::string& password) { HoldKeyPassword(password); },
+                    [&settings] { settings.reloadRequested = true; },
+                    paths.trustedIssuers},
+      staging_(services.clock),
+      activation_(staging_, certServices_),
+      deviceControl_(settings.dccPassword),
+      certCallbacks_(settings.deviceInstance, staging_, certServices_, deviceControl_),
+      binding_(kHubScNetworkPort, transport_, services.stack, services.log),
+      callbacks_(HubStackCallbackServices{settings, transport_, staging_, certCallbacks_, deviceControl_,
+                                          [this] { return activation_.HasUnsafeIssuerCertificate(); },
+                                          services.log},
+                 services.stack) {}
+
+void RunningHub::PrepareCertificates() {
+    LogSink& log = services_.log;
+    std::string message;
+    const bool unlocked = UnlockPrivateKey(paths_.privateKey, newKeyPassword_.Text(), !services_.runningAsService,
+                                           &message, services_.console, log);
+    if (!unlocked || !message.empty()) {
+        log.Line(unlocked ? kLogInfo : kLogError, "certificates: %s", message.c_str());
+    }
+
+    staging_.Configure(MakeCertStagingConfig(paths_));
+    if (activation_.HasUnsafeIssuerCertificate()) {
+        log.Line(kLogError,
+                 "certificates: BACnet/SC will NOT start - an issuer certificate in \"%s\" is not safe to trust: %s. "
+                 "The hub is unreachable over BACnet until a safe issuer is installed.",
+                 settings_.certDir.c_str(), CertTool::kPublicDemoCaSentence);
+    }
+    message.clear();
+    const bool adopted = activation_.AdoptPendingKey(message);
+    if (!adopted || !message.empty()) {
+        log.Line(adopted ? kLogWarning : kLogError, "certificates: %s", message.c_str());
+    }
+
+    settings_.crlPath = paths_.issuerCrl;
+    settings_.trustedIssuersPath = paths_.trustedIssuers;
+    message.clear();
+    const bool trusted = activation_.WriteTrustedIssuers(settings_.trustedIssuersPath, message);
+    const ScCertificateFiles files{trusted ? settings_.trustedIssuersPath : paths_.issuerCertificate1,
+                                   paths_.operationalCertificate, paths_.privateKey, settings_.crlPath};
+    transport_.Configure(files, kSubprotocol);
+    transport_.SetRateLimits(settings_.rateLimitPerAddress, settings_.rateLimitTotal);
+}
+
+bool RunningHub::CreateDevice() {
+    StackApi& stack = services_.stack;
+    RegisterHelperCallbacks(stack);
+    binding_.RegisterCallbacks();
+    callbacks_.RegisterCallbacks();
+    const DeviceUuid uuid = LoadDeviceUuid(settings_.certDir, services_.files, CryptoRandomOctets, services_.log);
+    if (!CreateHubDevice(stack, settings_, uuid, services_.log)) {
+        return false;
+    }
+    if (!deviceControl_.IsConfigured()) {
+        services_.log.Line(kLogWarning,
+                           "remote device management is off until a password is set: without a dcc-password in the "
+                           "config file, DeviceCommunicationControl, ReinitializeDevice and GENERATE_CSR_FILE over "
+                           "BACnet are refused");
+    }
+    return true;
+}
+
+void RunningHub::Run(std::int64_t startNs) {
+    HubMainLoop loop(
+        HubLoopParts{services_.stack, transport_, binding_, services_.web, services_.console, services_.clock,
+                     services_.log, settings_, services_.stopRequested, !services_.runningAsService,
+                     [this] {
+                         ScTransportCounters counters;
+                         transport_.GetCounters(counters);
+                         PrintHealthSnapshot(counters);
+                     }},
+        startNs);
+    loop.Run();
+}
+
+}  // namespace ZyrSc

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "hub/certs/CertActivation.h"
+#include "hub/certs/CertBacnetCallbacks.h"
+#include "hub/certs/CertFileWriter.h"
+#include "hub/certs/CertServices.h"
+#include "hub/certs/CertStaging.h"
+#include "hub/certs/HubCertPaths.h"
+#include "hub/certs/KeyPassword.h"
+#include "hub/certs/KeyPasswordText.h"
+#include "hub/host/DeviceControlPassword.h"
+#include "hub/host/HubStackCallbacks.h"
+#include "hub/host/ScPortBinding.h"
+#include "hub/host/StackApi.h"
+#include "hub/log/KeyLog.h"
+#include "hub/log/LogSink.h"
+#include "hub/log/ScEventRecorder.h"
+#include "hub/runtime/HubSettings.h"
+#include "hub/runtime/WebInterface.h"
+#include "hub/transport/ScTransport.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/DurableFiles.h"
+
+namespace ZyrSc {
+
+// What the running hub works with from its process. Each must outlive it.
+struct HubProcessServices {
+    LogSink& log;
+    KeyLog& keyLog;
+    ScEventRecorder& events;
+    const ZyrPlatform::Clock& clock;
+    ZyrPlatform::Console& console;
+    ZyrPlatform::DurableFiles& files;
+    StackApi& stack;
+    WebInterface& web;
+    std::function<bool()> stopRequested;
+    bool runningAsService = false;
+};
+
+// The hub once its settings are resolved: the BACnet/SC transport, the
+// certificate File objects and their callbacks, the port binding and the
+// stack callbacks, made in that order and taken down in the reverse one, so
+// that nothing the stack can call outlives what it uses. The log, the key
+// log and the connection events outlive it.
+class RunningHub {
+public:
+    RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& paths, const HubProcessServices& services,
+               const std::string& keyPassword);
+    RunningHub(const RunningHub&) = delete;
+    RunningHub& operator=(const RunningHub&) = delete;
+
+    // Unlocks the private key, configures the staging of the certificate
+    // File objects, warns about an unsafe issuer, adopts a pending key,
+    // writes the trusted issuers and configures the transport. Nothing here
+    // ends the start-up: without usable certificates BACnet/SC does not start.
+    void PrepareCertificates();
+    // Registers the stack callbacks and builds the hub's device; false when
+    // the stack refused a step (its line has been written).
+    bool CreateDevice();
+    // The main loop until a stop; `startNs` is the steady time of the start.
+    void Run(std::int64_t startNs);
+
+    ScTransport& Transport() { return transport_; }
+
+private:
+    HubSettings& settings_;
+    HubProcessServices services_;
+    CertLayout::HubCertPaths paths_;
+    HeldKeyPassword keyPassword_;
+    KeyPasswordText newKeyPassword_;
+    ScTransport transport_;
+    CertFileWriter writer_;
+    CertServices certServices_;
+    CertStaging staging_;
+    CertActivation activation_;
+    DeviceControlPassword deviceControl_;
+    CertBacnetCallbacks certCallbacks_;
+    ScPortBinding binding_;
+    HubStackCallbacks callbacks_;
+};
+
+}  // namespace ZyrSc

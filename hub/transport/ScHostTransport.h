@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hub/transport/ScTransportTypes.h"
+
+namespace ZyrSc {
+
+// What the hub's side of the stack asks of the BACnet/SC transport: the port
+// binding carries frames and WebSocket statuses, the stack callbacks make it
+// listen, dial and hang up, and the main loop services it, waits on it and
+// reloads its certificates. Main thread only.
+class ScHostTransport {
+public:
+    virtual ~ScHostTransport() = default;
+
+    // True when the listener runs for `uri` afterwards; a failed start is retried.
+    virtual bool StartListening(const std::string& uri) = 0;
+    virtual void StopListening(const std::string& uri) = 0;
+    virtual bool IsListening() const = 0;
+    // True when the dial of a hub connection is under way.
+    virtual bool Connect(const std::string& uri) = 0;
+    // Closes the connection the stack's connection string names.
+    virtual void Disconnect(const std::string& connection) = 0;
+
+    // Queues one frame for the connection; false when no open connection has that name.
+    virtual bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) = 0;
+    // The oldest received frame into `out`, whose buffers are reused; false when none is queued.
+    virtual bool PopReceivedFrame(ScReceivedFrame* out) = 0;
+    virtual bool HasReceivedFrames() const = 0;
+    // The oldest WebSocket status change; false when none is queued.
+    virtual bool PopWebSocketStatus(ScWebSocketStatus* out) = 0;
+
+    // One service pass of every connection without waiting.
+    virtual void ServiceListener() = 0;
+    // Waits at most `maxWaitNs` for a socket to have something to do, and
+    // services what it finds.
+    virtual void WaitForActivity(std::int64_t maxWaitNs) = 0;
+    // Makes the listener and the hub connections read the certificate files anew.
+    virtual void ReloadCertificates() = 0;
+};
+
+}  // namespace ZyrSc

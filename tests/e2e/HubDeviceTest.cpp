@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "tests/support/HubTestBed.h"
+#include "tests/support/ScTestDevice.h"
+
+namespace ZyrTest {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Apdu;
+
+const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
+constexpr std::uint32_t kDevice = HubTestBed::kDevice;
+
+// A value's octets as the text of a character string (the character set octet dropped).
+std::optional<std::string> TextOf(const Octets& value) {
+    TagReader reader(value);
+    const auto tag = reader.Next();
+    if (!tag || tag->context || tag->number != 7 || tag->data.empty() || !reader.AtEnd()) {
+        return std::nullopt;
+    }
+    return std::string(tag->data.begin() + 1, tag->data.end());
+}
+
+std::optional<float> RealOf(const Octets& value) {
+    TagReader reader(value);
+    const auto tag = reader.Next();
+    if (!tag || tag->context || tag->number != 4 || tag->data.size() != 4) {
+        return std::nullopt;
+    }
+    const std::uint32_t bits = tag->UnsignedValue();
+    float real = 0;
+    std::memcpy(&real, &bits, sizeof real);
+    return real;
+}
+
+// The built hub with one device connected to it, which asks the hub's own device.
+struct HubDevice : ::testing::Test {
+    HubTestBed bed{kHub};
+    ScTestDevice device{{0x02, 0, 0, 0, 0, 0x0D}, BvlcSc::Uuid{0xD1}};
+    std::uint8_t invokeId = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(bed.StartListening());
+        ASSERT_TRUE(device.Join(bed, bed.deviceCert));
+    }
+    void TearDown() override { EXPECT_EQ(bed.Quit(), 0); }
+
+    std::optional<Octets> Read(std::uint16_t type, std::uint32_t instance, std::uint32_t property) {
+        const auto answer = device.Ask(ReadProperty(++invokeId, type, instance, property));
+        if (!answer || answer->pduType != kComplexAckPdu || answer->service != kReadProperty) {
+            return std::nullopt;
+        }
+        return ParseReadPropertyAck(answer->body);
+    }
+};
+
+TEST_F(HubDevice, ThePeerReadsTheHubsObjects) {
+    EXPECT_EQ(TextOf(Read(kObjectDevice, kDevice, kPropertyObjectName).value_or(Octets{})),
+              std::optional<std::string>("Brenvik BACnet SC Hub"));
+    EXPECT_EQ(RealOf(Read(kObjectAnalogInput, 1, kPropertyPresentValue).value_or(Octets{})),
+              std::optional<float>(21.5f));
+    EXPECT_EQ(TextOf(Read(kObjectNetworkPort, 2, kPropertyObjectName).value_or(Octets{})),
+              std::optional<std::string>("BACnet SC"));
+
+    const auto all = device.Ask(ReadPropertyMultiple(++invokeId, kObjectDevice, kDevice, {kPropertyAll}));
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->pduType, kComplexAckPdu);
+    const auto objects = ParseReadPropertyMultipleAck(all->body);
+    ASSERT_TRUE(objects);
+    ASSERT_EQ(objects->size(), 1u);
+    std::optional<std::string> name;
+    for (const PropertyResult& result : objects->front().results) {
+        if (result.property == kPropertyObjectName && result.value) {
+            name = TextOf(*result.value);
+        }
+    }
+    EXPECT_EQ(name, std::optional<std::string>("Brenvik BACnet SC Hub"));
+}
+
+TEST_F(HubDevice, WhoIsIsAnsweredWithIAm) {
+    ASSERT_TRUE(device.SendNpdu(Npdu(WhoIs(), false)));
+    const auto iAm = device.ReceiveApdu();
+    ASSERT_TRUE(iAm);
+    EXPECT_EQ(iAm->pduType, kUnconfirmedRequestPdu);
+    EXPECT_EQ(iAm->service, kIAm);
+    TagReader reader(iAm->body);
+    const auto object = reader.Next();
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->ObjectType(), kObjectDevice);
+    EXPECT_EQ(object->ObjectInstance(), kDevice);
+    reader.Next();  // Max_APDU_Length_Accepted
+    reader.Next();  // Segmentation_Supported
+    const auto vendor = reader.Next();
+    ASSERT_TRUE(vendor);
+    EXPECT_EQ(vendor->UnsignedValue(), 1313u);
+}
+
+constexpr std::uint32_t kSecurityClass = 4;
+constexpr std::uint32_t kPasswordFailure = 26;
+constexpr std::uint32_t kDisableInitiation = 2;
+constexpr std::uint32_t kWarmstart = 1;
+
+TEST_F(HubDevice, WithoutADccPasswordRemoteDeviceManagementIsRefused) {
+    EXPECT_TRUE(bed.process.WaitForError("[WARNING] remote device management is off until a password is set"));
+    for (const std::optional<std::string>& password : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        const auto control = device.Ask(DeviceCommunicationControl(++invokeId, kDisableInitiation, 5, password));
+        ASSERT_TRUE(control);
+        ASSERT_EQ(control->pduType, kErrorPdu);
+        EXPECT_EQ(ParseError(control->body), std::make_pair(kSecurityClass, kPasswordFailure));
+        const auto reinitialize = device.Ask(ReinitializeDevice(++invokeId, kWarmstart, password));
+        ASSERT_TRUE(reinitialize);
+        ASSERT_EQ(reinitialize->pduType, kErrorPdu);
+        EXPECT_EQ(ParseError(reinitialize->body), std::make_pair(kSecurityClass, kPasswordFailure));
+    }
+}
+
+TEST(HubDeviceWithPassword, TheConfiguredDccPasswordOpensDeviceCommunicationControl) {
+    HubTestBed bed{kHub};
+    const std::string config = bed.folder.Write("hub.conf", "dcc-password = s3cret\n");
+    ASSERT_TRUE(bed.StartListening({"--config", config}));
+    ScTestDevice device{{0x02, 0, 0, 0, 0, 0x0E}, BvlcSc::Uuid{0xE1}};
+    ASSERT_TRUE(device.Join(bed, bed.deviceCert));
+    const auto wrong = device.Ask(DeviceCommunicationControl(1, kDisableInitiation, 5, std::string("guess")));
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->pduType, kErrorPdu);
+    const auto right = device.Ask(DeviceCommunicationControl(2, kDisableInitiation, 5, std::string("s3cret")));
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->pduType, kSimpleAckPdu);
+    EXPECT_TRUE(bed.process.WaitForOutput("DeviceCommunicationControl: disable-initiation (keep responding) for 5 "
+                                          "minute(s)"));
+    EXPECT_EQ(bed.process.Error().find("remote device management is off"), std::string::npos);
+    EXPECT_EQ(bed.process.Output().find("s3cret"), std::string::npos) << "the password is never shown";
+    EXPECT_EQ(bed.Quit(), 0);
+}
+
+// The hub takes no writes of its example value over BACnet (it changes with
+// the console's arrow keys): Analog Input 1 is never out of service, so its
+// Present_Value is not writable, and the hub's device says so.
+TEST_F(HubDevice, AWriteToAnalogInput1IsAnsweredByTheHub) {
+    const std::size_t before = bed.process.Output().size();
+    const auto answer =
+        device.Ask(WriteProperty(++invokeId, kObjectAnalogInput, 1, kPropertyPresentValue, Real(30.0f)));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->pduType, kErrorPdu);
+    EXPECT_EQ(answer->service, kWriteProperty);
+    constexpr std::uint32_t kPropertyClass = 2;
+    constexpr std::uint32_t kWriteAccessDenied = 40;
+    EXPECT_EQ(ParseError(answer->body), std::make_pair(kPropertyClass, kWriteAccessDenied));
+    EXPECT_TRUE(bed.process.WaitForOutput("RX ", 5s, before)) << "the hub's RX line";
+    EXPECT_EQ(RealOf(Read(kObjectAnalogInput, 1, kPropertyPresentValue).value_or(Octets{})),
+              std::optional<float>(21.5f));
+}
+
+// As a site survey tool does: every property of every object of the hub's
+// device is read, and each read gets a value or an Error (no Reject, Abort
+// or silence). Disabled while the device database does not answer the
+// properties the stack itself holds: Object_Identifier of every object,
+// the Device's Object_List and the Network Port's
+// SC_Primary_Hub_Connection_Status are answered with an Abort.
+TEST_F(HubDevice, DISABLED_EveryPropertyOfEveryObjectGetsAValueOrAProperError) {
+    const auto listAnswer = device.Ask(ReadProperty(++invokeId, kObjectDevice, kDevice, kPropertyObjectList));
+    ASSERT_TRUE(listAnswer);
+    ASSERT_EQ(listAnswer->pduType, kComplexAckPdu) << "pdu type " << int(listAnswer->pduType);
+    const auto list = ParseReadPropertyAck(listAnswer->body);
+    ASSERT_TRUE(list);
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> objects;
+    TagReader reader(*list);
+    while (const auto tag = reader.Next()) {
+        ASSERT_EQ(tag->number, 12) << "object identifiers";
+        objects.emplace_back(tag->ObjectType(), tag->ObjectInstance());
+    }
+    ASSERT_GE(objects.size(), 7u) << "Device, Analog Input 1, Network Port 2 and Files 1 to 4";
+
+    int reads = 0;
+    for (const auto& [type, instance] : objects) {
+        SCOPED_TRACE("object " + std::to_string(type) + ":" + std::to_string(instance));
+        const auto all = device.Ask(ReadPropertyMultiple(++invokeId, type, instance, {kPropertyAll}));
+        ASSERT_TRUE(all);
+        ASSERT_EQ(all->pduType, kComplexAckPdu) << "service/reason " << int(all->service);
+        const auto results = ParseReadPropertyMultipleAck(all->body);
+        ASSERT_TRUE(results);
+        ASSERT_EQ(results->size(), 1u);
+        for (const PropertyResult& result : results->front().results) {
+            SCOPED_TRACE("property " + std::to_string(result.property));
+            const auto answer = device.Ask(ReadProperty(++invokeId, type, instance, result.property));
+            ASSERT_TRUE(answer) << "no answer";
+            if (answer->pduType == kComplexAckPdu) {
+                EXPECT_TRUE(ParseReadPropertyAck(answer->body)) << "a well-formed value";
+            } else {
+                ASSERT_EQ(answer->pduType, kErrorPdu) << "service/reason " << int(answer->service);
+                EXPECT_TRUE(ParseError(answer->body));
+            }
+            ++reads;
+        }
+    }
+    EXPECT_GT(reads, 50);
+}
+
+}  // namespace
+}  // namespace ZyrTest

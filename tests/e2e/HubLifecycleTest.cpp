@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "tests/support/FakeSystemd.h"
+#include "tests/support/HubProcess.h"
+#include "tests/support/HubTestBed.h"
+#include "tests/support/TempDir.h"
+
+namespace ZyrTest {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
+
+// The last line of a text; empty for none.
+std::string LastLine(const std::string& text) {
+    const std::size_t end = text.empty() || text.back() != '\n' ? text.size() : text.size() - 1;
+    const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+TEST(HubLifecycleTest, StartUpErrorsEndWithAnErrorLineAndExitCode1) {
+    TempDir folder;
+    const std::string config = folder.Write("hub.conf", "sc-cert-dir =\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        bool onStandardOutput;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"--sc-port"}, false, "Error: --sc-port needs a value."},
+        {{"stray"}, false, "Error: unknown argument \"stray\" - see --help."},
+        {{"--dcc-password", "x"}, false,
+         "Error: --dcc-password is not accepted on the command line (it would show in process listings). Set "
+         "dcc-password in a --config file instead."},
+        {{"--config", "missing.conf"}, false, "Error: could not open --config file \"missing.conf\"."},
+        {{"--config", config}, false,
+         "Error: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the current folder."},
+        {{"--device-name", std::string(129, 'n')}, true,
+         "Error: the device name must be 1 to 128 bytes of UTF-8 text (got 129 bytes)."},
+        {{"--generate-csr"}, false, "Error: --generate-csr is not available in this build of the hub."},
+    };
+    HubProcessOptions inFolder;
+    inFolder.folder = folder.Path().string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        HubProcess hub;
+        ASSERT_TRUE(hub.Start(kHub, c.arguments, inFolder));
+        EXPECT_EQ(hub.WaitForExit(), 1);
+        EXPECT_EQ(LastLine(c.onStandardOutput ? hub.Output() : hub.Error()), c.line);
+    }
+}
+
+TEST(HubLifecycleTest, TheQKeySigintAndSigtermStopTheHub) {
+    for (const int stop : {0, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(stop);
+        HubTestBed bed(kHub);
+        ASSERT_TRUE(bed.Start());
+        ASSERT_TRUE(bed.process.WaitForOutput(HubTestBed::kReadyLine));
+        if (stop == 0) {
+            bed.process.Type("q");
+        } else {
+            bed.process.Signal(stop);
+        }
+        EXPECT_EQ(bed.process.WaitForExit(), 0);
+        EXPECT_EQ(LastLine(bed.process.Output()), "FYI: stopped.");
+    }
+}
+
+// Lines reach a pipe as they are written, not when the process ends, and
+// standard output and standard error keep their order in one pipe.
+TEST(HubLifecycleTest, OutputReachesPipesAndTheLogFileAsItIsWrittenInOrder) {
+    HubTestBed bed(kHub);
+    HubProcessOptions merged;
+    merged.mergeStreams = true;
+    ASSERT_TRUE(bed.Start({"--log-file", "hub.log"}, merged));
+    ASSERT_TRUE(bed.process.WaitForOutput("[WARNING] remote device management is off"));
+    const std::string log = bed.folder.File("hub.log");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (ReadWholeFile(log).find(HubTestBed::kReadyLine) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_NE(ReadWholeFile(log).find(HubTestBed::kReadyLine), std::string::npos)
+        << "the log file has the line while the hub runs";
+    ASSERT_TRUE(bed.process.Running());
+    EXPECT_EQ(bed.Quit(), 0);
+
+    const std::string output = bed.process.Output();
+    const std::vector<std::string> inOrder = {"Brenvik BACnet SC Hub v", "[INFO] certificates: CARI (cert1/) layout",
+                                              HubTestBed::kReadyLine, "FYI: BACnet/SC hub function is CONFIGURED",
+                                              "[WARNING] remote device management is off", "FYI: stopped."};
+    std::size_t at = 0;
+    for (const std::string& line : inOrder) {
+        const std::size_t found = output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after position " << at << " in:\n" << output;
+        at = found;
+    }
+    EXPECT_EQ(LastLine(ReadWholeFile(log)), "FYI: stopped.");
+}
+
+TEST(HubLifecycleTest, ACrlChangeReloadsTheCertificates) {
+    HubTestBed bed(kHub);
+    ASSERT_TRUE(bed.StartListening());
+    auto before = bed.ConnectedPeer(bed.device2Cert);
+    ASSERT_TRUE(before);
+
+    const std::size_t listened = bed.process.Output().size();
+    bed.pki.WriteCrl("issuer-crl.pem", bed.ca, {&bed.device2Cert});
+    std::filesystem::copy_file(bed.pki.PathOf("issuer-crl.pem"), bed.CrlPath());
+    EXPECT_TRUE(bed.process.WaitForOutput("SC revocation: \"" + bed.CrlPath() +
+                                              "\" changed - reloading BACnet/SC TLS; devices reconnect, revoked ones "
+                                              "are refused",
+                                          15s));
+    EXPECT_TRUE(before->WaitForClose()) << "the connections of the old certificates are closed";
+    ASSERT_TRUE(bed.process.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections", 15s, listened));
+    EXPECT_FALSE(bed.ConnectedPeer(bed.device2Cert)) << "the revoked device is refused";
+    EXPECT_TRUE(bed.ConnectedPeer(bed.deviceCert));
+    EXPECT_EQ(bed.Quit(), 0);
+}
+
+// The hub as a service of a fake service manager: ready, stopped with
+// SIGTERM, its log file complete.
+TEST(HubLifecycleTest, AsAServiceItStopsCleanlyOnSigtermWithItsLogFileComplete) {
+    HubTestBed bed(kHub);
+    const std::string config = bed.folder.Write(
+        "hub.conf", "sc-cert-dir = " + bed.certDir + "\nsc-port = " + std::to_string(bed.port) +
+                        "\nlog-file = hub.log\ncheck-for-updates = false\n");
+    FakeSystemd systemd(bed.folder.File("notify"));
+    ASSERT_TRUE(systemd.Start({kHub, "--service", "--config", config}));
+    EXPECT_EQ(systemd.NextReport(20s), std::optional<std::string>("READY=1"));
+    const std::string log = bed.folder.File("hub.log");
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (ReadWholeFile(log).find(HubTestBed::kReadyLine) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    systemd.RequestStop();
+    EXPECT_EQ(systemd.WaitForExit(20s), std::optional<int>(0));
+    const std::string written = ReadWholeFile(log);
+    EXPECT_NE(written.find(HubTestBed::kReadyLine), std::string::npos);
+    EXPECT_EQ(LastLine(written), "FYI: stopped.");
+}
+
+}  // namespace
+}  // namespace ZyrTest

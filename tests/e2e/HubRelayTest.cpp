@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/HubTestBed.h"
+#include "tests/support/ScTestDevice.h"
+
+namespace ZyrTest {
+namespace {
+
+using namespace std::chrono_literals;
+using BvlcSc::Vmac;
+
+const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
+constexpr Vmac kBroadcast = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+BvlcSc::Uuid UuidOf(std::uint8_t seed) {
+    BvlcSc::Uuid uuid{};
+    uuid.fill(seed);
+    return uuid;
+}
+
+// The built hub with three devices connected to it.
+struct Relay : ::testing::Test {
+    HubTestBed bed{kHub};
+    ScTestDevice a{{0x02, 0, 0, 0, 0, 0x0A}, UuidOf(0xA1)};
+    ScTestDevice b{{0x02, 0, 0, 0, 0, 0x0B}, UuidOf(0xB1)};
+    ScTestDevice c{{0x02, 0, 0, 0, 0, 0x0C}, UuidOf(0xC1)};
+
+    void SetUp() override {
+        ASSERT_TRUE(bed.StartListening());
+        ASSERT_TRUE(a.Join(bed, bed.deviceCert));
+        ASSERT_TRUE(b.Join(bed, bed.device2Cert));
+        ASSERT_TRUE(c.Join(bed, bed.deviceCert));
+    }
+    void TearDown() override { EXPECT_EQ(bed.Quit(), 0); }
+};
+
+TEST_F(Relay, AUnicastReachesOnlyItsDestinationAndABroadcastEveryOtherPeer) {
+    const Apdu::Octets npdu = Apdu::Npdu({0x10, 0x99, 0x01}, false);  // an unconfirmed service the hub does not know
+    ASSERT_TRUE(a.SendNpdu(npdu, b.Vmac()));
+    const auto unicast = b.Receive();
+    ASSERT_TRUE(unicast);
+    EXPECT_EQ(unicast->function, BvlcSc::kEncapsulatedNpdu);
+    EXPECT_EQ(unicast->originating, a.Vmac()) << "the hub names the sender";
+    EXPECT_EQ(unicast->destination, std::nullopt);
+    EXPECT_EQ(unicast->payload, npdu);
+    EXPECT_FALSE(c.Receive(300ms)) << "not to another peer";
+    EXPECT_FALSE(a.Receive(100ms)) << "not back to the sender";
+
+    ASSERT_TRUE(a.SendNpdu(npdu, kBroadcast));
+    for (ScTestDevice* other : {&b, &c}) {
+        const auto broadcast = other->Receive();
+        ASSERT_TRUE(broadcast);
+        EXPECT_EQ(broadcast->originating, a.Vmac());
+        EXPECT_EQ(broadcast->destination, kBroadcast);
+        EXPECT_EQ(broadcast->payload, npdu);
+    }
+    EXPECT_FALSE(a.Receive(300ms)) << "a broadcast never goes back to its sender";
+}
+
+TEST_F(Relay, HeartbeatAndDisconnectAreAnswered) {
+    ASSERT_TRUE(a.Send(BvlcSc::Message(BvlcSc::kHeartbeatRequest, 0x1234, {})));
+    const auto heartbeat = a.Receive();
+    ASSERT_TRUE(heartbeat);
+    EXPECT_EQ(heartbeat->function, BvlcSc::kHeartbeatAck);
+    EXPECT_EQ(heartbeat->messageId, 0x1234);
+
+    ASSERT_TRUE(a.Send(BvlcSc::Message(BvlcSc::kDisconnectRequest, 0x4321, {})));
+    const auto disconnect = a.Receive();
+    ASSERT_TRUE(disconnect);
+    EXPECT_EQ(disconnect->function, BvlcSc::kDisconnectAck);
+    EXPECT_EQ(disconnect->messageId, 0x4321);
+
+    ASSERT_TRUE(b.SendNpdu(Apdu::Npdu({0x10, 0x99}, false), a.Vmac()));
+    EXPECT_FALSE(a.Receive(300ms)) << "a has left: nothing is relayed to it any more";
+}
+
+}  // namespace
+}  // namespace ZyrTest

@@ -1,0 +1,174 @@
+#include "hub/host/ScPortBinding.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/OctetText.h"
+#include "tests/support/FakeHostTransport.h"
+#include "tests/support/FakeLogSink.h"
+#include "tests/support/FakeStackApi.h"
+#include "tests/support/ScTransportTestBed.h"
+
+namespace ZyrTest {
+namespace {
+
+using ZyrSc::LogStream;
+using ZyrSc::ScPortBinding;
+
+constexpr std::uint32_t kPort = 2;
+
+struct Binding : ::testing::Test {
+    FakeStackApi stack;
+    FakeHostTransport transport;
+    FakeLogSink log;
+    ScPortBinding binding{kPort, transport, stack, log};
+
+    void SetUp() override { binding.RegisterCallbacks(); }
+
+    std::uint16_t Send(const std::string& connection, std::uint32_t port, std::uint16_t length = 3) {
+        const std::uint8_t octets[3] = {0x01, 0x02, 0x03};
+        return stack.callbacks.CallbackSendMessageForPort(octets, length,
+                                                          reinterpret_cast<const std::uint8_t*>(connection.data()),
+                                                          static_cast<std::uint8_t>(connection.size()), port, false);
+    }
+};
+
+TEST_F(Binding, ReceivedFramesReachTheStackOneATickOldestFirst) {
+    transport.QueueFrame("wss://0.0.0.0:4443/|client=1", Octets(1600, 0x11), "wss://0.0.0.0:4443/");
+    transport.QueueFrame("wss://hub.example/", {0x01, 0x00});
+    EXPECT_TRUE(stack.Tick());
+    ASSERT_EQ(stack.received.size(), 1u);
+    EXPECT_EQ(stack.received[0].message, Octets(1600, 0x11));
+    EXPECT_EQ(stack.received[0].connection, "wss://0.0.0.0:4443/|client=1");
+    EXPECT_EQ(stack.received[0].uri, "wss://0.0.0.0:4443/");
+    EXPECT_EQ(stack.received[0].networkPort, kPort);
+    EXPECT_TRUE(stack.Tick());
+    ASSERT_EQ(stack.received.size(), 2u);
+    EXPECT_EQ(stack.received[1].connection, "wss://hub.example/");
+    EXPECT_EQ(stack.received[1].uri, "") << "a hub connection has no listening URI";
+    EXPECT_FALSE(stack.Tick());
+    EXPECT_EQ(binding.FramesPassedUp(), 2u);
+    EXPECT_EQ(log.Plain(LogStream::Output),
+              "RX 1600 bytes from SC peer \"wss://0.0.0.0:4443/|client=1\" (Network Port 2)\n"
+              "RX 2 bytes from SC peer \"wss://hub.example/\" (Network Port 2)\n");
+}
+
+TEST_F(Binding, FramesTheStackCannotTakeAreDroppedWithALine) {
+    const std::string longest(255, 'c');
+    struct Case {
+        std::string connection;
+        std::string localUri;
+        std::size_t length;
+        bool passed;
+        std::string line;
+    };
+    const Case cases[] = {
+        {longest, "", 4, true, ""},
+        {"peer", "", 1601, false,
+         "BACnet/SC: dropping 1601-byte frame from \"peer\" - exceeds the stack's receive buffer (1600 bytes)\n"},
+        {longest + "c", "", 4, false,
+         "BACnet/SC: dropping frame - connection string too long for the stack's buffer (source \"" + longest +
+             "c\", 256 bytes; max 255)\n"},
+        {"peer", longest + "u", 4, false,
+         "BACnet/SC: dropping frame - connection string too long for the stack's buffer (source \"peer\", 4 bytes; "
+         "max 255)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        log.Clear();
+        stack.received.clear();
+        transport.QueueFrame(c.connection, Octets(c.length, 0x01), c.localUri);
+        stack.Tick();
+        EXPECT_EQ(stack.received.size(), c.passed ? 1u : 0u);
+        EXPECT_EQ(log.Plain(LogStream::Error), c.line);
+        EXPECT_FALSE(transport.HasReceivedFrames()) << "the frame is gone either way";
+    }
+}
+
+TEST_F(Binding, SendsGoToTheNamedPeerOfItsPortOnly) {
+    transport.open.insert("wss://0.0.0.0:4443/|client=1");
+    EXPECT_EQ(Send("wss://0.0.0.0:4443/|client=1", kPort), 3);
+    EXPECT_EQ(Send("wss://0.0.0.0:4443/|client=2", kPort), 0);
+    EXPECT_EQ(Send("wss://0.0.0.0:4443/|client=1", 1), 0);
+    ASSERT_EQ(transport.sent.size(), 1u);
+    EXPECT_EQ(transport.sent[0].octets, (Octets{0x01, 0x02, 0x03}));
+    EXPECT_EQ(log.Plain(LogStream::Output),
+              "TX 3 bytes to SC peer \"wss://0.0.0.0:4443/|client=1\" (Network Port 2)\n"
+              "TX 0 bytes to SC peer \"wss://0.0.0.0:4443/|client=2\" (Network Port 2) - FAILED (unknown/closed "
+              "peer)\n")
+        << "nothing is printed for another port";
+}
+
+TEST_F(Binding, StatusChangesReachTheStackAndARefusalIsOnlyNoted) {
+    transport.statuses.push_back({"wss://hub.example/", 2, 0});
+    transport.statuses.push_back({"wss://0.0.0.0:4443/|client=7", 4, 1006});
+    stack.acceptStatus = false;
+    binding.Tick();
+    EXPECT_TRUE(transport.statuses.empty());
+    EXPECT_EQ(stack.TakeCalls(),
+              "SetBACnetSCWebSocketStatus(\"wss://hub.example/\", 2, 0)\n"
+              "SetBACnetSCWebSocketStatus(\"wss://0.0.0.0:4443/|client=7\", 4, 1006)\n");
+    EXPECT_EQ(log.Plain(LogStream::Output),
+              "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"wss://hub.example/\", status=2) was not accepted - the "
+              "stack does not (or no longer) know this peer; not an error.\n"
+              "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"wss://0.0.0.0:4443/|client=7\", status=4) was not "
+              "accepted - the stack does not (or no longer) know this peer; not an error.\n");
+}
+
+TEST(BindingLifetime, WithoutARegisteredBindingTheCallbacksAnswerNothing) {
+    FakeStackApi stack;
+    FakeHostTransport transport;
+    FakeLogSink log;
+    transport.open.insert("peer");
+    transport.QueueFrame("peer", {0x01});
+    {
+        ScPortBinding binding(kPort, transport, stack, log);
+        binding.RegisterCallbacks();
+        ASSERT_NE(stack.callbacks.CallbackReceiveMessageForPort, nullptr);
+    }
+    EXPECT_EQ(stack.callbacks.CallbackReceiveMessageForPort, nullptr) << "the binding took its callbacks with it";
+    std::uint8_t message[16];
+    std::uint8_t connection[16];
+    std::uint8_t length = 0;
+    std::uint32_t port = 0;
+    EXPECT_EQ(ScPortBinding::OnStackReceiveMessage(message, 16, connection, &length, nullptr, nullptr, 255, &port), 0);
+    EXPECT_EQ(ScPortBinding::OnStackSendMessage(message, 1, reinterpret_cast<const std::uint8_t*>("peer"), 4, kPort,
+                                                false),
+              0);
+    EXPECT_TRUE(transport.HasReceivedFrames());
+    EXPECT_TRUE(transport.sent.empty());
+    EXPECT_EQ(log.Text(), "");
+}
+
+// The binding over the real transport: a peer's frame reaches the stack with
+// the connection string of the peer, and what the stack sends back to that
+// string reaches the peer.
+TEST(BindingOverTls, FramesGoBothWaysBetweenAPeerAndTheStack) {
+    ScTransportTestBed bed;
+    ASSERT_TRUE(bed.Listen());
+    auto peer = bed.ConnectedPeer();
+    ASSERT_TRUE(peer);
+    FakeStackApi stack;
+    ScPortBinding binding(kPort, bed.transport, stack, bed.log);
+    binding.RegisterCallbacks();
+
+    const Octets request{0x01, 0x00, 0x00, 0x05, 0xAA};
+    ASSERT_TRUE(peer->SendBinary(request));
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.transport.HasReceivedFrames(); }));
+    stack.Tick();
+    ASSERT_EQ(stack.received.size(), 1u);
+    EXPECT_EQ(stack.received[0].message, request);
+    EXPECT_EQ(stack.received[0].uri, bed.uri);
+
+    const std::string& connection = stack.received[0].connection;
+    const Octets answer{0x01, 0x00, 0x00, 0x06, 0xBB};
+    EXPECT_EQ(stack.callbacks.CallbackSendMessageForPort(answer.data(), static_cast<std::uint16_t>(answer.size()),
+                                                         reinterpret_cast<const std::uint8_t*>(connection.data()),
+                                                         static_cast<std::uint8_t>(connection.size()), kPort, false),
+              answer.size());
+    const auto received = peer->Receive();
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->payload, answer);
+}
+
+}  // namespace
+}  // namespace ZyrTest

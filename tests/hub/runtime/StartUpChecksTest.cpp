@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "hub/runtime/OneShotCommands.h"
+#include "hub/runtime/StackApiVersion.h"
+#include "hub/runtime/WindowsVersionWarning.h"
+#include "platform/fake/FakeWindowsVersion.h"
+#include "tests/support/CaptureOutput.h"
+#include "tests/support/FakeLogSink.h"
+#include "tests/support/FakeStackApi.h"
+
+namespace ZyrTest {
+namespace {
+
+TEST(StartUpChecksTest, StackApiVersion) {
+    FakeStackApi stack;
+    ZyrSc::StackApiCheck check;
+    CapturedOutput output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
+    EXPECT_TRUE(check.passed);
+    EXPECT_EQ(output.err, "");
+    EXPECT_EQ(ZyrSc::FormatStackVersion(stack), "6.0.23.0");
+
+    stack.minor = 2;
+    output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
+    EXPECT_TRUE(check.passed);
+    EXPECT_EQ(output.err, "Warning: Zyr BACnet Stack API minor version 2 != adapter expected 0\n");
+
+    stack.major = 5;
+    output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
+    EXPECT_FALSE(check.passed);
+    EXPECT_EQ(check.error, "stack API major version 5 != adapter expected 6");
+    EXPECT_EQ(output.err, "Error: Zyr BACnet Stack stack API major version 5 != adapter expected 6\n");
+
+    EXPECT_TRUE(ZyrSc::CheckStackApiVersion()) << "this process's stack";
+    EXPECT_EQ(ZyrSc::GetStackApiVersionError(), "");
+}
+
+TEST(StartUpChecksTest, WindowsVersionsWithoutTls13Clients) {
+    using Record = ZyrPlatform::WindowsVersionRecord;
+    struct Case {
+        std::optional<Record> version;
+        const char* named;  // null: no warning
+    };
+    const Case cases[] = {
+        {std::nullopt, nullptr},
+        {Record{10, 0, 19045, 1}, "This computer runs Windows 10 (build 19045)."},
+        {Record{10, 0, 22000, 1}, nullptr},
+        {Record{10, 0, 17763, 3}, "This computer runs a Windows Server version older than 2022 (build 17763)."},
+        {Record{10, 0, 17763, 2}, "This computer runs a Windows Server version older than 2022 (build 17763)."},
+        {Record{10, 0, 20348, 3}, nullptr},
+        {Record{6, 3, 9600, 1}, nullptr},
+    };
+    for (const Case& c : cases) {
+        ZyrPlatform::FakeWindowsVersion source(c.version);
+        FakeLogSink log;
+        ZyrSc::WarnAboutWindowsVersion(source, log);
+        const std::string warning = log.Lines(ZyrSc::kLogWarning);
+        if (c.named == nullptr) {
+            EXPECT_EQ(log.Text(), "");
+        } else {
+            EXPECT_EQ(warning.rfind(c.named, 0), 0u) << warning;
+            EXPECT_NE(warning.find("BACnet/SC requires TLS 1.3"), std::string::npos);
+        }
+    }
+}
+
+TEST(StartUpChecksTest, OneShotCommandsAreRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<int> exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--sc-port", "4443"}, std::nullopt, ""},
+        {{"--inspect", "hub.pem", "--generate-csr"}, 1,
+         "Error: --inspect is not available in this build of the hub.\n"},
+        {{"--generate-csr", "--migrate-certs"}, 1,
+         "Error: use only one of --generate-csr, --import-cari and --migrate-certs.\n"},
+        {{"--import-cari", "response.zip"}, 1, "Error: --import-cari is not available in this build of the hub.\n"},
+        {{"--migrate-certs"}, 1, "Error: --migrate-certs is not available in this build of the hub.\n"},
+    };
+    for (const Case& c : cases) {
+        const Argv argv(c.arguments);
+        std::optional<int> exitCode;
+        const CapturedOutput output = CaptureOutput([&] { exitCode = ZyrSc::RunOneShotCommand(argv.argc(), argv.argv()); });
+        EXPECT_EQ(exitCode, c.exitCode) << c.err;
+        EXPECT_EQ(output.err, c.err);
+    }
+}
+
+}  // namespace
+}  // namespace ZyrTest

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hub/transport/ScHostTransport.h"
+
+namespace ZyrTest {
+
+// A transport for tests of the hub's side of the stack: frames and statuses
+// a test queues, connections it declares open, and a record of every
+// request made of it.
+class FakeHostTransport final : public ZyrSc::ScHostTransport {
+public:
+    std::deque<ZyrSc::ScReceivedFrame> frames;
+    std::deque<ZyrSc::ScWebSocketStatus> statuses;
+    std::set<std::string> open;  // connection strings SendFrame accepts
+    bool listening = false;
+    bool listenResult = true;
+    bool connectResult = true;
+
+    struct Sent {
+        std::string connection;
+        std::vector<std::uint8_t> octets;
+    };
+    std::vector<Sent> sent;
+    std::vector<std::string> requests;  // "listen <uri>", "connect <uri>", ...
+    int services = 0;
+    int reloads = 0;
+    std::vector<std::int64_t> waits;  // the bound of each wait
+
+    void QueueFrame(std::string connection, std::vector<std::uint8_t> payload, std::string localUri = {}) {
+        frames.push_back({std::move(connection), std::move(localUri), std::move(payload)});
+    }
+
+    bool StartListening(const std::string& uri) override {
+        requests.push_back("listen " + uri);
+        listening = listenResult;
+        return listenResult;
+    }
+    void StopListening(const std::string& uri) override {
+        requests.push_back("stop " + uri);
+        listening = false;
+    }
+    bool IsListening() const override { return listening; }
+    bool Connect(const std::string& uri) override {
+        requests.push_back("connect " + uri);
+        return connectResult;
+    }
+    void Disconnect(const std::string& connection) override { requests.push_back("disconnect " + connection); }
+    bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override {
+        if (open.count(connection) == 0) {
+            return false;
+        }
+        sent.push_back({connection, std::vector<std::uint8_t>(octets, octets + length)});
+        return true;
+    }
+    bool PopReceivedFrame(ZyrSc::ScReceivedFrame* out) override {
+        if (frames.empty()) {
+            return false;
+        }
+        *out = std::move(frames.front());
+        frames.pop_front();
+        return true;
+    }
+    bool HasReceivedFrames() const override { return !frames.empty(); }
+    bool PopWebSocketStatus(ZyrSc::ScWebSocketStatus* out) override {
+        if (statuses.empty()) {
+            return false;
+        }
+        *out = statuses.front();
+        statuses.pop_front();
+        return true;
+    }
+    void ServiceListener() override { ++services; }
+    void WaitForActivity(std::int64_t maxWaitNs) override { waits.push_back(maxWaitNs); }
+    void ReloadCertificates() override { ++reloads; }
+};
+
+}  // namespace ZyrTest

@@ -1,0 +1,157 @@
+#include "tests/support/HubProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "tests/support/ChildExit.h"
+
+extern char** environ;
+
+namespace ZyrTest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void CloseIfOpen(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+}  // namespace
+
+HubProcess::~HubProcess() {
+    if (child_ > 0) {
+        kill(child_, SIGKILL);
+        int status = 0;
+        waitpid(child_, &status, 0);
+    }
+    CloseIfOpen(input_);
+    CloseIfOpen(outputPipe_);
+    CloseIfOpen(errorPipe_);
+}
+
+bool HubProcess::Start(const std::string& program, const std::vector<std::string>& arguments,
+                       const HubProcessOptions& options) {
+    int in[2];
+    int out[2];
+    int err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        return false;
+    }
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        environment.emplace_back(*entry);
+    }
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    const int null = options.discardOutput ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
+    child_ = fork();
+    if (child_ == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(null >= 0 ? null : out[1], STDOUT_FILENO);
+        dup2(null >= 0 ? null : options.mergeStreams ? out[1] : err[1], STDERR_FILENO);
+        if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
+            _exit(126);
+        }
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    if (null >= 0) {
+        close(null);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    input_ = in[1];
+    outputPipe_ = out[0];
+    errorPipe_ = err[0];
+    if (child_ < 0) {
+        CloseIfOpen(input_);
+        CloseIfOpen(outputPipe_);
+        CloseIfOpen(errorPipe_);
+        return false;
+    }
+    return true;
+}
+
+bool HubProcess::Drain(std::chrono::milliseconds wait) {
+    pollfd fds[2] = {{outputPipe_, POLLIN, 0}, {errorPipe_, POLLIN, 0}};
+    if (outputPipe_ < 0 && errorPipe_ < 0) {
+        return false;
+    }
+    if (poll(fds, 2, static_cast<int>(wait.count())) <= 0) {
+        return true;
+    }
+    std::string* buffers[2] = {&output_, &error_};
+    int* pipes[2] = {&outputPipe_, &errorPipe_};
+    for (int i = 0; i < 2; ++i) {
+        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+            continue;
+        }
+        char chunk[4096];
+        const ssize_t got = read(*pipes[i], chunk, sizeof chunk);
+        if (got > 0) {
+            buffers[i]->append(chunk, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            CloseIfOpen(*pipes[i]);
+        }
+    }
+    return outputPipe_ >= 0 || errorPipe_ >= 0;
+}
+
+bool HubProcess::WaitFor(const std::string& text, const std::string& buffer, std::chrono::milliseconds timeout,
+                         std::size_t from) {
+    const auto deadline = Clock::now() + timeout;
+    while (buffer.find(text, from) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || !Drain(std::min(left, std::chrono::milliseconds(100)))) {
+            return buffer.find(text, from) != std::string::npos;
+        }
+    }
+    return true;
+}
+
+bool HubProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout, std::size_t from) {
+    return WaitFor(text, output_, timeout, from);
+}
+
+bool HubProcess::WaitForError(const std::string& text, std::chrono::milliseconds timeout, std::size_t from) {
+    return WaitFor(text, error_, timeout, from);
+}
+
+bool HubProcess::Type(const std::string& text) {
+    return input_ >= 0 && write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+void HubProcess::Signal(int signalNumber) const {
+    if (child_ > 0) {
+        kill(child_, signalNumber);
+    }
+}
+
+std::optional<int> HubProcess::WaitForExit(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline && Drain(std::chrono::milliseconds(50))) {
+    }
+    return WaitForChild(child_, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+}
+
+}  // namespace ZyrTest

@@ -1,0 +1,73 @@
+#include "tests/support/HubTestBed.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/ScTransportTestBed.h"
+
+namespace ZyrTest {
+namespace {
+
+void Put(const std::filesystem::path& path, const std::string& contents) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+}
+
+std::string PortFolder() { return "cert1/device-" + std::to_string(HubTestBed::kDevice) + "/port-2"; }
+
+}  // namespace
+
+HubTestBed::HubTestBed(std::string program)
+    : ca(pki.MakeRoot("ca")),
+      hubCert(pki.MakeLeaf("hub", ca)),
+      deviceCert(pki.MakeLeaf("device", ca)),
+      device2Cert(pki.MakeLeaf("device2", ca)),
+      certDir((folder.Path() / "certs").string()),
+      port(FreeTcpPort()),
+      program_(std::move(program)) {
+    const std::filesystem::path certs(certDir);
+    std::filesystem::create_directories(certs / PortFolder() / "hub");
+    Put(certs / PortFolder() / "opr-hub.pem", hubCert.CertPem());
+    Put(certs / PortFolder() / "key-hub.pem", hubCert.KeyPem());
+    Put(certs / "cert1/issuer/iss-1.pem", ca.CertPem());
+}
+
+std::string HubTestBed::OperationalCertificatePath() const {
+    return (std::filesystem::path(certDir) / PortFolder() / "opr-hub.pem").string();
+}
+
+std::string HubTestBed::CrlPath() const { return (std::filesystem::path(certDir) / "issuer-crl.pem").string(); }
+
+bool HubTestBed::Start(const std::vector<std::string>& extra, HubProcessOptions options) {
+    std::vector<std::string> arguments{"--sc-cert-dir", certDir, "--sc-port", std::to_string(port),
+                                       "--no-update-check"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    if (options.folder.empty()) {
+        options.folder = folder.Path().string();
+    }
+    return process.Start(program_, arguments, options);
+}
+
+bool HubTestBed::StartListening(const std::vector<std::string>& extra) {
+    return Start(extra) && process.WaitForOutput(kReadyLine) &&
+           process.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections");
+}
+
+std::optional<int> HubTestBed::Quit() {
+    process.Type("q");
+    return process.WaitForExit();
+}
+
+ScTestPeerOptions HubTestBed::PeerOptions(const TestCertificate& own) const {
+    ScTestPeerOptions options;
+    options.port = port;
+    options.tls = {ca.certPath.string(), own.certPath.string(), own.keyPath.string(), {}};
+    return options;
+}
+
+std::unique_ptr<ScTestPeer> HubTestBed::ConnectedPeer(const TestCertificate& own) {
+    auto peer = std::make_unique<ScTestPeer>(PeerOptions(own));
+    return peer->Connect() ? std::move(peer) : nullptr;
+}
+
+}  // namespace ZyrTest

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/HubProcess.h"
+#include "tests/support/ScTestPeer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPki.h"
+
+namespace ZyrTest {
+
+// The built hub program on temporary certificates and a free port: a test
+// PKI (root "ca", the hub's certificate "hub", devices "device" and
+// "device2"), the hub's certificate folder in the CARI layout inside a
+// working folder of its own, and test peers that dial the hub.
+class HubTestBed {
+public:
+    static constexpr std::uint32_t kDevice = 260001;  // the hub's default device instance
+    static constexpr const char* kReadyLine = "ready. Vendor ID";
+
+    explicit HubTestBed(std::string program);
+
+    TestPki pki;
+    const TestCertificate& ca;
+    const TestCertificate& hubCert;
+    const TestCertificate& deviceCert;
+    const TestCertificate& device2Cert;
+    TempDir folder;        // the hub's working folder
+    std::string certDir;   // <folder>/certs
+    std::uint16_t port;
+    HubProcess process;
+
+    // The hub's CARI files.
+    std::string OperationalCertificatePath() const;
+    std::string CrlPath() const;
+
+    // Starts the hub in its folder with the certificate folder, the port,
+    // no update check and the extra arguments.
+    bool Start(const std::vector<std::string>& extra = {}, HubProcessOptions options = {});
+    // Start, then wait for the device's ready line and the listener.
+    bool StartListening(const std::vector<std::string>& extra = {});
+    // Presses q and waits for the end; the exit status.
+    std::optional<int> Quit();
+
+    ScTestPeerOptions PeerOptions(const TestCertificate& own) const;
+    // A peer through TLS and the WebSocket upgrade.
+    std::unique_ptr<ScTestPeer> ConnectedPeer(const TestCertificate& own);
+
+private:
+    std::string program_;
+};
+
+}  // namespace ZyrTest

@@ -1,0 +1,74 @@
+#include "tests/support/ScTestDevice.h"
+
+#include <algorithm>
+
+namespace ZyrTest {
+
+bool ScTestDevice::Join(HubTestBed& bed, const TestCertificate& certificate) {
+    peer_ = bed.ConnectedPeer(certificate);
+    if (!peer_ || !Send(BvlcSc::ConnectRequest(vmac_, uuid_, NextMessageId(), BvlcSc::WithHello()))) {
+        return false;
+    }
+    const auto accept = Receive();
+    if (!accept || accept->function != BvlcSc::kConnectAccept || accept->payload.size() < hubVmac_.size()) {
+        return false;
+    }
+    std::copy_n(accept->payload.begin(), hubVmac_.size(), hubVmac_.begin());
+    return true;
+}
+
+bool ScTestDevice::Send(const std::vector<std::uint8_t>& message) { return peer_ && peer_->SendBinary(message); }
+
+bool ScTestDevice::SendNpdu(const Apdu::Octets& npdu, std::optional<BvlcSc::Vmac> destination) {
+    BvlcSc::Addressing addressing;
+    addressing.destination = destination;
+    return Send(BvlcSc::EncapsulatedNpdu(npdu, NextMessageId(), addressing));
+}
+
+std::optional<BvlcSc::Parsed> ScTestDevice::Receive(std::chrono::milliseconds timeout) {
+    if (!peer_) {
+        return std::nullopt;
+    }
+    const auto message = peer_->Receive(timeout);
+    if (!message || message->opcode != WsOpcode::Binary) {
+        return std::nullopt;
+    }
+    return BvlcSc::Parse(message->payload);
+}
+
+std::optional<Apdu::Received> ScTestDevice::ReceiveApdu(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return std::nullopt;
+        }
+        const auto message = Receive(left);
+        if (!message) {
+            return std::nullopt;
+        }
+        if (message->function == BvlcSc::kEncapsulatedNpdu) {
+            return Apdu::ParseNpdu(message->payload);
+        }
+    }
+}
+
+std::optional<Apdu::Received> ScTestDevice::Ask(const Apdu::Octets& request) {
+    constexpr std::size_t kInvokeIdOctet = 2;
+    if (request.size() <= kInvokeIdOctet || !SendNpdu(Apdu::Npdu(request, true))) {
+        return std::nullopt;
+    }
+    for (;;) {
+        auto answer = ReceiveApdu();
+        if (!answer) {
+            return std::nullopt;
+        }
+        const bool confirmedAnswer = answer->pduType != Apdu::kConfirmedRequestPdu &&
+                                     answer->pduType != Apdu::kUnconfirmedRequestPdu;
+        if (confirmedAnswer && answer->invokeId == request[kInvokeIdOctet]) {
+            return answer;
+        }
+    }
+}
+
+}  // namespace ZyrTest

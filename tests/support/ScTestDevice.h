@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "tests/support/ApduTestMessages.h"
+#include "tests/support/BvlcScTestMessages.h"
+#include "tests/support/HubTestBed.h"
+#include "tests/support/ScTestPeer.h"
+
+namespace ZyrTest {
+
+// A BACnet/SC device of a test, connected to a hub as ANSI/ASHRAE 135 Annex
+// AB says: TLS, the WebSocket upgrade, then Connect-Request and
+// Connect-Accept. Its messages are built from the standard's octets.
+class ScTestDevice {
+public:
+    ScTestDevice(BvlcSc::Vmac vmac, BvlcSc::Uuid uuid) : vmac_(vmac), uuid_(uuid) {}
+
+    // Connects and is admitted; false when the hub did not accept it.
+    bool Join(HubTestBed& bed, const TestCertificate& certificate);
+
+    const BvlcSc::Vmac& Vmac() const { return vmac_; }
+    // The hub's VMAC from its Connect-Accept.
+    const BvlcSc::Vmac& HubVmac() const { return hubVmac_; }
+    ScTestPeer& Peer() { return *peer_; }
+
+    bool Send(const std::vector<std::uint8_t>& message);
+    // An Encapsulated-NPDU to a VMAC (none: for the hub's own device).
+    bool SendNpdu(const Apdu::Octets& npdu, std::optional<BvlcSc::Vmac> destination = std::nullopt);
+    // The next BVLC-SC message; nothing within the time.
+    std::optional<BvlcSc::Parsed> Receive(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The next Encapsulated-NPDU's APDU, other messages skipped.
+    std::optional<Apdu::Received> ReceiveApdu(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // A confirmed request to the hub's device and its answer.
+    std::optional<Apdu::Received> Ask(const Apdu::Octets& request);
+
+    std::uint16_t NextMessageId() { return ++messageId_; }
+
+private:
+    BvlcSc::Vmac vmac_;
+    BvlcSc::Uuid uuid_;
+    BvlcSc::Vmac hubVmac_{};
+    std::unique_ptr<ScTestPeer> peer_;
+    std::uint16_t messageId_ = 0;
+};
+
+}  // namespace ZyrTest
