@@ -237,9 +237,12 @@ struct HostilePeers : ::testing::Test {
     void SetUp() override {
         // Hostile peers write on after the hub closed them.
         std::signal(SIGPIPE, SIG_IGN);
-        // Freed memory goes back at once, so that the resident size shows what the hub holds.
+        // Freed memory goes back at once, so that the resident size shows
+        // what the hub holds; the hub takes the setting from the environment
+        // it inherits.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":quarantine_size_mb=0").c_str(), 1);
+        savedAsanOptions = asan != nullptr ? std::optional<std::string>(asan) : std::nullopt;
+        setenv("ASAN_OPTIONS", (savedAsanOptions.value_or("") + ":quarantine_size_mb=0").c_str(), 1);
         // Everything the hub writes goes to its log file, read by the test when it likes.
         HubProcessOptions options;
         options.discardOutput = true;
@@ -252,6 +255,15 @@ struct HostilePeers : ::testing::Test {
             << Log();
         ASSERT_TRUE(good.Join(bed));
     }
+
+    void TearDown() override {
+        if (savedAsanOptions) {
+            setenv("ASAN_OPTIONS", savedAsanOptions->c_str(), 1);
+        } else {
+            unsetenv("ASAN_OPTIONS");
+        }
+    }
+    std::optional<std::string> savedAsanOptions;
 
     std::string Log() const {
         std::ifstream file(bed.folder.Path() / "hub.log", std::ios::binary);
