@@ -21,7 +21,10 @@ void OnLwsLog(int level, const char* line) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.remove_suffix(1);
     }
-    if (text.empty() || (g_lines != nullptr && !g_lines->Admit(LogLineKind::kLibraryLine, text.substr(0, text.find(':'))))) {
+    if (text.empty()) {
+        return;
+    }
+    if (g_lines != nullptr && !g_lines->Admit(LogLineKind::kLibraryLine, text.substr(0, text.find(':')))) {
         return;
     }
     std::int32_t hubLevel = kLogInfo;

@@ -400,7 +400,8 @@ int ScListener::OnEstablished(lws* wsi) {
                                      : "unsupported subprotocol";
         if (Admit(LogLineKind::kSubprotocolRefused, PeerAddressOfConnection(wsi))) {
             services_.log.Print(LogStream::Error,
-                                "BACnet/SC: rejecting connection - client asked for subprotocol(s) \"%s\", not \"%s\"\n",
+                                "BACnet/SC: rejecting connection - client asked for subprotocol(s) \"%s\", not "
+                                "\"%s\"\n",
                                 EscapeForLog(header, kEscapeLimit).c_str(), subprotocol_.c_str());
         }
         lws_close_reason(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR,

@@ -44,7 +44,9 @@ BvlcSc::Uuid UuidOf(std::uint8_t seed) {
     return uuid;
 }
 
-Vmac VmacOf(std::uint8_t seed) { return {0x02, 0, 0, 0, 0x10, seed}; }
+Vmac VmacOf(std::uint8_t seed) {
+    return {0x02, 0, 0, 0, 0x10, seed};
+}
 
 std::size_t ResidentKilobytes(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -57,7 +59,9 @@ std::size_t ResidentKilobytes(pid_t pid) {
     return 0;
 }
 
-std::size_t LineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t LineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -163,8 +167,11 @@ private:
     }
 
     void Exchange(ScTestDevice& from, ScTestDevice& to, std::uint32_t sequence) {
-        Octets apdu{0x10, kUnknownUnconfirmedService, static_cast<std::uint8_t>(sequence >> 24),
-                    static_cast<std::uint8_t>(sequence >> 16), static_cast<std::uint8_t>(sequence >> 8),
+        Octets apdu{0x10,
+                    kUnknownUnconfirmedService,
+                    static_cast<std::uint8_t>(sequence >> 24),
+                    static_cast<std::uint8_t>(sequence >> 16),
+                    static_cast<std::uint8_t>(sequence >> 8),
                     static_cast<std::uint8_t>(sequence)};
         const std::size_t length = 16 + (sequence * 97) % 1400;
         for (std::size_t i = 0; i < length; ++i) {
@@ -246,10 +253,10 @@ struct HostilePeers : ::testing::Test {
         // Everything the hub writes goes to its log file, read by the test when it likes.
         HubProcessOptions options;
         options.discardOutput = true;
-        ASSERT_TRUE(bed.Start({"--sc-rate-limit", std::to_string(kRateLimit), "--sc-rate-limit-total",
-                               std::to_string(kRateLimitTotal), "--sc-max-hub-connections", "64", "--log-file",
-                               "hub.log"},
-                              options));
+        ASSERT_TRUE(
+            bed.Start({"--sc-rate-limit", std::to_string(kRateLimit), "--sc-rate-limit-total",
+                       std::to_string(kRateLimitTotal), "--sc-max-hub-connections", "64", "--log-file", "hub.log"},
+                      options));
         ASSERT_TRUE(WaitForLog(HubTestBed::kReadyLine) &&
                     WaitForLog("BACnet/SC: listening for WebSocket/TLS connections"))
             << Log();
@@ -320,15 +327,15 @@ struct HostilePeers : ::testing::Test {
         wrongOption.destination = to;
         wrongOption.dataOptions = {BvlcSc::HeaderOption{31, true, Octets{1, 2, 3}}};  // must be understood
         const std::vector<Octets> messages = {
-            {},                                        // empty
-            {BvlcSc::kEncapsulatedNpdu},               // function only
-            {BvlcSc::kEncapsulatedNpdu, 0x04, 0x00},  // cut in the message id
-            {BvlcSc::kEncapsulatedNpdu, 0x04, 0x00, 0x01, 0x02, 0x00},  // cut in the destination
-            {BvlcSc::kEncapsulatedNpdu, 0x03, 0x00, 0x01, 0xBF},        // options announced, cut
+            {},                                                                     // empty
+            {BvlcSc::kEncapsulatedNpdu},                                            // function only
+            {BvlcSc::kEncapsulatedNpdu, 0x04, 0x00},                                // cut in the message id
+            {BvlcSc::kEncapsulatedNpdu, 0x04, 0x00, 0x01, 0x02, 0x00},              // cut in the destination
+            {BvlcSc::kEncapsulatedNpdu, 0x03, 0x00, 0x01, 0xBF},                    // options announced, cut
             {BvlcSc::kEncapsulatedNpdu, 0x01, 0x00, 0x01, 0x3F, 0xFF, 0xFF, 0x01},  // option longer than the message
-            {0x55, 0x00, 0x00, 0x01},                                  // no such function
-            BvlcSc::ConnectAccept(VmacOf(0xEE), UuidOf(0xEE)),         // an answer only a hub gives
-            BvlcSc::ConnectRequest(VmacOf(0xEF), UuidOf(0xEF)),        // again, on an admitted connection
+            {0x55, 0x00, 0x00, 0x01},                                               // no such function
+            BvlcSc::ConnectAccept(VmacOf(0xEE), UuidOf(0xEE)),                      // an answer only a hub gives
+            BvlcSc::ConnectRequest(VmacOf(0xEF), UuidOf(0xEF)),                     // again, on an admitted connection
             BvlcSc::ResultNak(BvlcSc::kConnectRequest, 1, 7, 151, "no"),
             BvlcSc::Message(BvlcSc::kEncapsulatedNpdu, 9, {}, {std::nullopt, to, {}, {}}),  // no NPDU
             BvlcSc::EncapsulatedNpdu(Octets{0x01, 0x04}, 10, wrongOption),
@@ -368,8 +375,8 @@ struct HostilePeers : ::testing::Test {
         for (int i = 0; i < 5; ++i) {
             auto early = Peer();
             ASSERT_TRUE(early->Connect());
-            ASSERT_TRUE(early->SendBinary(
-                BvlcSc::EncapsulatedNpdu(kEarlyNpdu, 1, {std::nullopt, good.A().Vmac(), {}, {}})));
+            ASSERT_TRUE(
+                early->SendBinary(BvlcSc::EncapsulatedNpdu(kEarlyNpdu, 1, {std::nullopt, good.A().Vmac(), {}, {}})));
             ASSERT_TRUE(early->SendBinary(BvlcSc::Message(BvlcSc::kHeartbeatRequest, 2, {})));
             lingering.push_back(std::move(early));
         }
@@ -486,7 +493,8 @@ struct HostilePeers : ::testing::Test {
         std::vector<Octets> open;
         for (int i = 0; i < 300; ++i) {
             open.push_back(Npdu(Join({{0x0E, 0x05, static_cast<std::uint8_t>(i), 0x00, 0x01, kWriteProperty},
-                                      ContextObjectId(0, kObjectAnalogInput, 1), Octets(400, 0x00)}),
+                                      ContextObjectId(0, kObjectAnalogInput, 1),
+                                      Octets(400, 0x00)}),
                                 true));
         }
         for (int i = 0; i < 1024; ++i) {

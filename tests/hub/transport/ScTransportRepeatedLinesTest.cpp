@@ -91,10 +91,10 @@ TEST(RepeatedTransportLines, RefusedHandshakesAreSummarisedByTheirAddress) {
     bed.ServiceFor(20ms);
     const std::string warnings = bed.log.Lines(ZyrSc::kLogWarning);
     EXPECT_EQ(Count(warnings, "SC TLS handshake REJECTED"), LogRepeatLimiter::kDefaultBurst);
-    EXPECT_EQ(Count(bed.log.Lines(ZyrSc::kLogInfo),
-                    "log: " + std::to_string(attempts - LogRepeatLimiter::kDefaultBurst) +
-                        " more \"TLS handshake rejected\" line(s) from 127.0.0.1 left out"),
-              1u)
+    EXPECT_EQ(
+        Count(bed.log.Lines(ZyrSc::kLogInfo), "log: " + std::to_string(attempts - LogRepeatLimiter::kDefaultBurst) +
+                                                  " more \"TLS handshake rejected\" line(s) from 127.0.0.1 left out"),
+        1u)
         << bed.log.Text();
     EXPECT_GE(bed.events.After(0).size(), attempts) << "every refusal is still recorded";
 }
