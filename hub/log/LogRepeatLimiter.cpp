@@ -21,11 +21,14 @@ LogRepeatLimiter::Table::iterator LogRepeatLimiter::EntryFor(LogLineKind kind, s
         return found;
     }
     if (entries_.size() >= kMaxEntries) {
-        Sweep(now);
+        SweepIfDue(now);
     }
     if (entries_.size() >= kMaxEntries) {
         // The overflow entries come on top of the bound, one per kind at most.
         source = kOtherSources;
+        if (auto found = entries_.find(std::pair{kind, source}); found != entries_.end()) {
+            return found;
+        }
     }
     auto [at, added] = entries_.try_emplace(Key{kind, std::string(source)});
     if (added) {
@@ -80,13 +83,16 @@ void LogRepeatLimiter::Sweep(std::int64_t now) {
     }
 }
 
-void LogRepeatLimiter::Flush() {
-    const std::int64_t now = clock_.SteadyNanoseconds();
+// A full table is swept no more often than Flush sweeps, so that the lines
+// of sources beyond the bound do not each pay for a sweep.
+void LogRepeatLimiter::SweepIfDue(std::int64_t now) {
     if (now < nextSweep_) {
         return;
     }
     nextSweep_ = now + intervalNs_ / kSweepsPerInterval;
     Sweep(now);
 }
+
+void LogRepeatLimiter::Flush() { SweepIfDue(clock_.SteadyNanoseconds()); }
 
 }  // namespace ZyrSc

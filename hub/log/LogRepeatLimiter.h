@@ -62,6 +62,7 @@ private:
     Table::iterator EntryFor(LogLineKind kind, std::string_view source, std::int64_t now);
     void Summarise(const Key& key, Entry& entry, std::int64_t now);
     void Sweep(std::int64_t now);
+    void SweepIfDue(std::int64_t now);
 
     const ZyrPlatform::Clock& clock_;
     LogSink& log_;
