@@ -355,7 +355,8 @@ struct HostilePeers : ::testing::Test {
         device->Peer().SendClose(1000);
     }
 
-    // Octets that are no WebSocket frame, after the upgrade and after the Connect-Accept.
+    // Octets that are no WebSocket frame, after the upgrade and after the
+    // Connect-Accept, and frames of random octets.
     void SendRandomOctets() {
         for (int i = 0; i < 10; ++i) {
             auto upgraded = Peer();
@@ -366,6 +367,16 @@ struct HostilePeers : ::testing::Test {
             ASSERT_TRUE(admitted->Peer().SendRaw(Random(64 + 89 * static_cast<std::size_t>(i))));
             admittedRandom.push_back(std::move(admitted));
         }
+        // And binary frames of random octets behind a BVLC-SC function number.
+        auto device = Admitted();
+        std::vector<Octets> frames;
+        for (int i = 0; i < 4000; ++i) {
+            Octets frame = Random(4 + random() % 60);
+            frame[0] = static_cast<std::uint8_t>(random() % (BvlcSc::kHeartbeatAck + 2));
+            frames.push_back(std::move(frame));
+        }
+        SendAll(*device, frames);
+        device->Peer().SendClose(1000);
     }
     std::vector<std::unique_ptr<ScTestDevice>> admittedRandom;
 
