@@ -15,16 +15,6 @@ using namespace Apdu;
 const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
 constexpr std::uint32_t kDevice = HubTestBed::kDevice;
 
-// A value's octets as the text of a character string (the character set octet dropped).
-std::optional<std::string> TextOf(const Octets& value) {
-    TagReader reader(value);
-    const auto tag = reader.Next();
-    if (!tag || tag->context || tag->number != 7 || tag->data.empty() || !reader.AtEnd()) {
-        return std::nullopt;
-    }
-    return std::string(tag->data.begin() + 1, tag->data.end());
-}
-
 std::optional<float> RealOf(const Octets& value) {
     TagReader reader(value);
     const auto tag = reader.Next();

@@ -131,6 +131,9 @@ struct ObjectResult {
 std::optional<std::vector<ObjectResult>> ParseReadPropertyMultipleAck(const Octets& body);
 // The value of a ReadProperty-ACK; nothing when it is malformed.
 std::optional<Octets> ParseReadPropertyAck(const Octets& body);
+// A value's octets as the text of a character string (the character set
+// octet dropped); nothing for any other value.
+std::optional<std::string> TextOf(const Octets& value);
 // The error class and code of an Error PDU's body.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> ParseError(const Octets& body);
 

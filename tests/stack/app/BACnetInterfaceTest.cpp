@@ -480,8 +480,9 @@ TEST(BACnetInterface, BACnetSCSetUpIsKeptByTheDataLink) {
     EXPECT_TRUE(log.Contains("duplicate hub function acceptUri"));
     const std::string lower = "wss://0.0.0.0:4443";
     EXPECT_TRUE(sc.stack.AddBACnetSCAcceptUri(1, 2, 0, Text(lower), static_cast<std::uint32_t>(lower.size())));
-    // No link knows this connection yet.
-    EXPECT_FALSE(sc.stack.SetBACnetSCWebSocketStatus(Text(primary), static_cast<std::uint16_t>(primary.size()), 2, 0));
+    // The primary hub link takes the host's report on its connection.
+    EXPECT_TRUE(sc.stack.SetBACnetSCWebSocketStatus(Text(primary), static_cast<std::uint16_t>(primary.size()), 2, 0));
+    EXPECT_EQ(link.GetHubConnector().GetPrimaryLinkState().websocketStatus, 2);
 }
 
 TEST(BACnetDataLinkSC, VmacOfReservedUuidEnds) {
