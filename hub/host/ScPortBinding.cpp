@@ -7,6 +7,10 @@ namespace {
 
 ScPortBinding* g_registered = nullptr;
 
+// Where the repeated lines of a connection are counted: its listening URI
+// (or hub URI), the part of its connection string before "|client=".
+std::string_view LineSource(std::string_view connection) { return connection.substr(0, connection.find('|')); }
+
 // The callbacks' table: the receive and send slots, the rest empty.
 ZyrBACnetStack::BACnetStackCallbackTable MessageCallbacks() {
     ZyrBACnetStack::BACnetStackCallbackTable table;
@@ -17,8 +21,9 @@ ZyrBACnetStack::BACnetStackCallbackTable MessageCallbacks() {
 
 }  // namespace
 
-ScPortBinding::ScPortBinding(std::uint32_t networkPort, ScHostTransport& transport, StackApi& stack, LogSink& log)
-    : networkPort_(networkPort), transport_(transport), stack_(stack), log_(log) {}
+ScPortBinding::ScPortBinding(std::uint32_t networkPort, ScHostTransport& transport, StackApi& stack, LogSink& log,
+                             LogRepeatLimiter& lines)
+    : networkPort_(networkPort), transport_(transport), stack_(stack), log_(log), lines_(lines) {}
 
 ScPortBinding::~ScPortBinding() {
     if (g_registered == this) {
@@ -53,8 +58,10 @@ std::uint16_t ScPortBinding::ReceiveMessage(std::uint8_t* message, std::uint16_t
                    received_.connection.c_str(), received_.connection.size(), static_cast<unsigned>(maxStringLength));
         return 0;
     }
-    log_.Print(LogStream::Output, "RX %u bytes from SC peer \"%s\" (Network Port %u)\n",
-               static_cast<unsigned>(payload.size()), received_.connection.c_str(), networkPort_);
+    if (lines_.Admit(LogLineKind::kReceived, LineSource(received_.connection))) {
+        log_.Print(LogStream::Output, "RX %u bytes from SC peer \"%s\" (Network Port %u)\n",
+                   static_cast<unsigned>(payload.size()), received_.connection.c_str(), networkPort_);
+    }
     if (!payload.empty()) {
         std::memcpy(message, payload.data(), payload.size());
     }
@@ -77,9 +84,11 @@ std::uint16_t ScPortBinding::SendMessage(const std::uint8_t* message, std::uint1
     }
     sendTo_.assign(reinterpret_cast<const char*>(connection), connectionLength);
     const bool sent = transport_.SendFrame(sendTo_, message, length);
-    log_.Print(LogStream::Output, "TX %u bytes to SC peer \"%s\" (Network Port %u)%s\n",
-               sent ? static_cast<unsigned>(length) : 0U, sendTo_.c_str(), networkPort_,
-               sent ? "" : " - FAILED (unknown/closed peer)");
+    if (lines_.Admit(LogLineKind::kSent, LineSource(sendTo_))) {
+        log_.Print(LogStream::Output, "TX %u bytes to SC peer \"%s\" (Network Port %u)%s\n",
+                   sent ? static_cast<unsigned>(length) : 0U, sendTo_.c_str(), networkPort_,
+                   sent ? "" : " - FAILED (unknown/closed peer)");
+    }
     return sent ? length : 0;
 }
 
@@ -89,7 +98,7 @@ void ScPortBinding::Tick() {
             reinterpret_cast<const std::uint8_t*>(status_.connection.data()),
             static_cast<std::uint16_t>(status_.connection.size()), static_cast<std::uint8_t>(status_.status),
             status_.closeCode);
-        if (!accepted) {
+        if (!accepted && lines_.Admit(LogLineKind::kStatusNotAccepted, LineSource(status_.connection))) {
             log_.Print(LogStream::Output,
                        "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"%s\", status=%u) was not accepted - the stack "
                        "does not (or no longer) know this peer; not an error.\n",

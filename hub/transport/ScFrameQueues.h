@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hub/log/LogRepeatLimiter.h"
 #include "hub/log/LogSink.h"
 #include "hub/transport/ScBufferPool.h"
 #include "hub/transport/ScConnections.h"
@@ -36,7 +37,8 @@ public:
     static constexpr std::size_t kMaxRxQueuedTotal = 1024;
     static constexpr std::size_t kRxDropsBeforeClose = 64;
 
-    explicit ScFrameQueues(LogSink& log) : log_(log) {}
+    // The lines a peer can repeat go through `lines`, keyed by its address.
+    ScFrameQueues(LogSink& log, LogRepeatLimiter& lines) : log_(log), lines_(lines) {}
 
     // One received fragment of the connection.
     ScFragmentResult OnReceive(lws* wsi, const void* data, std::size_t length, ScLink& link);
@@ -76,8 +78,11 @@ private:
     static bool CloseIfDue(lws* wsi, ScLink& link);
     // How messages name a connection: "conn" (address) for an accepted one, hub "uri" for a hub connection.
     static std::string LinkLabel(const ScLink& link, bool withAddress);
+    // Whether a line of `kind` about the link is to be written.
+    bool Admit(LogLineKind kind, const ScLink& link) { return lines_.Admit(kind, RemoteHost(link.address)); }
 
     LogSink& log_;
+    LogRepeatLimiter& lines_;
     std::deque<QueuedFrame> receiveQueue_;
     std::deque<QueuedStatus> statusQueue_;
     bool rxQueueFullReported_ = false;  // the total receive-queue bound is being hit
