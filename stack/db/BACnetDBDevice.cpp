@@ -93,14 +93,6 @@ constexpr std::uint8_t kInitialServiceBits[] = {
     ServiceBit(kUnconfirmedServiceBits, BACnetUnconfirmedServiceChoice::kWhoIs),
 };
 
-std::uint16_t ObjectTypeOf(std::uint32_t objectIdentifier) {
-    return static_cast<std::uint16_t>(objectIdentifier >> 22);
-}
-
-std::uint32_t InstanceOf(std::uint32_t objectIdentifier) {
-    return objectIdentifier & 0x3FFFFF;
-}
-
 // `value` in a holder of its own, owned by the caller; null, with nothing
 // left over, when either cannot be made or the value is not valid.
 std::unique_ptr<BACnetAbstractSyntaxType> HeldValue(BACnetObjectBase* value) {
@@ -172,6 +164,7 @@ void BACnetDBDevice::Reset() {
     dccEndTime_ = 0;
     ResetBackupAndRestoreState();
     backupFailureTimeout_ = 0;
+    backupAndRestoreTimes_ = BackupAndRestoreTimes();
     segmentation_ = SegmentationSettings();
     configurationFiles_.clear();
     options_.Clear();
@@ -191,20 +184,7 @@ std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {
 void BACnetDBDevice::SetDeviceInstance(std::uint32_t deviceInstance) {
     const std::uint32_t oldObject = GetDeviceObjectIdentifier();
     deviceInstance_ = deviceInstance;
-    const std::uint32_t newObject = GetDeviceObjectIdentifier();
-    if (newObject == oldObject) {
-        return;
-    }
-    if (objectList_.Erase(oldObject)) {
-        objectList_.Insert(newObject);
-    }
-    objectSettings_.erase(newObject);
-    auto setting = objectSettings_.extract(oldObject);
-    if (!setting.empty()) {
-        setting.key() = newObject;
-        objectSettings_.insert(std::move(setting));
-    }
-    storedValues_.UpdateObjectIdentifier(oldObject, newObject);
+    MoveObjectIdentifier(oldObject, GetDeviceObjectIdentifier());
 }
 
 // --- objects -----------------------------------------------------------------
@@ -521,14 +501,20 @@ bool BACnetDBDevice::SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdenti
 
 bool BACnetDBDevice::AddValueToStoreInDB(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                          BACnetAbstractSyntaxType* value) {
-    if (value == nullptr) {
-        BACNET_LOG_ERROR("Value does not exist");
+    return IsValueToStore(value, BACNET_LOG_SITE) && KeepStoredValue(objectIdentifier, propertyIdentifier, value);
+}
+
+bool BACnetDBDevice::IsValueToStore(const BACnetAbstractSyntaxType* value, BACnetLogSite site) {
+    const char* refusal = value == nullptr ? "Value does not exist" : !value->IsValid() ? "Value does not valid" : nullptr;
+    if (refusal != nullptr) {
+        BACNET_LOG_ERROR_AT(site, "%s", refusal);
         return false;
     }
-    if (!value->IsValid()) {
-        BACNET_LOG_ERROR("Value does not valid");
-        return false;
-    }
+    return true;
+}
+
+bool BACnetDBDevice::KeepStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                     BACnetAbstractSyntaxType* value) {
     if (!storedValues_.SetValueAndTakeControl(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
                                               propertyIdentifier, value)) {
         return false;

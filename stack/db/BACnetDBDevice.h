@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,7 @@ class BACnetDBPropertyProfile;
 class BACnetDataLinkLayer;
 class BACnetInterface;
 class BACnetNetworkParameters;
+class BACnetObjectBase;
 class BACnetPhysicalRouter;
 class BACnetVirtualRouter;
 class BACnetStackErrorContainer;
@@ -77,6 +79,11 @@ public:
         return (static_cast<std::uint32_t>(objectType) << 22) | (instance & 0x3FFFFF);
     }
 
+    static constexpr std::uint16_t ObjectTypeOf(std::uint32_t objectIdentifier) {
+        return static_cast<std::uint16_t>(objectIdentifier >> 22);
+    }
+    static constexpr std::uint32_t InstanceOf(std::uint32_t objectIdentifier) { return objectIdentifier & 0x3FFFFF; }
+
     // False, with the error line of `site`, for the reserved instance 4194303
     // and above.
     static bool CheckInstance(std::uint32_t instance, BACnetLogSite site);
@@ -99,8 +106,8 @@ public:
     std::uint32_t GetDeviceInstance() const { return deviceInstance_; }
     // The raw identifier of the device's Device object.
     std::uint32_t GetDeviceObjectIdentifier() const;
-    // Follows a new instance of the Device object, whose overrides and
-    // stored values go with it.
+    // Follows a new instance of the Device object, with what the device
+    // keeps under the Device object's identifier.
     void SetDeviceInstance(std::uint32_t deviceInstance);
 
     // --- objects -------------------------------------------------------------
@@ -181,28 +188,132 @@ public:
 
     // --- values the device answers itself -----------------------------------
 
-    // A property value the device generates itself: Priority_Array (from
-    // the host, slot by slot; index 17 or more is invalid-array-index).
+    // The properties whose values the stack keeps or computes itself, one
+    // step of the property read: Object_Identifier, Object_Type,
+    // Status_Flags (from the object's state, else from the host as a bit
+    // string), Property_List, Priority_Array, Current_Command_Priority and a
+    // commandable Present_Value of every object; the Device object's lists,
+    // counters and settings (its own instance only); the Network Port values
+    // the port's storage holds or its network type gives; an Escalator's or
+    // Lift's Energy_Meter; a File's File_Access_Method; a Datetime Value's
+    // Present_Value through the host; and the arrays of any object, from the
+    // stored value or element by element from the host.
     // True with the value appended; false with the refusal recorded; false
-    // with nothing recorded when the device does not generate the property.
+    // with nothing recorded when the stack does not hold the property.
     bool GetGeneratedPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                    bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
                                    BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
-    // A write of a property the device keeps itself; answered as
-    // GetGeneratedPropertyValue. A Network Port's write is
-    // SetNetworkPortProperty's.
+    // A write of a property the stack keeps itself, answered as
+    // GetGeneratedPropertyValue: Object_Identifier of any object (the
+    // Device's through the stack interface when it has one), a Network
+    // Port's property (SetNetworkPortProperty's), a Notification_Class that
+    // must name a Notification Class object of the device (objects with an
+    // intrinsic-reporting record), and the Device's Backup_Failure_Timeout.
     bool SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                    std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                    std::uint8_t priority, const BACnetAbstractSyntaxType* value,
                                    BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
                                    const BACnetValueSource* writeSource);
     // Appends the value a property has when no other source gives one: the
-    // Device object's APDU_Timeout (10000 ms), Max_APDU_Length_Accepted
-    // (1476) and Number_Of_APDU_Retries (0), else the neutral value of
-    // `datatype` (NULL, FALSE, 0, empty strings, 1 January 1900 (a Monday),
-    // 00:00:00.00). False (logged) for a datatype without one.
+    // Device object's default (GetDefaultDeviceProperty), Object_Name
+    // "undefined", Status_Flags all clear, Units no-units, else the neutral
+    // value of `datatype`. False, nothing recorded, when there is none.
     bool GetDefaultPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                  std::uint8_t datatype, BACnetAbstractSyntaxType* value) const;
+    // The Device object's identity and capability values when the host
+    // gives none (Vendor_Name, Model_Name, Firmware_Revision, the protocol
+    // values, Protocol_Services_Supported and Protocol_Object_Types_Supported
+    // from the device's records, Device_Address_Binding); false for a
+    // property without one.
+    bool GetDefaultDeviceProperty(std::uint32_t propertyIdentifier, BACnetAbstractSyntaxType* value) const;
+    // The neutral value of a primitive datatype: NULL, FALSE, 0, empty
+    // strings, 1 January 1900 (a Monday), 00:00:00.00. False (logged) for
+    // any other datatype.
+    static bool GetDefaultDatatypeValue(std::uint8_t datatype, BACnetAbstractSyntaxType* value);
+
+    // --- property builders ----------------------------------------------------
+    //
+    // Each appends the value it builds to `value` and records a refusal in
+    // `errorContainer`. Arrays follow one rule: without an array index every
+    // element, index 0 the number of elements as an Unsigned, index 1 to N
+    // that element, a larger index property/invalid-array-index.
+
+    // Object_List: the device's objects in ascending order.
+    bool BuildObjectList(bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackErrorContainer* errorContainer,
+                         BACnetAbstractSyntaxType* value) const;
+    // Property_List: every property of the object but Object_Name,
+    // Object_Type, Object_Identifier and Property_List, in ascending order.
+    bool BuildPropertyList(std::uint32_t objectIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                           BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) const;
+    // An array from its stored value, else from the host: its size at index
+    // 0 (CallbackGetPropertyUInt; a State_Text the host does not serve is
+    // empty), then each element through the callback of its datatype. A
+    // whole array of more elements than a decoded list takes is refused.
+    bool BuildArrayProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool useArrayIndex,
+                            std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
+                            BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // Present_Value of a commandable object: the first slot of its
+    // Priority_Array that is not NULL, else its Relinquish_Default.
+    bool BuildCommandablePresentValue(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
+                                      BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // Current_Command_Priority: the first priority whose slot the host
+    // reports not NULL, as an Unsigned; NULL when all 16 are.
+    bool BuildCurrentCommandPriority(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
+                                     BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // Energy_Meter of an Escalator or Lift: the Present_Value of the meter
+    // that its Energy_Meter_Ref names on this device; from the host when it
+    // names none or Energy_Meter_Ref is not enabled. A reference to another
+    // device's meter, or a meter whose value cannot be read, is refused with
+    // property/value-not-initialized: the stack does not make a value up.
+    bool BuildLiftOrEscalatorEnergyMeter(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
+                                         BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // FD_BBMD_Address of a Network Port from the host: the host type, the
+    // port and then the IP address or the host name.
+    bool BuildNetworkPortFdBbmdAddress(std::uint32_t portInstance, BACnetStackCallbackTable* callbacks,
+                                       BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // MAC_Address of a Network Port by its network type: IPv4 address and
+    // UDP port, the device instance of a virtual port, the MS/TP station
+    // from the host, the VMAC of a BACnet/SC port.
+    bool BuildNetworkPortMACAddress(std::uint32_t portInstance, BACnetStackCallbackTable* callbacks,
+                                    BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // APDU_Length of a Network Port by its network type: 1476 or 480; false
+    // with nothing recorded where the host must answer.
+    bool BuildNetworkPortAPDULength(std::uint32_t portInstance, BACnetAbstractSyntaxType* value) const;
+
+    // --- identifiers and writes through references -------------------------
+
+    // One property that a Schedule or Timer writes: on the device
+    // `deviceInstance` (4194303, or this device's instance, for this device).
+    struct PropertyReference {
+        std::uint32_t deviceInstance = 4194303;
+        std::uint16_t objectType = 0;
+        std::uint32_t objectInstance = 0;
+        std::uint32_t propertyIdentifier = 0;
+        bool useArrayIndex = false;
+        std::uint32_t arrayIndex = 0;
+    };
+
+    // Gives an object, or the device's own Device object, a new identifier
+    // and moves what the device keeps under it (object list, overrides,
+    // states, intrinsic-reporting records, the Network Port storage, stored
+    // values). Refused (logged, nothing changed): a reserved instance, a
+    // Device object that is not the device's own, another type, the same
+    // instance for the Device, an object that is not there, an identifier
+    // in use, a type the stack does not implement.
+    bool UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
+    // Writes `value` at `priority` to each reference of this device through
+    // the property write path: what the stack holds, the host, the stored
+    // value. True only when every reference took the value; a reference
+    // that did not, or one to another device (this device issues no
+    // writes of its own), is logged.
+    bool WriteValueToPropertyReferences(const std::vector<PropertyReference>& references,
+                                        const BACnetObjectBase* value, std::uint8_t priority,
+                                        BACnetStackCallbackTable* callbacks);
+    // Replaces a value stored for the property, taking `value` over on
+    // success; refused (logged, the value left to the caller) for a null or
+    // invalid value or a property that has no stored value yet.
+    bool SetStoredDBValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                          BACnetAbstractSyntaxType* value);
 
     // --- stored values -------------------------------------------------------
 
@@ -249,6 +360,13 @@ public:
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
     void FreeObjectState(std::uint32_t objectIdentifier);
+    // What a list read (ReadRange) checks first: the object is there, has
+    // the property, which is an array when an index is given and a list
+    // when `mustBeList`; a refusal is logged and recorded when a container
+    // is given.
+    bool ObjectAndPropertyExists(std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                 bool useArrayIndex, std::uint32_t arrayIndex, bool mustBeList,
+                                 BACnetStackErrorContainer* errorContainer) const;
 
     // --- services ------------------------------------------------------------
 
@@ -327,6 +445,11 @@ public:
     bool GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
                                                            const BACnetStackCallbackTable* callbacks,
                                                            std::uint32_t* instance) const;
+
+    // A foreign-device registration ran out: the first BACnet/IP port at
+    // protocol level bacnet-application goes back to BACnet/IP mode normal.
+    // False (logged) when there is none.
+    bool ResetNetworkPortForeignDeviceProperties();
 
     // Create the settings of Network Port `instance` for its network type
     // and enable the property set of its type and protocol level; true
@@ -408,6 +531,16 @@ public:
     // end; 0 for none. Stored without a check.
     std::uint64_t GetBackupAndRestoreFailureTimer() const { return backupAndRestoreTimerExpiry_; }
     void SetBackupAndRestoreFailureTimer(std::uint64_t expiry) { backupAndRestoreTimerExpiry_ = expiry; }
+    // The durations a backup or restore announces, in seconds, and
+    // Last_Restore_Time as system time in seconds; all 0 at first.
+    struct BackupAndRestoreTimes {
+        std::uint16_t backupPreparationTime = 0;
+        std::uint16_t restorePreparationTime = 0;
+        std::uint16_t restoreCompletionTime = 0;
+        std::uint64_t lastRestoreTime = 0;
+    };
+    const BackupAndRestoreTimes& GetBackupAndRestoreTimes() const { return backupAndRestoreTimes_; }
+    void SetBackupAndRestoreTimes(const BackupAndRestoreTimes& times) { backupAndRestoreTimes_ = times; }
     // System_Status (BACnetDeviceStatus), 0 (operational) to 5
     // (backup-in-progress); another value is refused (logged).
     bool SetSystemStatus(std::uint8_t status);
@@ -438,6 +571,44 @@ public:
 
 private:
     static constexpr std::uint8_t kDccDisabled = 0x01;
+
+    // The rows of GetGeneratedPropertyValue for the device's own Device
+    // object and for a Network Port: none when the stack does not hold the
+    // property, else the answer.
+    // A value that may be stored: there and valid; the refusal is logged at
+    // `site`.
+    static bool IsValueToStore(const BACnetAbstractSyntaxType* value, BACnetLogSite site);
+    // Stores `value`, taken over, and follows what the device derives from it.
+    bool KeepStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                         BACnetAbstractSyntaxType* value);
+    // Gives the first IPv4 or IPv6 port at protocol level bacnet-application,
+    // in ascending instance order, BACnet/IP mode `mode` (named `modeName`
+    // in the refusal); the ports passed over are noted at `site` (FYI), and
+    // none found is logged. Entries without storage are dropped on the way.
+    bool SetForeignDevicePortIpMode(std::uint8_t mode, const char* modeName, BACnetLogSite site);
+    // Moves what the device keeps under one object identifier to another.
+    void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
+    // The rows of SetGeneratedPropertyValue for Object_Identifier and for
+    // the properties every object type shares.
+    bool SetObjectIdentifierValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                  bool useArrayIndex, std::uint32_t arrayIndex, const BACnetAbstractSyntaxType* value,
+                                  BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
+    bool SetCommonPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                const BACnetAbstractSyntaxType* value, BACnetStackErrorContainer* errorContainer);
+    std::optional<bool> GetDeviceObjectValue(std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                             std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
+                                             BACnetStackErrorContainer* errorContainer,
+                                             BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> GetNetworkPortValue(std::uint32_t portInstance, std::uint32_t propertyIdentifier,
+                                            bool useArrayIndex, std::uint32_t arrayIndex,
+                                            BACnetStackCallbackTable* callbacks,
+                                            BACnetStackErrorContainer* errorContainer,
+                                            BACnetAbstractSyntaxType* value);
+    // Status_Flags from the object's state; when that cannot be read, the
+    // host's bit string of exactly four bits, else the host's refusal or the
+    // refusal of the object's state.
+    bool GetStatusFlagsValue(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
+                             BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     static constexpr std::uint8_t kDccInitiationDisabled = 0x02;
 
     // Follows a stored Out_Of_Service of a secure-connect Network Port.
@@ -546,6 +717,7 @@ private:
     std::uint8_t backupAndRestoreState_ = BACnetBackupState::kIdle;
     std::uint16_t backupFailureTimeout_ = 0;
     std::uint64_t backupAndRestoreTimerExpiry_ = 0;
+    BackupAndRestoreTimes backupAndRestoreTimes_;
     std::map<std::uint32_t, std::unique_ptr<BACnetStackNetworkPortBase>> networkPorts_;
     std::set<std::uint32_t> scPortsOutOfService_;
     // By packed identifier, so that each type's states stand together in

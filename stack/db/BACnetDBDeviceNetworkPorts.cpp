@@ -300,32 +300,7 @@ bool BACnetDBDevice::EnableNetworkPortForeignDeviceProperties(const BACnetStackC
         BACNET_LOG_ERROR("callbacks do not exist");
         return false;
     }
-    for (auto entry = networkPorts_.begin(); entry != networkPorts_.end();) {
-        BACnetStackNetworkPortBase* port = entry->second.get();
-        if (port == nullptr) {
-            entry = networkPorts_.erase(entry);
-            continue;
-        }
-        const std::uint32_t instance = entry->first;
-        ++entry;
-        const std::uint8_t type = port->GetNetworkType();
-        if (type != BACnetNetworkType::kIpv4 && type != BACnetNetworkType::kIpv6) {
-            BACNET_LOG_FYI("NetworkPort object %u is not of ipv4 or ipv6 type", instance);
-            continue;
-        }
-        if (port->GetProtocolLevel() != BACnetProtocolLevel::kBacnetApplication) {
-            BACNET_LOG_FYI("NetworkPort object %u is not protocolLevel bacnetApplication", instance);
-            continue;
-        }
-        auto* ipv4 = dynamic_cast<BACnetStackNetworkPortIpv4*>(port);
-        if (ipv4 == nullptr || !ipv4->SetBacnetIpMode(BACnetIPMode::kForeign)) {
-            BACNET_LOG_ERROR("failed to set the BACnetIPMode to foreign");
-            return false;
-        }
-        return true;
-    }
-    BACNET_LOG_ERROR("did not find a valid network port object to enable the foreign device properties");
-    return false;
+    return SetForeignDevicePortIpMode(BACnetIPMode::kForeign, "foreign", BACNET_LOG_SITE);
 }
 
 }  // namespace ZyrBACnetStack

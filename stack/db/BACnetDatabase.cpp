@@ -82,8 +82,8 @@ bool BACnetDatabase::UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32
         BACNET_LOG_ERROR("Cannot update device instance value to one that already exists =[%u]", newInstance);
         return false;
     }
-    device->SetDeviceInstance(newInstance);
-    return true;
+    return device->UpdateObjectIdentifier(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kDevice, oldInstance),
+                                          BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kDevice, newInstance));
 }
 
 bool BACnetDatabase::AddObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) {

@@ -622,8 +622,8 @@ TEST(BACnetInterface, TickAnswersConfirmedRequestsThroughTheRespondingStateMachi
         EXPECT_TRUE(stack.Tick());
     }
     EXPECT_EQ(MstpLine::sent,
-              (std::vector<std::string>{"05: 01 00 30 07 0C 0C 02 00 00 01 19 4D 3E 71 00 3F", "05: 01 00 41 09 00 01",
-                                        "05: 01 00 41 09 01 01", "05: 01 00 30 09 0C 0C 02 00 00 01 19 4D 3E 71 00 3F"}));
+              (std::vector<std::string>{"05: 01 00 30 07 0C 0C 02 00 00 01 19 4D 3E 75 16 00 42 72 65 6E 76 69 6B 20 42 41 43 6E 65 74 20 44 65 76 69 63 65 3F", "05: 01 00 41 09 00 01",
+                                        "05: 01 00 41 09 01 01", "05: 01 00 30 09 0C 0C 02 00 00 01 19 4D 3E 75 16 00 42 72 65 6E 76 69 6B 20 42 41 43 6E 65 74 20 44 65 76 69 63 65 3F"}));
 
     // The tick also runs the transactions' timers: a segmented request whose
     // next segment does not come within four APDU_Segment_Timeouts is

@@ -553,14 +553,14 @@ TEST(BACnetSCHubConnector, MessagesFromTheHubAsOneTable) {
     } cases[] = {
         {"a request for this device is answered to its sender",
          "01 0C 00 05 " + requester + " " + kVmac + " " + readProperty,
-         // The device has no host for its values here: the answer is an
-         // Abort, to the requester's VMAC with the request's message id.
-         {"01 04 00 05 " + requester + " 01 00 71 01 00"},
+         // The stack holds the object identifier itself: the answer goes to
+         // the requester's VMAC with the request's message id.
+         {"01 04 00 05 " + requester + " 01 00 30 01 0C 0C 02 00 00 01 19 4B 3E C4 02 00 00 01 3F"},
          nullptr},
         // A broadcast is processed too: the I-Am goes back to the asker.
         {"a Who-Is to everyone",
          "01 0C 00 07 " + requester + " FF FF FF FF FF FF 01 00 10 08",
-         {"01 04 00 07 " + requester + " 01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 21 00"},
+         {"01 04 00 07 " + requester + " 01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 22 05 21"},
          nullptr},
         {"an NPDU for another VMAC is dropped",
          "01 0C 00 06 " + requester + " 02 00 00 00 00 11 01 00 10 08",
