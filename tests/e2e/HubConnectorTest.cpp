@@ -89,16 +89,24 @@ struct HubConnector : ::testing::Test {
     std::optional<std::string> ConnectorNameThrough(HubTestBed& bed, std::uint8_t vmacLast) {
         return TextOf(ReadFromConnector(bed, vmacLast, kObjectDevice, kDevice, kPropertyObjectName).value_or(Octets{}));
     }
+    // SC_Hub_Connector_State of the connector hub's Network Port 2 (0 no hub
+    // connection, 1 connected to the primary, 2 to the failover), read
+    // through `bed`.
+    std::optional<Octets> ConnectorStateThrough(HubTestBed& bed, std::uint8_t vmacLast) {
+        return ReadFromConnector(bed, vmacLast, kObjectNetworkPort, 2, kPropertyScHubConnectorState);
+    }
 };
 
 TEST_F(HubConnector, TheConnectorHubIsReachedThroughItsPrimaryThenItsFailoverThenItsPrimaryAgain) {
     ASSERT_TRUE(StatusWent(0, 1, 0)) << connector.process.Output();
     EXPECT_EQ(ConnectorNameThrough(primary, 0x11), kConnectorName);
+    EXPECT_EQ(ConnectorStateThrough(primary, 0x14), Enumerated(1));
 
     std::size_t mark = connector.process.Output().size();
     ASSERT_EQ(primary.Quit(), 0);
     ASSERT_TRUE(StatusWent(0, 2, mark)) << connector.process.Output().substr(mark);
     EXPECT_EQ(ConnectorNameThrough(failover, 0x12), kConnectorName);
+    EXPECT_EQ(ConnectorStateThrough(failover, 0x15), Enumerated(2));
 
     // The primary returns on its port; the connector hub goes back to it.
     mark = connector.process.Output().size();

@@ -85,6 +85,7 @@ inline constexpr std::uint32_t kPropertyAll = 8;
 inline constexpr std::uint32_t kPropertyObjectList = 76;
 inline constexpr std::uint32_t kPropertyObjectName = 77;
 inline constexpr std::uint32_t kPropertyPresentValue = 85;
+inline constexpr std::uint32_t kPropertyScHubConnectorState = 4194318;
 inline constexpr std::uint16_t kObjectAnalogInput = 0;
 inline constexpr std::uint16_t kObjectDevice = 8;
 inline constexpr std::uint16_t kObjectNetworkPort = 56;
