@@ -24,6 +24,7 @@
 namespace {
 
 constexpr std::uint32_t kConnections = 10'000;
+constexpr std::int64_t kIdleWaitNs = 10'000'000;
 std::atomic<bool> stopRequested{false};
 
 void RequestStop(int) { stopRequested = true; }
@@ -72,7 +73,9 @@ int main(int argc, char** argv) {
     }
     ZyrBench::ScMinimalRelay relay(transport);
     while (!stopRequested) {
-        relay.Pass();
+        if (!relay.Pass()) {
+            transport.WaitForActivity(kIdleWaitNs);
+        }
     }
     return 0;
 }

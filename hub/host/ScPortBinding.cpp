@@ -33,6 +33,10 @@ private:
     std::size_t size_ = 0;
 };
 
+// Where the repeated lines of a connection are counted: its listening URI
+// (or hub URI), the part of its connection string before "|client=".
+std::string_view LineSource(std::string_view connection) { return connection.substr(0, connection.find('|')); }
+
 // The callbacks' table: the receive and send slots, the rest empty.
 ZyrBACnetStack::BACnetStackCallbackTable MessageCallbacks() {
     ZyrBACnetStack::BACnetStackCallbackTable table;
@@ -43,8 +47,9 @@ ZyrBACnetStack::BACnetStackCallbackTable MessageCallbacks() {
 
 }  // namespace
 
-ScPortBinding::ScPortBinding(std::uint32_t networkPort, ScHostTransport& transport, StackApi& stack, LogSink& log)
-    : networkPort_(networkPort), transport_(transport), stack_(stack), log_(log) {}
+ScPortBinding::ScPortBinding(std::uint32_t networkPort, ScHostTransport& transport, StackApi& stack, LogSink& log,
+                             LogRepeatLimiter& lines)
+    : networkPort_(networkPort), transport_(transport), stack_(stack), log_(log), lines_(lines) {}
 
 ScPortBinding::~ScPortBinding() {
     if (g_registered == this) {
@@ -79,10 +84,12 @@ std::uint16_t ScPortBinding::ReceiveMessage(std::uint8_t* message, std::uint16_t
                    received_.connection.c_str(), received_.connection.size(), static_cast<unsigned>(maxStringLength));
         return 0;
     }
-    FrameLine line;
-    line.Text("RX ").Number(static_cast<unsigned>(payload.size())).Text(" bytes from SC peer \"");
-    line.Text(received_.connection).Text("\" (Network Port ").Number(networkPort_).Text(")\n");
-    log_.Write(LogStream::Output, line.View());
+    if (lines_.Admit(LogLineKind::kReceived, LineSource(received_.connection))) {
+        FrameLine line;
+        line.Text("RX ").Number(static_cast<unsigned>(payload.size())).Text(" bytes from SC peer \"");
+        line.Text(received_.connection).Text("\" (Network Port ").Number(networkPort_).Text(")\n");
+        log_.Write(LogStream::Output, line.View());
+    }
     if (!payload.empty()) {
         std::memcpy(message, payload.data(), payload.size());
     }
@@ -105,10 +112,12 @@ std::uint16_t ScPortBinding::SendMessage(const std::uint8_t* message, std::uint1
     }
     sendTo_.assign(reinterpret_cast<const char*>(connection), connectionLength);
     const bool sent = transport_.SendFrame(sendTo_, message, length);
-    FrameLine line;
-    line.Text("TX ").Number(sent ? static_cast<unsigned>(length) : 0U).Text(" bytes to SC peer \"").Text(sendTo_);
-    line.Text("\" (Network Port ").Number(networkPort_).Text(sent ? ")\n" : ") - FAILED (unknown/closed peer)\n");
-    log_.Write(LogStream::Output, line.View());
+    if (lines_.Admit(LogLineKind::kSent, LineSource(sendTo_))) {
+        FrameLine line;
+        line.Text("TX ").Number(sent ? static_cast<unsigned>(length) : 0U).Text(" bytes to SC peer \"").Text(sendTo_);
+        line.Text("\" (Network Port ").Number(networkPort_).Text(sent ? ")\n" : ") - FAILED (unknown/closed peer)\n");
+        log_.Write(LogStream::Output, line.View());
+    }
     return sent ? length : 0;
 }
 
@@ -118,7 +127,7 @@ void ScPortBinding::Tick() {
             reinterpret_cast<const std::uint8_t*>(status_.connection.data()),
             static_cast<std::uint16_t>(status_.connection.size()), static_cast<std::uint8_t>(status_.status),
             status_.closeCode);
-        if (!accepted) {
+        if (!accepted && lines_.Admit(LogLineKind::kStatusNotAccepted, LineSource(status_.connection))) {
             log_.Print(LogStream::Output,
                        "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"%s\", status=%u) was not accepted - the stack "
                        "does not (or no longer) know this peer; not an error.\n",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hub/host/StackApi.h"
+#include "hub/log/LogRepeatLimiter.h"
 #include "hub/log/LogSink.h"
 #include "hub/transport/ScHostTransport.h"
 #include "hub/transport/ScTransportTypes.h"
@@ -14,12 +15,15 @@ namespace ZyrSc {
 // for one Network Port: received frames go up to the stack as that port's
 // messages, the port's outgoing messages go down as frames to the peer their
 // connection string names, and the transport's WebSocket status changes
-// reach the stack. Each frame either way prints one RX or TX line. The
+// reach the stack. Each frame either way prints one RX or TX line, and an
+// unknown connection's status one FYI line; `lines` summarises them per
+// listening (or hub) URI, so that no peer's traffic floods the log. The
 // stack's callbacks are plain functions: they reach the registered binding,
 // of which there is at most one. Main thread only.
 class ScPortBinding {
 public:
-    ScPortBinding(std::uint32_t networkPort, ScHostTransport& transport, StackApi& stack, LogSink& log);
+    ScPortBinding(std::uint32_t networkPort, ScHostTransport& transport, StackApi& stack, LogSink& log,
+                  LogRepeatLimiter& lines);
     // Unregisters the binding when it is the registered one.
     ~ScPortBinding();
     ScPortBinding(const ScPortBinding&) = delete;
@@ -57,6 +61,7 @@ private:
     ScHostTransport& transport_;
     StackApi& stack_;
     LogSink& log_;
+    LogRepeatLimiter& lines_;
     std::uint64_t framesPassedUp_ = 0;
     // Reused from frame to frame, so that a frame allocates nothing.
     ScReceivedFrame received_;

@@ -13,6 +13,9 @@ public:
     std::uint32_t GetAPIMajorVersion() override { return BACnetStack_GetAPIMajorVersion(); }
     std::uint32_t GetAPIMinorVersion() override { return BACnetStack_GetAPIMinorVersion(); }
     std::uint32_t GetAPIPatchVersion() override { return BACnetStack_GetAPIPatchVersion(); }
+    void SetLogLineGate(BACnetStackLogLineGate gate, void* context) override {
+        BACnetStack_SetLogLineGate(gate, context);
+    }
 
     void RegisterCallbacks(const BACnetStackCallbackTable& callbacks) override {
 #define BACNET_CALLBACK_SLOT(slot, member, type)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "stack/api/BACnetStackAPI.h"
 #include "stack/api/BACnetStackCallbackTable.h"
 
 namespace ZyrSc {
@@ -23,6 +24,8 @@ public:
     virtual void RegisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& callbacks) = 0;
     // Empties every registered slot that the table fills.
     virtual void UnregisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& callbacks) = 0;
+    // What decides whether each of the stack's log lines is written; null: all are.
+    virtual void SetLogLineGate(BACnetStackLogLineGate gate, void* context) = 0;
 
     virtual bool AddDevice(std::uint32_t deviceInstance) = 0;
     virtual bool SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled) = 0;

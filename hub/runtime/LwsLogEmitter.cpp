@@ -8,6 +8,13 @@
 #include "hub/log/LogMessage.h"
 
 namespace ZyrSc {
+namespace {
+
+LogRepeatLimiter* g_lines = nullptr;
+
+}  // namespace
+
+void SetLwsLogLimiter(LogRepeatLimiter* lines) { g_lines = lines; }
 
 void OnLwsLog(int level, const char* line) {
     std::string_view text = line != nullptr ? line : "";
@@ -15,6 +22,9 @@ void OnLwsLog(int level, const char* line) {
         text.remove_suffix(1);
     }
     if (text.empty()) {
+        return;
+    }
+    if (g_lines != nullptr && !g_lines->Admit(LogLineKind::kLibraryLine, text.substr(0, text.find(':')))) {
         return;
     }
     std::int32_t hubLevel = kLogInfo;

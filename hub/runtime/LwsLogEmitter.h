@@ -1,10 +1,18 @@
 #pragma once
 
+#include "hub/log/LogRepeatLimiter.h"
+
 namespace ZyrSc {
 
 // The log emitter for libwebsockets: passes its lines into the process's
-// console log with the prefix "lws: ".
+// console log with the prefix "lws: ", through the limiter when one is set.
 void OnLwsLog(int level, const char* line);
+
+// The limiter the emitter's lines pass from now on, their source being the
+// library function that wrote them (the text before the first ":"); null
+// (as at the start) lets every line through. The limiter must outlive its
+// use; main thread, where the library runs.
+void SetLwsLogLimiter(LogRepeatLimiter* lines);
 
 // Sets the libwebsockets log level to errors, warnings and notices and
 // installs OnLwsLog as its emitter.

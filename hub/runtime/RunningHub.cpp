@@ -8,7 +8,9 @@
 #include "hub/host/HubDeviceUuid.h"
 #include "hub/host/HubObjects.h"
 #include "hub/runtime/HealthSnapshot.h"
+#include "hub/log/StackLogLineGate.h"
 #include "hub/runtime/HubMainLoop.h"
+#include "hub/runtime/LwsLogEmitter.h"
 #include "platform/OpenFileLimit.h"
 
 namespace ZyrSc {
@@ -59,11 +61,21 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       activation_(staging_, certServices_),
       deviceControl_(settings.dccPassword),
       certCallbacks_(settings.deviceInstance, staging_, certServices_, deviceControl_),
-      binding_(kHubScNetworkPort, transport_, services.stack, services.log),
+      binding_(kHubScNetworkPort, transport_, services.stack, services.log, transport_.RepeatedLines()),
       callbacks_(HubStackCallbackServices{settings, transport_, staging_, certCallbacks_, deviceControl_,
                                           [this] { return activation_.HasUnsafeIssuerCertificate(); },
                                           services.log},
-                 services.stack) {}
+                 services.stack) {
+    // The stack's and the library's lines that a peer can make repeat are
+    // summarised with the transport's own.
+    services.stack.SetLogLineGate(&AdmitStackLogLine, &transport_.RepeatedLines());
+    SetLwsLogLimiter(&transport_.RepeatedLines());
+}
+
+RunningHub::~RunningHub() {
+    SetLwsLogLimiter(nullptr);
+    services_.stack.SetLogLineGate(nullptr, nullptr);
+}
 
 void RunningHub::PrepareCertificates() {
     LogSink& log = services_.log;

@@ -51,6 +51,8 @@ class RunningHub {
 public:
     RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& paths, const HubProcessServices& services,
                const std::string& keyPassword);
+    // Takes the limits of the repeated log lines back from the stack and the WebSocket library.
+    ~RunningHub();
     RunningHub(const RunningHub&) = delete;
     RunningHub& operator=(const RunningHub&) = delete;
 

@@ -1,6 +1,7 @@
 #include "hub/transport/ScCertificateChecks.h"
 
 #include "hub/log/LogText.h"
+#include "hub/transport/ScConnectionText.h"
 #include "hub/certs/OpenSslHandles.h"
 
 #include <libwebsockets.h>
@@ -20,6 +21,16 @@ std::string BioText(BIO* bio) {
     return length > 0 ? std::string(data, static_cast<std::size_t>(length)) : std::string();
 }
 
+// The remote address of a TLS session's socket; "?" when it cannot be read.
+std::string SessionPeerAddress(SSL* session) {
+    char address[64] = {};
+    const int fd = session != nullptr ? SSL_get_fd(session) : -1;
+    if (fd >= 0) {
+        lws_get_peer_simple_fd(fd, address, sizeof address);
+    }
+    return address[0] != 0 ? std::string(WithoutIpv4MappedPrefix(address)) : std::string("?");
+}
+
 }  // namespace
 
 std::string CommonNameOf(X509_NAME* name, const char* fallback) {
@@ -30,8 +41,8 @@ std::string CommonNameOf(X509_NAME* name, const char* fallback) {
     return text;
 }
 
-int VerifyClientCertificate(X509_STORE_CTX* store, SSL* /*session*/, int resultSoFar, LogSink& log,
-                            ScEventRecorder& events) {
+int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar, LogSink& log,
+                            ScEventRecorder& events, LogRepeatLimiter& lines) {
     if (resultSoFar != 0) {
         return 0;
     }
@@ -49,10 +60,12 @@ int VerifyClientCertificate(X509_STORE_CTX* store, SSL* /*session*/, int resultS
     }
     subject = EscapeForLog(subject, kEscapeLimit);
     issuer = EscapeForLog(issuer, kEscapeLimit);
-    log.Line(kLogWarning,
-             "SC TLS handshake REJECTED - client certificate failed verification: \"%s\" (OpenSSL error code %d); "
-             "presented cert subject CN=\"%s\" issuer CN=\"%s\"",
-             text.c_str(), code, subject.c_str(), issuer.c_str());
+    if (lines.Admit(LogLineKind::kTlsRefused, SessionPeerAddress(session))) {
+        log.Line(kLogWarning,
+                 "SC TLS handshake REJECTED - client certificate failed verification: \"%s\" (OpenSSL error code %d); "
+                 "presented cert subject CN=\"%s\" issuer CN=\"%s\"",
+                 text.c_str(), code, subject.c_str(), issuer.c_str());
+    }
     events.Record("tls-refused", "", subject, issuer, text + " (OpenSSL verify error " + std::to_string(code) + ")");
     return 1;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "hub/log/LogRepeatLimiter.h"
 #include "hub/log/LogSink.h"
 #include "hub/log/ScEventRecorder.h"
 
@@ -14,9 +15,10 @@ struct lws;
 namespace ZyrSc {
 
 // The listener's hook for client certificates: 0 accepts, 1 refuses. A
-// certificate the TLS library refused is logged and recorded as "tls-refused".
+// certificate the TLS library refused is recorded as "tls-refused" and
+// logged unless `lines` leaves the line out for the session's remote address.
 int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar, LogSink& log,
-                            ScEventRecorder& events);
+                            ScEventRecorder& events, LogRepeatLimiter& lines);
 
 // Names, validity and alternative names of a certificate as log lines.
 void LogCertificateDiagnostics(LogSink& log, const std::string& label, X509* certificate);

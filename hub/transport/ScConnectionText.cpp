@@ -24,13 +24,21 @@ std::string PeerAddressOfConnection(lws* wsi) {
     return text;
 }
 
+std::string_view WithoutIpv4MappedPrefix(std::string_view address) {
+    static constexpr std::string_view kMapped = "::ffff:";
+    if (address.substr(0, kMapped.size()) == kMapped && address.find('.') != std::string_view::npos) {
+        address.remove_prefix(kMapped.size());
+    }
+    return address;
+}
+
+std::string_view RemoteHost(std::string_view addressAndPort) {
+    return WithoutIpv4MappedPrefix(addressAndPort.substr(0, addressAndPort.rfind(':')));
+}
+
 std::string FormatSocketAddress(const void* socketAddress) {
     const std::string text = ZyrPlatform::NumericAddressText(socketAddress);
-    std::string_view shown = text;
-    static constexpr std::string_view kMapped = "::ffff:";
-    if (shown.substr(0, kMapped.size()) == kMapped && shown.find('.') != std::string_view::npos) {
-        shown.remove_prefix(kMapped.size());
-    }
+    const std::string_view shown = WithoutIpv4MappedPrefix(text);
     return shown.empty() ? "?" : std::string(shown);
 }
 

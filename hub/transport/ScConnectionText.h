@@ -12,6 +12,15 @@ namespace ZyrSc {
 // The remote IP address of a connection, ":" and its port ("?" for what is unknown).
 std::string PeerAddressOfConnection(lws* wsi);
 
+// An IPv4-mapped IPv6 address ("::ffff:192.0.2.1") shortened to the IPv4
+// address; any other address as it stands.
+std::string_view WithoutIpv4MappedPrefix(std::string_view address);
+
+// The remote host of PeerAddressOfConnection's text, as FormatSocketAddress
+// shows it: what comes before its last ":" (all of it when there is none),
+// an IPv4-mapped IPv6 address shortened to the IPv4 address.
+std::string_view RemoteHost(std::string_view addressAndPort);
+
 // The numeric text of a socket address (a sockaddr) without port; an IPv4-mapped IPv6
 // address is shortened to the IPv4 address; "?" when there is none.
 std::string FormatSocketAddress(const void* socketAddress);

@@ -44,8 +44,10 @@ void ScFrameQueues::NotePeerCloseCode(ScLink& link, const void* in, std::size_t 
 
 ScFragmentResult ScFrameQueues::OnReceive(lws* wsi, const void* data, std::size_t length, ScLink& link) {
     if (lws_frame_is_binary(wsi) == 0) {
-        log_.Print(LogStream::Error, "BACnet/SC: peer \"%s\" sent a non-binary frame - closing (1003)\n",
-                   link.ConnectionString().c_str());
+        if (Admit(LogLineKind::kNonBinaryFrame, link)) {
+            log_.Print(LogStream::Error, "BACnet/SC: peer \"%s\" sent a non-binary frame - closing (1003)\n",
+                       link.ConnectionString().c_str());
+        }
         static const char kReason[] = "binary only";
         lws_close_reason(wsi, LWS_CLOSE_STATUS_UNACCEPTABLE_OPCODE,
                          reinterpret_cast<unsigned char*>(const_cast<char*>(kReason)), sizeof kReason - 1);
@@ -55,10 +57,12 @@ ScFragmentResult ScFrameQueues::OnReceive(lws* wsi, const void* data, std::size_
         if (link.rxBuffer.size() + length > kMaxMessageLength) {
             link.discarding = true;
             link.rxBuffer.clear();
-            log_.Print(LogStream::Error,
-                       "BACnet/SC: discarding oversized frame (> %zu bytes) from \"%s\" - ingress ceiling "
-                       "(BACNET_INTERFACE_MAX_INPUT_BUFFER_LENGTH)\n",
-                       kMaxMessageLength, link.ConnectionString().c_str());
+            if (Admit(LogLineKind::kOversizedFrame, link)) {
+                log_.Print(LogStream::Error,
+                           "BACnet/SC: discarding oversized frame (> %zu bytes) from \"%s\" - ingress ceiling "
+                           "(BACNET_INTERFACE_MAX_INPUT_BUFFER_LENGTH)\n",
+                           kMaxMessageLength, link.ConnectionString().c_str());
+            }
         } else if (length > 0) {
             const auto* octets = static_cast<const std::uint8_t*>(data);
             link.rxBuffer.insert(link.rxBuffer.end(), octets, octets + length);
@@ -82,16 +86,20 @@ bool ScFrameQueues::QueueReceived(lws* wsi, ScLink& link) {
     if (ownShareFull || receiveQueue_.size() >= kMaxRxQueuedTotal) {
         ++rxQueueDrops_;
         if (link.rxDropBurst == 0 && (ownShareFull || !rxQueueFullReported_)) {
-            log_.Line(kLogWarning,
-                      "SC receive queue full: dropping messages from %s (%zu of theirs and %zu in all waiting for the "
-                      "stack)",
-                      LinkLabel(link, false).c_str(), link.name->queuedFrames, receiveQueue_.size());
+            if (Admit(LogLineKind::kReceiveQueueFull, link)) {
+                log_.Line(kLogWarning,
+                          "SC receive queue full: dropping messages from %s (%zu of theirs and %zu in all waiting for "
+                          "the stack)",
+                          LinkLabel(link, false).c_str(), link.name->queuedFrames, receiveQueue_.size());
+            }
             rxQueueFullReported_ = rxQueueFullReported_ || !ownShareFull;
         }
         ++link.rxDropBurst;
         if (ownShareFull && link.rxDropBurst >= kRxDropsBeforeClose && !link.close.pending) {
-            log_.Line(kLogWarning, "SC receive queue: %s keeps its share full - closing the connection (1008)",
-                      LinkLabel(link, false).c_str());
+            if (Admit(LogLineKind::kReceiveQueueFull, link)) {
+                log_.Line(kLogWarning, "SC receive queue: %s keeps its share full - closing the connection (1008)",
+                          LinkLabel(link, false).c_str());
+            }
             RequestClose(wsi, link, LWS_CLOSE_STATUS_POLICY_VIOLATION, "receive queue full");
         }
         return false;
@@ -193,8 +201,10 @@ bool ScFrameQueues::Enqueue(lws* wsi, ScLink& link, const std::uint8_t* octets, 
         return true;
     }
     ++txQueueOverflows_;
-    log_.Line(kLogWarning, "SC transmit queue full: %zu frames waiting for %s - closing the connection (1008)",
-              link.txFrames, LinkLabel(link, labelWithAddress).c_str());
+    if (Admit(LogLineKind::kTransmitQueueFull, link)) {
+        log_.Line(kLogWarning, "SC transmit queue full: %zu frames waiting for %s - closing the connection (1008)",
+                  link.txFrames, LinkLabel(link, labelWithAddress).c_str());
+    }
     DropQueued(link);
     RequestClose(wsi, link, LWS_CLOSE_STATUS_POLICY_VIOLATION, "transmit queue full");
     return false;
@@ -233,8 +243,10 @@ bool ScFrameQueues::WriteQueued(lws* wsi, ScLink& link) {
         txBytes_ += octets;
         return false;
     }
-    log_.Print(LogStream::Error, "BACnet/SC: short/failed write to %s (%d of %zu bytes) - closing\n",
-               LinkLabel(link, false).c_str(), written, length);
+    if (Admit(LogLineKind::kFailedWrite, link)) {
+        log_.Print(LogStream::Error, "BACnet/SC: short/failed write to %s (%d of %zu bytes) - closing\n",
+                   LinkLabel(link, false).c_str(), written, length);
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hub/log/LogRepeatLimiter.h"
 #include "hub/log/LogSink.h"
 #include "hub/transport/ScBufferPool.h"
 #include "hub/transport/ScConnections.h"
@@ -43,7 +44,8 @@ public:
     // protocols let one send() take this much.
     static constexpr std::size_t kMaxTxWrite = kMaxTxQueue * (kMaxMessageLength + 8);
 
-    explicit ScFrameQueues(LogSink& log) : log_(log) {}
+    // The lines a peer can repeat go through `lines`, keyed by its address.
+    ScFrameQueues(LogSink& log, LogRepeatLimiter& lines) : log_(log), lines_(lines) {}
 
     // One received fragment of the connection.
     ScFragmentResult OnReceive(lws* wsi, const void* data, std::size_t length, ScLink& link);
@@ -88,8 +90,11 @@ private:
     static bool CloseIfDue(lws* wsi, ScLink& link);
     // How messages name a connection: "conn" (address) for an accepted one, hub "uri" for a hub connection.
     static std::string LinkLabel(const ScLink& link, bool withAddress);
+    // Whether a line of `kind` about the link is to be written.
+    bool Admit(LogLineKind kind, const ScLink& link) { return lines_.Admit(kind, RemoteHost(link.address)); }
 
     LogSink& log_;
+    LogRepeatLimiter& lines_;
     ScRing<QueuedFrame> receiveQueue_{kMaxRxQueuedTotal};
     std::deque<QueuedStatus> statusQueue_;
     bool rxQueueFullReported_ = false;  // the total receive-queue bound is being hit

@@ -49,11 +49,13 @@ ScPeerConnection* PeerOf(lws* wsi) { return static_cast<ScPeerConnection*>(lws_g
 
 }  // namespace
 
-ScListener::ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames)
+ScListener::ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames,
+                       LogRepeatLimiter& lines)
     : services_(services),
       certificates_(certificates),
       frames_(frames),
-      audit_(services.log, services.events) {}
+      lines_(lines),
+      audit_(services.log, services.events, lines) {}
 
 ScListener::~ScListener() { Close(); }
 
@@ -255,10 +257,12 @@ void ScListener::CloseSilentPeers() {
     const std::int64_t wait = static_cast<std::int64_t>(connectWaitSeconds_) * 1'000'000'000;
     for (auto& [number, peer] : peers_) {
         if (!peer.connectRequestSeen && !peer.close.pending && now - peer.establishedAt >= wait) {
-            services_.log.Line(
-                kLogWarning,
-                "SC audit: peer \"%s\" (%s) sent no Connect-Request within %u s - closing the connection (1008)",
-                peer.ConnectionString().c_str(), peer.address.c_str(), connectWaitSeconds_);
+            if (Admit(LogLineKind::kSilentPeer, peer.address)) {
+                services_.log.Line(
+                    kLogWarning,
+                    "SC audit: peer \"%s\" (%s) sent no Connect-Request within %u s - closing the connection (1008)",
+                    peer.ConnectionString().c_str(), peer.address.c_str(), connectWaitSeconds_);
+            }
             ScFrameQueues::RequestClose(peer.handle, peer, LWS_CLOSE_STATUS_POLICY_VIOLATION, "no Connect-Request");
         }
     }
@@ -365,7 +369,7 @@ int ScListener::OnLoadVerifyCertificates(SSL_CTX* context) {
 }
 
 int ScListener::VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar) {
-    return ZyrSc::VerifyClientCertificate(store, session, resultSoFar, services_.log, services_.events);
+    return ZyrSc::VerifyClientCertificate(store, session, resultSoFar, services_.log, services_.events, lines_);
 }
 
 int ScListener::OnNewTcpConnection(void* socketAddress) {
@@ -394,10 +398,12 @@ int ScListener::OnConfirmUpgrade(lws* wsi) {
     }
     const std::string address = PeerAddressOfConnection(wsi);
     const std::string escaped = EscapeForLog(header, kEscapeLimit);
-    services_.log.Line(kLogWarning,
-                       "BACnet/SC: refusing a WebSocket upgrade from %s - it asked for subprotocol(s) \"%s\", this hub "
-                       "speaks \"%s\" (HTTP 400)",
-                       address.c_str(), escaped.c_str(), subprotocol_.c_str());
+    if (Admit(LogLineKind::kSubprotocolRefused, address)) {
+        services_.log.Line(kLogWarning,
+                           "BACnet/SC: refusing a WebSocket upgrade from %s - it asked for subprotocol(s) \"%s\", this "
+                           "hub speaks \"%s\" (HTTP 400)",
+                           address.c_str(), escaped.c_str(), subprotocol_.c_str());
+    }
     services_.events.Record("subprotocol", address, "", "",
                             "asked for \"" + escaped + "\"; this hub speaks \"" + subprotocol_ + "\"");
     const std::string body =
@@ -415,9 +421,12 @@ int ScListener::OnEstablished(lws* wsi) {
         const char* reasonText = SubprotocolListContains(header, kDirectConnectSubprotocol)
                                      ? "direct-connect (dc.bsc.bacnet.org) not supported by this hub"
                                      : "unsupported subprotocol";
-        services_.log.Print(LogStream::Error,
-                            "BACnet/SC: rejecting connection - client asked for subprotocol(s) \"%s\", not \"%s\"\n",
-                            EscapeForLog(header, kEscapeLimit).c_str(), subprotocol_.c_str());
+        if (Admit(LogLineKind::kSubprotocolRefused, PeerAddressOfConnection(wsi))) {
+            services_.log.Print(LogStream::Error,
+                                "BACnet/SC: rejecting connection - client asked for subprotocol(s) \"%s\", not "
+                                "\"%s\"\n",
+                                EscapeForLog(header, kEscapeLimit).c_str(), subprotocol_.c_str());
+        }
         lws_close_reason(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR,
                          reinterpret_cast<unsigned char*>(const_cast<char*>(reasonText)), std::strlen(reasonText));
         return -1;
@@ -433,11 +442,13 @@ int ScListener::OnEstablished(lws* wsi) {
     peer.establishedAt = SteadyNow();
     lws_set_opaque_user_data(wsi, &peer);
     ++totalConnects_;
-    const std::string connection = peer.ConnectionString();
-    services_.log.Print(LogStream::Output, "BACnet/SC: accepted WebSocket connection - peer=\"%s\" from %s\n",
-                        connection.c_str(), peer.address.c_str());
-    services_.log.Line(kLogInfo, "SC audit: peer \"%s\" connected from %s, certificate \"%s\"", connection.c_str(),
-                       peer.address.c_str(), peer.certificateSubject.c_str());
+    if (Admit(LogLineKind::kConnected, peer.address)) {
+        const std::string connection = peer.ConnectionString();
+        services_.log.Print(LogStream::Output, "BACnet/SC: accepted WebSocket connection - peer=\"%s\" from %s\n",
+                            connection.c_str(), peer.address.c_str());
+        services_.log.Line(kLogInfo, "SC audit: peer \"%s\" connected from %s, certificate \"%s\"",
+                           connection.c_str(), peer.address.c_str(), peer.certificateSubject.c_str());
+    }
     services_.events.Record("connected", peer.address, peer.certificateSubject, "",
                             "TLS and WebSocket done; waiting for its Connect-Request");
     return 0;
@@ -455,14 +466,16 @@ int ScListener::OnClosed(lws* wsi) {
                                      : ZyrBACnetStack::BACnetStackConstants::kWebSocketError;
     frames_.QueueStatus(peer, status, code);
     ++totalDisconnects_;
-    const std::string connection = peer.ConnectionString();
-    services_.log.Print(LogStream::Output, "BACnet/SC: peer \"%s\" (%s) disconnected (status=%u closeCode=%u)\n",
-                        connection.c_str(), peer.address.c_str(), status, code);
-    services_.log.Line(kLogInfo,
-                       "SC audit: peer \"%s\" (%s) disconnected (closeCode=%u) - BACnet/SC device VMAC %s, UUID %s, "
-                       "certificate \"%s\"",
-                       connection.c_str(), peer.address.c_str(), code, peer.vmac.empty() ? "?" : peer.vmac.c_str(),
-                       peer.uuid.empty() ? "?" : peer.uuid.c_str(), peer.certificateSubject.c_str());
+    if (Admit(LogLineKind::kDisconnected, peer.address)) {
+        const std::string connection = peer.ConnectionString();
+        services_.log.Print(LogStream::Output, "BACnet/SC: peer \"%s\" (%s) disconnected (status=%u closeCode=%u)\n",
+                            connection.c_str(), peer.address.c_str(), status, code);
+        services_.log.Line(kLogInfo,
+                           "SC audit: peer \"%s\" (%s) disconnected (closeCode=%u) - BACnet/SC device VMAC %s, UUID "
+                           "%s, certificate \"%s\"",
+                           connection.c_str(), peer.address.c_str(), code, peer.vmac.empty() ? "?" : peer.vmac.c_str(),
+                           peer.uuid.empty() ? "?" : peer.uuid.c_str(), peer.certificateSubject.c_str());
+    }
     services_.events.Record("disconnected", peer.address, peer.certificateSubject, "",
                             "close code " + std::to_string(code) +
                                 (code == 0 ? " (no close frame: the connection dropped)" : ""));

@@ -37,7 +37,9 @@ public:
     static constexpr std::int64_t kRetryNs = 5'000'000'000;
     static constexpr std::uint32_t kDefaultConnectWaitSeconds = 10;
 
-    ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames);
+    // The lines a peer can repeat go through `lines`, keyed by its address.
+    ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames,
+               LogRepeatLimiter& lines);
     ~ScListener();
     ScListener(const ScListener&) = delete;
     ScListener& operator=(const ScListener&) = delete;
@@ -95,10 +97,14 @@ private:
     int OnClosed(lws* wsi);
     std::string ReadSubprotocolHeader(lws* wsi) const;
     std::int64_t SteadyNow() const { return services_.clock.SteadyNanoseconds(); }
+    bool Admit(LogLineKind kind, std::string_view addressAndPort) {
+        return lines_.Admit(kind, RemoteHost(addressAndPort));
+    }
 
     ScTransportServices services_;
     ScCertificates& certificates_;
     ScFrameQueues& frames_;
+    LogRepeatLimiter& lines_;
     ScPeerAudit audit_;
     std::string subprotocol_;
     bool configured_ = false;

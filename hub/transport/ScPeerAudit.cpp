@@ -54,19 +54,25 @@ void ScPeerAudit::AuditOutgoingFrame(ScPeerConnection& peer, const std::uint8_t*
     if (length == 0 || peer.audited || peer.uuid.empty()) {
         return;
     }
+    const std::string_view source = RemoteHost(peer.address);
     if (message[0] == kBvlcScConnectAccept) {
         peer.audited = true;
-        log_.Line(kLogInfo, "SC audit: peer \"%s\" (%s) is BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - connected",
-                  peer.ConnectionString().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
-                  peer.certificateSubject.c_str());
+        if (lines_.Admit(LogLineKind::kAdmitted, source)) {
+            log_.Line(kLogInfo,
+                      "SC audit: peer \"%s\" (%s) is BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - connected",
+                      peer.ConnectionString().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
+                      peer.certificateSubject.c_str());
+        }
         events_.Record("accepted", peer.address, peer.certificateSubject, "", "VMAC " + peer.vmac + ", UUID " + peer.uuid);
     } else if (message[0] == kBvlcScResult) {
         const std::string reason = RefusalReason(message, length);
-        log_.Line(kLogWarning,
-                  "SC audit: peer \"%s\" (%s) - BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - Connect-Request "
-                  "refused by the hub: %s",
-                  peer.ConnectionString().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
-                  peer.certificateSubject.c_str(), reason.c_str());
+        if (lines_.Admit(LogLineKind::kConnectRefused, source)) {
+            log_.Line(kLogWarning,
+                      "SC audit: peer \"%s\" (%s) - BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - "
+                      "Connect-Request refused by the hub: %s",
+                      peer.ConnectionString().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
+                      peer.certificateSubject.c_str(), reason.c_str());
+        }
         events_.Record("refused", peer.address, peer.certificateSubject, "",
                        "Connect-Request refused: " + reason + " (VMAC " + peer.vmac + ")");
         ++refusedConnectRequests_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hub/log/LogRepeatLimiter.h"
 #include "hub/log/LogSink.h"
 #include "hub/log/ScEventRecorder.h"
 #include "hub/transport/ScConnections.h"
@@ -12,11 +13,13 @@
 namespace ZyrSc {
 
 // Who a peer is, learnt from the two BVLC-SC messages that pass at its
-// connect, written as audit lines and connection events; and the line of a
-// rate-limit refusal, at most one every ten seconds.
+// connect, written as audit lines (through `lines`, keyed by the peer's
+// address) and connection events; and the line of a rate-limit refusal, at
+// most one every ten seconds.
 class ScPeerAudit {
 public:
-    ScPeerAudit(LogSink& log, ScEventRecorder& events) : log_(log), events_(events) {}
+    ScPeerAudit(LogSink& log, ScEventRecorder& events, LogRepeatLimiter& lines)
+        : log_(log), events_(events), lines_(lines) {}
 
     // A message the peer sent before the hub accepted it: a Connect-Request
     // gives the peer's VMAC and UUID.
@@ -34,6 +37,7 @@ public:
 private:
     LogSink& log_;
     ScEventRecorder& events_;
+    LogRepeatLimiter& lines_;
     std::uint64_t refusedConnectRequests_ = 0;
     std::int64_t lastRateLimitMessage_ = 0;
     std::uint64_t suppressedRateLimitMessages_ = 0;

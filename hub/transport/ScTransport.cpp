@@ -42,9 +42,10 @@ void CreateTlsLifetimeContextOnce(LogSink& log) {
 ScTransport::ScTransport(const ScTransportServices& services)
     : services_(services),
       certificates_(services.log, services.keyPassword, services.clock),
-      frames_(services.log),
+      repeatedLines_(services.clock, services.log),
+      frames_(services.log, repeatedLines_),
       connector_(services, certificates_, frames_),
-      listener_(services, certificates_, frames_) {}
+      listener_(services, certificates_, frames_, repeatedLines_) {}
 
 void ScTransport::Configure(const ScCertificateFiles& files, const std::string& subprotocol) {
     CreateTlsLifetimeContextOnce(services_.log);
@@ -58,6 +59,7 @@ void ScTransport::ServiceListener() {
     listener_.Service();
     connector_.Service();
     listener_.CloseSilentPeers();
+    repeatedLines_.Flush();
 }
 
 void ScTransport::WaitForActivity(std::int64_t maxWaitNs) {

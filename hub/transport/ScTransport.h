@@ -95,10 +95,14 @@ public:
     void GetCounters(ScTransportCounters& out) const;
     std::vector<ScPeerInfo> GetPeers() const { return listener_.Peers(); }
 
+    // Summarises the lines a remote peer repeats; ServiceListener flushes it.
+    LogRepeatLimiter& RepeatedLines() { return repeatedLines_; }
+
 private:
     ScTransportServices services_;
     bool configured_ = false;
     ScCertificates certificates_;
+    LogRepeatLimiter repeatedLines_;
     ScFrameQueues frames_;
     // The listener goes first: it closes its connections, then the hub connections go.
     ScConnector connector_;

@@ -14,6 +14,15 @@ std::uint32_t BACnetStack_GetAPIMajorVersion();
 std::uint32_t BACnetStack_GetAPIMinorVersion();
 std::uint32_t BACnetStack_GetAPIPatchVersion();
 
+// Asks `gate` before each of the stack's log lines whether to write it,
+// given the line's level (kLogLineError, kLogLineFyi, kLogLineDebug), the class
+// (or namespace) and method it comes from and its line number in the source
+// file; true writes it. `context` is handed to each call. Null writes every
+// line, as at the start.
+using BACnetStackLogLineGate = bool (*)(void* context, std::uint8_t level, const char* scope, const char* method,
+                                        std::int32_t line);
+void BACnetStack_SetLogLineGate(BACnetStackLogLineGate gate, void* context);
+
 // One registration function for each registered slot of the callback table
 // (stack/api/BACnetStackCallbackSlots.def): each stores its function in its
 // slot; null empties it.

@@ -13,6 +13,11 @@ inline constexpr std::uint32_t kApiMajorVersion = 6;
 inline constexpr std::uint32_t kApiMinorVersion = 0;
 inline constexpr std::uint32_t kApiPatchVersion = 23;
 
+// The levels of the stack's log lines, as a log-line gate is given them.
+inline constexpr std::uint8_t kLogLineError = 0;
+inline constexpr std::uint8_t kLogLineFyi = 1;
+inline constexpr std::uint8_t kLogLineDebug = 2;
+
 // Device and object instances run from 0 to kMaxInstance; kNoInstance, the
 // reserved instance above it, names none (no Network Port, no reference
 // port). Object types run from 0 to kMaxObjectType.

@@ -111,6 +111,10 @@ public:
     // The error class of a host's error code: resources for
     // no-space-to-write-property and out-of-memory, else property.
     static std::uint32_t ErrorClassForCallbackErrorCode(std::uint32_t errorCode);
+    // Records the refusal a host's error code stands for: an Abort (other)
+    // for abort-other, an Error for any other code but success. False when
+    // the code is success and nothing was recorded.
+    static bool RecordCallbackRefusal(BACnetStackErrorContainer* errorContainer, std::uint32_t errorCode);
 
     // One value of a property read without array index.
     static bool GetPropertyBool(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
@@ -324,10 +328,6 @@ private:
         std::uint32_t* errorCode;
     };
 
-    // Records the refusal a host's error code stands for: an Abort (other)
-    // for abort-other, an Error for any other code but success. False when
-    // the code is success and nothing was recorded.
-    static bool RecordCallbackRefusal(BACnetStackErrorContainer* errorContainer, std::uint32_t errorCode);
     // A read answered from the stored value: all of it, or with an array
     // index one element (index 0 the number of elements).
     static bool CopyStoredValue(const BACnetAbstractSyntaxType& stored, bool useArrayIndex, std::uint32_t arrayIndex,

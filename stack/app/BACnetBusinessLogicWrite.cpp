@@ -225,6 +225,11 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
         if (propertyIdentifier == Property::kObjectName) {
             device->IncrementDatabaseRevision();
         }
+        // A certificate File the host resized is a pending change of the
+        // BACnet/SC ports that name it; the write itself stands either way.
+        if (objectType == ObjectType::kFile && propertyIdentifier == Property::kFileSize) {
+            device->MarkSCNetworkPortsChangesPendingForFile(objectInstance);
+        }
         return true;
     }
     if (RecordCallbackRefusal(errorContainer, errorCode)) {

@@ -566,6 +566,12 @@ void BACnetInterface::UpdateRoutingTables() {
     }
 }
 
+bool BACnetInterface::LoopDevices(std::uint64_t now) {
+    changedLogs_.clear();
+    database_.LoopAllDevices(now, &callbacks_, &changedLogs_, &dataLinkLayer_);
+    return !changedLogs_.empty();
+}
+
 bool BACnetInterface::Tick() {
     bool worked = ProcessForPort();
     networkLayer_.Loop();

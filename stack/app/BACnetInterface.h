@@ -1,12 +1,14 @@
 #pragma once
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkLayer.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ZyrBACnetStack {
 
@@ -85,19 +87,21 @@ public:
     BACnetStackCallbackTable* GetCallbacks() { return &callbacks_; }
     BACnetDatabase* GetDatabase() { return &database_; }
     BACnetDataLinkLayer* GetDataLinkLayer() { return &dataLinkLayer_; }
+    BACnetNetworkLayer* GetNetworkLayer() { return &networkLayer_; }
 
 private:
     // Takes at most one message from the host and hands it down.
     bool ProcessForPort();
     // Shows the physical router's table on every device's Network Ports.
     void UpdateRoutingTables();
+    // Every device's loop; true when a log changed its record count.
+    bool LoopDevices(std::uint64_t now);
     // The tick's duties whose tables are not in the stack yet: the client
     // transactions (sent requests, segmented responses, certificate
-    // management), the devices' own loops, address binding, COV of the main
-    // device, and the reliability and alarm queues. Each answers whether it
-    // did work; none keeps the tick busy until its table exists.
+    // management), address binding, COV of the main device, and the
+    // reliability and alarm queues. Each answers whether it did work; none
+    // keeps the tick busy until its table exists.
     bool LoopClientTransactions() { return false; }
-    bool LoopDevices(std::uint64_t /*now*/) { return false; }
     bool SweepAddressBindings(std::uint64_t /*now*/) { return false; }
     bool LoopMainDeviceCOV(std::uint64_t /*now*/) { return false; }
     bool EvaluatePendingReliability() { return false; }
@@ -119,6 +123,9 @@ private:
     BACnetDataLinkLayer dataLinkLayer_;
     BACnetDatabase database_;
     BACnetStackCallbackTable callbacks_;
+    // The logs the devices' loops report in one tick; kept, so that an idle
+    // tick allocates nothing.
+    std::vector<BACnetChangedLog> changedLogs_;
 };
 
 }  // namespace ZyrBACnetStack

@@ -1,6 +1,7 @@
 #include "stack/api/BACnetStackAPI.h"
 
 #include "stack/app/BACnetInterface.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 
@@ -33,6 +34,14 @@ std::uint32_t BACnetStack_GetAPIMinorVersion() {
 
 std::uint32_t BACnetStack_GetAPIPatchVersion() {
     return BACnetStackConstants::kApiPatchVersion;
+}
+
+static_assert(BACnetStackConstants::kLogLineError == ZyrBACnetStack::kDebugLevelError &&
+              BACnetStackConstants::kLogLineFyi == ZyrBACnetStack::kDebugLevelFyi &&
+              BACnetStackConstants::kLogLineDebug == ZyrBACnetStack::kDebugLevelDebug);
+
+void BACnetStack_SetLogLineGate(BACnetStackLogLineGate gate, void* context) {
+    ZyrBACnetStack::SetDebugMessageGate(gate, context);
 }
 
 #define BACNET_CALLBACK_SLOT(slot, member, type)

@@ -11,11 +11,8 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackObjectState.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
-#include "stack/sc/BACnetStackNetworkPortIpv4.h"
-#include "stack/sc/BACnetStackNetworkPortSC.h"
 
 #include <algorithm>
 #include <array>
@@ -28,9 +25,6 @@ namespace {
 
 using BACnetStackConstants::kNoInstance;
 
-constexpr std::uint16_t kBroadcastNetwork = 0xFFFF;
-constexpr std::uint8_t kLastQuality = BACnetNetworkNumberQuality::kConfigured;
-constexpr std::uint32_t kNoReferencePort = kNoInstance;
 constexpr std::uint16_t kLastStandardObjectType = BACnetObjectType::kColorTemperature;
 
 // The bit of Protocol_Services_Supported of each service choice, by choice;
@@ -98,14 +92,6 @@ constexpr std::uint8_t kInitialServiceBits[] = {
     ServiceBit(kUnconfirmedServiceBits, BACnetUnconfirmedServiceChoice::kWhoHas),
     ServiceBit(kUnconfirmedServiceBits, BACnetUnconfirmedServiceChoice::kWhoIs),
 };
-
-std::uint16_t ObjectTypeOf(std::uint32_t objectIdentifier) {
-    return static_cast<std::uint16_t>(objectIdentifier >> 22);
-}
-
-std::uint32_t InstanceOf(std::uint32_t objectIdentifier) {
-    return objectIdentifier & 0x3FFFFF;
-}
 
 // `value` in a holder of its own, owned by the caller; null, with nothing
 // left over, when either cannot be made or the value is not valid.
@@ -178,12 +164,17 @@ void BACnetDBDevice::Reset() {
     dccEndTime_ = 0;
     ResetBackupAndRestoreState();
     backupFailureTimeout_ = 0;
+    backupAndRestoreTimes_ = BackupAndRestoreTimes();
     segmentation_ = SegmentationSettings();
     configurationFiles_.clear();
     options_.Clear();
     routeCount_ = 0;
     routerActive_ = false;
     routingTableStale_ = true;
+    loopStarted_ = false;
+    lastLoopMilliseconds_ = 0;
+    lastLoopTime_ = 0;
+    loopElapsedMilliseconds_ = 0;
 }
 
 std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {
@@ -193,20 +184,7 @@ std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {
 void BACnetDBDevice::SetDeviceInstance(std::uint32_t deviceInstance) {
     const std::uint32_t oldObject = GetDeviceObjectIdentifier();
     deviceInstance_ = deviceInstance;
-    const std::uint32_t newObject = GetDeviceObjectIdentifier();
-    if (newObject == oldObject) {
-        return;
-    }
-    if (objectList_.Erase(oldObject)) {
-        objectList_.Insert(newObject);
-    }
-    objectSettings_.erase(newObject);
-    auto setting = objectSettings_.extract(oldObject);
-    if (!setting.empty()) {
-        setting.key() = newObject;
-        objectSettings_.insert(std::move(setting));
-    }
-    storedValues_.UpdateObjectIdentifier(oldObject, newObject);
+    MoveObjectIdentifier(oldObject, GetDeviceObjectIdentifier());
 }
 
 // --- objects -----------------------------------------------------------------
@@ -500,20 +478,6 @@ bool BACnetDBDevice::SetPropertyByObjectTypeWritable(std::uint16_t objectType, s
     return typeSetting.SetPropertyByObjectTypeWritable(objectType, propertyIdentifier, writable);
 }
 
-bool BACnetDBDevice::SetNetworkNumberWritable() {
-    bool allSet = true;
-    for (const auto& [instance, port] : networkPorts_) {
-        if (port == nullptr || port->GetProtocolLevel() != BACnetProtocolLevel::kBacnetApplication) {
-            continue;
-        }
-        const std::uint32_t object = MakeObjectIdentifier(BACnetObjectType::kNetworkPort, instance);
-        const bool set = SetPropertyEnabled(object, BACnetPropertyIdentifier::kNetworkNumber, true) &&
-                         SetPropertyWritable(object, BACnetPropertyIdentifier::kNetworkNumber, true);
-        allSet = set && allSet;
-    }
-    return allSet;
-}
-
 // --- stored values -----------------------------------------------------------
 
 const BACnetAbstractSyntaxType* BACnetDBDevice::GetStoredDBValue(std::uint32_t objectIdentifier,
@@ -537,14 +501,20 @@ bool BACnetDBDevice::SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdenti
 
 bool BACnetDBDevice::AddValueToStoreInDB(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                          BACnetAbstractSyntaxType* value) {
-    if (value == nullptr) {
-        BACNET_LOG_ERROR("Value does not exist");
+    return IsValueToStore(value, BACNET_LOG_SITE) && KeepStoredValue(objectIdentifier, propertyIdentifier, value);
+}
+
+bool BACnetDBDevice::IsValueToStore(const BACnetAbstractSyntaxType* value, BACnetLogSite site) {
+    const char* refusal = value == nullptr ? "Value does not exist" : !value->IsValid() ? "Value does not valid" : nullptr;
+    if (refusal != nullptr) {
+        BACNET_LOG_ERROR_AT(site, "%s", refusal);
         return false;
     }
-    if (!value->IsValid()) {
-        BACNET_LOG_ERROR("Value does not valid");
-        return false;
-    }
+    return true;
+}
+
+bool BACnetDBDevice::KeepStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                     BACnetAbstractSyntaxType* value) {
     if (!storedValues_.SetValueAndTakeControl(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
                                               propertyIdentifier, value)) {
         return false;
@@ -708,155 +678,6 @@ std::uint32_t BACnetDBDevice::GetOption(std::uint32_t key) const {
     return value;
 }
 
-// --- network ports -----------------------------------------------------------
-
-void BACnetDBDevice::SetRoutingTable(std::size_t routeCount, bool routerActive) {
-    // Every tick shows the router's table: the ports are gone through only
-    // when it or the set of ports changed.
-    if (!routingTableStale_ && routeCount == routeCount_ && routerActive == routerActive_) {
-        return;
-    }
-    routingTableStale_ = false;
-    routeCount_ = routeCount;
-    routerActive_ = routerActive;
-    for (const auto& entry : networkPorts_) {
-        SetPropertyEnabled(MakeObjectIdentifier(BACnetObjectType::kNetworkPort, entry.first),
-                           BACnetPropertyIdentifier::kRoutingTable, routerActive);
-    }
-}
-
-bool BACnetDBDevice::GetObjectInstancesOfObjectType(std::uint16_t objectType,
-                                                    std::vector<std::uint32_t>& instances) const {
-    if (objectType == BACnetObjectType::kNetworkPort) {
-        for (const auto& entry : networkPorts_) {
-            instances.push_back(entry.first);
-        }
-    }
-    return true;
-}
-
-BACnetStackNetworkPortBase* BACnetDBDevice::GetNetworkPort(std::uint32_t instance) const {
-    const auto found = networkPorts_.find(instance);
-    return found == networkPorts_.end() ? nullptr : found->second.get();
-}
-
-bool BACnetDBDevice::GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
-                                                                       const BACnetStackCallbackTable* callbacks,
-                                                                       std::uint32_t* instance) const {
-    if (networkParameters == nullptr) {
-        BACNET_LOG_ERROR("networkParameters is null");
-        return false;
-    }
-    if (callbacks == nullptr) {
-        BACNET_LOG_ERROR("callbackInterface is null");
-        return false;
-    }
-    if (instance == nullptr || networkPorts_.empty()) {
-        BACNET_LOG_ERROR("no network ports found");
-        return false;
-    }
-    if (networkPorts_.size() == 1) {
-        *instance = networkPorts_.begin()->first;
-        return true;
-    }
-    std::uint8_t wanted = 0;
-    switch (networkParameters->GetNetworkType()) {
-        case BACnetStackNetworkType::kIPv4: wanted = BACnetNetworkType::kIpv4; break;
-        case BACnetStackNetworkType::kMSTP: wanted = BACnetNetworkType::kMstp; break;
-        case BACnetStackNetworkType::kSC: wanted = BACnetNetworkType::kSecureConnect; break;
-        default: BACNET_LOG_ERROR("not yet implemented"); return false;
-    }
-    for (const auto& [portInstance, port] : networkPorts_) {
-        if (port->GetNetworkType() == wanted) {
-            *instance = portInstance;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool BACnetDBDevice::EnableNetworkPortMSTPProperties(std::uint32_t instance, std::uint32_t protocolLevel,
-                                                     std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
-                                                     std::uint32_t referencePort) {
-    return EnableNetworkPort(instance, BACnetNetworkType::kMstp, protocolLevel, networkNumber,
-                             networkNumberQuality, referencePort,
-                             BACNET_LOG_SITE,
-                             "BACnetStackNetworkPortBase (mstp)", false);
-}
-
-bool BACnetDBDevice::EnableNetworkPortIPv4Properties(std::uint32_t instance, std::uint32_t protocolLevel,
-                                                     std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
-                                                     std::uint32_t referencePort) {
-    return EnableNetworkPort(instance, BACnetNetworkType::kIpv4, protocolLevel, networkNumber,
-                             networkNumberQuality, referencePort,
-                             BACNET_LOG_SITE,
-                             "BACnetStackNetworkPortIpv4", false);
-}
-
-bool BACnetDBDevice::EnableNetworkPortSecureConnectProperties(std::uint32_t instance, std::uint32_t protocolLevel,
-                                                              std::uint16_t networkNumber,
-                                                              std::uint8_t networkNumberQuality,
-                                                              std::uint32_t referencePort) {
-    return EnableNetworkPort(instance, BACnetNetworkType::kSecureConnect, protocolLevel,
-                             networkNumber, networkNumberQuality, referencePort,
-                             BACNET_LOG_SITE,
-                             "BACnetStackNetworkPortSC", true);
-}
-
-bool BACnetDBDevice::EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
-                                       std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
-                                       std::uint32_t referencePort, BACnetLogSite site, const char* storage,
-                                       bool checkReferencePort) {
-    if (networkPorts_.count(instance) != 0) {
-        return true;
-    }
-    if (networkNumber == kBroadcastNetwork) {
-        BACNET_LOG_ERROR_AT(site, "invalid networkNumber supplied for %s", storage);
-        return false;
-    }
-    if (networkNumberQuality > kLastQuality) {
-        BACNET_LOG_ERROR_AT(site, "invalid networkNumberQuality supplied for %s", storage);
-        return false;
-    }
-    if (checkReferencePort && protocolLevel == BACnetProtocolLevel::kPhysical && referencePort != kNoReferencePort) {
-        BACNET_LOG_ERROR_AT(site,
-                            "invalid referencePort supplied for %s - Reference_Port "
-                            "must be 4194303 when Protocol_Level "
-                            "is PHYSICAL",
-                            storage);
-        return false;
-    }
-    const auto level = static_cast<std::uint8_t>(protocolLevel);
-    std::unique_ptr<BACnetStackNetworkPortBase> port;
-    switch (networkType) {
-        case BACnetNetworkType::kSecureConnect:
-            port.reset(new (std::nothrow)
-                           BACnetStackNetworkPortSC(level, networkNumber, networkNumberQuality, referencePort));
-            break;
-        case BACnetNetworkType::kIpv4:
-            port.reset(new (std::nothrow) BACnetStackNetworkPortIpv4(level, BACnetIPMode::kNormal, networkNumber,
-                                                                     networkNumberQuality, referencePort));
-            break;
-        default:
-            port.reset(new (std::nothrow) BACnetStackNetworkPortBase(networkType, level, networkNumber,
-                                                                     networkNumberQuality, referencePort));
-            break;
-    }
-    if (port == nullptr) {
-        BACNET_LOG_ERROR_AT(site, "not enough memory to create %s",
-                            networkType == BACnetNetworkType::kMstp ? "BACnetStackNetworkPortBase" : storage);
-        return false;
-    }
-    // The database adds the object first; a port enabled on its own gets it
-    // here, uncounted.
-    if (!AddObject(MakeObjectIdentifier(BACnetObjectType::kNetworkPort, instance), false, false)) {
-        return false;
-    }
-    networkPorts_.emplace(instance, std::move(port));
-    routingTableStale_ = true;
-    return true;
-}
-
 // --- DeviceCommunicationControl ----------------------------------------------
 
 bool BACnetDBDevice::SetDeviceCommunicationControl(std::uint8_t enableDisable, std::uint64_t endTime) {
@@ -899,25 +720,6 @@ bool BACnetDBDevice::SetSystemStatus(std::uint8_t status) {
         return false;
     }
     systemStatus_ = status;
-    return true;
-}
-
-bool BACnetDBDevice::CheckPendingNetworkNumbers(std::uint8_t /*reinitializedState*/,
-                                                const BACnetStackCallbackTable* /*callbacks*/) const {
-    return true;
-}
-
-bool BACnetDBDevice::ApplyPendingNetworkPortChanges(std::uint8_t /*reinitializedState*/,
-                                                    const BACnetStackCallbackTable* /*callbacks*/) {
-    return true;
-}
-
-bool BACnetDBDevice::ApplyPendingSecureConnectNetworkPortChanges(std::uint8_t /*reinitializedState*/,
-                                                                 const BACnetStackCallbackTable* /*callbacks*/) {
-    return true;
-}
-
-bool BACnetDBDevice::MarkSCNetworkPortsChangesPendingForFile(std::uint32_t /*fileInstance*/) {
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDBObject.h"
 #include "stack/db/BACnetDBObjectList.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -22,10 +24,15 @@ namespace ZyrBACnetStack {
 
 class BACnetAbstractSyntaxType;
 class BACnetDBPropertyProfile;
+class BACnetDataLinkLayer;
 class BACnetInterface;
 class BACnetNetworkParameters;
+class BACnetObjectBase;
+class BACnetPhysicalRouter;
+class BACnetVirtualRouter;
 class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
+class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
 class BACnetValueSource;
 struct BACnetStackCallbackTable;
@@ -64,10 +71,18 @@ public:
         std::uint8_t maxSegmentsToSend = 0;
     };
 
+    static constexpr std::uint32_t kObjectTypeShift = 22;
+    static constexpr std::uint32_t kObjectInstanceMask = 0x3FFFFF;
+
     // The raw identifier: type in the top 10 bits, instance in the low 22.
     static constexpr std::uint32_t MakeObjectIdentifier(std::uint16_t objectType, std::uint32_t instance) {
         return (static_cast<std::uint32_t>(objectType) << 22) | (instance & 0x3FFFFF);
     }
+
+    static constexpr std::uint16_t ObjectTypeOf(std::uint32_t objectIdentifier) {
+        return static_cast<std::uint16_t>(objectIdentifier >> 22);
+    }
+    static constexpr std::uint32_t InstanceOf(std::uint32_t objectIdentifier) { return objectIdentifier & 0x3FFFFF; }
 
     // False, with the error line of `site`, for the reserved instance 4194303
     // and above.
@@ -91,8 +106,8 @@ public:
     std::uint32_t GetDeviceInstance() const { return deviceInstance_; }
     // The raw identifier of the device's Device object.
     std::uint32_t GetDeviceObjectIdentifier() const;
-    // Follows a new instance of the Device object, whose overrides and
-    // stored values go with it.
+    // Follows a new instance of the Device object, with what the device
+    // keeps under the Device object's identifier.
     void SetDeviceInstance(std::uint32_t deviceInstance);
 
     // --- objects -------------------------------------------------------------
@@ -173,28 +188,132 @@ public:
 
     // --- values the device answers itself -----------------------------------
 
-    // A property value the device generates itself: Priority_Array (from
-    // the host, slot by slot; index 17 or more is invalid-array-index).
+    // The properties whose values the stack keeps or computes itself, one
+    // step of the property read: Object_Identifier, Object_Type,
+    // Status_Flags (from the object's state, else from the host as a bit
+    // string), Property_List, Priority_Array, Current_Command_Priority and a
+    // commandable Present_Value of every object; the Device object's lists,
+    // counters and settings (its own instance only); the Network Port values
+    // the port's storage holds or its network type gives; an Escalator's or
+    // Lift's Energy_Meter; a File's File_Access_Method; a Datetime Value's
+    // Present_Value through the host; and the arrays of any object, from the
+    // stored value or element by element from the host.
     // True with the value appended; false with the refusal recorded; false
-    // with nothing recorded when the device does not generate the property.
+    // with nothing recorded when the stack does not hold the property.
     bool GetGeneratedPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                    bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
                                    BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
-    // A write of a property the device keeps itself; answered as
-    // GetGeneratedPropertyValue. The device keeps none of the properties a
-    // write reaches it with, so it always answers false with nothing recorded.
+    // A write of a property the stack keeps itself, answered as
+    // GetGeneratedPropertyValue: Object_Identifier of any object (the
+    // Device's through the stack interface when it has one), a Network
+    // Port's property (SetNetworkPortProperty's), a Notification_Class that
+    // must name a Notification Class object of the device (objects with an
+    // intrinsic-reporting record), and the Device's Backup_Failure_Timeout.
     bool SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                    std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                    std::uint8_t priority, const BACnetAbstractSyntaxType* value,
                                    BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
                                    const BACnetValueSource* writeSource);
     // Appends the value a property has when no other source gives one: the
-    // Device object's APDU_Timeout (10000 ms), Max_APDU_Length_Accepted
-    // (1476) and Number_Of_APDU_Retries (0), else the neutral value of
-    // `datatype` (NULL, FALSE, 0, empty strings, 1 January 1900 (a Monday),
-    // 00:00:00.00). False (logged) for a datatype without one.
+    // Device object's default (GetDefaultDeviceProperty), Object_Name
+    // "undefined", Status_Flags all clear, Units no-units, else the neutral
+    // value of `datatype`. False, nothing recorded, when there is none.
     bool GetDefaultPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                  std::uint8_t datatype, BACnetAbstractSyntaxType* value) const;
+    // The Device object's identity and capability values when the host
+    // gives none (Vendor_Name, Model_Name, Firmware_Revision, the protocol
+    // values, Protocol_Services_Supported and Protocol_Object_Types_Supported
+    // from the device's records, Device_Address_Binding); false for a
+    // property without one.
+    bool GetDefaultDeviceProperty(std::uint32_t propertyIdentifier, BACnetAbstractSyntaxType* value) const;
+    // The neutral value of a primitive datatype: NULL, FALSE, 0, empty
+    // strings, 1 January 1900 (a Monday), 00:00:00.00. False (logged) for
+    // any other datatype.
+    static bool GetDefaultDatatypeValue(std::uint8_t datatype, BACnetAbstractSyntaxType* value);
+
+    // --- property builders ----------------------------------------------------
+    //
+    // Each appends the value it builds to `value` and records a refusal in
+    // `errorContainer`. Arrays follow one rule: without an array index every
+    // element, index 0 the number of elements as an Unsigned, index 1 to N
+    // that element, a larger index property/invalid-array-index.
+
+    // Object_List: the device's objects in ascending order.
+    bool BuildObjectList(bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackErrorContainer* errorContainer,
+                         BACnetAbstractSyntaxType* value) const;
+    // Property_List: every property of the object but Object_Name,
+    // Object_Type, Object_Identifier and Property_List, in ascending order.
+    bool BuildPropertyList(std::uint32_t objectIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                           BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) const;
+    // An array from its stored value, else from the host: its size at index
+    // 0 (CallbackGetPropertyUInt; a State_Text the host does not serve is
+    // empty), then each element through the callback of its datatype. A
+    // whole array of more elements than a decoded list takes is refused.
+    bool BuildArrayProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool useArrayIndex,
+                            std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
+                            BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // Present_Value of a commandable object: the first slot of its
+    // Priority_Array that is not NULL, else its Relinquish_Default.
+    bool BuildCommandablePresentValue(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
+                                      BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // Current_Command_Priority: the first priority whose slot the host
+    // reports not NULL, as an Unsigned; NULL when all 16 are.
+    bool BuildCurrentCommandPriority(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
+                                     BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // Energy_Meter of an Escalator or Lift: the Present_Value of the meter
+    // that its Energy_Meter_Ref names on this device; from the host when it
+    // names none or Energy_Meter_Ref is not enabled. A reference to another
+    // device's meter, or a meter whose value cannot be read, is refused with
+    // property/value-not-initialized: the stack does not make a value up.
+    bool BuildLiftOrEscalatorEnergyMeter(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
+                                         BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // FD_BBMD_Address of a Network Port from the host: the host type, the
+    // port and then the IP address or the host name.
+    bool BuildNetworkPortFdBbmdAddress(std::uint32_t portInstance, BACnetStackCallbackTable* callbacks,
+                                       BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // MAC_Address of a Network Port by its network type: IPv4 address and
+    // UDP port, the device instance of a virtual port, the MS/TP station
+    // from the host, the VMAC of a BACnet/SC port.
+    bool BuildNetworkPortMACAddress(std::uint32_t portInstance, BACnetStackCallbackTable* callbacks,
+                                    BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    // APDU_Length of a Network Port by its network type: 1476 or 480; false
+    // with nothing recorded where the host must answer.
+    bool BuildNetworkPortAPDULength(std::uint32_t portInstance, BACnetAbstractSyntaxType* value) const;
+
+    // --- identifiers and writes through references -------------------------
+
+    // One property that a Schedule or Timer writes: on the device
+    // `deviceInstance` (4194303, or this device's instance, for this device).
+    struct PropertyReference {
+        std::uint32_t deviceInstance = 4194303;
+        std::uint16_t objectType = 0;
+        std::uint32_t objectInstance = 0;
+        std::uint32_t propertyIdentifier = 0;
+        bool useArrayIndex = false;
+        std::uint32_t arrayIndex = 0;
+    };
+
+    // Gives an object, or the device's own Device object, a new identifier
+    // and moves what the device keeps under it (object list, overrides,
+    // states, intrinsic-reporting records, the Network Port storage, stored
+    // values). Refused (logged, nothing changed): a reserved instance, a
+    // Device object that is not the device's own, another type, the same
+    // instance for the Device, an object that is not there, an identifier
+    // in use, a type the stack does not implement.
+    bool UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
+    // Writes `value` at `priority` to each reference of this device through
+    // the property write path: what the stack holds, the host, the stored
+    // value. True only when every reference took the value; a reference
+    // that did not, or one to another device (this device issues no
+    // writes of its own), is logged.
+    bool WriteValueToPropertyReferences(const std::vector<PropertyReference>& references,
+                                        const BACnetObjectBase* value, std::uint8_t priority,
+                                        BACnetStackCallbackTable* callbacks);
+    // Replaces a value stored for the property, taking `value` over on
+    // success; refused (logged, the value left to the caller) for a null or
+    // invalid value or a property that has no stored value yet.
+    bool SetStoredDBValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                          BACnetAbstractSyntaxType* value);
 
     // --- stored values -------------------------------------------------------
 
@@ -241,6 +360,13 @@ public:
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
     void FreeObjectState(std::uint32_t objectIdentifier);
+    // What a list read (ReadRange) checks first: the object is there, has
+    // the property, which is an array when an index is given and a list
+    // when `mustBeList`; a refusal is logged and recorded when a container
+    // is given.
+    bool ObjectAndPropertyExists(std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                 bool useArrayIndex, std::uint32_t arrayIndex, bool mustBeList,
+                                 BACnetStackErrorContainer* errorContainer) const;
 
     // --- services ------------------------------------------------------------
 
@@ -287,9 +413,28 @@ public:
     std::size_t GetRoutingTableSize() const { return routeCount_; }
     bool IsRouterActive() const { return routerActive_; }
 
-    // The instances of the device's objects of that type, in ascending order
-    // (answered for Network Port objects only).
+    // Appends the instances of the device's objects of that type, in
+    // ascending order; true.
     bool GetObjectInstancesOfObjectType(std::uint16_t objectType, std::vector<std::uint32_t>& instances) const;
+    // The highest instance of the type, 0 when there is none; false
+    // (logged) without a place for it.
+    bool GetHighestObjectInstanceOfObjectType(std::uint16_t objectType, std::uint32_t* instance) const;
+    // The Device object's Local_Date as the host or the stored value gives
+    // it: the full year, month, day and weekday (0 Monday to 6 Sunday,
+    // computed when the date leaves it unspecified). False when it cannot be
+    // read or leaves the year, month or day unspecified.
+    bool GetLocalDate(BACnetStackCallbackTable* callbacks, std::uint16_t* year, std::uint8_t* month,
+                      std::uint8_t* day, std::uint8_t* weekday);
+    // Minutes between local time and UTC, positive west of UTC and negative
+    // east of it: UTC_Offset when enabled and readable (else 0), 60 less
+    // while Daylight_Savings_Status reads TRUE; 0 without callbacks.
+    std::int32_t GetUtcOffset(BACnetStackCallbackTable* callbacks);
+    // Appends the 6-octet B/IP address of a BACnet/IP Network Port at
+    // protocol level bacnet-application: IP_Address, then
+    // BACnet_IP_UDP_Port high octet first. False for another port or a read
+    // that fails (its refusal recorded in `errorContainer`).
+    bool GetNetworkPortMacAddress(std::uint32_t networkPortInstance, BACnetStackCallbackTable* callbacks,
+                                  BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // The settings of Network Port `instance`, or null.
     BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const;
     // Whether a secure-connect Network Port has Out_Of_Service stored TRUE;
@@ -301,8 +446,22 @@ public:
                                                            const BACnetStackCallbackTable* callbacks,
                                                            std::uint32_t* instance) const;
 
-    // Create the settings of Network Port `instance` for its network type;
-    // true without change when the port has them already.
+    // A foreign-device registration ran out: the first BACnet/IP port at
+    // protocol level bacnet-application goes back to BACnet/IP mode normal.
+    // False (logged) when there is none.
+    bool ResetNetworkPortForeignDeviceProperties();
+
+    // Create the settings of Network Port `instance` for its network type
+    // and enable the property set of its type and protocol level; true
+    // without change when the port has them already. Nothing enters the
+    // store when a step fails; the properties enabled before stay until the
+    // object is deleted.
+    bool EnableNetworkPortEthernetProperties(std::uint32_t instance, std::uint32_t protocolLevel,
+                                             std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
+                                             std::uint32_t referencePort);
+    bool EnableNetworkPortVirtualProperties(std::uint32_t instance, std::uint32_t protocolLevel,
+                                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
+                                            std::uint32_t referencePort);
     bool EnableNetworkPortMSTPProperties(std::uint32_t instance, std::uint32_t protocolLevel,
                                          std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                          std::uint32_t referencePort);
@@ -312,6 +471,39 @@ public:
     bool EnableNetworkPortSecureConnectProperties(std::uint32_t instance, std::uint32_t protocolLevel,
                                                   std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                                   std::uint32_t referencePort);
+    // A write of a Network Port property the stack takes itself: true
+    // written; false with the refusal in `error`; false with `error` clear
+    // when the property is not the stack's to write. Max_Info_Frames,
+    // Max_Master and FD_Subscription_Lifetime go to the host after a range
+    // check, FD_BBMD_Address as its host (element 1) and port (element 2);
+    // Network_Number and the BACnet/SC connection settings wait in the
+    // port's storage for ReinitializeDevice; Command runs the command.
+    bool SetNetworkPortProperty(std::uint32_t networkPortInstance, std::uint32_t propertyIdentifier,
+                                bool useArrayIndex, std::uint32_t arrayIndex, const BACnetAbstractSyntaxType* value,
+                                BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* error);
+    bool SetNetworkPortFdBbmdAddress(std::uint32_t networkPortInstance, BACnetStackCallbackTable* callbacks,
+                                     BACnetStackErrorContainer* error, const BACnetAbstractSyntaxType* value);
+    // A host's refusal of a write: an abort for abort-other, the code with
+    // its class for another code, property/write-access-denied when the
+    // host left the code at success.
+    static void SetNetworkPortPropertyError(BACnetStackErrorContainer* error, std::uint32_t callbackErrorCode);
+    // After a successful foreign-device registration: the first BACnet/IP
+    // port at protocol level bacnet-application switches to BACnet IP mode
+    // foreign.
+    bool EnableNetworkPortForeignDeviceProperties(const BACnetStackCallbackTable* callbacks);
+
+    // --- device loop ---------------------------------------------------------
+
+    // One pass of the device's periodic work at system time `currentTime`
+    // (seconds): the time since the last pass (from the host's millisecond
+    // clock when it has one; 0 on the first pass and when a clock went
+    // back), the states of the types with time-driven behaviour, then the
+    // end of a backup or restore that outlived its failure timer. The logs
+    // whose record count changed are appended to `changedLogs` when given.
+    void Loop(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
+              std::vector<BACnetChangedLog>* changedLogs, BACnetDataLinkLayer* dataLinkLayer);
+    // The elapsed time the last pass measured, milliseconds.
+    std::uint64_t GetLoopElapsedMilliseconds() const { return loopElapsedMilliseconds_; }
 
     // --- DeviceCommunicationControl ------------------------------------------
 
@@ -339,6 +531,16 @@ public:
     // end; 0 for none. Stored without a check.
     std::uint64_t GetBackupAndRestoreFailureTimer() const { return backupAndRestoreTimerExpiry_; }
     void SetBackupAndRestoreFailureTimer(std::uint64_t expiry) { backupAndRestoreTimerExpiry_ = expiry; }
+    // The durations a backup or restore announces, in seconds, and
+    // Last_Restore_Time as system time in seconds; all 0 at first.
+    struct BackupAndRestoreTimes {
+        std::uint16_t backupPreparationTime = 0;
+        std::uint16_t restorePreparationTime = 0;
+        std::uint16_t restoreCompletionTime = 0;
+        std::uint64_t lastRestoreTime = 0;
+    };
+    const BackupAndRestoreTimes& GetBackupAndRestoreTimes() const { return backupAndRestoreTimes_; }
+    void SetBackupAndRestoreTimes(const BackupAndRestoreTimes& times) { backupAndRestoreTimes_ = times; }
     // System_Status (BACnetDeviceStatus), 0 (operational) to 5
     // (backup-in-progress); another value is refused (logged).
     bool SetSystemStatus(std::uint8_t status);
@@ -348,31 +550,148 @@ public:
     // The ReinitializeDevice service asks, for warmstart and activate-changes,
     // whether the pending network numbers of the Network Port objects may
     // take effect, and after the host accepted makes the pending Network
-    // Port settings (network numbers, then BACnet/SC settings) take effect.
-    // Other states pass. True when nothing is pending: the Network Port
-    // settings the device keeps hold no pending values.
+    // Port settings (network numbers, then BACnet/SC settings) take effect;
+    // a BACnet/SC port whose settings changed is restarted. Other states
+    // pass.
+    //
+    // A pending number is admitted only when it cannot clash with the
+    // virtual router's networks, the physical router's ports or the other
+    // ports, and the host must confirm each. A refusal leaves every port as
+    // it was and gives the host back the numbers it had confirmed; so does
+    // a failure after the host confirmed them, and the activation fails.
     bool CheckPendingNetworkNumbers(std::uint8_t reinitializedState, const BACnetStackCallbackTable* callbacks) const;
     bool ApplyPendingNetworkPortChanges(std::uint8_t reinitializedState, const BACnetStackCallbackTable* callbacks);
     bool ApplyPendingSecureConnectNetworkPortChanges(std::uint8_t reinitializedState,
                                                      const BACnetStackCallbackTable* callbacks);
     // After a write of File object `fileInstance`'s content: marks
-    // Changes_Pending on each BACnet/SC Network Port whose certificate
-    // settings name that file. True also when no port does; the Network
-    // Port settings the device keeps name no certificate files.
+    // Changes_Pending on each BACnet/SC Network Port whose current
+    // certificate settings name that file (a port with changes pending keeps
+    // its restore point). True also when no port does.
     bool MarkSCNetworkPortsChangesPendingForFile(std::uint32_t fileInstance);
 
 private:
     static constexpr std::uint8_t kDccDisabled = 0x01;
+
+    // The rows of GetGeneratedPropertyValue for the device's own Device
+    // object and for a Network Port: none when the stack does not hold the
+    // property, else the answer.
+    // A value that may be stored: there and valid; the refusal is logged at
+    // `site`.
+    static bool IsValueToStore(const BACnetAbstractSyntaxType* value, BACnetLogSite site);
+    // Stores `value`, taken over, and follows what the device derives from it.
+    bool KeepStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                         BACnetAbstractSyntaxType* value);
+    // Gives the first IPv4 or IPv6 port at protocol level bacnet-application,
+    // in ascending instance order, BACnet/IP mode `mode` (named `modeName`
+    // in the refusal); the ports passed over are noted at `site` (FYI), and
+    // none found is logged. Entries without storage are dropped on the way.
+    bool SetForeignDevicePortIpMode(std::uint8_t mode, const char* modeName, BACnetLogSite site);
+    // Moves what the device keeps under one object identifier to another.
+    void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
+    // The rows of SetGeneratedPropertyValue for Object_Identifier and for
+    // the properties every object type shares.
+    bool SetObjectIdentifierValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                  bool useArrayIndex, std::uint32_t arrayIndex, const BACnetAbstractSyntaxType* value,
+                                  BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
+    bool SetCommonPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                const BACnetAbstractSyntaxType* value, BACnetStackErrorContainer* errorContainer);
+    std::optional<bool> GetDeviceObjectValue(std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                             std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
+                                             BACnetStackErrorContainer* errorContainer,
+                                             BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> GetNetworkPortValue(std::uint32_t portInstance, std::uint32_t propertyIdentifier,
+                                            bool useArrayIndex, std::uint32_t arrayIndex,
+                                            BACnetStackCallbackTable* callbacks,
+                                            BACnetStackErrorContainer* errorContainer,
+                                            BACnetAbstractSyntaxType* value);
+    // Status_Flags from the object's state; when that cannot be read, the
+    // host's bit string of exactly four bits, else the host's refusal or the
+    // refusal of the object's state.
+    bool GetStatusFlagsValue(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
+                             BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     static constexpr std::uint8_t kDccInitiationDisabled = 0x02;
 
+    // Follows a stored Out_Of_Service of a secure-connect Network Port.
+    void NoteStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
     // What every Enable...Properties does; `storage` names the kind of port
     // in its refusals and `checkReferencePort` whether a physical protocol
     // level needs the reference port 4194303.
-    // Follows a stored Out_Of_Service of a secure-connect Network Port.
-    void NoteStoredValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
     bool EnableNetworkPort(std::uint32_t instance, std::uint8_t networkType, std::uint32_t protocolLevel,
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
                            BACnetLogSite site, const char* storage, bool checkReferencePort);
+    // What one pass of the loop hands its steps.
+    struct LoopPass {
+        std::uint64_t currentTime;
+        std::uint64_t elapsedMilliseconds;
+        BACnetStackCallbackTable* callbacks;
+        std::vector<BACnetChangedLog>* changedLogs;
+        BACnetDataLinkLayer* dataLinkLayer;
+    };
+    // Steps the states of one type the device holds states of.
+    void StepObjectStates(std::uint16_t objectType, const LoopPass& pass);
+    // A backup or restore whose failure timer lies before `currentTime`:
+    // completed (a restore as aborted) through the host, back to idle.
+    void EndStalledBackupOrRestore(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks);
+    // A Network Port with a pending network number, as the activation
+    // collects it, and how far the activation got with it.
+    struct PendingNetworkNumber {
+        std::uint32_t instance = 0;
+        BACnetStackNetworkPortBase* port = nullptr;
+        std::uint16_t current = 0;
+        std::uint8_t currentQuality = 0;
+        std::uint16_t pending = 0;
+        // Its current network is a port of the physical router.
+        bool routerPort = false;
+        bool virtualMoved = false;
+        bool routerMoved = false;
+        bool applied = false;
+    };
+    struct Routers {
+        BACnetPhysicalRouter* physicalRouter = nullptr;
+        BACnetVirtualRouter* virtualRouter = nullptr;
+    };
+    // The stack's routers; none without the stack interface.
+    Routers GetRouters() const;
+    // The ports with a pending network number, in ascending instance order,
+    // when every number is admissible; false (logged) at the first clash.
+    bool CollectAdmissiblePendingNetworkNumbers(std::uint8_t reinitializedState,
+                                                const BACnetStackCallbackTable* callbacks,
+                                                std::vector<PendingNetworkNumber>& entries) const;
+    bool TellHostNetworkNumber(const BACnetStackCallbackTable* callbacks, std::uint32_t instance,
+                               std::uint16_t networkNumber, std::uint32_t* errorCode) const;
+    // The first `confirmed` entries' current numbers, told to the host again.
+    void GiveBackNetworkNumbers(const BACnetStackCallbackTable* callbacks,
+                                const std::vector<PendingNetworkNumber>& entries, std::size_t confirmed) const;
+    // Undoes what entries 0 to `failed` applied and gives the host back every
+    // current number; false.
+    bool RollBackNetworkNumbers(const BACnetStackCallbackTable* callbacks, std::vector<PendingNetworkNumber>& entries,
+                                std::size_t failed);
+    // One write of SetNetworkPortProperty.
+    struct PortWrite {
+        std::uint32_t instance;
+        std::uint32_t property;
+        bool useArrayIndex;
+        std::uint32_t arrayIndex;
+        const BACnetAbstractSyntaxType* value;
+        BACnetStackCallbackTable* callbacks;
+        BACnetStackErrorContainer* error;
+    };
+    // An UNSIGNED within [low, high] handed to the host.
+    bool SetNetworkPortUnsigned(const PortWrite& write, std::uint32_t low, std::uint32_t high, const char* name);
+    // The written port's settings; null, with object/unknown-object, when
+    // it has none.
+    BACnetStackNetworkPortBase* FindWrittenPort(const PortWrite& write) const;
+    bool SetPendingNetworkNumber(const PortWrite& write);
+    bool RunNetworkPortCommand(const PortWrite& write);
+    bool SetPendingSCSetting(const PortWrite& write);
+    // The write into the port's pending copy; false with the refusal
+    // recorded.
+    static bool WriteSCSetting(BACnetStackNetworkPortSC& port, const PortWrite& write);
+    static bool SetSCUnsignedSetting(BACnetStackNetworkPortSC& port, std::uint32_t property, std::uint16_t value);
+    // The properties of the type and level, enabled and made writable in
+    // table order; false (logged at `site`) at the first that fails.
+    bool EnablePortPropertySet(std::uint32_t object, std::uint8_t networkType, std::uint32_t protocolLevel,
+                               BACnetLogSite site);
     // The required or the optional properties the overrides of the object
     // and its type enable.
     void AddOverriddenProperties(std::uint32_t objectIdentifier, bool required,
@@ -398,6 +717,7 @@ private:
     std::uint8_t backupAndRestoreState_ = BACnetBackupState::kIdle;
     std::uint16_t backupFailureTimeout_ = 0;
     std::uint64_t backupAndRestoreTimerExpiry_ = 0;
+    BackupAndRestoreTimes backupAndRestoreTimes_;
     std::map<std::uint32_t, std::unique_ptr<BACnetStackNetworkPortBase>> networkPorts_;
     std::set<std::uint32_t> scPortsOutOfService_;
     // By packed identifier, so that each type's states stand together in
@@ -413,6 +733,11 @@ private:
     bool routerActive_ = false;
     // The ports changed since the routing table was last shown on them.
     bool routingTableStale_ = true;
+    // The loop's clock, from its first pass until Reset.
+    bool loopStarted_ = false;
+    std::uint64_t lastLoopMilliseconds_ = 0;
+    std::uint64_t lastLoopTime_ = 0;
+    std::uint64_t loopElapsedMilliseconds_ = 0;
 };
 
 }  // namespace ZyrBACnetStack

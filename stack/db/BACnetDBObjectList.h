@@ -38,6 +38,8 @@ public:
     std::size_t Size() const { return ordered_.size(); }
     const_iterator begin() const { return ordered_.begin(); }
     const_iterator end() const { return ordered_.end(); }
+    // The first identifier not below `objectIdentifier`.
+    const_iterator LowerBound(std::uint32_t objectIdentifier) const { return ordered_.lower_bound(objectIdentifier); }
 
 private:
     std::set<std::uint32_t> ordered_;

@@ -44,6 +44,13 @@ BACnetDBDevice* BACnetDatabase::GetMainDevice() const {
     return devices_.empty() ? nullptr : devices_.front().get();
 }
 
+void BACnetDatabase::LoopAllDevices(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
+                                    std::vector<BACnetChangedLog>* changedLogs, BACnetDataLinkLayer* dataLinkLayer) {
+    for (const auto& device : devices_) {
+        device->Loop(currentTime, callbacks, changedLogs, dataLinkLayer);
+    }
+}
+
 BACnetDBDevice* BACnetDatabase::GetDeviceByIndex(std::size_t index) const {
     return index < devices_.size() ? devices_[index].get() : nullptr;
 }
@@ -75,8 +82,8 @@ bool BACnetDatabase::UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32
         BACNET_LOG_ERROR("Cannot update device instance value to one that already exists =[%u]", newInstance);
         return false;
     }
-    device->SetDeviceInstance(newInstance);
-    return true;
+    return device->UpdateObjectIdentifier(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kDevice, oldInstance),
+                                          BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kDevice, newInstance));
 }
 
 bool BACnetDatabase::AddObject(std::uint32_t deviceInstance, std::uint32_t objectIdentifier) {
@@ -242,6 +249,14 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
     }
     bool enabled = false;
     switch (networkType) {
+        case BACnetNetworkType::kEthernet:
+            enabled = device->EnableNetworkPortEthernetProperties(instance, protocolLevel, networkNumber,
+                                                                  networkNumberQuality, referencePort);
+            break;
+        case BACnetNetworkType::kVirtual:
+            enabled = device->EnableNetworkPortVirtualProperties(instance, protocolLevel, networkNumber,
+                                                                 networkNumberQuality, referencePort);
+            break;
         case BACnetNetworkType::kMstp:
             enabled = device->EnableNetworkPortMSTPProperties(instance, protocolLevel, networkNumber,
                                                               networkNumberQuality, referencePort);

@@ -12,6 +12,9 @@
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
+class BACnetDataLinkLayer;
+struct BACnetChangedLog;
+struct BACnetStackCallbackTable;
 class BACnetStackNetworkKey;
 class BACnetStackSentConfirmedRequests;
 
@@ -44,6 +47,9 @@ public:
     bool DeleteDevice(std::uint32_t deviceInstance);
     // Whether a device has a secure-connect Network Port out of service.
     bool IsAnySCNetworkPortOutOfService() const;
+    // One pass of every device's loop, in the order added.
+    void LoopAllDevices(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
+                        std::vector<BACnetChangedLog>* changedLogs, BACnetDataLinkLayer* dataLinkLayer);
     // Gives a device a new instance; false when the old one does not exist
     // or the new one is taken (also by the device itself) or out of range.
     bool UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);

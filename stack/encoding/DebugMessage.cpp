@@ -23,10 +23,21 @@ const char* LevelText(std::uint8_t level) {
 
 const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
+DebugMessageGate g_gate = nullptr;
+void* g_gateContext = nullptr;
+
 }  // namespace
+
+void SetDebugMessageGate(DebugMessageGate gate, void* context) {
+    g_gate = gate;
+    g_gateContext = context;
+}
 
 void DebugMessage(std::uint8_t level, BACnetLogSite site, const char* file, std::int32_t line, const char* format,
                   ...) {
+    if (g_gate != nullptr && !g_gate(g_gateContext, level, OrEmpty(site.scope), OrEmpty(site.method), line)) {
+        return;
+    }
     constexpr std::size_t kMessageBuffer = 256;
     char message[kMessageBuffer];
     const char* text = message;

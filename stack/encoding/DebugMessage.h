@@ -27,7 +27,19 @@ struct BACnetLogSite {
 #define BACNET_LOG_FORMAT_ARCHETYPE printf
 #endif
 
-// Writes one diagnostic line to standard output:
+// Decides, before a line is formatted, whether it is written: the host's
+// way to summarise lines that repeat. It is given the line's level and site
+// and the line number in its file; true writes the line.
+using DebugMessageGate = bool (*)(void* context, std::uint8_t level, const char* scope, const char* method,
+                                  std::int32_t line);
+
+// The gate every line passes from now on, with the context it is called
+// with; null (as at the start) writes every line. Set by the thread that
+// runs the stack, while no line is being written.
+void SetDebugMessageGate(DebugMessageGate gate, void* context);
+
+// Writes one diagnostic line to standard output, unless the gate holds it
+// back:
 //   ::<scope>::<method>() in file: <file>(<line>) - <level text><message>\n
 // The message is cut to 255 characters. Never fails towards the caller.
 void DebugMessage(std::uint8_t level, BACnetLogSite site, const char* file, std::int32_t line, const char* format,

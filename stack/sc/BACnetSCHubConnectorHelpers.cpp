@@ -4,6 +4,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetSCBVLL.h"
+#include "stack/sc/BACnetSCInitiatingPeerConnectionSM.h"
 
 #include <algorithm>
 #include <array>
@@ -207,6 +208,10 @@ void EmitBACnetSCStateChange(const BACnetStackCallbackTable* callbacks, std::uin
     if (callbacks->CallbackSCStateChange != nullptr) {
         callbacks->CallbackSCStateChange(0, 0, stateMachine, previousState, newState, uri, uriLength);
     }
+}
+
+void RunInitiatingPeerConnection(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link) {
+    BACnetSCInitiatingPeerConnectionSM::Run(connector, now, &link);
 }
 
 }  // namespace ZyrBACnetStack::BACnetSCHubConnectorHelpers

@@ -12,6 +12,8 @@ namespace ZyrBACnetStack {
 
 class BACnetHostNPort;
 class BACnetSCBVLL;
+class BACnetSCHubConnector;
+class BACnetSCWebsocket;
 struct BACnetStackCallbackTable;
 
 // Small functions of the BACnet/SC data link shared by the hub connector,
@@ -69,6 +71,10 @@ std::uint32_t MapWebSocketCloseCodeToErrorCode(std::uint32_t closeCode);
 void EmitBACnetSCStateChange(const BACnetStackCallbackTable* callbacks, std::uint8_t stateMachine,
                              std::uint8_t previousState, std::uint8_t newState, const char* uri,
                              std::uint32_t uriLength);
+
+// One step of the initiating peer connection state machine of `link`, one
+// of the connector's hub links, at `now` (seconds of the host's clock).
+void RunInitiatingPeerConnection(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link);
 
 }  // namespace BACnetSCHubConnectorHelpers
 

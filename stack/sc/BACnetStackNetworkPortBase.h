@@ -80,6 +80,8 @@ public:
     bool ApplyPendingNetworkNumber();
     void ClearPendingNetworkNumber();
     bool HasPendingNetworkNumber() const { return pendingNetworkNumberPresent_; }
+    // Meaningful while one is pending.
+    std::uint16_t GetPendingNetworkNumber() const { return pendingNetworkNumber_; }
 
     // Replaces the routing table by a copy of `entries`.
     bool SetRoutingTable(const std::vector<BACnetRouterEntry>& entries);

@@ -456,6 +456,30 @@ bool BACnetStackNetworkPortSC::HasCertificateFileChanges() const {
     return false;
 }
 
+bool BACnetStackNetworkPortSC::Settings::IsSameAs(const Settings& other) const {
+    const auto same = [](const BACnetPrimitiveObjectIdentifier& a, const BACnetPrimitiveObjectIdentifier& b) {
+        return a.GetObjectType() == b.GetObjectType() && a.GetObjectInstance() == b.GetObjectInstance();
+    };
+    return hasOperationalCertificate == other.hasOperationalCertificate &&
+           same(operationalCertificate, other.operationalCertificate) &&
+           hasCertificateSigningRequest == other.hasCertificateSigningRequest &&
+           same(certificateSigningRequest, other.certificateSigningRequest) &&
+           std::equal(issuerCertificates.begin(), issuerCertificates.end(), other.issuerCertificates.begin(),
+                      other.issuerCertificates.end(), same) &&
+           maxBvlcLength == other.maxBvlcLength && maxNpduLength == other.maxNpduLength &&
+           deviceAddressProxyEnable == other.deviceAddressProxyEnable &&
+           deviceAddressProxyTimeout == other.deviceAddressProxyTimeout &&
+           directConnectInitiateEnable == other.directConnectInitiateEnable &&
+           directConnectAcceptEnable == other.directConnectAcceptEnable && primaryHubUri == other.primaryHubUri &&
+           failoverHubUri == other.failoverHubUri && minimumReconnectTime == other.minimumReconnectTime &&
+           maximumReconnectTime == other.maximumReconnectTime && connectWaitTimeout == other.connectWaitTimeout &&
+           disconnectWaitTimeout == other.disconnectWaitTimeout && heartbeatTimeout == other.heartbeatTimeout;
+}
+
+bool BACnetStackNetworkPortSC::HasPendingSettingChanges() const {
+    return !current_.IsSameAs(restorePoint_);
+}
+
 bool BACnetStackNetworkPortSC::IsFileObjectReferenced(std::uint32_t instance, bool current, bool restorePoint) const {
     const auto isFile = [instance](const BACnetPrimitiveObjectIdentifier& file) {
         return file.GetObjectType() == BACnetObjectType::kFile && file.GetObjectInstance() == instance;

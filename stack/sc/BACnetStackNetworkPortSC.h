@@ -155,6 +155,9 @@ public:
     // Whether the current certificate references (the signing request aside)
     // differ from those in force.
     bool HasCertificateFileChanges() const;
+    // Whether the current values differ from those in force in any setting
+    // that can be pending.
+    bool HasPendingSettingChanges() const;
     // Whether File object `instance` is referenced by the current values
     // and/or the restore point.
     bool IsFileObjectReferenced(std::uint32_t instance, bool current, bool restorePoint) const;
@@ -200,6 +203,7 @@ private:
 
         void CopyCertificatesFrom(const Settings& other);
         void CopyConnectionSettingsFrom(const Settings& other);
+        bool IsSameAs(const Settings& other) const;
     };
 
     void SetDefaults();

@@ -161,15 +161,16 @@ void BACnetReinitializeDeviceProcessor::Process(BACnetStackCallbackTable* callba
         return;
     }
 
-    // The host has acted: from here on nothing is answered as a failure.
+    // The host has acted; what it did stays in place. Pending Network Port
+    // changes that do not take effect are answered as the failure they are.
     if ((state == State::kColdstart || state == State::kWarmstart) && IsCommunicationControlled(*device)) {
         device->SetDeviceCommunicationControl(BACnetEnableDisable::kEnable, 0);
     }
     if (!device->ApplyPendingNetworkPortChanges(state, callbacks) ||
         !device->ApplyPendingSecureConnectNetworkPortChanges(state, callbacks)) {
-        BACNET_LOG_ERROR(
-            "The pending Network Port changes did not all take effect after the host reinitialized the "
-            "device; the request is acknowledged all the same");
+        BACNET_LOG_ERROR("The pending Network Port changes did not all take effect");
+        errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kInvalidConfigurationData);
+        return;
     }
     BACnetStackMessageGenerator::SendSimpleAck(
         callbacks, device, dataLink, BACnetConfirmedServiceChoice::kReinitializeDevice, invokeId, networkParameters);

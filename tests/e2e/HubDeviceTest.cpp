@@ -15,16 +15,6 @@ using namespace Apdu;
 const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
 constexpr std::uint32_t kDevice = HubTestBed::kDevice;
 
-// A value's octets as the text of a character string (the character set octet dropped).
-std::optional<std::string> TextOf(const Octets& value) {
-    TagReader reader(value);
-    const auto tag = reader.Next();
-    if (!tag || tag->context || tag->number != 7 || tag->data.empty() || !reader.AtEnd()) {
-        return std::nullopt;
-    }
-    return std::string(tag->data.begin() + 1, tag->data.end());
-}
-
 std::optional<float> RealOf(const Octets& value) {
     TagReader reader(value);
     const auto tag = reader.Next();
@@ -157,11 +147,8 @@ TEST_F(HubDevice, AWriteToAnalogInput1IsAnsweredByTheHub) {
 
 // As a site survey tool does: every property of every object of the hub's
 // device is read, and each read gets a value or an Error (no Reject, Abort
-// or silence). Disabled while the device database does not answer the
-// properties the stack itself holds: Object_Identifier of every object,
-// the Device's Object_List and the Network Port's
-// SC_Primary_Hub_Connection_Status are answered with an Abort.
-TEST_F(HubDevice, DISABLED_EveryPropertyOfEveryObjectGetsAValueOrAProperError) {
+// or silence).
+TEST_F(HubDevice, EveryPropertyOfEveryObjectGetsAValueOrAProperError) {
     const auto listAnswer = device.Ask(ReadProperty(++invokeId, kObjectDevice, kDevice, kPropertyObjectList));
     ASSERT_TRUE(listAnswer);
     ASSERT_EQ(listAnswer->pduType, kComplexAckPdu) << "pdu type " << int(listAnswer->pduType);

@@ -347,6 +347,15 @@ std::optional<Received> ParseNpdu(const Octets& npdu) {
     return received;
 }
 
+std::optional<std::string> TextOf(const Octets& value) {
+    TagReader reader(value);
+    const auto tag = reader.Next();
+    if (!tag || tag->context || tag->number != 7 || tag->data.empty() || !reader.AtEnd()) {
+        return std::nullopt;
+    }
+    return std::string(tag->data.begin() + 1, tag->data.end());
+}
+
 std::optional<Octets> ParseReadPropertyAck(const Octets& body) {
     TagReader reader(body);
     const auto object = reader.Next();

@@ -85,6 +85,7 @@ inline constexpr std::uint32_t kPropertyAll = 8;
 inline constexpr std::uint32_t kPropertyObjectList = 76;
 inline constexpr std::uint32_t kPropertyObjectName = 77;
 inline constexpr std::uint32_t kPropertyPresentValue = 85;
+inline constexpr std::uint32_t kPropertyScHubConnectorState = 4194318;
 inline constexpr std::uint16_t kObjectAnalogInput = 0;
 inline constexpr std::uint16_t kObjectDevice = 8;
 inline constexpr std::uint16_t kObjectNetworkPort = 56;
@@ -131,6 +132,9 @@ struct ObjectResult {
 std::optional<std::vector<ObjectResult>> ParseReadPropertyMultipleAck(const Octets& body);
 // The value of a ReadProperty-ACK; nothing when it is malformed.
 std::optional<Octets> ParseReadPropertyAck(const Octets& body);
+// A value's octets as the text of a character string (the character set
+// octet dropped); nothing for any other value.
+std::optional<std::string> TextOf(const Octets& value);
 // The error class and code of an Error PDU's body.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> ParseError(const Octets& body);
 

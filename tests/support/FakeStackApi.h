@@ -35,6 +35,8 @@ public:
     };
     std::vector<Received> received;
     int ticks = 0;
+    BACnetStackLogLineGate logLineGate = nullptr;
+    void* logLineGateContext = nullptr;
 
     // The recorded calls, one a line, and forgets them.
     std::string TakeCalls();
@@ -42,6 +44,10 @@ public:
     std::uint32_t GetAPIMajorVersion() override { return major; }
     std::uint32_t GetAPIMinorVersion() override { return minor; }
     std::uint32_t GetAPIPatchVersion() override { return patch; }
+    void SetLogLineGate(BACnetStackLogLineGate gate, void* context) override {
+        logLineGate = gate;
+        logLineGateContext = context;
+    }
     void RegisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& table) override;
     void UnregisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& table) override;
     bool AddDevice(std::uint32_t deviceInstance) override;

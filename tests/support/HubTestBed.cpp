@@ -24,12 +24,22 @@ HubTestBed::HubTestBed(std::string program)
       device2Cert(pki.MakeLeaf("device2", ca)),
       certDir((folder.Path() / "certs").string()),
       port(FreeTcpPort()),
-      program_(std::move(program)) {
+      program_(std::move(program)),
+      trusted_(&ca) {
+    WriteCertificates(hubCert, ca);
+}
+
+void HubTestBed::WriteCertificates(const TestCertificate& hub, const TestCertificate& issuer) const {
     const std::filesystem::path certs(certDir);
     std::filesystem::create_directories(certs / PortFolder() / "hub");
-    Put(certs / PortFolder() / "opr-hub.pem", hubCert.CertPem());
-    Put(certs / PortFolder() / "key-hub.pem", hubCert.KeyPem());
-    Put(certs / "cert1/issuer/iss-1.pem", ca.CertPem());
+    Put(certs / PortFolder() / "opr-hub.pem", hub.CertPem());
+    Put(certs / PortFolder() / "key-hub.pem", hub.KeyPem());
+    Put(certs / "cert1/issuer/iss-1.pem", issuer.CertPem());
+}
+
+void HubTestBed::UseCertificatesOf(const HubTestBed& other) {
+    WriteCertificates(other.hubCert, other.ca);
+    trusted_ = &other.ca;
 }
 
 std::string HubTestBed::OperationalCertificatePath() const {
@@ -61,7 +71,7 @@ std::optional<int> HubTestBed::Quit() {
 ScTestPeerOptions HubTestBed::PeerOptions(const TestCertificate& own) const {
     ScTestPeerOptions options;
     options.port = port;
-    options.tls = {ca.certPath.string(), own.certPath.string(), own.keyPath.string(), {}};
+    options.tls = {trusted_->certPath.string(), own.certPath.string(), own.keyPath.string(), {}};
     return options;
 }
 

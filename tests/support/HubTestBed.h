@@ -45,12 +45,19 @@ public:
     // Presses q and waits for the end; the exit status.
     std::optional<int> Quit();
 
+    // This hub takes the other bed's hub certificate and issuer, so that the
+    // two hubs, and the other bed's devices, trust each other.
+    void UseCertificatesOf(const HubTestBed& other);
+
     ScTestPeerOptions PeerOptions(const TestCertificate& own) const;
     // A peer through TLS and the WebSocket upgrade.
     std::unique_ptr<ScTestPeer> ConnectedPeer(const TestCertificate& own);
 
 private:
+    void WriteCertificates(const TestCertificate& hub, const TestCertificate& issuer) const;
+
     std::string program_;
+    const TestCertificate* trusted_;  // the issuer a peer checks the hub's certificate against
 };
 
 }  // namespace ZyrTest

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include <sys/socket.h>
+
 namespace ZyrTest {
 
 ScTestPeer::ScTestPeer(ScTestPeerOptions options, TestPump pump) : options_(std::move(options)), pump_(std::move(pump)) {}
@@ -112,6 +114,37 @@ std::optional<WsMessage> ScTestPeer::Receive() { return Receive(options_.timeout
 
 std::optional<WsMessage> ScTestPeer::Receive(std::chrono::milliseconds timeout) {
     return socket_ ? socket_->ReceiveMessage(TestClock::now() + timeout) : std::nullopt;
+}
+
+bool ScTestPeer::SendRaw(std::span<const std::uint8_t> octets) {
+    if (!stream_) {
+        return false;
+    }
+    return stream_->Ssl() != nullptr ? stream_->WriteAll(octets.data(), octets.size(), Deadline())
+                                     : stream_->WritePlain(octets.data(), octets.size());
+}
+
+bool ScTestPeer::WaitForEnd(std::chrono::milliseconds timeout) {
+    if (!stream_ || stream_->Fd() < 0) {
+        return false;
+    }
+    const auto deadline = TestClock::now() + timeout;
+    char buffer[4096];
+    for (;;) {
+        if (stream_->Ssl() == nullptr) {
+            if (!WaitForSocket(stream_->Fd(), false, deadline, pump_)) {
+                return false;
+            }
+            if (::recv(stream_->Fd(), buffer, sizeof buffer, 0) <= 0) {
+                return true;  // the end, or a reset
+            }
+            continue;
+        }
+        const long got = stream_->Read(buffer, sizeof buffer, deadline);
+        if (got <= 0) {
+            return got == 0 || TestClock::now() < deadline;  // the end, or a TLS failure before the deadline
+        }
+    }
 }
 
 bool ScTestPeer::WaitForClose() { return socket_ && socket_->WaitForClose(Deadline()); }

@@ -47,6 +47,12 @@ public:
     // One message in fragments of the given sizes (their sum is the message length).
     bool SendFragmented(std::span<const std::uint8_t> payload, const std::vector<std::size_t>& sizes);
     bool SendClose(std::uint16_t code, std::string_view reason = {});
+    // Octets as they stand, outside any WebSocket frame: through TLS once it
+    // runs, else on the TCP connection.
+    bool SendRaw(std::span<const std::uint8_t> octets);
+    // Reads and drops whatever comes until the other side ends the
+    // connection (TCP or TLS); false when it still runs after `timeout`.
+    bool WaitForEnd(std::chrono::milliseconds timeout);
 
     std::optional<WsMessage> Receive();
     std::optional<WsMessage> Receive(std::chrono::milliseconds timeout);

@@ -7,6 +7,7 @@
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/FakeStackApi.h"
 #include "tests/support/ScTransportTestBed.h"
+#include "platform/fake/FakeClock.h"
 
 namespace ZyrTest {
 namespace {
@@ -20,7 +21,9 @@ struct Binding : ::testing::Test {
     FakeStackApi stack;
     FakeHostTransport transport;
     FakeLogSink log;
-    ScPortBinding binding{kPort, transport, stack, log};
+    ZyrPlatform::FakeClock clock;
+    ZyrSc::LogRepeatLimiter lines{clock, log};
+    ScPortBinding binding{kPort, transport, stack, log, lines};
 
     void SetUp() override { binding.RegisterCallbacks(); }
 
@@ -50,6 +53,38 @@ TEST_F(Binding, ReceivedFramesReachTheStackOneATickOldestFirst) {
     EXPECT_EQ(log.Plain(LogStream::Output),
               "RX 1600 bytes from SC peer \"wss://0.0.0.0:4443/|client=1\" (Network Port 2)\n"
               "RX 2 bytes from SC peer \"wss://hub.example/\" (Network Port 2)\n");
+}
+
+// Every frame is handed on, but its line is written only for the first few
+// of a listener's connections; then one line an interval counts the rest.
+TEST_F(Binding, RepeatedFrameLinesAreSummarisedPerListener) {
+    const std::size_t frames = 40;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const std::string connection = "wss://0.0.0.0:4443/|client=" + std::to_string(1 + i % 4);
+        transport.open.insert(connection);
+        transport.QueueFrame(connection, {0x01}, "wss://0.0.0.0:4443/");
+        EXPECT_TRUE(stack.Tick());
+        EXPECT_EQ(Send(connection, kPort), 3u);
+    }
+    EXPECT_EQ(binding.FramesPassedUp(), frames);
+    EXPECT_EQ(transport.sent.size(), frames);
+    const std::string output = log.Plain(LogStream::Output);
+    std::size_t rx = 0;
+    std::size_t tx = 0;
+    for (std::size_t at = output.find("RX "); at != std::string::npos; at = output.find("RX ", at + 1)) {
+        ++rx;
+    }
+    for (std::size_t at = output.find("TX "); at != std::string::npos; at = output.find("TX ", at + 1)) {
+        ++tx;
+    }
+    EXPECT_EQ(rx, ZyrSc::LogRepeatLimiter::kDefaultBurst);
+    EXPECT_EQ(tx, ZyrSc::LogRepeatLimiter::kDefaultBurst);
+    clock.Advance(std::chrono::seconds(10));
+    lines.Flush();
+    const std::string left = std::to_string(frames - ZyrSc::LogRepeatLimiter::kDefaultBurst);
+    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
+              "log: " + left + " more \"RX\" line(s) from wss://0.0.0.0:4443/ left out in the last 10 s\n"
+              "log: " + left + " more \"TX\" line(s) from wss://0.0.0.0:4443/ left out in the last 10 s\n");
 }
 
 TEST_F(Binding, FramesTheStackCannotTakeAreDroppedWithALine) {
@@ -118,10 +153,12 @@ TEST(BindingLifetime, WithoutARegisteredBindingTheCallbacksAnswerNothing) {
     FakeStackApi stack;
     FakeHostTransport transport;
     FakeLogSink log;
+    ZyrPlatform::FakeClock clock;
+    ZyrSc::LogRepeatLimiter lines{clock, log};
     transport.open.insert("peer");
     transport.QueueFrame("peer", {0x01});
     {
-        ScPortBinding binding(kPort, transport, stack, log);
+        ScPortBinding binding(kPort, transport, stack, log, lines);
         binding.RegisterCallbacks();
         ASSERT_NE(stack.callbacks.CallbackReceiveMessageForPort, nullptr);
     }
@@ -148,7 +185,7 @@ TEST(BindingOverTls, FramesGoBothWaysBetweenAPeerAndTheStack) {
     auto peer = bed.ConnectedPeer();
     ASSERT_TRUE(peer);
     FakeStackApi stack;
-    ScPortBinding binding(kPort, bed.transport, stack, bed.log);
+    ScPortBinding binding(kPort, bed.transport, stack, bed.log, bed.transport.RepeatedLines());
     binding.RegisterCallbacks();
 
     const Octets request{0x01, 0x00, 0x00, 0x05, 0xAA};

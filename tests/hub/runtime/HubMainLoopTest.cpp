@@ -37,10 +37,11 @@ struct Loop : ::testing::Test {
     FakeStackApi stack;
     FakeHostTransport transport;
     FakeLogSink log;
-    ZyrSc::ScPortBinding binding{2, transport, stack, log};
+    ZyrPlatform::FakeClock clock;
+    ZyrSc::LogRepeatLimiter lines{clock, log};
+    ZyrSc::ScPortBinding binding{2, transport, stack, log, lines};
     CountingWeb web;
     ZyrPlatform::FakeConsole console;
-    ZyrPlatform::FakeClock clock;
     ZyrSc::HubSettings settings;
     TempDir folder;
     bool stop = false;

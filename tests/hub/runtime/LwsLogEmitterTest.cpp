@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <libwebsockets.h>
 
+#include "platform/fake/FakeClock.h"
 #include "tests/support/CaptureOutput.h"
+#include "tests/support/FakeLogSink.h"
 
 namespace ZyrSc {
 namespace {
@@ -37,6 +39,31 @@ TEST(LwsLogEmitterTest, LibwebsocketsLinesAreBridgedWithPrefix) {
         ASSERT_GE(written.size(), 20u);
         EXPECT_EQ(written.substr(20), c.expected);
     }
+}
+
+TEST(LwsLogEmitterTest, RepeatedLinesOfOneFunctionAreSummarised) {
+    ZyrPlatform::FakeClock clock;
+    ZyrTest::FakeLogSink summaries;
+    LogRepeatLimiter lines(clock, summaries);
+    SetLwsLogLimiter(&lines);
+    const CapturedLine written = CaptureOutput([] {
+        for (int i = 0; i < 12; ++i) {
+            OnLwsLog(LLL_NOTICE, "lws_tls_server_accept: client cert CN 'device'\n");
+        }
+        OnLwsLog(LLL_NOTICE, "another_function: once\n");
+    });
+    SetLwsLogLimiter(nullptr);
+    std::size_t accepts = 0;
+    for (std::size_t at = written.out.find("lws_tls_server_accept"); at != std::string::npos;
+         at = written.out.find("lws_tls_server_accept", at + 1)) {
+        ++accepts;
+    }
+    EXPECT_EQ(accepts, LogRepeatLimiter::kDefaultBurst);
+    EXPECT_NE(written.out.find("[INFO] lws: another_function: once\n"), std::string::npos);
+    clock.Advance(std::chrono::seconds(10));
+    lines.Flush();
+    EXPECT_EQ(summaries.Lines(kLogInfo),
+              "log: 7 more \"lws\" line(s) from lws_tls_server_accept left out in the last 10 s\n");
 }
 
 TEST(LwsLogEmitterTest, EmitterIsInstalledInLibwebsockets) {

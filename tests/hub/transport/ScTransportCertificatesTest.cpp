@@ -266,9 +266,10 @@ TEST(CertificateTexts, RelativeDaysAndVerificationWithoutStore) {
     FakeLogSink log;
     ZyrPlatform::FakeClock clock;
     ZyrSc::ScEventRing events(clock);
-    EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 1, log, events), 0);
+    ZyrSc::LogRepeatLimiter lines(clock, log);
+    EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 1, log, events, lines), 0);
     EXPECT_TRUE(log.entries.empty());
-    EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 0, log, events), 1);
+    EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 0, log, events, lines), 1);
     EXPECT_EQ(log.Lines(ZyrSc::kLogWarning),
               "SC TLS handshake REJECTED - client certificate failed verification: \"unknown error (no X509_STORE_CTX "
               "available)\" (OpenSSL error code -1); presented cert subject CN=\"<unknown>\" issuer CN=\"<unknown>\"\n");

@@ -165,10 +165,10 @@ TEST(BACnetBusinessLogicRead, BuildsTheValueOfEachHostReader) {
         {"a character string reported longer than its buffer", ObjectType::kAnalogValue, Property::kObjectName,
          Host::ReportedLength{257}, 7, false, "",
          "CallbackGetPropertyCharString reported a length [257] longer than its capacity [256]"},
-        {"a bit string reported longer than its buffer", ObjectType::kAnalogValue, Property::kStatusFlags,
+        {"a bit string reported longer than its buffer", ObjectType::kAnalogValue, Property::kEventEnable,
          Host::ReportedLength{300}, 8, false, "",
          "CallbackGetPropertyBitString reported more elements [300] than its capacity [256]"},
-        {"bit string", ObjectType::kAnalogValue, Property::kStatusFlags, Host::Bits{{true, false, false, true}}, 8, true,
+        {"bit string", ObjectType::kAnalogValue, Property::kEventEnable, Host::Bits{{true, false, false, true}}, 8, true,
          "82 04 90", nullptr},
         {"Date", ObjectType::kDevice, Property::kLocalDate, Host::Date{124, 5, 6, 1}, 10, true, "A4 7C 05 06 01",
          nullptr},
@@ -177,6 +177,7 @@ TEST(BACnetBusinessLogicRead, BuildsTheValueOfEachHostReader) {
         SCOPED_TRACE(c.what);
         PropertyTestBed bed;
         const std::uint32_t instance = c.type == ObjectType::kDevice ? PropertyTestBed::kDevice : 1;
+        bed.Device().SetPropertyEnabled(PropertyTestBed::Id(c.type, instance), c.property, true);
         bed.Host().Hold(c.type, instance, c.property, c.held);
         const auto outcome = bed.Read(c.type, instance, c.property);
         if (c.ok) {
@@ -193,22 +194,21 @@ TEST(BACnetBusinessLogicRead, BuildsTheValueOfEachHostReader) {
 // A date-time is the date half, then the time half; a refused date asks no time.
 TEST(BACnetBusinessLogicRead, ReadsADateTimeInTwoHalves) {
     PropertyTestBed bed;
-    constexpr std::uint32_t kDevice = PropertyTestBed::kDevice;
-    bed.Device().SetPropertyEnabled(PropertyTestBed::Id(ObjectType::kDevice, kDevice), Property::kLastRestoreTime,
+    bed.Device().SetPropertyEnabled(PropertyTestBed::Id(ObjectType::kBinaryValue, 1), Property::kChangeOfStateTime,
                                     true);
-    bed.Host().Hold(ObjectType::kDevice, kDevice, Property::kLastRestoreTime,
+    bed.Host().Hold(ObjectType::kBinaryValue, 1, Property::kChangeOfStateTime,
                     Host::DateTime{{124, 5, 6, 1}, {7, 8, 9, 10}});
-    const auto read = bed.Read(ObjectType::kDevice, kDevice, Property::kLastRestoreTime);
+    const auto read = bed.Read(ObjectType::kBinaryValue, 1, Property::kChangeOfStateTime);
     EXPECT_TRUE(read.ok);
     EXPECT_EQ(read.hex, "A4 7C 05 06 01 B4 07 08 09 0A");
-    EXPECT_EQ(bed.Host().Calls(), (std::vector<std::string>{"GetDate 8:17 157", "GetTime 8:17 157"}));
+    EXPECT_EQ(bed.Host().Calls(), (std::vector<std::string>{"GetDate 5:1 16", "GetTime 5:1 16"}));
 
     bed.Host().ClearCalls();
-    bed.Host().Refuse(ObjectType::kDevice, kDevice, Property::kLastRestoreTime, 31);
-    const auto refused = bed.Read(ObjectType::kDevice, kDevice, Property::kLastRestoreTime);
+    bed.Host().Refuse(ObjectType::kBinaryValue, 1, Property::kChangeOfStateTime, 31);
+    const auto refused = bed.Read(ObjectType::kBinaryValue, 1, Property::kChangeOfStateTime);
     EXPECT_FALSE(refused.ok);
     ZyrTest::ExpectRecordOf(refused.error, ErrorOf(kProperty, 31));
-    EXPECT_EQ(bed.Host().Calls(), std::vector<std::string>{"GetDate 8:17 157"});
+    EXPECT_EQ(bed.Host().Calls(), std::vector<std::string>{"GetDate 5:1 16"});
 }
 
 // A stored array answers an array index with one element, or its size at 0.

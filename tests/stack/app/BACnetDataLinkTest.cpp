@@ -22,8 +22,9 @@ using ZyrTest::StackLogCapture;
 const std::string kReadProperty = "00 05 07 0C 0C 02 00 00 01 19 4D";
 const std::string kReject = kNpdu + "60 07 09";
 // The answer to kReadProperty: the Object_Name of Device 1, which the host
-// leaves empty.
-const std::string kObjectNameAck = kNpdu + "30 07 0C 0C 02 00 00 01 19 4D 3E 71 00 3F";
+// does not give: the device's default name.
+const std::string kObjectNameAck = kNpdu + "30 07 0C 0C 02 00 00 01 19 4D 3E " +
+                                   "75 16 00 42 72 65 6E 76 69 6B 20 42 41 43 6E 65 74 20 44 65 76 69 63 65 3F";
 
 // The APDU a packet holds, encoded.
 std::string ApduOf(const BACnetPacket& packet) {

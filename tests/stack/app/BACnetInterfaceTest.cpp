@@ -480,8 +480,9 @@ TEST(BACnetInterface, BACnetSCSetUpIsKeptByTheDataLink) {
     EXPECT_TRUE(log.Contains("duplicate hub function acceptUri"));
     const std::string lower = "wss://0.0.0.0:4443";
     EXPECT_TRUE(sc.stack.AddBACnetSCAcceptUri(1, 2, 0, Text(lower), static_cast<std::uint32_t>(lower.size())));
-    // No link knows this connection yet.
-    EXPECT_FALSE(sc.stack.SetBACnetSCWebSocketStatus(Text(primary), static_cast<std::uint16_t>(primary.size()), 2, 0));
+    // The primary hub link takes the host's report on its connection.
+    EXPECT_TRUE(sc.stack.SetBACnetSCWebSocketStatus(Text(primary), static_cast<std::uint16_t>(primary.size()), 2, 0));
+    EXPECT_EQ(link.GetHubConnector().GetPrimaryLinkState().websocketStatus, 2);
 }
 
 TEST(BACnetDataLinkSC, VmacOfReservedUuidEnds) {
@@ -621,8 +622,8 @@ TEST(BACnetInterface, TickAnswersConfirmedRequestsThroughTheRespondingStateMachi
         EXPECT_TRUE(stack.Tick());
     }
     EXPECT_EQ(MstpLine::sent,
-              (std::vector<std::string>{"05: 01 00 30 07 0C 0C 02 00 00 01 19 4D 3E 71 00 3F", "05: 01 00 41 09 00 01",
-                                        "05: 01 00 41 09 01 01", "05: 01 00 30 09 0C 0C 02 00 00 01 19 4D 3E 71 00 3F"}));
+              (std::vector<std::string>{"05: 01 00 30 07 0C 0C 02 00 00 01 19 4D 3E 75 16 00 42 72 65 6E 76 69 6B 20 42 41 43 6E 65 74 20 44 65 76 69 63 65 3F", "05: 01 00 41 09 00 01",
+                                        "05: 01 00 41 09 01 01", "05: 01 00 30 09 0C 0C 02 00 00 01 19 4D 3E 75 16 00 42 72 65 6E 76 69 6B 20 42 41 43 6E 65 74 20 44 65 76 69 63 65 3F"}));
 
     // The tick also runs the transactions' timers: a segmented request whose
     // next segment does not come within four APDU_Segment_Timeouts is

@@ -39,9 +39,10 @@ std::string Abort(std::uint8_t reason, std::uint8_t invokeId = 7) {
     return kNpdu + ZyrTest::Hex({0x71, invokeId, reason});
 }
 // The application's answer to kReadProperty: the Object_Name of Device 1,
-// which the host leaves empty.
+// which the host does not give: the device's default name.
 std::string ObjectNameAck(std::uint8_t invokeId = 7) {
-    return kNpdu + ZyrTest::Hex({0x30, invokeId}) + " 0C 0C 02 00 00 01 19 4D 3E 71 00 3F";
+    return kNpdu + ZyrTest::Hex({0x30, invokeId}) + " 0C 0C 02 00 00 01 19 4D 3E " +
+           "75 16 00 42 72 65 6E 76 69 6B 20 42 41 43 6E 65 74 20 44 65 76 69 63 65 3F";
 }
 
 class RespondingStateMachineTest : public ResponderTestBed {
@@ -270,7 +271,7 @@ TEST_F(RespondingStateMachineTest, AnUnconfirmedRequestBelongsToNoTransaction) {
     Receive("10 08");  // Who-Is from the same peer, answered on its own
     Receive(Segment(1, true, kPieces[1]));
     Receive(Segment(2, false, kPieces[2]));
-    const std::string iAm = "01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 21 00";
+    const std::string iAm = "01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 22 05 21";
     EXPECT_EQ(Host::Take(), (Strings{kNpdu + SegmentAck(0, 1), iAm, kNpdu + SegmentAck(1, 1), kNpdu + SegmentAck(2, 1),
                                      ObjectNameAck()}));
 }

@@ -15,7 +15,7 @@ namespace Datatype = BACnetStackDatatype;
 using Property = BACnetPropertyIdentifier;
 
 // The value a property has when no source gives one: the Device object's
-// values the application layer relies on, else the datatype's neutral value.
+// defaults, the three every object has, else the datatype's neutral value.
 TEST(BACnetDBDeviceProperties, GivesTheDefaultOfAProperty) {
     BACnetDBDevice device(5);
     const std::uint32_t deviceObject = device.GetDeviceObjectIdentifier();
@@ -33,6 +33,14 @@ TEST(BACnetDBDeviceProperties, GivesTheDefaultOfAProperty) {
         {"Number_Of_APDU_Retries", deviceObject, Property::kNumberOfApduRetries, Datatype::kUnsignedInteger, "21 00"},
         {"APDU_Timeout of another object: its datatype's", analogValue, Property::kApduTimeout,
          Datatype::kUnsignedInteger, "21 00"},
+        {"Segmentation_Supported of the Device: no-segmentation", deviceObject, Property::kSegmentationSupported,
+         Datatype::kEnumerated, "91 03"},
+        {"Object_Name of the Device", deviceObject, Property::kObjectName, Datatype::kCharacterString,
+         "75 16 00 42 72 65 6E 76 69 6B 20 42 41 43 6E 65 74 20 44 65 76 69 63 65"},
+        {"Object_Name", analogValue, Property::kObjectName, Datatype::kCharacterString,
+         "75 0A 00 75 6E 64 65 66 69 6E 65 64"},
+        {"Status_Flags: four bits clear", analogValue, Property::kStatusFlags, Datatype::kBitString, "82 04 00"},
+        {"Units: no-units", analogValue, Property::kUnits, Datatype::kEnumerated, "91 5F"},
         {"REAL", analogValue, Property::kPresentValue, Datatype::kReal, "44 00 00 00 00"},
         {"character string", analogValue, Property::kDescription, Datatype::kCharacterString, "71 00"},
         {"Date", analogValue, Property::kDescription, Datatype::kDate, "A4 00 01 01 01"},

@@ -42,6 +42,28 @@ TEST(DebugMessage, LineLayoutByLevel) {
     }
 }
 
+// The gate sees each line's level and site before it is written and can hold it back.
+TEST(DebugMessage, GateDecidesWhichLinesAreWritten) {
+    struct Seen {
+        std::vector<std::string> sites;
+        bool write = false;
+    } seen;
+    SetDebugMessageGate(
+        [](void* context, std::uint8_t level, const char* scope, const char* method, std::int32_t line) {
+            auto& into = *static_cast<Seen*>(context);
+            into.sites.push_back(std::to_string(level) + " " + scope + "::" + method + ":" + std::to_string(line));
+            return into.write;
+        },
+        &seen);
+    EXPECT_EQ(Capture(1, 40, "held back"), "");
+    seen.write = true;
+    EXPECT_EQ(Capture(0, 41, "written"), kPrefix + "41) - Error: written\n");
+    SetDebugMessageGate(nullptr, nullptr);
+    EXPECT_EQ(Capture(0, 42, "no gate"), kPrefix + "42) - Error: no gate\n");
+    EXPECT_EQ(seen.sites, (std::vector<std::string>{"1 ZyrBACnetStack::BACnetTag::Decode:40",
+                                                    "0 ZyrBACnetStack::BACnetTag::Decode:41"}));
+}
+
 TEST(DebugMessage, MessageIsCutAt255Characters) {
     const std::string exact(255, 'a');
     EXPECT_EQ(Capture(0, 1, "%s", exact.c_str()), kPrefix + "1) - Error: " + exact + "\n");

@@ -193,7 +193,8 @@ TEST(BACnetDataLinkSC, MessagesGoToTheRoleThatOwnsTheirConnection) {
         const char* log;
         std::string answeredOn;  // empty: no answer
     } cases[] = {
-        {"a hub link", primary, "", 10, "Hub connector has no hub link", ""},
+        // Cut short, it is refused on the hub link it came from.
+        {"a hub link", primary, "", 10, "Error occurred when decoding the packet; classifying failure", primary},
         {"an unknown connection", "wss://elsewhere", "", 10, "Received packet from an unknown uri, ignore", ""},
         // The match string names the accept URI of a connection of any name.
         {"a match string", "peer-17", Bed::kAccept, 34, nullptr, "peer-17"},

@@ -11,6 +11,8 @@
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "stack/services/BACnetDeviceCommunicationControlProcessor.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
 #include "stack/services/BACnetReinitializeDeviceProcessor.h"
@@ -227,6 +229,7 @@ public:
 
     BACnetStackCallbackTable& Callbacks() { return callbacks_; }
     BACnetDBDevice& Device() { return device_; }
+    const std::vector<std::string>& Sent() const { return dataLink_.sent; }
 
     struct Outcome {
         BACnetStackErrorContainer error;
@@ -343,6 +346,58 @@ TEST(BACnetReinitializeDeviceProcessor, Refusals) {
             EXPECT_TRUE(Contains(outcome.log, c.log)) << outcome.log;
         }
     }
+}
+
+TEST(BACnetReinitializeDeviceProcessor, ActivateChangesPutsThePendingNetworkPortChangesInForce) {
+    ReinitializeBed bed;
+    ASSERT_TRUE(bed.Device().EnableNetworkPortSecureConnectProperties(2, BACnetProtocolLevel::kBacnetApplication, 0,
+                                                                      0, 4194303));
+    BACnetStackNetworkPortSC& port = *bed.Device().GetNetworkPort(2)->AsSecureConnect();
+    ASSERT_TRUE(port.BeginPendingChanges());
+    ASSERT_TRUE(port.SetSCHeartbeatTimeout(90));
+    // A pending network number the host could never be told of keeps the
+    // host from being asked at all.
+    ASSERT_TRUE(port.SetPendingNetworkNumber(12));
+    auto outcome = bed.Reinitialize("09 07");
+    ExpectRecord(outcome.error, kError, 46);
+    EXPECT_TRUE(ControlHost::calls.empty());
+    EXPECT_TRUE(port.GetChangesPending());
+
+    port.ClearPendingNetworkNumber();
+    outcome = bed.Reinitialize("09 07");
+    EXPECT_FALSE(outcome.error.IsSet());
+    EXPECT_EQ(ControlHost::calls, std::vector<std::string>{"Reinitialize 100 7 null/0 preset 84"});
+    EXPECT_FALSE(port.GetChangesPending());
+    EXPECT_EQ(port.GetSCHeartbeatTimeout(), 90);
+    EXPECT_TRUE(port.ConsumeRestartRequest());
+}
+
+// A host that takes every Network_Number but 12.
+bool RefuseNetworkNumber12(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t, std::uint32_t value, bool,
+                           std::uint32_t, std::uint8_t, std::uint32_t* errorCode) {
+    if (value == 12) {
+        *errorCode = BACnetErrorCode::kValueOutOfRange;
+        return false;
+    }
+    return true;
+}
+
+TEST(BACnetReinitializeDeviceProcessor, PendingChangesThatDoNotTakeEffectAreAnsweredAsAFailure) {
+    ReinitializeBed bed;
+    bed.Callbacks().CallbackSetPropertyUInt = &RefuseNetworkNumber12;
+    ASSERT_TRUE(bed.Device().EnableNetworkPortIPv4Properties(1, BACnetProtocolLevel::kBacnetApplication, 1, 3, 4194303));
+    BACnetStackNetworkPortBase& port = *bed.Device().GetNetworkPort(1);
+    ASSERT_TRUE(port.SetPendingNetworkNumber(12));
+    const auto outcome = bed.Reinitialize("09 07");
+    // The host acted, then the number it refused left the port as it was:
+    // an error, no acknowledgement.
+    EXPECT_EQ(ControlHost::calls, std::vector<std::string>{"Reinitialize 100 7 null/0 preset 84"});
+    ExpectRecord(outcome.error, kError, BACnetErrorCode::kInvalidConfigurationData);
+    EXPECT_EQ(outcome.error.GetErrorClass(), BACnetErrorClass::kProperty);
+    EXPECT_TRUE(Contains(outcome.log, "The pending Network Port changes did not all take effect")) << outcome.log;
+    EXPECT_TRUE(bed.Sent().empty());
+    EXPECT_EQ(port.GetNetworkNumber(), 1);
+    EXPECT_TRUE(port.HasPendingNetworkNumber());
 }
 
 TEST(BACnetReinitializeDeviceProcessor, BackupAndRestore) {

@@ -34,9 +34,11 @@ constexpr std::uint32_t kDevice = 100;
 class DiscoveryBed {
 public:
     DiscoveryBed() : device_(kDevice) {
+        BACnetDBDevice::SegmentationSettings segmentation;
+        segmentation.segmentationSupported = BACnetSegmentation::kNoSegmentation;
+        device_.SetSegmentationSettings(segmentation);
         host_.Hold(BACnetObjectType::kDevice, kDevice, Property::kMaxApduLengthAccepted, Host::UInt{1476});
         host_.Hold(BACnetObjectType::kDevice, kDevice, Property::kVendorIdentifier, Host::UInt{555});
-        host_.Hold(BACnetObjectType::kDevice, kDevice, Property::kSegmentationSupported, Host::Enum{3});
         host_.Hold(BACnetObjectType::kDevice, kDevice, Property::kObjectName, Host::Text{"Hub"});
         for (const auto& [type, instance, name] :
              {std::tuple<std::uint16_t, std::uint32_t, const char*>{BACnetObjectType::kAnalogInput, 1, "Twin"},
@@ -118,7 +120,6 @@ TEST(BACnetWhoIsProcessor, SendsNothingItCannotBuild) {
         const char* log;
     } unreadable[] = {
         {Property::kVendorIdentifier, "Failed to get the vendor identifier property"},
-        {Property::kSegmentationSupported, "Failed to get the segmentation supported property"},
     };
     for (const auto& c : unreadable) {
         DiscoveryBed bed;
@@ -130,7 +131,9 @@ TEST(BACnetWhoIsProcessor, SendsNothingItCannotBuild) {
     }
     // An I-Am that cannot be valid is dropped, with abort 0 recorded.
     DiscoveryBed bed;
-    bed.PropertyHost().Hold(BACnetObjectType::kDevice, kDevice, Property::kSegmentationSupported, Host::Enum{4});
+    BACnetDBDevice::SegmentationSettings outOfRange;
+    outOfRange.segmentationSupported = 4;
+    bed.Device().SetSegmentationSettings(outOfRange);
     const auto answer = bed.Ask<BACnetWhoIsProcessor>(everyDevice);
     EXPECT_EQ(answer.hex, "");
     ExpectRecord(answer.error, kAbort, 0);

@@ -147,7 +147,8 @@ TEST_F(ReadPropertyMultipleProcessorTest, ExpandsAllRequiredAndOptional) {
     }
     // An object with no optional property enabled answers OPTIONAL with an
     // empty list of results, after what the specification read before.
-    host_.Hold(ObjectType::kAnalogOutput, 1, 85, 2.0f);
+    // All its priorities relinquished: Present_Value is Relinquish_Default.
+    host_.Hold(ObjectType::kAnalogOutput, 1, 104, 2.0f);
     const Answer optional =
         Serve(Request({{ObjectType::kAnalogOutput, 1, 85}, {ObjectType::kAnalogOutput, 1, kOptional}}));
     EXPECT_EQ(optional.results,
@@ -302,6 +303,35 @@ TEST_F(ReadPropertyMultipleProcessorTest, Estimates) {
               15 * listed);
     EXPECT_EQ(BACnetReadPropertyMultipleProcessor::EstimateLengthOfPropertyList(*Device(), 128, 1, kAll, 8), 8u);
     EXPECT_EQ(BACnetReadPropertyMultipleProcessor::EstimateResponseLength(nullptr, nullptr), 0u);
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack
+
+namespace ZyrBACnetStack {
+namespace {
+
+// Object_List and Property_List by array index, the errors in their results.
+TEST_F(ReadPropertyMultipleProcessorTest, ReadsTheListsTheStackHoldsByArrayIndex) {
+    BACnetReadPropertyMultipleRequest request;
+    for (const auto& [type, instance, property, index] :
+         {std::tuple<std::uint16_t, std::uint32_t, std::uint32_t, std::uint32_t>{ObjectType::kDevice, kDevice, 76, 0},
+          {ObjectType::kDevice, kDevice, 76, 6},
+          {ObjectType::kDevice, kDevice, 76, 7},
+          {ObjectType::kAnalogInput, 1, 371, 1},
+          {ObjectType::kAnalogInput, 1, 371, 6}}) {
+        ASSERT_TRUE(request.InsertReadAccessSpecification(type, instance, property, true, index));
+    }
+    const Answer answer = Serve(request);
+    ExpectRecord(answer.error, kNoRecord, 0);
+    EXPECT_EQ(answer.results,
+              (std::vector<Result>{{ObjectType::kDevice, kDevice, {{76}, {76}, {76, 2, 42}}},
+                                   {ObjectType::kAnalogInput, 1, {{371}, {371, 2, 42}}}}));
+    // Six objects; the last is the Network Port; the first property of the
+    // Analog Input is Event_State.
+    EXPECT_TRUE(Contains(answer.hex, "29 4C 39 00 4E 21 06 4F")) << answer.hex;
+    EXPECT_TRUE(Contains(answer.hex, "29 4C 39 06 4E C4 0E 00 00 02 4F")) << answer.hex;
+    EXPECT_TRUE(Contains(answer.hex, "2A 01 73 39 01 4E 91 24 4F")) << answer.hex;
 }
 
 }  // namespace

@@ -52,9 +52,10 @@ TEST_F(ReadPropertyProcessorTest, AnswersWithTheValue) {
          "30 01 0C 0C 00 00 00 01 19 55 3E 44 41 AC 00 00 3F"},
         // The wildcard instance of the Device object is the device's own, and
         // of a Network Port the port the request came through.
-        {"the wildcard Device", ObjectType::kDevice, kWildcard, 77, "30 01 0C 0C 02 00 00 05 19 4D 3E 71 00 3F"},
+        {"the wildcard Device", ObjectType::kDevice, kWildcard, 77,
+         "30 01 0C 0C 02 00 00 05 19 4D 3E 75 16 00 42 72 65 6E 76 69 6B 20 42 41 43 6E 65 74 20 44 65 76 69 63 65 3F"},
         {"the wildcard Network Port", ObjectType::kNetworkPort, kWildcard, 77,
-         "30 01 0C 0C 0E 00 00 02 19 4D 3E 71 00 3F"},
+         "30 01 0C 0C 0E 00 00 02 19 4D 3E 75 0A 00 75 6E 64 65 66 69 6E 65 64 3F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -66,7 +66,7 @@ TEST_F(ServicesThroughTheStack, DeviceControlIsAnsweredByTheHostsDecision) {
     EXPECT_EQ(Host::Take(), Strings{kNpdu + "20 07 11"});
     EXPECT_TRUE(Device()->IsDeviceCommunicationInitiationDisabled());
     Receive("10 08");
-    EXPECT_EQ(Host::Take(), Strings{kNpdu + "10 00 C4 02 00 00 01 22 05 C4 91 00 21 00"});
+    EXPECT_EQ(Host::Take(), Strings{kNpdu + "10 00 C4 02 00 00 01 22 05 C4 91 00 22 05 21"});
 
     // ReinitializeDevice with a wrong password: the host's refusal.
     Receive("00 05 08 14 09 01 1C 00 62 61 64");
@@ -81,7 +81,7 @@ TEST_F(ServicesThroughTheStack, DeviceControlIsAnsweredByTheHostsDecision) {
 }
 
 TEST_F(ServicesThroughTheStack, AnIAmGoesBackTheWayTheWhoIsCame) {
-    const std::string iAm = "10 00 C4 02 00 00 01 22 05 C4 91 00 21 00";
+    const std::string iAm = "10 00 C4 02 00 00 01 22 05 C4 91 00 22 05 21";
     const struct {
         const char* what;
         const char* whoIs;

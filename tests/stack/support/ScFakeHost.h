@@ -14,8 +14,8 @@ namespace ZyrTest {
 
 // A host of the stack's BACnet/SC data link: hands it queued frames through
 // the receive callback and records what the stack asks of it (frames to
-// send, connections to close, URIs to listen on or stop listening on, state
-// changes). One process-wide record, emptied by Clear.
+// send, connections to open and close, URIs to listen on or stop listening
+// on, state changes). One process-wide record, emptied by Clear.
 struct ScFakeHost {
     struct Frame {
         Octets octets;
@@ -37,6 +37,7 @@ struct ScFakeHost {
 
     static inline std::vector<Frame> sent;
     static inline std::vector<std::string> disconnected;
+    static inline std::vector<std::string> dialled;
     static inline std::vector<std::string> listenRequests;
     static inline std::vector<std::string> stopped;
     static inline std::vector<StateChange> stateChanges;
@@ -50,6 +51,7 @@ struct ScFakeHost {
     static void Clear() {
         sent.clear();
         disconnected.clear();
+        dialled.clear();
         listenRequests.clear();
         stopped.clear();
         stateChanges.clear();
@@ -65,6 +67,7 @@ struct ScFakeHost {
         callbacks.CallbackSendMessageForPort = &Send;
         callbacks.CallbackGetSystemTime = &Now;
         callbacks.CallbackDisconnectWebsocket = &Disconnect;
+        callbacks.CallbackInitiateWebsocket = &Initiate;
         callbacks.CallbackSCStartListening = &StartListening;
         callbacks.CallbackSCStopListening = &StopListening;
         callbacks.CallbackSCStateChange = &StateChanged;
@@ -118,6 +121,11 @@ struct ScFakeHost {
     static std::uint64_t Now() { return now; }
 
     static void Disconnect(const char* uri, std::uint32_t length) { disconnected.emplace_back(uri, length); }
+
+    static bool Initiate(const char* uri, std::uint32_t length) {
+        dialled.emplace_back(uri, length);
+        return true;
+    }
 
     static bool StartListening(const char* uri, std::uint32_t length) {
         listenRequests.emplace_back(uri, length);

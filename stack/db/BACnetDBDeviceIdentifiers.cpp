@@ -1,0 +1,161 @@
+// BACnetDBDevice: new object identifiers, the writes a Schedule or Timer
+// makes through its property references, and replacing a stored value.
+
+#include "stack/api/BACnetStackConstants.h"
+#include "stack/app/BACnetBusinessLogic.h"
+#include "stack/app/BACnetInterface.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/objects/BACnetStackObjectState.h"
+#include "stack/sc/BACnetStackNetworkPortBase.h"
+
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+using BACnetStackConstants::kNoInstance;
+
+// Re-keys the entry of `oldKey`, when there is one, under `newKey`; an entry
+// already under `newKey` gives way.
+template <typename Map, typename Key>
+void MoveEntry(Map& map, Key oldKey, Key newKey) {
+    auto entry = map.extract(oldKey);
+    if (entry.empty()) {
+        return;
+    }
+    map.erase(newKey);
+    entry.key() = newKey;
+    map.insert(std::move(entry));
+}
+
+}  // namespace
+
+void BACnetDBDevice::MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier) {
+    if (oldObjectIdentifier == newObjectIdentifier) {
+        return;
+    }
+    if (objectList_.Erase(oldObjectIdentifier)) {
+        objectList_.Insert(newObjectIdentifier);
+    }
+    MoveEntry(objectSettings_, oldObjectIdentifier, newObjectIdentifier);
+    MoveEntry(objectStates_, oldObjectIdentifier, newObjectIdentifier);
+    MoveEntry(alarmAndEventObjects_, oldObjectIdentifier, newObjectIdentifier);
+    MoveEntry(alarmAndEventPendingQueue_, oldObjectIdentifier, newObjectIdentifier);
+    if (ObjectTypeOf(oldObjectIdentifier) == BACnetObjectType::kNetworkPort) {
+        MoveEntry(networkPorts_, InstanceOf(oldObjectIdentifier), InstanceOf(newObjectIdentifier));
+        if (scPortsOutOfService_.erase(InstanceOf(oldObjectIdentifier)) != 0) {
+            scPortsOutOfService_.insert(InstanceOf(newObjectIdentifier));
+        }
+        routingTableStale_ = true;
+    }
+    storedValues_.UpdateObjectIdentifier(oldObjectIdentifier, newObjectIdentifier);
+}
+
+bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier) {
+    const std::uint16_t oldType = ObjectTypeOf(oldObjectIdentifier);
+    const std::uint16_t newType = ObjectTypeOf(newObjectIdentifier);
+    const std::uint32_t newInstance = InstanceOf(newObjectIdentifier);
+    if (!CheckInstance(newInstance, BACNET_LOG_SITE)) {
+        return false;
+    }
+    if (oldType == BACnetObjectType::kDevice) {
+        const char* refusal = InstanceOf(oldObjectIdentifier) != deviceInstance_
+                                  ? "Invalid device instance, cannot update"
+                              : newType != BACnetObjectType::kDevice
+                                  ? "Cannot change device object into another object type"
+                              : newInstance == deviceInstance_
+                                  ? "Attempting to change device instance into the same instance"
+                                  : nullptr;
+        if (refusal != nullptr) {
+            BACNET_LOG_ERROR("%s", refusal);
+            return false;
+        }
+        const std::uint32_t oldInstance = deviceInstance_;
+        deviceInstance_ = newInstance;
+        MoveObjectIdentifier(oldObjectIdentifier, newObjectIdentifier);
+        if (stackInterface_ != nullptr) {
+            stackInterface_->UpdateDeviceInstanceInDataLinks(oldInstance, newInstance);
+        }
+        return true;
+    }
+    if (!ObjectExists(oldObjectIdentifier)) {
+        BACNET_LOG_ERROR("Object does not exist");
+        return false;
+    }
+    if (ObjectExists(newObjectIdentifier)) {
+        BACNET_LOG_ERROR("Object with type=[%u] and instance=[%u] already exists", unsigned{newType}, newInstance);
+        return false;
+    }
+    if (!BACnetBusinessLogic::IsObjectTypeCompiled(newType)) {
+        BACNET_LOG_ERROR("Object type=[%u] has not been compiled, recompile the Zyr BACnet Stack with the "
+                         "appropriate flags",
+                         unsigned{newType});
+        return false;
+    }
+    if (newType != oldType) {
+        BACNET_LOG_ERROR("Changing an objects type is not supported in this version of the Zyr BACnet Stack");
+        return false;
+    }
+    MoveObjectIdentifier(oldObjectIdentifier, newObjectIdentifier);
+    return true;
+}
+
+bool BACnetDBDevice::WriteValueToPropertyReferences(const std::vector<PropertyReference>& references,
+                                                    const BACnetObjectBase* value, std::uint8_t priority,
+                                                    BACnetStackCallbackTable* callbacks) {
+    if (value == nullptr || callbacks == nullptr || references.empty()) {
+        return false;
+    }
+    bool allWritten = true;
+    for (const PropertyReference& reference : references) {
+        if (reference.deviceInstance != kNoInstance && reference.deviceInstance != deviceInstance_) {
+            BACNET_LOG_ERROR("deviceInstance=[%u] objectType=[%u] objectInstance=[%u] is on another device, which "
+                             "this device does not write to - skipped",
+                             reference.deviceInstance, unsigned{reference.objectType}, reference.objectInstance);
+            allWritten = false;
+            continue;
+        }
+        // The write path of a request: what the stack holds itself, then the
+        // host, then the stored value, each with its checks.
+        BACnetAbstractSyntaxType written(value->Clone());
+        BACnetStackErrorContainer error;
+        if (!BACnetBusinessLogic::SetProperty(this, reference.objectType, reference.objectInstance,
+                                              reference.propertyIdentifier, reference.useArrayIndex,
+                                              reference.arrayIndex, priority, &written, callbacks, &error, false,
+                                              nullptr, nullptr)) {
+            BACNET_LOG_ERROR("objectType=[%u] objectInstance=[%u] propertyIdentifier=[%u] was not written, "
+                             "errorClass=[%u] errorCode=[%u]",
+                             unsigned{reference.objectType}, reference.objectInstance, reference.propertyIdentifier,
+                             unsigned{error.GetErrorClass()}, unsigned{error.GetCode()});
+            allWritten = false;
+        }
+    }
+    return allWritten;
+}
+
+bool BACnetDBDevice::SetStoredDBValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                      BACnetAbstractSyntaxType* value) {
+    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+    const std::uint32_t instance = InstanceOf(objectIdentifier);
+    if (!IsValueToStore(value, BACNET_LOG_SITE)) {
+        return false;
+    }
+    if (!storedValues_.HasObject(objectType, instance)) {
+        BACNET_LOG_ERROR("Object does not have values stored in the stack memory");
+        return false;
+    }
+    if (storedValues_.GetValue(objectType, instance, propertyIdentifier) == nullptr) {
+        BACNET_LOG_ERROR("Object does not have a value for property=[%u] in the stack memory", propertyIdentifier);
+        return false;
+    }
+    return KeepStoredValue(objectIdentifier, propertyIdentifier, value);
+}
+
+}  // namespace ZyrBACnetStack

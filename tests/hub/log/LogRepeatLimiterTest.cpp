@@ -1,0 +1,151 @@
+#include "hub/log/LogRepeatLimiter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <regex>
+#include <string>
+
+#include "hub/log/StackLogLineGate.h"
+#include "platform/fake/FakeClock.h"
+#include "tests/support/FakeLogSink.h"
+
+namespace ZyrSc {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = LogLineKind;
+
+struct RepeatedLines : ::testing::Test {
+    ZyrPlatform::FakeClock clock;
+    ZyrTest::FakeLogSink log;
+    LogRepeatLimiter limiter{clock, log};
+
+    // Lines of `kind` from `source`; how many were admitted.
+    int Feed(Kind kind, const std::string& source, int lines) {
+        int admitted = 0;
+        for (int i = 0; i < lines; ++i) {
+            admitted += limiter.Admit(kind, source) ? 1 : 0;
+        }
+        return admitted;
+    }
+    // The left-out counts the summaries gave, added up, and how many summaries there were.
+    std::pair<std::uint64_t, int> Summaries(const std::string& kindName, const std::string& source) const {
+        const std::regex pattern("log: ([0-9]+) more \"" + kindName + "\" line\\(s\\) from " + source +
+                                 " left out in the last [0-9]+ s");
+        std::uint64_t total = 0;
+        int count = 0;
+        for (const auto& entry : log.entries) {
+            std::smatch match;
+            if (entry.line && std::regex_match(entry.text, match, pattern)) {
+                total += std::stoull(match[1]);
+                ++count;
+            }
+        }
+        return {total, count};
+    }
+};
+
+TEST_F(RepeatedLines, FirstFewAreWrittenThenOneSummaryAnInterval) {
+    EXPECT_EQ(Feed(Kind::kOversizedFrame, "192.0.2.7", 20'000), int{LogRepeatLimiter::kDefaultBurst});
+    clock.Advance(9s);
+    limiter.Flush();
+    EXPECT_TRUE(log.entries.empty()) << "no summary before the interval is over";
+    clock.Advance(1s);
+    limiter.Flush();
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].level, kLogInfo);
+    EXPECT_EQ(log.entries[0].text,
+              "log: 19995 more \"oversized frame\" line(s) from 192.0.2.7 left out in the last 10 s");
+    clock.Advance(30s);
+    limiter.Flush();
+    EXPECT_EQ(log.entries.size(), 1u) << "nothing left out, nothing to summarise";
+}
+
+// What reaches the log depends on the time the flood lasts, not on its rate,
+// and every line is either written or counted in a summary.
+TEST_F(RepeatedLines, LinesAreBoundedByTimeNotByRate) {
+    for (const int perSecond : {20, 5'000}) {
+        SCOPED_TRACE(perSecond);
+        log.Clear();
+        const std::string source = "198.51.100." + std::to_string(perSecond % 250);
+        int admitted = 0;
+        for (int second = 0; second < 60; ++second) {
+            for (int step = 0; step < 10; ++step) {
+                admitted += Feed(Kind::kConnected, source, perSecond / 10);
+                limiter.Flush();
+                clock.Advance(100ms);
+            }
+        }
+        clock.Advance(10s);
+        limiter.Flush();
+        const auto [leftOut, summaries] = Summaries("connected", source);
+        EXPECT_EQ(admitted, int{LogRepeatLimiter::kDefaultBurst});
+        EXPECT_GE(summaries, 6);
+        EXPECT_LE(summaries, 7);
+        EXPECT_EQ(static_cast<std::uint64_t>(admitted) + leftOut, 60u * static_cast<std::uint64_t>(perSecond));
+    }
+}
+
+TEST_F(RepeatedLines, SourcesAndKindsAreCountedApart) {
+    Feed(Kind::kOversizedFrame, "192.0.2.7", 100);
+    EXPECT_TRUE(limiter.Admit(Kind::kOversizedFrame, "192.0.2.8"));
+    EXPECT_TRUE(limiter.Admit(Kind::kDisconnected, "192.0.2.7"));
+    EXPECT_FALSE(limiter.Admit(Kind::kOversizedFrame, "192.0.2.7"));
+}
+
+TEST_F(RepeatedLines, QuietSourceStartsAfreshAndIsForgotten) {
+    Feed(Kind::kReceived, "peer", 7);
+    clock.Advance(5s);
+    Feed(Kind::kReceived, "peer", 1);
+    clock.Advance(5s);
+    limiter.Flush();
+    EXPECT_EQ(Summaries("RX", "peer"), std::make_pair(std::uint64_t{3}, 1));
+    EXPECT_EQ(limiter.EntryCount(), 1u) << "lines were left out within the last interval";
+    clock.Advance(10s);
+    limiter.Flush();
+    EXPECT_EQ(limiter.EntryCount(), 0u);
+    EXPECT_EQ(Feed(Kind::kReceived, "peer", 7), int{LogRepeatLimiter::kDefaultBurst});
+}
+
+TEST_F(RepeatedLines, DueSummaryAlsoComesWithTheNextLineWithoutFlush) {
+    Feed(Kind::kSent, "peer", 8);
+    clock.Advance(25s);
+    EXPECT_TRUE(limiter.Admit(Kind::kSent, "peer")) << "quiet for an interval after the summary";
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].text, "log: 3 more \"TX\" line(s) from peer left out in the last 25 s");
+}
+
+// The stack's lines are told apart by the place they come from.
+TEST_F(RepeatedLines, StackLinesAreCountedByTheirSite) {
+    int written = 0;
+    for (int i = 0; i < 9; ++i) {
+        written += AdmitStackLogLine(&limiter, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", 281) ? 1 : 0;
+    }
+    EXPECT_EQ(written, int{LogRepeatLimiter::kDefaultBurst});
+    EXPECT_TRUE(AdmitStackLogLine(&limiter, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", 236));
+    EXPECT_TRUE(AdmitStackLogLine(nullptr, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", 281)) << "no limiter, no limit";
+    clock.Advance(10s);
+    limiter.Flush();
+    EXPECT_EQ(log.Lines(kLogInfo),
+              "log: 4 more \"stack\" line(s) from ZyrBACnetStack::BACnetNPDU::Decode:281 left out in the last 10 s\n");
+}
+
+TEST_F(RepeatedLines, TableStaysBoundedAndOverflowIsCountedUnderOneSource) {
+    const std::size_t sources = LogRepeatLimiter::kMaxEntries + 50;
+    for (std::size_t i = 0; i < sources; ++i) {
+        Feed(Kind::kTlsRefused, "10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256), 10);
+    }
+    EXPECT_EQ(limiter.EntryCount(), LogRepeatLimiter::kMaxEntries + 1);
+    clock.Advance(10s);
+    limiter.Flush();
+    // The 50 sources past the bound wrote their first few under the shared entry.
+    EXPECT_EQ(Summaries("TLS handshake rejected", "other sources").first, 50u * 10u - LogRepeatLimiter::kDefaultBurst);
+    clock.Advance(10s);
+    limiter.Flush();
+    EXPECT_EQ(limiter.EntryCount(), 0u);
+}
+
+}  // namespace
+}  // namespace ZyrSc
