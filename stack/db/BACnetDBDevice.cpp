@@ -1,5 +1,6 @@
 #include "stack/db/BACnetDBDevice.h"
 
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -7,6 +8,7 @@
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -287,6 +289,16 @@ bool BACnetDBDevice::IsConfigurationFile(std::uint32_t objectIdentifier) const {
     return ObjectTypeOf(objectIdentifier) == BACnetObjectType::kFile &&
            std::find(configurationFiles_.begin(), configurationFiles_.end(), InstanceOf(objectIdentifier)) !=
                configurationFiles_.end();
+}
+
+void BACnetDBDevice::RestartFailureTimerOnConfigurationFileAccess(std::uint32_t objectIdentifier,
+                                                                  const BACnetStackCallbackTable* callbacks) {
+    const bool performing = backupAndRestoreState_ == BACnetBackupState::kPerformingABackup ||
+                            backupAndRestoreState_ == BACnetBackupState::kPerformingARestore;
+    if (performing && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
+        IsConfigurationFile(objectIdentifier)) {
+        backupAndRestoreTimerExpiry_ = callbacks->CallbackGetSystemTime() + backupFailureTimeout_;
+    }
 }
 
 // --- properties --------------------------------------------------------------

@@ -182,6 +182,8 @@ bool BACnetReadPropertyMultipleProcessor::ProcessSpecification(
             return false;
         }
     }
+    device->RestartFailureTimerOnConfigurationFileAccess(BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance),
+                                                         callbacks);
     if (ack->GetNumberOfReadAccessResults() != 0 && !outgoing->AppendEncodedServiceAckToMemoryBuffer(ack)) {
         BACNET_LOG_ERROR_IN("Process", "Failed to append the encoded read-access-result to the outgoing PDU");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);

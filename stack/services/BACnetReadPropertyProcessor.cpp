@@ -102,7 +102,10 @@ void BACnetReadPropertyProcessor::Process(BACnetStackCallbackTable* callbacks, B
     if (ack == nullptr || !outgoing->InsertReadPropertyACKAndCleanUpMemory(ack.release())) {
         BACNET_LOG_ERROR("Failed to set the ReadPropertyACK in the outgoing PDU");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return;
     }
+    device->RestartFailureTimerOnConfigurationFileAccess(BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance),
+                                                         callbacks);
 }
 
 }  // namespace ZyrBACnetStack

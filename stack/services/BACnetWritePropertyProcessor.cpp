@@ -63,6 +63,7 @@ void BACnetWritePropertyProcessor::Process(BACnetStackCallbackTable* callbacks, 
         return;
     }
     BACnetBusinessLogic::QueueReevaluationAfterWrite(device, objectIdentifier, property);
+    device->RestartFailureTimerOnConfigurationFileAccess(objectIdentifier, callbacks);
 }
 
 }  // namespace ZyrBACnetStack
