@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
           libwebsockets-dev libssl-dev zlib1g-dev openssl libbenchmark-dev
           clang libclang-rt-14-dev)
+# libev and libwebsockets' libev plugin: the BACnet/SC listener's epoll-backed loop.
+packages+=(libev-dev libwebsockets-evlib-ev)
 missing=()
 # The Windows x86-64 cross build of the stack and its tests (mingw-w64 with
 # posix threads; GoogleTest from the googletest sources) and wine to run them.

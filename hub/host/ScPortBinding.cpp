@@ -1,11 +1,37 @@
 #include "hub/host/ScPortBinding.h"
 
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace ZyrSc {
 namespace {
 
 ScPortBinding* g_registered = nullptr;
+
+// One RX or TX line, put together without printf: there is one for every frame.
+class FrameLine {
+public:
+    FrameLine& Text(std::string_view text) {
+        const std::size_t room = sizeof buffer_ - size_;
+        const std::size_t count = text.size() < room ? text.size() : room;
+        std::memcpy(buffer_ + size_, text.data(), count);
+        size_ += count;
+        return *this;
+    }
+    FrameLine& Number(unsigned value) {
+        const auto written = std::to_chars(buffer_ + size_, buffer_ + sizeof buffer_, value);
+        if (written.ec == std::errc()) {
+            size_ = static_cast<std::size_t>(written.ptr - buffer_);
+        }
+        return *this;
+    }
+    std::string_view View() const { return {buffer_, size_}; }
+
+private:
+    char buffer_[512];
+    std::size_t size_ = 0;
+};
 
 // Where the repeated lines of a connection are counted: its listening URI
 // (or hub URI), the part of its connection string before "|client=".
@@ -59,8 +85,10 @@ std::uint16_t ScPortBinding::ReceiveMessage(std::uint8_t* message, std::uint16_t
         return 0;
     }
     if (lines_.Admit(LogLineKind::kReceived, LineSource(received_.connection))) {
-        log_.Print(LogStream::Output, "RX %u bytes from SC peer \"%s\" (Network Port %u)\n",
-                   static_cast<unsigned>(payload.size()), received_.connection.c_str(), networkPort_);
+        FrameLine line;
+        line.Text("RX ").Number(static_cast<unsigned>(payload.size())).Text(" bytes from SC peer \"");
+        line.Text(received_.connection).Text("\" (Network Port ").Number(networkPort_).Text(")\n");
+        log_.Write(LogStream::Output, line.View());
     }
     if (!payload.empty()) {
         std::memcpy(message, payload.data(), payload.size());
@@ -85,9 +113,10 @@ std::uint16_t ScPortBinding::SendMessage(const std::uint8_t* message, std::uint1
     sendTo_.assign(reinterpret_cast<const char*>(connection), connectionLength);
     const bool sent = transport_.SendFrame(sendTo_, message, length);
     if (lines_.Admit(LogLineKind::kSent, LineSource(sendTo_))) {
-        log_.Print(LogStream::Output, "TX %u bytes to SC peer \"%s\" (Network Port %u)%s\n",
-                   sent ? static_cast<unsigned>(length) : 0U, sendTo_.c_str(), networkPort_,
-                   sent ? "" : " - FAILED (unknown/closed peer)");
+        FrameLine line;
+        line.Text("TX ").Number(sent ? static_cast<unsigned>(length) : 0U).Text(" bytes to SC peer \"").Text(sendTo_);
+        line.Text("\" (Network Port ").Number(networkPort_).Text(sent ? ")\n" : ") - FAILED (unknown/closed peer)\n");
+        log_.Write(LogStream::Output, line.View());
     }
     return sent ? length : 0;
 }

@@ -36,6 +36,16 @@ void ConsoleLog::WriteLine(std::int32_t level, std::string_view message) {
     const bool colour = toStderr ? stderrColour_.load() : stdoutColour_.load();
     const char* colourCode = LogLevelColour(level);
     const int length = static_cast<int>(message.size());
+    if (!toStderr) {
+        const bool coloured = colour && colourCode != nullptr;
+        std::string text;
+        text.reserve(message.size() + stamp.size() + 24);
+        text.append(coloured ? colourCode : "").append(stamp).append(" [").append(LogLevelLabel(level)).append("] ");
+        text.append(message).append(coloured ? "\x1b[0m\n" : "\n");
+        if (stdoutWriter_.Append(text)) {
+            return;
+        }
+    }
     if (colour && colourCode != nullptr) {
         std::fprintf(stream, "%s%s [%s] %.*s\x1b[0m\n", colourCode, stamp.c_str(), LogLevelLabel(level), length,
                      message.data());
@@ -45,6 +55,9 @@ void ConsoleLog::WriteLine(std::int32_t level, std::string_view message) {
 }
 
 void ConsoleLog::WritePlain(LogStream stream, std::string_view text) {
+    if (stream == LogStream::Output && stdoutWriter_.Append(text)) {
+        return;
+    }
     std::fwrite(text.data(), 1, text.size(), stream == LogStream::Error ? stderr : stdout);
 }
 

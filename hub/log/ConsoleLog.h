@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "hub/log/BackgroundOutput.h"
 #include "hub/log/LogSink.h"
 #include "platform/Clock.h"
 
@@ -13,11 +14,18 @@ namespace ZyrSc {
 // coloured when colours are on for that stream. Plain text goes to its stream
 // as it stands. Each line is one formatted write, so lines of different
 // threads never mix. Safe from any thread.
+//
+// Between StartBackgroundOutput and StopBackgroundOutput what goes to
+// standard output (lines and plain text, in their order) is written by a
+// thread of its own, so that a busy loop is never held up by the console.
 class ConsoleLog final : public LogSink {
 public:
     explicit ConsoleLog(const ZyrPlatform::Clock& clock) : clock_(clock) {}
 
     void SetColours(bool stdoutColour, bool stderrColour);
+    void StartBackgroundOutput() { stdoutWriter_.Start(); }
+    // Writes what waits for standard output; from then on it is written at once again.
+    void StopBackgroundOutput() { stdoutWriter_.Stop(); }
 
 protected:
     void WriteLine(std::int32_t level, std::string_view message) override;
@@ -27,6 +35,7 @@ private:
     const ZyrPlatform::Clock& clock_;
     std::atomic<bool> stdoutColour_{false};
     std::atomic<bool> stderrColour_{false};
+    BackgroundOutput stdoutWriter_{stdout};
 };
 
 // The console log of this process, on the system clock.

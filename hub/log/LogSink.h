@@ -28,6 +28,8 @@ public:
 
     // Plain text to one stream, uncut; the format carries its own line end.
     void Print(LogStream stream, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Plain text to one stream as it stands, with no formatting to pay for.
+    void Write(LogStream stream, std::string_view text) { WritePlain(stream, text); }
 
 protected:
     // The message holds no time stamp, label or line end.

@@ -38,10 +38,12 @@ struct HubLoopParts {
 // the start, the issuer CRL watch every 5 s, a requested certificate
 // reload), services the web interface and reads a console key. A pass that
 // found nothing to do waits for socket activity, at most kIdleWaitNs; a pass
-// that did work goes round again at once.
+// that did work goes round again at once. kMaxTicksPerPass is the bound of
+// the transport's receive queue: a pass hands the stack everything that
+// waits, so that what it sends one peer leaves in one write.
 class HubMainLoop {
 public:
-    static constexpr int kMaxTicksPerPass = 32;
+    static constexpr int kMaxTicksPerPass = 1024;
     static constexpr std::int64_t kListeningCheckNs = 3'000'000'000;
     static constexpr std::int64_t kCrlCheckNs = 5'000'000'000;
     static constexpr std::int64_t kIdleWaitNs = 10'000'000;

@@ -166,12 +166,15 @@ int RunHub(int argc, const char* const argv[]) {
         return 1;
     }
     web.Start(settings);
+    // While the hub runs, the console (per-frame lines included) never holds up its loop.
+    ProcessLog().StartBackgroundOutput();
     hub->Run(startNs);
 
     web.Stop();
     // The hub's connections close before the last line, so that what they
     // print reaches the log file too.
     hub.reset();
+    ProcessLog().StopBackgroundOutput();
     std::printf("FYI: stopped.\n");
     CloseLogFile();
     return 0;

@@ -11,6 +11,7 @@
 #include "hub/log/StackLogLineGate.h"
 #include "hub/runtime/HubMainLoop.h"
 #include "hub/runtime/LwsLogEmitter.h"
+#include "platform/OpenFileLimit.h"
 
 namespace ZyrSc {
 namespace {
@@ -106,6 +107,7 @@ void RunningHub::PrepareCertificates() {
                                    paths_.operationalCertificate, paths_.privateKey, settings_.crlPath};
     transport_.Configure(files, kSubprotocol);
     transport_.SetRateLimits(settings_.rateLimitPerAddress, settings_.rateLimitTotal);
+    transport_.ReserveConnections(settings_.maxHubConnections, ZyrPlatform::ProcessOpenFileLimit());
 }
 
 bool RunningHub::CreateDevice() {

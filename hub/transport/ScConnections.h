@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +43,11 @@ struct ScLink {
     std::vector<std::uint8_t> rxBuffer;            // fragments of the message being received
     bool discarding = false;                       // that message is over the size ceiling
     std::size_t rxDropBurst = 0;                   // messages dropped since the receive queue last took one
-    std::deque<std::vector<std::uint8_t>> txQueue;  // frames with LWS_PRE octets of room in front
+    // The WebSocket frames waiting to be written, one after the other behind
+    // LWS_PRE octets of room; empty when none wait.
+    std::vector<std::uint8_t> txBuffer;
+    std::size_t txFrames = 0;        // frames in txBuffer
+    std::size_t txPayloadOctets = 0;  // their messages' octets
     std::uint16_t peerCloseCode = 0;               // from the peer's close frame; 0 = none
     ScPendingClose close;
 

@@ -42,7 +42,7 @@ lws_protocols* ScConnector::Protocols() {
     if (!protocols_) {
         protocolName_ = subprotocol_;
         protocols_.reset(new lws_protocols[2]{
-            {protocolName_.c_str(), ScClientCallback, 0, kProtocolRxBuffer, 0, nullptr, 0},
+            {protocolName_.c_str(), ScClientCallback, 0, kProtocolRxBuffer, 0, nullptr, ScFrameQueues::kMaxTxWrite},
             {nullptr, nullptr, 0, 0, 0, nullptr, 0},
         });
     }
@@ -156,8 +156,7 @@ void ScConnector::Service() {
     for (const auto& [uri, number] : dialNumbers_) {
         ScHubConnection& hub = *hubs_.at(number);
         if (hub.context != nullptr) {
-            lws_cancel_service(hub.context);
-            lws_service(hub.context, 0);
+            lws_service(hub.context, -1);  // what is ready, without waiting
         }
     }
 }
@@ -242,7 +241,7 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
         services_.log.Line(kLogOk, "SC audit: connected to hub \"%s\" (%s), certificate \"%s\"", hub->Uri().c_str(),
                            hub->address.c_str(), PeerCertificateSubject(wsi).c_str());
         frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected, 0);
-        if (!hub->txQueue.empty()) {
+        if (hub->txFrames != 0) {
             lws_callback_on_writable(wsi);
         }
         return 0;

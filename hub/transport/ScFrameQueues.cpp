@@ -3,10 +3,21 @@
 #include "hub/transport/ScFrameQueues.h"
 
 #include <libwebsockets.h>
+#include <openssl/rand.h>
 
 #include <cstring>
 
 namespace ZyrSc {
+namespace {
+
+// The first two octets of a WebSocket frame the hub writes.
+constexpr std::uint8_t kWsFinalBinary = 0x82;
+constexpr std::size_t kWsShortLengthLimit = 126;
+constexpr std::uint8_t kWs16BitLength = 126;
+constexpr std::uint8_t kWsMasked = 0x80;
+constexpr std::size_t kWsMaskLength = 4;
+
+}  // namespace
 
 std::string ScFrameQueues::LinkLabel(const ScLink& link, bool withAddress) {
     std::string label = link.hub ? "hub \"" : "\"";
@@ -99,8 +110,10 @@ bool ScFrameQueues::QueueReceived(lws* wsi, ScLink& link) {
     ++rxMessages_;
     rxBytes_ += link.rxBuffer.size();
     ++link.name->queuedFrames;
-    receiveQueue_.push_back({link.name, std::move(link.rxBuffer)});
-    link.rxBuffer = buffers_.Take();
+    QueuedFrame& queued = receiveQueue_.push_back();
+    queued.name = link.name;
+    queued.payload.swap(link.rxBuffer);
+    link.rxBuffer = buffers_.Take();  // in place of the slot's emptied buffer it was swapped with
     return true;
 }
 
@@ -119,6 +132,7 @@ bool ScFrameQueues::PopReceivedFrame(ScReceivedFrame* out) {
     out->payload.swap(frame.payload);
     buffers_.Give(std::move(frame.payload));
     --frame.name->queuedFrames;
+    frame.name.reset();
     receiveQueue_.pop_front();
     if (receiveQueue_.size() < kMaxRxQueuedTotal / 2) {
         rxQueueFullReported_ = false;
@@ -147,31 +161,64 @@ bool ScFrameQueues::Enqueue(lws* wsi, ScLink& link, const std::uint8_t* octets, 
     if (link.close.pending) {
         return false;
     }
-    if (link.txQueue.size() < kMaxTxQueue) {
-        std::vector<std::uint8_t> frame = buffers_.Take();
-        frame.resize(LWS_PRE + length);
-        if (length > 0) {
-            std::memcpy(frame.data() + LWS_PRE, octets, length);
+    if (link.txFrames < kMaxTxQueue) {
+        std::vector<std::uint8_t>& buffer = link.txBuffer;
+        if (buffer.empty()) {
+            buffer = txBuffers_.Take();
+            buffer.resize(LWS_PRE);
         }
-        link.txQueue.push_back(std::move(frame));
-        lws_callback_on_writable(wsi);
+        // Final and binary, with a 7- or 16-bit length; masked on a hub
+        // connection, where the hub is the client.
+        const std::size_t at = buffer.size();
+        const std::size_t lengthOctets = length < kWsShortLengthLimit ? 2 : 4;
+        const std::size_t header = lengthOctets + (link.hub ? kWsMaskLength : 0);
+        buffer.resize(at + header + length);
+        std::uint8_t* frame = buffer.data() + at;
+        frame[0] = kWsFinalBinary;
+        if (lengthOctets == 2) {
+            frame[1] = static_cast<std::uint8_t>(length);
+        } else {
+            frame[1] = kWs16BitLength;
+            frame[2] = static_cast<std::uint8_t>(length >> 8);
+            frame[3] = static_cast<std::uint8_t>(length);
+        }
+        if (length > 0) {
+            std::memcpy(frame + header, octets, length);
+        }
+        if (link.hub) {
+            frame[1] |= kWsMasked;
+            std::uint8_t* mask = frame + lengthOctets;
+            RAND_bytes(mask, kWsMaskLength);
+            std::uint8_t* payload = frame + header;
+            for (std::size_t i = 0; i < length; ++i) {
+                payload[i] ^= mask[i % kWsMaskLength];
+            }
+        }
+        link.txPayloadOctets += length;
+        if (link.txFrames++ == 0) {
+            lws_callback_on_writable(wsi);
+        }
         return true;
     }
     ++txQueueOverflows_;
     if (Admit(LogLineKind::kTransmitQueueFull, link)) {
         log_.Line(kLogWarning, "SC transmit queue full: %zu frames waiting for %s - closing the connection (1008)",
-                  link.txQueue.size(), LinkLabel(link, labelWithAddress).c_str());
+                  link.txFrames, LinkLabel(link, labelWithAddress).c_str());
     }
-    for (auto& frame : link.txQueue) {
-        buffers_.Give(std::move(frame));
-    }
-    link.txQueue.clear();
+    DropQueued(link);
     RequestClose(wsi, link, LWS_CLOSE_STATUS_POLICY_VIOLATION, "transmit queue full");
     return false;
 }
 
+void ScFrameQueues::DropQueued(ScLink& link) {
+    txBuffers_.Give(std::move(link.txBuffer));
+    link.txBuffer.clear();
+    link.txFrames = 0;
+    link.txPayloadOctets = 0;
+}
+
 bool ScFrameQueues::CloseIfDue(lws* wsi, ScLink& link) {
-    if (!link.close.pending || (link.close.code != LWS_CLOSE_STATUS_POLICY_VIOLATION && !link.txQueue.empty())) {
+    if (!link.close.pending || (link.close.code != LWS_CLOSE_STATUS_POLICY_VIOLATION && link.txFrames != 0)) {
         return false;
     }
     lws_close_reason(wsi, static_cast<lws_close_status>(link.close.code),
@@ -179,21 +226,21 @@ bool ScFrameQueues::CloseIfDue(lws* wsi, ScLink& link) {
     return true;
 }
 
-bool ScFrameQueues::WriteNextFrame(lws* wsi, ScLink& link) {
-    if (link.txQueue.empty()) {
+// The frames go out as they are framed already, in one write that TLS seals
+// in as few records as their length allows. What the socket does not take at
+// once libwebsockets keeps and writes before the next writeable event.
+bool ScFrameQueues::WriteQueued(lws* wsi, ScLink& link) {
+    if (link.txFrames == 0) {
         return false;
     }
-    std::vector<std::uint8_t> frame = std::move(link.txQueue.front());
-    link.txQueue.pop_front();
-    const std::size_t length = frame.size() - LWS_PRE;
-    const int written = lws_write(wsi, frame.data() + LWS_PRE, length, LWS_WRITE_BINARY);
-    buffers_.Give(std::move(frame));
+    const std::size_t length = link.txBuffer.size() - LWS_PRE;
+    const int written = lws_write(wsi, link.txBuffer.data() + LWS_PRE, length, LWS_WRITE_RAW);
+    const std::size_t frames = link.txFrames;
+    const std::size_t octets = link.txPayloadOctets;
+    DropQueued(link);
     if (written >= 0 && static_cast<std::size_t>(written) >= length) {
-        ++txMessages_;
-        txBytes_ += length;
-        if (!link.txQueue.empty()) {
-            lws_callback_on_writable(wsi);
-        }
+        txMessages_ += frames;
+        txBytes_ += octets;
         return false;
     }
     if (Admit(LogLineKind::kFailedWrite, link)) {
@@ -204,7 +251,7 @@ bool ScFrameQueues::WriteNextFrame(lws* wsi, ScLink& link) {
 }
 
 int ScFrameQueues::OnWriteable(lws* wsi, ScLink& link) {
-    if (CloseIfDue(wsi, link) || WriteNextFrame(wsi, link)) {
+    if (CloseIfDue(wsi, link) || WriteQueued(wsi, link)) {
         return -1;
     }
     if (link.close.pending) {

@@ -19,6 +19,7 @@ constexpr const char* kDirectConnectSubprotocol = "dc.bsc.bacnet.org";
 constexpr std::size_t kEscapeLimit = 512;
 constexpr std::int64_t kSilentPeerCheckNs = 100'000'000;
 constexpr unsigned kProtocolRxBuffer = 4096;
+constexpr int kReadRoundsPerService = 4;
 
 // The slot of the listener's TLS context that names the listener, for the
 // certificate verification, which libwebsockets calls without connection.
@@ -54,8 +55,7 @@ ScListener::ScListener(const ScTransportServices& services, ScCertificates& cert
       certificates_(certificates),
       frames_(frames),
       lines_(lines),
-      audit_(services.log, services.events, lines),
-      waitTimer_(std::make_unique<lws_sorted_usec_list>()) {}
+      audit_(services.log, services.events, lines) {}
 
 ScListener::~ScListener() { Close(); }
 
@@ -117,8 +117,8 @@ bool ScListener::Start(const std::string& uri) {
 
     protocolName_ = subprotocol_;
     protocols_.reset(new lws_protocols[3]{
-        {protocolName_.c_str(), ScServerCallback, 0, kProtocolRxBuffer, 0, nullptr, 0},
-        {kDirectConnectSubprotocol, ScServerCallback, 0, kProtocolRxBuffer, 0, nullptr, 0},
+        {protocolName_.c_str(), ScServerCallback, 0, kProtocolRxBuffer, 0, nullptr, ScFrameQueues::kMaxTxWrite},
+        {kDirectConnectSubprotocol, ScServerCallback, 0, kProtocolRxBuffer, 0, nullptr, ScFrameQueues::kMaxTxWrite},
         {nullptr, nullptr, 0, 0, 0, nullptr, 0},
     });
 
@@ -138,7 +138,7 @@ bool ScListener::Start(const std::string& uri) {
     info.options = LWS_SERVER_OPTION_REQUIRE_VALID_OPENSSL_CLIENT_CERT;  // includes the TLS global init
     info.user = this;
 
-    context_ = lws_create_context(&info);
+    context_ = CreateContext(info);
     if (context_ == nullptr) {
         protocols_.reset();
         return fail("lws_create_context failed for " + uri + " (port " + std::to_string(port) +
@@ -158,6 +158,26 @@ bool ScListener::Start(const std::string& uri) {
                            services_.keyLog.Path().c_str());
     }
     return true;
+}
+
+lws_context* ScListener::CreateContext(const lws_context_creation_info& info) {
+    onEventLoop_ = false;
+    if (loop_.Available()) {
+        lws_context_creation_info onLoop = info;
+        loop_.Attach(onLoop);
+        if (lws_context* context = lws_create_context(&onLoop)) {
+            onEventLoop_ = true;
+            return context;
+        }
+    }
+    lws_context* context = lws_create_context(&info);
+    if (context != nullptr && loop_.Available() && !pollFallbackReported_) {
+        pollFallbackReported_ = true;
+        services_.log.Line(kLogWarning,
+                           "BACnet/SC: libwebsockets has no libev plugin here (libwebsockets-evlib-ev) - the listener "
+                           "polls every connection on each pass");
+    }
+    return context;
 }
 
 void ScListener::Stop(const std::string& uri) {
@@ -186,9 +206,15 @@ void ScListener::Service() {
     if (context_ == nullptr && !wantedUri_.empty()) {
         Start(std::string(wantedUri_));
     }
-    if (context_ != nullptr) {
-        lws_cancel_service(context_);
-        lws_service(context_, 0);
+    // A connection gives one TLS record a round: while rounds bring
+    // messages, a few more, so that what waits goes to the stack together
+    // and its answers leave in fewer, fuller writes.
+    for (int round = 0; context_ != nullptr && round < kReadRoundsPerService; ++round) {
+        const std::uint64_t before = frames_.ReceivedCount();
+        loop_.ServiceReady(context_, onEventLoop_);
+        if (frames_.ReceivedCount() == before) {
+            break;
+        }
     }
 }
 
@@ -196,12 +222,7 @@ bool ScListener::Wait(std::int64_t maxWaitNs) {
     if (context_ == nullptr) {
         return false;
     }
-    // Without a cancel first, the service pass waits in the context's poll
-    // until a socket is ready or the timer falls due.
-    lws_sul_schedule(context_, 0, waitTimer_.get(), [](lws_sorted_usec_list_t*) {},
-                     static_cast<lws_usec_t>(maxWaitNs / 1000));
-    lws_service(context_, 0);
-    lws_sul_cancel(waitTimer_.get());
+    loop_.Wait(context_, onEventLoop_, maxWaitNs);
     return true;
 }
 
@@ -341,6 +362,8 @@ int ScListener::OnLoadVerifyCertificates(SSL_CTX* context) {
     services_.keyLog.Attach(context);
     if (context != nullptr) {
         SSL_CTX_set_ex_data(context, ListenerSlot(), this);
+        // The TLS buffers of an idle connection go back to the heap.
+        SSL_CTX_set_mode(context, SSL_MODE_RELEASE_BUFFERS);
     }
     return certificates_.LoadRevocationList(context, certificates_.Files().crl, "listener") ? 0 : 1;
 }

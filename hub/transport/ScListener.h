@@ -13,6 +13,7 @@
 
 #include "hub/transport/ScCertificates.h"
 #include "hub/transport/ScConnections.h"
+#include "hub/transport/ScEventLoop.h"
 #include "hub/transport/ScFrameQueues.h"
 #include "hub/transport/ScPeerAudit.h"
 #include "hub/transport/ScRateLimiter.h"
@@ -22,7 +23,7 @@
 struct lws;
 struct lws_context;
 struct lws_protocols;
-struct lws_sorted_usec_list;
+struct lws_context_creation_info;
 
 namespace ZyrSc {
 
@@ -87,6 +88,8 @@ public:
 
 private:
     void ReportStartFailure(const std::string& message);
+    // The context on the epoll-backed loop where it can be, else on its own poll().
+    lws_context* CreateContext(const lws_context_creation_info& info);
     int OnNewTcpConnection(void* socketAddress);
     int OnLoadVerifyCertificates(SSL_CTX* context);
     int OnConfirmUpgrade(lws* wsi);
@@ -106,8 +109,10 @@ private:
     std::string subprotocol_;
     bool configured_ = false;
 
+    ScEventLoop loop_;
+    bool onEventLoop_ = false;  // the context runs on loop_, not on its own poll()
+    bool pollFallbackReported_ = false;
     lws_context* context_ = nullptr;
-    std::unique_ptr<lws_sorted_usec_list> waitTimer_;  // ends a Wait; scheduled only during one
     std::string uri_;                       // the URI listened on; empty while not listening
     std::shared_ptr<const std::string> sharedUri_;  // the same text, for the names of its connections
     std::string wantedUri_;

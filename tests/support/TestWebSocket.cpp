@@ -120,6 +120,7 @@ std::optional<WsMessage> TestWebSocket::ReceiveMessage(TestDeadline deadline) {
         default:
             if (!started) {
                 message.opcode = opcode;
+                message.masked = masked;
                 started = true;
             }
             message.payload.insert(message.payload.end(), payload.begin(), payload.end());

@@ -16,6 +16,7 @@ enum class WsOpcode : std::uint8_t { Continuation = 0, Text = 1, Binary = 2, Clo
 struct WsMessage {
     WsOpcode opcode = WsOpcode::Binary;
     std::vector<std::uint8_t> payload;
+    bool masked = false;  // its first frame was masked
 };
 
 // RFC 6455 framing over a TestTlsStream, as client (masked frames) or server.

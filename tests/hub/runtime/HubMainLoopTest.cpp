@@ -79,7 +79,7 @@ TEST_F(Loop, APassDrainsQueuedFramesUpToItsBoundAndWaitsOnlyWhenIdle) {
     ASSERT_TRUE(loop->RunPass());
     EXPECT_EQ(stack.ticks, HubMainLoop::kMaxTicksPerPass + 8);
     EXPECT_EQ(stack.received.size(), static_cast<std::size_t>(HubMainLoop::kMaxTicksPerPass + 8));
-    EXPECT_EQ(stack.received.back().message, Octets({0x01, 39}));
+    EXPECT_EQ(stack.received.back().message, Octets({0x01, static_cast<std::uint8_t>(HubMainLoop::kMaxTicksPerPass + 7)}));
     EXPECT_TRUE(transport.waits.empty()) << "a pass that did work goes round at once";
 
     ASSERT_TRUE(loop->RunPass());

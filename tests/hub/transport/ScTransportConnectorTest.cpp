@@ -75,6 +75,28 @@ TEST_F(Connector, DialsWithMutualTlsAndCarriesFramesBothWays) {
     EXPECT_EQ(counters.txMessages, 1u);
 }
 
+TEST_F(Connector, QueuedFramesReachTheRemoteHubMaskedIntactAndInOrder) {
+    auto remote = Remote(remoteCert, bed.ca);
+    ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
+    ASSERT_TRUE(remote->Accept()) << remote->Error();
+    ASSERT_EQ(StatusesWithin(5s).size(), 1u);
+    std::vector<std::vector<std::uint8_t>> messages;
+    for (const std::size_t length : {std::size_t{4}, std::size_t{125}, std::size_t{126}, std::size_t{1600}, std::size_t{4}, std::size_t{300}}) {
+        std::vector<std::uint8_t> message(length);
+        for (std::size_t k = 0; k < length; ++k) {
+            message[k] = static_cast<std::uint8_t>(length + k);
+        }
+        ASSERT_TRUE(bed.transport.SendFrame(remote->Uri(), message.data(), static_cast<std::uint16_t>(length)));
+        messages.push_back(std::move(message));
+    }
+    for (const auto& message : messages) {
+        const auto got = remote->Receive();
+        ASSERT_TRUE(got) << remote->Error();
+        EXPECT_TRUE(got->masked) << "a client's frames are masked";
+        EXPECT_EQ(got->payload, message);
+    }
+}
+
 TEST_F(Connector, DroppedConnectionIsClosedWithoutCode) {
     auto remote = Remote(remoteCert, bed.ca);
     ASSERT_TRUE(bed.transport.Connect(remote->Uri()));

@@ -103,6 +103,78 @@ TEST_F(Frames, DisconnectWritesWhatIsQueuedThenCloses1000) {
     EXPECT_EQ(counters.txBytes, 12u);
 }
 
+// Messages whose octets tell their place and length: lengths on both sides
+// of the 7-bit and 16-bit WebSocket lengths and the largest message.
+std::vector<std::vector<std::uint8_t>> NumberedMessages(std::size_t count) {
+    static const std::size_t kLengths[] = {4, 5, 125, 126, 127, 300, 1600};
+    std::vector<std::vector<std::uint8_t>> messages;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::vector<std::uint8_t> message(kLengths[i % std::size(kLengths)]);
+        for (std::size_t k = 0; k < message.size(); ++k) {
+            message[k] = static_cast<std::uint8_t>(i * 7 + k);
+        }
+        messages.push_back(std::move(message));
+    }
+    return messages;
+}
+
+// TLS records of application data the peer's session reads.
+void CountRecordsRead(int writeP, int /*version*/, int contentType, const void* data, std::size_t length, SSL*,
+                      void* records) {
+    const auto* header = static_cast<const std::uint8_t*>(data);
+    if (writeP == 0 && contentType == SSL3_RT_HEADER && length >= 1 && header[0] == SSL3_RT_APPLICATION_DATA) {
+        ++*static_cast<int*>(records);
+    }
+}
+
+TEST_F(Frames, QueuedFramesLeaveInOneTlsRecordIntactAndInOrder) {
+    const auto messages = NumberedMessages(21);  // three of each length: 6.9 KiB, less than a record
+    std::size_t octets = 0;
+    for (const auto& message : messages) {
+        ASSERT_TRUE(Send(message));
+        octets += message.size();
+    }
+    int records = 0;
+    SSL_set_msg_callback(peer->Stream()->Ssl(), CountRecordsRead);
+    SSL_set_msg_callback_arg(peer->Stream()->Ssl(), &records);
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const auto got = peer->Receive();
+        ASSERT_TRUE(got) << i;
+        EXPECT_EQ(got->opcode, WsOpcode::Binary);
+        ASSERT_EQ(got->payload, messages[i]) << i;
+    }
+    EXPECT_EQ(records, 1) << "one record for all frames, not one a frame";
+    const auto counters = Counters(bed);
+    EXPECT_EQ(counters.txMessages, messages.size());
+    EXPECT_EQ(counters.txBytes, octets);
+}
+
+TEST_F(Frames, FramesOfOneTlsWriteAreAllDeliveredInOrder) {
+    const auto messages = NumberedMessages(ScTransport::kMaxRxQueuedPerConnection);
+    std::vector<std::uint8_t> wire;
+    for (const auto& message : messages) {
+        const std::uint8_t mask[4] = {0x11, 0x22, 0x33, static_cast<std::uint8_t>(wire.size())};
+        wire.push_back(0x82);
+        if (message.size() < 126) {
+            wire.push_back(static_cast<std::uint8_t>(0x80 | message.size()));
+        } else {
+            wire.insert(wire.end(), {0xFE, static_cast<std::uint8_t>(message.size() >> 8),
+                                     static_cast<std::uint8_t>(message.size())});
+        }
+        wire.insert(wire.end(), mask, mask + 4);
+        for (std::size_t k = 0; k < message.size(); ++k) {
+            wire.push_back(static_cast<std::uint8_t>(message[k] ^ mask[k % 4]));
+        }
+    }
+    ASSERT_TRUE(peer->Stream()->WriteAll(wire.data(), wire.size(), TestClock::now() + 5s));
+    WaitForRx(messages.size());
+    const auto frames = bed.TakeFrames();
+    ASSERT_EQ(frames.size(), messages.size());
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        ASSERT_EQ(frames[i].payload, messages[i]) << i;
+    }
+}
+
 TEST_F(Frames, UnknownConnectionAndEmptyQueuesChangeNothing) {
     const std::vector<std::uint8_t> frame{0x01, 0x00, 0x00, 0x01};
     EXPECT_FALSE(bed.transport.SendFrame(bed.uri + "|client=99", frame.data(), 4));

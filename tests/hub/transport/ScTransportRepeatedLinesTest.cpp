@@ -29,6 +29,7 @@ ScTransportCounters Counters(const ScTransportTestBed& bed) {
 // to one summary line once the interval is over.
 TEST(RepeatedTransportLines, OversizedFloodWritesTheFirstFewThenOneSummary) {
     ScTransportTestBed bed;
+    bed.transport.SetConnectWaitTimeout(0);  // the 10 s below are the lines' interval, not the connect wait
     ASSERT_TRUE(bed.Listen());
     auto peer = bed.ConnectedPeer();
     ASSERT_TRUE(peer);

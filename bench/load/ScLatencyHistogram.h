@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ZyrBench {
+
+// Latencies in whole microseconds up to kMaxMicroseconds, the rest in one
+// overflow bucket; one per generator thread, merged at the end.
+class ScLatencyHistogram {
+public:
+    static constexpr std::uint64_t kMaxMicroseconds = 100'000;
+
+    ScLatencyHistogram() : buckets_(kMaxMicroseconds + 1, 0) {}
+
+    void Add(std::uint64_t nanoseconds) {
+        const std::uint64_t micros = nanoseconds / 1000;
+        ++buckets_[micros < kMaxMicroseconds ? micros : kMaxMicroseconds];
+        ++count_;
+    }
+    void Merge(const ScLatencyHistogram& other) {
+        for (std::size_t i = 0; i < buckets_.size(); ++i) {
+            buckets_[i] += other.buckets_[i];
+        }
+        count_ += other.count_;
+    }
+    std::uint64_t Count() const { return count_; }
+    // The latency in microseconds below which `fraction` of the samples lie
+    // (kMaxMicroseconds for the overflow); 0 without samples.
+    double Percentile(double fraction) const {
+        if (count_ == 0) {
+            return 0;
+        }
+        const auto wanted = static_cast<std::uint64_t>(fraction * static_cast<double>(count_));
+        std::uint64_t seen = 0;
+        for (std::size_t i = 0; i < buckets_.size(); ++i) {
+            seen += buckets_[i];
+            if (seen > wanted) {
+                return static_cast<double>(i) + 0.5;
+            }
+        }
+        return static_cast<double>(kMaxMicroseconds);
+    }
+
+private:
+    std::vector<std::uint64_t> buckets_;
+    std::uint64_t count_ = 0;
+};
+
+}  // namespace ZyrBench

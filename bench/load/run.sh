@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The BACnet/SC load runs in one command: builds the load generator and the
+# minimal relay or the hub program (release), starts a fresh one for each
+# run on a loopback port with test certificates and runs the generator's
+# scenarios against it, then prints each run's machine-readable line and the
+# ratios between them.
+#   bench/load/run.sh [--hub] [--quick] [--hold N]
+# --hub runs against the hub program instead of the minimal relay; --quick
+# skips the run with many held peers; --hold sets how many (10000).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+quick=0
+hold=10000
+target=relay
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) quick=1 ;;
+    --hub) target=hub ;;
+    --hold) hold="$2"; shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+build=build/release
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake --preset release -DBUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+fi
+cmake --build "$build" --target zyr_sc_load zyr_sc_relay bacnet-sc-hub >/dev/null
+bin="$build/bench/load"
+work=$(mktemp -d)
+port=$(( 40000 + RANDOM % 20000 ))
+uri="wss://127.0.0.1:$port/"
+relay=0
+keeper=0
+if [ "$target" = hub ]; then
+  bash scripts/make-test-certs.sh "$work/certs" >/dev/null
+  ca="$work/certs/ca/ca-cert.pem"
+  issuer_key="$work/certs/ca/ca-key.pem"
+else
+  ca="$work/pki/ca.pem"
+  issuer_key="$work/pki/ca-key.pem"
+fi
+# A fresh relay or hub for each run, so that its memory figures are the run's own.
+start_relay() {
+  if [ "$target" = hub ]; then
+    # The hub reads console keys: its standard input stays open and silent.
+    rm -f "$work/stdin"; mkfifo "$work/stdin"
+    sleep 100000 >"$work/stdin" &
+    keeper=$!
+    "$build/hub/bacnet-sc-hub" --sc-cert-dir "$work/certs" --sc-port "$port" --no-update-check \
+      --sc-max-hub-connections "$hold" --sc-rate-limit 0 --sc-rate-limit-total 0 \
+      <"$work/stdin" >"$work/relay.log" 2>&1 &
+  else
+    "$bin/zyr_sc_relay" --pki "$work/pki" --uri "$uri" >"$work/relay.log" 2>&1 &
+  fi
+  relay=$!
+  for _ in $(seq 100); do
+    sleep 0.1
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
+  done
+  echo "the $target did not start:" >&2; cat "$work/relay.log" >&2; exit 1
+}
+stop_relay() {
+  if [ "$relay" != 0 ]; then kill "$relay" 2>/dev/null || true; wait "$relay" 2>/dev/null || true; fi
+  if [ "$keeper" != 0 ]; then kill "$keeper" 2>/dev/null || true; wait "$keeper" 2>/dev/null || true; fi
+  relay=0
+  keeper=0
+}
+trap 'stop_relay; rm -rf "$work"' EXIT
+load() {
+  start_relay
+  "$bin/zyr_sc_load" --uri "$uri" --ca "$ca" --issuer-cert "$ca" --issuer-key "$issuer_key" \
+    --hub-pid "$relay" --label "$target-$1" "${@:2}" | tee -a "$work/lines" || true
+  stop_relay
+}
+value() { grep "label=$target-$1 " "$work/lines" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
+
+load unicast --mode unicast --pairs 16 --window 32 --npdu 64
+load unicast-idle --mode unicast --pairs 16 --window 32 --npdu 64 --idle 1000
+load broadcast --mode broadcast --receivers 100 --window 32 --npdu 64
+half=$(awk -v r="$(value unicast delivered_per_s)" 'BEGIN { printf "%d", r / 2 }')
+load half-rate --mode unicast --pairs 16 --window 32 --npdu 64 --rate "$half"
+if [ "$quick" = 0 ]; then
+  load hold --mode hold --hold "$hold" --seconds 10 --threads 8 --parallel 32
+fi
+
+echo
+echo "$target: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+awk -v u="$(value unicast delivered_per_s)" -v i="$(value unicast-idle delivered_per_s)" \
+    -v b="$(value broadcast delivered_per_s)" \
+    -v s="$(grep -o 'seal_open_per_s=[0-9]*' "$work/lines" | cut -d= -f2 | sort -n | tail -1)" \
+    -v p="$(value half-rate p99_us)" 'BEGIN {
+  printf "unicast / seal+open         %.4f (target >= 0.25; the best seal+open rate of the runs)\n", u / s
+  printf "1,000 idle peers / none     %.3f (target >= 0.90)\n", i / u
+  printf "broadcast / unicast         %.3f (target >= 0.70)\n", b / u
+  printf "p99 at half rate            %d us (target < 2000)\n", p
+}'
+if [ "$quick" = 0 ]; then
+  echo "held peers: $(value hold joined) joined, $(value hold closed) closed, $(value hold hub_rss_kib_per_peer) KiB each (target <= 32)"
+fi

@@ -1,0 +1,72 @@
+#include "hub/log/BackgroundOutput.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <future>
+#include <string>
+
+namespace ZyrTest {
+namespace {
+
+TEST(BackgroundOutput, WritesNothingItselfUntilStarted) {
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    ZyrSc::BackgroundOutput output(stream);
+    EXPECT_FALSE(output.Append("line\n"));
+    output.Start();
+    EXPECT_TRUE(output.Append("line\n"));
+    output.Stop();
+    EXPECT_FALSE(output.Append("line\n")) << "after Stop the caller writes again";
+    std::fclose(stream);
+}
+
+// A pipe that nobody reads holds the writer up; the lines still go in at
+// once, what does not fit is dropped and said, and the order holds.
+TEST(BackgroundOutput, NeverHoldsUpTheWriterOfTextAndSaysWhatItDropped) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::FILE* stream = ::fdopen(ends[1], "w");
+    ASSERT_NE(stream, nullptr);
+    ZyrSc::BackgroundOutput output(stream);
+    output.Start();
+    const std::size_t lines = 3 * ZyrSc::BackgroundOutput::kMaxPending / 1000;
+    for (std::size_t i = 0; i < lines; ++i) {
+        std::string line = std::to_string(i);
+        line.resize(999, '.');
+        ASSERT_TRUE(output.Append(line + "\n"));
+    }
+    auto drained = std::async(std::launch::async, [&] {
+        std::string all;
+        char buffer[65536];
+        for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+            all.append(buffer, static_cast<std::size_t>(got));
+        }
+        return all;
+    });
+    output.Stop();
+    std::fclose(stream);
+    const std::string all = drained.get();
+    ::close(ends[0]);
+
+    EXPECT_NE(all.find("bytes of console output dropped: the console did not keep up\n"), std::string::npos);
+    EXPECT_LT(all.size(), lines * 1000);
+    EXPECT_EQ(all.rfind("0.", 0), 0u);
+    std::size_t next = 0;
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = all.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = all.substr(at, end - at);
+        if (line.rfind("...", 0) != 0) {
+            const std::size_t number = std::stoul(line);
+            EXPECT_GE(number, next) << "in order";
+            next = number + 1;
+        }
+        at = end + 1;
+    }
+}
+
+}  // namespace
+}  // namespace ZyrTest
