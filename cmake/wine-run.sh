@@ -25,4 +25,22 @@ if [ ! -f "$ready" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
-exec "$wine" "$@"
+# Under load wine now and then ends a program before it has run (no output
+# at all, not even the test runner's first line): such a start is retried,
+# twice at most. The output is passed on once the program has ended.
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+tries=0
+while :; do
+  rc=0
+  "$wine" "$@" >"$out" 2>&1 || rc=$?
+  if [ "$rc" -eq 0 ] || [ -s "$out" ] || [ "$tries" -ge 2 ]; then
+    break
+  fi
+  tries=$((tries + 1))
+done
+cat "$out"
+if [ "$tries" -gt 0 ]; then
+  echo "wine-run.sh: started $((tries + 1)) times; the earlier starts ended with no output" >&2
+fi
+exit "$rc"
