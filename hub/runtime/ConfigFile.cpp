@@ -95,7 +95,7 @@ void WarnAfterParse(const std::string& path, const ConfigFileValues& values) {
     if (values.dccPassword && values.dccPassword->empty()) {
         LogMessage(kLogWarning,
                    "config file \"%s\": dcc-password is empty, so DeviceCommunicationControl and "
-                   "ReinitializeDevice need no password.",
+                   "ReinitializeDevice stay refused (no password is set).",
                    file);
     }
     if (values.httpUploadToken && values.httpUploadToken->empty()) {

@@ -113,7 +113,7 @@ TEST_F(ConfigFileTest, Warnings) {
           "hub is reachable only over BACnet/SC. Delete this line."}},
         {"dcc-password =\n",
          {"config file \"%p\": dcc-password is empty, so DeviceCommunicationControl and "
-          "ReinitializeDevice need no password."}},
+          "ReinitializeDevice stay refused (no password is set)."}},
         {"http-upload-token =\n",
          {"config file \"%p\": http-upload-token is empty, so POST /certs/<slot> stays disabled."}},
         // A secret written without "=" is not repeated.
