@@ -292,10 +292,11 @@ bool BACnetDBDevice::IsConfigurationFile(std::uint32_t objectIdentifier) const {
 }
 
 void BACnetDBDevice::RestartFailureTimerOnConfigurationFileAccess(std::uint32_t objectIdentifier,
-                                                                  const BACnetStackCallbackTable* callbacks) {
-    const bool performing = backupAndRestoreState_ == BACnetBackupState::kPerformingABackup ||
-                            backupAndRestoreState_ == BACnetBackupState::kPerformingARestore;
-    if (performing && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
+                                                                  const BACnetStackCallbackTable* callbacks,
+                                                                  std::initializer_list<std::uint8_t> activeStates) {
+    const bool active =
+        std::find(activeStates.begin(), activeStates.end(), backupAndRestoreState_) != activeStates.end();
+    if (active && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
         IsConfigurationFile(objectIdentifier)) {
         backupAndRestoreTimerExpiry_ = callbacks->CallbackGetSystemTime() + backupFailureTimeout_;
     }

@@ -10,6 +10,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -531,11 +532,13 @@ public:
     // end; 0 for none. Stored without a check.
     std::uint64_t GetBackupAndRestoreFailureTimer() const { return backupAndRestoreTimerExpiry_; }
     void SetBackupAndRestoreFailureTimer(std::uint64_t expiry) { backupAndRestoreTimerExpiry_ = expiry; }
-    // While a backup or a restore is performed, an access to one of the
-    // configuration files restarts the failure timer at the host's time plus
-    // Backup_Failure_Timeout; without the host's clock nothing changes.
+    // While Backup_And_Restore_State is one of `activeStates`, an access to
+    // one of the configuration files restarts the failure timer at the
+    // host's time plus Backup_Failure_Timeout; without the host's clock
+    // nothing changes.
     void RestartFailureTimerOnConfigurationFileAccess(std::uint32_t objectIdentifier,
-                                                      const BACnetStackCallbackTable* callbacks);
+                                                      const BACnetStackCallbackTable* callbacks,
+                                                      std::initializer_list<std::uint8_t> activeStates);
     // The durations a backup or restore announces, in seconds, and
     // Last_Restore_Time as system time in seconds; all 0 at first.
     struct BackupAndRestoreTimes {

@@ -284,8 +284,9 @@ void BACnetAtomicReadFileProcessor::Process(BACnetStackCallbackTable* callbacks,
         return;
     }
     ack.release();
-    BACnetFileServiceChecks::RestartFailureTimerForConfigurationFile(*callbacks, *device, fileInstance,
-                                                                     BACnetBackupState::kPerformingABackup);
+    device->RestartFailureTimerOnConfigurationFileAccess(
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kFile, fileInstance), callbacks,
+        {BACnetBackupState::kPerformingABackup});
 }
 
 }  // namespace ZyrBACnetStack

@@ -206,8 +206,9 @@ void BACnetAtomicWriteFileProcessor::Process(BACnetStackCallbackTable* callbacks
         errors.SetAbort(BACnetAbortReasonCode::kOther);
         return;
     }
-    BACnetFileServiceChecks::RestartFailureTimerForConfigurationFile(*callbacks, *device, fileInstance,
-                                                                     BACnetBackupState::kPerformingARestore);
+    device->RestartFailureTimerOnConfigurationFileAccess(
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kFile, fileInstance), callbacks,
+        {BACnetBackupState::kPerformingARestore});
     if (!device->MarkSCNetworkPortsChangesPendingForFile(fileInstance)) {
         BACNET_LOG_ERROR(
             "Failed to mark the BACnet/SC Network Ports that name file objectInstance=[%u] as having "

@@ -81,14 +81,4 @@ void BACnetFileServiceChecks::RecordHostRefusal(std::uint32_t errorCode, bool fi
     }
 }
 
-void BACnetFileServiceChecks::RestartFailureTimerForConfigurationFile(const BACnetStackCallbackTable& callbacks,
-                                                                      BACnetDBDevice& device,
-                                                                      std::uint32_t fileInstance,
-                                                                      std::uint8_t activeState) {
-    if (device.GetBackupAndRestoreState() == activeState && callbacks.CallbackGetSystemTime != nullptr &&
-        device.IsConfigurationFile(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kFile, fileInstance))) {
-        device.SetBackupAndRestoreFailureTimer(callbacks.CallbackGetSystemTime() + device.GetBackupFailureTimeout());
-    }
-}
-
 }  // namespace ZyrBACnetStack

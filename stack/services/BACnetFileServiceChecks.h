@@ -41,12 +41,6 @@ public:
     // (services), file-full (when `fileFullIsError`) the error of class
     // object, any other code an Abort (other).
     static void RecordHostRefusal(std::uint32_t errorCode, bool fileFullIsError, BACnetStackErrorContainer& errors);
-    // While the device is in backup-and-restore `activeState` and the host
-    // has a clock, a request on a configuration file moves the failure timer
-    // to now plus Backup_Failure_Timeout.
-    static void RestartFailureTimerForConfigurationFile(const BACnetStackCallbackTable& callbacks,
-                                                        BACnetDBDevice& device, std::uint32_t fileInstance,
-                                                        std::uint8_t activeState);
 };
 
 }  // namespace ZyrBACnetStack

@@ -183,7 +183,7 @@ bool BACnetReadPropertyMultipleProcessor::ProcessSpecification(
         }
     }
     device->RestartFailureTimerOnConfigurationFileAccess(BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance),
-                                                         callbacks);
+                                                         callbacks, {BACnetBackupState::kPerformingABackup, BACnetBackupState::kPerformingARestore});
     if (ack->GetNumberOfReadAccessResults() != 0 && !outgoing->AppendEncodedServiceAckToMemoryBuffer(ack)) {
         BACNET_LOG_ERROR_IN("Process", "Failed to append the encoded read-access-result to the outgoing PDU");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);

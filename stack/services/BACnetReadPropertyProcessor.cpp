@@ -105,7 +105,7 @@ void BACnetReadPropertyProcessor::Process(BACnetStackCallbackTable* callbacks, B
         return;
     }
     device->RestartFailureTimerOnConfigurationFileAccess(BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance),
-                                                         callbacks);
+                                                         callbacks, {BACnetBackupState::kPerformingABackup, BACnetBackupState::kPerformingARestore});
 }
 
 }  // namespace ZyrBACnetStack

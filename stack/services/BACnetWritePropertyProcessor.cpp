@@ -63,7 +63,8 @@ void BACnetWritePropertyProcessor::Process(BACnetStackCallbackTable* callbacks, 
         return;
     }
     BACnetBusinessLogic::QueueReevaluationAfterWrite(device, objectIdentifier, property);
-    device->RestartFailureTimerOnConfigurationFileAccess(objectIdentifier, callbacks);
+    device->RestartFailureTimerOnConfigurationFileAccess(
+        objectIdentifier, callbacks, {BACnetBackupState::kPerformingABackup, BACnetBackupState::kPerformingARestore});
 }
 
 }  // namespace ZyrBACnetStack

@@ -139,30 +139,30 @@ inline void Render(const ZyrBACnetStack::IRenderable& value) {
     });
 }
 
+// Whether a REAL or DOUBLE anywhere in `value` meets `test`.
+template <typename Test>
+bool AnyRealInTree(const BACnetObjectBase& value, Test test) {
+    return AnyValueInTree<BACnetObjectBase>(value, [&](const BACnetObjectBase& part) {
+        if (const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveREAL*>(&part)) {
+            return test(static_cast<double>(real->GetValue()));
+        }
+        const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveDOUBLE*>(&part);
+        return real != nullptr && test(real->GetValue());
+    });
+}
+
 // Whether the value equals a copy of itself: a real number that is NaN
 // equals nothing, itself included, and neither does a value that holds one
 // at any depth.
 inline bool EqualsItself(const BACnetObjectBase& value) {
-    return !AnyValueInTree<BACnetObjectBase>(value, [](const BACnetObjectBase& part) {
-        if (const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveREAL*>(&part)) {
-            return std::isnan(real->GetValue());
-        }
-        const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveDOUBLE*>(&part);
-        return real != nullptr && std::isnan(real->GetValue());
-    });
+    return !AnyRealInTree(value, [](double real) { return std::isnan(real); });
 }
 
 // Whether equality of `value` with another value of its form is equality of
 // their octets: reals compare as numbers, so a NaN equals nothing and the two
 // zeros, written apart, are equal.
 inline bool EqualsWhatIsWrittenTheSame(const BACnetObjectBase& value) {
-    return !AnyValueInTree<BACnetObjectBase>(value, [](const BACnetObjectBase& part) {
-        if (const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveREAL*>(&part)) {
-            return std::isnan(real->GetValue()) || real->GetValue() == 0.0f;
-        }
-        const auto* real = dynamic_cast<const ZyrBACnetStack::BACnetPrimitiveDOUBLE*>(&part);
-        return real != nullptr && (std::isnan(real->GetValue()) || real->GetValue() == 0.0);
-    });
+    return !AnyRealInTree(value, [](double real) { return std::isnan(real) || real == 0.0; });
 }
 
 // `a` and `b` hold the same value, both ways round.

@@ -146,7 +146,7 @@ TEST_F(ReadPropertyMultipleProcessorTest, ExpandsAllRequiredAndOptional) {
         EXPECT_FALSE(answer.results[0].entries.empty());
     }
     // An object with no optional property enabled answers OPTIONAL with an
-    // empty list of results, after what the specification read before.
+    // empty list of results, after what the read access specification read before.
     // All its priorities relinquished: Present_Value is Relinquish_Default.
     host_.Hold(ObjectType::kAnalogOutput, 1, 104, 2.0f);
     const Answer optional =
