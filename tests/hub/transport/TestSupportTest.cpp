@@ -2,6 +2,7 @@
 // relies on the PKI verifying the way OpenSSL sees it and on the peer and the
 // test hub speaking correct TLS and WebSocket framing to each other.
 #include "tests/support/BvlcScTestMessages.h"
+#include "tests/support/ScMessageShape.h"
 #include "tests/support/ScTestHubServer.h"
 #include "tests/support/ScTestPeer.h"
 #include "tests/support/TestPki.h"
@@ -158,6 +159,37 @@ TEST(BvlcScTestMessages, ConnectRequestLayoutWithDataOption) {
     ASSERT_EQ(message.size(), head.size() + 16 + 4);
     EXPECT_TRUE(std::equal(head.begin(), head.end(), message.begin()));
     EXPECT_EQ(message[head.size() + 15], 0xEE);
+}
+
+TEST(ScMessageShape, EachPathHasItsAddressing) {
+    using BvlcSc::SendPath;
+    const BvlcSc::Vmac peer{1, 2, 3, 4, 5, 6};
+    const BvlcSc::Vmac broadcast{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::vector<std::uint8_t> npdu{0x01, 0x00, 0x10, 0x08};
+    struct Case {
+        const char* name;
+        BvlcSc::Addressing addressing;
+        SendPath path;
+        bool right;
+    };
+    const Case cases[] = {
+        {"to a peer: originating only", {peer, std::nullopt, {}, {}}, SendPath::kToHubFunctionPeer, true},
+        {"to a peer: broadcast destination", {peer, broadcast, {}, {}}, SendPath::kToHubFunctionPeer, true},
+        {"to a peer: unicast destination", {peer, peer, {}, {}}, SendPath::kToHubFunctionPeer, false},
+        {"to a peer: no originating", {std::nullopt, std::nullopt, {}, {}}, SendPath::kToHubFunctionPeer, false},
+        {"to a hub: destination only", {std::nullopt, peer, {}, {}}, SendPath::kToRemoteHub, true},
+        {"to a hub: originating too", {peer, peer, {}, {}}, SendPath::kToRemoteHub, false},
+        {"to a hub: no destination", {std::nullopt, std::nullopt, {}, {}}, SendPath::kToRemoteHub, false},
+    };
+    for (const Case& c : cases) {
+        const auto message = BvlcSc::EncapsulatedNpdu(npdu, 7, c.addressing);
+        EXPECT_EQ(!BvlcSc::MessageShapeFault(message, c.path).has_value(), c.right) << c.name;
+    }
+    const auto heartbeatAck = BvlcSc::Message(BvlcSc::kHeartbeatAck, 7, {});
+    EXPECT_FALSE(BvlcSc::MessageShapeFault(heartbeatAck, SendPath::kToHubFunctionPeer).has_value());
+    const auto addressedAck = BvlcSc::Message(BvlcSc::kHeartbeatAck, 7, {}, {peer, std::nullopt, {}, {}});
+    EXPECT_TRUE(BvlcSc::MessageShapeFault(addressedAck, SendPath::kToRemoteHub).has_value());
+    EXPECT_TRUE(BvlcSc::MessageShapeFault(std::vector<std::uint8_t>{0x01}, SendPath::kToRemoteHub).has_value());
 }
 
 }  // namespace
