@@ -2,6 +2,7 @@
 // the requests it sent, the link statuses its state machines read, its own
 // answers, and NPDUs handed to the network layer.
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
@@ -529,7 +530,8 @@ bool BACnetSCHubConnector::ProcessEncapsulatedNPDU(BACnetSCPacket& packet, BACne
         }
         return true;
     }
-    return dataLink_->ProcessAPDU(&packet, networkParameters, &response, std::as_const(*message).GetDataOptions());
+    return dataLink_->ProcessAPDU(&packet, networkParameters, &response, std::as_const(*message).GetDataOptions(),
+                                  BACnetStackConstants::kRequestFromRemoteHub);
 }
 
 }  // namespace ZyrBACnetStack
