@@ -12,6 +12,7 @@
 #include "stack/objects/BACnetStackObjectState.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -54,6 +55,11 @@ void BACnetDBDevice::MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std
             scPortsOutOfService_.insert(InstanceOf(newObjectIdentifier));
         }
         routingTableStale_ = true;
+    }
+    // A configuration file keeps its place in Configuration_Files.
+    if (ObjectTypeOf(oldObjectIdentifier) == BACnetObjectType::kFile) {
+        std::replace(configurationFiles_.begin(), configurationFiles_.end(), InstanceOf(oldObjectIdentifier),
+                     InstanceOf(newObjectIdentifier));
     }
     storedValues_.UpdateObjectIdentifier(oldObjectIdentifier, newObjectIdentifier);
 }
