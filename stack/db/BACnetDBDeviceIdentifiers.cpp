@@ -83,6 +83,11 @@ bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, s
             BACNET_LOG_ERROR("%s", refusal);
             return false;
         }
+        // A Device object the device lists, of another device, stays.
+        if (ObjectExists(newObjectIdentifier)) {
+            BACNET_LOG_ERROR("Object with type=[%u] and instance=[%u] already exists", unsigned{newType}, newInstance);
+            return false;
+        }
         const std::uint32_t oldInstance = deviceInstance_;
         deviceInstance_ = newInstance;
         MoveObjectIdentifier(oldObjectIdentifier, newObjectIdentifier);
