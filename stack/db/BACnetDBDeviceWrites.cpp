@@ -119,7 +119,8 @@ bool BACnetDBDevice::SetCommonPropertyValue(std::uint32_t objectIdentifier, std:
     if (propertyIdentifier == Property::kNotificationClass && number != nullptr &&
         (objectType == ObjectType::kEventEnrollment || objectType == ObjectType::kAlertEnrollment ||
          GetAlarmAndEventObject(objectIdentifier) != nullptr) &&
-        !ObjectExists(MakeObjectIdentifier(ObjectType::kNotificationClass, number->GetValue()))) {
+        (number->GetValue() > BACnetStackConstants::kMaxInstance ||
+         !ObjectExists(MakeObjectIdentifier(ObjectType::kNotificationClass, number->GetValue())))) {
         BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "Notification_Class=[%u] names no Notification Class object",
                             number->GetValue());
         return RecordPropertyError(errorContainer, BACnetErrorCode::kValueOutOfRange);

@@ -301,6 +301,11 @@ TEST(BACnetDBDeviceIdentifiers, ChecksTheValuesTheDeviceKeeps) {
     BACnetStackErrorContainer named;
     EXPECT_FALSE(bed.WriteGenerated(ai1, Property::kNotificationClass, new BACnetPrimitiveUINT(4), named));
     ExpectRecord(named, kNoRecord, 0);
+    // A number beyond the 22 bits of an instance names no class, not the
+    // class of its low bits.
+    BACnetStackErrorContainer beyond;
+    EXPECT_FALSE(bed.WriteGenerated(ai1, Property::kNotificationClass, new BACnetPrimitiveUINT(4194304 + 4), beyond));
+    ExpectRecord(beyond, kError, BACnetErrorCode::kValueOutOfRange);
 }
 
 // A Schedule's or Timer's write reaches what the stack keeps; a write that
