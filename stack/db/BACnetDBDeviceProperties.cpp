@@ -406,6 +406,13 @@ bool BACnetDBDevice::GetDefaultPropertyValue(std::uint32_t objectIdentifier, std
             break;
         }
         case Property::kUnits: fixed = new (std::nothrow) BACnetPrimitiveENUM(BACnetEngineeringUnits::kNoUnits); break;
+        case Property::kNotificationClass:
+            // A Notification Class is the class its instance numbers.
+            if (ObjectTypeOf(objectIdentifier) != ObjectType::kNotificationClass) {
+                return GetDefaultDatatypeValue(datatype, value);
+            }
+            fixed = new (std::nothrow) BACnetPrimitiveUINT(InstanceOf(objectIdentifier));
+            break;
         default: return GetDefaultDatatypeValue(datatype, value);
     }
     return value->InsertObjectAndTakeOwnership(fixed);
