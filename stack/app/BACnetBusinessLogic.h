@@ -57,6 +57,8 @@ public:
     static constexpr std::uint8_t kPriorityCount = 16;
     // The priority a write without one is given for a commandable property.
     static constexpr std::uint8_t kLowestPriority = 16;
+    // The priority of minimum on and off times, which no write takes.
+    static constexpr std::uint8_t kMinimumOnOffPriority = 6;
 
     // --- received APDUs --------------------------------------------------
 

@@ -189,8 +189,12 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
         return RecordPropertyError(errorContainer, BACnetErrorCode::kPropertyIsNotAnArray);
     }
     bool done = false;
-    if (!initialValue && !profile.IsWritable() &&
-        !CheckWritability(device, objectIdentifier, propertyIdentifier, value, callbacks, errorContainer, writeSource)) {
+    // A commandable property is written through its priority array, in
+    // service or out of it.
+    const bool commandable = IsPropertyCommandable(device, objectIdentifier, propertyIdentifier);
+    if (!initialValue && !profile.IsWritable() && !commandable &&
+        !CheckWritability(device, objectIdentifier, propertyIdentifier, value, callbacks, errorContainer,
+                          writeSource)) {
         return false;
     }
     if (!CheckDatatype(device, objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, profile, value,
@@ -201,12 +205,15 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
     if (done) {
         return true;
     }
-    if (IsPropertyCommandable(device, objectIdentifier, propertyIdentifier) &&
-        (priority < 1 || priority > kPriorityCount)) {
+    if (commandable && (priority < 1 || priority > kPriorityCount)) {
         BACNET_LOG_ERROR("Invalid priority value[%u] for a commandable property. Must be between 1 and 16 "
                          "inclusively",
                          unsigned{priority});
         return RecordError(errorContainer, BACnetErrorClass::kServices, BACnetErrorCode::kParameterOutOfRange);
+    }
+    if (commandable && priority == kMinimumOnOffPriority) {
+        BACNET_LOG_ERROR("Priority 6 is kept for minimum on and off times, write access denied");
+        return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
     }
     if (!ValidatePropertyValue(device, objectIdentifier, propertyIdentifier, value, callbacks, errorContainer)) {
         BACNET_LOG_ERROR("Invalid value being set");
