@@ -242,7 +242,7 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
     if (RecordCallbackRefusal(errorContainer, errorCode)) {
         return false;
     }
-    return StoreValue(device, objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, *value,
+    return StoreValue(device, objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, *value, callbacks,
                       errorContainer);
 }
 
@@ -372,7 +372,7 @@ bool BACnetBusinessLogic::CheckUniqueIdentity(BACnetDBDevice* device, std::uint3
 
 bool BACnetBusinessLogic::StoreValue(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                      std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
-                                     const BACnetAbstractSyntaxType& value,
+                                     const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,
                                      BACnetStackErrorContainer* errorContainer) {
     std::unique_ptr<BACnetAbstractSyntaxType> kept;
     if (!useArrayIndex) {
@@ -396,12 +396,39 @@ bool BACnetBusinessLogic::StoreValue(BACnetDBDevice* device, std::uint32_t objec
             }
         }
     }
-    if (kept == nullptr || !kept->IsValid() ||
-        !device->SetStoredDBValueAndTakeOwnership(objectIdentifier, propertyIdentifier, kept.release())) {
+    if (kept == nullptr || !kept->IsValid()) {
         BACNET_LOG_ERROR_IN("SetProperty", "Failed to keep the value in the stack's stored values");
         return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
     }
-    return true;
+    // The stored value stands only where a read answers it: a property that
+    // the host or the stack's own values answer is not written by storing.
+    std::unique_ptr<BACnetAbstractSyntaxType> previous =
+        device->TakeStoredDBValue(objectIdentifier, propertyIdentifier);
+    const BACnetAbstractSyntaxType* stored = kept.get();
+    const bool keptValue =
+        device->SetStoredDBValueAndTakeOwnership(objectIdentifier, propertyIdentifier, kept.release());
+    if (keptValue && ReadsBack(device, objectIdentifier, propertyIdentifier, *stored, callbacks)) {
+        return true;
+    }
+    device->TakeStoredDBValue(objectIdentifier, propertyIdentifier);
+    if (previous != nullptr) {
+        device->SetStoredDBValueAndTakeOwnership(objectIdentifier, propertyIdentifier, previous.release());
+    }
+    BACNET_LOG_ERROR_IN("SetProperty", keptValue ? "A read answers the property from elsewhere than the stored "
+                                                   "values, write access denied"
+                                                 : "Failed to keep the value in the stack's stored values");
+    return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
+}
+
+bool BACnetBusinessLogic::ReadsBack(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                    std::uint32_t propertyIdentifier, const BACnetAbstractSyntaxType& stored,
+                                    BACnetStackCallbackTable* callbacks) {
+    const BACnetObjectIdentifier object(objectIdentifier);
+    BACnetStackErrorContainer error;
+    BACnetAbstractSyntaxType read;
+    return GetProperty(device, object.GetObjectType(), object.GetObjectInstance(), propertyIdentifier, false, 0,
+                       callbacks, &error, &read, nullptr) &&
+           !error.IsSet() && read.IsEqual(&stored);
 }
 
 bool BACnetBusinessLogic::ValidateObjectAndProperty(const BACnetDBDevice* device, std::uint32_t objectIdentifier,
