@@ -35,7 +35,9 @@ class BACnetValueSource;
 // - Writes, checked in a fixed order (writability and out of service,
 //   datatype, NULL, Object_Name and Object_Identifier uniqueness, priority,
 //   value ranges) and offered to the device, then the host, then kept in the
-//   stack's stored values.
+//   stack's stored values where a read answers them; a write that no source
+//   would read back is refused. A commandable Present_Value is written at
+//   priorities 1 to 16 but 6, in service or not.
 // - Priority arrays read slot by slot from the host.
 //
 // The host's property callbacks get an error code preset to success (84); a
@@ -57,6 +59,8 @@ public:
     static constexpr std::uint8_t kPriorityCount = 16;
     // The priority a write without one is given for a commandable property.
     static constexpr std::uint8_t kLowestPriority = 16;
+    // The priority of minimum on and off times, which no write takes.
+    static constexpr std::uint8_t kMinimumOnOffPriority = 6;
 
     // --- received APDUs --------------------------------------------------
 
@@ -333,10 +337,15 @@ private:
     static bool CopyStoredValue(const BACnetAbstractSyntaxType& stored, bool useArrayIndex, std::uint32_t arrayIndex,
                                 BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // A write kept in the stored values: all of it, or with an array index
-    // one element of the stored array, which keeps its length.
+    // one element of the stored array, which keeps its length. Refused, with
+    // the stored values as they were, when a read of the property would not
+    // answer what is kept.
     static bool StoreValue(BACnetDBDevice* device, std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                            bool useArrayIndex, std::uint32_t arrayIndex, const BACnetAbstractSyntaxType& value,
-                           BACnetStackErrorContainer* errorContainer);
+                           BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
+    // Whether a read of the whole property answers `stored`.
+    static bool ReadsBack(BACnetDBDevice* device, std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                          const BACnetAbstractSyntaxType& stored, BACnetStackCallbackTable* callbacks);
 
     // The host's readers of one value, by datatype.
     static bool UseCallbackGetPropertyBool(const CallbackRead& read);

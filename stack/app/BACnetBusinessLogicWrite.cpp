@@ -189,8 +189,12 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
         return RecordPropertyError(errorContainer, BACnetErrorCode::kPropertyIsNotAnArray);
     }
     bool done = false;
-    if (!initialValue && !profile.IsWritable() &&
-        !CheckWritability(device, objectIdentifier, propertyIdentifier, value, callbacks, errorContainer, writeSource)) {
+    // A commandable property is written through its priority array, in
+    // service or out of it.
+    const bool commandable = IsPropertyCommandable(device, objectIdentifier, propertyIdentifier);
+    if (!initialValue && !profile.IsWritable() && !commandable &&
+        !CheckWritability(device, objectIdentifier, propertyIdentifier, value, callbacks, errorContainer,
+                          writeSource)) {
         return false;
     }
     if (!CheckDatatype(device, objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, profile, value,
@@ -201,12 +205,15 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
     if (done) {
         return true;
     }
-    if (IsPropertyCommandable(device, objectIdentifier, propertyIdentifier) &&
-        (priority < 1 || priority > kPriorityCount)) {
+    if (commandable && (priority < 1 || priority > kPriorityCount)) {
         BACNET_LOG_ERROR("Invalid priority value[%u] for a commandable property. Must be between 1 and 16 "
                          "inclusively",
                          unsigned{priority});
         return RecordError(errorContainer, BACnetErrorClass::kServices, BACnetErrorCode::kParameterOutOfRange);
+    }
+    if (commandable && priority == kMinimumOnOffPriority) {
+        BACNET_LOG_ERROR("Priority 6 is kept for minimum on and off times, write access denied");
+        return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
     }
     if (!ValidatePropertyValue(device, objectIdentifier, propertyIdentifier, value, callbacks, errorContainer)) {
         BACNET_LOG_ERROR("Invalid value being set");
@@ -235,7 +242,7 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
     if (RecordCallbackRefusal(errorContainer, errorCode)) {
         return false;
     }
-    return StoreValue(device, objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, *value,
+    return StoreValue(device, objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, *value, callbacks,
                       errorContainer);
 }
 
@@ -365,7 +372,7 @@ bool BACnetBusinessLogic::CheckUniqueIdentity(BACnetDBDevice* device, std::uint3
 
 bool BACnetBusinessLogic::StoreValue(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                      std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
-                                     const BACnetAbstractSyntaxType& value,
+                                     const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,
                                      BACnetStackErrorContainer* errorContainer) {
     std::unique_ptr<BACnetAbstractSyntaxType> kept;
     if (!useArrayIndex) {
@@ -389,12 +396,39 @@ bool BACnetBusinessLogic::StoreValue(BACnetDBDevice* device, std::uint32_t objec
             }
         }
     }
-    if (kept == nullptr || !kept->IsValid() ||
-        !device->SetStoredDBValueAndTakeOwnership(objectIdentifier, propertyIdentifier, kept.release())) {
+    if (kept == nullptr || !kept->IsValid()) {
         BACNET_LOG_ERROR_IN("SetProperty", "Failed to keep the value in the stack's stored values");
         return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
     }
-    return true;
+    // The stored value stands only where a read answers it: a property that
+    // the host or the stack's own values answer is not written by storing.
+    std::unique_ptr<BACnetAbstractSyntaxType> previous =
+        device->TakeStoredDBValue(objectIdentifier, propertyIdentifier);
+    const BACnetAbstractSyntaxType* stored = kept.get();
+    const bool keptValue =
+        device->SetStoredDBValueAndTakeOwnership(objectIdentifier, propertyIdentifier, kept.release());
+    if (keptValue && ReadsBack(device, objectIdentifier, propertyIdentifier, *stored, callbacks)) {
+        return true;
+    }
+    device->TakeStoredDBValue(objectIdentifier, propertyIdentifier);
+    if (previous != nullptr) {
+        device->SetStoredDBValueAndTakeOwnership(objectIdentifier, propertyIdentifier, previous.release());
+    }
+    BACNET_LOG_ERROR_IN("SetProperty", keptValue ? "A read answers the property from elsewhere than the stored "
+                                                   "values, write access denied"
+                                                 : "Failed to keep the value in the stack's stored values");
+    return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
+}
+
+bool BACnetBusinessLogic::ReadsBack(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                    std::uint32_t propertyIdentifier, const BACnetAbstractSyntaxType& stored,
+                                    BACnetStackCallbackTable* callbacks) {
+    const BACnetObjectIdentifier object(objectIdentifier);
+    BACnetStackErrorContainer error;
+    BACnetAbstractSyntaxType read;
+    return GetProperty(device, object.GetObjectType(), object.GetObjectInstance(), propertyIdentifier, false, 0,
+                       callbacks, &error, &read, nullptr) &&
+           !error.IsSet() && read.IsEqual(&stored);
 }
 
 bool BACnetBusinessLogic::ValidateObjectAndProperty(const BACnetDBDevice* device, std::uint32_t objectIdentifier,

@@ -512,6 +512,14 @@ bool BACnetDBDevice::SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdenti
     return true;
 }
 
+std::unique_ptr<BACnetAbstractSyntaxType> BACnetDBDevice::TakeStoredDBValue(std::uint32_t objectIdentifier,
+                                                                            std::uint32_t propertyIdentifier) {
+    std::unique_ptr<BACnetAbstractSyntaxType> taken =
+        storedValues_.TakeValue(ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier), propertyIdentifier);
+    NoteStoredValue(objectIdentifier, propertyIdentifier);
+    return taken;
+}
+
 bool BACnetDBDevice::AddValueToStoreInDB(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                          BACnetAbstractSyntaxType* value) {
     return IsValueToStore(value, BACNET_LOG_SITE) && KeepStoredValue(objectIdentifier, propertyIdentifier, value);

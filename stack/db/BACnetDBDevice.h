@@ -325,6 +325,10 @@ public:
     // value deleted) for a null value or an object that does not exist.
     bool SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                           BACnetAbstractSyntaxType* value);
+    // The stored value, handed to the caller and no longer stored; null when
+    // none is.
+    std::unique_ptr<BACnetAbstractSyntaxType> TakeStoredDBValue(std::uint32_t objectIdentifier,
+                                                                std::uint32_t propertyIdentifier);
     // Stores a valid value, taking it over; false, leaving it with the
     // caller, for a null or invalid value.
     bool AddValueToStoreInDB(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,

@@ -118,13 +118,9 @@ bool BACnetDBDevice::BuildObjectList(bool useArrayIndex, std::uint32_t arrayInde
         BACNET_LOG_ERROR("%s", errorContainer == nullptr ? "error container does not exist" : "value does not exist");
         return false;
     }
-    // One walk: an index names its element by its position in the list.
-    auto next = objectList_.begin();
-    std::size_t position = 0;
-    const auto element = [&](std::size_t i) -> BACnetObjectBase* {
-        std::advance(next, static_cast<std::ptrdiff_t>(i - position));
-        position = i;
-        return new (std::nothrow) BACnetPrimitiveObjectIdentifier(ObjectTypeOf(*next), InstanceOf(*next));
+    const auto element = [this](std::size_t i) -> BACnetObjectBase* {
+        const std::uint32_t object = objectList_.At(i);
+        return new (std::nothrow) BACnetPrimitiveObjectIdentifier(ObjectTypeOf(object), InstanceOf(object));
     };
     return AppendArray(objectList_.Size(), useArrayIndex, arrayIndex, element, errorContainer, value, BACNET_LOG_SITE);
 }

@@ -12,6 +12,7 @@
 #include "stack/objects/BACnetStackObjectState.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -55,6 +56,11 @@ void BACnetDBDevice::MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std
         }
         routingTableStale_ = true;
     }
+    // A configuration file keeps its place in Configuration_Files.
+    if (ObjectTypeOf(oldObjectIdentifier) == BACnetObjectType::kFile) {
+        std::replace(configurationFiles_.begin(), configurationFiles_.end(), InstanceOf(oldObjectIdentifier),
+                     InstanceOf(newObjectIdentifier));
+    }
     storedValues_.UpdateObjectIdentifier(oldObjectIdentifier, newObjectIdentifier);
 }
 
@@ -75,6 +81,11 @@ bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, s
                                   : nullptr;
         if (refusal != nullptr) {
             BACNET_LOG_ERROR("%s", refusal);
+            return false;
+        }
+        // A Device object the device lists, of another device, stays.
+        if (ObjectExists(newObjectIdentifier)) {
+            BACNET_LOG_ERROR("Object with type=[%u] and instance=[%u] already exists", unsigned{newType}, newInstance);
             return false;
         }
         const std::uint32_t oldInstance = deviceInstance_;

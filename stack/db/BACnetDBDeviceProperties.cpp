@@ -324,6 +324,14 @@ std::optional<bool> BACnetDBDevice::GetNetworkPortValue(std::uint32_t portInstan
         case Property::kMacAddress: return BuildNetworkPortMACAddress(portInstance, callbacks, errorContainer, value);
         default: break;
     }
+    const std::uint32_t objectIdentifier = MakeObjectIdentifier(ObjectType::kNetworkPort, portInstance);
+    // The Out_Of_Service the stack keeps for a port is the one in force.
+    if (propertyIdentifier == Property::kOutOfService) {
+        if (const BACnetAbstractSyntaxType* stored = GetStoredDBValue(objectIdentifier, propertyIdentifier)) {
+            *value = *stored;
+            return true;
+        }
+    }
     const BACnetStackNetworkPortBase* port = GetNetworkPort(portInstance);
     if (port == nullptr) {
         BACNET_LOG_ERROR_IN("GetGeneratedPropertyValue", "networkPort %u does not exist", portInstance);
@@ -338,7 +346,6 @@ std::optional<bool> BACnetDBDevice::GetNetworkPortValue(std::uint32_t portInstan
         BACNET_LOG_ERROR_IN("GetGeneratedPropertyValue", "failed to get the property profile");
         return false;
     }
-    const std::uint32_t objectIdentifier = MakeObjectIdentifier(ObjectType::kNetworkPort, portInstance);
     if (profile.IsArray()) {
         return BuildArrayProperty(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                   errorContainer, value);
@@ -406,6 +413,13 @@ bool BACnetDBDevice::GetDefaultPropertyValue(std::uint32_t objectIdentifier, std
             break;
         }
         case Property::kUnits: fixed = new (std::nothrow) BACnetPrimitiveENUM(BACnetEngineeringUnits::kNoUnits); break;
+        case Property::kNotificationClass:
+            // A Notification Class is the class its instance numbers.
+            if (ObjectTypeOf(objectIdentifier) != ObjectType::kNotificationClass) {
+                return GetDefaultDatatypeValue(datatype, value);
+            }
+            fixed = new (std::nothrow) BACnetPrimitiveUINT(InstanceOf(objectIdentifier));
+            break;
         default: return GetDefaultDatatypeValue(datatype, value);
     }
     return value->InsertObjectAndTakeOwnership(fixed);

@@ -82,18 +82,21 @@ bool BACnetDBDevice::SetObjectIdentifierValue(std::uint32_t objectIdentifier, st
         return RecordPropertyError(errorContainer, BACnetErrorCode::kValueOutOfRange);
     }
     const std::uint32_t deviceBefore = deviceInstance_;
-    bool changed = false;
-    if (oldType == ObjectType::kDevice && newType == ObjectType::kDevice && stackInterface_ != nullptr) {
-        if (stackInterface_->GetDatabase()->GetDevice(newInstance) != nullptr) {
-            BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
-                                "Cannot set the device instance to [%u]: another local device already has it",
-                                newInstance);
-            return RecordPropertyError(errorContainer, BACnetErrorCode::kDuplicateObjectId);
-        }
-        changed = stackInterface_->UpdateDeviceInstance(oldInstance, newInstance);
-    } else {
-        changed = UpdateObjectIdentifier(objectIdentifier, MakeObjectIdentifier(newType, newInstance));
+    const std::uint32_t newObjectIdentifier = MakeObjectIdentifier(newType, newInstance);
+    const bool renamesDevice =
+        oldType == ObjectType::kDevice && newType == ObjectType::kDevice && stackInterface_ != nullptr;
+    if (renamesDevice && stackInterface_->GetDatabase()->GetDevice(newInstance) != nullptr) {
+        BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
+                            "Cannot set the device instance to [%u]: another local device already has it", newInstance);
+        return RecordPropertyError(errorContainer, BACnetErrorCode::kDuplicateObjectId);
     }
+    if (ObjectExists(newObjectIdentifier)) {
+        BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "Object of type=[%u] and instance=[%u] already exists",
+                            unsigned{newType}, newInstance);
+        return RecordPropertyError(errorContainer, BACnetErrorCode::kDuplicateObjectId);
+    }
+    const bool changed = renamesDevice ? stackInterface_->UpdateDeviceInstance(oldInstance, newInstance)
+                                       : UpdateObjectIdentifier(objectIdentifier, newObjectIdentifier);
     if (!changed) {
         // The identifier stays as it was: the write did not take effect.
         return RecordPropertyError(errorContainer, BACnetErrorCode::kValueOutOfRange);
@@ -116,7 +119,8 @@ bool BACnetDBDevice::SetCommonPropertyValue(std::uint32_t objectIdentifier, std:
     if (propertyIdentifier == Property::kNotificationClass && number != nullptr &&
         (objectType == ObjectType::kEventEnrollment || objectType == ObjectType::kAlertEnrollment ||
          GetAlarmAndEventObject(objectIdentifier) != nullptr) &&
-        !ObjectExists(MakeObjectIdentifier(ObjectType::kNotificationClass, number->GetValue()))) {
+        (number->GetValue() > BACnetStackConstants::kMaxInstance ||
+         !ObjectExists(MakeObjectIdentifier(ObjectType::kNotificationClass, number->GetValue())))) {
         BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "Notification_Class=[%u] names no Notification Class object",
                             number->GetValue());
         return RecordPropertyError(errorContainer, BACnetErrorCode::kValueOutOfRange);

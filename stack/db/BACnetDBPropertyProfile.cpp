@@ -16,7 +16,7 @@ namespace {
 
 // --- the built-in profiles ---------------------------------------------------
 
-enum class Need : std::uint8_t { Optional, Required, RequiredOffList };
+enum class Need : std::uint8_t { Optional, Required };
 enum class Access : std::uint8_t { ReadOnly, Writable };
 enum class Shape : std::uint8_t { Scalar, Array, List };
 
@@ -175,8 +175,8 @@ bool FindProfile(std::uint16_t objectType, std::uint32_t propertyIdentifier, BAC
     if (row == nullptr) {
         return false;
     }
-    profile.Set(row->need != Need::Optional, row->access == Access::Writable, row->datatype,
-                row->shape == Shape::Array, row->shape == Shape::List, false);
+    profile.Set(row->need == Need::Required, row->access == Access::Writable, row->datatype, row->shape == Shape::Array,
+                row->shape == Shape::List, false);
     return true;
 }
 

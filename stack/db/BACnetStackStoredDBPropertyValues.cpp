@@ -16,6 +16,12 @@ void BACnetStackStoredDBPropertyValues::SetValue(std::uint32_t propertyIdentifie
     values_[propertyIdentifier] = std::move(value);
 }
 
+std::unique_ptr<BACnetAbstractSyntaxType> BACnetStackStoredDBPropertyValues::TakeValue(
+    std::uint32_t propertyIdentifier) {
+    auto node = values_.extract(propertyIdentifier);
+    return node.empty() ? nullptr : std::move(node.mapped());
+}
+
 bool BACnetStackStoredDBObjectPropertyValues::SetValueAndTakeControl(std::uint16_t objectType,
                                                                      std::uint32_t objectInstance,
                                                                      std::uint32_t propertyIdentifier,
@@ -34,6 +40,12 @@ BACnetAbstractSyntaxType* BACnetStackStoredDBObjectPropertyValues::GetValue(std:
                                                                             std::uint32_t propertyIdentifier) const {
     const auto found = objects_.find(BACnetPrimitiveObjectIdentifier::MakeRawValue(objectType, objectInstance));
     return found == objects_.end() ? nullptr : found->second.GetValue(propertyIdentifier);
+}
+
+std::unique_ptr<BACnetAbstractSyntaxType> BACnetStackStoredDBObjectPropertyValues::TakeValue(
+    std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t propertyIdentifier) {
+    const auto found = objects_.find(BACnetPrimitiveObjectIdentifier::MakeRawValue(objectType, objectInstance));
+    return found == objects_.end() ? nullptr : found->second.TakeValue(propertyIdentifier);
 }
 
 bool BACnetStackStoredDBObjectPropertyValues::HasObject(std::uint16_t objectType, std::uint32_t objectInstance) const {

@@ -17,6 +17,8 @@ public:
     BACnetAbstractSyntaxType* GetValue(std::uint32_t propertyIdentifier) const;
     // Deletes the value stored before, if any.
     void SetValue(std::uint32_t propertyIdentifier, std::unique_ptr<BACnetAbstractSyntaxType> value);
+    // The stored value, no longer stored; null when none is.
+    std::unique_ptr<BACnetAbstractSyntaxType> TakeValue(std::uint32_t propertyIdentifier);
     // Deletes every value.
     void Clear() { values_.clear(); }
     bool IsEmpty() const { return values_.empty(); }
@@ -38,6 +40,10 @@ public:
     // Still owned by the store; null when none is stored.
     BACnetAbstractSyntaxType* GetValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                        std::uint32_t propertyIdentifier) const;
+    // The stored value, no longer stored; null when none is. The object's
+    // entry stays.
+    std::unique_ptr<BACnetAbstractSyntaxType> TakeValue(std::uint16_t objectType, std::uint32_t objectInstance,
+                                                        std::uint32_t propertyIdentifier);
     bool HasObject(std::uint16_t objectType, std::uint32_t objectInstance) const;
     // Deletes the object's values; true, also when it had none.
     bool RemoveObject(std::uint16_t objectType, std::uint32_t objectInstance);

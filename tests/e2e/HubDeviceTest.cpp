@@ -89,6 +89,8 @@ TEST_F(HubDevice, WhoIsIsAnsweredWithIAm) {
     EXPECT_EQ(vendor->UnsignedValue(), 1313u);
 }
 
+constexpr std::uint32_t kPropertyClass = 2;
+constexpr std::uint32_t kWriteAccessDenied = 40;
 constexpr std::uint32_t kSecurityClass = 4;
 constexpr std::uint32_t kPasswordFailure = 26;
 constexpr std::uint32_t kDisableInitiation = 2;
@@ -137,12 +139,24 @@ TEST_F(HubDevice, AWriteToAnalogInput1IsAnsweredByTheHub) {
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->pduType, kErrorPdu);
     EXPECT_EQ(answer->service, kWriteProperty);
-    constexpr std::uint32_t kPropertyClass = 2;
-    constexpr std::uint32_t kWriteAccessDenied = 40;
     EXPECT_EQ(ParseError(answer->body), std::make_pair(kPropertyClass, kWriteAccessDenied));
     EXPECT_TRUE(bed.process.WaitForOutput("RX ", 5s, before)) << "the hub's RX line";
     EXPECT_EQ(RealOf(Read(kObjectAnalogInput, 1, kPropertyPresentValue).value_or(Octets{})),
               std::optional<float>(21.5f));
+}
+
+// A write the hub does not keep is refused, never acknowledged and lost: the
+// Archive flag of a certificate File is the hub's own, and stays FALSE.
+TEST_F(HubDevice, AWriteTheHubDoesNotKeepIsRefused) {
+    constexpr std::uint16_t kObjectFile = 10;
+    constexpr std::uint32_t kPropertyArchive = 13;
+    const Octets kTrue = {0x11};
+    const Octets kFalse = {0x10};
+    const auto answer = device.Ask(WriteProperty(++invokeId, kObjectFile, 1, kPropertyArchive, kTrue));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->pduType, kErrorPdu);
+    EXPECT_EQ(ParseError(answer->body), std::make_pair(kPropertyClass, kWriteAccessDenied));
+    EXPECT_EQ(Read(kObjectFile, 1, kPropertyArchive), std::optional<Octets>(kFalse));
 }
 
 // As a site survey tool does: every property of every object of the hub's

@@ -236,6 +236,71 @@ TEST(BACnetBusinessLogicWrite, KeepsWhatNoSourceTakes) {
     EXPECT_EQ(bed.Read(ObjectType::kAnalogValue, 1, Property::kEventMessageTexts).hex, "72 00 61 72 00 7A 72 00 63");
 }
 
+bool RefuseWithoutAReason(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t, bool, bool, std::uint32_t,
+                          std::uint8_t, std::uint32_t*) {
+    return false;
+}
+
+// A write that no source takes is kept only where a read answers it: a value
+// the host reads, or a commandable value read from a priority array, is
+// refused rather than acknowledged and lost, and the stored values stay as
+// they were.
+TEST(BACnetBusinessLogicWrite, RefusesWhatNoReadWouldAnswer) {
+    const auto hostReadsOutOfService = [](BACnetStackCallbackTable::SetPropertyBool writer) {
+        return [writer](PropertyTestBed& bed) {
+            bed.Host().Hold(ObjectType::kAnalogValue, 1, Property::kOutOfService, false);
+            bed.Host().Callbacks().CallbackSetPropertyBool = writer;
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(PropertyTestBed&)> setUp;
+        std::uint16_t type;
+        std::uint32_t property;
+        const char* hex;
+        const char* storedBefore;
+        const char* read;  // null: the read fails
+    } cases[] = {
+        {"a value the host reads, without a writer", hostReadsOutOfService(nullptr), ObjectType::kAnalogValue,
+         Property::kOutOfService, "11", nullptr, "10"},
+        {"a value the host reads, whose writer refuses without a reason", hostReadsOutOfService(RefuseWithoutAReason),
+         ObjectType::kAnalogValue, Property::kOutOfService, "11", nullptr, "10"},
+        {"a stored value stays", hostReadsOutOfService(nullptr), ObjectType::kAnalogValue, Property::kOutOfService,
+         "11", "11", "10"},
+        {"a commandable value whose priority array no host holds", nullptr, ObjectType::kAnalogOutput,
+         Property::kPresentValue, kReal1_5, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PropertyTestBed bed;
+        if (c.setUp) {
+            c.setUp(bed);
+        }
+        const std::uint32_t object = PropertyTestBed::Id(c.type, 1);
+        if (c.storedBefore != nullptr) {
+            auto* before = new BACnetAbstractSyntaxType();
+            ASSERT_TRUE(PropertyTestBed::Parse(c.type, c.property, false, 0, c.storedBefore, *before));
+            ASSERT_TRUE(bed.Device().SetStoredDBValueAndTakeOwnership(object, c.property, before));
+        }
+        const auto outcome = bed.Write(c.type, 1, c.property, c.hex, 8);
+        ZyrTest::ExpectRecordOf(outcome.error, ErrorOf(kProperty, BACnetErrorCode::kWriteAccessDenied));
+        EXPECT_TRUE(ZyrTest::Contains(outcome.log, "A read answers the property from elsewhere than the stored values"))
+            << outcome.log;
+        const BACnetAbstractSyntaxType* stored = bed.Device().GetStoredDBValue(object, c.property);
+        if (c.storedBefore == nullptr) {
+            EXPECT_EQ(stored, nullptr);
+        } else {
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(ZyrTest::EncodeValue(*stored).hex, c.storedBefore);
+        }
+        const auto read = bed.Read(c.type, 1, c.property);
+        EXPECT_EQ(read.ok, c.read != nullptr);
+        if (c.read != nullptr) {
+            EXPECT_EQ(read.hex, c.read);
+        }
+    }
+}
+
 // A whole array through the host: a new length at index 0 first (only for
 // the arrays that may change length), then every element at its index.
 TEST(BACnetBusinessLogicWrite, WritesAWholeArrayThroughTheHost) {

@@ -238,6 +238,32 @@ TEST(BACnetDBDeviceIdentifiers, RenamesTheDeviceThroughTheStackInterface) {
     EXPECT_EQ(device->GetDatabaseRevision(), revision + 1);
 }
 
+// A Device object the device lists, of another device, is no place to move
+// the device's own to: the rename is refused and both stay.
+TEST(BACnetDBDeviceIdentifiers, KeepsADeviceObjectItListsWhenTheDeviceIsRenamed) {
+    BACnetInterface stack;
+    ASSERT_TRUE(stack.AddDevice(5));
+    BACnetDBDevice* device = stack.GetDatabase()->GetDevice(5);
+    ASSERT_NE(device, nullptr);
+    const std::uint32_t listed = Id(ObjectType::kDevice, 6);
+    ASSERT_TRUE(device->AddObject(listed));
+    Host host;
+    BACnetAbstractSyntaxType value(new BACnetPrimitiveObjectIdentifier(ObjectType::kDevice, 6));
+    BACnetStackErrorContainer error;
+    std::string log = CaptureStackLog([&] {
+        EXPECT_FALSE(device->SetGeneratedPropertyValue(ObjectType::kDevice, 5, Property::kObjectIdentifier, false, 0,
+                                                       16, &value, &host.Callbacks(), &error, nullptr));
+    });
+    ExpectRecord(error, kError, BACnetErrorCode::kDuplicateObjectId);
+    EXPECT_TRUE(Contains(log, "Object of type=[8] and instance=[6] already exists")) << log;
+    log = CaptureStackLog([&] { EXPECT_FALSE(stack.GetDatabase()->UpdateDeviceInstance(5, 6)); });
+    EXPECT_TRUE(Contains(log, "Object with type=[8] and instance=[6] already exists")) << log;
+    EXPECT_EQ(device->GetDeviceInstance(), 5u);
+    EXPECT_EQ(stack.GetDatabase()->GetDevice(5), device);
+    EXPECT_TRUE(device->ObjectExists(Id(ObjectType::kDevice, 5)));
+    EXPECT_TRUE(device->ObjectExists(listed));
+}
+
 // The properties every type shares: Notification_Class must name a
 // Notification Class where events are sent; Backup_Failure_Timeout is the
 // device's own.
@@ -275,6 +301,11 @@ TEST(BACnetDBDeviceIdentifiers, ChecksTheValuesTheDeviceKeeps) {
     BACnetStackErrorContainer named;
     EXPECT_FALSE(bed.WriteGenerated(ai1, Property::kNotificationClass, new BACnetPrimitiveUINT(4), named));
     ExpectRecord(named, kNoRecord, 0);
+    // A number beyond the 22 bits of an instance names no class, not the
+    // class of its low bits.
+    BACnetStackErrorContainer beyond;
+    EXPECT_FALSE(bed.WriteGenerated(ai1, Property::kNotificationClass, new BACnetPrimitiveUINT(4194304 + 4), beyond));
+    ExpectRecord(beyond, kError, BACnetErrorCode::kValueOutOfRange);
 }
 
 // A Schedule's or Timer's write reaches what the stack keeps; a write that

@@ -364,5 +364,27 @@ TEST_F(NetworkPortWrites, AWritePropertyOfASecureConnectSettingWaitsInThePort) {
     EXPECT_EQ(Sc().GetSCConnectWaitTimeout(), 120);
 }
 
+// The Out_Of_Service the stack keeps for a BACnet/SC port is the one in
+// force, and what a read answers, whatever a host without a writer for it
+// reads.
+TEST_F(NetworkPortWrites, AReadAnswersTheOutOfServiceInForce) {
+    const std::uint32_t port = BACnetDBDevice::MakeObjectIdentifier(kPortType, kSc);
+    ASSERT_TRUE(device_.SetPropertyWritable(port, Property::kOutOfService, true));
+    host_.Hold(kPortType, kSc, Property::kOutOfService, false);
+    host_.Callbacks().CallbackSetPropertyBool = nullptr;
+    for (const bool outOfService : {true, false}) {
+        SCOPED_TRACE(outOfService);
+        BACnetStackErrorContainer error;
+        BACnetAbstractSyntaxType value(new BACnetPrimitiveBOOL(outOfService));
+        ASSERT_TRUE(BACnetBusinessLogic::SetProperty(&device_, kPortType, kSc, Property::kOutOfService, false, 0, 0,
+                                                     &value, &host_.Callbacks(), &error, false, nullptr, nullptr));
+        EXPECT_EQ(device_.IsAnySCNetworkPortOutOfService(), outOfService);
+        bool read = !outOfService;
+        ASSERT_TRUE(
+            BACnetBusinessLogic::GetPropertyBool(&host_.Callbacks(), &device_, port, Property::kOutOfService, &read));
+        EXPECT_EQ(read, outOfService);
+    }
+}
+
 }  // namespace
 }  // namespace ZyrBACnetStack

@@ -193,10 +193,15 @@ TEST(BACnetDBDevice, ConfigurationFilesAreListedOnceAndNotCounted) {
     EXPECT_EQ(device.GetConfigurationFiles(), (std::vector<std::uint32_t>{3, 1}));
     EXPECT_TRUE(device.IsConfigurationFile(Id(ObjectType::kFile, 3)));
     EXPECT_FALSE(device.IsConfigurationFile(Id(ObjectType::kAnalogInput, 3)));
-    // A deleted file leaves Configuration_Files.
-    EXPECT_TRUE(device.DeleteObject(Id(ObjectType::kFile, 3), true));
-    EXPECT_EQ(device.GetConfigurationFiles(), std::vector<std::uint32_t>{1});
+    // A renamed file keeps its place under its new instance.
+    ASSERT_TRUE(device.UpdateObjectIdentifier(Id(ObjectType::kFile, 3), Id(ObjectType::kFile, 7)));
+    EXPECT_EQ(device.GetConfigurationFiles(), (std::vector<std::uint32_t>{7, 1}));
+    EXPECT_TRUE(device.IsConfigurationFile(Id(ObjectType::kFile, 7)));
     EXPECT_FALSE(device.IsConfigurationFile(Id(ObjectType::kFile, 3)));
+    // A deleted file leaves Configuration_Files.
+    EXPECT_TRUE(device.DeleteObject(Id(ObjectType::kFile, 7), true));
+    EXPECT_EQ(device.GetConfigurationFiles(), std::vector<std::uint32_t>{1});
+    EXPECT_FALSE(device.IsConfigurationFile(Id(ObjectType::kFile, 7)));
 }
 
 TEST(BACnetDBDevice, DeletingAnObjectTakesWhatTheStackKeptForIt) {

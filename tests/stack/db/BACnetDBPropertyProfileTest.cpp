@@ -1,8 +1,12 @@
 #include "stack/db/BACnetDBPropertyProfile.h"
+
 #include "stack/datatypes/BACnetPropertyDatatype.h"
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetPropertyProfileRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "tests/stack/support/CodecCheck.h"
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
 #include <span>
@@ -149,8 +154,9 @@ TEST(BACnetDBPropertyProfile, BuiltInProfilesOfSampleProperties) {
         {T(ObjectType::kDatepatternValue), Property::kPresentValue, true, R, o, Datatype::kDate, o, o},
         {T(ObjectType::kBinaryLightingOutput), Property::kPresentValue, true, R, W, Datatype::kBinaryLightingPV, o, o},
         {T(ObjectType::kAccessUser), Property::kMembers, true, R, W, Datatype::kDeviceObjectReference, o, L},
-        // Required in the profile, though not in the type's required list.
         {T(ObjectType::kLightingOutput), Property::kEventState, true, R, o, Datatype::kEnumerated, o, o},
+        {T(ObjectType::kNotificationClass), Property::kNotificationClass, true, R, o, Datatype::kUnsignedInteger, o, o},
+        {T(ObjectType::kChannel), Property::kExecutionDelay, true, o, W, Datatype::kUnsignedInteger, A, o},
         // Object_Identifier is in every table, but these types have none.
         {T(ObjectType::kNetworkSecurity), Property::kObjectIdentifier, false, o, o, 0, o, o},
         {T(ObjectType::kColorTemperature + 1), Property::kObjectIdentifier, false, o, o, 0, o, o},
@@ -331,14 +337,15 @@ TEST(BACnetDBPropertyProfile, RequiredPropertiesOfSampleTypes) {
           Property::kProtocolVersion, Property::kSegmentationSupported, Property::kSystemStatus,
           Property::kVendorIdentifier, Property::kVendorName, Property::kProtocolRevision,
           Property::kDatabaseRevision, Property::kPropertyList}},
-        // No Event_State, although its profile is required.
+        // Event_State too, as its profile requires.
         {ObjectType::kLightingOutput,
-         {Property::kObjectIdentifier, Property::kObjectName, Property::kObjectType, Property::kOutOfService,
-          Property::kPresentValue, Property::kPriorityArray, Property::kRelinquishDefault, Property::kStatusFlags,
-          Property::kTrackingValue, Property::kPropertyList, Property::kBlinkWarnEnable, Property::kDefaultFadeTime,
-          Property::kDefaultRampRate, Property::kDefaultStepIncrement, Property::kEgressTime, Property::kInProgress,
-          Property::kLightingCommand, Property::kLightingCommandDefaultPriority, Property::kEgressActive,
-          Property::kCurrentCommandPriority, Property::kDefaultOnValue, Property::kLastOnValue}},
+         {Property::kEventState, Property::kObjectIdentifier, Property::kObjectName, Property::kObjectType,
+          Property::kOutOfService, Property::kPresentValue, Property::kPriorityArray, Property::kRelinquishDefault,
+          Property::kStatusFlags, Property::kTrackingValue, Property::kPropertyList, Property::kBlinkWarnEnable,
+          Property::kDefaultFadeTime, Property::kDefaultRampRate, Property::kDefaultStepIncrement,
+          Property::kEgressTime, Property::kInProgress, Property::kLightingCommand,
+          Property::kLightingCommandDefaultPriority, Property::kEgressActive, Property::kCurrentCommandPriority,
+          Property::kDefaultOnValue, Property::kLastOnValue}},
         {ObjectType::kAnalogInput,
          {Property::kEventState, Property::kObjectIdentifier, Property::kObjectName, Property::kObjectType,
           Property::kOutOfService, Property::kPresentValue, Property::kStatusFlags, Property::kUnits,
@@ -351,12 +358,14 @@ TEST(BACnetDBPropertyProfile, RequiredPropertiesOfSampleTypes) {
           Property::kPresentValue, Property::kPropertyList}},
     };
     EXPECT_EQ(cases[0].required.size(), 21u);
-    EXPECT_EQ(cases[1].required.size(), 22u);
+    EXPECT_EQ(cases[1].required.size(), 23u);
     for (const auto& c : cases) {
         EXPECT_EQ(RequiredOf(T(c.objectType)), c.required) << c.objectType;
     }
 }
 
+// Over the whole table: a type's list of required properties is exactly the
+// properties its profiles require, so none of them is left off.
 TEST(BACnetDBPropertyProfile, RequiredPropertiesAreThoseWithARequiredProfile) {
     const std::vector<std::uint32_t> candidates = CandidateProperties();
     std::size_t total = 0;
@@ -368,8 +377,7 @@ TEST(BACnetDBPropertyProfile, RequiredPropertiesAreThoseWithARequiredProfile) {
         std::set<std::uint32_t> expected;
         for (const std::uint32_t property : candidates) {
             BACnetDBPropertyProfile profile;
-            if (BACnetDBPropertyProfile::GetPropertyProfile(objectType, property, profile) && profile.IsRequired() &&
-                !(objectType == ObjectType::kLightingOutput && property == Property::kEventState)) {
+            if (BACnetDBPropertyProfile::GetPropertyProfile(objectType, property, profile) && profile.IsRequired()) {
                 expected.insert(property);
             }
         }
@@ -377,7 +385,49 @@ TEST(BACnetDBPropertyProfile, RequiredPropertiesAreThoseWithARequiredProfile) {
         EXPECT_EQ(required, expected);
         total += required.size();
     }
-    EXPECT_EQ(total, 689u);
+    EXPECT_EQ(total, 690u);
+}
+
+// What a peer sees of a new object of every type: each property it can read
+// is in its Property_List (but the four the list leaves out) and in an
+// answer to ReadPropertyMultiple of ALL and of REQUIRED.
+TEST(BACnetDBPropertyProfile, ANewObjectListsEveryPropertyItHas) {
+    const std::vector<std::uint32_t> candidates = CandidateProperties();
+    const std::set<std::uint32_t> leftOut = {Property::kObjectIdentifier, Property::kObjectName, Property::kObjectType,
+                                             Property::kPropertyList};
+    BACnetDBDevice device(1);
+    for (std::uint16_t objectType = 0; objectType <= kLastStandardType; ++objectType) {
+        if (!HasProfiles(objectType) || objectType == T(ObjectType::kDevice)) {
+            continue;
+        }
+        SCOPED_TRACE(objectType);
+        const std::uint32_t object = BACnetDBDevice::MakeObjectIdentifier(objectType, 1);
+        ASSERT_TRUE(device.AddObject(object));
+        std::set<std::uint32_t> readable;
+        for (const std::uint32_t property : candidates) {
+            if (device.IsPropertyEnabled(object, property)) {
+                readable.insert(property);
+            }
+        }
+        std::set<std::uint32_t> all;
+        std::set<std::uint32_t> required;
+        ASSERT_TRUE(device.GetPropertyList(object, all));
+        ASSERT_TRUE(device.GetRequiredProperties(object, required));
+        EXPECT_EQ(all, readable);
+        EXPECT_EQ(required, readable);
+
+        BACnetStackErrorContainer error;
+        BACnetAbstractSyntaxType propertyList;
+        ASSERT_TRUE(device.BuildPropertyList(object, false, 0, &error, &propertyList));
+        std::set<std::uint32_t> listed;
+        for (std::size_t i = 0; i < propertyList.GetNumberOfObjects(); ++i) {
+            listed.insert(dynamic_cast<const BACnetPrimitiveENUM&>(*propertyList.GetObjectAtOffset(i)).GetValue());
+        }
+        std::set<std::uint32_t> expected;
+        std::set_difference(readable.begin(), readable.end(), leftOut.begin(), leftOut.end(),
+                            std::inserter(expected, expected.end()));
+        EXPECT_EQ(listed, expected);
+    }
 }
 
 TEST(BACnetDBPropertyProfile, RequiredPropertiesAddToWhatTheSetHolds) {

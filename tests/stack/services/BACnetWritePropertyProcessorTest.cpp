@@ -1,6 +1,7 @@
 #include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/objects/BACnetStackObjectState.h"
 #include "stack/services/BACnetWritePropertyProcessor.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +68,56 @@ TEST_F(WritePropertyProcessorTest, PriorityAndRelinquish) {
         SCOPED_TRACE(c.what);
         const Outcome outcome = Write(c.hex);
         ExpectRecord(outcome.error, kNoRecord, 0);
+        EXPECT_EQ(outcome.sets, c.sets) << outcome.log;
+    }
+}
+
+// A value object with a Priority_Array and a Relinquish_Default is
+// commandable: written in service through its priority array, at 16 when
+// the request names no priority, never at 6 (minimum on and off times).
+TEST_F(WritePropertyProcessorTest, CommandableValueObjectsAreWrittenInService) {
+    for (const auto& [type, presentValue] : {std::pair<std::uint16_t, Host::Value>{ObjectType::kAnalogValue, 0.0f},
+                                             {ObjectType::kBinaryValue, Host::Enum{0}},
+                                             {ObjectType::kMultiStateValue, Host::UInt{1}},
+                                             {ObjectType::kIntegerValue, std::int32_t{0}}}) {
+        const std::uint32_t object = Id(type, 1);
+        if (type != ObjectType::kAnalogValue) {
+            ASSERT_TRUE(database_.AddObject(kDevice, object));
+        }
+        for (const std::uint32_t property : {87u, 104u}) {
+            ASSERT_TRUE(database_.SetPropertyEnabled(kDevice, object, property, true));
+        }
+        host_.Hold(type, 1, 81, false);
+        host_.Hold(type, 1, 85, presentValue);
+    }
+    host_.Hold(ObjectType::kMultiStateValue, 1, 74, Host::UInt{3});
+    ASSERT_TRUE(database_.AddObject(kDevice, Id(ObjectType::kAnalogValue, 2)));
+    host_.Hold(ObjectType::kAnalogValue, 2, 81, false);
+    host_.Hold(ObjectType::kAnalogValue, 2, 85, 0.0f);
+    const struct {
+        const char* what;
+        const char* hex;
+        int kind;
+        Calls sets;
+    } cases[] = {
+        {"an Analog Value, no priority",
+         "0C 00 80 00 01 19 55 3E 44 42 28 00 00 3F",
+         kNoRecord,
+         {"SetReal 2:1 85 p16 = 42"}},
+        {"a Binary Value", "0C 01 40 00 01 19 55 3E 91 01 3F", kNoRecord, {"SetEnum 5:1 85 p16 = 1"}},
+        {"a Multi-state Value", "0C 04 C0 00 01 19 55 3E 21 02 3F", kNoRecord, {"SetUInt 19:1 85 p16 = 2"}},
+        {"an Integer Value", "0C 0B 40 00 01 19 55 3E 31 FD 3F", kNoRecord, {"SetInt 45:1 85 p16 = -3"}},
+        {"priority 6", "0C 00 80 00 01 19 55 3E 44 42 28 00 00 3F 49 06", kError, {}},
+        {"a relinquish at priority 8", "0C 00 80 00 01 19 55 3E 00 3F 49 08", kNoRecord, {"SetNull 2:1 85 p8"}},
+        {"an Analog Value without a priority array, in service",
+         "0C 00 80 00 02 19 55 3E 44 42 28 00 00 3F",
+         kError,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = Write(c.hex);
+        ExpectRecord(outcome.error, c.kind, BACnetErrorCode::kWriteAccessDenied);
         EXPECT_EQ(outcome.sets, c.sets) << outcome.log;
     }
 }
