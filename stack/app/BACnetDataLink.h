@@ -66,6 +66,16 @@ public:
     // message (none for the other data links). True once the APDU is taken.
     bool ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters, BACnetPacket* response,
                      std::span<const BACnetSCHeaderOption> dataOptions = {});
+    // A received APDU for the local devices that did not decode: its
+    // `length` octets at `apdu`, behind the NPDU `incoming` holds. A
+    // confirmed request whose decoding left an answer for its requester (a
+    // Reject, or WriteProperty's Error) goes on through ProcessAPDU, where
+    // the application layer answers it as it answers any request, within
+    // its transaction and past the DeviceCommunicationControl filter;
+    // anything else is dropped. True once the APDU is taken.
+    bool ProcessUndecodedAPDU(BACnetPacket* incoming, const std::uint8_t* apdu, std::uint16_t length,
+                              BACnetNetworkParameters* networkParameters, BACnetPacket* response,
+                              std::span<const BACnetSCHeaderOption> dataOptions = {});
     // The database whose sent-request table the client side uses.
     BACnetDatabase* GetDatabase() const { return database_; }
     // Turns what processing a received packet recorded into an answer in

@@ -1,10 +1,14 @@
 // The hub function through the stack's interface, hosted by a fake host:
 // admission, header checks and their NAKs, control answers, relay.
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/sc/BACnetSCBVLL.h"
 #include "stack/sc/BACnetSCHubFunctionManager.h"
 #include "tests/stack/sc/ScHubTestBed.h"
 #include "tests/stack/support/CountAllocations.h"
+#include "tests/support/RefusedRequestCases.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +283,48 @@ TEST(BACnetSCHubFunction, TheHubsDeviceAnswersOnlyWhatIsSentToIt) {
               "01 0C 00 41 " + std::string(Bed::kHubVmac) + " " + a);
     hub.Deliver(FromHex("01 04 00 42 FF FF FF FF FF FF" + request), Bed::Client(1));
     EXPECT_TRUE(Host::sent.empty());
+}
+
+// A request the hub's device refuses is answered as BACnet answers it, by
+// the application layer, and never with a BVLC-Result: the message carrying
+// it is sound. A confirmed request sent to everyone is not answered at all.
+TEST(BACnetSCHubFunction, TheHubsDeviceRefusesRequestsInBACnetTerms) {
+    using ZyrTest::RefusedRequests::kCases;
+    constexpr std::uint16_t kObjectTypes[] = {BACnetObjectType::kAnalogInput, BACnetObjectType::kFile};
+    const std::string toHub = "01 04 00 41 " + std::string(Bed::kHubVmac) + " ";
+    for (const ZyrTest::RefusedRequests::Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Bed hub;
+        for (const std::uint16_t type : kObjectTypes) {
+            ASSERT_TRUE(hub.stack.AddObject(1, BACnetDBDevice::MakeObjectIdentifier(type, 1)));
+        }
+        for (const std::uint32_t service :
+             {BACnetConfirmedServiceChoice::kReadPropertyMultiple, BACnetConfirmedServiceChoice::kWriteProperty,
+              BACnetConfirmedServiceChoice::kDeviceCommunicationControl,
+              BACnetConfirmedServiceChoice::kReinitializeDevice, BACnetConfirmedServiceChoice::kAtomicReadFile,
+              BACnetConfirmedServiceChoice::kAtomicWriteFile}) {
+            ASSERT_TRUE(hub.stack.SetServiceEnabled(1, service, true));
+        }
+        hub.Connect(1);
+        hub.Deliver(FromHex(toHub + c.npdu), Bed::Client(1));
+        const std::vector<Octets> answers = Host::SentTo(Bed::Client(1));
+        EXPECT_EQ(Host::sent.size(), answers.size());
+        if (*c.answer == '\0') {
+            EXPECT_EQ(HexOf(answers), std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(answers.size(), 1u);
+            const Octets& frame = answers.front();
+            ASSERT_GT(frame.size(), 16u);
+            EXPECT_EQ(Hex(Octets(frame.begin(), frame.begin() + 16)),
+                      "01 0C 00 41 " + std::string(Bed::kHubVmac) + " " + Bed::PeerVmac(1));
+            EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(frame).subspan(16)), FromHex(c.answer));
+        }
+        EXPECT_TRUE(Host::disconnected.empty());
+        EXPECT_EQ(hub.Peers(), std::vector<std::string>{Bed::Client(1)});
+
+        hub.Deliver(FromHex("01 04 00 42 FF FF FF FF FF FF " + std::string(c.npdu)), Bed::Client(1));
+        EXPECT_TRUE(Host::sent.empty()) << "a broadcast";
+    }
 }
 
 // A frame relayed to another peer costs no allocation: neither the unicast
