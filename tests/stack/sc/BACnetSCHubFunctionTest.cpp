@@ -1,5 +1,6 @@
 // The hub function through the stack's interface, hosted by a fake host:
 // admission, header checks and their NAKs, control answers, relay.
+#include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -325,6 +328,45 @@ TEST(BACnetSCHubFunction, TheHubsDeviceRefusesRequestsInBACnetTerms) {
         hub.Deliver(FromHex("01 04 00 42 FF FF FF FF FF FF " + std::string(c.npdu)), Bed::Client(1));
         EXPECT_TRUE(Host::sent.empty()) << "a broadcast";
     }
+}
+
+// A peer cannot take every transaction of the hub's device, whatever
+// sources its messages name: the first segments of segmented requests, each
+// held for four segment time-outs, from made-up sources behind its
+// connection (eight a source) are acknowledged up to the connection's share
+// and then refused with Abort out-of-resources, while another peer's
+// requests are answered.
+TEST(BACnetSCHubFunction, OnePeerCannotTakeEveryTransactionOfTheHubsDevice) {
+    using ZyrTest::RefusedRequests::ApduOf;
+    Bed hub;
+    hub.Connect(1);
+    hub.Connect(2);
+    const std::string toHub = "01 04 00 50 " + std::string(Bed::kHubVmac) + " ";
+    const auto answer = [](const std::string& connection) -> std::string {
+        const std::vector<Octets> frames = Host::SentTo(connection);
+        if (frames.size() != 1 || frames.front().size() <= 16) {
+            return "";
+        }
+        return Hex(ApduOf(std::span(frames.front()).subspan(16)).value_or(Octets{}));
+    };
+    std::size_t acknowledged = 0;
+    for (int source = 0; source < 40; ++source) {
+        for (int id = 0; id < 8; ++id) {
+            // SNET 7, SADR `source`; segment 0 of a ReadProperty, more follows.
+            hub.Deliver(
+                FromHex(toHub + "01 0C 00 07 01 " + Bed::Byte(source) + " 0E 75 " + Bed::Byte(id) + " 00 01 0C 0C 02"),
+                Bed::Client(1));
+            const std::string apdu = answer(Bed::Client(1));
+            if (apdu == "41 " + Bed::Byte(id) + " 00 01") {
+                ++acknowledged;
+            } else {
+                EXPECT_EQ(apdu, "71 " + Bed::Byte(id) + " 09") << "source " << source;
+            }
+        }
+    }
+    EXPECT_EQ(acknowledged, BACnetRespondingStateMachine::kMaxCurrentStates / 2);
+    hub.Deliver(FromHex(toHub + "01 04 00 05 01 0C 0C 02 00 00 01 19 4B"), Bed::Client(2));
+    EXPECT_EQ(answer(Bed::Client(2)).substr(0, 5), "30 01");
 }
 
 // A frame relayed to another peer costs no allocation: neither the unicast
