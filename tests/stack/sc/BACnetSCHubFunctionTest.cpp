@@ -2,7 +2,9 @@
 // admission, header checks and their NAKs, control answers, relay.
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDatabase.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/sc/BACnetSCBVLL.h"
@@ -328,6 +330,22 @@ TEST(BACnetSCHubFunction, TheHubsDeviceRefusesRequestsInBACnetTerms) {
         hub.Deliver(FromHex("01 04 00 42 FF FF FF FF FF FF " + std::string(c.npdu)), Bed::Client(1));
         EXPECT_TRUE(Host::sent.empty()) << "a broadcast";
     }
+}
+
+// With its communication disabled, the hub's device answers only refused
+// DeviceCommunicationControl and ReinitializeDevice requests.
+TEST(BACnetSCHubFunction, ADisabledDeviceRefusesOnlyTheRequestsThatControlIt) {
+    Bed hub;
+    ASSERT_TRUE(hub.stack.SetServiceEnabled(1, BACnetConfirmedServiceChoice::kDeviceCommunicationControl, true));
+    ASSERT_TRUE(hub.stack.GetDatabase()->GetDevice(1)->SetDeviceCommunicationControl(BACnetEnableDisable::kDisable, 0));
+    hub.Connect(1);
+    const std::string toHub = "01 04 00 41 " + std::string(Bed::kHubVmac) + " ";
+    hub.Deliver(FromHex(toHub + "01 04 00 05 06 0C"), Bed::Client(1));
+    EXPECT_TRUE(Host::sent.empty()) << "ReadProperty without parameters";
+    hub.Deliver(FromHex(toHub + "01 04 00 05 0B 11"), Bed::Client(1));
+    ASSERT_EQ(Host::SentTo(Bed::Client(1)).size(), 1u);
+    EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(Host::SentTo(Bed::Client(1)).front()).subspan(16)),
+              FromHex("60 0B 05"));
 }
 
 // A peer cannot take every transaction of the hub's device, whatever
