@@ -133,9 +133,11 @@ private:
         rejectReason_ = reason;
     }
     // What the requester must be answered for a request whose `body` did not
-    // decode, from what the decoder recorded in `errors`: an Error its
-    // decoder gave WriteProperty, else a Reject: invalid-tag for a body
-    // whose tags are not well formed, else the decoder's reason, and
+    // decode, from what the decoder recorded in `errors` (which then holds
+    // the answer): the Error WriteProperty's decoder gave; for another
+    // service's value out of range, parameter-out-of-range; no answer for
+    // another Error or for memory that ran out; else a Reject: invalid-tag
+    // for a body whose tags are not well formed, else the decoder's reason,
     // missing-required-parameter where it gave none more specific than other.
     void RecordRequestDecodeFailure(BACnetStackErrorContainer& errors, const std::uint8_t* body, std::uint16_t length);
 
