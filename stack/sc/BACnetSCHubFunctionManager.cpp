@@ -657,8 +657,13 @@ bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, cons
     BACnetSCPacket packet;
     packet.SetAllowNpduOnlyDecode(true);
     BACnetStackErrorContainer error;
-    if (packet.Decode(octets, length, &error) == 0 || packet.GetSCBVLL() == nullptr) {
-        return classify("Error occurred when decoding the packet for the hub function; classifying failure");
+    if (packet.Decode(octets, length, &error) == 0) {
+        if (packet.GetSCBVLL() == nullptr) {
+            return classify("Error occurred when decoding the packet for the hub function; classifying failure");
+        }
+        // The message itself is sound; what it carries is not an NPDU.
+        BACNET_LOG_ERROR_AT(site, "Dropping an Encapsulated-NPDU for the hub's device whose NPDU cannot be decoded");
+        return true;
     }
     BACnetSCBVLL& message = *packet.GetSCBVLL();
     BACnetSCPacket response;
@@ -716,11 +721,14 @@ bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, cons
         }
         return true;
     }
+    const std::span<const BACnetSCHeaderOption> dataOptions = std::as_const(message).GetDataOptions();
     if (packet.IsNpduOnly()) {
-        return classify("Hub function received an NPDU addressed to this device whose APDU cannot be decoded; "
-                        "classifying failure");
+        // Answered, if at all, as BACnet answers a malformed request: the
+        // message is sound at its own level.
+        return dataLink.ProcessUndecodedAPDU(&packet, apdu, apduLength, &networkParameters, &response, dataOptions,
+                                             BACnetStackConstants::kRequestFromPeer);
     }
-    return dataLink.ProcessAPDU(&packet, &networkParameters, &response, std::as_const(message).GetDataOptions(),
+    return dataLink.ProcessAPDU(&packet, &networkParameters, &response, dataOptions,
                                 BACnetStackConstants::kRequestFromPeer);
 }
 

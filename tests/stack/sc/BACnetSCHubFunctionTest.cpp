@@ -1,17 +1,26 @@
 // The hub function through the stack's interface, hosted by a fake host:
 // admission, header checks and their NAKs, control answers, relay.
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/app/BACnetRespondingStateMachine.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDatabase.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/sc/BACnetSCBVLL.h"
 #include "stack/sc/BACnetSCHubFunctionManager.h"
 #include "tests/stack/sc/ScHubTestBed.h"
 #include "tests/stack/support/CountAllocations.h"
+#include "tests/support/RefusedRequestCases.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -348,6 +357,103 @@ TEST(BACnetSCHubFunction, TheHubsDeviceAnswersOnlyWhatIsSentToIt) {
               "01 0C 00 41 " + std::string(Bed::kHubVmac) + " " + a);
     hub.Deliver(FromHex("01 04 00 42 FF FF FF FF FF FF" + request), Bed::Client(1));
     EXPECT_TRUE(Host::sent.empty());
+}
+
+// A request the hub's device refuses is answered as BACnet answers it, by
+// the application layer, and never with a BVLC-Result: the message carrying
+// it is sound. A confirmed request sent to everyone is not answered at all.
+TEST(BACnetSCHubFunction, TheHubsDeviceRefusesRequestsInBACnetTerms) {
+    using ZyrTest::RefusedRequests::kCases;
+    constexpr std::uint16_t kObjectTypes[] = {BACnetObjectType::kAnalogInput, BACnetObjectType::kFile};
+    const std::string toHub = "01 04 00 41 " + std::string(Bed::kHubVmac) + " ";
+    for (const ZyrTest::RefusedRequests::Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Bed hub;
+        for (const std::uint16_t type : kObjectTypes) {
+            ASSERT_TRUE(hub.stack.AddObject(1, BACnetDBDevice::MakeObjectIdentifier(type, 1)));
+        }
+        for (const std::uint32_t service :
+             {BACnetConfirmedServiceChoice::kReadPropertyMultiple, BACnetConfirmedServiceChoice::kWriteProperty,
+              BACnetConfirmedServiceChoice::kDeviceCommunicationControl,
+              BACnetConfirmedServiceChoice::kReinitializeDevice, BACnetConfirmedServiceChoice::kAtomicReadFile,
+              BACnetConfirmedServiceChoice::kAtomicWriteFile}) {
+            ASSERT_TRUE(hub.stack.SetServiceEnabled(1, service, true));
+        }
+        hub.Connect(1);
+        hub.Deliver(FromHex(toHub + c.npdu), Bed::Client(1));
+        const std::vector<Octets> answers = Host::SentTo(Bed::Client(1));
+        EXPECT_EQ(Host::sent.size(), answers.size());
+        if (*c.answer == '\0') {
+            EXPECT_EQ(HexOf(answers), std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(answers.size(), 1u);
+            const Octets& frame = answers.front();
+            ASSERT_GT(frame.size(), 16u);
+            EXPECT_EQ(Hex(Octets(frame.begin(), frame.begin() + 16)),
+                      "01 0C 00 41 " + std::string(Bed::kHubVmac) + " " + Bed::PeerVmac(1));
+            EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(frame).subspan(16)), FromHex(c.answer));
+        }
+        EXPECT_TRUE(Host::disconnected.empty());
+        EXPECT_EQ(hub.Peers(), std::vector<std::string>{Bed::Client(1)});
+
+        hub.Deliver(FromHex("01 04 00 42 FF FF FF FF FF FF " + std::string(c.npdu)), Bed::Client(1));
+        EXPECT_TRUE(Host::sent.empty()) << "a broadcast";
+    }
+}
+
+// With its communication disabled, the hub's device answers only refused
+// DeviceCommunicationControl and ReinitializeDevice requests.
+TEST(BACnetSCHubFunction, ADisabledDeviceRefusesOnlyTheRequestsThatControlIt) {
+    Bed hub;
+    ASSERT_TRUE(hub.stack.SetServiceEnabled(1, BACnetConfirmedServiceChoice::kDeviceCommunicationControl, true));
+    ASSERT_TRUE(hub.stack.GetDatabase()->GetDevice(1)->SetDeviceCommunicationControl(BACnetEnableDisable::kDisable, 0));
+    hub.Connect(1);
+    const std::string toHub = "01 04 00 41 " + std::string(Bed::kHubVmac) + " ";
+    hub.Deliver(FromHex(toHub + "01 04 00 05 06 0C"), Bed::Client(1));
+    EXPECT_TRUE(Host::sent.empty()) << "ReadProperty without parameters";
+    hub.Deliver(FromHex(toHub + "01 04 00 05 0B 11"), Bed::Client(1));
+    ASSERT_EQ(Host::SentTo(Bed::Client(1)).size(), 1u);
+    EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(Host::SentTo(Bed::Client(1)).front()).subspan(16)),
+              FromHex("60 0B 05"));
+}
+
+// A peer cannot take every transaction of the hub's device, whatever
+// sources its messages name: the first segments of segmented requests, each
+// held for four segment time-outs, from made-up sources behind its
+// connection (eight a source) are acknowledged up to the connection's share
+// and then refused with Abort out-of-resources, while another peer's
+// requests are answered.
+TEST(BACnetSCHubFunction, OnePeerCannotTakeEveryTransactionOfTheHubsDevice) {
+    using ZyrTest::RefusedRequests::ApduOf;
+    Bed hub;
+    hub.Connect(1);
+    hub.Connect(2);
+    const std::string toHub = "01 04 00 50 " + std::string(Bed::kHubVmac) + " ";
+    const auto answer = [](const std::string& connection) -> std::string {
+        const std::vector<Octets> frames = Host::SentTo(connection);
+        if (frames.size() != 1 || frames.front().size() <= 16) {
+            return "";
+        }
+        return Hex(ApduOf(std::span(frames.front()).subspan(16)).value_or(Octets{}));
+    };
+    std::size_t acknowledged = 0;
+    for (int source = 0; source < 40; ++source) {
+        for (int id = 0; id < 8; ++id) {
+            // SNET 7, SADR `source`; segment 0 of a ReadProperty, more follows.
+            hub.Deliver(
+                FromHex(toHub + "01 0C 00 07 01 " + Bed::Byte(source) + " 0E 75 " + Bed::Byte(id) + " 00 01 0C 0C 02"),
+                Bed::Client(1));
+            const std::string apdu = answer(Bed::Client(1));
+            if (apdu == "41 " + Bed::Byte(id) + " 00 01") {
+                ++acknowledged;
+            } else {
+                EXPECT_EQ(apdu, "71 " + Bed::Byte(id) + " 09") << "source " << source;
+            }
+        }
+    }
+    EXPECT_EQ(acknowledged, BACnetRespondingStateMachine::kMaxCurrentStates / 2);
+    hub.Deliver(FromHex(toHub + "01 04 00 05 01 0C 0C 02 00 00 01 19 4B"), Bed::Client(2));
+    EXPECT_EQ(answer(Bed::Client(2)).substr(0, 5), "30 01");
 }
 
 // A frame relayed to another peer costs no allocation: neither the unicast
