@@ -100,6 +100,12 @@ public:
                                     std::uint32_t errorCode) override {
         return BACnetStack_SetBACnetSCWebSocketStatus(uri, uriLength, status, errorCode);
     }
+    std::uint16_t DisconnectBACnetSC() override {
+        return BACnetStack_DisconnectBACnetSC();
+    }
+    std::uint16_t GetBACnetSCPendingDisconnects() override {
+        return BACnetStack_GetBACnetSCPendingDisconnects();
+    }
     bool Tick() override { return BACnetStack_Tick(); }
 };
 

@@ -135,6 +135,14 @@ bool BACnetStack_SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16
     return BACnetInterface::Instance().SetBACnetSCWebSocketStatus(uri, uriLength, status, errorCode);
 }
 
+std::uint16_t BACnetStack_DisconnectBACnetSC() {
+    return BACnetInterface::Instance().DisconnectBACnetSC();
+}
+
+std::uint16_t BACnetStack_GetBACnetSCPendingDisconnects() {
+    return BACnetInterface::Instance().GetBACnetSCPendingDisconnects();
+}
+
 bool BACnetStack_Tick() {
     return BACnetInterface::Instance().Tick();
 }

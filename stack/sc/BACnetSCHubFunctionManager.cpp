@@ -9,6 +9,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCBVLLValidator.h"
+#include "stack/sc/BACnetSCHeaderOption.h"
 #include "stack/sc/BACnetSCHeaderView.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 #include "stack/sc/BACnetSCMessages.h"
@@ -41,6 +42,11 @@ std::string_view AsView(const std::uint8_t* octets, std::uint8_t length) {
 
 bool SameVmac(const std::uint8_t* a, const std::uint8_t* b) {
     return std::memcmp(a, b, kVmacLength) == 0;
+}
+
+bool IsReservedVmac(const std::uint8_t* vmac) {
+    return std::all_of(vmac, vmac + kVmacLength, [](std::uint8_t octet) { return octet == 0x00; }) ||
+           Validator::IsBroadcastVmac(vmac);
 }
 
 }  // namespace
@@ -101,6 +107,44 @@ bool BACnetSCHubFunctionManager::SendForwardedPacket(const BACnetDataLinkSC& dat
                                                  dataLink.GetNetworkPortInstance(), false) == length;
 }
 
+void BACnetSCHubFunctionManager::SendBroadcast(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                               std::uint16_t length, const HubPeer* except, BACnetLogSite site,
+                                               const char* failure) {
+    for (const auto& peer : dataLink.peers_.GetPeers()) {
+        if (peer.get() == except) {
+            continue;
+        }
+        if (peer->maxBvlcLength < length) {
+            const auto& vmac = peer->vmac;
+            BACNET_LOG_FYI_AT(site,
+                              "Hub function broadcast of [%u] octets not sent to peer VMAC=[%02X%02X%02X%02X%02X%02X]: "
+                              "it takes at most [%u]",
+                              static_cast<unsigned>(length), vmac[0], vmac[1], vmac[2], vmac[3], vmac[4], vmac[5],
+                              static_cast<unsigned>(peer->maxBvlcLength));
+            continue;
+        }
+        if (!SendForwardedPacket(dataLink, octets, length,
+                                 reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
+                                 static_cast<std::uint8_t>(peer->connectionString.size()))) {
+            BACNET_LOG_ERROR_AT(site, "%s", failure);
+        }
+    }
+}
+
+std::uint16_t BACnetSCHubFunctionManager::RemoveDestinationVmac(std::uint8_t* octets, std::uint16_t length) {
+    if (length < kHeaderLength || (octets[1] & BACnetSCBVLL::kFlagDestinationVmac) == 0) {
+        return length;
+    }
+    const std::size_t at =
+        (octets[1] & BACnetSCBVLL::kFlagOriginatingVmac) != 0 ? kHeaderLength + kVmacLength : kHeaderLength;
+    if (length < at + kVmacLength) {
+        return length;
+    }
+    octets[1] = static_cast<std::uint8_t>(octets[1] & ~BACnetSCBVLL::kFlagDestinationVmac);
+    std::memmove(octets + at, octets + at + kVmacLength, length - at - kVmacLength);
+    return static_cast<std::uint16_t>(length - kVmacLength);
+}
+
 // --- the peer table -----------------------------------------------------------------
 
 const HubPeer* BACnetSCHubFunctionManager::FindPeerByConnectionString(const BACnetDataLinkSC& dataLink,
@@ -152,6 +196,12 @@ std::uint8_t BACnetSCHubFunctionManager::UpsertPeer(BACnetDataLinkSC& dataLink, 
     const HubPeer* reconnecting = peers.FindByUuid(request->GetDeviceUUID());
     if (SameVmac(request->GetVMACAddress(), dataLink.vmac_.data())) {
         BACNET_LOG_ERROR("Hub function rejected a duplicate peer VMAC that matches the local hub VMAC");
+        return kDuplicateVmac;
+    }
+    // X'000000000000' is reserved and X'FFFFFFFFFFFF' addresses everyone:
+    // a node that asks for one picks another VMAC on this refusal.
+    if (IsReservedVmac(request->GetVMACAddress())) {
+        BACNET_LOG_ERROR("Hub function rejected a reserved peer VMAC");
         return kDuplicateVmac;
     }
     const HubPeer* holder = peers.FindByVmac(request->GetVMACAddress());
@@ -239,7 +289,7 @@ bool BACnetSCHubFunctionManager::PassesHeaderChecks(BACnetDataLinkSC& dataLink, 
                             "Hub function received BVLC with unexpected trailing data: function=[%u] decoded=[%u] "
                             "buffer=[%u]",
                             function, static_cast<unsigned>(consumed), static_cast<unsigned>(length));
-        result = nak(BACnetErrorCode::kUnexpectedData, "Unexpected trailing data");
+        result = suppressed || nak(BACnetErrorCode::kUnexpectedData, "Unexpected trailing data");
         return false;
     }
     std::uint8_t marker = 0;
@@ -375,9 +425,7 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
                 BACNET_LOG_FYI("Ignoring broadcast DisconnectRequest without sending a response");
                 return true;
             }
-            RemovePeer(dataLink, connectionString, connectionStringLength);
-            return SendControlMessage(dataLink, new (std::nothrow) BACnetSCDisconnectACK(), message->GetMessageId(),
-                                      connectionString, connectionStringLength);
+            return AnswerDisconnectRequest(dataLink, *message, connectionString, connectionStringLength);
         case BACnetSCBVLL::kHeartbeatRequest:
             if (broadcast) {
                 BACNET_LOG_FYI("Ignoring broadcast HeartbeatRequest without sending a response");
@@ -385,10 +433,49 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
             }
             return SendControlMessage(dataLink, new (std::nothrow) BACnetSCHeartbeatACK(), message->GetMessageId(),
                                       connectionString, connectionStringLength);
+        case BACnetSCBVLL::kDisconnectAck:
+            if (TakeDisconnectAck(dataLink, *message, connectionString, connectionStringLength)) {
+                return true;
+            }
+            [[fallthrough]];
         default:
             BACNET_LOG_FYI("Hub function ignoring unsupported BVLL function type=[%u]", static_cast<unsigned>(function));
             return true;
     }
+}
+
+bool BACnetSCHubFunctionManager::AnswerDisconnectRequest(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                                         const std::uint8_t* connectionString,
+                                                         std::uint8_t connectionStringLength) {
+    const std::string_view connection = AsView(connectionString, connectionStringLength);
+    RemovePeer(dataLink, connectionString, connectionStringLength);
+    // A request that crosses the hub's own answers it.
+    std::erase_if(dataLink.askedPeers_,
+                  [&](const BACnetDataLinkSC::AskedPeer& asked) { return asked.connectionString == connection; });
+    const bool sent = SendControlMessage(dataLink, new (std::nothrow) BACnetSCDisconnectACK(), message.GetMessageId(),
+                                         connectionString, connectionStringLength);
+    dataLink.CloseWhenLeft(connection);
+    return sent;
+}
+
+bool BACnetSCHubFunctionManager::TakeDisconnectAck(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                                   const std::uint8_t* connectionString,
+                                                   std::uint8_t connectionStringLength) {
+    const std::string_view connection = AsView(connectionString, connectionStringLength);
+    auto& asked = dataLink.askedPeers_;
+    const auto answered = std::find_if(asked.begin(), asked.end(), [&](const BACnetDataLinkSC::AskedPeer& peer) {
+        return peer.connectionString == connection && peer.messageId == message.GetMessageId();
+    });
+    if (answered == asked.end()) {
+        return false;
+    }
+    asked.erase(answered);
+    RemovePeer(dataLink, connectionString, connectionStringLength);
+    const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+    if (callbacks != nullptr && callbacks->CallbackDisconnectWebsocket != nullptr) {
+        callbacks->CallbackDisconnectWebsocket(connection.data(), connectionStringLength);
+    }
+    return true;
 }
 
 bool BACnetSCHubFunctionManager::DropBeforeConnectRequest(std::uint8_t function) {
@@ -444,6 +531,10 @@ bool BACnetSCHubFunctionManager::Admit(BACnetDataLinkSC& dataLink, const BACnetS
         BACNET_LOG_FYI_IN("ProcessIncomingPacket", "Ignoring broadcast ConnectRequest without sending a response");
         return true;
     }
+    if (dataLink.leaving_) {
+        BACNET_LOG_FYI_IN("ProcessIncomingPacket", "Ignoring a ConnectRequest while the hub function is leaving");
+        return true;
+    }
     const auto* request = dynamic_cast<const BACnetSCConnectRequest*>(&message);
     const std::uint8_t result = UpsertPeer(dataLink, connectionString, connectionStringLength, request);
     if (result == kAlreadyConnected) {
@@ -486,6 +577,13 @@ bool BACnetSCHubFunctionManager::Admit(BACnetDataLinkSC& dataLink, const BACnetS
         delete accept;
         BACNET_LOG_ERROR_IN("ProcessIncomingPacket", "Failed to populate ConnectAccept");
         return false;
+    }
+    // A node that sent no Hello may refuse any option it does not know,
+    // even one it could ignore: its Connect-Accept carries none.
+    const auto options = request->GetDestinationOptions();
+    if (std::none_of(options.begin(), options.end(),
+                     [](const BACnetSCHeaderOption& option) { return option.IsHelloOption(); })) {
+        accept->RemoveDestinationOptionsOfType(BACnetSCHeaderOption::kTypeHello);
     }
     return SendControlMessage(dataLink, accept, message.GetMessageId(), connectionString, connectionStringLength);
 }
@@ -540,17 +638,9 @@ bool BACnetSCHubFunctionManager::Relay(BACnetDataLinkSC& dataLink, const std::ui
             relayed = spliced;
             relayedLength = static_cast<std::uint16_t>(length + kVmacLength);
         }
-        for (const auto& peer : dataLink.peers_.GetPeers()) {
-            if (peer.get() == source) {
-                continue;
-            }
-            if (!SendForwardedPacket(dataLink, relayed, relayedLength,
-                                     reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
-                                     static_cast<std::uint8_t>(peer->connectionString.size()))) {
-                BACNET_LOG_ERROR_AT(site, "Failed to relay the hub function broadcast packet to one accepted peer; "
-                                          "continuing with remaining peers");
-            }
-        }
+        SendBroadcast(dataLink, relayed, relayedLength, source, site,
+                      "Failed to relay the hub function broadcast packet to one accepted peer; continuing with "
+                      "remaining peers");
         return true;
     }
     if (SameVmac(destination, dataLink.vmac_.data())) {

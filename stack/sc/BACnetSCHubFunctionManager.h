@@ -60,6 +60,15 @@ public:
     // Hands octets to the host for one connection; true when every octet was taken.
     static bool SendForwardedPacket(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
                                     const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+    // Hands a broadcast to every peer but `except`, in table order. No NAK
+    // answers a broadcast: a peer whose announced maximum BVLC length is
+    // below `length` is skipped with an FYI line. A failed send is logged at
+    // `site` with the text `failure`, and the other peers still get it.
+    static void SendBroadcast(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                              const HubPeer* except, BACnetLogSite site, const char* failure);
+    // Takes the destination VMAC, if any, out of an encoded message in place;
+    // its new length.
+    static std::uint16_t RemoveDestinationVmac(std::uint8_t* octets, std::uint16_t length);
 
     static const HubPeer* FindPeerByConnectionString(const BACnetDataLinkSC& dataLink,
                                                      const std::uint8_t* connectionString,
@@ -96,6 +105,14 @@ private:
     static bool DropBeforeConnectRequest(std::uint8_t function);
     static bool Admit(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message, const std::uint8_t* connectionString,
                       std::uint8_t connectionStringLength);
+    // Removes the peer, answers with Disconnect-ACK and waits for the peer
+    // to close its connection.
+    static bool AnswerDisconnectRequest(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                        const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+    // The answer to a Disconnect-Request the hub sent when it left: the
+    // peer is removed and its connection closed. False when it answers none.
+    static bool TakeDisconnectAck(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                  const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
     static bool AnswerAdvertisementSolicitation(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
                                                 const std::uint8_t* connectionString,
                                                 std::uint8_t connectionStringLength);

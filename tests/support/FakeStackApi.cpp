@@ -154,8 +154,21 @@ bool FakeStackApi::SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint
     return acceptStatus;
 }
 
+std::uint16_t FakeStackApi::DisconnectBACnetSC() {
+    Record("DisconnectBACnetSC", "");
+    disconnectsPending = disconnectsAsked;
+    return disconnectsAsked;
+}
+
+std::uint16_t FakeStackApi::GetBACnetSCPendingDisconnects() {
+    return disconnectsPending;
+}
+
 bool FakeStackApi::Tick() {
     ++ticks;
+    if (disconnectsPending > disconnectsUnanswered) {
+        --disconnectsPending;
+    }
     if (callbacks.CallbackReceiveMessageForPort == nullptr) {
         return tickWorks;
     }
