@@ -110,26 +110,33 @@ std::optional<Parsed> Parse(std::span<const std::uint8_t> octets) {
     if ((control & 0x04) != 0 && !(parsed.destination = vmac())) {
         return std::nullopt;
     }
-    for (const std::uint8_t listed : {std::uint8_t{0x02}, std::uint8_t{0x01}}) {  // destination, then data options
-        if ((control & listed) == 0) {
-            continue;
-        }
-        for (bool more = true; more;) {
+    const auto options = [&](std::uint8_t listed, std::vector<HeaderOption>& list) {
+        for (bool more = (control & listed) != 0; more;) {
             if (at >= octets.size()) {
-                return std::nullopt;
+                return false;
             }
             const std::uint8_t marker = octets[at++];
             more = (marker & 0x80) != 0;
+            HeaderOption option{static_cast<std::uint8_t>(marker & 0x1F), (marker & 0x40) != 0, std::nullopt};
             if ((marker & 0x20) != 0) {
                 if (octets.size() < at + 2) {
-                    return std::nullopt;
+                    return false;
                 }
-                at += 2 + static_cast<std::size_t>((octets[at] << 8) | octets[at + 1]);
-                if (at > octets.size()) {
-                    return std::nullopt;
+                const auto length = static_cast<std::size_t>((octets[at] << 8) | octets[at + 1]);
+                at += 2;
+                if (octets.size() < at + length) {
+                    return false;
                 }
+                option.data.emplace(octets.begin() + static_cast<std::ptrdiff_t>(at),
+                                    octets.begin() + static_cast<std::ptrdiff_t>(at + length));
+                at += length;
             }
+            list.push_back(std::move(option));
         }
+        return true;
+    };
+    if (!options(0x02, parsed.destinationOptions) || !options(0x01, parsed.dataOptions)) {
+        return std::nullopt;
     }
     parsed.payload.assign(octets.begin() + static_cast<std::ptrdiff_t>(at), octets.end());
     return parsed;

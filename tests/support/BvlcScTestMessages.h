@@ -16,6 +16,7 @@ using Uuid = std::array<std::uint8_t, 16>;
 enum Function : std::uint8_t {
     kBvlcResult = 0x00,
     kEncapsulatedNpdu = 0x01,
+    kAddressResolutionAck = 0x03,
     kConnectRequest = 0x06,
     kConnectAccept = 0x07,
     kDisconnectRequest = 0x08,
@@ -54,13 +55,15 @@ std::vector<std::uint8_t> EncapsulatedNpdu(std::span<const std::uint8_t> npdu, s
 // Addressing with the Hello destination option (no capabilities).
 Addressing WithHello();
 
-// A received message read back: the header's fields and what follows its
-// header options.
+// A received message read back: the header's fields, its header options and
+// what follows them.
 struct Parsed {
     std::uint8_t function = 0;
     std::uint16_t messageId = 0;
     std::optional<Vmac> originating;
     std::optional<Vmac> destination;
+    std::vector<HeaderOption> destinationOptions;
+    std::vector<HeaderOption> dataOptions;
     std::vector<std::uint8_t> payload;
 };
 // Nothing when the octets are no whole BVLC-SC message.
