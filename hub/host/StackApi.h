@@ -64,6 +64,13 @@ public:
     virtual std::uint16_t DisconnectBACnetSC() = 0;
     // How many of them have neither answered nor closed.
     virtual std::uint16_t GetBACnetSCPendingDisconnects() = 0;
+    // Where the received message the stack is processing came from: its
+    // connection string (at most `capacity` octets), Network Port instance
+    // and route (BACnetStackConstants' kRequestFromPeer and the rest). The
+    // one call a stack callback may make; false, with nothing written, when
+    // no received message is being processed.
+    virtual bool GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                  std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route) = 0;
     // One pass of the stack; true when it did work.
     virtual bool Tick() = 0;
 };

@@ -143,6 +143,12 @@ std::uint16_t BACnetStack_GetBACnetSCPendingDisconnects() {
     return BACnetInterface::Instance().GetBACnetSCPendingDisconnects();
 }
 
+bool BACnetStack_GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                  std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route) {
+    return BACnetInterface::Instance().GetRequestOrigin(connectionString, connectionStringLength, capacity,
+                                                        networkPortInstance, route);
+}
+
 bool BACnetStack_Tick() {
     return BACnetInterface::Instance().Tick();
 }

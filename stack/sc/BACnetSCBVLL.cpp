@@ -333,12 +333,12 @@ bool BACnetSCBVLL::InsertDataOption(const BACnetSCHeaderOption& option) {
     return InsertOption(dataOptions_, kFlagDataOptions, option, BACNET_LOG_SITE);
 }
 
-std::uint16_t BACnetSCBVLL::RemoveDestinationOptionsOfType(std::uint8_t type) {
-    return RemoveOptionsOfType(destinationOptions_, kFlagDestinationOptions, type);
-}
-
 std::uint16_t BACnetSCBVLL::RemoveDataOptionsOfType(std::uint8_t type) {
     return RemoveOptionsOfType(dataOptions_, kFlagDataOptions, type);
+}
+
+std::uint16_t BACnetSCBVLL::RemoveDestinationOptionsOfType(std::uint8_t type) {
+    return RemoveOptionsOfType(destinationOptions_, kFlagDestinationOptions, type);
 }
 
 std::uint16_t BACnetSCBVLL::RemoveOptionsOfType(OptionList& list, std::uint8_t bit, std::uint8_t type) {

@@ -116,11 +116,11 @@ public:
     // Appends a copy and sets the list's control bit; false only when memory runs out.
     bool InsertDestinationOption(const BACnetSCHeaderOption& option);
     bool InsertDataOption(const BACnetSCHeaderOption& option);
-    // Removes every option of `type` from one list and re-chains the More
-    // Options bits of those kept; the number removed. Nothing removed:
+    // Removes every data (or destination) option of `type` and re-chains the
+    // More Options bits of those kept; the number removed. Nothing removed:
     // nothing changes.
-    std::uint16_t RemoveDestinationOptionsOfType(std::uint8_t type);
     std::uint16_t RemoveDataOptionsOfType(std::uint8_t type);
+    std::uint16_t RemoveDestinationOptionsOfType(std::uint8_t type);
 
 protected:
     using OptionList = BACnetSCInlineList<BACnetSCHeaderOption, 2>;

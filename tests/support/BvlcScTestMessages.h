@@ -26,8 +26,11 @@ enum Function : std::uint8_t {
 };
 
 // The Hello header option (a destination option of the Connect messages)
-// and the capabilities octet it carries.
+// and the capabilities octet it carries; the Secure Path and the
+// Proprietary header options.
 inline constexpr std::uint8_t kHelloOption = 2;
+inline constexpr std::uint8_t kSecurePathOption = 1;
+inline constexpr std::uint8_t kProprietaryOption = 31;
 
 struct HeaderOption {
     std::uint8_t type = 31;  // proprietary
@@ -47,7 +50,8 @@ std::vector<std::uint8_t> Message(std::uint8_t function, std::uint16_t messageId
 
 std::vector<std::uint8_t> ConnectRequest(const Vmac& vmac, const Uuid& uuid, std::uint16_t messageId = 1,
                                          const Addressing& addressing = {});
-std::vector<std::uint8_t> ConnectAccept(const Vmac& vmac, const Uuid& uuid, std::uint16_t messageId = 1);
+std::vector<std::uint8_t> ConnectAccept(const Vmac& vmac, const Uuid& uuid, std::uint16_t messageId = 1,
+                                        const Addressing& addressing = {});
 std::vector<std::uint8_t> ResultNak(std::uint8_t forFunction, std::uint16_t messageId, std::uint16_t errorClass,
                                     std::uint16_t errorCode, std::string_view details);
 std::vector<std::uint8_t> EncapsulatedNpdu(std::span<const std::uint8_t> npdu, std::uint16_t messageId = 1,
@@ -55,8 +59,8 @@ std::vector<std::uint8_t> EncapsulatedNpdu(std::span<const std::uint8_t> npdu, s
 // Addressing with the Hello destination option (no capabilities).
 Addressing WithHello();
 
-// A received message read back: the header's fields, its header options and
-// what follows them.
+// A received message read back: the header's fields, its header options
+// and what follows them.
 struct Parsed {
     std::uint8_t function = 0;
     std::uint16_t messageId = 0;
@@ -68,5 +72,9 @@ struct Parsed {
 };
 // Nothing when the octets are no whole BVLC-SC message.
 std::optional<Parsed> Parse(std::span<const std::uint8_t> octets);
+// Whether the message carries a header option of a type other than Secure
+// Path and Proprietary, the only ones a strict node of the revision before
+// the Hello option takes.
+bool HasOptionAStrictNodeRefuses(const Parsed& message);
 
 }  // namespace ZyrTest::BvlcSc

@@ -1,5 +1,6 @@
 #include "tests/support/FakeStackApi.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "stack/api/BACnetStackConstants.h"
@@ -162,6 +163,19 @@ std::uint16_t FakeStackApi::DisconnectBACnetSC() {
 
 std::uint16_t FakeStackApi::GetBACnetSCPendingDisconnects() {
     return disconnectsPending;
+}
+
+bool FakeStackApi::GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                    std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route) {
+    if (!origin || origin->connection.size() > capacity || connectionString == nullptr ||
+        connectionStringLength == nullptr || networkPortInstance == nullptr || route == nullptr) {
+        return false;
+    }
+    std::copy(origin->connection.begin(), origin->connection.end(), connectionString);
+    *connectionStringLength = static_cast<std::uint8_t>(origin->connection.size());
+    *networkPortInstance = origin->networkPort;
+    *route = origin->route;
+    return true;
 }
 
 bool FakeStackApi::Tick() {

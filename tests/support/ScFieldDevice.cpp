@@ -7,10 +7,7 @@
 namespace ZyrTest {
 namespace {
 
-// Header option types (Annex AB.2.3) and BVLC-Result error codes.
-constexpr std::uint8_t kSecurePath = 1;
-constexpr std::uint8_t kHello = BvlcSc::kHelloOption;
-constexpr std::uint8_t kProprietary = 31;
+// BVLC-Result error class and codes.
 constexpr std::uint16_t kCommunication = 7;
 constexpr std::uint16_t kHeaderEncodingError = 145;
 constexpr std::uint16_t kHeaderNotUnderstood = 146;
@@ -30,16 +27,18 @@ bool IsResponse(std::uint8_t function) {
 
 std::optional<ScFieldDevice::Refusal> ScFieldDevice::RefusalOf(const BvlcSc::Parsed& message) const {
     const std::string function = std::to_string(message.function);
-    for (const auto* list : {&message.destinationOptions, &message.dataOptions}) {
-        for (const BvlcSc::HeaderOption& option : *list) {
-            const bool known = option.type == kSecurePath || option.type == kProprietary ||
-                               (kind_ == Kind::kAnnexAB && option.type == kHello);
-            if (!known && (kind_ == Kind::kStrict || option.mustUnderstand)) {
-                return Refusal{
-                    "function " + function + ": header option type " + std::to_string(option.type) + " not understood",
-                    kHeaderNotUnderstood};
-            }
-        }
+    // What a node of Annex AB does not know and must understand.
+    const auto mustNotBeIgnored = [](const BvlcSc::HeaderOption& option) {
+        return option.mustUnderstand && option.type != BvlcSc::kSecurePathOption &&
+               option.type != BvlcSc::kProprietaryOption && option.type != BvlcSc::kHelloOption;
+    };
+    const bool refusedOption =
+        kind_ == Kind::kStrict
+            ? BvlcSc::HasOptionAStrictNodeRefuses(message)
+            : std::any_of(message.destinationOptions.begin(), message.destinationOptions.end(), mustNotBeIgnored) ||
+                  std::any_of(message.dataOptions.begin(), message.dataOptions.end(), mustNotBeIgnored);
+    if (refusedOption) {
+        return Refusal{"function " + function + ": a header option not understood", kHeaderNotUnderstood};
     }
     if (kind_ == Kind::kStrict && message.function == BvlcSc::kEncapsulatedNpdu && message.destination &&
         !IsBroadcast(message.destination)) {
