@@ -116,6 +116,7 @@ void BACnetDataLinkSC::Reset() {
     leaving_ = false;
     askedPeers_.clear();
     askedHub_ = nullptr;
+    staleChecks_.clear();
 }
 
 void BACnetDataLinkSC::ResetAcceptedDirectConnection() {
@@ -348,6 +349,7 @@ void BACnetDataLinkSC::DropAllPeers(bool disconnect) {
     }
     leftConnections_.clear();
     askedPeers_.clear();
+    staleChecks_.clear();
     if (!peers_.IsEmpty()) {
         peers_.Clear();
         ConfigurationChanged();
@@ -381,6 +383,7 @@ std::uint16_t BACnetDataLinkSC::Leave() {
         return GetPendingDisconnects();
     }
     leaving_ = true;
+    staleChecks_.clear();
     for (const auto& peer : peers_.GetPeers()) {
         const std::uint16_t messageId = TakeMessageId();
         if (BACnetSCHubFunctionManager::SendControlMessage(
@@ -425,15 +428,17 @@ void BACnetDataLinkSC::FinishLeavingHub() {
 }
 
 void BACnetDataLinkSC::CloseWhenLeft(std::string_view connectionString) {
-    if (!IsLeftConnection(connectionString) && callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr) {
+    if (!IsWaitedOnConnection(connectionString) && callbacks_ != nullptr &&
+        callbacks_->CallbackGetSystemTime != nullptr) {
         leftConnections_.push_back(
             {std::string(connectionString), callbacks_->CallbackGetSystemTime() + kLeftConnectionGraceSeconds});
     }
 }
 
-bool BACnetDataLinkSC::IsLeftConnection(std::string_view connectionString) const {
+bool BACnetDataLinkSC::IsWaitedOnConnection(std::string_view connectionString) const {
     return std::any_of(leftConnections_.begin(), leftConnections_.end(),
-                       [&](const LeftConnection& left) { return left.connectionString == connectionString; });
+                       [&](const LeftConnection& left) { return left.connectionString == connectionString; }) ||
+           FindStaleCheck(&StaleCheck::claimant, connectionString) != nullptr;
 }
 
 void BACnetDataLinkSC::CloseLeftConnections(std::uint64_t now) {
@@ -454,6 +459,7 @@ void BACnetDataLinkSC::ForgetClosedConnection(std::string_view connectionString)
     std::erase_if(leftConnections_,
                   [&](const LeftConnection& left) { return left.connectionString == connectionString; });
     std::erase_if(askedPeers_, [&](const AskedPeer& asked) { return asked.connectionString == connectionString; });
+    std::erase_if(staleChecks_, [&](const StaleCheck& check) { return check.claimant == connectionString; });
 }
 
 bool BACnetDataLinkSC::MatchesAcceptUri(const std::vector<std::string>& uris, const std::uint8_t* text,
@@ -487,7 +493,7 @@ bool BACnetDataLinkSC::OwnsConnection(const std::uint8_t* connectionString, std:
         return false;
     }
     const std::string_view connection(AsText(connectionString), length);
-    return peers_.FindByConnectionString(connection) != nullptr || IsLeftConnection(connection) ||
+    return peers_.FindByConnectionString(connection) != nullptr || IsWaitedOnConnection(connection) ||
            hubConnector_.IsConnectedToUri(connectionString, length) ||
            BACnetSCDirectConnectManager::IsInitiatorUri(*this, connectionString, length);
 }
@@ -507,7 +513,7 @@ bool BACnetDataLinkSC::ReportWebSocketStatus(const std::uint8_t* uri, std::uint1
     }
     const std::string_view connection(AsText(uri), length);
     const bool peer = peers_.FindByConnectionString(connection) != nullptr;
-    const bool waitedOn = IsLeftConnection(connection);
+    const bool waitedOn = IsWaitedOnConnection(connection);
     if (status == kWebSocketDisconnected || status == kWebSocketError) {
         if (peer) {
             RemovePeer(connection);
@@ -772,6 +778,7 @@ bool BACnetDataLinkSC::Loop() {
             BACnetSCDirectConnectManager::ResetInitiator(*this, false);
         }
         CloseLeftConnections(now);
+        BACnetSCHubFunctionManager::ResolveStaleChecks(*this, now);
         if (leaving_) {
             FinishLeavingHub();
         } else {

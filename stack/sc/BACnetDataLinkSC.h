@@ -51,6 +51,9 @@ public:
     // A hub-function peer that left with a Disconnect-Request is to close
     // its connection; the host closes it for the peer after this long.
     static constexpr std::uint64_t kLeftConnectionGraceSeconds = 3;
+    // How long a peer has to answer the Heartbeat-Request of a stale check
+    // before another connection with its device UUID takes its place.
+    static constexpr std::uint64_t kStaleCheckSeconds = 3;
 
     BACnetDataLinkSC();
     ~BACnetDataLinkSC() override;
@@ -262,7 +265,9 @@ private:
     // Closes, once its time is up, a connection whose peer left.
     void CloseWhenLeft(std::string_view connectionString);
     void CloseLeftConnections(std::uint64_t now);
-    bool IsLeftConnection(std::string_view connectionString) const;
+    // A connection of a peer that left, or one whose Connect-Request waits
+    // for a stale check.
+    bool IsWaitedOnConnection(std::string_view connectionString) const;
     // The host's report that a connection closed, for the connections
     // the hub function waits on.
     void ForgetClosedConnection(std::string_view connectionString);
@@ -343,6 +348,28 @@ private:
     bool leaving_ = false;
     std::vector<AskedPeer> askedPeers_;
     BACnetSCWebsocket* askedHub_ = nullptr;
+
+    // A Connect-Request with the device UUID of the peer on `holder`, from a
+    // connection (`claimant`) with another certificate: it waits while that
+    // peer is asked with a Heartbeat-Request whether it is alive.
+    struct StaleCheck {
+        std::string claimant;
+        std::string holder;
+        std::uint16_t heartbeatId = 0;
+        std::uint16_t requestId = 0;
+        std::uint64_t deadline = 0;
+        std::vector<std::uint8_t> request;  // as received
+    };
+    std::vector<StaleCheck> staleChecks_;
+    // The check whose `member` is the connection, or none.
+    const StaleCheck* FindStaleCheck(std::string StaleCheck::*member, std::string_view connectionString) const {
+        for (const StaleCheck& check : staleChecks_) {
+            if (check.*member == connectionString) {
+                return &check;
+            }
+        }
+        return nullptr;
+    }
 };
 
 }  // namespace ZyrBACnetStack

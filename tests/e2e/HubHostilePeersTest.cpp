@@ -398,8 +398,9 @@ struct HostilePeers : ::testing::Test {
         }
     }
 
-    // A device whose UUID another peer claims is replaced, as a reconnect
-    // of that device would replace it; the good devices are not touched.
+    // A device whose UUID another peer with the same certificate claims is
+    // replaced, as the device's own reconnect would replace it; the good
+    // devices are not touched.
     void ClaimAnotherDevicesUuid() {
         auto victim = Admitted(VmacOf(0xC0), UuidOf(0xC0));
         auto claimant = Admitted(VmacOf(0xC1), UuidOf(0xC0));

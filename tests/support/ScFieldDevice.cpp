@@ -60,6 +60,9 @@ bool ScFieldDevice::Takes(const BvlcSc::Parsed& message, std::span<const std::ui
         }
         return false;
     }
+    if (message.function == BvlcSc::kHeartbeatRequest) {
+        Send(BvlcSc::Message(BvlcSc::kHeartbeatAck, message.messageId, {}));
+    }
     if (message.function == BvlcSc::kDisconnectRequest) {
         askedToDisconnect_ = true;
         if (answers_) {

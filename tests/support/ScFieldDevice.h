@@ -17,8 +17,8 @@ namespace ZyrTest {
 //   a Hello option; it ignores the header options it does not know unless
 //   they must be understood, and refuses those.
 // A refused message is dropped, and answered with a BVLC-Result NAK unless
-// it is a broadcast or a response. A Disconnect-Request from the hub is
-// answered with Disconnect-ACK. Every message it receives is also checked
+// it is a broadcast or a response. A Heartbeat-Request from the hub is
+// answered with Heartbeat-ACK, a Disconnect-Request with Disconnect-ACK. Every message it receives is also checked
 // for the shape a hub's node is sent (ScMessageShape.h). What it refused and
 // every shape fault are kept as faults.
 class ScFieldDevice : public ScTestDevice {

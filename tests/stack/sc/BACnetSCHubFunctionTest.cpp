@@ -160,8 +160,10 @@ TEST(BACnetSCHubFunction, AdmissionKeepsThePeersIdentity) {
         EXPECT_EQ(Hex(Octets(peer->identity.begin(), peer->identity.begin() + peer->identityLength)), Hex(c.kept));
     }
 
-    // Each admission asks anew: a reconnect on another connection keeps the
-    // identity of its new connection, and a refused one asks nothing.
+    // Each admission asks anew: a device that renewed its certificate takes
+    // its place on another connection (once the old one did not answer) with
+    // the identity of its new connection, asked when the request came and
+    // when it was taken; a refused one asks nothing.
     Bed hub(2);
     hub.stack.GetCallbacks()->CallbackGetSCPeerIdentity = &IdentityHost::Give;
     IdentityHost::answer = true;
@@ -171,7 +173,9 @@ TEST(BACnetSCHubFunction, AdmissionKeepsThePeersIdentity) {
     IdentityHost::asked.clear();
     hub.Deliver(Bed::ConnectRequest(Bed::PeerVmac(1), Bed::PeerUuid(1), 9), Bed::Client(5));
     hub.Deliver(Bed::ConnectRequest(Bed::PeerVmac(1), Bed::PeerUuid(6), 9), Bed::Client(6));
-    EXPECT_EQ(IdentityHost::asked, std::vector<std::string>{Bed::Client(5) + " port=2 capacity=32"});
+    Host::now += BACnetDataLinkSC::kStaleCheckSeconds;
+    hub.stack.Tick();
+    EXPECT_EQ(IdentityHost::asked, std::vector<std::string>(2, Bed::Client(5) + " port=2 capacity=32"));
     ASSERT_EQ(hub.Peers(), std::vector<std::string>{Bed::Client(5)});
     const HubPeer& peer = *hub.Link().GetHubFunctionPeers().GetPeers().front();
     EXPECT_EQ(Hex(Octets(peer.identity.begin(), peer.identity.begin() + peer.identityLength)), Hex(full));
@@ -467,6 +471,115 @@ TEST(BACnetSCHubFunction, WebSocketStatusOfAPeer) {
     EXPECT_TRUE(hub.ReportedPeerVmacs().empty());
     EXPECT_FALSE(hub.Link().HasHubFunctionPeers());
     EXPECT_FALSE(report(Bed::Client(3), 3));
+}
+
+// A device UUID is no secret (every peer reads them all in the Network
+// Port's status list): a Connect-Request with a connected peer's UUID takes
+// that peer's place at once only with the same certificate identity. With
+// another one, the peer is first asked with a Heartbeat-Request whether it is
+// alive: the request is refused when it answers, and taken when it does not
+// (in time) or its connection closes.
+TEST(BACnetSCHubFunction, AClaimedDeviceUuidChangesHandsOnlyFromTheSameCertificateOrADeadConnection) {
+    const std::string connected = Bed::Client(1);
+    const std::string claimant = Bed::Client(5);
+    const Octets accept = Bed::ConnectAccept(9);
+    const Octets nak =
+        Bed::Nak(6, 9, 0, kCommunication, BACnetErrorCode::kNodeDuplicateVmac, "Hub function duplicate VMAC");
+    enum class Then { kNothing, kPeerAnswers, kPeerCloses, kClaimantCloses, kSecondClaim };
+    struct Case {
+        const char* what;
+        Octets identity;  // the claimant's
+        Then then;
+        bool probed;    // the connected peer got a Heartbeat-Request
+        Octets answer;  // to the claimant in the end; empty: none
+        std::vector<std::string> disconnected;
+        std::vector<std::string> peers;
+    } cases[] = {
+        {"the device's own reconnect", Host::identity, Then::kNothing, false, accept, {connected}, {claimant}},
+        {"a renewed certificate, the old connection dead",
+         {0xD2},
+         Then::kNothing,
+         true,
+         accept,
+         {connected},
+         {claimant}},
+        {"an identity the host cannot give", {}, Then::kNothing, true, accept, {connected}, {claimant}},
+        {"an impostor", {0xEE}, Then::kPeerAnswers, true, nak, {claimant}, {connected}},
+        {"a renewed certificate, the old connection closing", {0xD2}, Then::kPeerCloses, true, accept, {}, {claimant}},
+        {"a claimant that gives up", {0xEE}, Then::kClaimantCloses, true, {}, {}, {connected}},
+        {"a second claimant meanwhile",
+         {0xEE},
+         Then::kSecondClaim,
+         true,
+         accept,
+         {Bed::Client(6), connected},
+         {claimant}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bed hub;
+        hub.Connect(1);
+        Host::identities[claimant] = c.identity;
+        Host::disconnected.clear();
+        std::vector<Octets> toClaimant;
+        const auto collect = [&] {
+            const std::vector<Octets> frames = Host::SentTo(claimant);
+            toClaimant.insert(toClaimant.end(), frames.begin(), frames.end());
+        };
+        const auto deliver = [&](const Octets& octets, const std::string& connection) {
+            hub.Deliver(octets, connection);
+            collect();
+        };
+        const auto tick = [&] {
+            Host::sent.clear();
+            hub.stack.Tick();
+            collect();
+        };
+        deliver(Bed::ConnectRequest(Bed::PeerVmac(1), Bed::PeerUuid(1), 9), claimant);
+        const std::vector<Octets> probe = Host::SentTo(connected);
+        ASSERT_EQ(probe.size(), c.probed ? 1u : 0u);
+        if (c.probed) {
+            EXPECT_TRUE(toClaimant.empty()) << "the request waits";
+            const auto heartbeat = ZyrTest::BvlcSc::Parse(probe[0]);
+            ASSERT_TRUE(heartbeat);
+            ASSERT_EQ(heartbeat->function, ZyrTest::BvlcSc::kHeartbeatRequest);
+            const auto report = [&](const std::string& connection) {
+                hub.stack.SetBACnetSCWebSocketStatus(reinterpret_cast<const std::uint8_t*>(connection.data()),
+                                                     static_cast<std::uint16_t>(connection.size()), 3, 1000);
+            };
+            switch (c.then) {
+                case Then::kPeerAnswers:
+                    deliver(FromHex("0B 00 " + Bed::Id(heartbeat->messageId)), connected);
+                    break;
+                case Then::kPeerCloses:
+                    report(connected);
+                    break;
+                case Then::kClaimantCloses:
+                    report(claimant);
+                    break;
+                case Then::kSecondClaim:
+                    Host::identities[Bed::Client(6)] = {0xEF};
+                    hub.Deliver(Bed::ConnectRequest(Bed::PeerVmac(1), Bed::PeerUuid(1), 9), Bed::Client(6));
+                    EXPECT_EQ(HexOf(Host::SentTo(Bed::Client(6))), std::vector<std::string>{Hex(nak)});
+                    break;
+                case Then::kNothing:
+                    break;
+            }
+            Host::now += BACnetDataLinkSC::kStaleCheckSeconds - 1;
+            tick();
+            if (c.then == Then::kNothing || c.then == Then::kSecondClaim) {
+                EXPECT_TRUE(toClaimant.empty()) << "not before its time";
+            }
+            Host::now += 1;
+            tick();
+            Host::now += 60;
+            tick();
+        }
+        EXPECT_EQ(HexOf(toClaimant),
+                  c.answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{Hex(c.answer)});
+        EXPECT_EQ(Host::disconnected, c.disconnected);
+        EXPECT_EQ(hub.Peers(), c.peers);
+    }
 }
 
 // A peer that sent Disconnect-Request is answered and leaves the table; the
