@@ -102,6 +102,21 @@ void TheTwoDevicesRelayToEachOther(FieldPair& pair) {
     EXPECT_EQ(broadcast->payload, npdu);
 }
 
+void MacAddressIsTheVmacTheHubsDeviceSendsFrom(FieldPair& pair) {
+    constexpr std::uint32_t kPropertyMacAddress = 423;
+    constexpr std::uint8_t kOctetStringTag = 6;
+    const auto answer = pair.Ask(ReadProperty(pair.NextInvokeId(), kObjectNetworkPort, 2, kPropertyMacAddress));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->pduType, kComplexAckPdu);
+    const auto value = ParseReadPropertyAck(answer->body);
+    ASSERT_TRUE(value);
+    TagReader reader(*value);
+    const auto mac = reader.Next();
+    ASSERT_TRUE(mac);
+    EXPECT_EQ(mac->number, kOctetStringTag);
+    EXPECT_EQ(mac->data, Octets(pair.a.HubVmac().begin(), pair.a.HubVmac().end()));
+}
+
 // One row a check.
 const struct FieldCheck {
     const char* name;
@@ -110,6 +125,7 @@ const struct FieldCheck {
     {"WhoIsFindsTheHubsDevice", WhoIsFindsTheHubsDevice},
     {"EveryObjectAnswersItsReads", EveryObjectAnswersItsReads},
     {"TheTwoDevicesRelayToEachOther", TheTwoDevicesRelayToEachOther},
+    {"MacAddressIsTheVmacTheHubsDeviceSendsFrom", MacAddressIsTheVmacTheHubsDeviceSendsFrom},
 };
 
 struct FieldDevices : ::testing::TestWithParam<std::tuple<Kind, std::size_t>> {};
