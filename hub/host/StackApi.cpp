@@ -100,6 +100,12 @@ public:
                                     std::uint32_t errorCode) override {
         return BACnetStack_SetBACnetSCWebSocketStatus(uri, uriLength, status, errorCode);
     }
+    std::uint16_t DisconnectBACnetSC() override {
+        return BACnetStack_DisconnectBACnetSC();
+    }
+    std::uint16_t GetBACnetSCPendingDisconnects() override {
+        return BACnetStack_GetBACnetSCPendingDisconnects();
+    }
     bool GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength, std::uint8_t capacity,
                           std::uint32_t* networkPortInstance, std::uint8_t* route) override {
         return BACnetStack_GetRequestOrigin(connectionString, connectionStringLength, capacity, networkPortInstance,

@@ -60,6 +60,10 @@ public:
                                     bool enabled) = 0;
     virtual bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                             std::uint32_t errorCode) = 0;
+    // Asks every BACnet/SC peer and remote hub to disconnect; how many were asked.
+    virtual std::uint16_t DisconnectBACnetSC() = 0;
+    // How many of them have neither answered nor closed.
+    virtual std::uint16_t GetBACnetSCPendingDisconnects() = 0;
     // Where the received message the stack is processing came from: its
     // connection string (at most `capacity` octets), Network Port instance
     // and route (BACnetStackConstants' kRequestFromPeer and the rest). The

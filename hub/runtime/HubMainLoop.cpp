@@ -47,6 +47,27 @@ bool HubMainLoop::RunPass() {
     return true;
 }
 
+void HubMainLoop::Leave() {
+    StackApi& stack = parts_.stack;
+    if (stack.DisconnectBACnetSC() == 0) {
+        return;
+    }
+    const std::int64_t until = parts_.clock.SteadyNanoseconds() + kLeaveWaitNs;
+    while (parts_.clock.SteadyNanoseconds() < until) {
+        TickStack();
+        parts_.transport.ServiceListener();
+        parts_.binding.Tick();
+        if (stack.GetBACnetSCPendingDisconnects() == 0) {
+            break;
+        }
+        if (!parts_.transport.HasReceivedFrames()) {
+            parts_.transport.WaitForActivity(kIdleWaitNs);
+        }
+    }
+    // What the last answers asked for (closes, Disconnect-ACKs) goes out.
+    parts_.transport.ServiceListener();
+}
+
 bool HubMainLoop::TickStack() {
     bool worked = parts_.stack.Tick();
     for (int ticks = 1; ticks < kMaxTicksPerPass && parts_.transport.HasReceivedFrames(); ++ticks) {

@@ -47,6 +47,7 @@ public:
     static constexpr std::int64_t kListeningCheckNs = 3'000'000'000;
     static constexpr std::int64_t kCrlCheckNs = 5'000'000'000;
     static constexpr std::int64_t kIdleWaitNs = 10'000'000;
+    static constexpr std::int64_t kLeaveWaitNs = 1'000'000'000;
     static constexpr float kAnalogInputStep = 1.1f;
 
     // `startNs` is the steady time of the start; the CRL watch starts from
@@ -56,6 +57,11 @@ public:
     // One pass; false when the loop is to end.
     bool RunPass();
     void Run();
+    // After the loop: the stack asks every BACnet/SC peer and remote hub to
+    // disconnect, so that none takes the hub's end for a failure, and is
+    // ticked with the transport until all answered or closed, at most
+    // kLeaveWaitNs for all of them together.
+    void Leave();
 
 private:
     // True when a tick did work.

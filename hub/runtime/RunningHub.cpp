@@ -144,6 +144,7 @@ void RunningHub::Run(std::int64_t startNs) {
                      }},
         startNs);
     loop.Run();
+    loop.Leave();
 }
 
 }  // namespace ZyrSc

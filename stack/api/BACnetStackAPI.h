@@ -83,6 +83,16 @@ bool BACnetStack_SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance,
 bool BACnetStack_SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                             std::uint32_t errorCode);
 
+// Before the host goes away: every BACnet/SC data link asks each peer of
+// its hub function and the hub of its hub connector to disconnect
+// (Disconnect-Request), closes each connection once its Disconnect-ACK came,
+// and from then on admits and dials no more. The number of connections
+// asked. The host keeps ticking and reporting WebSocket statuses until
+// BACnetStack_GetBACnetSCPendingDisconnects gives 0, for a bounded time of
+// its choosing, then closes whatever is left.
+std::uint16_t BACnetStack_DisconnectBACnetSC();
+// How many of the connections asked have neither answered nor closed.
+std::uint16_t BACnetStack_GetBACnetSCPendingDisconnects();
 // Where the received message the stack is processing came from, for a
 // callback the stack makes for that message (property reads and writes,
 // file reads and writes, DeviceCommunicationControl, ReinitializeDevice,

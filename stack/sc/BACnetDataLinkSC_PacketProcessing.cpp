@@ -136,6 +136,14 @@ bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwo
     return true;
 }
 
+std::uint16_t BACnetDataLinkSC::TakeMessageId() {
+    const std::uint16_t messageId = nextMessageId_++;
+    if (nextMessageId_ == 0) {
+        nextMessageId_ = 1;
+    }
+    return messageId;
+}
+
 bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, BACnetPacket* packet) {
     const BACnetLogSite site = BACNET_LOG_SITE_IN("SendOutgoingPacket");
     if (IsAnySCNetworkPortOutOfService()) {
@@ -212,27 +220,15 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
     if (toHub) {
         // The hub adds the originating VMAC itself.
         message.SetOriginatingVirtualAddress(nullptr, 0);
-    } else if (message.GetOriginatingVirtualAddress() == nullptr) {
-        const bool active = toHubFunctionPeer || hubFunctionListening_ || directConnectAcceptListening_ ||
-                            directConnectionEstablished_;
-        if (active) {
-            message.SetOriginatingVirtualAddress(vmac_.data(), kVmacLength);
-        } else if (HasNonZeroOctet(hubConnector_.GetVmac())) {
-            message.SetOriginatingVirtualAddress(hubConnector_.GetVmac().data(), kVmacLength);
-        }
+    } else if (message.GetOriginatingVirtualAddress() == nullptr && HasNonZeroOctet(GetSourceVmac())) {
+        message.SetOriginatingVirtualAddress(GetSourceVmac().data(), kVmacLength);
     }
-    std::uint16_t messageId = networkParameters->GetMessageId();
-    if (messageId == 0) {
-        messageId = nextMessageId_++;
-        if (nextMessageId_ == 0) {
-            nextMessageId_ = 1;
-        }
-    }
-    message.SetMessageId(messageId);
+    const std::uint16_t messageId = networkParameters->GetMessageId();
+    message.SetMessageId(messageId != 0 ? messageId : TakeMessageId());
 
     std::array<std::uint8_t, kOutgoingCapacity> buffer;
     BACnetStackErrorContainer error;
-    const std::uint16_t length = sc->Encode(buffer.data(), kOutgoingCapacity, &error);
+    std::uint16_t length = sc->Encode(buffer.data(), kOutgoingCapacity, &error);
     if (length == 0) {
         BACNET_LOG_ERROR_AT(site, "Error occurred while encoding the packet, errorType=[%u], errorCode=[%u]",
                             static_cast<unsigned>(error.GetKind()), static_cast<unsigned>(error.GetCode()));
@@ -242,26 +238,30 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
     const std::uint8_t* destination = message.GetDestinationVirtualAddress();
     if (toHubFunctionPeer && destination != nullptr) {
         // A packet on an accept URI has no connection of its own: it reaches
-        // the peers through the relay alone. One on a peer's connection goes
-        // there as well.
+        // the peers through the relay alone. A broadcast on a peer's
+        // connection goes to that peer as well, by the send below.
         const HubPeer* origin = BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, connectionString,
                                                                                         connectionStringLength);
         if (BACnetSCBVLLValidator::IsBroadcastVmac(destination)) {
-            for (const auto& peer : peers_.GetPeers()) {
-                if (peer.get() != origin &&
-                    !BACnetSCHubFunctionManager::SendForwardedPacket(
-                        *this, buffer.data(), length, reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
-                        static_cast<std::uint8_t>(peer->connectionString.size()))) {
-                    BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function broadcast packet to "
-                                              "one accepted peer; continuing with remaining peers");
-                }
-            }
+            BACnetSCHubFunctionManager::SendBroadcast(*this, buffer.data(), length, origin, site,
+                                                      "Failed to relay the locally-originated hub function broadcast "
+                                                      "packet to one accepted peer; continuing with remaining peers");
             if (origin == nullptr) {
                 return true;
             }
         } else {
+            // What a node receives from its hub names the sender alone: the
+            // destination finds the peer and leaves the encoded message, which
+            // reaches that peer only.
             const HubPeer* target = peers_.FindByVmac(destination);
-            if (target != nullptr && target != origin) {
+            if (target == nullptr) {
+                BACNET_LOG_ERROR_AT(site,
+                                    "Failed to relay the locally-originated hub function packet to the accepted "
+                                    "peer");
+                return false;
+            }
+            length = BACnetSCHubFunctionManager::RemoveDestinationVmac(buffer.data(), length);
+            if (target != origin) {
                 if (!BACnetSCHubFunctionManager::SendForwardedPacket(
                         *this, buffer.data(), length, reinterpret_cast<const std::uint8_t*>(target->connectionString.data()),
                         static_cast<std::uint8_t>(target->connectionString.size()))) {
@@ -269,13 +269,7 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
                                               "accepted peer");
                     return false;
                 }
-                if (origin == nullptr) {
-                    return true;
-                }
-            } else if (origin == nullptr) {
-                BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function packet to the accepted "
-                                          "peer");
-                return false;
+                return true;
             }
         }
     }

@@ -266,5 +266,28 @@ TEST_F(HubConnectorToTestHubs, APrimaryAndAFailoverOfTheTwoRevisionsBothServe) {
     ExpectShapes(*failover);
 }
 
+// When the connector hub stops, the remote hub is asked to disconnect, so
+// that it does not take the end for a failure, and the connection is closed
+// once the hub answered.
+TEST_F(HubConnectorToTestHubs, AtShutdownTheRemoteHubIsAskedToDisconnect) {
+    auto hub = TestHub(ScTestHubKind::kStrict);
+    ASSERT_TRUE(StartConnector(hub->Uri(), "", true));
+    ASSERT_TRUE(hub->Admit()) << hub->Error();
+    ASSERT_EQ(ConnectorNameThrough(*hub), kConnectorName) << "the connection serves";
+    ASSERT_TRUE(connector.process.Type("q"));
+    std::optional<BvlcSc::Parsed> request;
+    while (!request) {
+        const auto octets = hub->Receive();
+        ASSERT_TRUE(octets) << "the connection ended without a Disconnect-Request";
+        const auto message = BvlcSc::Parse(*octets);
+        if (message && message->function == BvlcSc::kDisconnectRequest) {
+            request = message;
+        }
+    }
+    ASSERT_TRUE(hub->Send(BvlcSc::Message(BvlcSc::kDisconnectAck, request->messageId, {})));
+    EXPECT_TRUE(hub->WaitForClose()) << "the connector hub closes the connection";
+    ExpectShapes(*hub);
+}
+
 }  // namespace
 }  // namespace ZyrTest

@@ -74,20 +74,12 @@ TEST_F(HubDevice, ThePeerReadsTheHubsObjects) {
 
 TEST_F(HubDevice, WhoIsIsAnsweredWithIAm) {
     ASSERT_TRUE(device.SendNpdu(Npdu(WhoIs(), false)));
-    const auto iAm = device.ReceiveApdu();
+    const auto answer = device.ReceiveApdu();
+    ASSERT_TRUE(answer);
+    const auto iAm = ParseIAm(*answer);
     ASSERT_TRUE(iAm);
-    EXPECT_EQ(iAm->pduType, kUnconfirmedRequestPdu);
-    EXPECT_EQ(iAm->service, kIAm);
-    TagReader reader(iAm->body);
-    const auto object = reader.Next();
-    ASSERT_TRUE(object);
-    EXPECT_EQ(object->ObjectType(), kObjectDevice);
-    EXPECT_EQ(object->ObjectInstance(), kDevice);
-    reader.Next();  // Max_APDU_Length_Accepted
-    reader.Next();  // Segmentation_Supported
-    const auto vendor = reader.Next();
-    ASSERT_TRUE(vendor);
-    EXPECT_EQ(vendor->UnsignedValue(), 1313u);
+    EXPECT_EQ(iAm->device, kDevice);
+    EXPECT_EQ(iAm->vendor, 1313u);
 }
 
 constexpr std::uint32_t kPropertyClass = 2;

@@ -377,6 +377,22 @@ std::optional<Octets> ParseReadPropertyAck(const Octets& body) {
     return value;
 }
 
+std::optional<IAm> ParseIAm(const Received& apdu) {
+    if (apdu.pduType != kUnconfirmedRequestPdu || apdu.service != kIAm) {
+        return std::nullopt;
+    }
+    TagReader reader(apdu.body);
+    const auto object = reader.Next();
+    const auto maxApdu = reader.Next();
+    const auto segmentation = reader.Next();
+    const auto vendor = reader.Next();
+    if (!object || object->context || object->ObjectType() != kObjectDevice || !maxApdu || !segmentation || !vendor ||
+        vendor->context || vendor->number != kApplicationUnsigned) {
+        return std::nullopt;
+    }
+    return IAm{object->ObjectInstance(), vendor->UnsignedValue()};
+}
+
 std::optional<std::pair<std::uint32_t, std::uint32_t>> ParseError(const Octets& body) {
     TagReader reader(body);
     const auto errorClass = reader.Next();

@@ -135,6 +135,13 @@ std::optional<Octets> ParseReadPropertyAck(const Octets& body);
 // A value's octets as the text of a character string (the character set
 // octet dropped); nothing for any other value.
 std::optional<std::string> TextOf(const Octets& value);
+// What an I-Am tells: the device instance and the vendor identifier.
+struct IAm {
+    std::uint32_t device = 0;
+    std::uint32_t vendor = 0;
+};
+// The I-Am an APDU holds; nothing when it holds none.
+std::optional<IAm> ParseIAm(const Received& apdu);
 // The error class and code of an Error PDU's body.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> ParseError(const Octets& body);
 

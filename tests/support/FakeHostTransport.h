@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "hub/transport/ScHostTransport.h"
+#include "platform/fake/FakeClock.h"
 
 namespace ZyrTest {
 
@@ -34,6 +36,7 @@ public:
     int services = 0;
     int reloads = 0;
     std::vector<std::int64_t> waits;  // the bound of each wait
+    ZyrPlatform::FakeClock* clock = nullptr;
 
     void QueueFrame(std::string connection, std::vector<std::uint8_t> payload, std::string localUri = {}) {
         frames.push_back({std::move(connection), std::move(localUri), std::move(payload)});
@@ -83,7 +86,13 @@ public:
         return true;
     }
     void ServiceListener() override { ++services; }
-    void WaitForActivity(std::int64_t maxWaitNs) override { waits.push_back(maxWaitNs); }
+    // A wait passes its whole time on `clock`, when there is one.
+    void WaitForActivity(std::int64_t maxWaitNs) override {
+        waits.push_back(maxWaitNs);
+        if (clock != nullptr) {
+            clock->Advance(std::chrono::nanoseconds(maxWaitNs));
+        }
+    }
     void ReloadCertificates() override { ++reloads; }
 };
 

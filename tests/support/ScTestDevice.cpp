@@ -4,9 +4,10 @@
 
 namespace ZyrTest {
 
-bool ScTestDevice::Join(HubTestBed& bed, const TestCertificate& certificate) {
+bool ScTestDevice::Join(HubTestBed& bed, const TestCertificate& certificate, bool hello) {
     peer_ = bed.ConnectedPeer(certificate);
-    if (!peer_ || !Send(BvlcSc::ConnectRequest(vmac_, uuid_, NextMessageId(), BvlcSc::WithHello()))) {
+    if (!peer_ || !Send(BvlcSc::ConnectRequest(vmac_, uuid_, NextMessageId(),
+                                               hello ? BvlcSc::WithHello() : BvlcSc::Addressing{}))) {
         return false;
     }
     const auto accept = Receive();
@@ -29,11 +30,19 @@ std::optional<BvlcSc::Parsed> ScTestDevice::Receive(std::chrono::milliseconds ti
     if (!peer_) {
         return std::nullopt;
     }
-    const auto message = peer_->Receive(timeout);
-    if (!message || message->opcode != WsOpcode::Binary) {
-        return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto message = peer_->Receive(std::max(left, std::chrono::milliseconds(0)));
+        if (!message || message->opcode != WsOpcode::Binary) {
+            return std::nullopt;
+        }
+        auto parsed = BvlcSc::Parse(message->payload);
+        if (!parsed || Takes(*parsed, message->payload)) {
+            return parsed;
+        }
     }
-    return BvlcSc::Parse(message->payload);
 }
 
 std::optional<Apdu::Received> ScTestDevice::ReceiveApdu(std::chrono::milliseconds timeout) {
@@ -53,9 +62,9 @@ std::optional<Apdu::Received> ScTestDevice::ReceiveApdu(std::chrono::millisecond
     }
 }
 
-std::optional<Apdu::Received> ScTestDevice::Ask(const Apdu::Octets& request) {
+std::optional<Apdu::Received> ScTestDevice::Ask(const Apdu::Octets& request, std::optional<BvlcSc::Vmac> to) {
     constexpr std::size_t kInvokeIdOctet = 2;
-    if (request.size() <= kInvokeIdOctet || !SendNpdu(Apdu::Npdu(request, true))) {
+    if (request.size() <= kInvokeIdOctet || !SendNpdu(Apdu::Npdu(request, true), to)) {
         return std::nullopt;
     }
     for (;;) {

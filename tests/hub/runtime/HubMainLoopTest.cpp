@@ -91,6 +91,35 @@ TEST_F(Loop, APassDrainsQueuedFramesUpToItsBoundAndWaitsOnlyWhenIdle) {
     EXPECT_EQ(web.polls, 4);
 }
 
+// After the loop, BACnet/SC peers are asked to disconnect and their answers
+// waited for: until all came, or for a second at most, all together.
+TEST_F(Loop, LeavingWaitsForTheAnswersBoundedInTotal) {
+    transport.clock = &clock;
+    const struct {
+        const char* what;
+        std::uint16_t asked;
+        std::uint16_t unanswered;
+        int ticks;              // the stack's ticks while waiting
+        std::int64_t waitedNs;  // what the waits took
+    } cases[] = {
+        {"nobody to ask", 0, 0, 0, 0},
+        {"three who answer", 3, 0, 3, 2 * HubMainLoop::kIdleWaitNs},
+        {"one who never does", 2, 1, HubMainLoop::kLeaveWaitNs / HubMainLoop::kIdleWaitNs, HubMainLoop::kLeaveWaitNs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stack.disconnectsAsked = c.asked;
+        stack.disconnectsUnanswered = c.unanswered;
+        stack.ticks = 0;
+        stack.TakeCalls();
+        const std::int64_t before = clock.steadyNs;
+        loop->Leave();
+        EXPECT_EQ(stack.TakeCalls(), "DisconnectBACnetSC()\n");
+        EXPECT_EQ(stack.ticks, c.ticks);
+        EXPECT_EQ(clock.steadyNs - before, c.waitedNs);
+    }
+}
+
 TEST_F(Loop, AStopRequestEndsTheLoopBeforeTheNextTick) {
     stop = true;
     EXPECT_FALSE(loop->RunPass());
