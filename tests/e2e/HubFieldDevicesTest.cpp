@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/HubTestBed.h"
+#include "tests/support/RefusedRequestRun.h"
 #include "tests/support/ScFieldDevice.h"
 
 // The built hub with the two kinds of BACnet/SC devices met in the field:
@@ -117,6 +118,10 @@ void MacAddressIsTheVmacTheHubsDeviceSendsFrom(FieldPair& pair) {
     EXPECT_EQ(mac->data, Octets(pair.a.HubVmac().begin(), pair.a.HubVmac().end()));
 }
 
+void RefusedRequestsGetTheirBACnetAnswers(FieldPair& pair) {
+    EXPECT_EQ(RefusedRequests::Mismatches(pair.a, pair.a.HubVmac()), std::vector<std::string>{});
+}
+
 // One row a check.
 const struct FieldCheck {
     const char* name;
@@ -126,6 +131,7 @@ const struct FieldCheck {
     {"EveryObjectAnswersItsReads", EveryObjectAnswersItsReads},
     {"TheTwoDevicesRelayToEachOther", TheTwoDevicesRelayToEachOther},
     {"MacAddressIsTheVmacTheHubsDeviceSendsFrom", MacAddressIsTheVmacTheHubsDeviceSendsFrom},
+    {"RefusedRequestsGetTheirBACnetAnswers", RefusedRequestsGetTheirBACnetAnswers},
 };
 
 struct FieldDevices : ::testing::TestWithParam<std::tuple<Kind, std::size_t>> {};

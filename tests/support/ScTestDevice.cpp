@@ -1,5 +1,8 @@
 #include "tests/support/ScTestDevice.h"
 
+#include "tests/support/OctetText.h"
+#include "tests/support/RefusedRequestCases.h"
+
 #include <algorithm>
 
 namespace ZyrTest {
@@ -77,6 +80,27 @@ std::optional<Apdu::Received> ScTestDevice::Ask(const Apdu::Octets& request, std
         if (confirmedAnswer && answer->invokeId == request[kInvokeIdOctet]) {
             return answer;
         }
+    }
+}
+
+std::optional<std::vector<std::string>> ScTestDevice::ApdusBefore(const Apdu::Octets& probe,
+                                                                  std::optional<BvlcSc::Vmac> to) {
+    constexpr std::size_t kInvokeIdOctet = 2;
+    if (probe.size() <= kInvokeIdOctet || !SendNpdu(Apdu::Npdu(probe, true), to)) {
+        return std::nullopt;
+    }
+    std::vector<std::string> apdus;
+    for (;;) {
+        const auto message = Receive();
+        if (!message || message->function != BvlcSc::kEncapsulatedNpdu) {
+            return std::nullopt;
+        }
+        const auto answer = Apdu::ParseNpdu(message->payload);
+        if (answer && answer->pduType == Apdu::kComplexAckPdu && answer->invokeId == probe[kInvokeIdOctet]) {
+            return apdus;
+        }
+        const auto apdu = RefusedRequests::ApduOf(message->payload);
+        apdus.push_back(apdu ? Hex(*apdu) : std::string("(no APDU)"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "tests/support/ApduTestMessages.h"
@@ -41,6 +42,15 @@ public:
     // A confirmed request to the hub's device and its answer; the request
     // goes to `to`, or without a Destination VMAC.
     std::optional<Apdu::Received> Ask(const Apdu::Octets& request, std::optional<BvlcSc::Vmac> to = std::nullopt);
+
+    // Sends `probe`, a confirmed request to the hub's device (to `to`, or
+    // without a Destination VMAC), and gives the APDUs (hex) of every
+    // Encapsulated-NPDU received before the probe's answer: what the hub
+    // said to the messages sent before it, since it answers one
+    // connection's messages in order. Nothing when the connection ends or
+    // carries any other BVLC-SC message first.
+    std::optional<std::vector<std::string>> ApdusBefore(const Apdu::Octets& probe,
+                                                        std::optional<BvlcSc::Vmac> to = std::nullopt);
 
     std::uint16_t NextMessageId() { return ++messageId_; }
 

@@ -445,10 +445,11 @@ TEST(BACnetSCHubFunction, TheHubsDeviceRefusesRequestsInBACnetTerms) {
         } else {
             ASSERT_EQ(answers.size(), 1u);
             const Octets& frame = answers.front();
-            ASSERT_GT(frame.size(), 16u);
-            EXPECT_EQ(Hex(Octets(frame.begin(), frame.begin() + 16)),
-                      "01 0C 00 41 " + std::string(Bed::kHubVmac) + " " + Bed::PeerVmac(1));
-            EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(frame).subspan(16)), FromHex(c.answer));
+            ASSERT_GT(frame.size(), 10u);
+            EXPECT_EQ(Hex(Octets(frame.begin(), frame.begin() + 10)), "01 08 00 41 " + std::string(Bed::kHubVmac));
+            EXPECT_EQ(ZyrTest::BvlcSc::MessageShapeFault(frame, ZyrTest::BvlcSc::SendPath::kToHubFunctionPeer),
+                      std::nullopt);
+            EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(frame).subspan(10)), FromHex(c.answer));
         }
         EXPECT_TRUE(Host::disconnected.empty());
         EXPECT_EQ(hub.Peers(), std::vector<std::string>{Bed::Client(1)});
@@ -470,7 +471,7 @@ TEST(BACnetSCHubFunction, ADisabledDeviceRefusesOnlyTheRequestsThatControlIt) {
     EXPECT_TRUE(Host::sent.empty()) << "ReadProperty without parameters";
     hub.Deliver(FromHex(toHub + "01 04 00 05 0B 11"), Bed::Client(1));
     ASSERT_EQ(Host::SentTo(Bed::Client(1)).size(), 1u);
-    EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(Host::SentTo(Bed::Client(1)).front()).subspan(16)),
+    EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(Host::SentTo(Bed::Client(1)).front()).subspan(10)),
               FromHex("60 0B 05"));
 }
 
@@ -488,10 +489,10 @@ TEST(BACnetSCHubFunction, OnePeerCannotTakeEveryTransactionOfTheHubsDevice) {
     const std::string toHub = "01 04 00 50 " + std::string(Bed::kHubVmac) + " ";
     const auto answer = [](const std::string& connection) -> std::string {
         const std::vector<Octets> frames = Host::SentTo(connection);
-        if (frames.size() != 1 || frames.front().size() <= 16) {
+        if (frames.size() != 1 || frames.front().size() <= 10) {
             return "";
         }
-        return Hex(ApduOf(std::span(frames.front()).subspan(16)).value_or(Octets{}));
+        return Hex(ApduOf(std::span(frames.front()).subspan(10)).value_or(Octets{}));
     };
     std::size_t acknowledged = 0;
     for (int source = 0; source < 40; ++source) {
