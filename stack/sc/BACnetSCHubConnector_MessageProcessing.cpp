@@ -605,10 +605,9 @@ bool BACnetSCHubConnector::ProcessEncapsulatedNPDU(BACnetSCPacket& packet, BACne
             BACNET_LOG_ERROR("Hub connector: dropping an NPDU whose APDU is missing");
             return true;
         }
-        return dataLink_->ProcessUndecodedAPDU(&packet, received.data() + apduOffset,
-                                               static_cast<std::uint16_t>(received.size() - apduOffset),
-                                               networkParameters, &response, dataOptions,
-                                               BACnetStackConstants::kRequestFromRemoteHub);
+        return dataLink_->ProcessUndecodedAPDU(
+            &packet, received.data() + apduOffset, static_cast<std::uint16_t>(received.size() - apduOffset),
+            networkParameters, &response, dataOptions, BACnetStackConstants::kRequestFromRemoteHub);
     }
     return dataLink_->ProcessAPDU(&packet, networkParameters, &response, dataOptions,
                                   BACnetStackConstants::kRequestFromRemoteHub);
