@@ -20,6 +20,8 @@ public:
     std::set<std::string> open;  // connection strings SendFrame accepts
     bool listening = false;
     bool listenResult = true;
+    std::string listenFailure;  // the failure ListenerStatus tells while not listening
+    bool certificateFailure = false;
     bool connectResult = true;
 
     struct Sent {
@@ -46,6 +48,13 @@ public:
         listening = false;
     }
     bool IsListening() const override { return listening; }
+    ZyrSc::ScListenerStatus ListenerStatus() const override {
+        ZyrSc::ScListenerStatus status;
+        status.listening = listening;
+        status.failure = listening ? std::string() : listenFailure;
+        status.certificateFailure = certificateFailure;
+        return status;
+    }
     bool Connect(const std::string& uri) override {
         requests.push_back("connect " + uri);
         return connectResult;

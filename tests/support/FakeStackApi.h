@@ -37,6 +37,8 @@ public:
     int ticks = 0;
     BACnetStackLogLineGate logLineGate = nullptr;
     void* logLineGateContext = nullptr;
+    BACnetStackLogLineSink logLineSink = nullptr;
+    void* logLineSinkContext = nullptr;
 
     // The recorded calls, one a line, and forgets them.
     std::string TakeCalls();
@@ -47,6 +49,10 @@ public:
     void SetLogLineGate(BACnetStackLogLineGate gate, void* context) override {
         logLineGate = gate;
         logLineGateContext = context;
+    }
+    void SetLogLineSink(BACnetStackLogLineSink sink, void* context) override {
+        logLineSink = sink;
+        logLineSinkContext = context;
     }
     void RegisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& table) override;
     void UnregisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& table) override;

@@ -126,7 +126,7 @@ TEST_F(Connector, HubOfAnotherCaOrRevokedFailsWithStatus4) {
         ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
         EXPECT_FALSE(remote->Accept());
         const auto statuses = StatusesWithin(5s);
-        const std::string err = bed.log.Plain(LogStream::Error);
+        const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
         ASSERT_EQ(statuses.size(), 1u);
         EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketError);
         EXPECT_EQ(statuses[0].closeCode, 0u);
@@ -176,12 +176,12 @@ TEST_F(Connector, RefusalsBeforeDialling) {
     for (const auto& c : cases) {
         bed.log.Clear();
         EXPECT_FALSE(bed.transport.Connect(c.uri));
-        EXPECT_EQ(bed.log.Plain(LogStream::Error), c.line);
+        EXPECT_EQ(bed.log.Lines(ZyrSc::kLogError), c.line);
     }
     ZyrSc::ScTransport unconfigured(bed.Services());
     bed.log.Clear();
     EXPECT_FALSE(unconfigured.Connect("wss://127.0.0.1:1/"));
-    EXPECT_EQ(bed.log.Text(), "BACnet/SC: Connect(\"wss://127.0.0.1:1/\") requested before Configure()\n");
+    EXPECT_EQ(bed.log.Text(), "[ERROR] BACnet/SC: Connect(\"wss://127.0.0.1:1/\") requested before Configure()\n");
     EXPECT_TRUE(bed.TakeStatuses().empty());
 }
 
@@ -192,7 +192,7 @@ TEST_F(Connector, ReloadClosesHubConnectionsNormally) {
     ASSERT_EQ(StatusesWithin(5s).at(0).status, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected);
     bed.log.Clear();
     bed.transport.ReloadCertificates();
-    const std::string out = bed.log.Plain(LogStream::Output);
+    const std::string out = bed.log.Lines(ZyrSc::kLogInfo);
     EXPECT_NE(out.find("BACnet/SC: reloading certificates - closing hub connection " + remote->Uri() +
                        " (the stack re-dials it)"),
               std::string::npos);
