@@ -31,6 +31,11 @@ public:
 
     // Removes the file at `path`; true when nothing is there afterwards.
     virtual bool Remove(const std::string& path) = 0;
+
+    // Makes the folder at `path` and those above it that are missing, each
+    // for its owner alone (a folder for private keys); true when the folder
+    // is there afterwards, else false with the system's reason in `error`.
+    virtual bool MakeFolders(const std::string& path, std::string& error) = 0;
 };
 
 // The file system of this process.

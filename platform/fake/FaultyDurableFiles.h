@@ -12,7 +12,7 @@ namespace ZyrPlatform {
 // The real file system with failures a test chooses: a write to a listed
 // path, or a move onto a listed path, fails without touching anything. Every
 // call is recorded in order ("write <path>", "move <from> -> <to>",
-// "remove <path>").
+// "remove <path>", "folders <path>").
 class FaultyDurableFiles final : public DurableFiles {
 public:
     std::set<std::string> failWritesTo;
@@ -41,6 +41,11 @@ public:
     bool Remove(const std::string& path) override {
         calls.push_back("remove " + path);
         return ProcessDurableFiles().Remove(path);
+    }
+
+    bool MakeFolders(const std::string& path, std::string& error) override {
+        calls.push_back("folders " + path);
+        return ProcessDurableFiles().MakeFolders(path, error);
     }
 };
 

@@ -141,9 +141,21 @@ TEST(HubLifecycleTest, ACrlChangeReloadsTheCertificates) {
     EXPECT_EQ(bed.Quit(), 0);
 }
 
-// The hub as a service of a fake service manager: ready, stopped with
-// SIGTERM, its log file complete.
-TEST(HubLifecycleTest, AsAServiceItStopsCleanlyOnSigtermWithItsLogFileComplete) {
+// Waits until the file holds `text`, or the time is up; what it holds then.
+std::string WaitForFileText(const std::string& path, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::string written = ReadWholeFile(path);
+    while (written.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        written = ReadWholeFile(path);
+    }
+    return written;
+}
+
+// The hub as a service of a fake service manager: ready once it listens,
+// its log file opened again on a hang-up (after a rotation that moved it
+// away), stopped with SIGTERM, its log file complete.
+TEST(HubLifecycleTest, AsAServiceItIsReadyWhenListeningReopensItsLogFileAndStopsCleanly) {
     HubTestBed bed(kHub);
     const std::string config = bed.folder.Write(
         "hub.conf", "sc-cert-dir = " + bed.certDir + "\nsc-port = " + std::to_string(bed.port) +
@@ -151,17 +163,32 @@ TEST(HubLifecycleTest, AsAServiceItStopsCleanlyOnSigtermWithItsLogFileComplete) 
     FakeSystemd systemd(bed.folder.File("notify"));
     ASSERT_TRUE(systemd.Start({kHub, "--service", "--config", config}));
     EXPECT_EQ(systemd.NextReport(20s), std::optional<std::string>("READY=1"));
+    EXPECT_TRUE(bed.ConnectedPeer(bed.deviceCert)) << "ready means listening";
+
     const std::string log = bed.folder.File("hub.log");
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (ReadWholeFile(log).find(HubTestBed::kReadyLine) == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-    }
+    EXPECT_NE(WaitForFileText(log, HubTestBed::kReadyLine).find(HubTestBed::kReadyLine), std::string::npos);
+    std::filesystem::rename(log, log + ".1");
+    systemd.HangUp();
+    const std::string reopened = "SIGHUP: opened the log file \"hub.log\" again";
+    EXPECT_NE(WaitForFileText(log, reopened).find(reopened), std::string::npos);
+
     systemd.RequestStop();
     EXPECT_EQ(systemd.WaitForExit(20s), std::optional<int>(0));
     const std::string written = ReadWholeFile(log);
-    EXPECT_NE(written.find(HubTestBed::kReadyLine), std::string::npos);
-    EXPECT_TRUE(EndsWith(LastLine(written), "[INFO] hub: FYI: stopped."));
+    EXPECT_TRUE(EndsWith(LastLine(written), "[INFO] hub: FYI: stopped.")) << written;
+    EXPECT_EQ(written.find(HubTestBed::kReadyLine), std::string::npos) << "the start-up is in the moved file";
+    EXPECT_NE(ReadWholeFile(log + ".1").find(HubTestBed::kReadyLine), std::string::npos);
+}
+
+// A configuration error ends the service before it is ready, with the code
+// that its unit does not restart after.
+TEST(HubLifecycleTest, AsAServiceAConfigurationErrorEndsItBeforeItIsReady) {
+    TempDir folder;
+    const std::string config = folder.Write("hub.conf", "dcc-password = " + std::string(21, 'p') + "\n");
+    FakeSystemd systemd(folder.File("notify"));
+    ASSERT_TRUE(systemd.Start({kHub, "--service", "--config", config}));
+    EXPECT_EQ(systemd.NextReport(20s), std::optional<std::string>("STOPPING=1\nEXIT_STATUS=78"));
+    EXPECT_EQ(systemd.WaitForExit(20s), std::optional<int>(78));
 }
 
 }  // namespace

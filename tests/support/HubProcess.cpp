@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "tests/support/ChildExit.h"
+#include "tests/support/WaitForText.h"
 
 extern char** environ;
 
@@ -119,14 +120,7 @@ bool HubProcess::Drain(std::chrono::milliseconds wait) {
 
 bool HubProcess::WaitFor(const std::string& text, const std::string& buffer, std::chrono::milliseconds timeout,
                          std::size_t from) {
-    const auto deadline = Clock::now() + timeout;
-    while (buffer.find(text, from) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !Drain(std::min(left, std::chrono::milliseconds(100)))) {
-            return buffer.find(text, from) != std::string::npos;
-        }
-    }
-    return true;
+    return WaitForText(buffer, text, timeout, from, [this](std::chrono::milliseconds wait) { return Drain(wait); });
 }
 
 bool HubProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout, std::size_t from) {
