@@ -4,6 +4,7 @@
 #include "hub/transport/ScConnector.h"
 
 #include "hub/log/LogText.h"
+#include "hub/transport/BvlcScPeek.h"
 #include "hub/transport/ParseWssUri.h"
 #include "hub/transport/ScCertificateChecks.h"
 #include "hub/transport/ScConnectionText.h"
@@ -202,7 +203,17 @@ std::optional<std::uint64_t> ScConnector::ConnectionNumber(std::string_view uri)
 
 bool ScConnector::SendFrame(std::uint64_t dialNumber, const std::uint8_t* octets, std::uint16_t length) {
     ScHubConnection* hub = Open(dialNumber);
-    return hub != nullptr && frames_.Enqueue(hub->handle, *hub, octets, length, false);
+    if (hub == nullptr) {
+        return false;
+    }
+    if (const std::optional<BvlcScNak> nak = PeekBvlcScNak(octets, length);
+        nak && nak->function == kBvlcScConnectAccept && RefusesMissingHello(*nak)) {
+        services_.log.Line(kLogWarning,
+                           "BACnet/SC: refusing the Connect-Accept of hub %s: it has no Hello option, as a hub of the "
+                           "2020 revision sends it; --sc-accept-hub-without-hello accepts it",
+                           hub->Uri().c_str());
+    }
+    return frames_.Enqueue(hub->handle, *hub, octets, length, false);
 }
 
 void ScConnector::Disconnect(std::uint64_t dialNumber) {

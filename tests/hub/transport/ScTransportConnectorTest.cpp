@@ -1,4 +1,5 @@
 #include "stack/api/BACnetStackConstants.h"
+#include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/ScTestHubServer.h"
 #include "tests/support/ScTransportTestBed.h"
 
@@ -95,6 +96,27 @@ TEST_F(Connector, QueuedFramesReachTheRemoteHubMaskedIntactAndInOrder) {
         EXPECT_TRUE(got->masked) << "a client's frames are masked";
         EXPECT_EQ(got->payload, message);
     }
+}
+
+// The refusal of a hub that answers without the Hello option (of the 2020
+// revision) names the switch that accepts it; other refusals do not.
+TEST_F(Connector, ARefusedConnectAcceptWithoutHelloNamesTheSwitch) {
+    auto remote = Remote(remoteCert, bed.ca);
+    ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
+    ASSERT_TRUE(remote->Accept()) << remote->Error();
+    ASSERT_EQ(StatusesWithin(5s).size(), 1u);
+    bed.log.Clear();
+    const auto refuse = [&](std::uint8_t function, std::uint16_t code, const std::string& details) {
+        const std::vector<std::uint8_t> nak = BvlcSc::ResultNak(function, 1, 7, code, details);
+        ASSERT_TRUE(bed.transport.SendFrame(remote->Uri(), nak.data(), static_cast<std::uint16_t>(nak.size())));
+    };
+    refuse(BvlcSc::kConnectAccept, 7, "Connect messages require the Hello destination option");
+    refuse(BvlcSc::kConnectAccept, 7, "something else");
+    refuse(BvlcSc::kEncapsulatedNpdu, 7, "Connect messages require the Hello destination option");
+    EXPECT_EQ(bed.log.Lines(ZyrSc::kLogWarning),
+              "BACnet/SC: refusing the Connect-Accept of hub " + remote->Uri() +
+                  ": it has no Hello option, as a hub of the 2020 revision sends it; --sc-accept-hub-without-hello "
+                  "accepts it\n");
 }
 
 TEST_F(Connector, DroppedConnectionIsClosedWithoutCode) {
