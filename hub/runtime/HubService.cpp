@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -68,7 +68,7 @@ bool IsWithin(const std::filesystem::path& path, std::string_view folder) {
     return text.compare(0, folder.size(), folder) == 0 && (text.size() == folder.size() || text[folder.size()] == '/');
 }
 
-bool IsWithinAny(const std::filesystem::path& path, std::initializer_list<std::string_view> folders) {
+bool IsWithinAny(const std::filesystem::path& path, std::span<const std::string_view> folders) {
     for (const std::string_view folder : folders) {
         if (IsWithin(path, folder)) {
             return true;
@@ -110,11 +110,11 @@ void WarnAboutOptionsLeftOut(int argc, const char* const argv[]) {
     }
 }
 
-// The folders the service writes to, from its configuration file (the
-// certificate folder, and the log file's folder) with relative paths taken
-// in `workingFolder`, and what the confinement of the service means for
-// them and for the program and file: warnings about what it will not see,
-// and whether it reads in the users' home folders.
+// Confines the service to the folders it writes to, from its configuration
+// file (the certificate folder, and the log file's folder; relative paths
+// taken in the service's working folder), and tells what the confinement
+// means for them and for the program and its file: warnings about what the
+// service will not see, and whether it reads in the users' home folders.
 void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFileValues& file,
                     const std::optional<std::filesystem::path>& config) {
     const std::filesystem::path working = definition.workingFolder;
@@ -148,13 +148,13 @@ void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFile
         }
     }
     for (const std::filesystem::path& path : used) {
-        if (IsWithinAny(path, {kTemporaryFolders[0], kTemporaryFolders[1]})) {
+        if (IsWithinAny(path, kTemporaryFolders)) {
             std::fprintf(stderr,
                          "Warning: \"%s\" is in a temporary folder, which the service does not see (it has one of "
                          "its own). Move it elsewhere.\n",
                          path.string().c_str());
         }
-        if (IsWithinAny(path, {kHomeFolders[0], kHomeFolders[1], kHomeFolders[2]})) {
+        if (IsWithinAny(path, kHomeFolders)) {
             definition.usesHomeFolders = true;
         }
     }
@@ -386,6 +386,7 @@ int RunAsServiceOrConsole(ServiceManager& manager, ZyrPlatform::StopSignals& sig
     for (const std::string& argument : g_service.arguments) {
         g_service.argumentPointers.push_back(argument.c_str());
     }
+    g_service.argumentPointers.push_back(nullptr);
     g_service.argv = g_service.argumentPointers.data();
     const ServiceOutcome dispatched = manager.RunDispatcher(kServiceName, ServiceMain);
     if (!dispatched.done) {
