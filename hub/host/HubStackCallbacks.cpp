@@ -421,10 +421,10 @@ bool HubStackCallbacks::OnDeviceCommunicationControl(std::uint32_t device, std::
     }
     const char* name = EnableDisableName(enableDisable);
     if (hasTimeDuration) {
-        services_.log.Print(LogStream::Output, "DeviceCommunicationControl: %s for %u minute(s)\n", name,
-                            static_cast<unsigned>(minutes));
+        services_.log.Line(kLogInfo, "DeviceCommunicationControl: %s for %u minute(s)", name,
+                           static_cast<unsigned>(minutes));
     } else {
-        services_.log.Print(LogStream::Output, "DeviceCommunicationControl: %s (indefinitely)\n", name);
+        services_.log.Line(kLogInfo, "DeviceCommunicationControl: %s (indefinitely)", name);
     }
     return true;
 }
@@ -432,10 +432,9 @@ bool HubStackCallbacks::OnDeviceCommunicationControl(std::uint32_t device, std::
 void HubStackCallbacks::OnScStateTransition(std::uint8_t stateMachine, std::uint8_t previousState,
                                             std::uint8_t newState, const char* uri, std::uint32_t uriLength) const {
     const bool withUri = uriLength != 0 && uri != nullptr;
-    services_.log.Print(LogStream::Output, "BACnet/SC: state machine %u: %u -> %u%s%.*s%s\n",
-                        static_cast<unsigned>(stateMachine), static_cast<unsigned>(previousState),
-                        static_cast<unsigned>(newState), withUri ? " (" : "",
-                        withUri ? static_cast<int>(uriLength) : 0, withUri ? uri : "", withUri ? ")" : "");
+    services_.log.Line(kLogInfo, "BACnet/SC: state machine %u: %u -> %u%s%.*s%s", static_cast<unsigned>(stateMachine),
+                       static_cast<unsigned>(previousState), static_cast<unsigned>(newState), withUri ? " (" : "",
+                       withUri ? static_cast<int>(uriLength) : 0, withUri ? uri : "", withUri ? ")" : "");
 }
 
 bool HubStackCallbacks::OnScConnect(const char* uri, std::uint32_t length) const {

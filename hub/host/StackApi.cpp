@@ -16,6 +16,9 @@ public:
     void SetLogLineGate(BACnetStackLogLineGate gate, void* context) override {
         BACnetStack_SetLogLineGate(gate, context);
     }
+    void SetLogLineSink(BACnetStackLogLineSink sink, void* context) override {
+        BACnetStack_SetLogLineSink(sink, context);
+    }
 
     void RegisterCallbacks(const BACnetStackCallbackTable& callbacks) override {
 #define BACNET_CALLBACK_SLOT(slot, member, type)

@@ -26,6 +26,8 @@ public:
     virtual void UnregisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& callbacks) = 0;
     // What decides whether each of the stack's log lines is written; null: all are.
     virtual void SetLogLineGate(BACnetStackLogLineGate gate, void* context) = 0;
+    // Where the stack's log lines go; null: to standard output.
+    virtual void SetLogLineSink(BACnetStackLogLineSink sink, void* context) = 0;
 
     virtual bool AddDevice(std::uint32_t deviceInstance) = 0;
     virtual bool SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled) = 0;

@@ -141,7 +141,8 @@ void RunningHub::Run(std::int64_t startNs) {
                          ScTransportCounters counters;
                          transport_.GetCounters(counters);
                          PrintHealthSnapshot(counters);
-                     }},
+                     },
+                     services_.started, services_.logReopenRequested, services_.reopenLog},
         startNs);
     loop.Run();
     loop.Leave();

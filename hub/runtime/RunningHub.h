@@ -40,6 +40,10 @@ struct HubProcessServices {
     WebInterface& web;
     std::function<bool()> stopRequested;
     bool runningAsService = false;
+    std::function<void()> started;  // once, when the start-up has come to its end
+    // True once after each request to open the log file again; then reopenLog.
+    std::function<bool()> logReopenRequested;
+    std::function<void()> reopenLog;
 };
 
 // The hub once its settings are resolved: the BACnet/SC transport, the

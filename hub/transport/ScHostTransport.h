@@ -20,6 +20,7 @@ public:
     virtual bool StartListening(const std::string& uri) = 0;
     virtual void StopListening(const std::string& uri) = 0;
     virtual bool IsListening() const = 0;
+    virtual ScListenerStatus ListenerStatus() const = 0;
     // True when the dial of a hub connection is under way.
     virtual bool Connect(const std::string& uri) = 0;
     // Closes the connection the stack's connection string names.

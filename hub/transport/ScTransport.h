@@ -54,6 +54,7 @@ public:
     void StopListening(const std::string& uri) override { listener_.Stop(uri); }
     void CloseListener() { listener_.Close(); }
     bool IsListening() const override { return listener_.IsListening(); }
+    ScListenerStatus ListenerStatus() const override { return listener_.Status(); }
     const std::string& ListeningUri() const { return listener_.Uri(); }
     // One non-blocking service pass of every context; the main loop calls it once a pass.
     void ServiceListener() override;

@@ -23,6 +23,15 @@ using BACnetStackLogLineGate = bool (*)(void* context, std::uint8_t level, const
                                         std::int32_t line);
 void BACnetStack_SetLogLineGate(BACnetStackLogLineGate gate, void* context);
 
+// Hands each of the stack's log lines that the gate lets through to `sink`
+// instead of writing it to standard output: its level (as for the gate) and
+// the whole line, "::<class>::<method>() in file: <file>(<line>) - <level
+// text><message>", without its line end (`length` octets, zero-terminated,
+// valid during the call). `context` is handed to each call. Null writes the
+// lines to standard output, as at the start. Set while the stack is idle.
+using BACnetStackLogLineSink = void (*)(void* context, std::uint8_t level, const char* line, std::uint32_t length);
+void BACnetStack_SetLogLineSink(BACnetStackLogLineSink sink, void* context);
+
 // One registration function for each registered slot of the callback table
 // (stack/api/BACnetStackCallbackSlots.def): each stores its function in its
 // slot; null empties it.

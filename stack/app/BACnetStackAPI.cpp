@@ -44,6 +44,10 @@ void BACnetStack_SetLogLineGate(BACnetStackLogLineGate gate, void* context) {
     ZyrBACnetStack::SetDebugMessageGate(gate, context);
 }
 
+void BACnetStack_SetLogLineSink(BACnetStackLogLineSink sink, void* context) {
+    ZyrBACnetStack::SetDebugMessageSink(sink, context);
+}
+
 #define BACNET_CALLBACK_SLOT(slot, member, type)
 #define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) \
     void registration(BACnetStackCallbackTable::type f) { BACnetInterface::Instance().GetCallbacks()->member = f; }

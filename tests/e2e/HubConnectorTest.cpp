@@ -232,10 +232,16 @@ TEST_P(HubConnectorHello, TheConnectorHubJoinsTheHubAndAnswersThroughIt) {
     ExpectShapes(*hub);
     // The choice is logged once for the URI, and once more when the hub asks
     // for Hello.
+    // The hub's console is written by a thread of its own: a line may come a
+    // moment after what it tells of.
     const bool flexible = c.acceptHubWithoutHello;
-    EXPECT_EQ(Count("Connect-Requests to " + hub->Uri() + " carry no Hello option"), flexible ? 1u : 0u);
-    EXPECT_EQ(Count("the hub at " + hub->Uri() + " asks for the Hello option"),
-              flexible && c.hellos.size() > 1 ? 1u : 0u);
+    const std::string noHello = "Connect-Requests to " + hub->Uri() + " carry no Hello option";
+    const std::string asked = "the hub at " + hub->Uri() + " asks for the Hello option";
+    const bool askedForHello = flexible && c.hellos.size() > 1;
+    EXPECT_TRUE(!flexible || connector.process.WaitForOutput(noHello));
+    EXPECT_TRUE(!askedForHello || connector.process.WaitForOutput(asked));
+    EXPECT_EQ(Count(noHello), flexible ? 1u : 0u);
+    EXPECT_EQ(Count(asked), askedForHello ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

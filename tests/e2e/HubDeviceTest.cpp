@@ -90,7 +90,7 @@ constexpr std::uint32_t kDisableInitiation = 2;
 constexpr std::uint32_t kWarmstart = 1;
 
 TEST_F(HubDevice, WithoutADccPasswordRemoteDeviceManagementIsRefused) {
-    EXPECT_TRUE(bed.process.WaitForError("[WARNING] remote device management is off until a password is set"));
+    EXPECT_TRUE(bed.process.WaitForError("[WARNING] hub: remote device management is off until a password is set"));
     for (const std::optional<std::string>& password : {std::optional<std::string>(), std::optional<std::string>("")}) {
         const auto control = device.Ask(DeviceCommunicationControl(++invokeId, kDisableInitiation, 5, password));
         ASSERT_TRUE(control);

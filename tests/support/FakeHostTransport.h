@@ -25,6 +25,8 @@ public:
     std::map<std::string, ZyrSc::ScPeerIdentity> identities;  // what PeerIdentity answers, by connection string
     bool listening = false;
     bool listenResult = true;
+    std::string listenFailure;  // the failure ListenerStatus tells while not listening
+    bool certificateFailure = false;
     bool connectResult = true;
 
     struct Sent {
@@ -52,6 +54,13 @@ public:
         listening = false;
     }
     bool IsListening() const override { return listening; }
+    ZyrSc::ScListenerStatus ListenerStatus() const override {
+        ZyrSc::ScListenerStatus status;
+        status.listening = listening;
+        status.failure = listening ? std::string() : listenFailure;
+        status.certificateFailure = certificateFailure;
+        return status;
+    }
     bool Connect(const std::string& uri) override {
         requests.push_back("connect " + uri);
         return connectResult;

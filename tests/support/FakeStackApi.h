@@ -51,6 +51,8 @@ public:
     std::optional<Origin> origin;
     BACnetStackLogLineGate logLineGate = nullptr;
     void* logLineGateContext = nullptr;
+    BACnetStackLogLineSink logLineSink = nullptr;
+    void* logLineSinkContext = nullptr;
 
     // The recorded calls, one a line, and forgets them.
     std::string TakeCalls();
@@ -61,6 +63,10 @@ public:
     void SetLogLineGate(BACnetStackLogLineGate gate, void* context) override {
         logLineGate = gate;
         logLineGateContext = context;
+    }
+    void SetLogLineSink(BACnetStackLogLineSink sink, void* context) override {
+        logLineSink = sink;
+        logLineSinkContext = context;
     }
     void RegisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& table) override;
     void UnregisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& table) override;

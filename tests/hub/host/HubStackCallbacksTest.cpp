@@ -195,7 +195,7 @@ TEST_F(Callbacks, DeviceCommunicationControlNeedsTheConfiguredPassword) {
     EXPECT_EQ(Dcc(nullptr, false, 0), BACnetErrorCode::kPasswordFailure);
     EXPECT_EQ(Dcc(CertFolderBed::kPassword, false, 0, kDevice + 1),
               BACnetErrorCode::kOptionalFunctionalityNotSupported);
-    EXPECT_EQ(log.Plain(LogStream::Output),
+    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
               "DeviceCommunicationControl: disable-initiation (keep responding) for 5 minute(s)\n"
               "DeviceCommunicationControl: disable-initiation (keep responding) (indefinitely)\n");
     EXPECT_EQ(log.Lines(ZyrSc::kLogWarning),
@@ -242,7 +242,7 @@ TEST_F(Callbacks, StateChangesArePrintedWithTheirUri) {
     const std::string hub = "wss://hub.example:4443/";
     stack.callbacks.CallbackSCStateChange(kDevice, 2, 0, 1, 2, hub.data(), static_cast<std::uint32_t>(hub.size()));
     stack.callbacks.CallbackSCStateChange(kDevice, 2, 1, 3, 0, nullptr, 0);
-    EXPECT_EQ(log.Plain(LogStream::Output),
+    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
               "BACnet/SC: state machine 0: 1 -> 2 (wss://hub.example:4443/)\n"
               "BACnet/SC: state machine 1: 3 -> 0\n");
 }
