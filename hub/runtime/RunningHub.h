@@ -12,6 +12,7 @@
 #include "hub/certs/HubCertPaths.h"
 #include "hub/certs/KeyPassword.h"
 #include "hub/certs/KeyPasswordText.h"
+#include "hub/certs/RenewedKeyPassword.h"
 #include "hub/host/DeviceControlPassword.h"
 #include "hub/host/HubStackCallbacks.h"
 #include "hub/host/ScPortBinding.h"
@@ -75,6 +76,7 @@ private:
     CertLayout::HubCertPaths paths_;
     HeldKeyPassword keyPassword_;
     KeyPasswordText newKeyPassword_;
+    RenewedKeyPassword renewedKeyPassword_;
     ScTransport transport_;
     CertFileWriter writer_;
     CertServices certServices_;

@@ -10,6 +10,8 @@
 
 #include "hub/certs/CertBacnetValues.h"
 #include "hub/certs/PemText.h"
+#include "hub/certs/PrivateKeyUnlock.h"
+#include "hub/certs/RenewedKeyPassword.h"
 #include "tests/support/CertFolderBed.h"
 
 namespace ZyrTest {
@@ -88,6 +90,38 @@ TEST(KeyRenewalTest, GenerateCsrFileMakesAPendingKeyAndARequestWithFileOnesSubje
         // Each command makes a new key.
         ASSERT_TRUE(Command(bed, kCommandGenerateCsrFile, code));
         EXPECT_NE(ReadFileObject(bed, kFileSigningRequest), pem);
+    }
+}
+
+// A key typed at the console protects the key made to replace it as well;
+// without one the configured password does, and without both the new key is
+// as unprotected as the one it replaces.
+TEST(KeyRenewalTest, ARenewedKeyKeepsTheProtectionOfTheKeyItReplaces) {
+    const struct {
+        const char* currentKey;
+        const char* configured;
+        const char* expected;
+    } cases[] = {
+        {"typed", "", "typed"},
+        {"typed", "n3w", "typed"},
+        {"", "n3w", "n3w"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("current \"") + c.currentKey + "\", configured \"" + c.configured + "\"");
+        CertFolderBed bed;
+        bed.keyPassword.text = c.currentKey;
+        bed.newKeyPassword.text = c.configured;
+        const ZyrSc::RenewedKeyPassword renewed(bed.keyPassword, bed.newKeyPassword);
+        const ZyrSc::CertServices& services = bed.services;
+        const ZyrSc::CertServices withRenewed{services.log,      services.writer,          services.keyPassword,
+                                              renewed,           services.holdKeyPassword, services.requestReload,
+                                              services.trustFile};
+        std::string message;
+        ASSERT_TRUE(ZyrSc::KeyRenewal(bed.staging, withRenewed).GenerateCsrFile(message)) << message;
+        const std::string pending = CertFolderBed::Read(bed.paths.pendingPrivateKey);
+        EXPECT_EQ(ZyrSc::IsEncryptedKeyText(pending), *c.expected != '\0');
+        EXPECT_TRUE(*c.expected == '\0' || ZyrSc::PasswordUnlocksKey(pending, c.expected));
     }
 }
 
