@@ -22,6 +22,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
@@ -795,7 +796,7 @@ std::optional<std::uint32_t> BACnetBusinessLogic::GetObjectByName(BACnetDBDevice
             return objectIdentifier;
         }
     }
-    BACNET_LOG_FYI("No object found with name=[%.*s]", static_cast<int>(name.size()), name.data());
+    BACNET_LOG_FYI("No object found with name=[%s]", EscapeForLog(name, kLoggedNameOctets).c_str());
     return std::nullopt;
 }
 
