@@ -114,7 +114,7 @@ bool OnGetUnsigned(std::uint32_t device, std::uint16_t objectType, std::uint32_t
 }
 
 bool OnDeviceCommunicationControl(std::uint32_t device, std::uint8_t enableDisable, const char* password,
-                                  std::uint8_t passwordLength, bool hasTimeDuration, std::uint16_t minutes,
+                                  std::uint32_t passwordLength, bool hasTimeDuration, std::uint16_t minutes,
                                   std::uint32_t* errorCode) {
     if (g_registered == nullptr) {
         return Refuse(errorCode, BACnetErrorCode::kOptionalFunctionalityNotSupported);
@@ -409,7 +409,7 @@ bool HubStackCallbacks::GetPropertyUnsigned(std::uint32_t device, std::uint16_t 
 }
 
 bool HubStackCallbacks::OnDeviceCommunicationControl(std::uint32_t device, std::uint8_t enableDisable,
-                                                     const char* password, std::uint8_t passwordLength,
+                                                     const char* password, std::uint32_t passwordLength,
                                                      bool hasTimeDuration, std::uint16_t minutes,
                                                      std::uint32_t* errorCode) const {
     if (!IsHubDevice(device)) {

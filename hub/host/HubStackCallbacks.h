@@ -90,7 +90,7 @@ public:
                              std::uint32_t property, std::uint32_t* value) const;
 
     bool OnDeviceCommunicationControl(std::uint32_t device, std::uint8_t enableDisable, const char* password,
-                                      std::uint8_t passwordLength, bool hasTimeDuration, std::uint16_t minutes,
+                                      std::uint32_t passwordLength, bool hasTimeDuration, std::uint16_t minutes,
                                       std::uint32_t* errorCode) const;
     void OnScStateTransition(std::uint8_t stateMachine, std::uint8_t previousState, std::uint8_t newState,
                              const char* uri, std::uint32_t uriLength) const;

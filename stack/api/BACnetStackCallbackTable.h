@@ -212,7 +212,7 @@ struct BACnetStackCallbackTable {
                                         const char* password, std::uint32_t passwordLength,
                                         std::uint32_t* errorCode);
     using DeviceCommunicationControl = bool (*)(std::uint32_t deviceInstance, std::uint8_t enableDisable,
-                                                const char* password, std::uint8_t passwordLength,
+                                                const char* password, std::uint32_t passwordLength,
                                                 bool hasTimeDuration, std::uint16_t timeDurationMinutes,
                                                 std::uint32_t* errorCode);
     using ProgramChange = bool (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,

@@ -85,7 +85,7 @@ struct Callbacks : ::testing::Test {
     std::uint32_t Dcc(const char* given, bool withDuration, std::uint16_t minutes, std::uint32_t device = kDevice) {
         std::uint32_t code = kSuccess;
         const bool accepted = stack.callbacks.CallbackDeviceCommunicationControl(
-            device, 2, given, static_cast<std::uint8_t>(given != nullptr ? std::strlen(given) : 0), withDuration,
+            device, 2, given, static_cast<std::uint32_t>(given != nullptr ? std::strlen(given) : 0), withDuration,
             minutes, &code);
         EXPECT_EQ(accepted, code == kSuccess);
         return code;
