@@ -4,7 +4,7 @@
 
 namespace ZyrBACnetStack {
 
-// The 76 functions a host may give the stack: the function types below, and
+// The 77 functions a host may give the stack: the function types below, and
 // one slot for each row of stack/api/BACnetStackCallbackSlots.def, in its
 // order (slot 0 first). Every slot starts null, the function API registers
 // 21 of them, and every caller tests its slot before it calls. Callbacks are
@@ -298,6 +298,12 @@ struct BACnetStackCallbackTable {
     // --- Network Port and BACnet/SC ----------------------------------------
     using NetworkPortCommand = bool (*)(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                         std::uint32_t command, std::uint32_t* errorCode);
+    // Asked before a written Network_Number or BACnet/SC setting becomes a
+    // pending value of a Network Port, one that ReinitializeDevice puts in
+    // force: false refuses the write with the error code it leaves (preset to
+    // success, which is answered as write-access-denied).
+    using NetworkPortPendingWrite = bool (*)(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                             std::uint32_t propertyIdentifier, std::uint32_t* errorCode);
     using WebsocketRequest = bool (*)(const char* uri, std::uint32_t uriLength);
     using WebsocketNotice = void (*)(const char* uri, std::uint32_t uriLength);
     // State machine 0 hub connector, 1 hub connection status, 2 initiating
@@ -314,7 +320,7 @@ struct BACnetStackCallbackTable {
 #undef BACNET_REGISTERED_CALLBACK_SLOT
 };
 
-// Every slot is a function pointer: the record is exactly 76 of them.
-static_assert(sizeof(BACnetStackCallbackTable) == 76 * sizeof(void (*)()));
+// Every slot is a function pointer: the record is exactly 77 of them.
+static_assert(sizeof(BACnetStackCallbackTable) == 77 * sizeof(void (*)()));
 
 }  // namespace ZyrBACnetStack

@@ -62,9 +62,9 @@ std::uint16_t Receive(std::uint8_t* message, std::uint16_t capacity, std::uint8_
     return incoming.length;
 }
 
-// The callback table as its 76 slots, in order.
-std::array<void (*)(), 76> Slots(const BACnetStackCallbackTable& table) {
-    std::array<void (*)(), 76> slots{};
+// The callback table as its 77 slots, in order.
+std::array<void (*)(), 77> Slots(const BACnetStackCallbackTable& table) {
+    std::array<void (*)(), 77> slots{};
     std::memcpy(slots.data(), &table, sizeof table);
     return slots;
 }
@@ -122,6 +122,7 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
         {&RegisterMarker<&BACnetStack_RegisterCallbackSCStartListening>, 73},
         {&RegisterMarker<&BACnetStack_RegisterCallbackSCStopListening>, 74},
         {&RegisterMarker<&BACnetStack_RegisterCallbackSCStateChange>, 75},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackNetworkPortPendingWrite>, 76},
     };
     const BACnetStackCallbackTable& table = *BACnetInterface::Instance().GetCallbacks();
     for (const Case& c : cases) {
