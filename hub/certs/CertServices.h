@@ -29,6 +29,10 @@ struct CertServices {
     // The file of trusted issuers that the transport loads.
     std::string trustFile;
     CertTool::FingerprintList demoCas = CertTool::PublicDemoCaFingerprints();
+    // Whether a line about a refused request (a wrong password, a change
+    // from a peer without the proof of it) may be written now; false while
+    // its peer causes them too often. None: every line is written.
+    std::function<bool()> admitRefusalLine = {};
 };
 
 }  // namespace ZyrSc

@@ -40,6 +40,14 @@ void RegisterHelperCallbacks(StackApi& stack) {
     });
 }
 
+// Until the stack tells the origin of a request: none comes straight from a peer.
+class NoRequestSource final : public RequestSource {
+public:
+    std::optional<ManagementPeer> DirectPeer() const override { return std::nullopt; }
+    std::string PasswordKey() const override { return "unidentified"; }
+    std::string LogSource() const override { return "BACnet"; }
+};
+
 }  // namespace
 
 RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& paths,
@@ -57,15 +65,21 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
                     renewedKeyPassword_,
                     [](const std::string& password) { HoldKeyPassword(password); },
                     [&settings] { settings.reloadRequested = true; },
-                    paths.trustedIssuers},
+                    paths.trustedIssuers,
+                    CertTool::PublicDemoCaFingerprints(),
+                    [this] { return AdmitRefusalLine(); }},
       staging_(services.clock),
       activation_(staging_, certServices_),
       deviceControl_(settings.dccPassword),
-      certCallbacks_(settings.deviceInstance, staging_, certServices_, deviceControl_),
+      requests_(std::make_unique<NoRequestSource>()),
+      backoff_(services.clock),
+      managementPassword_(deviceControl_, backoff_, *requests_),
+      trust_(services.clock),
+      certCallbacks_(settings.deviceInstance, staging_, certServices_, managementPassword_),
       binding_(kHubScNetworkPort, transport_, services.stack, services.log, transport_.RepeatedLines()),
-      callbacks_(HubStackCallbackServices{settings, transport_, staging_, certCallbacks_, deviceControl_,
-                                          [this] { return activation_.HasUnsafeIssuerCertificate(); },
-                                          services.log},
+      callbacks_(HubStackCallbackServices{settings, transport_, certCallbacks_, managementPassword_, *requests_, trust_,
+                                          [this] { return activation_.HasUnsafeIssuerCertificate(); }, services.log,
+                                          [this] { return AdmitRefusalLine(); }},
                  services.stack) {
     // The stack's and the library's lines that a peer can make repeat are
     // summarised with the transport's own.
@@ -76,6 +90,10 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
 RunningHub::~RunningHub() {
     SetLwsLogLimiter(nullptr);
     services_.stack.SetLogLineGate(nullptr, nullptr);
+}
+
+bool RunningHub::AdmitRefusalLine() {
+    return transport_.RepeatedLines().Admit(LogLineKind::kManagementRefused, requests_->LogSource());
 }
 
 void RunningHub::PrepareCertificates() {
@@ -123,8 +141,8 @@ bool RunningHub::CreateDevice() {
     if (!deviceControl_.IsConfigured()) {
         services_.log.Line(kLogWarning,
                            "remote device management is off until a password is set: without a dcc-password in the "
-                           "config file, DeviceCommunicationControl, ReinitializeDevice and GENERATE_CSR_FILE over "
-                           "BACnet are refused");
+                           "config file, DeviceCommunicationControl, ReinitializeDevice, certificate File writes and "
+                           "the BACnet/SC Network Port's commands and settings over BACnet are refused");
     }
     return true;
 }

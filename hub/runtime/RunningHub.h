@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "hub/certs/CertActivation.h"
@@ -15,6 +16,10 @@
 #include "hub/certs/RenewedKeyPassword.h"
 #include "hub/host/DeviceControlPassword.h"
 #include "hub/host/HubStackCallbacks.h"
+#include "hub/host/ManagementPassword.h"
+#include "hub/host/ManagementTrust.h"
+#include "hub/host/PasswordBackoff.h"
+#include "hub/host/RequestSource.h"
 #include "hub/host/ScPortBinding.h"
 #include "hub/host/StackApi.h"
 #include "hub/log/KeyLog.h"
@@ -71,6 +76,9 @@ public:
     ScTransport& Transport() { return transport_; }
 
 private:
+    // Whether a line about a refused request of remote management may be written now.
+    bool AdmitRefusalLine();
+
     HubSettings& settings_;
     HubProcessServices services_;
     CertLayout::HubCertPaths paths_;
@@ -83,6 +91,10 @@ private:
     CertStaging staging_;
     CertActivation activation_;
     DeviceControlPassword deviceControl_;
+    std::unique_ptr<RequestSource> requests_;
+    PasswordBackoff backoff_;
+    ManagementPassword managementPassword_;
+    ManagementTrust trust_;
     CertBacnetCallbacks certCallbacks_;
     ScPortBinding binding_;
     HubStackCallbacks callbacks_;

@@ -24,7 +24,7 @@ constexpr std::uint32_t kDevice = CertFolderBed::kDevice;
 bool Command(CertFolderBed& bed, std::uint32_t command, std::uint32_t& code, std::uint32_t port = kScNetworkPort,
              std::uint32_t device = kDevice) {
     code = kErrorNone;
-    return bed.callbacks.OnNetworkPortCommand(device, port, command, &code);
+    return bed.callbacks.OnNetworkPortCommand(device, port, command, &bed.admin, &code);
 }
 
 std::string ReadFileObject(CertFolderBed& bed, std::uint32_t instance) {
@@ -34,7 +34,8 @@ std::string ReadFileObject(CertFolderBed& bed, std::uint32_t instance) {
         std::uint32_t count = 0;
         bool eof = false;
         std::uint32_t code = kErrorNone;
-        if (!bed.callbacks.OnAtomicReadFile(kDevice, instance, start, 2048, buffer.data(), &count, 2048, &eof, &code)) {
+        if (!bed.callbacks.OnAtomicReadFile(kDevice, instance, start, 2048, buffer.data(), &count, 2048, &eof,
+                                            &bed.admin, &code)) {
             return contents;
         }
         contents.append(buffer.begin(), buffer.begin() + count);
@@ -59,8 +60,9 @@ TEST(KeyRenewalTest, GenerateCsrFileMakesAPendingKeyAndARequestWithFileOnesSubje
         std::uint32_t code = kErrorNone;
         ASSERT_TRUE(Command(bed, kCommandGenerateCsrFile, code)) << bed.log.Text();
         EXPECT_EQ(bed.log.Lines(ZyrSc::kLogInfo),
-                  "Network Port 2 Command GENERATE_CSR_FILE: new key pair and certificate signing request (File 2) - "
-                  "the hub keeps its current key until a certificate for the new one is activated\n");
+                  "Network Port 2 Command GENERATE_CSR_FILE by the test writer: new key pair and certificate signing "
+                  "request (File 2) - the hub keeps its current key until a certificate for the new one is "
+                  "activated\n");
 
         const std::string pem = ReadFileObject(bed, kFileSigningRequest);
         ASSERT_EQ(pem.rfind("-----BEGIN CERTIFICATE REQUEST-----", 0), 0u) << pem;
@@ -85,7 +87,7 @@ TEST(KeyRenewalTest, GenerateCsrFileMakesAPendingKeyAndARequestWithFileOnesSubje
         EXPECT_EQ(EVP_PKEY_eq(pending.get(), publicKey), 1);
         EXPECT_EQ(CertFolderBed::Read(bed.paths.operationalCertificate), bed.hub.CertPem());
         EXPECT_EQ(CertFolderBed::Read(bed.paths.privateKey), bed.hub.KeyPem());
-        EXPECT_FALSE(bed.staging.HasStagedChanges());
+        EXPECT_FALSE(bed.Staged().HasStagedChanges());
 
         // Each command makes a new key.
         ASSERT_TRUE(Command(bed, kCommandGenerateCsrFile, code));
@@ -140,8 +142,7 @@ TEST(KeyRenewalTest, RefusalsAndFailures) {
 
     EXPECT_FALSE(Command(bed, kCommandGenerateCsrFile, code, 3));
     EXPECT_EQ(code, kErrorOptionalFunctionalityNotSupported);
-    EXPECT_FALSE(Command(bed, BACnetNetworkPortCommand::kRestartPort, code));
-    EXPECT_EQ(code, kErrorOptionalFunctionalityNotSupported);
+    EXPECT_TRUE(Command(bed, kCommandRestartPort, code)) << "the stack restarts the port";
     EXPECT_FALSE(Command(bed, kCommandGenerateCsrFile, code, kScNetworkPort, kDevice + 1));
     EXPECT_EQ(code, kErrorOptionalFunctionalityNotSupported);
 
