@@ -286,9 +286,10 @@ bool BACnetBusinessLogic::RecordCallbackRefusal(BACnetStackErrorContainer* error
 }
 
 std::uint32_t BACnetBusinessLogic::ErrorClassForCallbackErrorCode(std::uint32_t errorCode) {
-    return errorCode == BACnetErrorCode::kNoSpaceToWriteProperty || errorCode == BACnetErrorCode::kOutOfMemory
-               ? BACnetErrorClass::kResources
-               : BACnetErrorClass::kProperty;
+    if (errorCode == BACnetErrorCode::kNoSpaceToWriteProperty || errorCode == BACnetErrorCode::kOutOfMemory) {
+        return BACnetErrorClass::kResources;
+    }
+    return errorCode == BACnetErrorCode::kFileAccessDenied ? BACnetErrorClass::kObject : BACnetErrorClass::kProperty;
 }
 
 bool BACnetBusinessLogic::GetProperty(BACnetDBDevice* device, std::uint16_t objectType, std::uint32_t objectInstance,

@@ -164,6 +164,7 @@ TEST_F(NetworkPortWrites, AHostRefusalBecomesTheAnswer) {
         {BACnetErrorCode::kAbortOther, "abort"},
         {BACnetErrorCode::kValueOutOfRange, kOutOfRange},
         {BACnetErrorCode::kOutOfMemory, "3/" + std::to_string(BACnetErrorCode::kOutOfMemory)},
+        {BACnetErrorCode::kFileAccessDenied, "1/" + std::to_string(BACnetErrorCode::kFileAccessDenied)},
     };
     for (const Case& c : cases) {
         FakePropertyHost host;
