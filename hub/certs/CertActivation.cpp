@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "hub/certs/CertCommit.h"
 #include "hub/certs/FileBytes.h"
 #include "hub/certs/PemText.h"
 
@@ -13,80 +14,61 @@ using ZyrPlatform::FileAccess;
 
 }  // namespace
 
-// A file of the set as it was before the commit.
-struct CertActivation::Replaced {
-    std::string path;
-    bool existed = false;
-    std::string contents;
-};
-
-void CertActivation::PutBack(const std::vector<Replaced>& replaced, std::string& message) {
-    bool restored = true;
-    for (auto old = replaced.rbegin(); old != replaced.rend(); ++old) {
-        std::string ignored;
-        restored = (old->existed ? services_.writer.WriteFileAtomically(old->path, old->contents,
-                                                                         FileAccess::Default, ignored)
-                                 : (services_.writer.Remove(old->path), !PathExists(old->path))) &&
-                   restored;
-    }
-    if (!restored) {
-        message += "; not every replaced file could be put back";
+void CertActivation::HoldNewKeyPassword() const {
+    if (services_.holdKeyPassword) {
+        const char* password = services_.newKeyPassword.Password();
+        services_.holdKeyPassword(password != nullptr ? password : "");
     }
 }
 
 bool CertActivation::ApplyStagedWrites(std::string& message) {
-    std::vector<Replaced> olds;
+    if (!FinishInterruptedCommit(message)) {
+        return false;
+    }
+    if (!message.empty()) {
+        services_.log.Line(kLogWarning, "certificates: %s", message.c_str());
+    }
+    std::vector<CertCommit::NewFile> files;
     for (const auto& [instance, staged] : staging_.Staged()) {
-        Replaced old;
-        old.path = staging_.SlotFilePath(instance);
-        old.existed = PathExists(old.path);
-        bool ok = !old.existed || ReadFileBytes(old.path, old.contents);
-        if (!ok) {
-            message = "could not read \"" + old.path + "\"";
-        }
-        ok = ok && services_.writer.WriteTempFile(old.path, staged.contents, FileAccess::Default, message);
-        if (!ok) {
-            for (const Replaced& written : olds) {
-                services_.writer.RemoveTemp(written.path);
-            }
-            return false;
-        }
-        olds.push_back(std::move(old));
+        files.push_back({staging_.SlotFilePath(instance), staged.contents});
     }
-
-    std::vector<Replaced> replaced;
-    for (std::size_t i = 0; i < olds.size(); ++i) {
-        if (!services_.writer.ReplaceFile(olds[i].path, message)) {
-            for (std::size_t rest = i; rest < olds.size(); ++rest) {
-                services_.writer.RemoveTemp(olds[rest].path);
-            }
-            PutBack(replaced, message);
-            return false;
-        }
-        replaced.push_back(olds[i]);
+    const bool withPendingKey = staging_.UsePendingKey();
+    CertCommit commit(services_.writer, staging_.Config());
+    if (!commit.Apply(files, withPendingKey, message)) {
+        return false;
     }
-    if (staging_.UsePendingKey()) {
-        if (!PromotePendingKey(message)) {
-            PutBack(replaced, message);
-            return false;
-        }
+    if (!message.empty()) {
+        services_.log.Line(kLogWarning, "certificates: %s", message.c_str());
+    }
+    if (withPendingKey) {
+        HoldNewKeyPassword();
         staging_.SetUsePendingKey(false);
     }
     staging_.ClearCommitted();
     return true;
 }
 
+bool CertActivation::FinishInterruptedCommit(std::string& message) {
+    CertCommit commit(services_.writer, staging_.Config());
+    bool keyMoved = false;
+    const CertCommit::Recovery recovery = commit.Recover(message, keyMoved);
+    if (keyMoved) {
+        HoldNewKeyPassword();
+    }
+    return recovery != CertCommit::Recovery::Failed;
+}
+
 bool CertActivation::PromotePendingKey(std::string& message) {
     const CertStagingConfig& config = staging_.Config();
-    if (!services_.writer.Move(config.pendingKeyPath, config.privateKeyPath)) {
+    std::string reason;
+    // A move whose flush failed has taken place: the pending key is the hub's key from then on.
+    if (services_.writer.Files().MoveReplacing(config.pendingKeyPath, config.privateKeyPath, reason) ==
+        ZyrPlatform::MoveOutcome::NotMoved) {
         message = "could not replace \"" + config.privateKeyPath + "\" with the pending key \"" +
                   config.pendingKeyPath + "\"";
         return false;
     }
-    if (services_.holdKeyPassword) {
-        const char* password = services_.newKeyPassword.Password();
-        services_.holdKeyPassword(password != nullptr ? password : "");
-    }
+    HoldNewKeyPassword();
     return true;
 }
 

@@ -36,7 +36,7 @@ bool CertFileWriter::WriteFileAtomically(const std::string& path, std::string_vi
 
 bool CertFileWriter::Move(const std::string& from, const std::string& to) {
     std::string reason;
-    return files_.MoveReplacing(from, to, reason);
+    return files_.MoveReplacing(from, to, reason) == ZyrPlatform::MoveOutcome::Done;
 }
 
 }  // namespace ZyrSc

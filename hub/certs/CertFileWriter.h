@@ -27,10 +27,13 @@ public:
     // Both; a temporary that could not be moved is removed.
     bool WriteFileAtomically(const std::string& path, std::string_view contents, ZyrPlatform::FileAccess access,
                              std::string& message);
-    // Moves one file over another in one step, flushed.
+    // Moves one file over another in one step, flushed; false when it did
+    // not move or the move could not be flushed.
     bool Move(const std::string& from, const std::string& to);
     void Remove(const std::string& path) { files_.Remove(path); }
     void RemoveTemp(const std::string& path) { files_.Remove(TempPathOf(path)); }
+    // The file system underneath, for steps that need to know what a call did.
+    ZyrPlatform::DurableFiles& Files() const { return files_; }
 
 private:
     ZyrPlatform::DurableFiles& files_;

@@ -85,6 +85,7 @@ bool ParseDeviceFolder(const std::string& name, std::uint32_t& instance) {
 void FillFolderFiles(HubCertPaths& paths, const fs::path& folder) {
     paths.certDir = ForwardSlashes(folder.string());
     paths.trustedIssuers = JoinPath(folder, "trusted-issuers.pem");
+    paths.commitRecord = JoinPath(folder, "certificate-commit.txt");
     paths.issuerCrl = JoinPath(folder, "issuer-crl.pem");
     paths.certificatesTxt = JoinPath(folder, "certificates.txt");
     paths.readmeTxt = JoinPath(folder, "readme.txt");

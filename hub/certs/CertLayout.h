@@ -38,7 +38,7 @@ HubCertPaths DefaultCariPaths(const std::string& folder, std::uint32_t deviceIns
 void FillCariPaths(HubCertPaths& paths, const std::filesystem::path& folder, const std::string& portFolder,
                    std::uint32_t deviceInstance);
 
-// Fills certDir, trustedIssuers, issuerCrl, certificatesTxt, readmeTxt, clientsFolder.
+// Fills certDir, trustedIssuers, commitRecord, issuerCrl, certificatesTxt, readmeTxt, clientsFolder.
 void FillFolderFiles(HubCertPaths& paths, const std::filesystem::path& folder);
 
 // The joined path of `name` when it exists, else of `olderName` when that

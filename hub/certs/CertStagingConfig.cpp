@@ -32,6 +32,7 @@ CertStagingConfig MakeCertStagingConfig(const CertLayout::HubCertPaths& paths) {
     config.privateKeyPath = paths.privateKey;
     config.pendingKeyPath = paths.pendingPrivateKey;
     config.csrInstance = kFileSigningRequest;
+    config.commitRecordPath = paths.commitRecord;
     return config;
 }
 

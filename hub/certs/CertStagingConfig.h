@@ -18,6 +18,7 @@ struct CertStagingConfig {
     std::string privateKeyPath;
     std::string pendingKeyPath;  // the key made for a request not yet answered
     std::uint32_t csrInstance = 0;
+    std::string commitRecordPath;  // names what a commit changes while it runs
 };
 
 // The path of certificate File object 1 to 4 in the folder; empty for any other instance.

@@ -30,6 +30,7 @@ struct HubCertPaths {
     std::string caCertificate;      // a local certificate authority kept beside the hub's files
     std::string caPrivateKey;
     std::string trustedIssuers;
+    std::string commitRecord;  // kept while a change of the certificate set is being committed
     std::string issuerCrl;
     std::string certificatesTxt;
     std::string readmeTxt;

@@ -23,6 +23,7 @@ struct OpenSslFree {
     void operator()(STACK_OF(X509)* p) const { sk_X509_free(p); }  // the stack only, not its certificates
     void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
     void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); }
+    void operator()(EVP_MD_CTX* p) const { EVP_MD_CTX_free(p); }
     void operator()(BIO* p) const { BIO_free(p); }
     void operator()(SSL_CTX* p) const { SSL_CTX_free(p); }
     void operator()(SSL* p) const { SSL_free(p); }

@@ -2,12 +2,19 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "stack/api/BACnetStackConstants.h"
 
 namespace ZyrSc {
 namespace {
 
 ScPortBinding* g_registered = nullptr;
+
+static_assert(ScPeerIdentity::kDigestLength <= ZyrBACnetStack::BACnetStackConstants::kMaxPeerIdentityLength,
+              "the stack keeps the whole digest of a peer's certificate identity");
 
 // One RX or TX line, put together without printf: there is one for every frame.
 class FrameLine {
@@ -37,11 +44,12 @@ private:
 // (or hub URI), the part of its connection string before "|client=".
 std::string_view LineSource(std::string_view connection) { return connection.substr(0, connection.find('|')); }
 
-// The callbacks' table: the receive and send slots, the rest empty.
+// The callbacks' table: the receive, send and peer-identity slots, the rest empty.
 ZyrBACnetStack::BACnetStackCallbackTable MessageCallbacks() {
     ZyrBACnetStack::BACnetStackCallbackTable table;
     table.CallbackReceiveMessageForPort = &ScPortBinding::OnStackReceiveMessage;
     table.CallbackSendMessageForPort = &ScPortBinding::OnStackSendMessage;
+    table.CallbackGetSCPeerIdentity = &ScPortBinding::OnStackGetPeerIdentity;
     return table;
 }
 
@@ -121,6 +129,22 @@ std::uint16_t ScPortBinding::SendMessage(const std::uint8_t* message, std::uint1
     return sent ? length : 0;
 }
 
+bool ScPortBinding::PeerIdentity(const std::uint8_t* connection, std::uint8_t connectionLength,
+                                 std::uint32_t networkPort, std::uint8_t* identity, std::uint8_t* identityLength,
+                                 std::uint8_t capacity) {
+    if (networkPort != networkPort_ || connection == nullptr || identity == nullptr || identityLength == nullptr) {
+        return false;
+    }
+    const std::optional<ScPeerIdentity> found =
+        transport_.PeerIdentity(std::string(reinterpret_cast<const char*>(connection), connectionLength));
+    if (!found || found->digest.size() > capacity) {
+        return false;
+    }
+    std::memcpy(identity, found->digest.data(), found->digest.size());
+    *identityLength = static_cast<std::uint8_t>(found->digest.size());
+    return true;
+}
+
 void ScPortBinding::Tick() {
     while (transport_.PopWebSocketStatus(&status_)) {
         const bool accepted = stack_.SetBACnetSCWebSocketStatus(
@@ -154,6 +178,13 @@ std::uint16_t ScPortBinding::OnStackSendMessage(const std::uint8_t* message, std
         return 0;
     }
     return g_registered->SendMessage(message, length, connection, connectionLength, networkPort);
+}
+
+bool ScPortBinding::OnStackGetPeerIdentity(const std::uint8_t* connection, std::uint8_t connectionLength,
+                                           std::uint32_t networkPort, std::uint8_t* identity,
+                                           std::uint8_t* identityLength, std::uint8_t capacity) {
+    return g_registered != nullptr &&
+           g_registered->PeerIdentity(connection, connectionLength, networkPort, identity, identityLength, capacity);
 }
 
 }  // namespace ZyrSc

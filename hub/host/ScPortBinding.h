@@ -14,9 +14,10 @@ namespace ZyrSc {
 // Joins the stack's receive and send callbacks to the BACnet/SC transport
 // for one Network Port: received frames go up to the stack as that port's
 // messages, the port's outgoing messages go down as frames to the peer their
-// connection string names, and the transport's WebSocket status changes
-// reach the stack. Each frame either way prints one RX or TX line, and an
-// unknown connection's status one FYI line; `lines` summarises them per
+// connection string names, the transport's WebSocket status changes reach
+// the stack, and the stack learns a connection's certificate identity (the
+// transport's digest of it). Each frame either way prints one RX or TX line,
+// and an unknown connection's status one FYI line; `lines` summarises them per
 // listening (or hub) URI, so that no peer's traffic floods the log. The
 // stack's callbacks are plain functions: they reach the registered binding,
 // of which there is at most one. Main thread only.
@@ -40,6 +41,12 @@ public:
     // The send callback's work: the octets the transport took, 0 when none.
     std::uint16_t SendMessage(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* connection,
                               std::uint8_t connectionLength, std::uint32_t networkPort);
+    // The peer-identity callback's work: the digest of the certificate
+    // identity the transport has for the connection into `identity`; false
+    // when it has none, for another Network Port, or when the digest does
+    // not fit `capacity`.
+    bool PeerIdentity(const std::uint8_t* connection, std::uint8_t connectionLength, std::uint32_t networkPort,
+                      std::uint8_t* identity, std::uint8_t* identityLength, std::uint8_t capacity);
     // Hands every queued WebSocket status change to the stack.
     void Tick();
 
@@ -47,7 +54,7 @@ public:
     // Frames handed to the stack so far.
     std::uint64_t FramesPassedUp() const { return framesPassedUp_; }
 
-    // The stack's callbacks: they answer 0 while no binding is registered.
+    // The stack's callbacks: they answer 0 (false) while no binding is registered.
     static std::uint16_t OnStackReceiveMessage(std::uint8_t* message, std::uint16_t size, std::uint8_t* connection,
                                                std::uint8_t* connectionLength, std::uint8_t* uri,
                                                std::uint8_t* uriLength, std::uint8_t maxStringLength,
@@ -55,6 +62,9 @@ public:
     static std::uint16_t OnStackSendMessage(const std::uint8_t* message, std::uint16_t length,
                                             const std::uint8_t* connection, std::uint8_t connectionLength,
                                             std::uint32_t networkPort, bool broadcast);
+    static bool OnStackGetPeerIdentity(const std::uint8_t* connection, std::uint8_t connectionLength,
+                                       std::uint32_t networkPort, std::uint8_t* identity, std::uint8_t* identityLength,
+                                       std::uint8_t capacity);
 
 private:
     std::uint32_t networkPort_;

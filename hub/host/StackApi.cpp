@@ -100,6 +100,11 @@ public:
                                     std::uint32_t errorCode) override {
         return BACnetStack_SetBACnetSCWebSocketStatus(uri, uriLength, status, errorCode);
     }
+    bool GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength, std::uint8_t capacity,
+                          std::uint32_t* networkPortInstance, std::uint8_t* route) override {
+        return BACnetStack_GetRequestOrigin(connectionString, connectionStringLength, capacity, networkPortInstance,
+                                            route);
+    }
     bool Tick() override { return BACnetStack_Tick(); }
 };
 

@@ -60,6 +60,13 @@ public:
                                     bool enabled) = 0;
     virtual bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                             std::uint32_t errorCode) = 0;
+    // Where the received message the stack is processing came from: its
+    // connection string (at most `capacity` octets), Network Port instance
+    // and route (BACnetStackConstants' kRequestFromPeer and the rest). The
+    // one call a stack callback may make; false, with nothing written, when
+    // no received message is being processed.
+    virtual bool GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                  std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route) = 0;
     // One pass of the stack; true when it did work.
     virtual bool Tick() = 0;
 };

@@ -106,6 +106,11 @@ void RunningHub::PrepareCertificates() {
     }
 
     staging_.Configure(MakeCertStagingConfig(paths_));
+    message.clear();
+    const bool committed = activation_.FinishInterruptedCommit(message);
+    if (!committed || !message.empty()) {
+        log.Line(committed ? kLogWarning : kLogError, "certificates: %s", message.c_str());
+    }
     if (activation_.HasUnsafeIssuerCertificate()) {
         log.Line(kLogError,
                  "certificates: BACnet/SC will NOT start - an issuer certificate in \"%s\" is not safe to trust: %s. "

@@ -63,7 +63,8 @@ public:
     RunningHub& operator=(const RunningHub&) = delete;
 
     // Unlocks the private key, configures the staging of the certificate
-    // File objects, warns about an unsafe issuer, adopts a pending key,
+    // File objects, finishes or undoes a certificate commit that was cut
+    // short, warns about an unsafe issuer, adopts a pending key,
     // writes the trusted issuers and configures the transport. Nothing here
     // ends the start-up: without usable certificates BACnet/SC does not start.
     void PrepareCertificates();

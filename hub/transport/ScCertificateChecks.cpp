@@ -6,6 +6,9 @@
 
 #include <libwebsockets.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,6 +32,34 @@ std::string SessionPeerAddress(SSL* session) {
         lws_get_peer_simple_fd(fd, address, sizeof address);
     }
     return address[0] != 0 ? std::string(WithoutIpv4MappedPrefix(address)) : std::string("?");
+}
+
+// An X.509 name as one line of RFC 2253 text, bounded for a log line.
+std::string Rfc2253Text(const X509_NAME* name) {
+    OpenSslPtr<BIO> bio(BIO_new(BIO_s_mem()));
+    if (!bio || X509_NAME_print_ex(bio.get(), name, 0, XN_FLAG_RFC2253) < 0) {
+        return std::string();
+    }
+    return EscapeForLog(BioText(bio.get()), kEscapeLimit);
+}
+
+// SHA-256 over the DER encoding of the subject followed by that of the issuer.
+bool NamesDigest(const X509_NAME* subject, const X509_NAME* issuer,
+                 std::array<std::uint8_t, ScPeerIdentity::kDigestLength>& digest) {
+    const unsigned char* subjectDer = nullptr;
+    const unsigned char* issuerDer = nullptr;
+    std::size_t subjectLength = 0;
+    std::size_t issuerLength = 0;
+    if (X509_NAME_get0_der(subject, &subjectDer, &subjectLength) != 1 ||
+        X509_NAME_get0_der(issuer, &issuerDer, &issuerLength) != 1) {
+        return false;
+    }
+    OpenSslPtr<EVP_MD_CTX> context(EVP_MD_CTX_new());
+    unsigned int length = 0;
+    return context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1 &&
+           EVP_DigestUpdate(context.get(), subjectDer, subjectLength) == 1 &&
+           EVP_DigestUpdate(context.get(), issuerDer, issuerLength) == 1 &&
+           EVP_DigestFinal_ex(context.get(), digest.data(), &length) == 1 && length == digest.size();
 }
 
 }  // namespace
@@ -146,6 +177,26 @@ std::string PeerCertificateSubject(lws* wsi) {
     }
     X509_NAME_print_ex(bio.get(), X509_get_subject_name(certificate.get()), 0, XN_FLAG_ONELINE & ~ASN1_STRFLGS_ESC_MSB);
     return EscapeForLog(BioText(bio.get()), kEscapeLimit);
+}
+
+std::optional<ScPeerIdentity> PeerCertificateIdentity(lws* wsi) {
+    SSL* session = wsi != nullptr ? lws_get_ssl(wsi) : nullptr;
+    if (session == nullptr) {
+        return std::nullopt;
+    }
+    OpenSslPtr<X509> certificate(SSL_get1_peer_certificate(session));
+    if (!certificate) {
+        return std::nullopt;
+    }
+    const X509_NAME* subject = X509_get_subject_name(certificate.get());
+    const X509_NAME* issuer = X509_get_issuer_name(certificate.get());
+    ScPeerIdentity identity;
+    if (subject == nullptr || issuer == nullptr || !NamesDigest(subject, issuer, identity.digest)) {
+        return std::nullopt;
+    }
+    identity.subject = Rfc2253Text(subject);
+    identity.issuer = Rfc2253Text(issuer);
+    return identity;
 }
 
 }  // namespace ZyrSc

@@ -3,11 +3,13 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <optional>
 #include <string>
 
 #include "hub/log/LogRepeatLimiter.h"
 #include "hub/log/LogSink.h"
 #include "hub/log/ScEventRecorder.h"
+#include "hub/transport/ScTransportTypes.h"
 
 struct lws;
 
@@ -31,6 +33,10 @@ bool FileIsReadable(const std::string& path);
 
 // The subject of the peer's certificate on one line (escaped); "?" when there is none.
 std::string PeerCertificateSubject(lws* wsi);
+
+// The certificate identity the peer presented in the connection's TLS
+// handshake; none without a TLS session or a peer certificate.
+std::optional<ScPeerIdentity> PeerCertificateIdentity(lws* wsi);
 
 // Common name of an X.509 name, or `fallback` when it has none.
 std::string CommonNameOf(X509_NAME* name, const char* fallback);

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hub/transport/ScConnectionText.h"
+#include "hub/transport/ScTransportTypes.h"
 
 struct lws;
 struct lws_context;
@@ -50,6 +52,7 @@ struct ScLink {
     std::size_t txPayloadOctets = 0;  // their messages' octets
     std::uint16_t peerCloseCode = 0;               // from the peer's close frame; 0 = none
     ScPendingClose close;
+    std::optional<ScPeerIdentity> identity;  // from the TLS handshake, once the WebSocket is open
 
     // The stack's connection string, for messages and the pages.
     std::string ConnectionString() const {

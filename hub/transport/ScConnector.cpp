@@ -195,6 +195,11 @@ std::optional<std::uint64_t> ScConnector::ConnectionNumber(std::string_view uri)
     return found->second;
 }
 
+std::optional<ScPeerIdentity> ScConnector::PeerIdentity(std::string_view uri) const {
+    const auto number = ConnectionNumber(uri);
+    return number ? Open(*number)->identity : std::nullopt;
+}
+
 bool ScConnector::SendFrame(std::uint64_t dialNumber, const std::uint8_t* octets, std::uint16_t length) {
     ScHubConnection* hub = Open(dialNumber);
     return hub != nullptr && frames_.Enqueue(hub->handle, *hub, octets, length, false);
@@ -233,11 +238,13 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
         services_.events.Record("connector", address, "", "", "connecting to " + hub->Uri() + " failed: " + escaped);
         frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketError, 0);
         hub->handle = nullptr;
+        hub->identity.reset();
         return 0;
     }
     case LWS_CALLBACK_CLIENT_ESTABLISHED:
         hub->handle = wsi;
         hub->address = PeerAddressOfConnection(wsi);
+        hub->identity = PeerCertificateIdentity(wsi);
         services_.log.Line(kLogOk, "SC audit: connected to hub \"%s\" (%s), certificate \"%s\"", hub->Uri().c_str(),
                            hub->address.c_str(), PeerCertificateSubject(wsi).c_str());
         frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected, 0);
@@ -257,6 +264,7 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
         services_.log.Print(LogStream::Output, "BACnet/SC: hub connection \"%s\" (%s) closed (closeCode=%u)\n",
                             hub->Uri().c_str(), hub->address.c_str(), static_cast<unsigned>(hub->peerCloseCode));
         hub->handle = nullptr;
+        hub->identity.reset();
         return 0;
     default:
         return 0;

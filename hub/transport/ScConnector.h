@@ -46,6 +46,9 @@ public:
     std::optional<std::uint64_t> ConnectionNumber(std::string_view uri) const;
     bool SendFrame(std::uint64_t dialNumber, const std::uint8_t* octets, std::uint16_t length);
     void Disconnect(std::uint64_t dialNumber);
+    // The remote hub's certificate identity on the open hub connection the
+    // stack's connection string names; none when there is no such connection.
+    std::optional<ScPeerIdentity> PeerIdentity(std::string_view uri) const;
 
     // libwebsockets events of the hub connections.
     int OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t length);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "hub/transport/ScTransportTypes.h"
@@ -23,6 +24,11 @@ public:
     virtual bool Connect(const std::string& uri) = 0;
     // Closes the connection the stack's connection string names.
     virtual void Disconnect(const std::string& connection) = 0;
+    // The certificate identity the other end of the connection the stack's
+    // connection string names presented: an accepted peer's, or the remote
+    // hub's of a hub connection. Known from the moment the connection's
+    // first frame can be popped until it closes; none at any other time.
+    virtual std::optional<ScPeerIdentity> PeerIdentity(const std::string& connection) const = 0;
 
     // Queues one frame for the connection; false when no open connection has that name.
     virtual bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) = 0;

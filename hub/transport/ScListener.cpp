@@ -273,6 +273,11 @@ std::optional<std::uint64_t> ScListener::ConnectionNumber(std::string_view conne
     return number && peers_.count(*number) != 0 ? number : std::nullopt;
 }
 
+std::optional<ScPeerIdentity> ScListener::PeerIdentity(std::string_view connection) const {
+    const auto number = ConnectionNumber(connection);
+    return number ? peers_.at(*number).identity : std::nullopt;
+}
+
 bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length) {
     const auto found = peers_.find(clientNumber);
     if (found == peers_.end()) {
@@ -438,6 +443,7 @@ int ScListener::OnEstablished(lws* wsi) {
     peer.name = std::make_shared<ScLinkName>(ScLinkName{sharedUri_, number, 0});
     peer.address = PeerAddressOfConnection(wsi);
     peer.certificateSubject = PeerCertificateSubject(wsi);
+    peer.identity = PeerCertificateIdentity(wsi);
     peer.connectedSince = services_.clock.UnixTime100ns();
     peer.establishedAt = SteadyNow();
     lws_set_opaque_user_data(wsi, &peer);

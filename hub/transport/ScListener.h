@@ -71,6 +71,9 @@ public:
     std::optional<std::uint64_t> ConnectionNumber(std::string_view connection) const;
     bool SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length);
     void Disconnect(std::uint64_t clientNumber);
+    // The certificate identity of the open accepted connection the stack's
+    // connection string names; none when there is no such connection.
+    std::optional<ScPeerIdentity> PeerIdentity(std::string_view connection) const;
 
     void SetRateLimits(std::uint32_t perAddress, std::uint32_t total) { rateLimiter_.SetLimits(perAddress, total); }
     bool AllowNewConnection(const std::string& address, const char*& limitName);

@@ -90,6 +90,13 @@ void ScTransport::Disconnect(const std::string& connection) {
     }
 }
 
+std::optional<ScPeerIdentity> ScTransport::PeerIdentity(const std::string& connection) const {
+    if (auto identity = listener_.PeerIdentity(connection)) {
+        return identity;
+    }
+    return connector_.PeerIdentity(connection);
+}
+
 void ScTransport::ReserveConnections(std::uint32_t connections, ZyrPlatform::OpenFileLimit& limit) {
     const std::uint64_t wanted = connections + kSpareOpenFiles;
     const std::uint64_t granted = limit.RaiseTo(wanted);

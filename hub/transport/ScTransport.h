@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ public:
     // Frames and closing. Used by the port binding and the stack callbacks.
     bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override;
     void Disconnect(const std::string& connection) override;
+    std::optional<ScPeerIdentity> PeerIdentity(const std::string& connection) const override;
     bool PopReceivedFrame(ScReceivedFrame* out) override { return frames_.PopReceivedFrame(out); }
     bool HasReceivedFrames() const override { return frames_.HasReceivedFrames(); }
     bool PopWebSocketStatus(ScWebSocketStatus* out) override { return frames_.PopWebSocketStatus(out); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +24,20 @@ struct ScWebSocketStatus {
     std::string connection;
     std::uint32_t status = 0;
     std::uint32_t closeCode = 0;
+};
+
+// The certificate identity the other end of a connection presented in the
+// TLS handshake: its subject and issuer as one-line RFC 2253 text, for log
+// lines, and a SHA-256 digest over the DER subject followed by the DER
+// issuer, for telling identities apart.
+struct ScPeerIdentity {
+    static constexpr std::size_t kDigestLength = 32;
+
+    std::string subject;
+    std::string issuer;
+    std::array<std::uint8_t, kDigestLength> digest{};
+
+    bool operator==(const ScPeerIdentity&) const = default;
 };
 
 // One accepted connection as the pages show it.

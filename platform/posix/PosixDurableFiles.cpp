@@ -23,21 +23,6 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Flushes a folder's entries (a new or renamed name) to the disk.
-bool FlushFolder(const std::string& folder, std::string& error) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = SystemReason(errno);
-        return false;
-    }
-    const bool flushed = fsync(fd) == 0;
-    if (!flushed) {
-        error = SystemReason(errno);
-    }
-    close(fd);
-    return flushed;
-}
-
 class PosixDurableFiles final : public DurableFiles {
 public:
     bool WriteFlushed(const std::string& path, std::string_view contents, FileAccess access,
@@ -68,15 +53,56 @@ public:
         return ok;
     }
 
-    bool MoveReplacing(const std::string& from, const std::string& to, std::string& error) override {
+    MoveOutcome MoveReplacing(const std::string& from, const std::string& to, std::string& error) override {
         if (std::rename(from.c_str(), to.c_str()) != 0) {
             error = SystemReason(errno);
-            return false;
+            return MoveOutcome::NotMoved;
         }
-        return FlushFolder(FolderOf(to), error);
+        return FlushFolder(FolderOf(to), error) ? MoveOutcome::Done : MoveOutcome::NotFlushed;
     }
 
     bool Remove(const std::string& path) override { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+    bool FlushFolder(const std::string& folder, std::string& error) override {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = SystemReason(errno);
+            return false;
+        }
+        const bool flushed = fsync(fd) == 0;
+        if (!flushed) {
+            error = SystemReason(errno);
+        }
+        close(fd);
+        return flushed;
+    }
+
+    ReadOutcome ReadWhole(const std::string& path, std::string& contents, std::string& error) override {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR) {
+                return ReadOutcome::Absent;
+            }
+            error = SystemReason(errno);
+            return ReadOutcome::Failed;
+        }
+        contents.clear();
+        char chunk[4096];
+        for (;;) {
+            const ssize_t got = read(fd, chunk, sizeof chunk);
+            if (got > 0) {
+                contents.append(chunk, static_cast<std::size_t>(got));
+            } else if (got == 0) {
+                break;
+            } else if (errno != EINTR) {
+                error = SystemReason(errno);
+                close(fd);
+                return ReadOutcome::Failed;
+            }
+        }
+        close(fd);
+        return ReadOutcome::Read;
+    }
 };
 
 }  // namespace

@@ -83,6 +83,20 @@ bool BACnetStack_SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance,
 bool BACnetStack_SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                             std::uint32_t errorCode);
 
+// Where the received message the stack is processing came from, for a
+// callback the stack makes for that message (property reads and writes,
+// file reads and writes, DeviceCommunicationControl, ReinitializeDevice,
+// Network Port commands and the rest): the connection string of the
+// connection that delivered it (at most `capacity` octets, without a
+// terminating zero), its Network Port instance, and its route
+// (kRequestFromPeer, kRequestRouted, kRequestFromRemoteHub, kRequestOther).
+// The one function a callback may call. False, with nothing written, when
+// no received message is being processed (the tick's own duties, timers, a
+// call from the host's loop), when a pointer is null or when the connection
+// string is longer than `capacity`.
+bool BACnetStack_GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                  std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route);
+
 // One pass of the stack: at most one received message, then the periodic
 // duties. True when it did work (a message came or a duty reported work), so
 // a host may tick again at once while it has frames queued.

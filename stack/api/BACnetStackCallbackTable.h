@@ -4,13 +4,15 @@
 
 namespace ZyrBACnetStack {
 
-// The 77 functions a host may give the stack: the function types below, and
+// The 78 functions a host may give the stack: the function types below, and
 // one slot for each row of stack/api/BACnetStackCallbackSlots.def, in its
 // order (slot 0 first). Every slot starts null, the function API registers
-// 21 of them, and every caller tests its slot before it calls. Callbacks are
+// 23 of them, and every caller tests its slot before it calls. Callbacks are
 // plain functions, called on the thread that called the stack; a pointer
 // they are given is theirs only for the call, and they must not call back
-// into the stack.
+// into the stack, with one exception: BACnetStack_GetRequestOrigin, which
+// tells a callback the stack makes for a received message where that
+// message came from.
 //
 // Strings are (pointer, length) pairs without a terminating zero. Peer
 // addressing is, in this order: connection string, its length, Network Port
@@ -311,6 +313,13 @@ struct BACnetStackCallbackTable {
     using SCStateChange = void (*)(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                    std::uint8_t stateMachine, std::uint8_t previousState, std::uint8_t newState,
                                    const char* uri, std::uint32_t uriLength);
+    // The certificate identity the peer on the connection presented, as
+    // opaque octets the stack only compares: at most `capacity`
+    // (kMaxPeerIdentityLength) octets into `identity`, their count into
+    // `identityLength`; false when the host has none for the connection.
+    using GetSCPeerIdentity = bool (*)(const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                       std::uint32_t networkPortInstance, std::uint8_t* identity,
+                                       std::uint8_t* identityLength, std::uint8_t capacity);
 
     // The slots, one member per row of the slot table, all null at first.
 #define BACNET_CALLBACK_SLOT(slot, member, type) type member = nullptr;
@@ -320,7 +329,7 @@ struct BACnetStackCallbackTable {
 #undef BACNET_REGISTERED_CALLBACK_SLOT
 };
 
-// Every slot is a function pointer: the record is exactly 77 of them.
-static_assert(sizeof(BACnetStackCallbackTable) == 77 * sizeof(void (*)()));
+// Every slot is a function pointer: the record is exactly 78 of them.
+static_assert(sizeof(BACnetStackCallbackTable) == 78 * sizeof(void (*)()));
 
 }  // namespace ZyrBACnetStack

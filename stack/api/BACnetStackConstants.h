@@ -10,8 +10,8 @@ namespace ZyrBACnetStack::BACnetStackConstants {
 
 // The version of the function API.
 inline constexpr std::uint32_t kApiMajorVersion = 6;
-inline constexpr std::uint32_t kApiMinorVersion = 0;
-inline constexpr std::uint32_t kApiPatchVersion = 23;
+inline constexpr std::uint32_t kApiMinorVersion = 1;
+inline constexpr std::uint32_t kApiPatchVersion = 0;
 
 // The levels of the stack's log lines, as a log-line gate is given them.
 inline constexpr std::uint8_t kLogLineError = 0;
@@ -78,5 +78,19 @@ inline constexpr std::uint8_t kStateMachineHubConnector = 0;
 inline constexpr std::uint8_t kStateMachineHubConnectionStatus = 1;
 inline constexpr std::uint8_t kStateMachineInitiatingPeerConnection = 2;
 inline constexpr std::uint8_t kStateMachineWebSocket = 3;
+
+// The most octets of the opaque certificate identity the peer-identity
+// callback gives a hub-function peer.
+inline constexpr std::uint8_t kMaxPeerIdentityLength = 32;
+
+// The route of the received message that BACnetStack_GetRequestOrigin
+// reports: straight from an accepted hub-function peer on its own connection
+// (the NPDU has no SNET); forwarded by a router for another device (the NPDU
+// carries an SNET, whatever the connection); through the hub connector from
+// a remote hub; any other data link or role.
+inline constexpr std::uint8_t kRequestFromPeer = 0;
+inline constexpr std::uint8_t kRequestRouted = 1;
+inline constexpr std::uint8_t kRequestFromRemoteHub = 2;
+inline constexpr std::uint8_t kRequestOther = 3;
 
 }  // namespace ZyrBACnetStack::BACnetStackConstants

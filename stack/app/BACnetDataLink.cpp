@@ -5,6 +5,7 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetPDU.h"
 #include "stack/app/BACnetPacket.h"
+#include "stack/app/BACnetRequestOrigin.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
@@ -143,7 +144,8 @@ std::uint16_t BACnetDataLink::PeerMaxApduLength(std::uint8_t maxApduCode) {
 }
 
 bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
-                                 BACnetPacket* response, std::span<const BACnetSCHeaderOption> dataOptions) {
+                                 BACnetPacket* response, std::span<const BACnetSCHeaderOption> dataOptions,
+                                 std::uint8_t linkRoute) {
     const char* missing = incoming == nullptr            ? "IncomingPacket is NULL"
                           : networkParameters == nullptr ? "NetworkParameters is NULL"
                           : response == nullptr          ? "OutgoingPacket is NULL"
@@ -159,6 +161,8 @@ bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters
                                                         : "RespondingStateMachine does not exist");
         return true;
     }
+    const BACnetRequestOrigin::Scope origin(requestOrigin_, *networkParameters,
+                                            BACnetRequestOrigin::RouteOf(incoming->GetNPDU(), linkRoute));
     std::vector<BACnetDBDevice*> devices;
     networkLayer_->GetDevicesToRespond(&incoming->GetNPDU(), networkParameters, devices);
     const std::uint8_t type = incoming->GetAPDU()->GetPDUType();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetSCHeaderOption.h"
 
@@ -14,6 +15,7 @@ class BACnetDatabase;
 class BACnetNetworkLayer;
 class BACnetNetworkParameters;
 class BACnetPacket;
+class BACnetRequestOrigin;
 class BACnetRespondingStateMachine;
 class BACnetStackErrorContainer;
 struct BACnetStackCallbackTable;
@@ -63,9 +65,17 @@ public:
     // the DeviceCommunicationControl filter, requests and the PDUs of a
     // server transaction to the responding state machine, the rest to the
     // dispatch. `dataOptions` are the header options of a received BVLC-SC
-    // message (none for the other data links). True once the APDU is taken.
+    // message (none for the other data links). `linkRoute` is the route of
+    // the connection's role (BACnetStackConstants' kRequestFromPeer,
+    // kRequestFromRemoteHub or kRequestOther): for as long as the APDU is
+    // processed, the request origin holds the message's record and that
+    // route, kRequestRouted when the NPDU carries an SNET. True once the APDU
+    // is taken.
     bool ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters, BACnetPacket* response,
-                     std::span<const BACnetSCHeaderOption> dataOptions = {});
+                     std::span<const BACnetSCHeaderOption> dataOptions = {},
+                     std::uint8_t linkRoute = BACnetStackConstants::kRequestOther);
+    // Where ProcessAPDU records the message it processes; null: nowhere.
+    void SetRequestOrigin(BACnetRequestOrigin* requestOrigin) { requestOrigin_ = requestOrigin; }
     // The database whose sent-request table the client side uses.
     BACnetDatabase* GetDatabase() const { return database_; }
     // Turns what processing a received packet recorded into an answer in
@@ -106,6 +116,7 @@ private:
                                   const BACnetConfirmedRequestPDU& request, std::uint8_t invokeId,
                                   BACnetPacket* response, const char* createText, const char* insertText);
 
+    BACnetRequestOrigin* requestOrigin_ = nullptr;
     std::uint8_t routerPort_ = 0;
     bool routerPortBound_ = false;
     bool routerPortAttributionDisabled_ = false;

@@ -76,6 +76,14 @@ public:
     // One pass of the stack: at most one received message, then the periodic
     // duties. True when a message came or a duty reported work.
     bool Tick();
+    // Where the received message being processed came from: its connection
+    // string, Network Port instance and route; false, with nothing written,
+    // while none is processed.
+    bool GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength, std::uint8_t capacity,
+                          std::uint32_t* networkPortInstance, std::uint8_t* route) const {
+        return dataLinkLayer_.GetRequestOrigin().Get(connectionString, connectionStringLength, capacity,
+                                                     networkPortInstance, route);
+    }
 
     // For the stack's own code: a written Object_Identifier moved the device.
     bool UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);

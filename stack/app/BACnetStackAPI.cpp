@@ -135,6 +135,12 @@ bool BACnetStack_SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16
     return BACnetInterface::Instance().SetBACnetSCWebSocketStatus(uri, uriLength, status, errorCode);
 }
 
+bool BACnetStack_GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                  std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route) {
+    return BACnetInterface::Instance().GetRequestOrigin(connectionString, connectionStringLength, capacity,
+                                                        networkPortInstance, route);
+}
+
 bool BACnetStack_Tick() {
     return BACnetInterface::Instance().Tick();
 }

@@ -65,6 +65,18 @@ Link* ClaimInstance(std::array<Link, N>& links, std::uint8_t& count, std::uint32
 
 }  // namespace
 
+BACnetDataLinkLayer::BACnetDataLinkLayer() {
+    for (BACnetDataLinkIPv4& link : ipv4_) {
+        link.SetRequestOrigin(&requestOrigin_);
+    }
+    for (BACnetDataLinkMSTP& link : mstp_) {
+        link.SetRequestOrigin(&requestOrigin_);
+    }
+    for (BACnetDataLinkSC& link : sc_) {
+        link.SetRequestOrigin(&requestOrigin_);
+    }
+}
+
 bool BACnetDataLinkLayer::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
                                              BACnetNetworkLayer* networkLayer) {
     const char* missing = callbacks == nullptr      ? "Callbacks are NULL"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/app/BACnetRequestOrigin.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLinkIPv4.h"
@@ -32,7 +33,9 @@ inline constexpr std::uint8_t STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC = 2;
 class BACnetDataLinkLayer {
     BACNET_LOG_CLASS(BACnetDataLinkLayer)
 public:
-    BACnetDataLinkLayer() = default;
+    // Every data link records the message it processes in this layer's
+    // request origin.
+    BACnetDataLinkLayer();
     BACnetDataLinkLayer(const BACnetDataLinkLayer&) = delete;
     BACnetDataLinkLayer& operator=(const BACnetDataLinkLayer&) = delete;
 
@@ -77,6 +80,9 @@ public:
     std::uint8_t GetSCDataLinkCount() const { return scCount_; }
     BACnetDataLinkSC* GetSCDataLink(std::uint8_t index);
 
+    // Where the received message being processed came from.
+    const BACnetRequestOrigin& GetRequestOrigin() const { return requestOrigin_; }
+
     // Rebinds every data link bound to the old device instance.
     void UpdateBoundDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);
     // Whether a BACnet/SC data link in use failed to keep its Network Port
@@ -116,6 +122,7 @@ private:
     std::array<BACnetDataLinkSC, STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC> sc_;
     std::uint8_t scCount_ = 1;
     BACnetRespondingStateMachine respondingStateMachine_;
+    BACnetRequestOrigin requestOrigin_;
     BACnetStackCallbackTable* callbacks_ = nullptr;
     BACnetDatabase* database_ = nullptr;
     BACnetNetworkLayer* networkLayer_ = nullptr;

@@ -334,26 +334,33 @@ bool BACnetSCBVLL::InsertDataOption(const BACnetSCHeaderOption& option) {
 }
 
 std::uint16_t BACnetSCBVLL::RemoveDataOptionsOfType(std::uint8_t type) {
+    return RemoveOptionsOfType(dataOptions_, kFlagDataOptions, type);
+}
+
+std::uint16_t BACnetSCBVLL::RemoveDestinationOptionsOfType(std::uint8_t type) {
+    return RemoveOptionsOfType(destinationOptions_, kFlagDestinationOptions, type);
+}
+
+std::uint16_t BACnetSCBVLL::RemoveOptionsOfType(OptionList& list, std::uint8_t bit, std::uint8_t type) {
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < dataOptions_.Size(); ++i) {
-        if (dataOptions_[i].GetHeaderOptionType() == type) {
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        if (list[i].GetHeaderOptionType() == type) {
             continue;
         }
         if (kept != i) {
-            dataOptions_[kept] = std::move(dataOptions_[i]);
+            list[kept] = std::move(list[i]);
         }
         ++kept;
     }
-    const std::size_t removed = dataOptions_.Size() - kept;
+    const std::size_t removed = list.Size() - kept;
     if (removed == 0) {
         return 0;
     }
-    dataOptions_.Truncate(kept);
+    list.Truncate(kept);
     for (std::size_t i = 0; i < kept; ++i) {
-        dataOptions_[i].SetMoreOptions(i + 1 < kept);
+        list[i].SetMoreOptions(i + 1 < kept);
     }
-    controlFlags_ = static_cast<std::uint8_t>(kept > 0 ? (controlFlags_ | kFlagDataOptions)
-                                                       : (controlFlags_ & ~kFlagDataOptions));
+    controlFlags_ = static_cast<std::uint8_t>(kept > 0 ? (controlFlags_ | bit) : (controlFlags_ & ~bit));
     return static_cast<std::uint16_t>(removed);
 }
 

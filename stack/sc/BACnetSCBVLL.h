@@ -116,9 +116,11 @@ public:
     // Appends a copy and sets the list's control bit; false only when memory runs out.
     bool InsertDestinationOption(const BACnetSCHeaderOption& option);
     bool InsertDataOption(const BACnetSCHeaderOption& option);
-    // Removes every data option of `type` and re-chains the More Options bits
-    // of those kept; the number removed. Nothing removed: nothing changes.
+    // Removes every data (or destination) option of `type` and re-chains the
+    // More Options bits of those kept; the number removed. Nothing removed:
+    // nothing changes.
     std::uint16_t RemoveDataOptionsOfType(std::uint8_t type);
+    std::uint16_t RemoveDestinationOptionsOfType(std::uint8_t type);
 
 protected:
     using OptionList = BACnetSCInlineList<BACnetSCHeaderOption, 2>;
@@ -144,6 +146,7 @@ private:
                                   std::uint8_t length);
     void ResetHeader(std::uint8_t function);
     bool InsertOption(OptionList& list, std::uint8_t bit, const BACnetSCHeaderOption& option, BACnetLogSite site);
+    std::uint16_t RemoveOptionsOfType(OptionList& list, std::uint8_t bit, std::uint8_t type);
 
     std::uint8_t function_ = 0;
     std::uint8_t controlFlags_ = 0;

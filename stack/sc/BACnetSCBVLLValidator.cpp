@@ -115,7 +115,11 @@ bool BACnetSCBVLLValidator::SendIncomingOptionNAK(BACnetDataLinkSC* dataLink, co
 }
 
 bool BACnetSCBVLLValidator::IsNakSuppressed(const BACnetSCBVLL* message) {
-    return message != nullptr && (HasBit(kUnansweredFunctions, message->GetFunction()) || IsBroadcastDestination(message));
+    return message != nullptr && (IsUnansweredFunction(message->GetFunction()) || IsBroadcastDestination(message));
+}
+
+bool BACnetSCBVLLValidator::IsUnansweredFunction(std::uint8_t function) {
+    return HasBit(kUnansweredFunctions, function);
 }
 
 bool BACnetSCBVLLValidator::IsBroadcastDestination(const BACnetSCBVLL* message) {

@@ -37,6 +37,8 @@ public:
                                       std::uint8_t errorHeaderMarker, std::uint16_t errorCode, const char* details);
 
     static bool IsNakSuppressed(const BACnetSCBVLL* message);
+    // The functions no NAK answers, whatever the destination.
+    static bool IsUnansweredFunction(std::uint8_t function);
     // Destination VMAC present and X'FFFFFFFFFFFF'.
     static bool IsBroadcastDestination(const BACnetSCBVLL* message);
     static bool IsBroadcastVmac(const std::uint8_t* vmac);

@@ -107,6 +107,8 @@ void BACnetSCHubConnector::ResetToDefaults() {
     disconnectTimeout_ = 10;
     ClearDeadlines();
     failoverConfigured_ = false;
+    primaryHello_ = HelloChoice();
+    failoverHello_ = HelloChoice();
     Changed();
 }
 
@@ -180,6 +182,14 @@ bool BACnetSCHubConnector::SetHelloCapabilities(std::uint8_t capabilities) {
     return true;
 }
 
+void BACnetSCHubConnector::SetCompatibilityFlags(std::uint8_t flags) {
+    if (((compatibilityFlags_ ^ flags) & BACnetDataLinkSC::kAcceptHubWithoutHello) != 0) {
+        primaryHello_ = HelloChoice();
+        failoverHello_ = HelloChoice();
+    }
+    compatibilityFlags_ = flags;
+}
+
 bool BACnetSCHubConnector::SetVmac(const std::uint8_t* vmac, std::uint8_t length) {
     if (vmac == nullptr || length == 0) {
         BACNET_LOG_FYI("Generating a randoming 6byte VMAC");
@@ -208,18 +218,28 @@ bool BACnetSCHubConnector::SetHubUri(BACnetSCWebsocket& link, FailureRecord& rec
                                      std::uint16_t length, BACnetLogSite site) {
     if (uri == nullptr || length == 0) {
         BACNET_LOG_ERROR_AT(site, "Invalid websocketUri, cannot be null or an empty string");
+        ForgetHub(link);
         link.Reset();
         Changed();
         return false;
     }
-    if (link.GetUri().size() != length || std::memcmp(link.GetUri().data(), uri, length) != 0) {
+    const bool another = link.GetUri().size() != length || std::memcmp(link.GetUri().data(), uri, length) != 0;
+    if (another) {
         record = FailureRecord();
     }
     if (!link.SetWebsocketUri(uri, length)) {
         return false;
     }
+    if (another) {
+        ForgetHub(link);
+    }
     Changed();
     return true;
+}
+
+void BACnetSCHubConnector::ForgetHub(BACnetSCWebsocket& link) {
+    HelloChoiceOf(link) = HelloChoice();
+    ForgetSentMessages(link);
 }
 
 bool BACnetSCHubConnector::SetPrimaryHubWebsocketUri(const std::uint8_t* uri, std::uint16_t length) {
@@ -242,6 +262,7 @@ bool BACnetSCHubConnector::SetFailoverHubWebsocketUri(const std::uint8_t* uri, s
 
 void BACnetSCHubConnector::ClearPrimaryHub() {
     if (primary_.HasAnyUri() || primaryFailure_.present) {
+        ForgetHub(primary_);
         primary_.Reset();
         primaryFailure_ = FailureRecord();
         Changed();
@@ -250,6 +271,7 @@ void BACnetSCHubConnector::ClearPrimaryHub() {
 
 void BACnetSCHubConnector::ClearFailoverHub() {
     if (failover_.HasAnyUri() || failoverConfigured_ || failoverFailure_.present) {
+        ForgetHub(failover_);
         failover_.Reset();
         failoverFailure_ = FailureRecord();
         failoverConfigured_ = false;
@@ -387,6 +409,9 @@ bool BACnetSCHubConnector::ReportWebSocketStatus(const std::uint8_t* uri, std::u
     }
     if (status == BACnetSCWebsocket::kStatusError) {
         link->SetLastErrorCode(errorCode);
+    } else if (status == BACnetSCWebsocket::kStatusDisconnected) {
+        // The hub's close code, for a close that ends an attempt.
+        link->SetLastErrorCode(BACnetSCHubConnectorHelpers::MapWebSocketCloseCodeToErrorCode(errorCode));
     }
     const int shown = static_cast<int>(std::min<std::size_t>(link->GetUri().size(), 255));
     BACNET_LOG_FYI(
@@ -412,7 +437,58 @@ BACnetSCHubConnector::LinkState BACnetSCHubConnector::LinkStateOf(const BACnetSC
 
 const BACnetSCBVLL* BACnetSCHubConnector::GetSentMessage(std::uint16_t messageId) const {
     const auto found = sentMessages_.find(messageId);
-    return found == sentMessages_.end() ? nullptr : found->second.get();
+    return found == sentMessages_.end() ? nullptr : found->second.message.get();
+}
+
+void BACnetSCHubConnector::ForgetSentMessages(const BACnetSCWebsocket& link) {
+    std::erase_if(sentMessages_, [&link](const auto& entry) { return entry.second.link == &link; });
+}
+
+bool BACnetSCHubConnector::IsWaiting(const BACnetSCWebsocket& link, std::uint8_t function) const {
+    return std::any_of(sentMessages_.begin(), sentMessages_.end(), [&](const auto& entry) {
+        return entry.second.link == &link && entry.second.message->GetFunction() == function;
+    });
+}
+
+void BACnetSCHubConnector::ForgetWaiting(const BACnetSCWebsocket& link, std::uint8_t function) {
+    std::erase_if(sentMessages_, [&](const auto& entry) {
+        return entry.second.link == &link && entry.second.message->GetFunction() == function;
+    });
+}
+
+void BACnetSCHubConnector::BeginAttempt(BACnetSCWebsocket& link) {
+    ForgetSentMessages(link);
+    link.ResetConnectionState();
+}
+
+bool BACnetSCHubConnector::ChooseHello(const BACnetSCWebsocket& link) {
+    if ((compatibilityFlags_ & BACnetDataLinkSC::kAcceptHubWithoutHello) == 0) {
+        return true;
+    }
+    HelloChoice& choice = HelloChoiceOf(link);
+    if (!choice.logged) {
+        choice.logged = true;
+        const int shown = static_cast<int>(std::min<std::size_t>(link.GetUri().size(), 255));
+        if (choice.required) {
+            BACNET_LOG_FYI(
+                "BACnet/SC compatibility: the hub at %.*s asks for the Hello option; the Connect-Requests to it "
+                "carry it",
+                shown, link.GetUri().data());
+        } else {
+            BACNET_LOG_FYI(
+                "BACnet/SC compatibility: the Connect-Requests to %.*s carry no Hello option "
+                "(sc-accept-hub-without-hello)",
+                shown, link.GetUri().data());
+        }
+    }
+    return choice.required;
+}
+
+void BACnetSCHubConnector::TakeNewVmac(const BACnetSCWebsocket& link, BACnetLogSite site) {
+    const int shown = static_cast<int>(std::min<std::size_t>(link.GetUri().size(), 255));
+    BACNET_LOG_FYI_AT(site, "BACnetSC: event=duplicate-vmac websocketUri=%.*s", shown, link.GetUri().data());
+    BACnetSCCommon::GenerateRandomVMAC(vmac_.data(), kVmacLength);
+    Changed();
 }
 
 // --- the periodic step ------------------------------------------------------------
@@ -497,7 +573,7 @@ bool BACnetSCHubConnector::SendMessageAndTakeOwnership(BACnetSCWebsocket* link, 
     }
     std::unique_ptr<BACnetSCBVLL> owned(message);
     if (IsRequest(message->GetFunction())) {
-        sentMessages_[messageId] = std::move(owned);
+        sentMessages_[messageId] = SentMessage{link, std::move(owned)};
     }
     return true;
 }

@@ -37,6 +37,15 @@ struct BACnetStackCallbackTable;
 // Every state change (the connector's state, the hub connection status, a
 // link's initiating peer connection state and WebSocket status) is reported
 // to the host as state machine 0, 1, 2 and 3.
+//
+// A request is kept with the link it went out on: only an answer on that
+// link matches it, and the link's next attempt forgets what its last
+// connection left unanswered.
+//
+// With the compatibility flag kAcceptHubWithoutHello the Connect-Request
+// carries no Hello option, until the hub at that URI refuses it with the
+// NAK for a missing Hello option; from then on the Connect-Requests to
+// that URI carry it. Without the flag every Connect-Request carries it.
 class BACnetSCHubConnector {
     BACNET_LOG_CLASS(BACnetSCHubConnector)
     friend class BACnetSCHubConnectorSM;
@@ -105,7 +114,8 @@ public:
     bool SetMaximumNPDULength(std::uint16_t length);           // 1497 to 61327
     // A change while the services are set closes every connection.
     bool SetHelloCapabilities(std::uint8_t capabilities);
-    void SetCompatibilityFlags(std::uint8_t flags) { compatibilityFlags_ = flags; }
+    // A change starts the Hello choice of both URIs afresh.
+    void SetCompatibilityFlags(std::uint8_t flags);
     // Six octets other than X'000000000000' and X'FFFFFFFFFFFF'; none (null
     // or length 0) draws one at random.
     bool SetVmac(const std::uint8_t* vmac, std::uint8_t length);
@@ -215,6 +225,17 @@ private:
         bool present = false;
         Failure failure;
     };
+    // A request waiting for its answer, and the link it went out on.
+    struct SentMessage {
+        const BACnetSCWebsocket* link = nullptr;
+        std::unique_ptr<BACnetSCBVLL> message;
+    };
+    // While the hub may go without Hello: whether the hub at the link's URI
+    // asked for it, and whether the choice in force has been logged.
+    struct HelloChoice {
+        bool required = false;
+        bool logged = false;
+    };
     // What Loop compares to tell whether anything changed.
     struct LinkSnapshot {
         std::uint8_t websocketStatus;
@@ -247,9 +268,28 @@ private:
                     BACnetLogSite site, const char* name, bool seconds);
     bool SetHubUri(BACnetSCWebsocket& link, FailureRecord& record, const std::uint8_t* uri, std::uint16_t length,
                    BACnetLogSite site);
+    // The link's URI is gone or another: what was learnt about its hub goes.
+    void ForgetHub(BACnetSCWebsocket& link);
     // Every deadline and reconnect time back to "not set".
     void ClearDeadlines();
     FailureRecord* FailureRecordOf(const BACnetSCWebsocket* link);
+    HelloChoice& HelloChoiceOf(const BACnetSCWebsocket& link) {
+        return &link == &failover_ ? failoverHello_ : primaryHello_;
+    }
+    // Whether the Connect-Request about to go out on the link carries Hello;
+    // the choice is logged once for each URI.
+    bool ChooseHello(const BACnetSCWebsocket& link);
+    // A new attempt on the link: what its last connection left (requests
+    // still waiting, statuses of late answers) is forgotten.
+    void BeginAttempt(BACnetSCWebsocket& link);
+    void ForgetSentMessages(const BACnetSCWebsocket& link);
+    // Whether a request of `function` sent on the link waits for its answer.
+    bool IsWaiting(const BACnetSCWebsocket& link, std::uint8_t function) const;
+    // Frees the link's waiting requests of `function`.
+    void ForgetWaiting(const BACnetSCWebsocket& link, std::uint8_t function);
+    // The hub refused this node's VMAC: a new random one for the next
+    // attempt, logged at `site`.
+    void TakeNewVmac(const BACnetSCWebsocket& link, BACnetLogSite site);
     void UpdateFailedConnectionRequests(const BACnetSCWebsocket& link, std::uint32_t errorClass,
                                         std::uint32_t errorCode, const char* details);
     std::uint64_t Now() const;
@@ -267,9 +307,10 @@ private:
                              std::uint8_t uriLength, BACnetNetworkParameters* networkParameters);
     bool Dispatch(BACnetSCPacket& packet, BACnetSCBVLL& message, BACnetSCWebsocket* link,
                   BACnetNetworkParameters& networkParameters);
-    // The request answered by `messageId`, taken out of the map; none
-    // (logged) when there is none.
-    std::unique_ptr<BACnetSCBVLL> TakeSentMessage(std::uint16_t messageId, BACnetLogSite site);
+    // The request answered by `messageId` on the link, taken out of the
+    // map; none (logged) when there is none.
+    std::unique_ptr<BACnetSCBVLL> TakeSentMessage(std::uint16_t messageId, const BACnetSCWebsocket* link,
+                                                  BACnetLogSite site);
     bool ProcessBVLCResult(const BACnetSCBVLL* message, BACnetSCWebsocket* link);
     bool ProcessConnectAccept(const BACnetSCBVLL* message, BACnetSCWebsocket* link);
     bool ProcessAddressResolution(const BACnetSCBVLL* message, BACnetSCWebsocket* link,
@@ -287,7 +328,12 @@ private:
     // (the refused message's originating VMAC) when there is one.
     bool SendNak(BACnetSCWebsocket* link, std::uint8_t function, std::uint16_t messageId, std::uint8_t marker,
                  std::uint16_t errorCode, const char* details, const std::uint8_t* destination);
-    // Logs the refusal of `message`, then its NAK.
+    // Refuses `message`: a NAK, or nothing for a message no NAK answers (a
+    // response, or one to the broadcast VMAC). A refused Connect-Accept
+    // ends the attempt it answers, with the refusal as its failure.
+    bool Refuse(BACnetSCWebsocket* link, const BACnetSCBVLL& message, std::uint8_t marker, std::uint16_t errorCode,
+                const char* details);
+    // Logs the refusal of `message`, then refuses it.
     bool SendIncomingOptionNak(BACnetSCWebsocket* link, const BACnetSCBVLL& message, std::uint8_t marker,
                                std::uint16_t errorCode, const char* details);
     // For octets that did not decode.
@@ -297,7 +343,7 @@ private:
     BACnetNetworkLayer* networkLayer_ = nullptr;
     BACnetDataLinkSC* dataLink_ = nullptr;
     const std::array<std::uint8_t, 16>* uuid_ = nullptr;
-    std::map<std::uint16_t, std::unique_ptr<BACnetSCBVLL>> sentMessages_;
+    std::map<std::uint16_t, SentMessage> sentMessages_;
     std::vector<BACnetSCFailedConnectionRequest> failedConnectionRequests_;
     std::vector<std::string> failedConnectionKeys_;
     std::uint16_t maxFailedConnectionRequests_ = kMaxFailedConnectionRequests;
@@ -328,6 +374,8 @@ private:
     std::uint64_t heartbeatDeadline_ = 0;
     std::uint64_t disconnectDeadline_ = 0;
     bool failoverConfigured_ = false;
+    HelloChoice primaryHello_;
+    HelloChoice failoverHello_;
     std::uint64_t revision_ = 0;
 };
 

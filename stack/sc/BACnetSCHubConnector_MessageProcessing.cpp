@@ -2,6 +2,7 @@
 // the requests it sent, the link statuses its state machines read, its own
 // answers, and NPDUs handed to the network layer.
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
@@ -10,11 +11,13 @@
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCBVLLValidator.h"
 #include "stack/sc/BACnetSCCommon.h"
+#include "stack/sc/BACnetSCHeaderOption.h"
 #include "stack/sc/BACnetSCHubConnector.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 #include "stack/sc/BACnetSCMessages.h"
 #include "stack/sc/BACnetSCPacket.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -28,8 +31,14 @@ using Validator = BACnetSCBVLLValidator;
 using Link = BACnetSCWebsocket;
 
 constexpr std::uint16_t kHeaderLength = BACnetSCBVLL::kMinimumLength;
-// The error code of a Connect-Accept whose Hello option is missing.
+// The error code of a Connect message whose Hello option is missing.
 constexpr std::uint16_t kMissingHello = BACnetErrorCode::kInconsistentParameters;
+
+bool HasHelloOption(const BACnetSCBVLL& message) {
+    const auto options = message.GetDestinationOptions();
+    return std::any_of(options.begin(), options.end(),
+                       [](const BACnetSCHeaderOption& option) { return option.IsHelloOption(); });
+}
 
 }  // namespace
 
@@ -57,17 +66,45 @@ bool BACnetSCHubConnector::SendNak(Link* link, std::uint8_t function, std::uint1
     return true;
 }
 
+bool BACnetSCHubConnector::Refuse(Link* link, const BACnetSCBVLL& message, std::uint8_t marker, std::uint16_t errorCode,
+                                  const char* details) {
+    if (!Validator::IsNakSuppressed(&message)) {
+        return SendNak(link, message.GetFunction(), message.GetMessageId(), marker, errorCode, details,
+                       message.GetOriginatingVirtualAddress());
+    }
+    if (message.GetFunction() != BACnetSCBVLL::kConnectAccept || link == nullptr ||
+        link->GetInitiatingPeerConnectionState() != Link::kAwaitingAccept) {
+        return true;
+    }
+    const auto found = sentMessages_.find(message.GetMessageId());
+    if (found == sentMessages_.end() || found->second.link != link ||
+        found->second.message->GetFunction() != BACnetSCBVLL::kConnectRequest) {
+        return true;
+    }
+    sentMessages_.erase(found);
+    RecordConnectionFailure(link, BACnetErrorClass::kCommunication, errorCode, details);
+    link->SetConnectRequestStatus(Link::kRequestRefused);
+    return true;
+}
+
 bool BACnetSCHubConnector::SendIncomingOptionNak(Link* link, const BACnetSCBVLL& message, std::uint8_t marker,
                                                  std::uint16_t errorCode, const char* details) {
-    BACNET_LOG_ERROR(
-        "Rejecting incoming BACnet/SC %s with BVLCResult NAK. messageId=[%u] errorHeaderMarker=[0x%02X] "
-        "errorClass=[%u] errorCode=[%u] errorDetails=[%s]",
-        BACnetSCHubConnectorHelpers::GetBvlcFunctionName(message.GetFunction()),
-        static_cast<unsigned>(message.GetMessageId()), static_cast<unsigned>(marker),
-        static_cast<unsigned>(BACnetErrorClass::kCommunication), static_cast<unsigned>(errorCode),
-        details == nullptr ? "" : details);
-    return SendNak(link, message.GetFunction(), message.GetMessageId(), marker, errorCode, details,
-                   message.GetOriginatingVirtualAddress());
+    const char* function = BACnetSCHubConnectorHelpers::GetBvlcFunctionName(message.GetFunction());
+    const auto id = static_cast<unsigned>(message.GetMessageId());
+    if (Validator::IsNakSuppressed(&message)) {
+        BACNET_LOG_ERROR(
+            "Dropping incoming BACnet/SC %s without a NAK (no NAK answers it). messageId=[%u] "
+            "errorHeaderMarker=[0x%02X] errorCode=[%u] errorDetails=[%s]",
+            function, id, static_cast<unsigned>(marker), static_cast<unsigned>(errorCode),
+            details == nullptr ? "" : details);
+    } else {
+        BACNET_LOG_ERROR(
+            "Rejecting incoming BACnet/SC %s with BVLCResult NAK. messageId=[%u] errorHeaderMarker=[0x%02X] "
+            "errorClass=[%u] errorCode=[%u] errorDetails=[%s]",
+            function, id, static_cast<unsigned>(marker), static_cast<unsigned>(BACnetErrorClass::kCommunication),
+            static_cast<unsigned>(errorCode), details == nullptr ? "" : details);
+    }
+    return Refuse(link, message, marker, errorCode, details);
 }
 
 bool BACnetSCHubConnector::ClassifyAndSendDecodeFailureNak(Link* link, const std::uint8_t* octets,
@@ -84,6 +121,11 @@ bool BACnetSCHubConnector::ClassifyAndSendDecodeFailureNak(Link* link, const std
     if ((flags & BACnetSCBVLL::kFlagDestinationVmac) != 0 && length >= destinationAt + kVmacLength &&
         Validator::IsBroadcastVmac(octets + destinationAt)) {
         BACNET_LOG_FYI("Hub connector: silently discarding malformed broadcast BVLC (no NAK per AB.3.1.5)");
+        return true;
+    }
+    if (Validator::IsUnansweredFunction(function)) {
+        BACNET_LOG_FYI("Hub connector: discarding malformed %s without a NAK (no NAK answers it)",
+                       BACnetSCHubConnectorHelpers::GetBvlcFunctionName(function));
         return true;
     }
     std::uint16_t code = BACnetErrorCode::kMessageIncomplete;
@@ -135,8 +177,7 @@ bool BACnetSCHubConnector::ProcessIncomingPacket(const std::uint8_t* message, st
             "buffer=[%u]",
             static_cast<unsigned>(bvll->GetFunction()), static_cast<unsigned>(consumed), static_cast<unsigned>(length));
         if (link != nullptr) {
-            SendNak(link, bvll->GetFunction(), bvll->GetMessageId(), 0, BACnetErrorCode::kUnexpectedData,
-                    "Unexpected trailing data", bvll->GetOriginatingVirtualAddress());
+            Refuse(link, *bvll, 0, BACnetErrorCode::kUnexpectedData, "Unexpected trailing data");
         }
         return true;
     }
@@ -190,8 +231,7 @@ bool BACnetSCHubConnector::ProcessIncomingBvll(BACnetSCPacket& packet, BACnetSCB
             "Hub connector received BVLC function=[%u] carrying Data Options, which shall be absent for "
             "it",
             static_cast<unsigned>(message->GetFunction()));
-        return Validator::IsNakSuppressed(message) ||
-               SendIncomingOptionNak(link, *message, 0, BACnetErrorCode::kUnexpectedData,
+        return SendIncomingOptionNak(link, *message, 0, BACnetErrorCode::kUnexpectedData,
                                      "Data Options shall be absent for this function");
     }
     if (callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr) {
@@ -255,7 +295,8 @@ bool BACnetSCHubConnector::Dispatch(BACnetSCPacket& packet, BACnetSCBVLL& messag
             link->SetDisconnectRequestStatus(Link::kDisconnectCompleted);
             return true;
         case BACnetSCBVLL::kDisconnectAck: {
-            const auto request = TakeSentMessage(message.GetMessageId(), BACNET_LOG_SITE_IN("ProcessDisconnectACK"));
+            const auto request =
+                TakeSentMessage(message.GetMessageId(), link, BACNET_LOG_SITE_IN("ProcessDisconnectACK"));
             if (request == nullptr) {
                 return true;
             }
@@ -270,7 +311,8 @@ bool BACnetSCHubConnector::Dispatch(BACnetSCPacket& packet, BACnetSCBVLL& messag
             BACNET_LOG_FYI_IN("ProcessHeartbeatRequest", "Received HeartbeatRequest as a HubConnector, ignore");
             return true;
         case BACnetSCBVLL::kHeartbeatAck: {
-            const auto request = TakeSentMessage(message.GetMessageId(), BACNET_LOG_SITE_IN("ProcessHeartbeatACK"));
+            const auto request =
+                TakeSentMessage(message.GetMessageId(), link, BACNET_LOG_SITE_IN("ProcessHeartbeatACK"));
             if (request != nullptr && request->GetFunction() != BACnetSCBVLL::kHeartbeatRequest) {
                 BACNET_LOG_ERROR_IN("ProcessHeartbeatACK", "Original BVLL is not a HeartbeatRequest");
                 return false;
@@ -287,13 +329,14 @@ bool BACnetSCHubConnector::Dispatch(BACnetSCPacket& packet, BACnetSCBVLL& messag
     }
 }
 
-std::unique_ptr<BACnetSCBVLL> BACnetSCHubConnector::TakeSentMessage(std::uint16_t messageId, BACnetLogSite site) {
+std::unique_ptr<BACnetSCBVLL> BACnetSCHubConnector::TakeSentMessage(std::uint16_t messageId, const Link* link,
+                                                                    BACnetLogSite site) {
     const auto found = sentMessages_.find(messageId);
-    if (found == sentMessages_.end()) {
+    if (found == sentMessages_.end() || found->second.link != link) {
         BACNET_LOG_ERROR_AT(site, "No sent message with messageId=[%u], ignore", static_cast<unsigned>(messageId));
         return nullptr;
     }
-    std::unique_ptr<BACnetSCBVLL> request = std::move(found->second);
+    std::unique_ptr<BACnetSCBVLL> request = std::move(found->second.message);
     sentMessages_.erase(found);
     return request;
 }
@@ -304,7 +347,7 @@ bool BACnetSCHubConnector::ProcessBVLCResult(const BACnetSCBVLL* message, Link* 
         return false;
     }
     const auto& result = static_cast<const BACnetSCBVLCResult&>(*message);
-    const auto request = TakeSentMessage(result.GetMessageId(), BACNET_LOG_SITE);
+    const auto request = TakeSentMessage(result.GetMessageId(), link, BACNET_LOG_SITE);
     if (request == nullptr) {
         return true;
     }
@@ -328,7 +371,15 @@ bool BACnetSCHubConnector::ProcessBVLCResult(const BACnetSCBVLL* message, Link* 
                                       : duplicate                         ? "node duplicate VMAC"
                                                                           : "connect request NAK";
                 RecordConnectionFailure(link, result.GetErrorClass(), result.GetErrorCode(), details);
-                link->SetConnectRequestStatus(duplicate ? Link::kRequestDuplicateVmac : Link::kRequestRefused);
+                if (result.GetErrorCode() == kMissingHello && !HasHelloOption(*request)) {
+                    HelloChoiceOf(*link) = HelloChoice{true, false};
+                }
+                if (link->GetInitiatingPeerConnectionState() == Link::kAwaitingAccept) {
+                    link->SetConnectRequestStatus(duplicate ? Link::kRequestDuplicateVmac : Link::kRequestRefused);
+                } else if (duplicate) {
+                    // The attempt ended with the hub's close, read first.
+                    TakeNewVmac(*link, BACNET_LOG_SITE);
+                }
             }
             return true;
         case BACnetSCBVLL::kDisconnectRequest:
@@ -352,7 +403,7 @@ bool BACnetSCHubConnector::ProcessConnectAccept(const BACnetSCBVLL* message, Lin
         BACNET_LOG_ERROR(message == nullptr ? "ConnectAccept does not exist" : "Websocket does not exist");
         return false;
     }
-    const auto request = TakeSentMessage(message->GetMessageId(), BACNET_LOG_SITE);
+    const auto request = TakeSentMessage(message->GetMessageId(), link, BACNET_LOG_SITE);
     if (request == nullptr) {
         return true;
     }
@@ -419,7 +470,7 @@ bool BACnetSCHubConnector::ProcessAddressResolutionACK(const BACnetSCBVLL* messa
         BACNET_LOG_ERROR(message == nullptr ? "AddressResolutionAck does not exist" : "Websocket does not exist");
         return false;
     }
-    const auto request = TakeSentMessage(message->GetMessageId(), BACNET_LOG_SITE);
+    const auto request = TakeSentMessage(message->GetMessageId(), link, BACNET_LOG_SITE);
     if (request == nullptr) {
         return true;
     }
@@ -529,7 +580,8 @@ bool BACnetSCHubConnector::ProcessEncapsulatedNPDU(BACnetSCPacket& packet, BACne
         }
         return true;
     }
-    return dataLink_->ProcessAPDU(&packet, networkParameters, &response, std::as_const(*message).GetDataOptions());
+    return dataLink_->ProcessAPDU(&packet, networkParameters, &response, std::as_const(*message).GetDataOptions(),
+                                  BACnetStackConstants::kRequestFromRemoteHub);
 }
 
 }  // namespace ZyrBACnetStack

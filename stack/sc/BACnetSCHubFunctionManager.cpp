@@ -136,6 +136,30 @@ std::uint16_t BACnetSCHubFunctionManager::GetAcceptedNpduLength(const BACnetData
                     static_cast<std::uint16_t>(GetAcceptedBvlcLength(dataLink) - kFullHeaderLength));
 }
 
+void BACnetSCHubFunctionManager::AskPeerIdentity(const BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
+                                                 std::uint8_t connectionStringLength, HubPeer& peer) {
+    peer.identity.fill(0);
+    peer.identityLength = 0;
+    const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+    if (callbacks == nullptr || callbacks->CallbackGetSCPeerIdentity == nullptr) {
+        return;
+    }
+    std::array<std::uint8_t, HubPeer::kMaxIdentityLength> identity{};
+    std::uint8_t length = 0;
+    if (!callbacks->CallbackGetSCPeerIdentity(connectionString, connectionStringLength,
+                                              dataLink.GetNetworkPortInstance(), identity.data(), &length,
+                                              HubPeer::kMaxIdentityLength)) {
+        return;
+    }
+    if (length > HubPeer::kMaxIdentityLength) {
+        BACNET_LOG_ERROR("Hub function peer identity of [%u] octets is longer than [%u]; the peer has none",
+                         static_cast<unsigned>(length), static_cast<unsigned>(HubPeer::kMaxIdentityLength));
+        return;
+    }
+    peer.identity = identity;
+    peer.identityLength = length;
+}
+
 std::uint8_t BACnetSCHubFunctionManager::UpsertPeer(BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
                                                     std::uint8_t connectionStringLength,
                                                     const BACnetSCConnectRequest* request) {
@@ -179,6 +203,7 @@ std::uint8_t BACnetSCHubFunctionManager::UpsertPeer(BACnetDataLinkSC& dataLink, 
     peer.maxBvlcLength = request->GetMaximumBVLCLength();
     peer.maxNpduLength = request->GetMaximumNPDULength();
     peer.helloCapabilities = request->GetHelloCapabilities();
+    AskPeerIdentity(dataLink, connectionString, connectionStringLength, peer);
     dataLink.AdmitPeer(std::move(peer));
     return kAdmitted;
 }
@@ -695,7 +720,8 @@ bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, cons
         return classify("Hub function received an NPDU addressed to this device whose APDU cannot be decoded; "
                         "classifying failure");
     }
-    return dataLink.ProcessAPDU(&packet, &networkParameters, &response, std::as_const(message).GetDataOptions());
+    return dataLink.ProcessAPDU(&packet, &networkParameters, &response, std::as_const(message).GetDataOptions(),
+                                BACnetStackConstants::kRequestFromPeer);
 }
 
 }  // namespace ZyrBACnetStack

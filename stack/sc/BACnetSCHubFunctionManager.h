@@ -39,7 +39,8 @@ public:
     // failure; true when it was answered, relayed, handed on or dropped.
     static bool ProcessIncomingPacket(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
                                       const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
-    // Admits the node of a Connect-Request on that connection.
+    // Admits the node of a Connect-Request on that connection, with the
+    // certificate identity the host gives for the connection.
     static std::uint8_t UpsertPeer(BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
                                    std::uint8_t connectionStringLength, const BACnetSCConnectRequest* request);
     // Relays a received message (its header decoded into `message`) to the
@@ -83,6 +84,10 @@ private:
         const std::uint8_t* destination;  // destination VMAC, or null
     };
     static Addressing AddressingOf(const BACnetSCBVLL& message);
+    // The host's certificate identity of the connection into `peer`; none
+    // without the callback, on a false answer or an overlong one.
+    static void AskPeerIdentity(const BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
+                                std::uint8_t connectionStringLength, HubPeer& peer);
 
     // The relay of a message whose source peer is known (or none).
     static bool Relay(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,

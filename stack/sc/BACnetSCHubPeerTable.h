@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetDateTime.h"
 
 #include <array>
@@ -16,6 +17,7 @@ namespace ZyrBACnetStack {
 struct HubPeer {
     static constexpr std::uint8_t kUuidLength = 16;
     static constexpr std::uint8_t kVmacLength = 6;
+    static constexpr std::uint8_t kMaxIdentityLength = BACnetStackConstants::kMaxPeerIdentityLength;
 
     std::string connectionString;       // the host's name of the WebSocket
     std::uint32_t connectionState = 1;  // connected
@@ -25,6 +27,10 @@ struct HubPeer {
     std::uint16_t maxBvlcLength = 0;
     std::uint16_t maxNpduLength = 0;
     std::uint8_t helloCapabilities = 0;
+    // The certificate identity the host gave when the peer was admitted, as
+    // opaque octets; none when identityLength is 0.
+    std::array<std::uint8_t, kMaxIdentityLength> identity{};
+    std::uint8_t identityLength = 0;
 };
 
 // The hub function's peers in the order they were admitted, found by

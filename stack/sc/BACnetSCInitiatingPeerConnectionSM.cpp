@@ -3,7 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
-#include "stack/sc/BACnetSCCommon.h"
+#include "stack/sc/BACnetSCHeaderOption.h"
 #include "stack/sc/BACnetSCHubConnector.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 #include "stack/sc/BACnetSCMessages.h"
@@ -25,6 +25,20 @@ int Shown(const Link& link) {
 
 std::uint32_t ErrorCodeOr179(const Link& link) {
     return link.GetLastErrorCode() != 0 ? link.GetLastErrorCode() : BACnetErrorCode::kWebsocketError;
+}
+
+bool IsRefused(const Link& link) {
+    return link.GetInitiatingPeerConnectionState() == Link::kAwaitingAccept &&
+           (link.GetConnectRequestStatus() == Link::kRequestRefused ||
+            link.GetConnectRequestStatus() == Link::kRequestDuplicateVmac);
+}
+
+// The hub has not accepted this node yet: the WebSocket is not up, or the
+// Connect-Request waits for its answer.
+bool IsBeforeAccept(const Link& link) {
+    const std::uint8_t state = link.GetInitiatingPeerConnectionState();
+    return state == Link::kAwaitingWebsocket ||
+           (state == Link::kAwaitingAccept && link.GetConnectRequestStatus() != Link::kRequestAccepted);
 }
 
 }  // namespace
@@ -59,8 +73,18 @@ void BACnetSCInitiatingPeerConnectionSM::Run(BACnetSCHubConnector& connector, st
         return;
     }
     const std::uint8_t state = link->GetInitiatingPeerConnectionState();
+    // A refusal read before the host reported the hub's close is acted on
+    // as a refusal.
+    if (IsRefused(*link)) {
+        HandleAwaitingAcceptState(connector, now, *link);
+        return;
+    }
     switch (link->GetStatus()) {
         case Link::kStatusDisconnected:
+            if (IsBeforeAccept(*link)) {
+                HandleClosedBeforeAccept(connector, now, *link);
+                return;
+            }
             connector.SetInitiatingPeerConnectionState(*link, Link::kIdle);
             link->ResetConnectionState();
             if (IsActive(connector, *link)) {
@@ -129,6 +153,7 @@ void BACnetSCInitiatingPeerConnectionSM::HandleIdleState(BACnetSCHubConnector& c
         BACNET_LOG_ERROR("CallbackInitiateWebsocket does not exist, unable to connect to websocket");
         return;
     }
+    connector.BeginAttempt(link);
     connector.SetWebsocketStatus(link, Link::kStatusConnecting);
     callbacks->CallbackInitiateWebsocket(link.GetUri().data(), static_cast<std::uint32_t>(link.GetUri().size()));
     connector.websocketConnectDeadline_ = now + connector.websocketConnectTimeout_;
@@ -143,6 +168,17 @@ void BACnetSCInitiatingPeerConnectionSM::HandleConnectError(BACnetSCHubConnector
     BACNET_LOG_ERROR_AT(site, "Websocket connect error occurred with errorCode=[%u]", code);
     WebSocketFailure(connector, now, link, BACnetErrorClass::kCommunication, ErrorCodeOr179(link),
                      "websocket connect error");
+}
+
+void BACnetSCInitiatingPeerConnectionSM::HandleClosedBeforeAccept(BACnetSCHubConnector& connector, std::uint64_t now,
+                                                                  Link& link) {
+    const std::uint32_t code =
+        link.GetLastErrorCode() != 0 ? link.GetLastErrorCode() : BACnetErrorCode::kWebsocketClosedByPeer;
+    BACNET_LOG_FYI("BACnetSC: event=closed-before-accept websocketUri=%.*s errorCode=%u", Shown(link),
+                   link.GetUri().data(), static_cast<unsigned>(code));
+    connector.SetInitiatingPeerConnectionState(link, Link::kIdle);
+    WebSocketFailure(connector, now, link, BACnetErrorClass::kCommunication, code,
+                     "websocket closed before connect accept");
 }
 
 void BACnetSCInitiatingPeerConnectionSM::HandleAwaitingWebsocketState(BACnetSCHubConnector& connector,
@@ -170,6 +206,9 @@ void BACnetSCInitiatingPeerConnectionSM::HandleAwaitingWebsocketState(BACnetSCHu
                 BACNET_LOG_ERROR("Failed to set the ConnectRequest");
                 link.ResetConnectionState();
                 return;
+            }
+            if (!connector.ChooseHello(link)) {
+                request->RemoveDestinationOptionsOfType(BACnetSCHeaderOption::kTypeHello);
             }
             if (!connector.SendMessageAndTakeOwnership(&link, request.get(), connector.TakeMessageId())) {
                 BACNET_LOG_ERROR("Failed to set the ConnectRequest");
@@ -215,9 +254,7 @@ void BACnetSCInitiatingPeerConnectionSM::HandleAwaitingAcceptState(BACnetSCHubCo
             CloseAndWait(connector, now, link);
             return;
         case Link::kRequestDuplicateVmac:
-            BACNET_LOG_FYI("BACnetSC: event=duplicate-vmac websocketUri=%.*s", Shown(link), link.GetUri().data());
-            BACnetSCCommon::GenerateRandomVMAC(connector.vmac_.data(), BACnetSCHubConnector::kVmacLength);
-            connector.Changed();
+            connector.TakeNewVmac(link, BACNET_LOG_SITE);
             CloseAndWait(connector, now, link);
             return;
         default:
@@ -245,17 +282,12 @@ void BACnetSCInitiatingPeerConnectionSM::HandleConnectedState(BACnetSCHubConnect
     if (connector.heartbeatDeadline_ >= now) {
         return;
     }
-    auto& sent = connector.sentMessages_;
-    const bool waiting = std::any_of(sent.begin(), sent.end(), [](const auto& entry) {
-        return entry.second->GetFunction() == BACnetSCBVLL::kHeartbeatRequest;
-    });
-    if (waiting) {
+    if (connector.IsWaiting(link, BACnetSCBVLL::kHeartbeatRequest)) {
         BACNET_LOG_FYI("BACnetSC: event=heartbeat-timeout websocketUri=%.*s timeout=%u", Shown(link),
                        link.GetUri().data(), static_cast<unsigned>(connector.heartbeatTimeout_));
         connector.RecordConnectionFailure(&link, BACnetErrorClass::kCommunication, BACnetErrorCode::kTimeout,
                                           "heartbeat ack timeout");
-        std::erase_if(sent,
-                      [](const auto& entry) { return entry.second->GetFunction() == BACnetSCBVLL::kHeartbeatRequest; });
+        connector.ForgetWaiting(link, BACnetSCBVLL::kHeartbeatRequest);
         auto* request = new (std::nothrow) BACnetSCDisconnectRequest();
         if (request == nullptr || !connector.SendMessageAndTakeOwnership(&link, request, connector.TakeMessageId())) {
             BACNET_LOG_ERROR("Failed to send the disconnectRequest after heartbeat timeout");

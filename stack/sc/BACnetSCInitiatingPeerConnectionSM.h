@@ -21,11 +21,13 @@ class BACnetSCWebsocket;
 // host's reports through the link's WebSocket status.
 //
 // An attempt that ends without a connection (the WebSocket failed or timed
-// out, the Connect-Request was refused or not answered) and a connection
-// that this side or the hub ends (a lost heartbeat, the hub's
-// Disconnect-Request) make the next attempt wait the link's reconnect
-// delay, which grows with the failed attempts in a row. A connection the
-// host reports lost is dialled again at once.
+// out or the hub closed it, the Connect-Request was refused or not
+// answered) and a connection that this side or the hub ends (a lost
+// heartbeat, the hub's Disconnect-Request) make the next attempt wait the
+// link's reconnect delay, which grows with the failed attempts in a row. A
+// refusal counts whether it is read before or after the hub's close. A
+// connection the host reports lost after the hub accepted it is dialled
+// again at once.
 class BACnetSCInitiatingPeerConnectionSM {
     BACNET_LOG_CLASS(BACnetSCInitiatingPeerConnectionSM)
 public:
@@ -38,6 +40,9 @@ private:
     static void HandleAwaitingAcceptState(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link);
     static void HandleConnectedState(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link);
     static void HandleDisconnectingState(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link);
+    // The hub closed the WebSocket before it accepted this node: a failed
+    // attempt.
+    static void HandleClosedBeforeAccept(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link);
     // The WebSocket error of an attempt that has no hub connection yet.
     static void HandleConnectError(BACnetSCHubConnector& connector, std::uint64_t now, BACnetSCWebsocket& link,
                                    BACnetLogSite site);

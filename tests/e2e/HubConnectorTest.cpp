@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "tests/support/HubTestBed.h"
+#include "tests/support/ScMessageShape.h"
 #include "tests/support/ScTestDevice.h"
+#include "tests/support/ScTestHub.h"
 
 namespace ZyrTest {
 namespace {
@@ -123,6 +126,144 @@ TEST_F(HubConnector, TheConnectorHubIsReachedThroughItsPrimaryThenItsFailoverThe
     EXPECT_EQ(ConnectorNameThrough(primary, 0x13), kConnectorName);
     restarted.Type("q");
     EXPECT_EQ(restarted.WaitForExit(), 0);
+}
+
+// The connector hub against remote hubs built here from the standard's
+// octets, of the revision before the Hello option and of the one that
+// requires it.
+struct HubConnectorToTestHubs : ::testing::Test {
+    HubTestBed connector{kHub};
+    const TestCertificate& remoteCert = connector.pki.MakeLeaf("remote-hub", connector.ca);
+    std::uint8_t invokeId = 0;
+
+    void TearDown() override { EXPECT_EQ(connector.Quit(), 0); }
+
+    std::unique_ptr<ScTestHub> TestHub(ScTestHubKind kind) {
+        ScTestHubServerOptions options;
+        options.tls = {connector.ca.certPath.string(), remoteCert.certPath.string(), remoteCert.keyPath.string(), {}};
+        options.tls.requirePeerCert = true;
+        // Long enough for the connector's reconnect delay after a refusal.
+        options.timeout = 40s;
+        return std::make_unique<ScTestHub>(kind, options);
+    }
+    bool StartConnector(const std::string& primaryUri, const std::string& failoverUri, bool acceptHubWithoutHello) {
+        std::vector<std::string> arguments = {"--sc-hub-uri",
+                                              primaryUri,
+                                              "--device-name",
+                                              kConnectorName,
+                                              "--sc-accept-hub-without-hello",
+                                              acceptHubWithoutHello ? "on" : "off"};
+        if (!failoverUri.empty()) {
+            arguments.insert(arguments.end(), {"--sc-failover-uri", failoverUri});
+        }
+        return connector.StartListening(arguments);
+    }
+
+    // The connector hub's device name, read by a device behind `hub`: the
+    // request comes from the hub with the device's VMAC as Originating
+    // Virtual Address, and the answer goes back to that VMAC.
+    std::optional<std::string> ConnectorNameThrough(ScTestHub& hub) {
+        const Vmac asker = {0x02, 0x00, 0x00, 0x00, 0x00, 0x77};
+        BvlcSc::Addressing from;
+        from.originating = asker;
+        const std::uint8_t id = ++invokeId;
+        if (!hub.Send(BvlcSc::EncapsulatedNpdu(
+                Npdu(ReadProperty(id, kObjectDevice, kDevice, kPropertyObjectName), true), id, from))) {
+            return std::nullopt;
+        }
+        while (const auto octets = hub.Receive()) {
+            const auto message = BvlcSc::Parse(*octets);
+            if (!message || message->function != BvlcSc::kEncapsulatedNpdu || message->destination != asker) {
+                continue;
+            }
+            const auto answer = ParseNpdu(message->payload);
+            if (answer && answer->pduType == kComplexAckPdu && answer->invokeId == id) {
+                return TextOf(ParseReadPropertyAck(answer->body).value_or(Octets{}));
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whether a Connect-Request to the hub carried Hello, attempt by attempt.
+    static std::vector<bool> HellosSent(const ScTestHub& hub) {
+        std::vector<bool> hellos;
+        for (const auto& request : hub.ConnectRequests()) {
+            hellos.push_back(request.hello);
+        }
+        return hellos;
+    }
+    // Every message the connector hub sent to the hub has the addressing of
+    // a node towards its hub.
+    static void ExpectShapes(const ScTestHub& hub) {
+        for (const auto& octets : hub.Received()) {
+            EXPECT_EQ(BvlcSc::MessageShapeFault(octets, BvlcSc::SendPath::kToRemoteHub), std::nullopt);
+        }
+    }
+    std::size_t Count(const std::string& fragment) {
+        const std::string& output = connector.process.Output();
+        std::size_t count = 0;
+        for (std::size_t at = output.find(fragment); at != std::string::npos; at = output.find(fragment, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+};
+
+struct HelloCase {
+    const char* name;
+    ScTestHubKind kind;
+    bool acceptHubWithoutHello;
+    std::vector<bool> hellos;  // the Hello option of each Connect-Request, up to the one admitted
+};
+
+void PrintTo(const HelloCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+struct HubConnectorHello : HubConnectorToTestHubs, ::testing::WithParamInterface<HelloCase> {};
+
+TEST_P(HubConnectorHello, TheConnectorHubJoinsTheHubAndAnswersThroughIt) {
+    const HelloCase& c = GetParam();
+    auto hub = TestHub(c.kind);
+    ASSERT_TRUE(StartConnector(hub->Uri(), "", c.acceptHubWithoutHello));
+    ASSERT_TRUE(hub->Admit()) << hub->Error() << connector.process.Output();
+    EXPECT_EQ(HellosSent(*hub), c.hellos);
+    EXPECT_EQ(ConnectorNameThrough(*hub), kConnectorName);
+    ExpectShapes(*hub);
+    // The choice is logged once for the URI, and once more when the hub asks
+    // for Hello.
+    const bool flexible = c.acceptHubWithoutHello;
+    EXPECT_EQ(Count("Connect-Requests to " + hub->Uri() + " carry no Hello option"), flexible ? 1u : 0u);
+    EXPECT_EQ(Count("the hub at " + hub->Uri() + " asks for the Hello option"),
+              flexible && c.hellos.size() > 1 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HubConnectorHello,
+    ::testing::Values(HelloCase{"StrictHubWithoutHelloAllowed", ScTestHubKind::kStrict, true, {false}},
+                      HelloCase{
+                          "HubThatAsksForHelloWithoutHelloAllowed", ScTestHubKind::kRequiresHello, true, {false, true}},
+                      HelloCase{"HubThatAsksForHello", ScTestHubKind::kRequiresHello, false, {true}}),
+    [](const ::testing::TestParamInfo<HelloCase>& param) { return std::string(param.param.name); });
+
+TEST_F(HubConnectorToTestHubs, APrimaryAndAFailoverOfTheTwoRevisionsBothServe) {
+    auto primary = TestHub(ScTestHubKind::kRequiresHello);
+    auto failover = TestHub(ScTestHubKind::kStrict);
+    ASSERT_TRUE(StartConnector(primary->Uri(), failover->Uri(), true));
+    // The primary refuses the Connect-Request without Hello: the failover
+    // takes the next one, without Hello.
+    ASSERT_EQ(primary->TakeConnection(), std::optional<bool>(false)) << primary->Error();
+    ASSERT_TRUE(failover->Admit()) << failover->Error();
+    EXPECT_EQ(ConnectorNameThrough(*failover), kConnectorName);
+    // The primary is tried again after the reconnect delay, with Hello; the
+    // connector hub then leaves the failover.
+    ASSERT_TRUE(primary->Admit()) << primary->Error();
+    EXPECT_TRUE(failover->WaitForClose());
+    EXPECT_EQ(ConnectorNameThrough(*primary), kConnectorName);
+    EXPECT_EQ(HellosSent(*primary), (std::vector<bool>{false, true}));
+    EXPECT_EQ(HellosSent(*failover), std::vector<bool>{false});
+    ExpectShapes(*primary);
+    ExpectShapes(*failover);
 }
 
 }  // namespace

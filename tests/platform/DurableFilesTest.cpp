@@ -62,17 +62,37 @@ TEST(DurableFilesTest, MovesReplaceInOneStep) {
     std::string error;
     const std::string target = dir.Write("cert.pem", "old");
     const std::string temp = dir.Write("cert.pem.tmp", "new");
-    ASSERT_TRUE(files.MoveReplacing(temp, target, error)) << error;
+    ASSERT_EQ(files.MoveReplacing(temp, target, error), MoveOutcome::Done) << error;
     EXPECT_EQ(ZyrTest::ReadWholeFile(target), "new");
     EXPECT_FALSE(std::filesystem::exists(temp));
 
-    EXPECT_FALSE(files.MoveReplacing(temp, target, error)) << "no source";
+    EXPECT_EQ(files.MoveReplacing(temp, target, error), MoveOutcome::NotMoved) << "no source";
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ZyrTest::ReadWholeFile(target), "new");
 
     EXPECT_TRUE(files.Remove(target));
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_TRUE(files.Remove(target)) << "nothing there is removed already";
+}
+
+TEST(DurableFilesTest, ReadsTellAMissingFileFromAnUnreadableOne) {
+    ZyrTest::TempDir dir;
+    DurableFiles& files = ProcessDurableFiles();
+    std::string contents;
+    std::string error;
+    const std::string octets("a\0b\r\n", 5);
+    EXPECT_EQ(files.ReadWhole(dir.Write("cert.pem", octets), contents, error), ReadOutcome::Read);
+    EXPECT_EQ(contents, octets) << "raw octets";
+    EXPECT_EQ(files.ReadWhole(dir.File("missing.pem"), contents, error), ReadOutcome::Absent);
+    EXPECT_EQ(files.ReadWhole(dir.File("missing/cert.pem"), contents, error), ReadOutcome::Absent);
+    EXPECT_EQ(files.ReadWhole(dir.File("cert.pem/inside"), contents, error), ReadOutcome::Absent);
+    EXPECT_EQ(files.ReadWhole(dir.Path().string(), contents, error), ReadOutcome::Failed) << "a folder";
+    EXPECT_FALSE(error.empty());
+
+    error.clear();
+    EXPECT_TRUE(files.FlushFolder(dir.Path().string(), error)) << error;
+    EXPECT_FALSE(files.FlushFolder(dir.File("missing"), error));
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/BvlcScTestMessages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ZyrTest::BvlcSc {
 namespace {
@@ -61,8 +62,9 @@ std::vector<std::uint8_t> ConnectRequest(const Vmac& vmac, const Uuid& uuid, std
     return Message(kConnectRequest, messageId, ConnectPayload(vmac, uuid), addressing);
 }
 
-std::vector<std::uint8_t> ConnectAccept(const Vmac& vmac, const Uuid& uuid, std::uint16_t messageId) {
-    return Message(kConnectAccept, messageId, ConnectPayload(vmac, uuid));
+std::vector<std::uint8_t> ConnectAccept(const Vmac& vmac, const Uuid& uuid, std::uint16_t messageId,
+                                        const Addressing& addressing) {
+    return Message(kConnectAccept, messageId, ConnectPayload(vmac, uuid), addressing);
 }
 
 std::vector<std::uint8_t> ResultNak(std::uint8_t forFunction, std::uint16_t messageId, std::uint16_t errorClass,
@@ -110,7 +112,9 @@ std::optional<Parsed> Parse(std::span<const std::uint8_t> octets) {
     if ((control & 0x04) != 0 && !(parsed.destination = vmac())) {
         return std::nullopt;
     }
-    for (const std::uint8_t listed : {std::uint8_t{0x02}, std::uint8_t{0x01}}) {  // destination, then data options
+    const std::pair<std::uint8_t, std::vector<HeaderOption>*> lists[] = {{0x02, &parsed.destinationOptions},
+                                                                         {0x01, &parsed.dataOptions}};
+    for (const auto& [listed, options] : lists) {
         if ((control & listed) == 0) {
             continue;
         }
@@ -120,15 +124,21 @@ std::optional<Parsed> Parse(std::span<const std::uint8_t> octets) {
             }
             const std::uint8_t marker = octets[at++];
             more = (marker & 0x80) != 0;
+            HeaderOption option{static_cast<std::uint8_t>(marker & 0x1F), (marker & 0x40) != 0, std::nullopt};
             if ((marker & 0x20) != 0) {
                 if (octets.size() < at + 2) {
                     return std::nullopt;
                 }
-                at += 2 + static_cast<std::size_t>((octets[at] << 8) | octets[at + 1]);
-                if (at > octets.size()) {
+                const auto length = static_cast<std::size_t>((octets[at] << 8) | octets[at + 1]);
+                at += 2;
+                if (at + length > octets.size()) {
                     return std::nullopt;
                 }
+                option.data.emplace(octets.begin() + static_cast<std::ptrdiff_t>(at),
+                                    octets.begin() + static_cast<std::ptrdiff_t>(at + length));
+                at += length;
             }
+            options->push_back(std::move(option));
         }
     }
     parsed.payload.assign(octets.begin() + static_cast<std::ptrdiff_t>(at), octets.end());

@@ -25,8 +25,11 @@ enum Function : std::uint8_t {
 };
 
 // The Hello header option (a destination option of the Connect messages)
-// and the capabilities octet it carries.
+// and the capabilities octet it carries; the Secure Path and the
+// Proprietary header options.
 inline constexpr std::uint8_t kHelloOption = 2;
+inline constexpr std::uint8_t kSecurePathOption = 1;
+inline constexpr std::uint8_t kProprietaryOption = 31;
 
 struct HeaderOption {
     std::uint8_t type = 31;  // proprietary
@@ -46,7 +49,8 @@ std::vector<std::uint8_t> Message(std::uint8_t function, std::uint16_t messageId
 
 std::vector<std::uint8_t> ConnectRequest(const Vmac& vmac, const Uuid& uuid, std::uint16_t messageId = 1,
                                          const Addressing& addressing = {});
-std::vector<std::uint8_t> ConnectAccept(const Vmac& vmac, const Uuid& uuid, std::uint16_t messageId = 1);
+std::vector<std::uint8_t> ConnectAccept(const Vmac& vmac, const Uuid& uuid, std::uint16_t messageId = 1,
+                                        const Addressing& addressing = {});
 std::vector<std::uint8_t> ResultNak(std::uint8_t forFunction, std::uint16_t messageId, std::uint16_t errorClass,
                                     std::uint16_t errorCode, std::string_view details);
 std::vector<std::uint8_t> EncapsulatedNpdu(std::span<const std::uint8_t> npdu, std::uint16_t messageId = 1,
@@ -54,13 +58,15 @@ std::vector<std::uint8_t> EncapsulatedNpdu(std::span<const std::uint8_t> npdu, s
 // Addressing with the Hello destination option (no capabilities).
 Addressing WithHello();
 
-// A received message read back: the header's fields and what follows its
-// header options.
+// A received message read back: the header's fields, its header options
+// and what follows them.
 struct Parsed {
     std::uint8_t function = 0;
     std::uint16_t messageId = 0;
     std::optional<Vmac> originating;
     std::optional<Vmac> destination;
+    std::vector<HeaderOption> destinationOptions;
+    std::vector<HeaderOption> dataOptions;
     std::vector<std::uint8_t> payload;
 };
 // Nothing when the octets are no whole BVLC-SC message.

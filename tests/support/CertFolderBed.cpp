@@ -11,22 +11,12 @@ namespace ZyrTest {
 CertFolderBed::CertFolderBed()
     : ca(pki.MakeRoot("ca")),
       hub(pki.MakeLeaf("hub", ca)),
-      paths(ZyrSc::CertLayout::DefaultCariPaths(folder.Path().string(), kDevice)),
-      services{log,
-               writer,
-               keyPassword,
-               newKeyPassword,
-               [this](const std::string& password) {
-                   heldPasswords.push_back(password);
-                   keyPassword.text = password;
-               },
-               [this] { ++reloads; },
-               paths.trustedIssuers} {
+      paths(ZyrSc::CertLayout::DefaultCariPaths(folder.Path().string(), kDevice)) {
     std::filesystem::create_directories(JoinHubMarker());
     Put(paths.issuerCertificate1, ca.CertPem());
     Put(paths.operationalCertificate, hub.CertPem());
     Put(paths.privateKey, hub.KeyPem());
-    staging.Configure(ZyrSc::MakeCertStagingConfig(paths));
+    Use(paths);
 }
 
 std::string CertFolderBed::JoinHubMarker() const {

@@ -5,15 +5,9 @@
 #include <vector>
 
 #include "hub/certs/CertBacnetCallbacks.h"
-#include "hub/certs/CertFileWriter.h"
 #include "hub/certs/CertLayout.h"
-#include "hub/certs/CertServices.h"
-#include "hub/certs/CertStaging.h"
 #include "hub/certs/DccPassword.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FaultyDurableFiles.h"
-#include "tests/support/FakeLogSink.h"
-#include "tests/support/FixedKeyPassword.h"
+#include "tests/support/CertServicesBed.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPki.h"
 
@@ -21,10 +15,9 @@ namespace ZyrTest {
 
 // A CARI certificate folder of device 7 with a working set: the root "ca" in
 // issuer slot 1 and the hub's certificate and key, with the staging, the
-// certificate services (a log that keeps its lines, the real file system
-// with failures a test chooses, key passwords a test sets) and the BACnet
-// callbacks over it. The dcc-password is "s3cret".
-class CertFolderBed {
+// certificate services and the BACnet callbacks over it. The dcc-password
+// is "s3cret".
+class CertFolderBed : public CertServicesBed {
 public:
     static constexpr std::uint32_t kDevice = 7;
     static constexpr const char* kPassword = "s3cret";
@@ -36,16 +29,6 @@ public:
     const TestCertificate& hub;
     TempDir folder;
     ZyrSc::CertLayout::HubCertPaths paths;
-    FakeLogSink log;
-    ZyrPlatform::FakeClock clock;
-    ZyrPlatform::FaultyDurableFiles files;
-    ZyrSc::CertFileWriter writer{files};
-    FixedKeyPassword keyPassword;
-    FixedKeyPassword newKeyPassword;
-    std::vector<std::string> heldPasswords;  // what the key's password was set to, in order
-    int reloads = 0;
-    ZyrSc::CertServices services;
-    ZyrSc::CertStaging staging{clock};
     ZyrSc::DccPassword credential{kPassword};
     ZyrSc::CertBacnetCallbacks callbacks{kDevice, staging, services, credential};
     // The peer that proved the password: it writes, commits and reads.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ public:
     std::deque<ZyrSc::ScReceivedFrame> frames;
     std::deque<ZyrSc::ScWebSocketStatus> statuses;
     std::set<std::string> open;  // connection strings SendFrame accepts
+    std::map<std::string, ZyrSc::ScPeerIdentity> identities;  // what PeerIdentity answers, by connection string
     bool listening = false;
     bool listenResult = true;
     bool connectResult = true;
@@ -51,6 +54,10 @@ public:
         return connectResult;
     }
     void Disconnect(const std::string& connection) override { requests.push_back("disconnect " + connection); }
+    std::optional<ZyrSc::ScPeerIdentity> PeerIdentity(const std::string& connection) const override {
+        const auto found = identities.find(connection);
+        return found != identities.end() ? std::optional(found->second) : std::nullopt;
+    }
     bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override {
         if (open.count(connection) == 0) {
             return false;

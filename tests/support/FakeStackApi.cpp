@@ -1,5 +1,6 @@
 #include "tests/support/FakeStackApi.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "stack/api/BACnetStackConstants.h"
@@ -152,6 +153,19 @@ bool FakeStackApi::SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint
                                               std::uint32_t errorCode) {
     Record("SetBACnetSCWebSocketStatus", Join(Quoted(uri, uriLength), unsigned{status}, errorCode));
     return acceptStatus;
+}
+
+bool FakeStackApi::GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                    std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route) {
+    if (!origin || origin->connection.size() > capacity || connectionString == nullptr ||
+        connectionStringLength == nullptr || networkPortInstance == nullptr || route == nullptr) {
+        return false;
+    }
+    std::copy(origin->connection.begin(), origin->connection.end(), connectionString);
+    *connectionStringLength = static_cast<std::uint8_t>(origin->connection.size());
+    *networkPortInstance = origin->networkPort;
+    *route = origin->route;
+    return true;
 }
 
 bool FakeStackApi::Tick() {

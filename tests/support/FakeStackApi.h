@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ namespace ZyrTest {
 class FakeStackApi final : public ZyrSc::StackApi {
 public:
     std::uint32_t major = 6;
-    std::uint32_t minor = 0;
-    std::uint32_t patch = 23;
+    std::uint32_t minor = 1;
+    std::uint32_t patch = 0;
     std::vector<std::string> calls;
     std::string failing;  // the name of the call that answers false; empty: none
     ZyrBACnetStack::BACnetStackCallbackTable callbacks;
@@ -35,6 +36,14 @@ public:
     };
     std::vector<Received> received;
     int ticks = 0;
+    // What GetRequestOrigin answers, as if a received message were being
+    // processed; none: no message is.
+    struct Origin {
+        std::string connection;
+        std::uint32_t networkPort = 0;
+        std::uint8_t route = 0;
+    };
+    std::optional<Origin> origin;
     BACnetStackLogLineGate logLineGate = nullptr;
     void* logLineGateContext = nullptr;
 
@@ -79,6 +88,8 @@ public:
                             std::uint32_t propertyIdentifier, bool enabled) override;
     bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                     std::uint32_t errorCode) override;
+    bool GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength, std::uint8_t capacity,
+                          std::uint32_t* networkPortInstance, std::uint8_t* route) override;
     bool Tick() override;
 
 private:

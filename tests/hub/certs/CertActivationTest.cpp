@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "hub/certs/CertBacnetValues.h"
+#include "hub/certs/CertCommitRecord.h"
+#include "hub/certs/CertStagingConfig.h"
 #include "hub/certs/PemText.h"
 #include "tests/support/CertFolderBed.h"
 
@@ -18,6 +21,21 @@ namespace {
 using namespace ZyrSc::CertBacnet;
 
 constexpr std::uint32_t kDevice = CertFolderBed::kDevice;
+using Fault = ZyrPlatform::FaultyDurableFiles::Fault;
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
+// The position of `call` in `calls` at or after `from`; calls.size() when it is not there.
+std::size_t IndexOf(const std::vector<std::string>& calls, const std::string& call, std::size_t from = 0) {
+    return static_cast<std::size_t>(std::find(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end(), call) -
+                                    calls.begin());
+}
+
+std::string MoveCall(const std::string& from, const std::string& to) {
+    return "move " + from + " -> " + to;
+}
 
 // The temporaries left anywhere in the folder.
 std::vector<std::string> Temporaries(const std::filesystem::path& folder) {
@@ -125,19 +143,20 @@ TEST(CertActivationTest, WithoutADccPasswordRemoteCertificateChangesAreRefused) 
 
 // A pending key's certificate in File 1, a second root beside the first in
 // File 3 and that root alone in File 4, which has no file of its own yet.
-struct Commit : ::testing::Test {
+struct StagedSet {
     CertFolderBed bed;
     const TestCertificate& renewed = bed.pki.MakeLeaf("renewed", bed.ca);
     const TestCertificate& other = bed.pki.MakeRoot("other");
     const std::string oldIssuers = bed.ca.CertPem();
     const std::string oldKey = bed.hub.KeyPem();
+    const std::string pendingKey = renewed.KeyPem("n3w");
 
-    void SetUp() override {
+    StagedSet() {
         bed.newKeyPassword.text = "n3w";
-        bed.Put(bed.paths.pendingPrivateKey, renewed.KeyPem("n3w"));
-        ASSERT_TRUE(bed.Stage(kFileOperational, renewed.CertPem()));
-        ASSERT_TRUE(bed.Stage(kFileIssuer1, bed.ca.CertPem() + other.CertPem()));
-        ASSERT_TRUE(bed.Stage(kFileIssuer2, other.CertPem()));
+        bed.Put(bed.paths.pendingPrivateKey, pendingKey);
+        EXPECT_TRUE(bed.Stage(kFileOperational, renewed.CertPem()));
+        EXPECT_TRUE(bed.Stage(kFileIssuer1, bed.ca.CertPem() + other.CertPem()));
+        EXPECT_TRUE(bed.Stage(kFileIssuer2, other.CertPem()));
         bed.log.Clear();
     }
     void ExpectOldSetOnDisk() const {
@@ -148,7 +167,44 @@ struct Commit : ::testing::Test {
         EXPECT_TRUE(CertFolderBed::Exists(bed.paths.pendingPrivateKey));
         EXPECT_EQ(Temporaries(bed.folder.Path()), std::vector<std::string>{});
     }
+    // "old" or "new" for a whole set, else what each file holds.
+    std::string SetOnDisk() const {
+        const auto state = [](const std::string& path, const std::string& before, const std::string& after) {
+            const std::string now = CertFolderBed::Exists(path) ? CertFolderBed::Read(path) : "(none)";
+            return now == before ? "old" : now == after ? "new" : "other";
+        };
+        const std::string files[] = {
+            state(bed.paths.operationalCertificate, bed.hub.CertPem(), renewed.CertPem()),
+            state(bed.paths.issuerCertificate1, oldIssuers, bed.ca.CertPem() + other.CertPem()),
+            state(bed.paths.issuerCertificate2, "(none)", other.CertPem()),
+            state(bed.paths.privateKey, oldKey, pendingKey),
+            state(bed.paths.pendingPrivateKey, pendingKey, "(none)"),
+        };
+        std::string all;
+        for (const std::string& file : files) {
+            all += (all.empty() ? "" : " ") + file;
+        }
+        return all == "old old old old old" ? "old" : all == "new new new new new" ? "new" : all;
+    }
+    // What the hub's start-up runs on the folder after a crash, with nothing failing.
+    void StartAgain() {
+        bed.files.Reset();
+        ZyrSc::CertStaging staging(bed.clock);
+        staging.Configure(ZyrSc::MakeCertStagingConfig(bed.paths));
+        ZyrSc::CertActivation activation(staging, bed.services);
+        std::string message;
+        EXPECT_TRUE(activation.FinishInterruptedCommit(message)) << message;
+        EXPECT_TRUE(activation.AdoptPendingKey(message)) << message;
+        EXPECT_TRUE(activation.WriteTrustedIssuers(bed.paths.trustedIssuers, message)) << message;
+    }
+    // Nothing of a commit is left: no record, no temporaries.
+    void ExpectTidy() const {
+        EXPECT_FALSE(CertFolderBed::Exists(bed.paths.commitRecord));
+        EXPECT_EQ(Temporaries(bed.folder.Path()), std::vector<std::string>{});
+    }
 };
+
+struct Commit : ::testing::Test, StagedSet {};
 
 TEST_F(Commit, TheWholeSetWithThePendingKeyTakesEffect) {
     std::uint32_t code = kErrorNone;
@@ -220,6 +276,185 @@ TEST_F(Commit, ATrustFileThatCannotBeWrittenDoesNotUndoTheActivation) {
                                                    "\": could not write \"" + bed.paths.trustedIssuers + ".tmp\"\n");
     EXPECT_EQ(CertFolderBed::Read(bed.paths.operationalCertificate), renewed.CertPem());
     EXPECT_EQ(bed.reloads, 1);
+}
+
+// The temporaries and their folders are flushed, then the record is put in
+// force, then the files are replaced, the key last; the record goes last.
+TEST_F(Commit, TheTemporariesAndTheRecordReachTheDiskBeforeAnyFileIsReplaced) {
+    ASSERT_TRUE(bed.Activate());
+    const auto& p = bed.paths;
+    const std::string record = p.commitRecord;
+    EXPECT_EQ(bed.files.calls, (std::vector<std::string>{
+                                   "write " + p.operationalCertificate + ".tmp",
+                                   "write " + p.issuerCertificate1 + ".tmp",
+                                   "write " + p.issuerCertificate2 + ".tmp",
+                                   "flush " + FolderOf(p.operationalCertificate),
+                                   "flush " + FolderOf(p.issuerCertificate1),
+                                   "write " + record + ".tmp",
+                                   MoveCall(record + ".tmp", record),
+                                   MoveCall(p.operationalCertificate + ".tmp", p.operationalCertificate),
+                                   MoveCall(p.issuerCertificate1 + ".tmp", p.issuerCertificate1),
+                                   MoveCall(p.issuerCertificate2 + ".tmp", p.issuerCertificate2),
+                                   MoveCall(p.pendingPrivateKey, p.privateKey),
+                                   "remove " + record,
+                                   "flush " + FolderOf(record),
+                                   "write " + p.trustedIssuers + ".tmp",
+                                   MoveCall(p.trustedIssuers + ".tmp", p.trustedIssuers),
+                               }));
+}
+
+// Each step failing in each way: a step that took effect and then failed
+// leaves the old set while the record was not yet in force and the new one
+// after, tidy and answered to match; a crash at a step leaves a folder from
+// which the next start has the same sets.
+TEST_F(Commit, EachStepFailingEitherWayLeavesTheOldSetOrTheNewOne) {
+    ASSERT_TRUE(bed.Activate());
+    const std::vector<std::string> steps = bed.files.calls;
+    const std::size_t inForce = IndexOf(steps, MoveCall(bed.paths.commitRecord + ".tmp", bed.paths.commitRecord));
+    ASSERT_LT(inForce, steps.size());
+    for (const Fault fault : {Fault::MovedThenFailed, Fault::StoppedHere}) {
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            SCOPED_TRACE((fault == Fault::StoppedHere ? "stopped at " : "done, then failed: ") + steps[k]);
+            StagedSet scene;
+            scene.bed.files.fault = fault;
+            scene.bed.files.faultAt = k;
+            const bool activated = scene.bed.Activate();
+            const std::string expected = k > inForce ? "new" : "old";
+            if (fault == Fault::MovedThenFailed) {
+                EXPECT_EQ(activated, k > inForce);
+                EXPECT_EQ(scene.SetOnDisk(), expected);
+                EXPECT_EQ(scene.bed.Staged().HasStagedChanges(), !activated);
+                EXPECT_EQ(scene.bed.reloads, activated ? 1 : 0);
+                scene.ExpectTidy();
+            }
+            scene.StartAgain();
+            EXPECT_EQ(scene.SetOnDisk(), expected);
+            if (fault == Fault::MovedThenFailed || k > inForce) {
+                scene.ExpectTidy();
+            }
+        }
+    }
+}
+
+// A move that fails outright is put back by a commit of the old contents
+// whose record replaces the first one; that put-back failing or cut short
+// at any step still leaves the next start a whole set.
+TEST_F(Commit, APutBackThatFailsOrIsCutShortStillLeavesAWholeSet) {
+    const std::string issuer = bed.paths.issuerCertificate1;
+    const std::string recordMove = MoveCall(bed.paths.commitRecord + ".tmp", bed.paths.commitRecord);
+    bed.files.failMovesTo = {issuer};
+    EXPECT_FALSE(bed.Activate());
+    ExpectOldSetOnDisk();
+    ExpectTidy();
+    const std::vector<std::string> steps = bed.files.calls;
+    const std::size_t failed = IndexOf(steps, MoveCall(issuer + ".tmp", issuer));
+    const std::size_t backInForce = IndexOf(steps, recordMove, IndexOf(steps, recordMove) + 1);
+    ASSERT_LT(backInForce, steps.size());
+    for (const Fault fault : {Fault::MovedThenFailed, Fault::StoppedHere}) {
+        for (std::size_t k = failed + 1; k < steps.size(); ++k) {
+            SCOPED_TRACE((fault == Fault::StoppedHere ? "stopped at " : "done, then failed: ") + steps[k]);
+            StagedSet scene;
+            scene.bed.files.failMovesTo = {scene.bed.paths.issuerCertificate1};
+            scene.bed.files.fault = fault;
+            scene.bed.files.faultAt = k;
+            EXPECT_FALSE(scene.bed.Activate());
+            EXPECT_TRUE(scene.bed.Staged().HasStagedChanges());
+            EXPECT_EQ(scene.bed.reloads, 0);
+            scene.StartAgain();
+            const bool putBack = k > backInForce || (k == backInForce && fault == Fault::MovedThenFailed);
+            EXPECT_EQ(scene.SetOnDisk(), putBack ? "old" : "new");
+            scene.ExpectTidy();
+        }
+    }
+}
+
+// Only a whole record that names the hub's own files and temporaries is
+// acted on; a record whose temporaries are not complete is undone, keeping
+// the pending key for a later activation.
+TEST(CertActivationTest, StartUpActsOnlyOnAWholeRecordOfTheHubsOwnFiles) {
+    struct Case {
+        const char* name;
+        bool temporaryComplete;  // the operational certificate's temporary holds the whole new certificate
+        // %d, %e: the digests of the new certificate and key; %o, %t: the
+        // record's names of the operational certificate and its temporary;
+        // %k, %p: of the private key and the pending key.
+        std::string record;
+        bool undone;  // else refused as not the hub's
+    };
+    const Case cases[] = {
+        {"a temporary cut short", false, "certificate commit\n%d\t%o\t%t\n%e\t%k\t%p\nend\n", true},
+        {"a file outside the hub's set", true, "certificate commit\n%d\t../outside.pem\t../outside.pem.tmp\nend\n",
+         false},
+        {"a record cut short", true, "certificate commit\n%d\t%o\t%t\n", false},
+        {"the private key to be removed", true, "certificate commit\nabsent\t%k\t%p\nend\n", false},
+        {"a temporary that is not the file's own", true, "certificate commit\n%d\t%o\t%p\nend\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CertFolderBed bed;
+        const auto& renewed = bed.pki.MakeLeaf("renewed", bed.ca);
+        const std::string operational = bed.paths.operationalCertificate;
+        const std::string outside = bed.folder.File("outside.pem");
+        bed.Put(operational + ".tmp", c.temporaryComplete ? renewed.CertPem() : renewed.CertPem().substr(0, 100));
+        bed.Put(outside + ".tmp", renewed.CertPem());
+        bed.Put(bed.paths.pendingPrivateKey, renewed.KeyPem());
+        const auto name = [&](const std::string& path) { return path.substr(bed.paths.certDir.size() + 1); };
+        const std::pair<std::string, std::string> fields[] = {
+            {"%d", ZyrSc::CertCommitRecord::Digest(renewed.CertPem())},
+            {"%e", ZyrSc::CertCommitRecord::Digest(renewed.KeyPem())},
+            {"%o", name(operational)},
+            {"%t", name(operational + ".tmp")},
+            {"%k", name(bed.paths.privateKey)},
+            {"%p", name(bed.paths.pendingPrivateKey)},
+        };
+        std::string record = c.record;
+        for (const auto& [field, value] : fields) {
+            for (std::size_t at = record.find(field); at != std::string::npos; at = record.find(field)) {
+                record.replace(at, field.size(), value);
+            }
+        }
+        bed.Put(bed.paths.commitRecord, record);
+
+        ZyrSc::CertActivation activation(bed.staging, bed.services);
+        std::string message;
+        EXPECT_EQ(activation.FinishInterruptedCommit(message), c.undone);
+        EXPECT_EQ(message, c.undone ? "a certificate commit was cut short before its temporaries were complete (\"" +
+                                          operational + ".tmp\" was not): it is undone, and the files in place are kept"
+                                    : "\"" + bed.paths.commitRecord +
+                                          "\" is not a certificate commit record of this hub's files: it was "
+                                          "removed, and no certificate file was changed");
+        EXPECT_EQ(CertFolderBed::Read(operational), bed.hub.CertPem()) << "no file changed";
+        EXPECT_EQ(CertFolderBed::Read(bed.paths.privateKey), bed.hub.KeyPem());
+        EXPECT_TRUE(CertFolderBed::Exists(bed.paths.pendingPrivateKey));
+        EXPECT_FALSE(CertFolderBed::Exists(outside));
+        EXPECT_FALSE(CertFolderBed::Exists(bed.paths.commitRecord));
+        EXPECT_EQ(CertFolderBed::Exists(operational + ".tmp"), !c.undone) << "an undone commit's temporaries go";
+    }
+
+    // What cannot be read is left as it stands: neither the record nor a
+    // temporary that might be the one to make the set whole.
+    CertFolderBed bed;
+    const std::string operational = bed.paths.operationalCertificate;
+    std::filesystem::create_directory(bed.paths.commitRecord);
+    ZyrSc::CertActivation activation(bed.staging, bed.services);
+    std::string message;
+    EXPECT_FALSE(activation.FinishInterruptedCommit(message));
+    EXPECT_EQ(message, "could not read \"" + bed.paths.commitRecord +
+                           "\" (Is a directory): a certificate commit that was cut short may have left old and new "
+                           "files mixed");
+    std::filesystem::remove(bed.paths.commitRecord);
+    std::filesystem::create_directory(operational + ".tmp");
+    ZyrSc::CertCommitRecord record;
+    record.files = {{operational.substr(bed.paths.certDir.size() + 1),
+                     operational.substr(bed.paths.certDir.size() + 1) + ".tmp",
+                     ZyrSc::CertCommitRecord::Digest("new")}};
+    bed.Put(bed.paths.commitRecord, record.Text());
+    EXPECT_FALSE(activation.FinishInterruptedCommit(message));
+    EXPECT_EQ(message, "could not read \"" + operational + "\" or \"" + operational +
+                           ".tmp\": a certificate commit that was cut short is left as it stands for the next start");
+    EXPECT_TRUE(CertFolderBed::Exists(bed.paths.commitRecord));
+    EXPECT_TRUE(CertFolderBed::Exists(operational + ".tmp"));
+    EXPECT_EQ(CertFolderBed::Read(operational), bed.hub.CertPem());
 }
 
 TEST(CertActivationTest, TrustedIssuersAndUnsafeIssuers) {

@@ -133,6 +133,41 @@ TEST_F(Binding, SendsGoToTheNamedPeerOfItsPortOnly) {
         << "nothing is printed for another port";
 }
 
+// The stack asks for a connection's certificate identity and gets the
+// digest the transport has for it, on the binding's port only.
+TEST_F(Binding, APeersIdentityIsTheDigestTheTransportHas) {
+    ZyrSc::ScPeerIdentity identity{"CN=device,O=Zyr Test", "CN=ca,O=Zyr Test", {}};
+    for (std::size_t i = 0; i < identity.digest.size(); ++i) {
+        identity.digest[i] = static_cast<std::uint8_t>(0xA0 + i);
+    }
+    transport.identities["wss://0.0.0.0:4443/|client=1"] = identity;
+    ASSERT_NE(stack.callbacks.CallbackGetSCPeerIdentity, nullptr);
+    struct Case {
+        const char* connection;
+        std::uint32_t port;
+        std::uint8_t capacity;
+        bool given;
+    } cases[] = {
+        {"wss://0.0.0.0:4443/|client=1", kPort, 32, true},
+        {"wss://0.0.0.0:4443/|client=2", kPort, 32, false},
+        {"wss://0.0.0.0:4443/|client=1", 1, 32, false},
+        {"wss://0.0.0.0:4443/|client=1", kPort, 31, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.connection) + " port " + std::to_string(c.port));
+        Octets out(40, 0xEE);
+        std::uint8_t length = 0xEE;
+        const std::string connection = c.connection;
+        EXPECT_EQ(stack.callbacks.CallbackGetSCPeerIdentity(reinterpret_cast<const std::uint8_t*>(connection.data()),
+                                                            static_cast<std::uint8_t>(connection.size()), c.port,
+                                                            out.data(), &length, c.capacity),
+                  c.given);
+        EXPECT_EQ(Octets(out.begin(), out.begin() + 32),
+                  c.given ? Octets(identity.digest.begin(), identity.digest.end()) : Octets(32, 0xEE));
+        EXPECT_EQ(length, c.given ? 32 : 0xEE);
+    }
+}
+
 TEST_F(Binding, StatusChangesReachTheStackAndARefusalIsOnlyNoted) {
     transport.statuses.push_back({"wss://hub.example/", 2, 0});
     transport.statuses.push_back({"wss://0.0.0.0:4443/|client=7", 4, 1006});
@@ -163,6 +198,7 @@ TEST(BindingLifetime, WithoutARegisteredBindingTheCallbacksAnswerNothing) {
         ASSERT_NE(stack.callbacks.CallbackReceiveMessageForPort, nullptr);
     }
     EXPECT_EQ(stack.callbacks.CallbackReceiveMessageForPort, nullptr) << "the binding took its callbacks with it";
+    EXPECT_EQ(stack.callbacks.CallbackGetSCPeerIdentity, nullptr);
     std::uint8_t message[16];
     std::uint8_t connection[16];
     std::uint8_t length = 0;
@@ -171,6 +207,9 @@ TEST(BindingLifetime, WithoutARegisteredBindingTheCallbacksAnswerNothing) {
     EXPECT_EQ(ScPortBinding::OnStackSendMessage(message, 1, reinterpret_cast<const std::uint8_t*>("peer"), 4, kPort,
                                                 false),
               0);
+    transport.identities["peer"] = {};
+    EXPECT_FALSE(ScPortBinding::OnStackGetPeerIdentity(reinterpret_cast<const std::uint8_t*>("peer"), 4, kPort, message,
+                                                       &length, 16));
     EXPECT_TRUE(transport.HasReceivedFrames());
     EXPECT_TRUE(transport.sent.empty());
     EXPECT_EQ(log.Text(), "");

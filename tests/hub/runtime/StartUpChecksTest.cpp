@@ -17,12 +17,12 @@ TEST(StartUpChecksTest, StackApiVersion) {
     CapturedOutput output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
     EXPECT_TRUE(check.passed);
     EXPECT_EQ(output.err, "");
-    EXPECT_EQ(ZyrSc::FormatStackVersion(stack), "6.0.23.0");
+    EXPECT_EQ(ZyrSc::FormatStackVersion(stack), "6.1.0.0");
 
     stack.minor = 2;
     output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
     EXPECT_TRUE(check.passed);
-    EXPECT_EQ(output.err, "Warning: Zyr BACnet Stack API minor version 2 != adapter expected 0\n");
+    EXPECT_EQ(output.err, "Warning: Zyr BACnet Stack API minor version 2 != adapter expected 1\n");
 
     stack.major = 5;
     output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });

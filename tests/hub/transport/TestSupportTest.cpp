@@ -161,6 +161,27 @@ TEST(BvlcScTestMessages, ConnectRequestLayoutWithDataOption) {
     EXPECT_EQ(message[head.size() + 15], 0xEE);
 }
 
+TEST(BvlcScTestMessages, ParseReadsTheHeaderOptionsBack) {
+    BvlcSc::Addressing addressing = BvlcSc::WithHello();
+    addressing.destinationOptions.push_back({BvlcSc::kProprietaryOption, true, std::nullopt});
+    addressing.dataOptions.push_back({BvlcSc::kSecurePathOption, false, std::vector<std::uint8_t>{1, 2}});
+    const auto parsed = BvlcSc::Parse(BvlcSc::EncapsulatedNpdu(std::vector<std::uint8_t>{0x01, 0x00}, 3, addressing));
+    ASSERT_TRUE(parsed);
+    const auto shown = [](const std::vector<BvlcSc::HeaderOption>& options) {
+        std::vector<std::string> texts;
+        for (const auto& option : options) {
+            texts.push_back(std::to_string(option.type) + (option.mustUnderstand ? " MU" : "") +
+                            (option.data ? " " + std::to_string(option.data->size()) : ""));
+        }
+        return texts;
+    };
+    EXPECT_EQ(shown(parsed->destinationOptions), (std::vector<std::string>{"2 1", "31 MU"}));
+    EXPECT_EQ(shown(parsed->dataOptions), std::vector<std::string>{"1 2"});
+    EXPECT_EQ(parsed->payload, (std::vector<std::uint8_t>{0x01, 0x00}));
+    // An option whose data runs past the end is no whole message.
+    EXPECT_FALSE(BvlcSc::Parse(std::vector<std::uint8_t>{0x0A, 0x02, 0x00, 0x01, 0x3F, 0x00, 0x05, 0x01}));
+}
+
 TEST(ScMessageShape, EachPathHasItsAddressing) {
     using BvlcSc::SendPath;
     const BvlcSc::Vmac peer{1, 2, 3, 4, 5, 6};

@@ -62,9 +62,9 @@ std::uint16_t Receive(std::uint8_t* message, std::uint16_t capacity, std::uint8_
     return incoming.length;
 }
 
-// The callback table as its 77 slots, in order.
-std::array<void (*)(), 77> Slots(const BACnetStackCallbackTable& table) {
-    std::array<void (*)(), 77> slots{};
+// The callback table as its 78 slots, in order.
+std::array<void (*)(), 78> Slots(const BACnetStackCallbackTable& table) {
+    std::array<void (*)(), 78> slots{};
     std::memcpy(slots.data(), &table, sizeof table);
     return slots;
 }
@@ -122,7 +122,8 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
         {&RegisterMarker<&BACnetStack_RegisterCallbackSCStartListening>, 73},
         {&RegisterMarker<&BACnetStack_RegisterCallbackSCStopListening>, 74},
         {&RegisterMarker<&BACnetStack_RegisterCallbackSCStateChange>, 75},
-        {&RegisterMarker<&BACnetStack_RegisterCallbackNetworkPortPendingWrite>, 76},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackGetSCPeerIdentity>, 76},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackNetworkPortPendingWrite>, 77},
     };
     const BACnetStackCallbackTable& table = *BACnetInterface::Instance().GetCallbacks();
     for (const Case& c : cases) {
@@ -153,8 +154,8 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
 
 TEST(BACnetStackAPI, VersionAndRegistration) {
     EXPECT_EQ(BACnetStack_GetAPIMajorVersion(), 6u);
-    EXPECT_EQ(BACnetStack_GetAPIMinorVersion(), 0u);
-    EXPECT_EQ(BACnetStack_GetAPIPatchVersion(), 23u);
+    EXPECT_EQ(BACnetStack_GetAPIMinorVersion(), 1u);
+    EXPECT_EQ(BACnetStack_GetAPIPatchVersion(), 0u);
 
     BACnetStackCallbackTable* callbacks = BACnetInterface::Instance().GetCallbacks();
     BACnetStack_RegisterCallbackReceiveMessageForPort(&Receive);

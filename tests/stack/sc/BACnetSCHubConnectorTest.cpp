@@ -214,9 +214,9 @@ std::string Id(std::uint16_t id) {
     return ZyrTest::ScHubTestBed::Id(id);
 }
 
-std::string ConnectRequest(std::uint16_t id, const std::string& vmac = kVmac) {
-    return "06 02 " + Id(id) + " 22 00 01 00 " + vmac + " " + Hex(ZyrTest::ScHubTestBed::kHubUuid.data(), 16) +
-           " 06 40 05 D9";
+std::string ConnectRequest(std::uint16_t id, const std::string& vmac = kVmac, bool hello = true) {
+    return std::string(hello ? "06 02 " : "06 00 ") + Id(id) + (hello ? " 22 00 01 00 " : " ") + vmac + " " +
+           Hex(ZyrTest::ScHubTestBed::kHubUuid.data(), 16) + " 06 40 05 D9";
 }
 
 std::string ConnectAccept(std::uint16_t id, bool hello = true) {
@@ -271,6 +271,25 @@ const std::vector<Step> kUpOnPrimary =
 
 TEST(BACnetSCHubConnector, CourseOfTheConnectionsAsOneTable) {
     using Check = std::function<void(ConnectorBed&)>;
+    // A refusal of the VMAC, read before or after the hub's close: the next
+    // attempt waits and carries a new VMAC.
+    const Check takesNewVmacAndWaits = [](ConnectorBed& bed) {
+        const std::string vmac = Hex(bed.Connector().GetVmac().data(), 6);
+        EXPECT_NE(vmac, kVmac);
+        EXPECT_EQ(bed.Sent(kPrimary), (std::vector<std::string>{ConnectRequest(0), ConnectRequest(1, vmac)}));
+        ASSERT_EQ(bed.Connector().GetFailedConnectionRequests().size(), 1u);
+        EXPECT_EQ(bed.Connector().GetFailedConnectionRequests()[0].GetErrorDetails().GetValue(), "node duplicate VMAC");
+    };
+    // Dial again once the reconnect delay after a failure at 1001 is over.
+    const std::vector<Step> redialAt1011 = {
+        TickAt(1010, SM::kWaitingForPrimary, 0), TickAt(1011, SM::kConnectingToPrimary, 0),
+        ReportAt(1011, kPrimary, Link::kStatusConnected, 0, SM::kConnectingToPrimary, 0),
+        TickAt(1011, SM::kConnectingToPrimary, 0)};
+    const std::vector<Step> dialPrimary =
+        Join({TickAt(1000, SM::kWaitingForPrimary, 0)}, Dial(kPrimary, 1000, SM::kConnectingToPrimary, 0));
+    const Step hubCloses = ReportAt(1001, kPrimary, Link::kStatusDisconnected, 1000, SM::kConnectingToPrimary, 0);
+    const Step duplicateVmacNak =
+        FrameAt(1001, kPrimary, NakHex(6, 0, BACnetErrorCode::kNodeDuplicateVmac), SM::kWaitingForPrimary, 0);
     struct Case {
         const char* what;
         bool failover;
@@ -368,6 +387,55 @@ TEST(BACnetSCHubConnector, CourseOfTheConnectionsAsOneTable) {
              EXPECT_EQ(bed.Sent(kPrimary), (std::vector<std::string>{ConnectRequest(0), "09 00 00 77"}));
              EXPECT_EQ(Host::disconnected, std::vector<std::string>{kPrimary});
              EXPECT_EQ(Host::dialled, (std::vector<std::string>{kPrimary, kPrimary}));
+         }},
+        {"a NAK read after the host reported the hub's close", false,
+         Join(Join(dialPrimary, {hubCloses, duplicateVmacNak}), redialAt1011), takesNewVmacAndWaits},
+        {"a NAK read after the tick that saw the hub's close", false,
+         Join(Join(dialPrimary, {hubCloses, TickAt(1001, SM::kWaitingForPrimary, 0), duplicateVmacNak}), redialAt1011),
+         takesNewVmacAndWaits},
+        {"the hub's close before its Connect-Accept is a failure that waits", false,
+         Join(Join(dialPrimary, {ReportAt(1001, kPrimary, Link::kStatusDisconnected, 1008, SM::kConnectingToPrimary, 0),
+                                 TickAt(1001, SM::kWaitingForPrimary, 0)}),
+              redialAt1011),
+         [](ConnectorBed& bed) {
+             EXPECT_EQ(Hex(bed.Connector().GetVmac().data(), 6), kVmac);
+             EXPECT_EQ(bed.Sent(kPrimary), (std::vector<std::string>{ConnectRequest(0), ConnectRequest(1)}));
+             ASSERT_EQ(bed.Connector().GetFailedConnectionRequests().size(), 1u);
+             const auto& failure = bed.Connector().GetFailedConnectionRequests()[0];
+             // 1008 (policy violation) as the BACnet error code.
+             EXPECT_EQ(failure.GetError().GetErrorCode(), BACnetErrorCode::kWebsocketDataAgainstPolicy);
+             EXPECT_EQ(failure.GetErrorDetails().GetValue(), "websocket closed before connect accept");
+         }},
+        // A Heartbeat-Request the hub did not answer before the connection
+        // ended does not count against the next connection.
+        {"a heartbeat left unanswered by a closed connection", false,
+         Join(kUpOnPrimary,
+              Join(Join({TickAt(1031, SM::kConnectedToPrimary, 1),
+                         ReportAt(1032, kPrimary, Link::kStatusDisconnected, 0, SM::kConnectedToPrimary, 1),
+                         TickAt(1032, SM::kWaitingForPrimary, 0)},
+                        Dial(kPrimary, 1032, SM::kConnectingToPrimary, 0)),
+                   {FrameAt(1033, kPrimary, ConnectAccept(2), SM::kConnectedToPrimary, 1),
+                    TickAt(1064, SM::kConnectedToPrimary, 1)})),
+         [](ConnectorBed& bed) {
+             EXPECT_EQ(bed.Sent(kPrimary),
+                       (std::vector<std::string>{ConnectRequest(0), "0A 00 00 01", ConnectRequest(2), "0A 00 00 03"}));
+             EXPECT_TRUE(bed.Connector().GetFailedConnectionRequests().empty());
+         }},
+        {"a heartbeat left unanswered on the failover when the primary returns", true,
+         Join(Join(Join({TickAt(1000, SM::kWaitingForPrimary, 0), TickAt(1000, SM::kConnectingToPrimary, 0),
+                         TickAt(1011, SM::kWaitingForFailover, 0)},
+                        Dial(kFailover, 1011, SM::kConnectingToFailover, 0)),
+                   {FrameAt(1011, kFailover, ConnectAccept(0), SM::kConnectedToFailover, 2),
+                    // The failover's Heartbeat-Request and the primary's dial.
+                    TickAt(1042, SM::kConnectedToFailover, 2),
+                    ReportAt(1042, kPrimary, Link::kStatusConnected, 0, SM::kConnectedToFailover, 2),
+                    TickAt(1042, SM::kConnectedToFailover, 2)}),
+              {FrameAt(1043, kPrimary, ConnectAccept(2), SM::kConnectedToPrimary, 1),
+               TickAt(1074, SM::kConnectedToPrimary, 1)}),
+         [](ConnectorBed& bed) {
+             EXPECT_EQ(bed.Sent(kFailover), (std::vector<std::string>{ConnectRequest(0), "0A 00 00 01"}));
+             EXPECT_EQ(bed.Sent(kPrimary), (std::vector<std::string>{ConnectRequest(2), "0A 00 00 03"}));
+             EXPECT_EQ(bed.Connector().GetFailedConnectionRequests().size(), 1u) << "the primary's first dial";
          }},
         {"a connection the host reports closed is dialled again at once", true,
          Join(kUpOnPrimary, {ReportAt(1005, kPrimary, Link::kStatusDisconnected, 0, SM::kConnectedToPrimary, 1),
@@ -482,15 +550,66 @@ TEST(BACnetSCHubConnector, ConnectAcceptWithoutHelloTakesTheCompatibilityFlag) {
         ZyrTest::StackLogCapture log;
         bed.Receive(kPrimary, ConnectAccept(0, false), 1001);
         if (flags == 0) {
-            EXPECT_EQ(bed.Sent(kPrimary),
-                      std::vector<std::string>{NakHex(7, 0, BACnetErrorCode::kInconsistentParameters) + " " +
-                                               HexOfText("Connect messages require the Hello destination option")});
-            EXPECT_EQ(bed.Connector().GetPrimaryLink().GetInitiatingPeerConnectionState(), Link::kAwaitingAccept);
+            // Refused without a NAK: the attempt ends with that reason and waits.
+            EXPECT_TRUE(bed.Sent(kPrimary).empty());
+            EXPECT_EQ(Host::disconnected, std::vector<std::string>{kPrimary});
+            EXPECT_EQ(bed.Connector().GetHubConnectorState(), SM::kWaitingForPrimary);
+            EXPECT_EQ(bed.Connector().GetPrimaryReconnectTime(), 1011u);
+            ASSERT_EQ(bed.Connector().GetFailedConnectionRequests().size(), 1u);
+            const auto& failure = bed.Connector().GetFailedConnectionRequests()[0];
+            EXPECT_EQ(failure.GetError().GetErrorCode(), BACnetErrorCode::kInconsistentParameters);
+            EXPECT_EQ(failure.GetErrorDetails().GetValue(), "Connect messages require the Hello destination option");
         } else {
             EXPECT_TRUE(log.Contains("accepting Connect-Accept without Hello destination option"));
             EXPECT_EQ(bed.Connector().GetHubConnectionStatus(), 1);
         }
     }
+}
+
+// Runs the steps and checks the connector's state after each.
+void RunSteps(ConnectorBed& bed, const std::vector<Step>& steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        const Step& step = steps[i];
+        step.kind == Step::kFrame    ? bed.Receive(step.uri, step.hex, step.at)
+        : step.kind == Step::kReport ? bed.Report(step.uri, step.status, step.code)
+                                     : bed.Tick(step.at);
+        ASSERT_EQ(bed.Connector().GetHubConnectorState(), step.state);
+        ASSERT_EQ(bed.Connector().GetHubConnectionStatus(), step.hubStatus);
+    }
+}
+
+std::size_t Count(const std::string& text, const std::string& fragment) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(BACnetSCHubConnector, WhileTheHubMayGoWithoutHelloTheConnectRequestCarriesItOnlyWhenTheHubAsks) {
+    // The primary asks for Hello; the failover, of the other kind, takes
+    // Connect messages without it.
+    ConnectorBed bed(true, BACnetDataLinkSC::kAcceptHubWithoutHello);
+    ZyrTest::StackLogCapture log;
+    const std::string helloNak = NakHex(6, 0, BACnetErrorCode::kInconsistentParameters) + " " +
+                                 HexOfText("Connect messages require the Hello destination option");
+    RunSteps(
+        bed,
+        Join(Join(Join({TickAt(1000, SM::kWaitingForPrimary, 0)}, Dial(kPrimary, 1000, SM::kConnectingToPrimary, 0)),
+                  Join({FrameAt(1001, kPrimary, helloNak, SM::kWaitingForFailover, 0)},
+                       Dial(kFailover, 1001, SM::kConnectingToFailover, 0))),
+             Join({FrameAt(1002, kFailover, ConnectAccept(1, false), SM::kConnectedToFailover, 2)},
+                  Join(Dial(kPrimary, 1011, SM::kConnectedToFailover, 2),
+                       {FrameAt(1012, kPrimary, ConnectAccept(2), SM::kConnectedToPrimary, 1)}))));
+    EXPECT_EQ(bed.Sent(kPrimary),
+              (std::vector<std::string>{ConnectRequest(0, kVmac, false), ConnectRequest(2, kVmac, true)}));
+    EXPECT_EQ(bed.Sent(kFailover), std::vector<std::string>{ConnectRequest(1, kVmac, false)});
+    // Each choice is logged once for its URI.
+    const std::string& text = log.Text();
+    EXPECT_EQ(Count(text, "the Connect-Requests to " + kPrimary + " carry no Hello option"), 1u) << text;
+    EXPECT_EQ(Count(text, "the hub at " + kPrimary + " asks for the Hello option"), 1u) << text;
+    EXPECT_EQ(Count(text, "the Connect-Requests to " + kFailover + " carry no Hello option"), 1u) << text;
 }
 
 // A connector up on the primary at 1000.
@@ -583,6 +702,25 @@ TEST(BACnetSCHubConnector, MessagesFromTheHubAsOneTable) {
          "0A 00 00 07 00",
          {NakHex(10, 7, BACnetErrorCode::kUnexpectedData) + " " + HexOfText("Unexpected trailing data")},
          nullptr},
+        // No NAK answers a response, whatever is wrong with it.
+        {"a Heartbeat-ACK carrying a VMAC",
+         "0B 08 00 01 " + requester,
+         {},
+         "Dropping incoming BACnet/SC HeartbeatACK without a NAK"},
+        {"a Disconnect-ACK carrying a VMAC",
+         "09 04 00 01 " + kVmac,
+         {},
+         "Dropping incoming BACnet/SC DisconnectACK without a NAK"},
+        {"a Heartbeat-ACK with trailing octets", "0B 00 00 01 00", {}, "unexpected trailing data"},
+        {"a Heartbeat-ACK with an option it must understand",
+         "0B 02 00 01 45",
+         {},
+         "Dropping incoming BACnet/SC HeartbeatACK without a NAK"},
+        {"a truncated BVLC-Result", "00 00 00 01 0A", {}, "discarding malformed BVLCResult without a NAK"},
+        {"a truncated Connect-Accept",
+         "07 00 00 01 " + kHubVmac,
+         {},
+         "discarding malformed ConnectAccept without a NAK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 // The hub function through the stack's interface, hosted by a fake host:
 // admission, header checks and their NAKs, control answers, relay.
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/sc/BACnetSCBVLL.h"
 #include "stack/sc/BACnetSCHubFunctionManager.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -93,6 +95,73 @@ TEST(BACnetSCHubFunction, AdmissionAsOneTable) {
         EXPECT_EQ(hub.ReportedPeerVmacs().size(), c.peers.size());
         EXPECT_EQ(hub.Link().HasHubFunctionPeers(), !c.peers.empty());
     }
+}
+
+// What the host's peer-identity callback answers, and what it was asked.
+struct IdentityHost {
+    static inline bool answer = true;
+    static inline Octets identity;
+    static inline std::vector<std::string> asked;  // "<connection> port=<n> capacity=<n>"
+
+    static bool Give(const std::uint8_t* connection, std::uint8_t connectionLength, std::uint32_t networkPort,
+                     std::uint8_t* out, std::uint8_t* length, std::uint8_t capacity) {
+        asked.push_back(std::string(reinterpret_cast<const char*>(connection), connectionLength) +
+                        " port=" + std::to_string(networkPort) + " capacity=" + std::to_string(capacity));
+        std::copy_n(identity.begin(), std::min<std::size_t>(identity.size(), capacity), out);
+        *length = static_cast<std::uint8_t>(identity.size());
+        return answer;
+    }
+};
+
+// The identity the host gives for the connection of an admitted
+// Connect-Request is kept with the peer; without one the peer is admitted
+// just the same, with none.
+TEST(BACnetSCHubFunction, AdmissionKeepsThePeersIdentity) {
+    const Octets full(BACnetStackConstants::kMaxPeerIdentityLength, 0x5A);
+    const Octets other = FromHex("01 02 03 04");
+    struct Case {
+        const char* what;
+        bool registered;
+        bool answer;
+        Octets identity;  // what the callback gives
+        Octets kept;      // what the peer keeps
+    } cases[] = {
+        {"a full-size identity", true, true, full, full},
+        {"a short identity", true, true, other, other},
+        {"no identity for the connection", true, false, full, {}},
+        {"longer than the stack keeps", true, true, Octets(BACnetStackConstants::kMaxPeerIdentityLength + 1, 7), {}},
+        {"no callback", false, true, full, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bed hub;
+        hub.stack.GetCallbacks()->CallbackGetSCPeerIdentity = c.registered ? &IdentityHost::Give : nullptr;
+        IdentityHost::answer = c.answer;
+        IdentityHost::identity = c.identity;
+        IdentityHost::asked.clear();
+        hub.Connect(1);
+        EXPECT_EQ(IdentityHost::asked, c.registered ? std::vector<std::string>{Bed::Client(1) + " port=2 capacity=32"}
+                                                    : std::vector<std::string>{});
+        const HubPeer* peer = hub.Link().GetHubFunctionPeers().FindByConnectionString(Bed::Client(1));
+        ASSERT_NE(peer, nullptr);
+        EXPECT_EQ(Hex(Octets(peer->identity.begin(), peer->identity.begin() + peer->identityLength)), Hex(c.kept));
+    }
+
+    // Each admission asks anew: a reconnect on another connection keeps the
+    // identity of its new connection, and a refused one asks nothing.
+    Bed hub(2);
+    hub.stack.GetCallbacks()->CallbackGetSCPeerIdentity = &IdentityHost::Give;
+    IdentityHost::answer = true;
+    IdentityHost::identity = other;
+    hub.Connect(1);
+    IdentityHost::identity = full;
+    IdentityHost::asked.clear();
+    hub.Deliver(Bed::ConnectRequest(Bed::PeerVmac(1), Bed::PeerUuid(1), 9), Bed::Client(5));
+    hub.Deliver(Bed::ConnectRequest(Bed::PeerVmac(1), Bed::PeerUuid(6), 9), Bed::Client(6));
+    EXPECT_EQ(IdentityHost::asked, std::vector<std::string>{Bed::Client(5) + " port=2 capacity=32"});
+    ASSERT_EQ(hub.Peers(), std::vector<std::string>{Bed::Client(5)});
+    const HubPeer& peer = *hub.Link().GetHubFunctionPeers().GetPeers().front();
+    EXPECT_EQ(Hex(Octets(peer.identity.begin(), peer.identity.begin() + peer.identityLength)), Hex(full));
 }
 
 // Frames on the connection of an admitted peer (unless noted), each with the

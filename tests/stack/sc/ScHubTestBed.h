@@ -52,7 +52,11 @@ public:
     }
 
     // The connection string of accepted connection `n`.
-    static std::string Client(int n) { return std::string(kAccept) + "|client=" + std::to_string(n); }
+    static std::string Client(int n) {
+        std::string connection = kAccept;
+        connection.append("|client=").append(std::to_string(n));
+        return connection;
+    }
     static std::string PeerVmac(int n) { return "02 00 00 00 00 " + Byte(n); }
     static std::string PeerUuid(int n) { return "10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E " + Byte(n); }
     static std::string Byte(int n) { return Hex(Octets{static_cast<std::uint8_t>(n)}); }

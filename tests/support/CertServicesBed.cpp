@@ -1,0 +1,24 @@
+#include "tests/support/CertServicesBed.h"
+
+#include "hub/certs/CertStagingConfig.h"
+
+namespace ZyrTest {
+
+CertServicesBed::CertServicesBed()
+    : services{log,
+               writer,
+               keyPassword,
+               newKeyPassword,
+               [this](const std::string& password) {
+                   heldPasswords.push_back(password);
+                   keyPassword.text = password;
+               },
+               [this] { ++reloads; },
+               {}} {}
+
+void CertServicesBed::Use(const ZyrSc::CertLayout::HubCertPaths& paths) {
+    services.trustFile = paths.trustedIssuers;
+    staging.Configure(ZyrSc::MakeCertStagingConfig(paths));
+}
+
+}  // namespace ZyrTest

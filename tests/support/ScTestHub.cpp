@@ -1,0 +1,104 @@
+#include "tests/support/ScTestHub.h"
+
+#include <algorithm>
+
+namespace ZyrTest {
+
+namespace {
+
+constexpr std::uint16_t kErrorClassCommunication = 7;
+constexpr std::uint16_t kInconsistentParameters = 7;
+constexpr std::uint16_t kCloseNormal = 1000;
+
+bool IsHello(const BvlcSc::HeaderOption& option) {
+    return option.type == BvlcSc::kHelloOption;
+}
+
+}  // namespace
+
+bool ScTestHub::Drops(const BvlcSc::Parsed& message) const {
+    if (kind_ != ScTestHubKind::kStrict) {
+        return false;
+    }
+    const auto foreign = [](const BvlcSc::HeaderOption& option) {
+        return option.type != BvlcSc::kSecurePathOption && option.type != BvlcSc::kProprietaryOption;
+    };
+    return std::any_of(message.destinationOptions.begin(), message.destinationOptions.end(), foreign) ||
+           std::any_of(message.dataOptions.begin(), message.dataOptions.end(), foreign);
+}
+
+std::optional<bool> ScTestHub::Answer(const BvlcSc::Parsed& request) {
+    ConnectRequestSeen seen;
+    seen.hello = std::any_of(request.destinationOptions.begin(), request.destinationOptions.end(), IsHello);
+    for (const auto* options : {&request.destinationOptions, &request.dataOptions}) {
+        for (const BvlcSc::HeaderOption& option : *options) {
+            seen.optionTypes.push_back(option.type);
+        }
+    }
+    connectRequests_.push_back(seen);
+    if (Drops(request) || request.payload.size() < nodeVmac_.size()) {
+        return std::nullopt;
+    }
+    if (kind_ == ScTestHubKind::kRequiresHello && !seen.hello) {
+        server_.SendBinary(BvlcSc::ResultNak(BvlcSc::kConnectRequest, request.messageId, kErrorClassCommunication,
+                                             kInconsistentParameters, kHelloNakDetails));
+        server_.SendClose(kCloseNormal);
+        server_.WaitForClose();
+        return false;
+    }
+    std::copy_n(request.payload.begin(), nodeVmac_.size(), nodeVmac_.begin());
+    const BvlcSc::Addressing addressing =
+        kind_ == ScTestHubKind::kRequiresHello ? BvlcSc::WithHello() : BvlcSc::Addressing{};
+    return server_.SendBinary(BvlcSc::ConnectAccept(kVmac, kUuid, request.messageId, addressing));
+}
+
+std::optional<std::vector<std::uint8_t>> ScTestHub::Next() {
+    while (auto message = server_.Receive()) {
+        if (message->opcode == WsOpcode::Binary) {
+            received_.push_back(message->payload);
+            return std::move(message->payload);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> ScTestHub::TakeConnection() {
+    if (!server_.Accept()) {
+        return std::nullopt;
+    }
+    while (const auto octets = Next()) {
+        const auto parsed = BvlcSc::Parse(*octets);
+        if (parsed && parsed->function == BvlcSc::kConnectRequest) {
+            if (const std::optional<bool> admitted = Answer(*parsed)) {
+                return admitted;
+            }
+        }
+    }
+    return false;
+}
+
+bool ScTestHub::Admit() {
+    for (;;) {
+        const std::optional<bool> admitted = TakeConnection();
+        if (!admitted || *admitted) {
+            return admitted.value_or(false);
+        }
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> ScTestHub::Receive() {
+    while (auto octets = Next()) {
+        const auto parsed = BvlcSc::Parse(*octets);
+        if (!parsed || Drops(*parsed)) {
+            continue;
+        }
+        if (parsed->function == BvlcSc::kHeartbeatRequest) {
+            server_.SendBinary(BvlcSc::Message(BvlcSc::kHeartbeatAck, parsed->messageId, {}));
+            continue;
+        }
+        return octets;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ZyrTest
