@@ -40,14 +40,6 @@ void RegisterHelperCallbacks(StackApi& stack) {
     });
 }
 
-// Until the stack tells the origin of a request: none comes straight from a peer.
-class NoRequestSource final : public RequestSource {
-public:
-    std::optional<ManagementPeer> DirectPeer() const override { return std::nullopt; }
-    std::string PasswordKey() const override { return "unidentified"; }
-    std::string LogSource() const override { return "BACnet"; }
-};
-
 }  // namespace
 
 RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& paths,
@@ -71,13 +63,13 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       staging_(services.clock),
       activation_(staging_, certServices_),
       deviceControl_(settings.dccPassword),
-      requests_(std::make_unique<NoRequestSource>()),
+      requests_(services.stack, transport_),
       backoff_(services.clock),
-      managementPassword_(deviceControl_, backoff_, *requests_),
+      managementPassword_(deviceControl_, backoff_, requests_),
       trust_(services.clock),
       certCallbacks_(settings.deviceInstance, staging_, certServices_, managementPassword_),
       binding_(kHubScNetworkPort, transport_, services.stack, services.log, transport_.RepeatedLines()),
-      callbacks_(HubStackCallbackServices{settings, transport_, certCallbacks_, managementPassword_, *requests_, trust_,
+      callbacks_(HubStackCallbackServices{settings, transport_, certCallbacks_, managementPassword_, requests_, trust_,
                                           [this] { return activation_.HasUnsafeIssuerCertificate(); }, services.log,
                                           [this] { return AdmitRefusalLine(); }},
                  services.stack) {
@@ -93,7 +85,7 @@ RunningHub::~RunningHub() {
 }
 
 bool RunningHub::AdmitRefusalLine() {
-    return transport_.RepeatedLines().Admit(LogLineKind::kManagementRefused, requests_->LogSource());
+    return transport_.RepeatedLines().Admit(LogLineKind::kManagementRefused, requests_.LogSource());
 }
 
 void RunningHub::PrepareCertificates() {

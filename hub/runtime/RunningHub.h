@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "hub/certs/CertActivation.h"
@@ -19,9 +18,9 @@
 #include "hub/host/ManagementPassword.h"
 #include "hub/host/ManagementTrust.h"
 #include "hub/host/PasswordBackoff.h"
-#include "hub/host/RequestSource.h"
 #include "hub/host/ScPortBinding.h"
 #include "hub/host/StackApi.h"
+#include "hub/host/StackRequestSource.h"
 #include "hub/log/KeyLog.h"
 #include "hub/log/LogSink.h"
 #include "hub/log/ScEventRecorder.h"
@@ -92,7 +91,7 @@ private:
     CertStaging staging_;
     CertActivation activation_;
     DeviceControlPassword deviceControl_;
-    std::unique_ptr<RequestSource> requests_;
+    StackRequestSource requests_;
     PasswordBackoff backoff_;
     ManagementPassword managementPassword_;
     ManagementTrust trust_;
