@@ -208,12 +208,11 @@ bool OnNetworkPortCommand(std::uint32_t device, std::uint32_t port, std::uint32_
     return g_registered->Certificates().OnNetworkPortCommand(device, port, command, WriterOf(writer), errorCode);
 }
 
-bool OnNetworkPortPendingWrite(std::uint32_t device, std::uint32_t port, std::uint32_t property,
-                               std::uint32_t* errorCode) {
+bool OnNetworkPortWrite(std::uint32_t device, std::uint32_t port, std::uint32_t property, std::uint32_t* errorCode) {
     if (g_registered == nullptr) {
         return Refuse(errorCode, BACnetErrorCode::kWriteAccessDenied);
     }
-    return g_registered->OnNetworkPortPendingWrite(device, port, property, errorCode);
+    return g_registered->OnNetworkPortWrite(device, port, property, errorCode);
 }
 
 BACnetStackCallbackTable HubCallbacks() {
@@ -236,7 +235,7 @@ BACnetStackCallbackTable HubCallbacks() {
     table.CallbackSetPropertyUInt = OnSetUnsigned;
     table.CallbackReinitializeDevice = OnReinitializeDevice;
     table.CallbackNetworkPortCommand = OnNetworkPortCommand;
-    table.CallbackNetworkPortPendingWrite = OnNetworkPortPendingWrite;
+    table.CallbackNetworkPortWrite = OnNetworkPortWrite;
     return table;
 }
 
@@ -473,8 +472,8 @@ bool HubStackCallbacks::OnDeviceCommunicationControl(std::uint32_t device, std::
     return true;
 }
 
-bool HubStackCallbacks::OnNetworkPortPendingWrite(std::uint32_t /*device*/, std::uint32_t port, std::uint32_t property,
-                                                  std::uint32_t* errorCode) const {
+bool HubStackCallbacks::OnNetworkPortWrite(std::uint32_t /*device*/, std::uint32_t port, std::uint32_t property,
+                                           std::uint32_t* errorCode) const {
     if (TrustedRequester()) {
         return true;
     }

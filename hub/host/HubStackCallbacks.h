@@ -113,10 +113,11 @@ public:
     bool OnDeviceCommunicationControl(std::uint32_t device, std::uint8_t enableDisable, const char* password,
                                       std::uint32_t passwordLength, bool hasTimeDuration, std::uint16_t minutes,
                                       std::uint32_t* errorCode) const;
-    // A Network_Number or BACnet/SC setting about to become a pending value
-    // of a Network Port: taken from a peer that may manage the hub only.
-    bool OnNetworkPortPendingWrite(std::uint32_t device, std::uint32_t port, std::uint32_t property,
-                                   std::uint32_t* errorCode) const;
+    // A Network Port write the stack is about to act on (a pending
+    // Network_Number or BACnet/SC setting, a Command): taken from a peer
+    // that may manage the hub only.
+    bool OnNetworkPortWrite(std::uint32_t device, std::uint32_t port, std::uint32_t property,
+                            std::uint32_t* errorCode) const;
     void OnScStateTransition(std::uint8_t stateMachine, std::uint8_t previousState, std::uint8_t newState,
                              const char* uri, std::uint32_t uriLength) const;
     bool OnScConnect(const char* uri, std::uint32_t length) const;

@@ -300,12 +300,13 @@ struct BACnetStackCallbackTable {
     // --- Network Port and BACnet/SC ----------------------------------------
     using NetworkPortCommand = bool (*)(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                         std::uint32_t command, std::uint32_t* errorCode);
-    // Asked before a written Network_Number or BACnet/SC setting becomes a
-    // pending value of a Network Port, one that ReinitializeDevice puts in
-    // force: false refuses the write with the error code it leaves (preset to
-    // success, which is answered as write-access-denied).
-    using NetworkPortPendingWrite = bool (*)(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
-                                             std::uint32_t propertyIdentifier, std::uint32_t* errorCode);
+    // Asked before the stack acts on a write of a Network Port property it
+    // handles itself: a Network_Number or BACnet/SC setting it is to take
+    // as a pending value (one that ReinitializeDevice puts in force), or a
+    // Command it is to run. False refuses the write with the error code it
+    // leaves (preset to success, which is answered as write-access-denied).
+    using NetworkPortWrite = bool (*)(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                      std::uint32_t propertyIdentifier, std::uint32_t* errorCode);
     using WebsocketRequest = bool (*)(const char* uri, std::uint32_t uriLength);
     using WebsocketNotice = void (*)(const char* uri, std::uint32_t uriLength);
     // State machine 0 hub connector, 1 hub connection status, 2 initiating

@@ -1,8 +1,8 @@
 // BACnetDBDevice: writes of Network Port properties. The host owns the link
 // settings it is told through its set-property callbacks; a written network
-// number and the BACnet/SC settings wait in the port's storage, once the host
-// takes them, until ReinitializeDevice activates them; Command runs the
-// port's commands, each the host can refuse.
+// number and the BACnet/SC settings wait in the port's storage until
+// ReinitializeDevice activates them; Command runs the port's commands. The
+// host may refuse each of the last three before the stack acts on it.
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
@@ -207,7 +207,7 @@ bool BACnetDBDevice::SetPendingNetworkNumber(const PortWrite& write) {
         RecordAbort(write.error);
         return false;
     }
-    if (!HostTakesPendingWrite(write)) {
+    if (!HostTakesWrite(write)) {
         return false;
     }
     if (!port->SetPendingNetworkNumber(static_cast<std::uint16_t>(number->GetValue()))) {
@@ -242,6 +242,9 @@ bool BACnetDBDevice::RunNetworkPortCommand(const PortWrite& write) {
         (command == Command::kRenewFdRegistration && ipv4 != nullptr && ipv4->GetBacnetIpMode() != BACnetIPMode::kForeign);
     if (outOfRange) {
         RecordError(write.error, BACnetErrorClass::kProperty, BACnetErrorCode::kValueOutOfRange);
+        return false;
+    }
+    if (!HostTakesWrite(write)) {
         return false;
     }
     BACnetStackNetworkPortSC* sc = port->AsSecureConnect();
@@ -300,7 +303,7 @@ bool BACnetDBDevice::SetPendingSCSetting(const PortWrite& write) {
         RecordError(write.error, BACnetErrorClass::kProperty, BACnetErrorCode::kUnknownProperty);
         return false;
     }
-    if (!HostTakesPendingWrite(write)) {
+    if (!HostTakesWrite(write)) {
         return false;
     }
     const bool opened = !sc->GetChangesPending();
@@ -318,8 +321,8 @@ bool BACnetDBDevice::SetPendingSCSetting(const PortWrite& write) {
     return false;
 }
 
-bool BACnetDBDevice::HostTakesPendingWrite(const PortWrite& write) const {
-    const auto callback = write.callbacks->CallbackNetworkPortPendingWrite;
+bool BACnetDBDevice::HostTakesWrite(const PortWrite& write) const {
+    const auto callback = write.callbacks->CallbackNetworkPortWrite;
     std::uint32_t errorCode = BACnetErrorCode::kSuccess;
     if (callback == nullptr || callback(deviceInstance_, write.instance, write.property, &errorCode)) {
         return true;

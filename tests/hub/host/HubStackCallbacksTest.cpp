@@ -270,8 +270,8 @@ struct Management : Callbacks {
                               : code;
         code = kSuccess;
         answers.pendingSetting =
-            stack.callbacks.CallbackNetworkPortPendingWrite(kDevice, ZyrSc::CertBacnet::kScNetworkPort,
-                                                            BACnetPropertyIdentifier::kScPrimaryHubUri, &code)
+            stack.callbacks.CallbackNetworkPortWrite(kDevice, ZyrSc::CertBacnet::kScNetworkPort,
+                                                     BACnetPropertyIdentifier::kScPrimaryHubUri, &code)
                 ? kSuccess
                 : code;
         return answers;

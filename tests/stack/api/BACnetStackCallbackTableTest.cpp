@@ -34,7 +34,7 @@ TEST(BACnetStackCallbackTable, SlotsStartEmptyAndKeepTheirOrder) {
     EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackNetworkPortCommand), 70 * sizeof(void (*)()));
     EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackSCStateChange), 75 * sizeof(void (*)()));
     EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackGetSCPeerIdentity), 76 * sizeof(void (*)()));
-    EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackNetworkPortPendingWrite), 77 * sizeof(void (*)()));
+    EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackNetworkPortWrite), 77 * sizeof(void (*)()));
 
     table.CallbackGetSystemTime = &Clock;
     const auto slots = Slots(table);

@@ -123,7 +123,7 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
         {&RegisterMarker<&BACnetStack_RegisterCallbackSCStopListening>, 74},
         {&RegisterMarker<&BACnetStack_RegisterCallbackSCStateChange>, 75},
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetSCPeerIdentity>, 76},
-        {&RegisterMarker<&BACnetStack_RegisterCallbackNetworkPortPendingWrite>, 77},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackNetworkPortWrite>, 77},
     };
     const BACnetStackCallbackTable& table = *BACnetInterface::Instance().GetCallbacks();
     for (const Case& c : cases) {

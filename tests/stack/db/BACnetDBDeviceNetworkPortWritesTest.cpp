@@ -281,29 +281,41 @@ TEST_F(NetworkPortWrites, PendingChangesBlockRestartAndCsrUntilDiscarded) {
     EXPECT_FALSE(device_.GetNetworkPort(kMstp)->HasPendingNetworkNumber());
 }
 
-// The host is asked before a pending value is taken and before a restart;
-// its refusal leaves the port as it was.
-std::vector<std::string> pendingWriteCalls;
-bool RefusePendingWrite(std::uint32_t device, std::uint32_t port, std::uint32_t property, std::uint32_t*) {
-    pendingWriteCalls.push_back(std::to_string(device) + ":" + std::to_string(port) + " " + std::to_string(property));
+// The host is asked before a pending value is taken and before a command
+// runs, whatever state the port is in; its refusal leaves the port as it
+// was. A restart is told to the host as well, which may refuse it then.
+std::vector<std::string> writeCalls;
+bool RefuseWrite(std::uint32_t device, std::uint32_t port, std::uint32_t property, std::uint32_t*) {
+    writeCalls.push_back(std::to_string(device) + ":" + std::to_string(port) + " " + std::to_string(property));
     return false;
 }
 
-TEST_F(NetworkPortWrites, TheHostCanRefusePendingValuesAndARestart) {
-    pendingWriteCalls.clear();
-    host_.Callbacks().CallbackNetworkPortPendingWrite = RefusePendingWrite;
+TEST_F(NetworkPortWrites, TheHostCanRefusePendingValuesAndCommands) {
     std::string outcome;
+    ASSERT_TRUE(Write(kSc, Property::kScHeartbeatTimeout, *Unsigned(60), outcome));
+    writeCalls.clear();
+    host_.Callbacks().CallbackNetworkPortWrite = RefuseWrite;
     EXPECT_FALSE(Write(kSc, Property::kScPrimaryHubUri,
                        *Held(new BACnetPrimitiveCharSTRING("wss://elsewhere.example:4443")), outcome));
     EXPECT_EQ(outcome, "2/40");
     EXPECT_FALSE(Write(kSc, Property::kNetworkNumber, *Unsigned(12), outcome));
     EXPECT_EQ(outcome, "2/40");
-    EXPECT_FALSE(Sc().GetChangesPending());
-    EXPECT_FALSE(Sc().HasPendingNetworkNumber());
+    for (const std::uint32_t command : {Command::kRestartPort, Command::kDiscardChanges, Command::kGenerateCsrFile}) {
+        EXPECT_FALSE(Write(kSc, Property::kCommand, *Enumerated(command), outcome));
+        EXPECT_EQ(outcome, "2/40") << "refused before the pending changes are looked at";
+    }
+    EXPECT_TRUE(commandCalls.empty());
+    EXPECT_EQ(writeCalls.size(), 5u);
+    EXPECT_EQ(writeCalls.front(), "9:2 " + std::to_string(Property::kScPrimaryHubUri));
+    EXPECT_EQ(writeCalls.back(), "9:2 " + std::to_string(Property::kCommand));
+    EXPECT_TRUE(Sc().GetChangesPending());
+    EXPECT_EQ(Sc().GetSCHeartbeatTimeout(), 60);
     EXPECT_EQ(Sc().GetSCPrimaryHubUri(), "");
-    EXPECT_EQ(pendingWriteCalls, (std::vector<std::string>{"9:2 " + std::to_string(Property::kScPrimaryHubUri),
-                                                           "9:2 " + std::to_string(Property::kNetworkNumber)}));
+    EXPECT_FALSE(Sc().HasPendingNetworkNumber());
 
+    host_.Callbacks().CallbackNetworkPortWrite = nullptr;
+    ASSERT_TRUE(Write(kSc, Property::kCommand, *Enumerated(Command::kDiscardChanges), outcome));
+    commandCalls.clear();
     commandRefusal = BACnetErrorCode::kWriteAccessDenied;
     EXPECT_FALSE(Write(kSc, Property::kCommand, *Enumerated(Command::kRestartPort), outcome));
     EXPECT_EQ(outcome, "2/40");
