@@ -352,14 +352,27 @@ void ScListener::ReadCounters(ScTransportCounters& out) const {
     }
 }
 
+namespace {
+
+ScPeerInfo InfoOf(const ScPeerConnection& peer) {
+    return {peer.ConnectionString(), peer.address, peer.certificateSubject, peer.vmac, peer.uuid, peer.audited,
+            peer.connectedSince};
+}
+
+}  // namespace
+
 std::vector<ScPeerInfo> ScListener::Peers() const {
     std::vector<ScPeerInfo> result;
     result.reserve(peers_.size());
     for (const auto& [number, peer] : peers_) {
-        result.push_back({peer.ConnectionString(), peer.address, peer.certificateSubject, peer.vmac, peer.uuid,
-                          peer.audited, peer.connectedSince});
+        result.push_back(InfoOf(peer));
     }
     return result;
+}
+
+std::optional<ScPeerInfo> ScListener::Peer(std::string_view connection) const {
+    const auto number = ConnectionNumber(connection);
+    return number ? std::optional(InfoOf(peers_.at(*number))) : std::nullopt;
 }
 
 std::string ScListener::ReadSubprotocolHeader(lws* wsi) const {

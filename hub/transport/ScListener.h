@@ -86,6 +86,8 @@ public:
     void ReadCounters(ScTransportCounters& out) const;
     // The accepted connections in the order they connected.
     std::vector<ScPeerInfo> Peers() const;
+    // The open accepted connection the stack's connection string names; none when there is no such connection.
+    std::optional<ScPeerInfo> Peer(std::string_view connection) const;
 
     // libwebsockets events of the listener's connections.
     int OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t length);

@@ -78,6 +78,9 @@ public:
     bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override;
     void Disconnect(const std::string& connection) override;
     std::optional<ScPeerIdentity> PeerIdentity(const std::string& connection) const override;
+    std::optional<ScPeerInfo> AcceptedPeer(const std::string& connection) const override {
+        return listener_.Peer(connection);
+    }
     bool PopReceivedFrame(ScReceivedFrame* out) override { return frames_.PopReceivedFrame(out); }
     bool HasReceivedFrames() const override { return frames_.HasReceivedFrames(); }
     bool PopWebSocketStatus(ScWebSocketStatus* out) override { return frames_.PopWebSocketStatus(out); }

@@ -113,7 +113,8 @@ public:
                                        const BACnetStackCallbackTable* callbacks, BACnetAbstractSyntaxType* value,
                                        bool* listFailed, bool* refused, std::uint32_t* errorCode);
     // The error class of a host's error code: resources for
-    // no-space-to-write-property and out-of-memory, else property.
+    // no-space-to-write-property and out-of-memory, object for
+    // file-access-denied, else property.
     static std::uint32_t ErrorClassForCallbackErrorCode(std::uint32_t errorCode);
     // Records the refusal a host's error code stands for: an Abort (other)
     // for abort-other, an Error for any other code but success. False when

@@ -23,6 +23,7 @@ public:
     std::deque<ZyrSc::ScWebSocketStatus> statuses;
     std::set<std::string> open;  // connection strings SendFrame accepts
     std::map<std::string, ZyrSc::ScPeerIdentity> identities;  // what PeerIdentity answers, by connection string
+    std::map<std::string, ZyrSc::ScPeerInfo> peers;           // what AcceptedPeer answers, by connection string
     bool listening = false;
     bool listenResult = true;
     std::string listenFailure;  // the failure ListenerStatus tells while not listening
@@ -69,6 +70,10 @@ public:
     std::optional<ZyrSc::ScPeerIdentity> PeerIdentity(const std::string& connection) const override {
         const auto found = identities.find(connection);
         return found != identities.end() ? std::optional(found->second) : std::nullopt;
+    }
+    std::optional<ZyrSc::ScPeerInfo> AcceptedPeer(const std::string& connection) const override {
+        const auto found = peers.find(connection);
+        return found != peers.end() ? std::optional(found->second) : std::nullopt;
     }
     bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override {
         if (open.count(connection) == 0) {
