@@ -46,11 +46,15 @@ void BACnetWritePropertyProcessor::Process(BACnetStackCallbackTable* callbacks, 
         BACnetBusinessLogic::IsPropertyCommandable(device, objectIdentifier, property)) {
         priority = BACnetBusinessLogic::kLowestPriority;
     }
+    // The requester's address names the source of the write when the
+    // request came with one.
     BACnetValueSource source;
-    const bool fromAddress =
-        networkParameters != nullptr && networkParameters->GetSourceAddressLength() != 0 &&
-        source.SetAddress(BACnetAddress(networkParameters->GetSourceNetwork(), networkParameters->GetSourceAddress(),
-                                        networkParameters->GetSourceAddressLength()));
+    bool fromAddress = false;
+    if (networkParameters != nullptr && networkParameters->GetSourceAddressLength() != 0) {
+        const BACnetAddress requester(networkParameters->GetSourceNetwork(), networkParameters->GetSourceAddress(),
+                                      networkParameters->GetSourceAddressLength());
+        fromAddress = requester.IsValid() && source.SetAddress(requester);
+    }
     if (!BACnetBusinessLogic::SetProperty(device, objectType, objectInstance, property, request->HasArrayIndex(),
                                           request->GetPropertyArrayIndex().GetValue(), priority,
                                           &request->GetPropertyValue(), callbacks, errorContainer, false,
