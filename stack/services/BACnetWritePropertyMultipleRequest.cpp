@@ -1,0 +1,60 @@
+#include "stack/services/BACnetWritePropertyMultipleRequest.h"
+
+#include "stack/encoding/DebugMessage.h"
+
+#include <memory>
+#include <new>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr BACnetWritePropertyMultipleRequest::Texts kTexts = {
+    "Failed to decode listOfWriteAccessSpecifications",
+    "Invalid BACnetWritePropertyMultipleRequest object",
+    "Failed to encode listOfWriteAccessSpecifications",
+    false,
+};
+
+}  // namespace
+
+BACnetWritePropertyMultipleRequest::BACnetWritePropertyMultipleRequest() {
+    BACnetWritePropertyMultipleRequest::Reset();
+}
+
+std::uint16_t BACnetWritePropertyMultipleRequest::Decode(const std::uint8_t* buffer, std::uint16_t length,
+                                                         BACnetStackErrorContainer* errorContainer) {
+    return DecodeList(buffer, length, errorContainer, BACNET_LOG_SITE, kTexts);
+}
+
+std::uint16_t BACnetWritePropertyMultipleRequest::Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                                                         BACnetStackErrorContainer* errorContainer) const {
+    return EncodeList(buffer, capacity, errorContainer, BACNET_LOG_SITE, kTexts);
+}
+
+BACnetObjectBase* BACnetWritePropertyMultipleRequest::Clone() const {
+    std::unique_ptr<BACnetWritePropertyMultipleRequest> copy(new (std::nothrow)
+                                                                 BACnetWritePropertyMultipleRequest(*this));
+    if (copy == nullptr || copy->list_.IsValid() != list_.IsValid()) {
+        BACNET_LOG_ERROR("Out of memory when cloning a BACnetWriteAccessSpecification");
+        return nullptr;
+    }
+    return copy.release();
+}
+
+bool BACnetWritePropertyMultipleRequest::InsertWriteAccessSpecification(std::uint16_t objectType,
+                                                                        std::uint32_t objectInstance,
+                                                                        std::uint32_t propertyIdentifier,
+                                                                        const BACnetAbstractSyntaxType* value,
+                                                                        bool useArrayIndex, std::uint32_t arrayIndex,
+                                                                        bool usePriority, std::uint8_t priority) {
+    if (!list_.Insert(objectType, objectInstance, propertyIdentifier, value, useArrayIndex, arrayIndex, usePriority,
+                      priority)) {
+        BACNET_LOG_ERROR("Failed to insert the write access specification");
+        return false;
+    }
+    SetValid(true);
+    return true;
+}
+
+}  // namespace ZyrBACnetStack
