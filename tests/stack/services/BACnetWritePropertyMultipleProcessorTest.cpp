@@ -24,8 +24,6 @@ using namespace ZyrTest;
 using Host = FakePropertyHost;
 using Calls = std::vector<std::string>;
 
-constexpr int kError = BACnetStackErrorContainer::kError;
-
 // The objects and values of the requests below.
 const std::string kAnalogOutput = "0C 00 40 00 01 ";
 const std::string kAnalogValue = "0C 00 80 00 01 ";
