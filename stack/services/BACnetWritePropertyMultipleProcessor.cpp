@@ -103,8 +103,7 @@ void BACnetWritePropertyMultipleProcessor::Process(BACnetStackCallbackTable* cal
                 return;
             }
             const std::uint8_t priority = BACnetWritePropertyProcessor::WritePriority(
-                device, objectIdentifier, property, value.IsPriorityPresent(),
-                value.IsPriorityPresent() ? value.GetPriority() : 0);
+                device, objectIdentifier, property, value.IsPriorityPresent(), value.GetPriority());
             if (!BACnetBusinessLogic::SetProperty(device, objectType, objectInstance, property, value.HasArrayIndex(),
                                                   value.GetPropertyArrayIndex().GetValue(), priority, value.GetValue(),
                                                   callbacks, errorContainer, false, writeSource, dataLink)) {

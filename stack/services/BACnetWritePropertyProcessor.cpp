@@ -63,10 +63,12 @@ void BACnetWritePropertyProcessor::Process(BACnetStackCallbackTable* callbacks, 
 std::uint8_t BACnetWritePropertyProcessor::WritePriority(const BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                                          std::uint32_t propertyIdentifier, bool priorityPresent,
                                                          std::uint32_t priority) {
-    if (!priorityPresent && BACnetBusinessLogic::IsPropertyCommandable(device, objectIdentifier, propertyIdentifier)) {
-        return BACnetBusinessLogic::kLowestPriority;
+    if (priorityPresent) {
+        return static_cast<std::uint8_t>(priority);
     }
-    return static_cast<std::uint8_t>(priority);
+    return BACnetBusinessLogic::IsPropertyCommandable(device, objectIdentifier, propertyIdentifier)
+               ? BACnetBusinessLogic::kLowestPriority
+               : std::uint8_t{0};
 }
 
 BACnetValueSource* BACnetWritePropertyProcessor::WriteSource(const BACnetNetworkParameters* networkParameters,
