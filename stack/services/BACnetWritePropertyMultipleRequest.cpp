@@ -1,6 +1,9 @@
 #include "stack/services/BACnetWritePropertyMultipleRequest.h"
 
+#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 
 #include <memory>
 #include <new>
@@ -24,7 +27,18 @@ BACnetWritePropertyMultipleRequest::BACnetWritePropertyMultipleRequest() {
 
 std::uint16_t BACnetWritePropertyMultipleRequest::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                          BACnetStackErrorContainer* errorContainer) {
-    return DecodeList(buffer, length, errorContainer, BACNET_LOG_SITE, kTexts);
+    const std::uint16_t octets = DecodeList(buffer, length, errorContainer, BACNET_LOG_SITE, kTexts);
+    // A value refused with an error (its datatype cannot be told, it is out
+    // of range) is a malformed request: nothing is written, and only a
+    // Reject says so; the error of WritePropertyMultiple would tell that
+    // the values before it were.
+    if (octets == 0 && errorContainer != nullptr && errorContainer->IsSet() &&
+        errorContainer->GetKind() == BACnetStackErrorContainer::kError) {
+        errorContainer->SetReject(errorContainer->GetCode() == BACnetErrorCode::kValueOutOfRange
+                                      ? BACnetRejectReasonCode::kParameterOutOfRange
+                                      : BACnetRejectReasonCode::kInvalidParameterDataType);
+    }
+    return octets;
 }
 
 std::uint16_t BACnetWritePropertyMultipleRequest::Encode(std::uint8_t* buffer, std::uint16_t capacity,

@@ -30,7 +30,9 @@ public:
     ~BACnetWritePropertyMultipleRequest() override = default;
 
     // Takes every octet given: a failed decode leaves the request empty and
-    // not valid.
+    // not valid. A value that is refused with an error is recorded as a
+    // Reject (parameter-out-of-range for a value out of range, else
+    // invalid-parameter-data-type): nothing of the request is written.
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,

@@ -67,10 +67,8 @@ TEST(BACnetWritePropertyMultipleRequest, Codec) {
                   ->GetDatatypeAtOffset(0),
               BACnetStackDatatype::kCharacterString);
 
-    // A value cut short right after its opening tag has no datatype to tell:
-    // that cut is an error, the others rejects.
     ExpectEveryCutRefused<BACnetWritePropertyMultipleRequest>(
-        FromHex("0C 00 40 00 01 1E 09 55 2E 44 42 28 00 00 2F 39 08 1F"), BACnetObjectBase::kNoContextTag, kAnyKind);
+        FromHex("0C 00 40 00 01 1E 09 55 2E 44 42 28 00 00 2F 39 08 1F"), BACnetObjectBase::kNoContextTag);
     ExpectDecodes<BACnetWritePropertyMultipleRequest>({
         {"no octets", "", 0, "Invalid parameters", 0},
         // A specification must name a property to write.
@@ -84,13 +82,12 @@ TEST(BACnetWritePropertyMultipleRequest, Codec) {
          "Failed to decode listOfWriteAccessSpecifications", 4},
     });
 
-    // A value whose datatype cannot be told is the error the requester gets.
-    BACnetWritePropertyMultipleRequest proprietary;
-    CodecResult refused;
-    CaptureStackLog([&] { refused = DecodeValue(proprietary, "0C 00 80 00 01 1E 0A 02 00 2E 09 01 2F 1F"); });
-    EXPECT_EQ(refused.octets, 0);
-    ExpectRecord(refused.error, BACnetStackErrorContainer::kError, 47);
-    EXPECT_EQ(refused.error.GetErrorClass(), 2);
+    // A value whose datatype cannot be told (a proprietary property whose
+    // value opens with a context tag) is a Reject: nothing is written.
+    ExpectDecodes<BACnetWritePropertyMultipleRequest>({
+        {"a value of no datatype the device can tell", "0C 00 80 00 01 1E 0A 02 00 2E 09 01 2F 1F", 0,
+         "Error occurred when attempting to determine datatype of propertyValue", 3},
+    });
 }
 
 // A priority out of range does not stop the decoding: the value is kept, not

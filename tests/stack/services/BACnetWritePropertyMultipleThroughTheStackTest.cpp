@@ -65,6 +65,8 @@ TEST_F(WritePropertyMultipleThroughTheStack, AnswersAndWritesThatStay) {
         // A specification that names no property is a malformed request.
         {"an empty listOfProperties", device + "1E 1F", "60 01 05"},
         {"a priority out of range, nothing written", device + "1E 09 1C 2E 72 00 7A 2F 39 00 1F", "60 02 06"},
+        {"a value of no datatype the device can tell", device + "1E 09 1C 2E 72 00 7A 2F 0A 02 00 2E 09 01 2F 1F",
+         "60 06 03"},
         {"Description written", device + "1E 09 1C 2E 72 00 78 2F 1F", "20 03 10"},
         // The refusal after a write is the error naming the refused value;
         // the write before it stays.
