@@ -71,6 +71,10 @@ public:
     // then SendSCPacket.
     bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override;
+    // A directly connected peer is named by its VMAC on the connection: the
+    // one a connection string gives after ";", the record's destination
+    // VMAC, or the VMAC of the hub function's peer on that connection.
+    BACnetStackNetworkKey GetRequestPeer(const BACnetNetworkParameters& networkParameters) const override;
     // Once per tick: the Network Port's commands, lazy listening, the roles'
     // periodic work, then the Network Port brought in step. Whether anything
     // observable changed.
@@ -236,8 +240,15 @@ private:
     static BACnetSCHubFunctionConnection MakeHubFunctionConnection(const HubPeer& peer);
 
     // The stack's own packet on its way to the host; the route, addresses
-    // and message id are filled here.
-    bool SendSCPacket(BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
+    // and message id are filled here. A confirmed request of `device`
+    // becomes a transaction of the sent-request table before it leaves, and
+    // is forgotten again when it cannot be sent.
+    bool SendSCPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
+    // Hands an encoded message to the host: to the peers of the hub function
+    // it is relayed to, and on the record's connection.
+    bool DeliverSCMessage(const BACnetNetworkParameters& networkParameters, const std::uint8_t* octets,
+                          std::uint16_t length, const std::uint8_t* destination, bool toHubFunctionPeer,
+                          BACnetLogSite site);
     // Room for `length` octets behind the data link, kept between frames.
     std::uint8_t* RelayBuffer(std::size_t length) {
         if (relayBuffer_.size() < length) {

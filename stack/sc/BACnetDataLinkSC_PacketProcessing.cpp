@@ -105,6 +105,37 @@ bool BACnetDataLinkSC::ExtractVMACFromConnectionString(BACnetNetworkParameters* 
                                                   static_cast<std::uint8_t>(uri.size()));
 }
 
+BACnetStackNetworkKey BACnetDataLinkSC::GetRequestPeer(const BACnetNetworkParameters& networkParameters) const {
+    if (!networkParameters.IsClientRequest()) {
+        return GetAnswerPeer(networkParameters);
+    }
+    const std::uint8_t* text = networkParameters.GetConnectionString();
+    const std::uint8_t length = networkParameters.GetConnectionStringLength();
+    const std::uint8_t* end = text == nullptr ? nullptr : text + length;
+    const std::uint8_t* semicolon = text == nullptr ? nullptr : std::find(text, end, ';');
+    const auto uriLength = static_cast<std::uint8_t>(semicolon - text);
+    const std::uint8_t* vmac = nullptr;
+    BACnetNetworkParameters named;
+    if (semicolon != end &&
+        named.SetOriginatingVirtualAddress(
+            std::string(reinterpret_cast<const char*>(semicolon + 1), static_cast<std::size_t>(end - semicolon - 1)))) {
+        vmac = named.GetOriginatingVirtualAddress();
+    } else if (networkParameters.HasOriginatingVirtualAddress()) {
+        vmac = networkParameters.GetOriginatingVirtualAddress();
+    } else if (const HubPeer* peer = BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, text, uriLength)) {
+        vmac = peer->vmac.data();
+    } else if (networkParameters.GetMacAddressLength() == kVmacLength) {
+        vmac = networkParameters.GetMacAddress();
+    }
+    const std::uint16_t network = networkParameters.GetDestinationNetwork();
+    if (network != kLocalNetwork || vmac == nullptr) {
+        return BACnetStackNetworkKey(text, uriLength, networkParameters.GetNetworkType(), network,
+                                     networkParameters.GetDestinationAddress(),
+                                     networkParameters.GetDestinationAddressLength());
+    }
+    return BACnetStackNetworkKey(text, uriLength, networkParameters.GetNetworkType(), network, vmac, kVmacLength);
+}
+
 bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                              BACnetPacket* packet) {
     if (IsAnySCNetworkPortOutOfService()) {
@@ -129,14 +160,15 @@ bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwo
                        "the send after address resolution and the connect handshake complete");
         return false;
     }
-    if (!SendSCPacket(networkParameters, packet)) {
+    if (!SendSCPacket(device, networkParameters, packet)) {
         BACNET_LOG_ERROR("Failed to send the outgoing BACnetSC packet");
         return false;
     }
     return true;
 }
 
-bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, BACnetPacket* packet) {
+bool BACnetDataLinkSC::SendSCPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+                                    BACnetPacket* packet) {
     const BACnetLogSite site = BACNET_LOG_SITE_IN("SendOutgoingPacket");
     if (IsAnySCNetworkPortOutOfService()) {
         BACNET_LOG_FYI_AT(site, "Suppressing BACnet/SC send because the Secure Connect Network Port is out of service");
@@ -239,7 +271,27 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
         return false;
     }
 
-    const std::uint8_t* destination = message.GetDestinationVirtualAddress();
+    bool created = false;
+    if (!CreateConfirmedRequestTransactionBeforeSend(device, networkParameters, packet, buffer.data(), length,
+                                                     &created)) {
+        BACNET_LOG_ERROR_AT(site, "Not sending the confirmed request: its transaction could not be tracked");
+        return false;
+    }
+    if (!DeliverSCMessage(*networkParameters, buffer.data(), length, message.GetDestinationVirtualAddress(),
+                          toHubFunctionPeer, site)) {
+        if (created) {
+            DiscardConfirmedRequestTransaction(networkParameters, packet);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool BACnetDataLinkSC::DeliverSCMessage(const BACnetNetworkParameters& networkParameters, const std::uint8_t* octets,
+                                        std::uint16_t length, const std::uint8_t* destination, bool toHubFunctionPeer,
+                                        BACnetLogSite site) {
+    const std::uint8_t* connectionString = networkParameters.GetConnectionString();
+    const std::uint8_t connectionStringLength = networkParameters.GetConnectionStringLength();
     if (toHubFunctionPeer && destination != nullptr) {
         // A packet on an accept URI has no connection of its own: it reaches
         // the peers through the relay alone. One on a peer's connection goes
@@ -250,7 +302,7 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
             for (const auto& peer : peers_.GetPeers()) {
                 if (peer.get() != origin &&
                     !BACnetSCHubFunctionManager::SendForwardedPacket(
-                        *this, buffer.data(), length, reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
+                        *this, octets, length, reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
                         static_cast<std::uint8_t>(peer->connectionString.size()))) {
                     BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function broadcast packet to "
                                               "one accepted peer; continuing with remaining peers");
@@ -263,7 +315,7 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
             const HubPeer* target = peers_.FindByVmac(destination);
             if (target != nullptr && target != origin) {
                 if (!BACnetSCHubFunctionManager::SendForwardedPacket(
-                        *this, buffer.data(), length, reinterpret_cast<const std::uint8_t*>(target->connectionString.data()),
+                        *this, octets, length, reinterpret_cast<const std::uint8_t*>(target->connectionString.data()),
                         static_cast<std::uint8_t>(target->connectionString.size()))) {
                     BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function packet to the "
                                               "accepted peer");
@@ -279,9 +331,8 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
             }
         }
     }
-    const std::uint16_t sent = callbacks_->CallbackSendMessageForPort(buffer.data(), length, connectionString,
-                                                                      connectionStringLength,
-                                                                      GetNetworkPortInstance(), false);
+    const std::uint16_t sent = callbacks_->CallbackSendMessageForPort(
+        octets, length, connectionString, connectionStringLength, GetNetworkPortInstance(), false);
     if (sent != length) {
         BACNET_LOG_ERROR_AT(site, "Error occurred while sending the encoded packet, sentBytes=[%u] outBufferLength=[%u]",
                             static_cast<unsigned>(sent), static_cast<unsigned>(length));

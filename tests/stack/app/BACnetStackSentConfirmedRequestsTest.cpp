@@ -23,18 +23,19 @@ TEST(BACnetStackSentConfirmedRequests, OneRequestPerInvokeIdAndPeer) {
     BACnetStackSentConfirmedRequests table;
     const BACnetStackNetworkKey a = Peer("wss://a");
     std::uint32_t code = 99;
-    ASSERT_TRUE(table.InsertRequest(7, a, kMessage, sizeof kMessage, 10, 3000, 3, 2, &code));
+    ASSERT_TRUE(table.InsertRequest(7, a, kMessage, sizeof kMessage, 10, 3000, 3, 0, nullptr, 2, &code));
     EXPECT_EQ(code, Result::kInserted);
     EXPECT_TRUE(table.IsRequestPending(7, a));
     EXPECT_FALSE(table.IsRequestPending(7, Peer("wss://b")));
     EXPECT_FALSE(table.IsRequestPending(8, a));
     {
         ZyrTest::StackLogCapture log;
-        EXPECT_FALSE(table.InsertRequest(7, a, kMessage, sizeof kMessage, 10, 3000, 3, 2, &code));
+        EXPECT_FALSE(table.InsertRequest(7, a, kMessage, sizeof kMessage, 10, 3000, 3, 0, nullptr, 2, &code));
         EXPECT_EQ(code, Result::kDuplicate);
         EXPECT_TRUE(log.Contains("duplicate (invoke-id, destination) key"));
     }
-    EXPECT_TRUE(table.InsertRequest(7, Peer("wss://b"), kMessage, sizeof kMessage, 10, 3000, 3, 2, nullptr));
+    EXPECT_TRUE(
+        table.InsertRequest(7, Peer("wss://b"), kMessage, sizeof kMessage, 10, 3000, 3, 0, nullptr, 2, nullptr));
     EXPECT_EQ(table.GetRequestCount(), 2u);
     EXPECT_TRUE(table.RemoveRequest(7, a));
     EXPECT_FALSE(table.RemoveRequest(7, a));
@@ -53,7 +54,7 @@ TEST(BACnetStackSentConfirmedRequests, OneRequestPerInvokeIdAndPeer) {
     for (const auto& c : refusals) {
         ZyrTest::StackLogCapture log;
         code = 99;
-        EXPECT_FALSE(table.InsertRequest(1, c.peer, c.message, c.length, 10, 3000, 3, 2, &code));
+        EXPECT_FALSE(table.InsertRequest(1, c.peer, c.message, c.length, 10, 3000, 3, 0, nullptr, 2, &code));
         EXPECT_EQ(code, Result::kMissingArgument);
         EXPECT_TRUE(log.Contains(c.log));
     }
