@@ -180,7 +180,9 @@ private:
     // reliability and alarm queues. Each answers whether it did work; none
     // keeps the tick busy until its table exists.
     bool LoopClientTransactions() { return database_.LoopClientTransactions(&callbacks_); }
-    bool SweepAddressBindings(std::uint64_t /*now*/) { return false; }
+    // The Who-Is of every device's address-binding table whose sweep is
+    // due; true when one was sent.
+    bool SweepAddressBindings(std::uint64_t now);
     // The checks every client request starts with: the send callback and
     // the connection string.
     bool CheckClientPeer(const BACnetClientPeer& peer, BACnetLogSite site) const;

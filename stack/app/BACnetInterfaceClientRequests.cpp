@@ -9,6 +9,7 @@
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/DABTable.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -401,6 +402,31 @@ bool BACnetInterface::SendWhoIsWithLimits(std::uint32_t low, std::uint32_t high,
     packet->InsertAPDUAndTakeOwnership(pdu.release());
     return dataLinkLayer_.ProcessOutgoingPacket(database_.GetMainDevice(), &networkParameters, networkType,
                                                 packet.get(), peer.networkPortInstance);
+}
+
+bool BACnetInterface::SweepAddressBindings(std::uint64_t now) {
+    bool sent = false;
+    for (std::size_t i = 0; i < database_.GetDeviceCount(); ++i) {
+        DABTable& table = database_.GetDeviceByIndex(i)->GetAddressBindingTable();
+        if (!table.IsSweepDue(now)) {
+            continue;
+        }
+        for (const DABTable::WhoIsRequest& request : table.BuildWhoIsList(now)) {
+            if (request.connectionString == nullptr || request.connectionStringLength == 0) {
+                continue;
+            }
+            const BACnetClientPeer peer{request.connectionString,
+                                        request.connectionStringLength,
+                                        request.networkPortInstance,
+                                        request.dnet,
+                                        request.dadr,
+                                        request.dadrLength};
+            sent = SendWhoIsWithLimits(request.low, request.high, peer, request.broadcast) || sent;
+        }
+        table.RecordWhoIsSent(now);
+        table.SetLastSweep(now);
+    }
+    return sent;
 }
 
 bool BACnetInterface::SendBuiltRequest(std::uint8_t* invokeId, BACnetConfirmedServiceRequest* request,

@@ -3,6 +3,7 @@
 #include "stack/app/BACnetInterface.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/DABTable.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
 #include "tests/stack/sc/ScHubTestBed.h"
@@ -116,14 +117,18 @@ struct Client : ::testing::Test {
         EXPECT_TRUE(bed.stack.SendReadProperty(&id, 12, peer, 1, record.data(), 15));
         return id;
     }
-    // The APDUs of the Encapsulated-NPDUs the hub sent to `connection`.
+    // The APDUs of the Encapsulated-NPDUs the hub sent to `connection`,
+    // past a DNET when they have one.
     std::vector<Octets> ApdusTo(const std::string& connection) {
         std::vector<Octets> apdus;
         for (const Octets& frame : ScFakeHost::SentTo(connection)) {
             std::size_t offset = 4U + ((frame[1] & 0x08) != 0 ? 6U : 0U) + ((frame[1] & 0x04) != 0 ? 6U : 0U);
             const std::uint8_t control = frame[offset + 1];
             offset += 2;
-            EXPECT_EQ(control & 0xA8, 0) << "a local NPDU for a local peer";
+            EXPECT_EQ(control & 0x88, 0) << "no network message, no SNET";
+            if ((control & 0x20) != 0) {
+                offset += 2U + 1U + frame[offset + 2] + 1U;
+            }
             apdus.emplace_back(frame.begin() + static_cast<std::ptrdiff_t>(offset), frame.end());
         }
         return apdus;
@@ -386,6 +391,37 @@ TEST_F(Client, AnAnswerBeforeTheLastSegmentIsAbortedOnce) {
     EXPECT_EQ(Host::told[0].kind, "abort");
     EXPECT_EQ(Host::told[0].detail, 2u);
     EXPECT_EQ(Sent().GetRequestCount(), 0u);
+}
+
+// An entry that waits for device 10 is bound by its I-Am; the sweeps of the
+// tick ask the new entries at once (the unbound ones only once an I-Am has
+// taught a route for broadcasts), then once an interval: the bound device
+// directly, the unbound one in a ranged broadcast. Device_Address_Binding
+// shows the bound entry.
+TEST_F(Client, AnIAmBindsAWaitingEntryThatTheSweepsAskAndDeviceAddressBindingShows) {
+    ZyrBACnetStack::DABTable& table = bed.stack.GetDatabase()->GetMainDevice()->GetAddressBindingTable();
+    table.SetWhoIsSchedule(60, 10, 3);
+    ASSERT_TRUE(bed.stack.SetServiceEnabled(1, 26, true)) << "I-Am";
+    ASSERT_TRUE(table.Acquire(10));
+    ASSERT_TRUE(table.Acquire(20));
+    ScFakeHost::sent.clear();
+    Advance(1);
+    EXPECT_TRUE(ScFakeHost::sent.empty()) << "no route for a broadcast yet";
+    FromPeer(FromHex("10 00 C4 02 00 00 0A 22 05 C4 91 00 21 07"), 2);
+    ASSERT_TRUE(table.Lookup(10, nullptr, nullptr, nullptr, nullptr, nullptr));
+    ScFakeHost::sent.clear();
+    Advance(59);
+    EXPECT_TRUE(ScFakeHost::sent.empty());
+    Advance(1);
+    EXPECT_EQ(ApdusTo(ScHubTestBed::Client(2)),
+              (std::vector<Octets>{FromHex("10 08 09 0A 19 0A"), FromHex("10 08 09 14 19 14")}));
+    EXPECT_EQ(ApdusTo(peerConnection), std::vector<Octets>{FromHex("10 08 09 14 19 14")});
+
+    ScFakeHost::sent.clear();
+    FromPeer(FromHex("00 05 01 0C 0C 02 00 00 01 19 1E"));
+    EXPECT_EQ(ApdusTo(peerConnection),
+              std::vector<Octets>{FromHex("30 01 0C 0C 02 00 00 01 19 1E 3E C4 02 00 00 0A 21 00 65 06 " +
+                                          ScHubTestBed::PeerVmac(2) + " 3F")});
 }
 
 }  // namespace
