@@ -394,6 +394,7 @@ bool BACnetInterface::SendWhoIsWithLimits(std::uint32_t low, std::uint32_t high,
     }
     const bool limited = low != kNoLimitLow || high != kNoLimitHigh;
     BACnetWhoIsRequest whoIs;
+    whoIs.SetValid(true);
     std::unique_ptr<BACnetUnconfirmedRequestPDU> pdu(new (std::nothrow) BACnetUnconfirmedRequestPDU());
     if (pdu == nullptr || (limited && !whoIs.SetDeviceInstanceRangeLimits(low, high)) || !pdu->SetService(&whoIs)) {
         BACNET_LOG_ERROR("Failed to set the WhoIsRequest in the outgoing PDU");
