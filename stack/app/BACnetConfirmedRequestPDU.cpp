@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
@@ -311,25 +312,39 @@ std::uint16_t BACnetConfirmedRequestPDU::GetApduLength() const {
 
 // --- codec -----------------------------------------------------------------
 
-void BACnetConfirmedRequestPDU::RecordRequestDecodeFailure(BACnetStackErrorContainer* errorContainer) {
-    if (errorContainer == nullptr || !errorContainer->IsSet()) {
-        return;
-    }
-    if (errorContainer->GetKind() == BACnetStackErrorContainer::kReject) {
-        SetRejectPending(static_cast<std::uint8_t>(errorContainer->GetCode()));
-    } else if (errorContainer->GetKind() == BACnetStackErrorContainer::kError) {
-        // WriteProperty's decoder refuses a value out of range and a value
-        // whose datatype it cannot tell with an Error, which the requester
-        // is answered with.
+void BACnetConfirmedRequestPDU::RecordRequestDecodeFailure(BACnetStackErrorContainer& errors, const std::uint8_t* body,
+                                                           std::uint16_t length) {
+    if (errors.IsSet() && errors.GetKind() == BACnetStackErrorContainer::kError) {
+        // WriteProperty's decoder refuses a value out of range, a value not of
+        // the property's datatype and a value whose datatype it cannot tell
+        // with an Error, which the requester is answered with.
         if (serviceChoice_ == BACnetConfirmedServiceChoice::kWriteProperty) {
             errorPending_ = true;
-            errorClass_ = errorContainer->GetErrorClass();
-            errorCode_ = errorContainer->GetCode();
-        } else if (errorContainer->GetCode() == BACnetErrorCode::kValueOutOfRange) {
-            errorContainer->SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
+            errorClass_ = errors.GetErrorClass();
+            errorCode_ = errors.GetCode();
+        } else if (errors.GetCode() == BACnetErrorCode::kValueOutOfRange) {
+            errors.SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
             SetRejectPending(BACnetRejectReasonCode::kParameterOutOfRange);
         }
+        return;
     }
+    if (errors.IsSet() && errors.GetKind() == BACnetStackErrorContainer::kAbort &&
+        errors.GetCode() == BACnetAbortReasonCode::kOutOfResources) {
+        return;
+    }
+    // A malformed request. Its tags, when they are not well formed, are what
+    // is wrong; when they are, a decoder that found nothing more specific
+    // ran out of parameters.
+    std::uint8_t reason = errors.IsSet() && errors.GetKind() == BACnetStackErrorContainer::kReject
+                              ? static_cast<std::uint8_t>(errors.GetCode())
+                              : BACnetRejectReasonCode::kOther;
+    if (BACnetTag::WellFormedLength(body, length) != length) {
+        reason = BACnetRejectReasonCode::kInvalidTag;
+    } else if (reason == BACnetRejectReasonCode::kOther) {
+        reason = BACnetRejectReasonCode::kMissingRequiredParameter;
+    }
+    errors.SetReject(reason);
+    SetRejectPending(reason);
 }
 
 std::uint16_t BACnetConfirmedRequestPDU::Decode(const std::uint8_t* buffer, std::uint16_t length,
@@ -388,6 +403,7 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
     if (devices != nullptr && !AnyDeviceSupports(*devices, serviceChoice_)) {
         BACNET_LOG_ERROR_AT(site, "Services is not supported service=[%u]", static_cast<unsigned>(serviceChoice_));
         RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
+        SetRejectPending(BACnetRejectReasonCode::kUnrecognizedService);
         return 0;
     }
 
@@ -407,11 +423,13 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
             SetRejectPending(BACnetRejectReasonCode::kUnrecognizedService);
             return 0;
         }
-        const std::uint16_t used =
-            serviceRequest_->Decode(buffer + offset, static_cast<std::uint16_t>(length - offset), errorContainer);
+        BACnetStackErrorContainer ownErrors;
+        BACnetStackErrorContainer& errors = errorContainer != nullptr ? *errorContainer : ownErrors;
+        const auto bodyLength = static_cast<std::uint16_t>(length - offset);
+        const std::uint16_t used = serviceRequest_->Decode(buffer + offset, bodyLength, &errors);
         if (used == 0 && !serviceRequest_->IsValid()) {
             BACNET_LOG_ERROR_AT(site, "Unable to decode the BACnet Confirmed Service Request");
-            RecordRequestDecodeFailure(errorContainer);
+            RecordRequestDecodeFailure(errors, buffer + offset, bodyLength);
             DeleteRequest();
             return 0;
         }

@@ -132,8 +132,14 @@ private:
         rejectPending_ = true;
         rejectReason_ = reason;
     }
-    // What the requester must be answered for a request that did not decode.
-    void RecordRequestDecodeFailure(BACnetStackErrorContainer* errorContainer);
+    // What the requester must be answered for a request whose `body` did not
+    // decode, from what the decoder recorded in `errors` (which then holds
+    // the answer): the Error WriteProperty's decoder gave; for another
+    // service's value out of range, parameter-out-of-range; no answer for
+    // another Error or for memory that ran out; else a Reject: invalid-tag
+    // for a body whose tags are not well formed, else the decoder's reason,
+    // missing-required-parameter where it gave none more specific than other.
+    void RecordRequestDecodeFailure(BACnetStackErrorContainer& errors, const std::uint8_t* body, std::uint16_t length);
 
     bool segmentedResponseAccepted_ = false;
     std::uint32_t maxSegmentsAccepted_ = 0;

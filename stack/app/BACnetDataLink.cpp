@@ -7,6 +7,7 @@
 #include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetRequestOrigin.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
+#include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
@@ -204,6 +205,32 @@ bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters
         }
     }
     return true;
+}
+
+bool BACnetDataLink::ProcessUndecodedAPDU(BACnetPacket* incoming, const std::uint8_t* apdu, std::uint16_t length,
+                                          BACnetNetworkParameters* networkParameters, BACnetPacket* response,
+                                          std::span<const BACnetSCHeaderOption> dataOptions, std::uint8_t linkRoute) {
+    if (incoming == nullptr || apdu == nullptr || length == 0) {
+        BACNET_LOG_ERROR("%s", incoming == nullptr ? "IncomingPacket is NULL" : "APDU is empty");
+        return false;
+    }
+    std::vector<BACnetDBDevice*> devices;
+    if (database_ != nullptr) {
+        database_->GetDevices(devices);
+    }
+    BACnetStackErrorContainer errors;
+    if (incoming->DecodeAPDUUsingSupportedServices(apdu, length, devices, &errors) != 0) {
+        return ProcessAPDU(incoming, networkParameters, response, dataOptions, linkRoute);
+    }
+    const BACnetConfirmedRequestPDU* request = incoming->GetConfirmedRequestPDU();
+    if (request == nullptr || (!request->IsRejectPending() && !request->IsErrorPending())) {
+        const BACnetPDU* pdu = incoming->GetAPDU();
+        BACNET_LOG_FYI("Dropping a received APDU that cannot be decoded and is not answered, pduType=[%d]",
+                       pdu == nullptr ? -1 : static_cast<int>(pdu->GetPDUType()));
+        delete incoming->ReleaseAPDU();
+        return true;
+    }
+    return ProcessAPDU(incoming, networkParameters, response, dataOptions, linkRoute);
 }
 
 bool BACnetDataLink::HandleProcessingErrors(BACnetStackErrorContainer* errorContainer,

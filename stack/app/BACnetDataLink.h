@@ -79,6 +79,17 @@ public:
                      std::uint8_t linkRoute = BACnetStackConstants::kRequestOther);
     // Where ProcessAPDU records the message it processes; null: nowhere.
     void SetRequestOrigin(BACnetRequestOrigin* requestOrigin) { requestOrigin_ = requestOrigin; }
+    // A received APDU for the local devices that did not decode: its
+    // `length` octets at `apdu`, behind the NPDU `incoming` holds. A
+    // confirmed request whose decoding left an answer for its requester (a
+    // Reject, or WriteProperty's Error) goes on through ProcessAPDU, where
+    // the application layer answers it as it answers any request, within
+    // its transaction and past the DeviceCommunicationControl filter;
+    // anything else is dropped. `linkRoute` as for ProcessAPDU. True once the APDU is taken.
+    bool ProcessUndecodedAPDU(BACnetPacket* incoming, const std::uint8_t* apdu, std::uint16_t length,
+                              BACnetNetworkParameters* networkParameters, BACnetPacket* response,
+                              std::span<const BACnetSCHeaderOption> dataOptions = {},
+                              std::uint8_t linkRoute = BACnetStackConstants::kRequestOther);
     // The database whose sent-request table the client side uses.
     BACnetDatabase* GetDatabase() const { return database_; }
     // Turns what processing a received packet recorded into an answer in

@@ -77,6 +77,8 @@ public:
                                            std::uint16_t issuerCertificateFileCount);
     bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                     std::uint32_t errorCode);
+    std::uint16_t DisconnectBACnetSC();
+    std::uint16_t GetBACnetSCPendingDisconnects();
 
     // One pass of the stack: at most one received message, then the periodic
     // duties. True when a message came or a duty reported work.

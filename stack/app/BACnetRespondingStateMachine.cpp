@@ -214,6 +214,13 @@ BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetOrCreateC
         BACNET_LOG_ERROR("Reached max current states, cannot accept new connection");
         return nullptr;
     }
+    const BACnetStackNetworkKey connection = ConnectionOf(key.peer);
+    const auto held = connectionRecords_.find(connection);
+    if (held != connectionRecords_.end() && held->second >= ConnectionShare(key.peer)) {
+        BACNET_LOG_ERROR("Connection already holds its share of the transaction table (%u records)",
+                         static_cast<unsigned>(held->second));
+        return nullptr;
+    }
     std::unique_ptr<Record> record(new (std::nothrow) Record());
     if (record == nullptr) {
         BACNET_LOG_ERROR("Failed to allocate a responding state machine entry");
@@ -223,7 +230,20 @@ BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetOrCreateC
     record->SetOwner(this);
     Record* created = record.get();
     table_.emplace(key, std::move(record));
+    ++connectionRecords_[connection];
     return created;
+}
+
+BACnetStackNetworkKey BACnetRespondingStateMachine::ConnectionOf(const BACnetStackNetworkKey& peer) {
+    return BACnetStackNetworkKey(peer.GetConnectionString(), peer.GetConnectionStringLength(), peer.GetNetworkType(), 0,
+                                 nullptr, 0);
+}
+
+std::size_t BACnetRespondingStateMachine::ConnectionShare(const BACnetStackNetworkKey& peer) const {
+    // The connections holding records, this one among them, and room for
+    // one that has none yet.
+    const std::size_t sharers = connectionRecords_.size() + (connectionRecords_.contains(ConnectionOf(peer)) ? 1 : 2);
+    return std::max(kMinTransactionsPerConnection, kMaxCurrentStates / sharers);
 }
 
 std::size_t BACnetRespondingStateMachine::CountPeerTransactions(const BACnetStackDeviceNetworkKey& peer) const {
@@ -233,7 +253,17 @@ std::size_t BACnetRespondingStateMachine::CountPeerTransactions(const BACnetStac
 }
 
 void BACnetRespondingStateMachine::TrimIdleStates() {
-    std::erase_if(table_, [](const auto& entry) { return entry.second->GetCurrentState() == Record::kIdle; });
+    for (auto entry = table_.begin(); entry != table_.end();) {
+        if (entry->second->GetCurrentState() != Record::kIdle) {
+            ++entry;
+            continue;
+        }
+        const auto held = connectionRecords_.find(ConnectionOf(entry->first.peer));
+        if (held != connectionRecords_.end() && --held->second == 0) {
+            connectionRecords_.erase(held);
+        }
+        entry = table_.erase(entry);
+    }
 }
 
 void BACnetRespondingStateMachine::NotifyStateChange(std::uint32_t recordNumber, std::uint8_t oldState,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetStackDeviceNetworkKey.h"
+#include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/app/BACnetStackRespondingStateMachineCurrentState.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetSCHeaderOption.h"
@@ -32,7 +33,12 @@ struct BACnetStackCallbackTable;
 // invoke slot: a peer's first transaction and every PDU without a client's
 // invoke id use the peer slot, a concurrent transaction its invoke id's slot.
 // At most kMaxCurrentStates records in all and kMaxTransactionsPerPeer per
-// peer; a record back in Idle is deleted at the next look-up.
+// peer; a record back in Idle is deleted at the next look-up. The peers
+// behind one connection (its connection string and network type, whatever
+// the source network and address of their messages) share one connection's
+// share of the table, so that no connection can take the whole of it: the
+// table divided among the connections holding records and one more that may
+// come, and never less than kMinTransactionsPerConnection.
 //
 // Re-entered: the answer to a request comes back while the request is still
 // being dispatched, as a nested RunStateMachine with no incoming packet. A
@@ -49,6 +55,9 @@ public:
 
     static constexpr std::size_t kMaxCurrentStates = 255;
     static constexpr std::size_t kMaxTransactionsPerPeer = 8;
+    // The share of a connection when many hold records: a router's
+    // connection carries the transactions of several peers.
+    static constexpr std::size_t kMinTransactionsPerConnection = 4 * kMaxTransactionsPerPeer;
     // The invoke slot of a peer's first transaction and of PDUs without a
     // client's invoke id.
     static constexpr std::uint16_t kPeerSlot = 256;
@@ -80,6 +89,8 @@ public:
     void TrimIdleStates();
     void NotifyStateChange(std::uint32_t recordNumber, std::uint8_t oldState, std::uint8_t newState);
     std::size_t GetTransactionCount() const { return table_.size(); }
+    // The most records the connection of `peer` may hold now.
+    std::size_t ConnectionShare(const BACnetStackNetworkKey& peer) const;
 
     // now + APDU_Timeout of the device (rounded up to whole seconds); 0, no
     // timer, without a clock or when APDU_Timeout is 0.
@@ -100,6 +111,10 @@ private:
         BACnetDataLink* dataLink;
         BACnetNetworkParameters* networkParameters;
     };
+
+    // The connection a peer's messages come through: its connection string
+    // and network type.
+    static BACnetStackNetworkKey ConnectionOf(const BACnetStackNetworkKey& peer);
 
     Record* GetOrCreateCurrentState(const TransactionKey& key);
     Record* FindCurrentState(const TransactionKey& key) const;
@@ -161,6 +176,8 @@ private:
 
     BACnetStackCallbackTable* callbacks_ = nullptr;
     std::map<TransactionKey, std::unique_ptr<Record>> table_;
+    // The records of each connection that holds any.
+    std::map<BACnetStackNetworkKey, std::size_t> connectionRecords_;
     std::uint32_t nextRecordNumber_ = 1;
     StateChangeObserver observer_;
 };

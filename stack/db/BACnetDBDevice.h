@@ -704,6 +704,14 @@ private:
     bool SetPendingNetworkNumber(const PortWrite& write);
     bool RunNetworkPortCommand(const PortWrite& write);
     bool SetPendingSCSetting(const PortWrite& write);
+    // Whether the host lets the stack act on the write: take a pending
+    // value or run a command (true without its callback); a refusal is
+    // recorded.
+    bool HostTakesWrite(const PortWrite& write) const;
+    // Records write-access-denied for TRUE written to Out_Of_Service of a
+    // BACnet/SC port whose hub function is enabled; false either way, so
+    // that any other value goes on to the host and the stored values.
+    bool RefuseHubFunctionPortOutOfService(const PortWrite& write) const;
     // The write into the port's pending copy; false with the refusal
     // recorded.
     static bool WriteSCSetting(BACnetStackNetworkPortSC& port, const PortWrite& write);

@@ -3,6 +3,8 @@
 #include "stack/encoding/BACnetBigEndian.h"
 #include "stack/encoding/DebugMessage.h"
 
+#include <array>
+
 namespace ZyrBACnetStack {
 
 namespace {
@@ -11,6 +13,7 @@ constexpr std::uint8_t kExtendedTagNumber = 0x0F;
 constexpr std::uint8_t kExtendedLength = 5;
 constexpr std::uint8_t kLengthInTwoOctets = 254;
 constexpr std::uint8_t kLengthInFourOctets = 255;
+constexpr std::uint8_t kApplicationBoolean = 1;
 
 }  // namespace
 
@@ -121,6 +124,61 @@ std::uint16_t BACnetTag::Decode(const std::uint8_t* buffer, std::uint16_t length
     SetFlag(kFlagExtendedLength, extended);
     lengthValueType_ = lengthValueType;
     SetValid(true);
+    return static_cast<std::uint16_t>(position);
+}
+
+std::optional<std::uint16_t> BACnetTag::WellFormedLength(const std::uint8_t* buffer, std::uint16_t length) {
+    if (buffer == nullptr && length != 0) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, kMaxWalkDepth> open{};
+    std::size_t depth = 0;
+    std::uint32_t position = 0;
+    while (position < length) {
+        BACnetTag tag;
+        const std::uint16_t header =
+            tag.Decode(buffer + position, static_cast<std::uint16_t>(length - position), nullptr);
+        if (header == 0) {
+            return std::nullopt;
+        }
+        if (tag.IsClosingTag()) {
+            if (depth == 0) {
+                break;
+            }
+            if (open[--depth] != tag.GetTagNumber()) {
+                return std::nullopt;
+            }
+            position += header;
+            continue;
+        }
+        if (tag.IsOpeningTag()) {
+            if (depth == open.size()) {
+                return std::nullopt;
+            }
+            open[depth++] = tag.GetTagNumber();
+            position += header;
+            continue;
+        }
+        std::uint32_t content = tag.GetLengthValueType();
+        if (!tag.IsContextSpecific() && !tag.IsExtendedLength()) {
+            if (content > kExtendedLength) {
+                return std::nullopt;
+            }
+            if (tag.GetTagNumber() == kApplicationBoolean) {
+                if (content > 1) {
+                    return std::nullopt;
+                }
+                content = 0;
+            }
+        }
+        if (content > length - position - header) {
+            return std::nullopt;
+        }
+        position += header + content;
+    }
+    if (depth != 0) {
+        return std::nullopt;
+    }
     return static_cast<std::uint16_t>(position);
 }
 

@@ -3,6 +3,7 @@
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -27,6 +28,8 @@ public:
     static constexpr std::uint32_t kClosingTagValue = 7;
     // The longest header: extended tag number plus a four-octet length.
     static constexpr std::uint16_t kMaxHeaderLength = 7;
+    // The deepest nesting of opening tags WellFormedLength follows.
+    static constexpr std::uint8_t kMaxWalkDepth = 32;
 
     BACnetTag() = default;
     // Runs Set; a refused tag number leaves the tag invalid.
@@ -66,6 +69,16 @@ public:
     // cut short or malformed. The error container is left untouched.
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length, BACnetStackErrorContainer* errorContainer);
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* errorContainer) const;
+    // Walks the tagged values at the start of `buffer`: the octets up to the
+    // end of `length`, or up to (not including) the first closing tag that
+    // closes no opening tag of the walk, when every tag on the way is well
+    // formed (its header and content within the octets, no application tag
+    // with the opening or closing form, an application BOOLEAN of 0 or 1)
+    // and every opening tag is closed by the closing tag of its number, at
+    // most kMaxWalkDepth deep; nothing otherwise. What the values mean is
+    // not looked at.
+    static std::optional<std::uint16_t> WellFormedLength(const std::uint8_t* buffer, std::uint16_t length);
+
     // Decode, then require an opening (closing) tag with that number.
     std::uint16_t DecodeAndCheckOpeningTag(const std::uint8_t* buffer, std::uint16_t length,
                                            BACnetStackErrorContainer* errorContainer, std::uint8_t tagNumber);

@@ -167,6 +167,14 @@ bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwo
     return true;
 }
 
+std::uint16_t BACnetDataLinkSC::TakeMessageId() {
+    const std::uint16_t messageId = nextMessageId_++;
+    if (nextMessageId_ == 0) {
+        nextMessageId_ = 1;
+    }
+    return messageId;
+}
+
 bool BACnetDataLinkSC::SendSCPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                     BACnetPacket* packet) {
     const BACnetLogSite site = BACNET_LOG_SITE_IN("SendOutgoingPacket");
@@ -241,30 +249,27 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetDBDevice* device, BACnetNetworkParamet
             message.SetDestinationVirtualAddress(networkParameters->GetMacAddress(), kVmacLength);
         }
     }
+    if (toHubFunctionPeer && message.GetDestinationVirtualAddress() != nullptr) {
+        // A message on a peer's own connection names the sender alone, also
+        // when it is encoded again for a retransmission.
+        const HubPeer* own =
+            BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, connectionString, connectionStringLength);
+        if (own != nullptr && std::equal(own->vmac.begin(), own->vmac.end(), message.GetDestinationVirtualAddress())) {
+            message.SetDestinationVirtualAddress(nullptr, 0);
+        }
+    }
     if (toHub) {
         // The hub adds the originating VMAC itself.
         message.SetOriginatingVirtualAddress(nullptr, 0);
-    } else if (message.GetOriginatingVirtualAddress() == nullptr) {
-        const bool active = toHubFunctionPeer || hubFunctionListening_ || directConnectAcceptListening_ ||
-                            directConnectionEstablished_;
-        if (active) {
-            message.SetOriginatingVirtualAddress(vmac_.data(), kVmacLength);
-        } else if (HasNonZeroOctet(hubConnector_.GetVmac())) {
-            message.SetOriginatingVirtualAddress(hubConnector_.GetVmac().data(), kVmacLength);
-        }
+    } else if (message.GetOriginatingVirtualAddress() == nullptr && HasNonZeroOctet(GetSourceVmac())) {
+        message.SetOriginatingVirtualAddress(GetSourceVmac().data(), kVmacLength);
     }
-    std::uint16_t messageId = networkParameters->GetMessageId();
-    if (messageId == 0) {
-        messageId = nextMessageId_++;
-        if (nextMessageId_ == 0) {
-            nextMessageId_ = 1;
-        }
-    }
-    message.SetMessageId(messageId);
+    const std::uint16_t messageId = networkParameters->GetMessageId();
+    message.SetMessageId(messageId != 0 ? messageId : TakeMessageId());
 
     std::array<std::uint8_t, kOutgoingCapacity> buffer;
     BACnetStackErrorContainer error;
-    const std::uint16_t length = sc->Encode(buffer.data(), kOutgoingCapacity, &error);
+    std::uint16_t length = sc->Encode(buffer.data(), kOutgoingCapacity, &error);
     if (length == 0) {
         BACNET_LOG_ERROR_AT(site, "Error occurred while encoding the packet, errorType=[%u], errorCode=[%u]",
                             static_cast<unsigned>(error.GetKind()), static_cast<unsigned>(error.GetCode()));
@@ -277,66 +282,58 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetDBDevice* device, BACnetNetworkParamet
         BACNET_LOG_ERROR_AT(site, "Not sending the confirmed request: its transaction could not be tracked");
         return false;
     }
-    if (!DeliverSCMessage(*networkParameters, buffer.data(), length, message.GetDestinationVirtualAddress(),
-                          toHubFunctionPeer, site)) {
+    // A confirmed request that could not be handed over is not tracked.
+    const auto notSent = [&] {
         if (created) {
             DiscardConfirmedRequestTransaction(networkParameters, packet);
         }
         return false;
-    }
-    return true;
-}
-
-bool BACnetDataLinkSC::DeliverSCMessage(const BACnetNetworkParameters& networkParameters, const std::uint8_t* octets,
-                                        std::uint16_t length, const std::uint8_t* destination, bool toHubFunctionPeer,
-                                        BACnetLogSite site) {
-    const std::uint8_t* connectionString = networkParameters.GetConnectionString();
-    const std::uint8_t connectionStringLength = networkParameters.GetConnectionStringLength();
+    };
+    const std::uint8_t* destination = message.GetDestinationVirtualAddress();
     if (toHubFunctionPeer && destination != nullptr) {
         // A packet on an accept URI has no connection of its own: it reaches
-        // the peers through the relay alone. One on a peer's connection goes
-        // there as well.
+        // the peers through the relay alone. A broadcast on a peer's
+        // connection goes to that peer as well, by the send below.
         const HubPeer* origin = BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, connectionString,
                                                                                         connectionStringLength);
         if (BACnetSCBVLLValidator::IsBroadcastVmac(destination)) {
-            for (const auto& peer : peers_.GetPeers()) {
-                if (peer.get() != origin &&
-                    !BACnetSCHubFunctionManager::SendForwardedPacket(
-                        *this, octets, length, reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
-                        static_cast<std::uint8_t>(peer->connectionString.size()))) {
-                    BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function broadcast packet to "
-                                              "one accepted peer; continuing with remaining peers");
-                }
-            }
+            BACnetSCHubFunctionManager::SendBroadcast(*this, buffer.data(), length, origin, site,
+                                                      "Failed to relay the locally-originated hub function broadcast "
+                                                      "packet to one accepted peer; continuing with remaining peers");
             if (origin == nullptr) {
                 return true;
             }
         } else {
+            // What a node receives from its hub names the sender alone: the
+            // destination finds the peer and leaves the encoded message, which
+            // reaches that peer only.
             const HubPeer* target = peers_.FindByVmac(destination);
-            if (target != nullptr && target != origin) {
+            if (target == nullptr) {
+                BACNET_LOG_ERROR_AT(site,
+                                    "Failed to relay the locally-originated hub function packet to the accepted "
+                                    "peer");
+                return notSent();
+            }
+            length = BACnetSCHubFunctionManager::RemoveDestinationVmac(buffer.data(), length);
+            if (target != origin) {
                 if (!BACnetSCHubFunctionManager::SendForwardedPacket(
-                        *this, octets, length, reinterpret_cast<const std::uint8_t*>(target->connectionString.data()),
+                        *this, buffer.data(), length, reinterpret_cast<const std::uint8_t*>(target->connectionString.data()),
                         static_cast<std::uint8_t>(target->connectionString.size()))) {
                     BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function packet to the "
                                               "accepted peer");
-                    return false;
+                    return notSent();
                 }
-                if (origin == nullptr) {
-                    return true;
-                }
-            } else if (origin == nullptr) {
-                BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function packet to the accepted "
-                                          "peer");
-                return false;
+                return true;
             }
         }
     }
-    const std::uint16_t sent = callbacks_->CallbackSendMessageForPort(
-        octets, length, connectionString, connectionStringLength, GetNetworkPortInstance(), false);
+    const std::uint16_t sent = callbacks_->CallbackSendMessageForPort(buffer.data(), length, connectionString,
+                                                                      connectionStringLength,
+                                                                      GetNetworkPortInstance(), false);
     if (sent != length) {
         BACNET_LOG_ERROR_AT(site, "Error occurred while sending the encoded packet, sentBytes=[%u] outBufferLength=[%u]",
                             static_cast<unsigned>(sent), static_cast<unsigned>(length));
-        return false;
+        return notSent();
     }
     return true;
 }

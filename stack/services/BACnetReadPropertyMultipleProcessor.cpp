@@ -8,7 +8,10 @@
 #include "stack/datatypes/BACnetReadAccessResult.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -38,8 +41,24 @@ constexpr std::uint32_t kSpecificationOverhead = 12;
 constexpr std::uint32_t kReferenceOverhead = 8;
 constexpr std::uint16_t kLongValueLength = 256;
 constexpr std::uint16_t kValueLength = 7;
-constexpr std::uint32_t kPriorityArrayElements = 16;
-constexpr std::uint32_t kArrayElements = 1000;
+// The most octets one application-tagged value of a primitive datatype
+// takes; the other datatypes have no fixed size.
+struct ElementLength {
+    std::uint8_t datatype;
+    std::uint32_t octets;
+};
+constexpr ElementLength kElementLengths[] = {
+    {BACnetStackDatatype::kNull, 1},
+    {BACnetStackDatatype::kBoolean, 1},
+    {BACnetStackDatatype::kUnsignedInteger, 5},
+    {BACnetStackDatatype::kSignedInteger, 5},
+    {BACnetStackDatatype::kReal, 5},
+    {BACnetStackDatatype::kDouble, 10},
+    {BACnetStackDatatype::kEnumerated, 5},
+    {BACnetStackDatatype::kDate, 5},
+    {BACnetStackDatatype::kTime, 5},
+    {BACnetStackDatatype::kObjectIdentifier, 5},
+};
 // An ALL, REQUIRED or OPTIONAL list that cannot be had: so many properties
 // of `overhead`, and this much more.
 constexpr std::uint32_t kUnknownListProperties = 41;
@@ -77,8 +96,18 @@ bool GetSpecialProperties(const BACnetDBDevice& device, std::uint32_t objectIden
     }
 }
 
-std::uint32_t Saturated(std::uint32_t total) {
-    return std::min(total, kMaxEstimate);
+std::uint32_t Saturated(std::uint64_t total) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, kMaxEstimate));
+}
+
+// 0 for a datatype without a fixed size.
+std::uint32_t MostOctetsOfOneElement(std::uint8_t datatype) {
+    for (const ElementLength& element : kElementLengths) {
+        if (element.datatype == datatype) {
+            return element.octets;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -99,7 +128,7 @@ void BACnetReadPropertyMultipleProcessor::Process(BACnetStackCallbackTable* call
         RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return;
     }
-    const std::uint32_t estimate = EstimateResponseLength(device, request);
+    const std::uint32_t estimate = EstimateResponseLength(callbacks, device, request, dataLink);
     if (estimate == 0) {
         BACNET_LOG_ERROR("error occurred when estimating the response length");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
@@ -329,8 +358,36 @@ std::uint32_t BACnetReadPropertyMultipleProcessor::EstimateLengthOfPropertyList(
     return static_cast<std::uint32_t>(properties.size()) * (kValueLength + overhead);
 }
 
+std::uint32_t BACnetReadPropertyMultipleProcessor::EstimateArrayLength(BACnetStackCallbackTable* callbacks,
+                                                                       BACnetDBDevice* device, std::uint16_t objectType,
+                                                                       std::uint32_t objectInstance,
+                                                                       std::uint32_t propertyIdentifier,
+                                                                       BACnetDataLink* dataLink) {
+    BACnetDBPropertyProfile profile;
+    const std::uint32_t element =
+        device->GetPropertyProfile(BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance), propertyIdentifier,
+                                   profile)
+            ? MostOctetsOfOneElement(profile.GetDatatype())
+            : 0;
+    BACnetAbstractSyntaxType value;
+    BACnetStackErrorContainer errors;
+    const bool sizeOnly = element != 0;
+    if (!BACnetBusinessLogic::GetProperty(device, objectType, objectInstance, propertyIdentifier, sizeOnly, 0,
+                                          callbacks, &errors, &value, dataLink)) {
+        return kValueLength;
+    }
+    if (!sizeOnly) {
+        return value.GetEncodedLength();
+    }
+    BACnetAbstractSyntaxType scratch;
+    const auto* size = dynamic_cast<const BACnetPrimitiveUINT*>(
+        value.GetOrDecodePrimitiveByDatatype(BACnetStackDatatype::kUnsignedInteger, &scratch));
+    return size == nullptr ? kValueLength : Saturated(std::uint64_t{size->GetValue()} * element);
+}
+
 std::uint32_t BACnetReadPropertyMultipleProcessor::EstimateResponseLength(
-    const BACnetDBDevice* device, const BACnetReadPropertyMultipleRequest* request) {
+    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, const BACnetReadPropertyMultipleRequest* request,
+    BACnetDataLink* dataLink) {
     if (device == nullptr || request == nullptr) {
         BACNET_LOG_ERROR("%s",
                          device == nullptr ? "device does not exist" : "readPropertyMultipleRequest does not exist");
@@ -355,9 +412,8 @@ std::uint32_t BACnetReadPropertyMultipleProcessor::EstimateResponseLength(
                 length += EstimatePropertyValueLength(property);
             } else if (device->ObjectExists(objectIdentifier) &&
                        device->IsPropertyEnabled(objectIdentifier, property)) {
-                const std::uint32_t elements =
-                    property == Property::kPriorityArray ? kPriorityArrayElements : kArrayElements;
-                length += EstimatePropertyValueLength(property) * elements;
+                length = Saturated(std::uint64_t{length} + EstimateArrayLength(callbacks, device, objectType,
+                                                                               objectInstance, property, dataLink));
             }
             total = Saturated(total + length);
         }

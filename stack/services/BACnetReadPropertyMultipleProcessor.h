@@ -18,11 +18,12 @@ struct BACnetStackCallbackTable;
 
 // The server side of ReadPropertyMultiple. It estimates the size of the
 // answer first and refuses a request whose answer cannot reach the
-// requester, without reading a property; then it reads every referenced
-// property (BACnetBusinessLogic::GetProperty), expands ALL, REQUIRED and
-// OPTIONAL into the object's property lists, and appends each read access
-// specification's results, encoded, to the Complex-ACK the dispatcher
-// prepared. Only one specification's results are held as objects at a time.
+// requester, reading no property but what the estimate of an array read
+// whole takes; then it reads every referenced property
+// (BACnetBusinessLogic::GetProperty), expands ALL, REQUIRED and OPTIONAL into
+// the object's property lists, and appends each read access specification's
+// results, encoded, to the Complex-ACK the dispatcher prepared. Only one
+// specification's results are held as objects at a time.
 //
 // A property that cannot be read becomes an entry with the error inside the
 // answer; a failure of the machinery, and an abort or reject raised by a
@@ -39,11 +40,22 @@ public:
                         BACnetDataLink* dataLink, const BACnetNetworkParameters* networkParameters);
 
     // An upper estimate of the encoded answer: 12 octets per specification,
-    // per reference 8 and the value's estimate (arrays read whole count 16
-    // elements for Priority_Array and 1000 otherwise), and 15 per property of
-    // an ALL, REQUIRED or OPTIONAL list. At most 65535; 0 for missing inputs.
-    static std::uint32_t EstimateResponseLength(const BACnetDBDevice* device,
-                                                const BACnetReadPropertyMultipleRequest* request);
+    // per reference 8 and the value's estimate (an array read whole: its
+    // own, EstimateArrayLength), and 15 per property of an ALL, REQUIRED or
+    // OPTIONAL list. At most 65535; 0 for missing inputs. Reads nothing but
+    // the size (or, for elements of no fixed size, the value) of the arrays
+    // read whole.
+    static std::uint32_t EstimateResponseLength(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                                const BACnetReadPropertyMultipleRequest* request,
+                                                BACnetDataLink* dataLink);
+    // The octets of an array read whole, as the read gives it: its size (at
+    // array index 0, from the stack or the host) times the most octets an
+    // element of its datatype takes; for elements of no fixed size, the
+    // encoding of the array as read. An array that cannot be read counts as
+    // the error it is answered with.
+    static std::uint32_t EstimateArrayLength(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                             std::uint16_t objectType, std::uint32_t objectInstance,
+                                             std::uint32_t propertyIdentifier, BACnetDataLink* dataLink);
     // The estimate of one ALL, REQUIRED or OPTIONAL reference, with
     // `overhead` octets per property; overhead x 41 + 280 when the list
     // cannot be had or is empty, and `overhead` for an object that is not

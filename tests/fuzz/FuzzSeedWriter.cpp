@@ -271,7 +271,8 @@ std::vector<std::uint8_t> FactoryDatatypes() {
         }
     }
     for (const std::uint8_t datatype : {Datatype::kAddress, Datatype::kError, Datatype::kPropertyReference,
-                                        Datatype::kPropertyValue, Datatype::kReadResult}) {
+                                        Datatype::kPropertyValue, Datatype::kReadResult, Datatype::kRecipientProcess,
+                                        Datatype::kCovReference, Datatype::kCovSubscriptionSpecification}) {
         datatypes.push_back(datatype);
     }
     return datatypes;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,26 @@ std::string ObjectNameAck(std::uint8_t invokeId = 7) {
 
 class RespondingStateMachineTest : public ResponderTestBed {
 protected:
+    // Transactions in AwaitResponse for made-up sources behind connection
+    // `mac` (network 7, a two-octet address each), eight a source, until the
+    // machine refuses one: their number.
+    std::size_t HoldUntilRefused(const std::string& mac) {
+        constexpr std::size_t kPerSource = BACnetRespondingStateMachine::kMaxTransactionsPerPeer;
+        for (std::size_t held = 0;; ++held) {
+            BACnetNetworkParameters record = PeerRecord(mac);
+            record.SetSourceNetwork(7);
+            const std::uint8_t source[] = {static_cast<std::uint8_t>(held / kPerSource >> 8),
+                                           static_cast<std::uint8_t>(held / kPerSource)};
+            record.SetSourceAddress(source, sizeof source);
+            auto* state = machine_.GetTransactionCurrentState(BACnetStackDeviceNetworkKey(kDevice, &record), true,
+                                                              static_cast<std::uint8_t>(held % kPerSource), true);
+            if (state == nullptr) {
+                return held;
+            }
+            state->SetCurrentState(State::kAwaitResponse);
+        }
+    }
+
     void SetWindow(std::uint8_t actualWindow, std::uint32_t maxSegmentsAccepted = 16) {
         BACnetDBDevice::SegmentationSettings settings;
         settings.actualWindowSize = actualWindow;
@@ -108,6 +131,37 @@ TEST_F(RespondingStateMachineTest, TransactionLimitsAnswerOutOfResources) {
     Receive("00 05 07 0C 0C 02 00 00 01 19 4D", "06");
     EXPECT_TRUE(log.Contains("Reached max current states, cannot accept new connection"));
     EXPECT_EQ(Host::Take(), Strings{Abort(9)});
+}
+
+// The sources behind one connection share it: the table divided among the
+// connections that hold records and one more, never below the floor.
+TEST_F(RespondingStateMachineTest, EachConnectionHoldsAtMostItsShareOfTheTable) {
+    constexpr std::size_t kTable = BACnetRespondingStateMachine::kMaxCurrentStates;
+    {
+        StackLogCapture log;
+        EXPECT_EQ(HoldUntilRefused("05"), kTable / 2);
+        EXPECT_TRUE(log.Contains("Connection already holds its share of the transaction table (127 records)"))
+            << log.Text();
+    }
+    Receive(kReadProperty, "06");
+    EXPECT_EQ(Host::Take(), Strings{ObjectNameAck()}) << "another connection is answered";
+    EXPECT_EQ(HoldUntilRefused("06"), kTable / 3);
+    EXPECT_EQ(HoldUntilRefused("05"), kTable / 2) << "what it holds, and no more: above its share of a third";
+    EXPECT_EQ(machine_.GetTransactionCount(), kTable / 2 + kTable / 3);
+    Receive(kReadProperty, "07");
+    EXPECT_EQ(Host::Take(), Strings{ObjectNameAck()});
+
+    // With many connections holding records, each may still hold the floor.
+    BACnetRespondingStateMachine machine;
+    ASSERT_TRUE(machine.InitializeServices(&callbacks_));
+    for (std::size_t n = 0; n < 10; ++n) {
+        BACnetNetworkParameters record = PeerRecord("7F " + ZyrTest::Hex({static_cast<std::uint8_t>(n)}));
+        const BACnetStackDeviceNetworkKey peer(kDevice, &record);
+        EXPECT_EQ(machine.ConnectionShare(peer), n == 0 ? kTable / 2 : std::max<std::size_t>(kTable / (n + 2), 32u));
+        machine.GetTransactionCurrentState(peer, true, 1, true)->SetCurrentState(State::kAwaitResponse);
+    }
+    EXPECT_EQ(machine.ConnectionShare(BACnetStackDeviceNetworkKey(kDevice, nullptr)),
+              BACnetRespondingStateMachine::kMinTransactionsPerConnection);
 }
 
 TEST_F(RespondingStateMachineTest, SegmentedRequestIsAcknowledgedAndReassembled) {

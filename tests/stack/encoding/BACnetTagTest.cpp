@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -222,6 +224,39 @@ TEST(BACnetTag, DecodeAndCheckBrackets) {
     const Octets opening20 = {0xFE, 0x14};
     EXPECT_EQ(tag.DecodeAndCheckOpeningTag(opening20.data(), 2, &error, 20), 2);
     EXPECT_FALSE(error.IsSet());
+}
+
+TEST(BACnetTag, WellFormedLengthWalksToTheEndOrAnUnmatchedClosingTag) {
+    struct Case {
+        const char* what;
+        const char* hex;
+        std::optional<std::uint16_t> length;  // nothing: not well formed
+    } cases[] = {
+        {"nothing", "", 0},
+        {"application and context primitives", "21 05 44 41 F0 00 00 1A 01 00", 10},
+        {"a BOOLEAN holds its value in the tag", "11 10", 2},
+        {"an extended length", "65 06 00 01 02 03 04 05", 8},
+        {"nested brackets", "3E 4E 21 01 4F 3F", 6},
+        {"stops before a closing tag it did not open", "21 01 3F 00", 2},
+        {"content cut short", "44 41 F0 00", std::nullopt},
+        {"an extended length cut short", "65 06 00 01", std::nullopt},
+        {"a header cut short", "F9", std::nullopt},
+        {"an opening tag never closed", "3E 21 01", std::nullopt},
+        {"closed by another tag number", "3E 21 01 4F", std::nullopt},
+        {"an application tag in the opening form", "26 00 00 00 00 00 00", std::nullopt},
+        {"a BOOLEAN of 2", "12", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Octets octets = ZyrTest::FromHex(c.hex);
+        EXPECT_EQ(BACnetTag::WellFormedLength(octets.data(), static_cast<std::uint16_t>(octets.size())), c.length);
+    }
+    Octets deep(2 * (BACnetTag::kMaxWalkDepth + 1), 0x0E);
+    std::fill(deep.begin() + BACnetTag::kMaxWalkDepth + 1, deep.end(), std::uint8_t{0x0F});
+    EXPECT_EQ(BACnetTag::WellFormedLength(deep.data(), static_cast<std::uint16_t>(deep.size())), std::nullopt);
+    deep.erase(deep.begin());
+    deep.pop_back();
+    EXPECT_EQ(BACnetTag::WellFormedLength(deep.data(), static_cast<std::uint16_t>(deep.size())), deep.size());
 }
 
 TEST(BitOperations, GetTestAndSetBits) {

@@ -2,6 +2,7 @@
 #include "stack/datatypes/BACnetReadAccessResult.h"
 #include "stack/datatypes/BACnetReadResult.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/services/BACnetReadPropertyMultipleACK.h"
 #include "stack/services/BACnetReadPropertyMultipleProcessor.h"
 #include "stack/services/BACnetReadPropertyMultipleRequest.h"
@@ -234,7 +235,9 @@ TEST_F(ReadPropertyMultipleProcessorTest, RefusesAnswersTheRequesterCannotTake) 
     for (std::uint32_t i = 0; i < 28; ++i) {
         nineHundredSixty.InsertReadAccessSpecification(ObjectType::kAnalogInput, 1, 85, false, 0);
     }
-    ASSERT_EQ(BACnetReadPropertyMultipleProcessor::EstimateResponseLength(Device(), &nineHundredSixty), 960u);
+    ASSERT_EQ(
+        BACnetReadPropertyMultipleProcessor::EstimateResponseLength(Callbacks(), Device(), &nineHundredSixty, nullptr),
+        960u);
     const BACnetReadPropertyMultipleRequest nameAndDescription =
         Request({{ObjectType::kAnalogInput, 1, 77}, {ObjectType::kAnalogInput, 1, 28}});
     // Present_Value of 200 objects: 27 octets each.
@@ -242,7 +245,11 @@ TEST_F(ReadPropertyMultipleProcessorTest, RefusesAnswersTheRequesterCannotTake) 
     for (std::uint32_t instance = 1; instance <= 200; ++instance) {
         twoHundred.InsertReadAccessSpecification(ObjectType::kAnalogInput, instance, 85, false, 0);
     }
-    ASSERT_EQ(BACnetReadPropertyMultipleProcessor::EstimateResponseLength(Device(), &twoHundred), 5400u);
+    ASSERT_EQ(BACnetReadPropertyMultipleProcessor::EstimateResponseLength(Callbacks(), Device(), &twoHundred, nullptr),
+              5400u);
+
+    // Six object identifiers: 50 octets estimated.
+    const BACnetReadPropertyMultipleRequest objectList = Request({{ObjectType::kDevice, kDevice, 76}});
 
     struct Case {
         const char* what;
@@ -255,6 +262,7 @@ TEST_F(ReadPropertyMultipleProcessorTest, RefusesAnswersTheRequesterCannotTake) 
     } cases[] = {
         {"Object_Name and Description to 50 octets, unsegmented", &nameAndDescription, noSegments, 50, kAbort, 4,
          "response is larger than the maxApduLengthAccepted and cannot be segmented"},
+        {"Object_List read whole to 128 octets, unsegmented", &objectList, noSegments, 128, kNoRecord, 0, nullptr},
         {"two segments of 480", &nineHundredSixty, twoSegments, 480, kNoRecord, 0, nullptr},
         {"two segments of 479", &nineHundredSixty, twoSegments, 479, kAbort, 9,
          "estimated response (960 bytes) exceeds the maximum this device can transmit (958 bytes); giving up early "
@@ -276,7 +284,23 @@ TEST_F(ReadPropertyMultipleProcessorTest, RefusesAnswersTheRequesterCannotTake) 
     }
 }
 
+// Each estimate is an upper bound of the answer; an array read whole counts
+// its real elements.
 TEST_F(ReadPropertyMultipleProcessorTest, Estimates) {
+    constexpr std::uint32_t kEventMessageTexts = BACnetPropertyIdentifier::kEventMessageTexts;
+    constexpr std::uint32_t kLinkSpeeds = BACnetPropertyIdentifier::kLinkSpeeds;
+    ASSERT_TRUE(Device()->SetPropertyEnabled(Id(ObjectType::kAnalogInput, 1), kEventMessageTexts, true));
+    host_.Hold(ObjectType::kAnalogInput, 1, kEventMessageTexts, FakePropertyHost::UInt{3}, 0);
+    for (std::uint32_t index = 1; index <= 3; ++index) {
+        host_.Hold(ObjectType::kAnalogInput, 1, kEventMessageTexts,
+                   FakePropertyHost::Text{std::string(index * 20, 'x')}, index);
+    }
+    ASSERT_TRUE(Device()->SetPropertyEnabled(Id(ObjectType::kNetworkPort, 2), kLinkSpeeds, true));
+    host_.Hold(ObjectType::kNetworkPort, 2, kLinkSpeeds, FakePropertyHost::UInt{2}, 0);
+    host_.Hold(ObjectType::kNetworkPort, 2, kLinkSpeeds, 10e6f, 1);
+    host_.Hold(ObjectType::kNetworkPort, 2, kLinkSpeeds, 100e6f, 2);
+    // Property_List leaves out Object_Identifier, Object_Name and Object_Type.
+    const std::size_t listed = Expanded(ObjectType::kAnalogInput, 1, kAll).size() - 3;
     struct Case {
         const char* what;
         std::uint16_t type;
@@ -287,22 +311,31 @@ TEST_F(ReadPropertyMultipleProcessorTest, Estimates) {
     } cases[] = {
         {"a short value", ObjectType::kAnalogInput, 1, 85, false, 12 + 15},
         {"a long text", ObjectType::kAnalogInput, 1, 77, false, 12 + 264},
-        {"a Priority_Array read whole", ObjectType::kAnalogOutput, 1, 87, false, 12 + 8 + 7 * 16},
+        {"Object_List read whole: six object identifiers", ObjectType::kDevice, kDevice, 76, false, 12 + 8 + 6 * 5},
+        {"Property_List read whole", ObjectType::kAnalogInput, 1, 371, false,
+         static_cast<std::uint32_t>(12 + 8 + listed * 5)},
+        {"a Priority_Array read whole, as it is", ObjectType::kAnalogOutput, 1, 87, false, 12 + 8 + 16 * 1},
         {"one element of it", ObjectType::kAnalogOutput, 1, 87, true, 12 + 15},
+        {"the host's texts, as they are", ObjectType::kAnalogInput, 1, kEventMessageTexts, false,
+         12 + 8 + (23 + 43 + 63)},
+        {"the host's two REALs", ObjectType::kNetworkPort, 2, kLinkSpeeds, false, 12 + 8 + 2 * 5},
         {"ALL of an object that is not there", ObjectType::kAnalogInput, 99, kAll, false, 12 + 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BACnetReadPropertyMultipleRequest request;
         ASSERT_TRUE(request.InsertReadAccessSpecification(c.type, c.instance, c.property, c.useArrayIndex, 1));
-        EXPECT_EQ(BACnetReadPropertyMultipleProcessor::EstimateResponseLength(Device(), &request), c.estimate);
+        EXPECT_EQ(BACnetReadPropertyMultipleProcessor::EstimateResponseLength(Callbacks(), Device(), &request, nullptr),
+                  c.estimate);
+        const Answer answer = Serve(request);
+        ExpectRecord(answer.error, kNoRecord, 0);
+        EXPECT_LE(FromHex(answer.hex).size() - 3, c.estimate) << answer.hex;
     }
-    const std::size_t listed = Expanded(ObjectType::kAnalogInput, 1, kAll).size();
     EXPECT_EQ(BACnetReadPropertyMultipleProcessor::EstimateLengthOfPropertyList(*Device(), ObjectType::kAnalogInput, 1,
                                                                                 kAll, 8),
-              15 * listed);
+              15 * Expanded(ObjectType::kAnalogInput, 1, kAll).size());
     EXPECT_EQ(BACnetReadPropertyMultipleProcessor::EstimateLengthOfPropertyList(*Device(), 128, 1, kAll, 8), 8u);
-    EXPECT_EQ(BACnetReadPropertyMultipleProcessor::EstimateResponseLength(nullptr, nullptr), 0u);
+    EXPECT_EQ(BACnetReadPropertyMultipleProcessor::EstimateResponseLength(nullptr, nullptr, nullptr, nullptr), 0u);
 }
 
 }  // namespace
