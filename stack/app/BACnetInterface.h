@@ -16,6 +16,7 @@ namespace ZyrBACnetStack {
 class BACnetConfirmedServiceRequest;
 class BACnetPacket;
 class BACnetReadPropertyMultipleRequest;
+class BACnetWritePropertyMultipleRequest;
 
 // The stack as the host drives it: the network layer, the data-link layer,
 // the database and the host's callback table, wired together when the
@@ -156,6 +157,12 @@ public:
     static BACnetReadPropertyMultipleRequest* CreateReadPropertyMultiple(const std::uint8_t* propertyArrays,
                                                                          std::uint32_t propertyCount,
                                                                          std::uint32_t propertyArraysLength);
+    // A WritePropertyMultiple request from packed write records, owned by
+    // the caller; null when a record is incomplete, of a datatype a record
+    // cannot carry, or its value does not fit it.
+    static BACnetWritePropertyMultipleRequest* CreateWritePropertyMultiple(const std::uint8_t* propertyArrays,
+                                                                           std::uint32_t propertyCount,
+                                                                           std::uint32_t propertyArraysLength);
 
     // For the stack's own code: a written Object_Identifier moved the device.
     bool UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);

@@ -27,6 +27,7 @@
 #include "stack/services/BACnetReadPropertyRequest.h"
 #include "stack/services/BACnetReinitializeDeviceRequest.h"
 #include "stack/services/BACnetWhoIsRequest.h"
+#include "stack/services/BACnetWritePropertyMultipleRequest.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
 
 #include <algorithm>
@@ -470,6 +471,41 @@ BACnetReadPropertyMultipleRequest* BACnetInterface::CreateReadPropertyMultiple(c
     return request.release();
 }
 
+BACnetWritePropertyMultipleRequest* BACnetInterface::CreateWritePropertyMultiple(const std::uint8_t* propertyArrays,
+                                                                                 std::uint32_t propertyCount,
+                                                                                 std::uint32_t propertyArraysLength) {
+    std::unique_ptr<BACnetWritePropertyMultipleRequest> request(new (std::nothrow)
+                                                                    BACnetWritePropertyMultipleRequest());
+    if (request == nullptr || propertyArrays == nullptr) {
+        return nullptr;
+    }
+    std::uint32_t offset = 0;
+    for (std::uint32_t i = 0; i < propertyCount; ++i) {
+        if (offset >= propertyArraysLength) {
+            BACNET_LOG_ERROR("propertyArraysCount exceeds the supplied propertyArraysLength");
+            return nullptr;
+        }
+        std::uint32_t used = 0;
+        const std::optional<PropertyRecord> record = WriteRecordAt(propertyArrays, propertyArraysLength, offset, used);
+        if (!record) {
+            BACNET_LOG_ERROR("Failed to extract the write property properties from the propertyArrays");
+            return nullptr;
+        }
+        BACnetAbstractSyntaxType value;
+        if (!DecodeWritePropertyValue(*record, value, BACNET_LOG_SITE)) {
+            return nullptr;
+        }
+        if (!request->InsertWriteAccessSpecification(record->objectType, record->objectInstance,
+                                                     record->propertyIdentifier, &value, record->useArrayIndex,
+                                                     record->arrayIndex, record->usePriority, record->priority)) {
+            BACNET_LOG_ERROR("failed to insert WriteAccessSpecification");
+            return nullptr;
+        }
+        offset += used;
+    }
+    return request.release();
+}
+
 bool BACnetInterface::SendReadProperty(std::uint8_t* invokeId, std::uint8_t serviceType, const BACnetClientPeer& peer,
                                        std::uint32_t propertyCount, const std::uint8_t* propertyArrays,
                                        std::uint32_t propertyArraysLength) {
@@ -519,6 +555,12 @@ bool BACnetInterface::SendWriteProperty(std::uint8_t* invokeId, std::uint8_t ser
     if (propertyArrays == nullptr || propertyCount == 0) {
         BACNET_LOG_ERROR("No properties added to the list");
         return false;
+    }
+    if (serviceType == BACnetConfirmedServiceChoice::kWritePropertyMultiple) {
+        BACnetWritePropertyMultipleRequest* request =
+            CreateWritePropertyMultiple(propertyArrays, propertyCount, propertyArraysLength);
+        return request != nullptr && SendBuiltRequest(invokeId, request, peer, destinationAcceptsSegmentedRequests,
+                                                      destinationMaxSegments, BACNET_LOG_SITE);
     }
     if (serviceType != BACnetConfirmedServiceChoice::kWriteProperty) {
         BACNET_LOG_ERROR(

@@ -4,8 +4,10 @@
 #include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetErrorBase.h"
 #include "stack/app/BACnetErrorPDU.h"
+#include "stack/datatypes/BACnetObjectPropertyReference.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/services/BACnetWritePropertyMultipleError.h"
 
 namespace ZyrBACnetStack {
 
@@ -30,11 +32,18 @@ void BACnetErrorProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetEr
         BACNET_LOG_ERROR("unable to get the BACnetError from the PDU");
         return;
     }
+    // A WritePropertyMultiple-Error names the first write that failed.
+    const auto* multiple = dynamic_cast<const BACnetWritePropertyMultipleError*>(error);
+    const BACnetObjectPropertyReference* failed =
+        multiple == nullptr ? nullptr : &multiple->GetFirstFailedWriteAttempt();
     callbacks->CallbackReceivedError(
         pdu->GetInvokeId(), pdu->GetErrorChoice(), error->GetError().GetErrorClass(), error->GetError().GetErrorCode(),
         networkParameters->GetConnectionString(), networkParameters->GetConnectionStringLength(),
         networkParameters->GetNetworkPortInstance(), networkParameters->GetSourceNetwork(),
-        networkParameters->GetSourceAddress(), networkParameters->GetSourceAddressLength(), false, 0, 0, 0);
+        networkParameters->GetSourceAddress(), networkParameters->GetSourceAddressLength(), failed != nullptr,
+        failed == nullptr ? 0 : failed->GetObjectIdentifier().GetObjectType(),
+        failed == nullptr ? 0 : failed->GetObjectIdentifier().GetObjectInstance(),
+        failed == nullptr ? 0 : failed->GetPropertyIdentifier().GetValue());
 }
 
 }  // namespace ZyrBACnetStack

@@ -10,8 +10,9 @@ class BACnetNetworkParameters;
 struct BACnetStackCallbackTable;
 
 // An Error that answers a request this stack sent to the same peer ends
-// that request and is reported to the host with its class and code; any
-// other is dropped.
+// that request and is reported to the host with its class and code, and
+// for a WritePropertyMultiple-Error the first write that failed; any other
+// is dropped.
 class BACnetErrorProcessor {
     BACNET_LOG_CLASS(BACnetErrorProcessor)
 public:

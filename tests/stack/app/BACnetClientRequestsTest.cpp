@@ -105,6 +105,38 @@ TEST_F(Senders, AWriteFromItsPackedRecordAndCompactValue) {
     EXPECT_TRUE(log.Contains("Failed to extract the write property properties from the propertyArrays"));
 }
 
+// Each record one write access specification, in order; a record of a
+// datatype no record carries (13) makes the request fail.
+TEST_F(Senders, AWritePropertyMultipleFromItsRecords) {
+    const Octets writes = FromHex(
+        "02 02 00 01 00 00 00 55 00 00 00 00 00 00 00 04 08 04 00 32 31 2E 35 "
+        "00 02 00 02 00 00 00 4D 00 00 00 00 00 00 00 07 00 02 00 41 56");
+    EXPECT_EQ(Sent([&](std::uint8_t* id) {
+                  return stack.SendWriteProperty(id, 16, peer, 2, writes.data(),
+                                                 static_cast<std::uint32_t>(writes.size()), false, 0);
+              }),
+              "01 04 02 43 ID 10 0C 00 80 00 01 1E 09 55 2E 44 41 AC 00 00 2F 39 08 1F "
+              "0C 00 80 00 02 1E 09 4D 2E 73 00 41 56 2F 1F");
+    Octets unknownDatatype = writes;
+    unknownDatatype[23 + 15] = 13;
+    ZyrTest::StackLogCapture log;
+    EXPECT_EQ(Sent([&](std::uint8_t* id) {
+                  return stack.SendWriteProperty(id, 16, peer, 2, unknownDatatype.data(),
+                                                 static_cast<std::uint32_t>(unknownDatatype.size()), false, 0);
+              }),
+              "refused");
+    EXPECT_EQ(BACnetInterface::CreateWritePropertyMultiple(unknownDatatype.data(), 2,
+                                                           static_cast<std::uint32_t>(unknownDatatype.size())),
+              nullptr);
+    EXPECT_EQ(Sent([&](std::uint8_t* id) {
+                  return stack.SendWriteProperty(id, 16, peer, 3, writes.data(),
+                                                 static_cast<std::uint32_t>(writes.size()), false, 0);
+              }),
+              "refused");
+    EXPECT_TRUE(log.Contains("Failed to extract the write property properties from the propertyArrays"));
+    EXPECT_TRUE(log.Contains("propertyArraysCount exceeds the supplied propertyArraysLength"));
+}
+
 TEST_F(Senders, WhoIsWithAndWithoutLimits) {
     const struct {
         std::uint32_t low, high;

@@ -47,9 +47,12 @@ struct Host {
         told.push_back({"complex", id, choice, false, Octets(ack, ack + length), Text(cs, csLength)});
     }
     static void Error(std::uint8_t id, std::uint32_t, std::uint32_t, std::uint32_t code, const std::uint8_t* cs,
-                      std::uint8_t csLength, std::uint32_t, std::uint16_t, const std::uint8_t*, std::uint8_t, bool,
-                      std::uint16_t, std::uint32_t, std::uint32_t) {
-        told.push_back({"error", id, code, false, {}, Text(cs, csLength)});
+                      std::uint8_t csLength, std::uint32_t, std::uint16_t, const std::uint8_t*, std::uint8_t,
+                      bool firstFailed, std::uint16_t type, std::uint32_t instance, std::uint32_t property) {
+        // The first failed write, when named, as "type:instance:property".
+        const std::string failed =
+            firstFailed ? std::to_string(type) + ":" + std::to_string(instance) + ":" + std::to_string(property) : "";
+        told.push_back({"error", id, code, false, Octets(failed.begin(), failed.end()), Text(cs, csLength)});
     }
     static void Reject(std::uint8_t id, std::uint32_t reason, const std::uint8_t* cs, std::uint8_t csLength,
                        std::uint32_t, std::uint16_t, const std::uint8_t*, std::uint8_t) {
@@ -264,6 +267,7 @@ TEST_F(Client, ErrorsRejectsAndAbortsEndOnlyTheirOwnRequest) {
         bool server;
     } cases[] = {
         {"error", "50", "0C 91 02 91 20", 32, false},
+        {"error", "50", "10 0E 91 02 91 20 0F 1E 0C 00 80 00 01 19 55 1F", 32, false},
         {"reject", "60", "09", 9, false},
         {"abort", "71", "05", 5, true},
     };
@@ -282,6 +286,9 @@ TEST_F(Client, ErrorsRejectsAndAbortsEndOnlyTheirOwnRequest) {
         EXPECT_EQ(Host::told[0].invokeId, id);
         EXPECT_EQ(Host::told[0].detail, c.detail);
         EXPECT_EQ(Host::told[0].server, c.server);
+        const std::string failed(Host::told[0].octets.begin(), Host::told[0].octets.end());
+        EXPECT_EQ(failed, c.rest.starts_with("10") ? "2:1:85" : "")
+            << "the first failed write of a WritePropertyMultiple";
         EXPECT_EQ(Sent().GetRequestCount(), 0u);
     }
 }
