@@ -120,9 +120,10 @@ bool BACnetComplexACKPDU::SetReassembledServiceAckAndTakeControl(BACnetStackMemo
     if (!SetServiceAckAndTakeControl(serviceAck)) {
         return false;
     }
+    // Without its octets the answer is whole all the same, as the object.
     if (!memoryBuffer_.AdoptAndPrepend(nullptr, 0, octets)) {
         BACNET_LOG_ERROR("Failed to take over the reassembled service octets");
-        return false;
+        memoryBuffer_.Release();
     }
     return true;
 }

@@ -326,13 +326,14 @@ bool BACnetDataLink::ProcessSegmentedComplexAck(BACnetComplexACKPDU& ack, BACnet
         case Responses::kComplete:
             acknowledge(false);
             database_->RemoveSentConfirmedRequest(invokeId, peer);
-            if (outcome.serviceAck == nullptr ||
-                !ack.SetReassembledServiceAckAndTakeControl(outcome.octets, outcome.serviceAck.get())) {
+            if (outcome.serviceAck == nullptr) {
                 BACNET_LOG_ERROR(
                     "Segmented ComplexACK reassembly completed but the accumulated bytes failed to decode");
+                // The request has ended all the same: the host hears of it.
+                ReportClientAbort(invokeId, BACnetAbortReasonCode::kOther, *networkParameters);
                 return true;
             }
-            outcome.serviceAck.release();
+            ack.SetReassembledServiceAckAndTakeControl(outcome.octets, outcome.serviceAck.release());
             networkParameters->SetResponseToSentRequest(true);
             return false;
         case Responses::kNoReassembly:

@@ -101,11 +101,12 @@ public:
     // Error, Reject, Abort or time-out reaches the host through the
     // answer callbacks exactly once.
 
-    // Sends `*request` (taken over on success, the caller's pointer then
-    // null; otherwise the caller keeps it). A request too long for one
-    // APDU goes in segments when this device sends segments and the
-    // destination accepts them within `destinationMaxSegments`; else it is
-    // not sent and the host is told of an Abort apdu-too-long.
+    // Sends `*request`, which is taken over once it is placed into the
+    // request PDU: then the caller's pointer is null, sent or not; a
+    // request refused before that stays the caller's. A request too long
+    // for one APDU goes in segments when this device sends segments and
+    // the destination accepts them within `destinationMaxSegments`; else it
+    // is not sent and the host is told of an Abort apdu-too-long.
     bool SendConfirmedRequestWithNetworkControl(std::uint8_t* invokeId, BACnetConfirmedServiceRequest** request,
                                                 const BACnetClientPeer& peer, bool destinationAcceptsSegmentedRequests,
                                                 std::uint8_t destinationMaxSegments, std::uint8_t npduPriority,

@@ -434,14 +434,15 @@ bool BACnetInterface::SweepAddressBindings(std::uint64_t now) {
 bool BACnetInterface::SendBuiltRequest(std::uint8_t* invokeId, BACnetConfirmedServiceRequest* request,
                                        const BACnetClientPeer& peer, bool destinationAcceptsSegmentedRequests,
                                        std::uint8_t destinationMaxSegments, BACnetLogSite site) {
-    std::unique_ptr<BACnetConfirmedServiceRequest> owned(request);
-    BACnetConfirmedServiceRequest* handed = owned.get();
-    if (!SendConfirmedRequest(invokeId, &handed, peer, destinationAcceptsSegmentedRequests, destinationMaxSegments)) {
+    BACnetConfirmedServiceRequest* handed = request;
+    const bool sent =
+        SendConfirmedRequest(invokeId, &handed, peer, destinationAcceptsSegmentedRequests, destinationMaxSegments);
+    // Still the caller's unless the request took it.
+    delete handed;
+    if (!sent) {
         BACNET_LOG_ERROR_AT(site, "Failed to sent the confirmed request");
-        return false;
     }
-    owned.release();
-    return true;
+    return sent;
 }
 
 BACnetReadPropertyMultipleRequest* BACnetInterface::CreateReadPropertyMultiple(const std::uint8_t* propertyArrays,

@@ -1,7 +1,9 @@
 // The requests the stack's own code sends, as they leave on an MS/TP line:
 // what each sender builds from its arguments, and what it refuses.
 #include "stack/app/BACnetInterface.h"
+#include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "tests/stack/support/FailNothrowAllocations.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -177,6 +179,26 @@ TEST_F(Senders, FileAndReinitializeRequests) {
     EXPECT_TRUE(log.Contains("malformed record-access fileData buffer"));
     EXPECT_TRUE(log.Contains("invalid fileAccessMethod"));
     EXPECT_TRUE(log.Contains("invalid password length"));
+}
+
+// Memory that runs out at any step of a request leaves no transaction
+// without its frame on the line, nor a frame without its transaction.
+TEST_F(Senders, ARequestIsSentAndTrackedOrNeither) {
+    const Octets both = FromHex(
+        "00 08 00 01 00 00 00 4D 00 00 00 00 00 00 00 "
+        "01 08 00 01 00 00 00 4C 00 00 00 03 00 00 00");
+    bool sent = false;
+    for (std::size_t succeed = 0; !sent; ++succeed) {
+        SCOPED_TRACE(succeed);
+        ASSERT_LT(succeed, 100u);
+        Line::sent.clear();
+        stack.GetDatabase()->GetSentConfirmedRequests()->Clear();
+        ZyrTest::StackLogCapture log;
+        ZyrTest::FailNothrowAllocations failing(succeed);
+        sent = stack.SendReadProperty(nullptr, 14, peer, 2, both.data(), 30);
+        EXPECT_EQ(Line::sent.size(), sent ? 1u : 0u);
+        EXPECT_EQ(stack.GetDatabase()->GetSentConfirmedRequests()->GetRequestCount(), sent ? 1u : 0u);
+    }
 }
 
 TEST_F(Senders, EveryRequestNeedsASendCallbackAConnectionAndAPort) {

@@ -7,6 +7,7 @@
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
 #include "tests/stack/sc/ScHubTestBed.h"
+#include "tests/stack/support/FailNothrowAllocations.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -220,6 +221,33 @@ TEST_F(Client, ASegmentedAnswerIsReassembledWindowByWindow) {
     EXPECT_EQ(Host::told[0].octets, kReadAck);
     EXPECT_EQ(Sent().GetRequestCount(), 0u);
     EXPECT_EQ(bed.stack.GetDatabase()->GetReceivedSegmentedResponses().GetResponseCount(), 0u);
+}
+
+// Memory that runs out at any step of receiving a segmented answer leaves
+// the request waiting for it or ends it, told once; nothing is lost.
+TEST_F(Client, ASegmentedAnswerWithMemoryRunningOutEndsItsRequestOnceOrNotAtAll) {
+    for (std::size_t succeed = 0; succeed < 60; ++succeed) {
+        SCOPED_TRACE(succeed);
+        Host::told.clear();
+        Sent().Clear();
+        bed.stack.GetDatabase()->GetReceivedSegmentedResponses().Reset();
+        const std::uint8_t id = ReadObjectName();
+        {
+            StackLogCapture log;
+            FailNothrowAllocations failing(succeed);
+            for (std::uint8_t sequence = 0; sequence < 3; ++sequence) {
+                Octets apdu = With(sequence < 2 ? "3C" : "38", id, ScHubTestBed::Byte(sequence) + " 01 0C");
+                apdu.insert(apdu.end(), kReadAck.begin() + sequence * 5,
+                            sequence < 2 ? kReadAck.begin() + sequence * 5 + 5 : kReadAck.end());
+                FromPeer(apdu);
+            }
+        }
+        ASSERT_LE(Host::told.size(), 1u);
+        EXPECT_EQ(Host::told.size() == 1, Sent().GetRequestCount() == 0);
+        if (!Host::told.empty() && Host::told[0].kind == "complex") {
+            EXPECT_EQ(Host::told[0].octets, kReadAck);
+        }
+    }
 }
 
 // A reassembly the client cannot take ends the request with its Abort
