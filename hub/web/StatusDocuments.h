@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hub/web/HubStatusSnapshot.h"
+#include "hub/web/HubStatusSources.h"
+
+namespace ZyrSc {
+
+// The snapshot the health checks judge.
+HubStatusSnapshot CollectStatusSnapshot(const HubStatusSources& sources);
+
+// The GET /health document; `healthy` is the listener's state (200 or 503).
+std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy);
+
+// The GET /metrics document: the uptime and the transport's counters, from one copy of them.
+std::string BuildMetricsJson(const HubStatusSources& sources);
+
+// The decimal text of a count.
+std::string CountText(std::uint64_t count);
+
+}  // namespace ZyrSc
