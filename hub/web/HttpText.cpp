@@ -87,6 +87,8 @@ bool IsLoopbackHost(std::string_view host) {
         }
         name = host.substr(1, close - 1);
         port = host.substr(close + 1);
+    } else if (host.find(':') != host.rfind(':')) {
+        name = host;  // a bare IPv6 address has no port
     } else {
         const std::size_t colon = host.find(':');
         name = host.substr(0, colon);

@@ -15,7 +15,7 @@ std::string UrlDecode(std::string_view text);
 
 // True when a Host header value names this computer: "localhost" in any
 // case, "::1" or a dotted IPv4 address 127.x.x.x, bare or with ":" and a
-// port of 1 to 5 digits (IPv6 in square brackets).
+// port of 1 to 5 digits (IPv6 in square brackets; a bare one has no port).
 bool IsLoopbackHost(std::string_view host);
 
 }  // namespace ZyrSc

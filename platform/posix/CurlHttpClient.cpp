@@ -113,6 +113,8 @@ HttpClientResult CurlHttpClient::Request(const HttpClientRequest& request) {
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
 
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
     const CURLcode code = curl_easy_perform(handle);
     if (answer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = "the answer is larger than " + std::to_string(request.maxBytes) + " bytes";
@@ -121,7 +123,7 @@ HttpClientResult CurlHttpClient::Request(const HttpClientRequest& request) {
     if (code != CURLE_OK) {
         long verify = X509_V_OK;
         curl_easy_getinfo(handle, CURLINFO_SSL_VERIFYRESULT, &verify);
-        result.error = ErrorText(code, verify);
+        result.error = ErrorText(code, verify, detail);
         return result;
     }
     long status = 0;
@@ -132,7 +134,7 @@ HttpClientResult CurlHttpClient::Request(const HttpClientRequest& request) {
     return result;
 }
 
-std::string CurlHttpClient::ErrorText(int curlCode, long verifyResult) {
+std::string CurlHttpClient::ErrorText(int curlCode, long verifyResult, std::string_view detail) {
     switch (curlCode) {
         case CURLE_OPERATION_TIMEDOUT:
             return "timed out";
@@ -145,12 +147,17 @@ std::string CurlHttpClient::ErrorText(int curlCode, long verifyResult) {
         case CURLE_GOT_NOTHING:
             return "the connection was reset";
         case CURLE_PEER_FAILED_VERIFICATION:
+            // libcurl checks the name itself, after the chain verified.
+            if (detail.find("subject name") != std::string_view::npos ||
+                detail.find("does not match") != std::string_view::npos) {
+                return "the server's certificate is for another name";
+            }
             switch (verifyResult) {
                 case X509_V_ERR_CERT_HAS_EXPIRED:
                 case X509_V_ERR_CERT_NOT_YET_VALID:
                     return "the server's certificate has expired or is not yet valid";
                 case X509_V_ERR_HOSTNAME_MISMATCH:
-                case X509_V_OK:  // the certificate verified, its name did not match
+                case X509_V_ERR_IP_ADDRESS_MISMATCH:
                     return "the server's certificate is for another name";
                 case X509_V_ERR_CERT_REVOKED:
                     return "the server's certificate is revoked";

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/HttpClient.h"
 
 namespace ZyrPlatform {
@@ -11,9 +14,9 @@ class CurlHttpClient final : public HttpClient {
 public:
     HttpClientResult Request(const HttpClientRequest& request) override;
 
-    // The words for a libcurl result (and the certificate check's verdict
-    // when the peer failed it).
-    static std::string ErrorText(int curlCode, long verifyResult);
+    // The words for a libcurl result, with the certificate check's verdict
+    // and libcurl's own message when the peer failed the check.
+    static std::string ErrorText(int curlCode, long verifyResult, std::string_view detail);
 };
 
 }  // namespace ZyrPlatform
