@@ -12,6 +12,7 @@
 #include "hub/log/LogText.h"
 #include "hub/web/HttpStatus.h"
 #include "hub/web/HttpText.h"
+#include "hub/web/PageChrome.h"
 
 namespace ZyrSc {
 namespace {
@@ -21,11 +22,9 @@ constexpr std::size_t kPeerAddressBuffer = 128;
 constexpr std::size_t kLoggedTextLimit = 512;
 constexpr unsigned kMaxQueryFragments = 64;
 constexpr unsigned kHeaderSeconds = 10;
+constexpr unsigned short kHeaderBlock = 8192;
 constexpr int kKeepAliveSeconds = 5;
 constexpr const char* kNotFoundText = "not found. Try GET /, GET /health, GET /metrics, or POST /certs/<slot>.\n";
-constexpr const char* kSelfScriptCsp =
-    "default-src 'none'; script-src 'self'; style-src 'unsafe-inline'; img-src data:; connect-src 'self'; "
-    "form-action 'none'; frame-ancestors 'none'; base-uri 'none'";
 
 int HttpServerCallback(lws* wsi, lws_callback_reasons reason, void*, void* in, std::size_t length) {
     if (wsi == nullptr) {
@@ -123,6 +122,9 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
     info.gid = -1;
     info.uid = -1;
     info.timeout_secs = kHeaderSeconds;
+    // Room for every header value the server reads at its longest; a block
+    // beyond it is refused by the library (the connection closes unanswered).
+    info.max_http_header_data = kHeaderBlock;
     info.keepalive_timeout = kKeepAliveSeconds;
     if (https) {
         info.ssl_cert_filepath = settings_.tlsCertPath.c_str();
@@ -330,7 +332,7 @@ void HttpServer::RouteGet(lws* wsi, HttpConnection& record) {
     const std::string& path = record.path;
     if (path == "/" && settings_.buildStatusPage) {
         WriteResponse(wsi, record, kHttpOk, "text/html; charset=utf-8", settings_.buildStatusPage(),
-                      {{"content-security-policy", kSelfScriptCsp},
+                      {{"content-security-policy", PageChrome::SelfScriptCsp()},
                        {"x-content-type-options", "nosniff"},
                        {"cache-control", "no-store"}});
     } else if (path == "/health") {

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <libwebsockets.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/fake/FakeClock.h"
 #include "tests/support/FakeLogSink.h"
+#include "tests/support/HubProcess.h"
 #include "tests/support/ScTransportTestBed.h"
 #include "tests/support/TestHttpExchange.h"
 #include "tests/support/TestPki.h"
@@ -188,7 +193,7 @@ TEST(HttpServer, HeaderValuesItCannotReadWholeAre431NeverEmpty) {
         "POST /certs/operational HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::string(40, '1') + "\r\n\r\n");
     EXPECT_EQ(length.status, 431);
     const auto huge = bed.Send(HttpRequestText("GET", "/setup", {"X-Filler: " + std::string(20000, 'f')}));
-    EXPECT_NE(huge.status, 200) << "a header block the library cannot hold is never served";
+    EXPECT_FALSE(huge.complete) << "a header block the library cannot hold is closed unanswered";
     EXPECT_TRUE(bed.stored.empty());
 }
 
@@ -369,6 +374,74 @@ TEST(HttpServer, StartTellsWhereItListensAndWhatIsExposed) {
     EXPECT_NE(
         everywhere.log.Lines(ZyrSc::kLogWarning).find("bound to 0.0.0.0, NOT 127.0.0.1/localhost, over PLAIN HTTP"),
         std::string::npos);
+}
+
+// Another computer: a network namespace of the test's own, joined to this
+// one by a veth pair on a /30 of its own, removed with the object.
+class OtherComputer {
+public:
+    static constexpr const char* kHubAddress = "10.253.41.1";
+
+    OtherComputer() : name_("zyrweb" + std::to_string(::getpid())), link_("zw" + std::to_string(::getpid() % 100000)) {
+        ready_ = Run({"netns", "add", name_}) &&
+                 Run({"link", "add", link_ + "a", "type", "veth", "peer", "name", link_ + "b"}) &&
+                 Run({"link", "set", link_ + "b", "netns", name_}) &&
+                 Run({"addr", "add", std::string(kHubAddress) + "/30", "dev", link_ + "a"}) &&
+                 Run({"link", "set", link_ + "a", "up"}) &&
+                 Run({"netns", "exec", name_, "ip", "addr", "add", "10.253.41.2/30", "dev", link_ + "b"}) &&
+                 Run({"netns", "exec", name_, "ip", "link", "set", link_ + "b", "up"});
+    }
+    ~OtherComputer() {
+        Run({"link", "del", link_ + "a"});
+        Run({"netns", "del", name_});
+    }
+    bool Ready() const { return ready_; }
+    // curl inside the namespace, while `pump` services the server; its output (the status code last).
+    std::string Curl(const std::vector<std::string>& arguments, const TestPump& pump) const {
+        std::vector<std::string> command{"netns", "exec", name_, "curl", "-s", "-m", "20", "-w", " %{http_code}"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        HubProcess curl;
+        if (!curl.Start("/usr/sbin/ip", command)) {
+            return "could not start curl";
+        }
+        auto done = std::async(std::launch::async, [&curl] { return curl.WaitForExit(std::chrono::seconds(30)); });
+        while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+            pump();
+        }
+        done.get();
+        return curl.Output();
+    }
+
+private:
+    static bool Run(const std::vector<std::string>& arguments) {
+        HubProcess ip;
+        HubProcessOptions options;
+        options.discardOutput = true;
+        return ip.Start("/usr/sbin/ip", arguments, options) && ip.WaitForExit() == std::optional<int>(0);
+    }
+
+    std::string name_;
+    std::string link_;
+    bool ready_ = false;
+};
+
+TEST(HttpServer, RefusesPlainHttpUploadsFromAnotherComputerButServesItsPages) {
+    OtherComputer other;
+    if (!other.Ready()) {
+        GTEST_SKIP() << "needs root and ip(8) for a network namespace";
+    }
+    HttpServerBed bed;
+    bed.settings.bindAddress = "0.0.0.0";
+    ASSERT_TRUE(bed.Start());
+    const std::string base = "http://" + std::string(OtherComputer::kHubAddress) + ":" + std::to_string(bed.port);
+    const TestPump pump = [&bed] { bed.server.Service(); };
+    EXPECT_EQ(other.Curl({"-o", "/dev/null", base + "/health"}, pump), " 200");
+    const std::string upload = other.Curl({"-H", std::string("Authorization: Bearer ") + kToken, "--data-binary",
+                                           kCertificate, base + "/certs/operational"},
+                                          pump);
+    EXPECT_EQ(upload, "certificate upload over plain HTTP is taken from this computer only; turn on --http-tls.\n 403");
+    EXPECT_TRUE(bed.stored.empty());
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning).find("plain HTTP from another computer"), std::string::npos);
 }
 
 }  // namespace
