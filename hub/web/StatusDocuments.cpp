@@ -1,5 +1,7 @@
 #include "hub/web/StatusDocuments.h"
 
+#include <ctime>
+
 #include "hub/runtime/JsonWriter.h"
 #include "hub/runtime/TextFunctions.h"
 
@@ -47,7 +49,21 @@ std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy) {
     JsonAppendMember(members, "sc_hub_connections_current", CountText(sources.transport.Counters().openConnections));
     JsonAppendMember(members, "staged_certificate_changes", Bool(sources.stagedCertChanges()));
     JsonAppendMember(members, "tls_keylog", Bool(sources.keyLog.Enabled()));
+    std::string checks;
+    for (const HealthCheck& check : BuildHealthChecks(CollectStatusSnapshot(sources), HealthInputs(sources))) {
+        std::string item;
+        JsonAppendMember(item, "id", JsonString(check.id));
+        JsonAppendMember(item, "status", JsonString(CheckStateName(check.state)));
+        JsonAppendMember(item, "detail", JsonString(check.detail));
+        JsonAppendItem(checks, JsonObject(item));
+    }
+    JsonAppendMember(members, "checks", JsonArray(checks));
     return JsonObject(members);
+}
+
+HealthCheckInputs HealthInputs(const HubStatusSources& sources) {
+    return HealthCheckInputs{sources.stagedCertChanges(), sources.validateCertificates, std::time(nullptr),
+                             ProgramBuildTime()};
 }
 
 std::string BuildMetricsJson(const HubStatusSources& sources) {

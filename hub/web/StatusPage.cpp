@@ -45,9 +45,9 @@ StatusPageModel StatusPage::BuildModel() const {
     const HubSettings& settings = sources_.settings;
     const ScTransportCounters counters = sources_.transport.Counters();
     const std::uint64_t uptime = sources_.uptimeSeconds();
-    BuildHealthJson(sources_, model.healthy);
-    const bool staged = sources_.stagedCertChanges();
-    HealthCheckInputs inputs{staged, sources_.validateCertificates, std::time(nullptr), ProgramBuildTime()};
+    model.healthy = sources_.transport.IsListening();
+    const HealthCheckInputs inputs = HealthInputs(sources_);
+    const bool staged = inputs.stagedCertChanges;
     model.checks = BuildHealthChecks(CollectStatusSnapshot(sources_), inputs);
     for (const HealthCheck& check : model.checks) {
         ++(check.state == CheckState::Pass   ? model.passCount

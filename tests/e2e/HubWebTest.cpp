@@ -81,5 +81,27 @@ TEST(HubWebTest, ServesItsPagesAndInstallsAnUploadedCertificate) {
     EXPECT_EQ(bed.Quit(), std::optional<int>(0));
 }
 
+// With --http-tls the pages go over HTTPS (TLS 1.2 or 1.3) with the hub's
+// own certificate and key, the key unlocked with its password.
+TEST(HubWebTest, HttpTlsServesThePagesWithTheHubsCertificate) {
+    HubTestBed bed(kHub);
+    bed.EncryptPrivateKey("key-secret");
+    const std::string config = bed.folder.Write("hub.conf", "sc-key-password = key-secret\n");
+    ASSERT_TRUE(bed.StartListening({"--config", config, "--http-tls"}));
+    ASSERT_TRUE(bed.process.WaitForOutput("status page: https://127.0.0.1:" + std::to_string(bed.httpPort) + "/"));
+    TestTlsConfig tls;
+    tls.verifyPeer = false;
+    tls.minVersion = TLS1_2_VERSION;
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    target.tls = &tls;
+    const auto health = ExchangeHttp(target, HttpRequestText("GET", "/health"));
+    EXPECT_EQ(health.status, 200) << health.error;
+    TestHttpTarget plain;
+    plain.port = bed.httpPort;
+    EXPECT_NE(ExchangeHttp(plain, HttpRequestText("GET", "/health")).status, 200) << "no plain HTTP beside it";
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
 }  // namespace
 }  // namespace ZyrTest

@@ -23,9 +23,21 @@ TEST(StatusDocuments, HealthAndMetricsFromOneReadingOfTheirSources) {
     fake.transport.counters = {11, 10, 3, 400, 40000, 380, 38000, 2, 1, 1, 1, 0};
     fake.uptime = 0;
     bool healthy = false;
-    EXPECT_EQ(ZyrSc::BuildHealthJson(fake.sources, healthy),
-              R"({"status":"ok","version":"1.1.1","uptime_seconds":0,"sc_hub_function_listening":true,)"
-              R"("sc_hub_connections_current":1,"staged_certificate_changes":false,"tls_keylog":false})");
+    // The document up to the clock check's time of day.
+    const std::string health = ZyrSc::BuildHealthJson(fake.sources, healthy);
+    const std::size_t clock = health.find("This computer says it is ");
+    EXPECT_EQ(
+        health.substr(0, clock),
+        R"({"status":"ok","version":"1.1.1","uptime_seconds":0,"sc_hub_function_listening":true,)"
+        R"("sc_hub_connections_current":1,"staged_certificate_changes":false,"tls_keylog":false,"checks":[)"
+        R"({"id":"certificates","status":"fail","detail":"Missing from : the hub's certificate, its private key, )"
+        R"(the issuer (CA) certificate."},{"id":"chain","status":"fail","detail":"Not checked: the certificates )"
+        R"(are not installed."},{"id":"expiry","status":"warn","detail":"Not checked: no certificate is )"
+        R"(installed."},{"id":"listening","status":"pass","detail":"Devices can connect to wss://0.0.0.0:4443/."},)"
+        R"({"id":"connections","status":"pass","detail":"1 of 4 BACnet/SC connections in use."},)"
+        R"({"id":"clock","status":"pass","detail":)"
+        "\"");
+    EXPECT_EQ(health.substr(health.size() - 9), " UTC.\"}]}");
     EXPECT_TRUE(healthy);
     EXPECT_EQ(ZyrSc::BuildMetricsJson(fake.sources),
               R"({"uptime_seconds":0,"uptime":"0m 0s","sc_hub_connections_current":1,"sc_hub_connections_max":4,)"
@@ -35,9 +47,11 @@ TEST(StatusDocuments, HealthAndMetricsFromOneReadingOfTheirSources) {
     fake.transport.listening = false;
     fake.staged = true;
     fake.keyLog.path = "/tmp/keys.log";
-    EXPECT_EQ(ZyrSc::BuildHealthJson(fake.sources, healthy),
-              R"({"status":"degraded","version":"1.1.1","uptime_seconds":0,"sc_hub_function_listening":false,)"
-              R"("sc_hub_connections_current":1,"staged_certificate_changes":true,"tls_keylog":true})");
+    EXPECT_EQ(
+        ZyrSc::BuildHealthJson(fake.sources, healthy)
+            .rfind(R"({"status":"degraded","version":"1.1.1","uptime_seconds":0,"sc_hub_function_listening":false,)"
+                   R"("sc_hub_connections_current":1,"staged_certificate_changes":true,"tls_keylog":true,"checks":[)"),
+        0U);
     EXPECT_FALSE(healthy);
     EXPECT_EQ(ZyrSc::CountText(18446744073709551615ULL), "18446744073709551615");
 
