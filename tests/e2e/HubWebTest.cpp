@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <libwebsockets.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "hub/certs/SigningRequest.h"
+#include "hub/web/HttpServer.h"
+#include "platform/fake/FakeClock.h"
+#include "tests/support/FakeLogSink.h"
 #include "tests/support/HubTestBed.h"
+#include "tests/support/ScTransportTestBed.h"
 #include "tests/support/TestHttpExchange.h"
 
 // The built hub's web interface over loopback: the status page, the health
@@ -100,6 +107,60 @@ TEST(HubWebTest, HttpTlsServesThePagesWithTheHubsCertificate) {
     TestHttpTarget plain;
     plain.port = bed.httpPort;
     EXPECT_NE(ExchangeHttp(plain, HttpRequestText("GET", "/health")).status, 200) << "no plain HTTP beside it";
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
+// The update check against an HTTPS service of the test's own on loopback,
+// named by the environment and trusted through SSL_CERT_FILE: the hub asks
+// at start-up, logs the newer version and shows it on its status page.
+TEST(HubWebTest, AsksTheUpdateServiceAndShowsANewerVersion) {
+    HubTestBed bed(kHub);
+    TestCertificateOptions options;
+    options.subjectAltNames = {"IP:127.0.0.1"};
+    const TestCertificate& service = bed.pki.MakeLeaf("updates", bed.ca, options);
+    FakeLogSink log;
+    ZyrPlatform::FakeClock clock;
+    ZyrSc::ScEventLoop loop;
+    ZyrSc::HttpServer server(log, clock, loop);
+    ZyrSc::HttpServerSettings settings;
+    settings.port = FreeTcpPort();
+    settings.tlsCertPath = service.certPath.string();
+    settings.tlsKeyPath = service.keyPath.string();
+    settings.routePrefixes = {"/"};
+    std::string asked;
+    settings.routeRequest = [&asked](const ZyrSc::HttpRequest& request, ZyrSc::HttpResponse& response) {
+        asked = request.path;
+        response = {200, "application/json", R"({"version":"1.9.0","url":"https://dl.example.com/hub-1.9.0.msi"})", {}};
+        return true;
+    };
+    lws_set_log_level(LLL_ERR, nullptr);
+    ASSERT_TRUE(server.Start(settings));
+
+    std::vector<std::string> arguments = bed.Arguments();
+    arguments.erase(std::find(arguments.begin(), arguments.end(), "--no-update-check"));
+    HubProcessOptions environment;
+    environment.folder = bed.folder.Path().string();
+    environment.environment = {"BRENVIK_UPDATE_BASE_URL=https://127.0.0.1:" + std::to_string(settings.port) + "/",
+                               "SSL_CERT_FILE=" + bed.ca.certPath.string()};
+    ASSERT_TRUE(bed.process.Start(kHub, arguments, environment));
+    const std::string line =
+        "UPDATE AVAILABLE: Brenvik BACnet SC Hub 1.9.0 (this hub runs 1.1.1). Download: "
+        "https://dl.example.com/hub-1.9.0.msi - the hub never installs updates itself.";
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    // A warning, so on standard error.
+    while (!bed.process.WaitForError(line, 10ms) && std::chrono::steady_clock::now() < deadline) {
+        server.Service();
+    }
+    EXPECT_NE(bed.process.Error().find(line), std::string::npos) << bed.process.Error();
+    EXPECT_EQ(asked, "/brenvik-bacnet-sc-hub/win32/x64/version.json") << bed.process.Output();
+    EXPECT_NE(bed.process.Output().find("update check: asking https://127.0.0.1:" + std::to_string(settings.port) +
+                                        "/brenvik-bacnet-sc-hub/win32/x64/version.json now and every 24 hours"),
+              std::string::npos);
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    const auto page = ExchangeHttp(target, HttpRequestText("GET", "/"));
+    EXPECT_NE(page.body.find("id=\"update-available\""), std::string::npos);
+    EXPECT_NE(page.body.find("data-check=\"update\" data-status=\"warn\""), std::string::npos);
     EXPECT_EQ(bed.Quit(), std::optional<int>(0));
 }
 
