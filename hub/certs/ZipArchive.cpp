@@ -3,9 +3,14 @@
 namespace ZyrSc {
 
 void ZipAddFolder(ZipArchive& archive, const std::string& path) {
+    // A folder that is there came with the folders above it.
+    if (archive.folders.count(path) != 0) {
+        return;
+    }
+    const std::vector<std::string> parts = SplitPath(path);
     std::string prefix;
-    for (const std::string& part : SplitPath(path)) {
-        prefix += (prefix.empty() ? "" : "/") + part;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        prefix += (i == 0 ? "" : "/") + parts[i];
         archive.folders.insert(prefix);
     }
 }

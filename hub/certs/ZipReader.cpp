@@ -34,6 +34,12 @@ bool Fail(std::string& error, std::string message) {
     return false;
 }
 
+// The folders of the entries, those above them included, are bounded too:
+// a deep name would otherwise add hundreds.
+bool TooManyFolders(std::string& error) {
+    return Fail(error, "the zip has more than " + std::to_string(kZipMaxFolders) + " folders");
+}
+
 }  // namespace
 
 std::uint16_t ReadLe16(std::string_view bytes, std::size_t offset) {
@@ -127,6 +133,9 @@ bool ZipReader(std::string_view zip, ZipArchive& archive, std::string& error) {
         }
         if (folder) {
             ZipAddFolder(archive, name);
+            if (archive.folders.size() > kZipMaxFolders) {
+                return TooManyFolders(error);
+            }
             continue;
         }
         unpacked += size;
@@ -159,6 +168,9 @@ bool ZipReader(std::string_view zip, ZipArchive& archive, std::string& error) {
             return Fail(error, Quoted(name) + " appears twice in the zip");
         }
         ZipAddFile(archive, name, std::move(bytes));
+        if (archive.folders.size() > kZipMaxFolders) {
+            return TooManyFolders(error);
+        }
     }
     return true;
 }

@@ -14,6 +14,7 @@ inline constexpr std::uint64_t kZipMaxBytes = 4194304;  // the archive itself
 inline constexpr std::uint64_t kZipMaxEntries = 4096;
 inline constexpr std::uint64_t kZipMaxUnpackedBytes = 16777216;  // all files together
 inline constexpr std::uint64_t kZipMaxNameBytes = 1024;          // one entry's name
+inline constexpr std::uint64_t kZipMaxFolders = 4096;            // with those above every entry
 
 // Reads a single-disk ZIP of stored and deflated entries into `archive`
 // (emptied first). Sizes, CRC and method come from the central directory;

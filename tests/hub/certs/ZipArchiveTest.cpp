@@ -39,6 +39,44 @@ std::string Zip(const Files& files, const std::vector<std::string>& folders = {}
     return ZipWriter(archive, kStamp);
 }
 
+void Append16(std::string& out, std::uint32_t value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void Append32(std::string& out, std::uint32_t value) {
+    Append16(out, value & 0xFFFF);
+    Append16(out, value >> 16);
+}
+
+// An archive of stored files and no folder entries, as other tools may write it.
+std::string StoredFilesOnly(const Files& files) {
+    std::string zip;
+    std::string directory;
+    for (const auto& [name, bytes] : files) {
+        const auto offset = static_cast<std::uint32_t>(zip.size());
+        const auto size = static_cast<std::uint32_t>(bytes.size());
+        const auto nameLength = static_cast<std::uint32_t>(name.size());
+        zip += std::string("PK\x03\x04", 4);
+        Append16(zip, 10), Append16(zip, 0), Append16(zip, 0), Append32(zip, 0);
+        Append32(zip, Crc32(bytes)), Append32(zip, size), Append32(zip, size);
+        Append16(zip, nameLength), Append16(zip, 0);
+        zip += name + bytes;
+        directory += std::string("PK\x01\x02", 4);
+        Append16(directory, 10), Append16(directory, 10), Append16(directory, 0), Append16(directory, 0);
+        Append32(directory, 0), Append32(directory, Crc32(bytes)), Append32(directory, size), Append32(directory, size);
+        Append16(directory, nameLength), Append16(directory, 0), Append16(directory, 0), Append16(directory, 0);
+        Append16(directory, 0), Append32(directory, 0), Append32(directory, offset);
+        directory += name;
+    }
+    const auto offset = static_cast<std::uint32_t>(zip.size());
+    zip += directory + std::string("PK\x05\x06", 4);
+    Append16(zip, 0), Append16(zip, 0);
+    Append16(zip, static_cast<std::uint32_t>(files.size())), Append16(zip, static_cast<std::uint32_t>(files.size()));
+    Append32(zip, static_cast<std::uint32_t>(directory.size())), Append32(zip, offset), Append16(zip, 0);
+    return zip;
+}
+
 void Put16(std::string& zip, std::size_t offset, std::uint32_t value) {
     zip[offset] = static_cast<char>(value & 0xFF);
     zip[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
@@ -318,6 +356,18 @@ TEST(ZipArchiveTest, TheReaderBoundsNamesAndWhatItUnpacks) {
               "read");
     EXPECT_EQ(ReadError(Zip({{"cert1/a", std::string(8388608, '\0')}, {"cert1/b", std::string(8388609, '\0')}})),
               "the zip unpacks to more than 16777216 bytes");
+    // Folders count with those above them: a few deep names are many folders.
+    std::string deep = "cert1";
+    for (int i = 0; i < 500; ++i) {
+        deep += "/d";
+    }
+    Files deepFiles;
+    for (int i = 0; i < 8; ++i) {
+        deepFiles.push_back({std::to_string(i) + "/" + deep + "/file", "x"});
+    }
+    EXPECT_EQ(ReadError(StoredFilesOnly(deepFiles)), "read");
+    deepFiles.push_back({"8/" + deep + "/file", "x"});
+    EXPECT_EQ(ReadError(StoredFilesOnly(deepFiles)), "the zip has more than 4096 folders");
     // A small archive that claims a huge entry is refused before it is inflated.
     std::string bomb = Zip({{"cert1/a", "x"}});
     Put32(bomb, LayoutOf(bomb).central[1] + 24, 0x7FFFFFFF);
