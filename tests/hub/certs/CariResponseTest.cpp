@@ -213,7 +213,13 @@ TEST(CariResponseTest, AFailedImportLeavesTheFolderAsItWas) {
     const TestCertificate& other = bed.pki.MakeRoot("other");
     const TestCertificate& renewed = bed.SignRequest(other);
     const TestCertificate& stranger = bed.pki.MakeLeaf("stranger", bed.ca);
+    TestCertificateOptions expired;
+    expired.notBefore = -std::chrono::hours(48);
+    expired.notAfter = -std::chrono::hours(24);
+    const TestCertificate& old = bed.SignRequest(bed.ca, expired);
     const std::string zipPath = bed.PathOf("response.zip");
+    const std::string otherFingerprint = ZyrSc::CertTool::CertificateFingerprint(other.cert.get());
+    const std::string_view demo[] = {otherFingerprint};
     struct Case {
         const char* what;
         std::string zip;
@@ -224,6 +230,13 @@ TEST(CariResponseTest, AFailedImportLeavesTheFolderAsItWas) {
         {"another request's", Zip({{kOpr, stranger.CertPem()}, {kIssuer1, bed.ca.CertPem()}}), nullptr,
          "Error: " + zipPath +
              ": none of the 1 certificate(s) in the zip is for this hub's key - the response is for another request\n"},
+        {"an expired certificate", Zip({{kOpr, old.CertPem()}, {kIssuer1, bed.ca.CertPem()}}), nullptr,
+         "Error: " + zipPath + ": the hub's certificate in the zip expired on " +
+             ZyrSc::CertTool::NotAfterDate(old.cert.get()) + "\n"},
+        {"a refused CA", Zip({{kOpr, renewed.CertPem()}, {kIssuer1, other.CertPem()}}),
+         [&] { bed.services.demoCas = demo; },
+         "Error: " + zipPath + ": refused: the zip's issuer certificate is not safe to trust - " +
+             ZyrSc::CertTool::kPublicDemoCaSentence + "\n"},
         {"not a CARI response", Zip({{"cert1/device-7/port-2/csr-hub.pem", "x"}}), nullptr,
          "Error: " + zipPath +
              ": the zip has no certificate (no opr-*.pem) - is it a CARI response, not the request?\n"},
@@ -244,6 +257,7 @@ TEST(CariResponseTest, AFailedImportLeavesTheFolderAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bed.Put("cert1/device-7/port-2/key-hub.pem", key);
+        bed.services.demoCas = ZyrSc::CertTool::PublicDemoCaFingerprints();
         if (c.prepare) {
             c.prepare();
         }
