@@ -171,6 +171,11 @@ bool BACnetSCDirectConnectManager::ReportWebSocketStatus(BACnetDataLinkSC& dataL
     }
     Link& link = dataLink.directConnectLink_;
     if (link.HasAnyUri() && IsText(link.GetUri(), uri, length)) {
+        // The close of a connection this side has ended already.
+        if (IsStatusDown(status) && link.GetInitiatingPeerConnectionState() == Link::kIdle &&
+            link.GetStatus() == Link::kStatusIdle) {
+            return true;
+        }
         SetWebsocketStatus(dataLink, status);
         link.SetLastErrorCode(errorCode);
         if (dataLink.directConnectInitiateEnable_) {
@@ -354,6 +359,7 @@ bool BACnetSCDirectConnectManager::PrepareInitiator(BACnetDataLinkSC& dataLink,
         return true;
     };
     if (initiate && length != 0 && networkParameters->HasOriginatingVirtualAddress() &&
+        !Validator::IsBroadcastVmac(networkParameters->GetOriginatingVirtualAddress()) &&
         connector.IsConnectedToUri(connectionString, length)) {
         const std::uint8_t* vmac = networkParameters->GetOriginatingVirtualAddress();
         // A peer that connected to this node directly is reached on that connection.

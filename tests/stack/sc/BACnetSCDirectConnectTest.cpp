@@ -225,6 +225,18 @@ TEST(BACnetSCDirectConnect, TheInitiatorDialsAPeerAndSendsOnceItIsAccepted) {
     EXPECT_EQ(Host::disconnected, std::vector<std::string>{kPeer});
     EXPECT_EQ(bed.DirectLink().GetInitiatingPeerConnectionState(), Link::kIdle);
     EXPECT_FALSE(bed.Link().IsDirectConnectionEstablished());
+    // The host's report of that close is no failure of the link.
+    bed.Report(kPeer, Link::kStatusDisconnected);
+    EXPECT_EQ(bed.DirectLink().GetConnectionAttempts(), 0);
+    EXPECT_EQ(bed.Link().GetDirectConnectReconnectTime(), 0u);
+}
+
+TEST(BACnetSCDirectConnect, ABroadcastThroughTheHubIsNeitherResolvedNorHeldBack) {
+    DirectBed bed;
+    bed.JoinHub();
+    EXPECT_EQ(bed.Prepare(kHub + ";FFFFFFFFFFFF"), true);
+    EXPECT_TRUE(Host::SentTo(kHub).empty());
+    EXPECT_FALSE(bed.DirectLink().HasAnyUri());
 }
 
 TEST(BACnetSCDirectConnect, AFailedLinkIsDialledAgainAfterADelayThatGrows) {
