@@ -32,7 +32,6 @@ constexpr std::uint8_t kReadPropertyService = 12;
 constexpr std::uint8_t kWritePropertyService = 15;
 // The stream-access choice of the file requests.
 constexpr std::uint8_t kStreamChoice = 0;
-constexpr std::size_t kReadRecordLength = 15;
 // Application tags of an encoded value.
 constexpr std::uint8_t kObjectIdentifierTag = 12;
 constexpr std::uint8_t kEnumeratedTag = 9;
@@ -165,19 +164,25 @@ std::uint8_t BACnetStackCertificateManagementClient::GetState(std::uint32_t targ
     return found == procedures_.end() ? 0 : found->second.state;
 }
 
-BACnetStackCertificateManagementClient::Procedure* BACnetStackCertificateManagementClient::Find(
-    std::uint8_t invokeId, const BACnetStackNetworkKey& peer) {
-    for (auto& [target, procedure] : procedures_) {
+const std::uint32_t* BACnetStackCertificateManagementClient::FindTarget(std::uint8_t invokeId,
+                                                                        const BACnetStackNetworkKey& peer) const {
+    for (const auto& [target, procedure] : procedures_) {
         if (procedure.awaiting && procedure.invokeId == invokeId && IsTarget(procedure.order, procedure.vmac, peer)) {
-            return &procedure;
+            return &target;
         }
     }
     return nullptr;
 }
 
+BACnetStackCertificateManagementClient::Procedure* BACnetStackCertificateManagementClient::Find(
+    std::uint8_t invokeId, const BACnetStackNetworkKey& peer) {
+    const std::uint32_t* target = FindTarget(invokeId, peer);
+    return target == nullptr ? nullptr : &procedures_.at(*target);
+}
+
 bool BACnetStackCertificateManagementClient::IsAwaitingResponse(std::uint8_t invokeId,
                                                                 const BACnetStackNetworkKey& peer) const {
-    return const_cast<BACnetStackCertificateManagementClient*>(this)->Find(invokeId, peer) != nullptr;
+    return FindTarget(invokeId, peer) != nullptr;
 }
 
 void BACnetStackCertificateManagementClient::HandleResponse(std::uint8_t invokeId, const BACnetStackNetworkKey& peer,

@@ -131,6 +131,8 @@ private:
         std::vector<std::uint8_t> data;
     };
 
+    // The target whose procedure waits for this answer, or null.
+    const std::uint32_t* FindTarget(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) const;
     Procedure* Find(std::uint8_t invokeId, const BACnetStackNetworkKey& peer);
     // The answer moves the procedure on; false when it ended.
     bool Advance(std::uint32_t target, Procedure& procedure, std::uint64_t now, bool hasClock);
