@@ -633,21 +633,19 @@ bool BACnetSCDirectConnectManager::ProcessAcceptorMessage(BACnetDataLinkSC& data
                          static_cast<unsigned>(function));
         return true;
     }
-    const BACnetSCDirectConnection& accepted = dataLink.acceptedDirectConnection_;
     switch (function) {
         case BACnetSCBVLL::kEncapsulatedNpdu: {
             const std::uint8_t* origin = message.GetOriginatingVirtualAddress();
-            if (origin != nullptr && !Same(origin, accepted.GetPeerVmac(), kVmacLength)) {
+            const std::uint8_t* accepted = dataLink.acceptedDirectConnection_.GetPeerVmac();
+            if (accepted == nullptr || (origin != nullptr && !Same(origin, accepted, kVmacLength))) {
                 BACNET_LOG_ERROR(
                     "Discarding direct-connect Encapsulated-NPDU: Originating-Virtual-Address is not "
                     "the connection peer's VMAC");
                 return true;
             }
-            const std::array<std::uint8_t, kVmacLength> peer = [&] {
-                std::array<std::uint8_t, kVmacLength> vmac{};
-                std::copy_n(accepted.GetPeerVmac(), kVmacLength, vmac.begin());
-                return vmac;
-            }();
+            // Kept here: what the message causes may end the accepted connection.
+            std::array<std::uint8_t, kVmacLength> peer{};
+            std::copy_n(accepted, kVmacLength, peer.begin());
             return HubFunction::ProcessLocally(dataLink, octets, length, connectionString, connectionStringLength,
                                                peer.data(), dataLink.acceptedDirectPeerHello_, kDirectConnectTexts);
         }
