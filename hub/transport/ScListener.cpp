@@ -240,6 +240,9 @@ void ScListener::Close() {
     lws_context_destroy(context_);
     context_ = nullptr;
     uri_.clear();
+    for (auto& [number, peer] : peers_) {
+        frames_.Forget(peer);
+    }
     peers_.clear();
     protocols_.reset();
 }
@@ -254,6 +257,7 @@ void ScListener::Service() {
     for (int round = 0; context_ != nullptr && round < kReadRoundsPerService; ++round) {
         const std::uint64_t before = frames_.ReceivedCount();
         loop_.ServiceReady(context_, onEventLoop_);
+        frames_.ApplyPauses();
         if (frames_.ReceivedCount() == before) {
             break;
         }
@@ -265,6 +269,7 @@ bool ScListener::Wait(std::int64_t maxWaitNs) {
         return false;
     }
     loop_.Wait(context_, onEventLoop_, maxWaitNs);
+    frames_.ApplyPauses();
     return true;
 }
 
@@ -285,9 +290,10 @@ void ScListener::ReloadCertificates() {
 }
 
 // An accepted WebSocket that does not send its Connect-Request within the
-// connect wait is closed, so that idle sockets cannot hold the hub's slots.
+// connect wait is closed, so that idle sockets cannot hold the hub's slots;
+// one that reads nothing of what waits for it goes too.
 void ScListener::CloseSilentPeers() {
-    if (connectWaitSeconds_ == 0 || peers_.empty()) {
+    if (peers_.empty()) {
         return;
     }
     const std::int64_t now = SteadyNow();
@@ -296,15 +302,26 @@ void ScListener::CloseSilentPeers() {
     }
     nextSilentPeerCheck_ = now + kSilentPeerCheckNs;
     const std::int64_t wait = static_cast<std::int64_t>(connectWaitSeconds_) * 1'000'000'000;
+    std::vector<std::uint64_t> stalled;
     for (auto& [number, peer] : peers_) {
-        if (!peer.connectRequestSeen && !peer.close.pending && now - peer.establishedAt >= wait) {
+        if (frames_.IsStalled(peer)) {
+            stalled.push_back(number);
+            continue;
+        }
+        if (connectWaitSeconds_ != 0 && !peer.connectRequestSeen && !peer.close.pending &&
+            now - peer.establishedAt >= wait) {
             if (Admit(LogLineKind::kSilentPeer, peer.address)) {
                 services_.log.Line(
                     kLogWarning,
                     "SC audit: peer \"%s\" (%s) sent no Connect-Request within %u s - closing the connection (1008)",
                     peer.ConnectionString().c_str(), peer.address.c_str(), connectWaitSeconds_);
             }
-            ScFrameQueues::RequestClose(peer.handle, peer, LWS_CLOSE_STATUS_POLICY_VIOLATION, "no Connect-Request");
+            frames_.RequestClose(peer, LWS_CLOSE_STATUS_POLICY_VIOLATION, "no Connect-Request");
+        }
+    }
+    for (const std::uint64_t number : stalled) {
+        if (const auto found = peers_.find(number); found != peers_.end()) {
+            frames_.CloseStalled(found->second, true);
         }
     }
 }
@@ -332,7 +349,7 @@ bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octet
 void ScListener::Disconnect(std::uint64_t clientNumber) {
     const auto found = peers_.find(clientNumber);
     if (found != peers_.end()) {
-        ScFrameQueues::RequestClose(found->second.handle, found->second, LWS_CLOSE_STATUS_NORMAL, "");
+        frames_.RequestClose(found->second, LWS_CLOSE_STATUS_NORMAL, "");
     }
 }
 
@@ -499,6 +516,7 @@ int ScListener::OnEstablished(lws* wsi) {
     peer.identity = PeerCertificateIdentity(wsi);
     peer.connectedSince = services_.clock.UnixTime100ns();
     peer.establishedAt = SteadyNow();
+    peer.name->link = &peer;
     lws_set_opaque_user_data(wsi, &peer);
     ++totalConnects_;
     if (Admit(LogLineKind::kConnected, peer.address)) {
@@ -539,6 +557,7 @@ int ScListener::OnClosed(lws* wsi) {
                             "close code " + std::to_string(code) +
                                 (code == 0 ? " (no close frame: the connection dropped)" : ""));
     lws_set_opaque_user_data(wsi, nullptr);
+    frames_.Forget(*found);
     peers_.erase(peer.ClientNumber());
     return 0;
 }

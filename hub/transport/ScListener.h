@@ -64,7 +64,8 @@ public:
     // has something to do, at most `maxWaitNs`; false (without waiting) when
     // there is no context.
     bool Wait(std::int64_t maxWaitNs);
-    // Closes accepted connections that sent no Connect-Request within the connect wait.
+    // Closes accepted connections that sent no Connect-Request within the
+    // connect wait, and those that read nothing of what waits for them.
     void CloseSilentPeers();
     // Restarts the wanted listener so that it reads the certificate files anew.
     void ReloadCertificates();
