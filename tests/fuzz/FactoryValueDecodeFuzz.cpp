@@ -2,7 +2,8 @@
 // registered class: the BACnet/SC value classes among them), and the value
 // classes outside it that peers' octets reach (BACnetAddress, Error,
 // PropertyReference, PropertyValue, ReadResult, RecipientProcess,
-// CovReference, CovSubscriptionSpecification), each read on its own
+// CovReference, CovSubscriptionSpecification, the log datums and log data
+// inside log records, ReadRange-ACK), each read on its own
 // (Decode) or as a context-tagged field (DecodeWithContext). A second value
 // read from the octets after the first must equal it exactly when both
 // write the same octets.
@@ -14,14 +15,19 @@
 #include "stack/datatypes/BACnetCovReference.h"
 #include "stack/datatypes/BACnetCovSubscriptionSpecification.h"
 #include "stack/datatypes/BACnetError.h"
+#include "stack/datatypes/BACnetEventLogDatum.h"
+#include "stack/datatypes/BACnetLogData.h"
+#include "stack/datatypes/BACnetLogDatum.h"
 #include "stack/datatypes/BACnetPropertyReference.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
 #include "stack/datatypes/BACnetReadResult.h"
 #include "stack/datatypes/BACnetRecipientProcess.h"
+#include "stack/datatypes/BACnetSingleLogData.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/services/BACnetReadRangeACK.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstddef>
@@ -56,6 +62,16 @@ Owned Make(std::uint8_t datatype) {
             return Owned(new (std::nothrow) BACnetCovReference());
         case BACnetStackDatatype::kCovSubscriptionSpecification:
             return Owned(new (std::nothrow) BACnetCovSubscriptionSpecification());
+        case BACnetStackDatatype::kLogDatum:
+            return Owned(new (std::nothrow) BACnetLogDatum());
+        case BACnetStackDatatype::kReadRangeACK:
+            return Owned(new (std::nothrow) BACnetReadRangeACK());
+        case BACnetStackDatatype::kSingleLogData:
+            return Owned(new (std::nothrow) BACnetSingleLogData());
+        case BACnetStackDatatype::kLogData:
+            return Owned(new (std::nothrow) BACnetLogData());
+        case BACnetStackDatatype::kEventLogDatum:
+            return Owned(new (std::nothrow) BACnetEventLogDatum());
         default:
             break;
     }

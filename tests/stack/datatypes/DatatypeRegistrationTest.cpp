@@ -3,12 +3,20 @@
 #include "stack/datatypes/BACnetActionList.h"
 #include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetCOVSubscription.h"
+#include "stack/datatypes/BACnetCalendarEntry.h"
 #include "stack/datatypes/BACnetClientCOV.h"
+#include "stack/datatypes/BACnetDateRange.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDateTimePattern.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyValue.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
+#include "stack/datatypes/BACnetEventLogRecord.h"
+#include "stack/datatypes/BACnetLifeSafetyOperationInfo.h"
+#include "stack/datatypes/BACnetLogMultipleRecord.h"
+#include "stack/datatypes/BACnetLogRecord.h"
+#include "stack/datatypes/BACnetNameValue.h"
+#include "stack/datatypes/BACnetNameValueCollection.h"
 #include "stack/datatypes/BACnetObjectPropertyReference.h"
 #include "stack/datatypes/BACnetObjectPropertyValue.h"
 #include "stack/datatypes/BACnetObjectSelector.h"
@@ -16,16 +24,20 @@
 #include "stack/datatypes/BACnetOptionalValues.h"
 #include "stack/datatypes/BACnetPrescale.h"
 #include "stack/datatypes/BACnetPriorityArray.h"
-#include "stack/datatypes/BACnetPropertyAccessResult.h"
 #include "stack/datatypes/BACnetPriorityValue.h"
+#include "stack/datatypes/BACnetPropertyAccessResult.h"
 #include "stack/datatypes/BACnetReadAccessResult.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
 #include "stack/datatypes/BACnetRecipient.h"
 #include "stack/datatypes/BACnetScale.h"
 #include "stack/datatypes/BACnetSetpointReference.h"
 #include "stack/datatypes/BACnetShedLevel.h"
+#include "stack/datatypes/BACnetSpecialEvent.h"
 #include "stack/datatypes/BACnetStageLimitValue.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
+#include "stack/datatypes/BACnetTimeValue.h"
+#include "stack/datatypes/BACnetTimerStateChangeValue.h"
+#include "stack/datatypes/BACnetVTSession.h"
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
@@ -81,6 +93,18 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kAccumulatorRecord, typeid(BACnetAccumulatorRecord)},
         {Datatype::kShedLevel, typeid(BACnetShedLevel)},
         {Datatype::kSetpointReference, typeid(BACnetSetpointReference)},
+        {Datatype::kNameValue, typeid(BACnetNameValue)},
+        {Datatype::kVTSession, typeid(BACnetVTSession)},
+        {Datatype::kCalendarEntry, typeid(BACnetCalendarEntry)},
+        {Datatype::kSpecialEvent, typeid(BACnetSpecialEvent)},
+        {Datatype::kDateRange, typeid(BACnetDateRange)},
+        {Datatype::kEventLogRecord, typeid(BACnetEventLogRecord)},
+        {Datatype::kNameValueCollection, typeid(BACnetNameValueCollection)},
+        {Datatype::kLogMultipleRecord, typeid(BACnetLogMultipleRecord)},
+        {Datatype::kTimerStateChangeValue, typeid(BACnetTimerStateChangeValue)},
+        {Datatype::kLogRecord, typeid(BACnetLogRecord)},
+        {Datatype::kTimeValue, typeid(BACnetTimeValue)},
+        {Datatype::kLifeSafetyOperationInfo, typeid(BACnetLifeSafetyOperationInfo)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
