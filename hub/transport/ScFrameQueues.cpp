@@ -5,6 +5,7 @@
 
 #include <libwebsockets.h>
 #include <openssl/rand.h>
+#include <openssl/ssl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,9 @@ constexpr std::size_t kWsShortLengthLimit = 126;
 constexpr std::uint8_t kWs16BitLength = 126;
 constexpr std::uint8_t kWsMasked = 0x80;
 constexpr std::size_t kWsMaskLength = 4;
+// Rounds of ServiceReadAhead in one call: each gives every connection one
+// record, so a connection's whole share can come in one call.
+constexpr std::size_t kReadAheadRounds = ScFrameQueues::kMaxRxQueuedPerConnection;
 
 }  // namespace
 
@@ -51,6 +55,7 @@ void ScFrameQueues::NotePeerCloseCode(ScLink& link, const void* in, std::size_t 
 }
 
 ScFragmentResult ScFrameQueues::OnReceive(lws* wsi, const void* data, std::size_t length, ScLink& link) {
+    NoteRead(link);
     if (lws_frame_is_binary(wsi) == 0) {
         if (Admit(LogLineKind::kNonBinaryFrame, link)) {
             log_.Line(kLogWarning, "BACnet/SC: peer \"%s\" sent a non-binary frame - closing (1003)",
@@ -155,6 +160,45 @@ void ScFrameQueues::Resume(ScLink& link, std::uint8_t reason, bool inItsEvent) {
     link.rxPaused &= static_cast<std::uint8_t>(~reason);
     lws_rx_flow_control(
         link.handle, LWS_RXFLOW_REASON_APPLIES_ENABLE | reason | (inItsEvent ? 0 : LWS_RXFLOW_REASON_FLAG_PROCESS_NOW));
+    if (link.rxPaused == 0) {
+        NoteRead(link);  // records it had read ahead wait in TLS, not in the socket
+    }
+}
+
+void ScFrameQueues::NoteRead(ScLink& link) {
+    if (!link.readAheadNoted) {
+        link.readAheadNoted = true;
+        readAhead_.push_back(link.name);
+    }
+}
+
+bool ScFrameQueues::ServiceReadAhead() {
+    for (std::size_t round = 0; round < kReadAheadRounds && !readAhead_.empty(); ++round) {
+        const std::uint64_t before = rxMessages_;
+        readAheadRound_.swap(readAhead_);
+        for (const auto& name : readAheadRound_) {
+            ScLink* link = name->link;
+            if (link == nullptr) {
+                continue;
+            }
+            link->readAheadNoted = false;
+            SSL* tls = link->handle != nullptr ? lws_get_ssl(link->handle) : nullptr;
+            if (link->rxPaused != 0 || link->rxPauseWanted != 0 || tls == nullptr || SSL_has_pending(tls) == 0) {
+                continue;
+            }
+            lws_pollfd readable{};
+            readable.fd = lws_get_socket_fd(link->handle);
+            readable.events = POLLIN;
+            readable.revents = POLLIN;
+            lws_service_fd(lws_get_context(link->handle), &readable);
+        }
+        readAheadRound_.clear();
+        ApplyPauses();
+        if (rxMessages_ == before) {
+            break;
+        }
+    }
+    return !readAhead_.empty();
 }
 
 void ScFrameQueues::ResumeTotalPaused() {
@@ -330,6 +374,7 @@ void ScFrameQueues::CloseStalled(ScLink& link, bool labelWithAddress) {
 
 void ScFrameQueues::Forget(ScLink& link) {
     ReleaseHeldSenders(link);
+    link.readAheadNoted = false;
     link.rxPaused = 0;
     link.name->link = nullptr;
     link.handle = nullptr;

@@ -78,6 +78,13 @@ public:
     // Makes the pauses asked for in the receive events of a service pass
     // take effect; called after each pass.
     void ApplyPauses();
+    // Services, as if their sockets were readable, the connections that
+    // read something lately and whose TLS layer still holds records it read
+    // ahead of them, which no socket event would bring; a few rounds, while
+    // they give messages. Called after each pass. True when some may still
+    // hold records, so that the next wait must not block.
+    bool ServiceReadAhead();
+    bool HasReadAhead() const { return !readAhead_.empty(); }
     // True when the connection has read nothing of what waits for it (its
     // frames, or its close frame) for kTxStallNs.
     bool IsStalled(const ScLink& link) const;
@@ -117,11 +124,13 @@ private:
     // Pauses or resumes the reading of a connection for `reason`; outside
     // its own events the change is made at once.
     void Pause(ScLink& link, std::uint8_t reason, bool inItsEvent);
-    static void Resume(ScLink& link, std::uint8_t reason, bool inItsEvent);
+    void Resume(ScLink& link, std::uint8_t reason, bool inItsEvent);
+    // Puts the connection in the list ServiceReadAhead looks at.
+    void NoteRead(ScLink& link);
     void ResumeTotalPaused();
     // Holds the connection whose message the stack took last back for `full`.
     void HoldSource(ScLink& full);
-    static void ReleaseHeldSenders(ScLink& link);
+    void ReleaseHeldSenders(ScLink& link);
     // True when the write failed.
     bool WriteQueued(lws* wsi, ScLink& link);
     void DropQueued(ScLink& link);
@@ -140,6 +149,9 @@ private:
     // The connections paused because the receive queue was full.
     std::vector<std::shared_ptr<ScLinkName>> totalPaused_;
     std::vector<std::shared_ptr<ScLinkName>> pausesWanted_;
+    // The connections that may hold records read ahead, and the round's copy.
+    std::vector<std::shared_ptr<ScLinkName>> readAhead_;
+    std::vector<std::shared_ptr<ScLinkName>> readAheadRound_;
     // The connection whose message the stack took last.
     std::shared_ptr<ScLinkName> source_;
     std::deque<QueuedStatus> statusQueue_;

@@ -258,6 +258,7 @@ void ScListener::Service() {
         const std::uint64_t before = frames_.ReceivedCount();
         loop_.ServiceReady(context_, onEventLoop_);
         frames_.ApplyPauses();
+        frames_.ServiceReadAhead();
         if (frames_.ReceivedCount() == before) {
             break;
         }
@@ -268,8 +269,14 @@ bool ScListener::Wait(std::int64_t maxWaitNs) {
     if (context_ == nullptr) {
         return false;
     }
-    loop_.Wait(context_, onEventLoop_, maxWaitNs);
+    // Records TLS read ahead come without a socket event: no waiting for one.
+    if (frames_.HasReadAhead()) {
+        loop_.ServiceReady(context_, onEventLoop_);
+    } else {
+        loop_.Wait(context_, onEventLoop_, maxWaitNs);
+    }
     frames_.ApplyPauses();
+    frames_.ServiceReadAhead();
     return true;
 }
 
@@ -518,6 +525,12 @@ int ScListener::OnEstablished(lws* wsi) {
     peer.establishedAt = SteadyNow();
     peer.name->link = &peer;
     lws_set_opaque_user_data(wsi, &peer);
+    // From here on a read takes what the socket holds, many records at once
+    // under load; ServiceReadAhead delivers those that wait in TLS. (Before,
+    // the upgrade request could wait there unseen.)
+    if (SSL* tls = lws_get_ssl(wsi)) {
+        SSL_set_read_ahead(tls, 1);
+    }
     ++totalConnects_;
     if (Admit(LogLineKind::kConnected, peer.address)) {
         const std::string connection = peer.ConnectionString();

@@ -285,6 +285,34 @@ TEST_F(Frames, APeerThatFillsItsShareStopsBeingReadWhileAnotherGoesOn) {
     EXPECT_EQ(bed.OpenConnections(), 2u);
 }
 
+// A burst as devices send it, a TLS record a message (and a message in
+// three fragments), all there before the hub reads: one socket read takes
+// many records, and those TLS holds read ahead arrive with no further
+// traffic to wake the hub, through the pause of a full share and after it.
+TEST_F(Frames, RecordsReadAheadArriveWithoutLaterTrafficThroughAPause) {
+    const std::size_t share = ScTransport::kMaxRxQueuedPerConnection;
+    auto messages = Tagged(0xB1, 3 * share + 1, 8);
+    const auto fragmented = NumberedMessages(7).back();
+    for (const auto& message : messages) {
+        ASSERT_TRUE(peer->SendBinary(message));
+    }
+    ASSERT_TRUE(peer->SendFragmented(fragmented, {500, 600, 500}));
+    messages.push_back(fragmented);
+    WaitForRx(share);
+    bed.ServiceFor(50ms);
+    EXPECT_LT(Counters(bed).rxMessages, messages.size()) << "reading stopped at the full share";
+
+    std::vector<std::vector<std::uint8_t>> received;
+    ASSERT_TRUE(bed.ServiceUntil([&] {
+        for (auto& frame : bed.TakeFrames()) {
+            received.push_back(std::move(frame.payload));
+        }
+        return received.size() >= messages.size();
+    }));
+    EXPECT_EQ(received, messages) << "every message, the last ones included, in order";
+    EXPECT_EQ(bed.OpenConnections(), 1u);
+}
+
 TEST_F(Frames, ReceiveQueueShareFreesUpAsTheStackTakesFrames) {
     const std::vector<std::uint8_t> message{0x01, 0x00, 0x00, 0x05};
     for (std::size_t round = 0; round < 3; ++round) {
