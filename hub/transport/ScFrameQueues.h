@@ -156,7 +156,9 @@ private:
     std::shared_ptr<ScLinkName> source_;
     std::deque<QueuedStatus> statusQueue_;
     ScBufferPool buffers_;    // received messages
-    ScBufferPool txBuffers_;  // transmit buffers, which keep the capacity of whole batches
+    // Transmit buffers, which keep the capacity of whole batches up to
+    // twice the longest write.
+    ScBufferPool txBuffers_{2 * kMaxTxWrite};
     std::uint64_t rxMessages_ = 0;
     std::uint64_t rxBytes_ = 0;
     std::uint64_t txMessages_ = 0;

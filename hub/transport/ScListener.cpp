@@ -11,6 +11,7 @@
 
 #include <libwebsockets.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ZyrSc {
@@ -251,6 +252,7 @@ void ScListener::Service() {
     if (context_ == nullptr && !wantedUri_.empty()) {
         Start(std::string(wantedUri_));
     }
+    ReturnMemoryOfDepartedPeers();
     // A connection gives one TLS record a round: while rounds bring
     // messages, a few more, so that what waits goes to the stack together
     // and its answers leave in fewer, fuller writes.
@@ -262,6 +264,14 @@ void ScListener::Service() {
         if (frames_.ReceivedCount() == before) {
             break;
         }
+    }
+}
+
+void ScListener::ReturnMemoryOfDepartedPeers() {
+    mostPeersSinceReturn_ = std::max(mostPeersSinceReturn_, peers_.size());
+    if (mostPeersSinceReturn_ >= kDepartedPeersReturnMemory && peers_.size() <= mostPeersSinceReturn_ / 2) {
+        services_.heap.ReturnFreeMemory();
+        mostPeersSinceReturn_ = peers_.size();
     }
 }
 

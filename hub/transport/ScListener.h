@@ -38,6 +38,9 @@ public:
     // While one failure to start lasts, it is told again this often.
     static constexpr std::int64_t kFailureRepeatNs = 60'000'000'000;
     static constexpr std::uint32_t kDefaultConnectWaitSeconds = 10;
+    // Once at least this many connections were open and half or more of
+    // them have closed, the heap gives back the memory they held.
+    static constexpr std::size_t kDepartedPeersReturnMemory = 256;
 
     // The lines a peer can repeat go through `lines`, keyed by its address.
     ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames,
@@ -107,6 +110,7 @@ private:
     int OnEstablished(lws* wsi);
     int OnClosed(lws* wsi);
     std::string ReadSubprotocolHeader(lws* wsi) const;
+    void ReturnMemoryOfDepartedPeers();
     std::int64_t SteadyNow() const { return services_.clock.SteadyNanoseconds(); }
     bool Admit(LogLineKind kind, std::string_view addressAndPort) {
         return lines_.Admit(kind, RemoteHost(addressAndPort));
@@ -137,6 +141,7 @@ private:
 
     std::uint64_t nextClientNumber_ = 1;
     std::map<std::uint64_t, ScPeerConnection> peers_;  // by client number
+    std::size_t mostPeersSinceReturn_ = 0;             // the most open at once since the heap last gave memory back
     ScRateLimiter rateLimiter_;
     std::uint32_t connectWaitSeconds_ = kDefaultConnectWaitSeconds;
     std::int64_t nextSilentPeerCheck_ = 0;
