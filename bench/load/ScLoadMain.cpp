@@ -32,7 +32,7 @@ constexpr double kConnectTimeoutSeconds = 180;
 constexpr double kWarmUpSeconds = 0.5;
 constexpr double kDrainSeconds = 3;
 constexpr double kSettleSeconds = 1;
-constexpr double kLeaveSeconds = 3;
+constexpr double kLeaveSeconds = 10;
 constexpr double kCipherSeconds = 2;
 constexpr std::size_t kCipherRecord = 64;
 
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     // The peers leave; what they held should go back.
     workers.clear();
     long rssLeft = -1;
-    if (options.hubPid != 0) {
+    if (options.hubPid != 0 && options.mode == ScLoadMode::Hold) {
         Sleep(kLeaveSeconds);
         rssLeft = ResidentKiB(options.hubPid);
     }

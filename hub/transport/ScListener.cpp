@@ -269,9 +269,14 @@ void ScListener::Service() {
 
 void ScListener::ReturnMemoryOfDepartedPeers() {
     mostPeersSinceReturn_ = std::max(mostPeersSinceReturn_, peers_.size());
-    if (mostPeersSinceReturn_ >= kDepartedPeersReturnMemory && peers_.size() <= mostPeersSinceReturn_ / 2) {
+    if (returnMemoryAt_ == 0) {
+        if (mostPeersSinceReturn_ >= kDepartedPeersReturnMemory && peers_.size() <= mostPeersSinceReturn_ / 2) {
+            returnMemoryAt_ = SteadyNow() + kReturnMemoryDelayNs;
+        }
+    } else if (SteadyNow() >= returnMemoryAt_) {
         services_.heap.ReturnFreeMemory();
         mostPeersSinceReturn_ = peers_.size();
+        returnMemoryAt_ = 0;
     }
 }
 

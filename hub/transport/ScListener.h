@@ -39,8 +39,10 @@ public:
     static constexpr std::int64_t kFailureRepeatNs = 60'000'000'000;
     static constexpr std::uint32_t kDefaultConnectWaitSeconds = 10;
     // Once at least this many connections were open and half or more of
-    // them have closed, the heap gives back the memory they held.
+    // them have closed, the heap gives back the memory they held, a
+    // kReturnMemoryDelayNs later, when the stack has let go of them too.
     static constexpr std::size_t kDepartedPeersReturnMemory = 256;
+    static constexpr std::int64_t kReturnMemoryDelayNs = 1'000'000'000;
 
     // The lines a peer can repeat go through `lines`, keyed by its address.
     ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames,
@@ -142,6 +144,7 @@ private:
     std::uint64_t nextClientNumber_ = 1;
     std::map<std::uint64_t, ScPeerConnection> peers_;  // by client number
     std::size_t mostPeersSinceReturn_ = 0;             // the most open at once since the heap last gave memory back
+    std::int64_t returnMemoryAt_ = 0;                  // steady time the heap is to give it back; 0 = not due
     ScRateLimiter rateLimiter_;
     std::uint32_t connectWaitSeconds_ = kDefaultConnectWaitSeconds;
     std::int64_t nextSilentPeerCheck_ = 0;

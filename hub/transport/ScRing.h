@@ -7,9 +7,9 @@
 namespace ZyrSc {
 
 // A first-in first-out queue in one block allocated when it is made, so
-// that queueing and taking do not touch the heap. When it is full, the
-// next push doubles the block, once; it never shrinks. Slots keep what was
-// moved out of them until they are used again.
+// that queueing and taking do not touch the heap. A push into a full queue
+// doubles the block; it never shrinks. Slots keep what was moved out of
+// them until they are used again.
 template <typename T>
 class ScRing {
 public:
