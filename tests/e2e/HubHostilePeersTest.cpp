@@ -439,8 +439,6 @@ struct HostilePeers : ::testing::Test {
         LetTheRateLimitRefill();
     }
 
-    // A device that never reads while another sends it far more than its
-    // queues hold: the hub closes it.
     // A device that stops reading while another sends it long messages:
     // the hub stops taking the sender's messages, and once the deaf device
     // has read nothing for a while it is closed.
