@@ -127,6 +127,7 @@ bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParamete
                          static_cast<unsigned>(sent), static_cast<unsigned>(length));
         return false;
     }
+    FrameSent(frame.data(), length);
     return true;
 }
 

@@ -115,6 +115,9 @@ public:
     bool IsRouterPortBound() const { return routerPortBound_; }
 
 protected:
+    // Called by SendOutgoingPacket once the host took the whole frame.
+    virtual void FrameSent(const std::uint8_t* /*frame*/, std::uint16_t /*length*/) {}
+
     BACnetStackCallbackTable* callbacks_ = nullptr;
     BACnetDatabase* database_ = nullptr;
     BACnetNetworkLayer* networkLayer_ = nullptr;

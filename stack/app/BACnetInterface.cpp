@@ -33,7 +33,6 @@ constexpr const char* kInvalidInstanceText =
     "Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 "
     "is a reserved instance number.";
 
-constexpr std::uint8_t kBipAddressLength = 6;
 constexpr std::uint8_t kSubnetMaskLength = 4;
 
 // The stored octet string of a property when it has exactly `length` octets.
