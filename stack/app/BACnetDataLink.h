@@ -130,6 +130,11 @@ private:
                                   const BACnetConfirmedRequestPDU& request, std::uint8_t invokeId,
                                   BACnetPacket* response, const char* createText, const char* insertText);
 
+    // The Reject-Message-To-Network (unknown message type) to the sender of
+    // `incoming`, within the network layer's per-source limit.
+    bool InsertUnknownMessageReject(const BACnetNetworkParameters& networkParameters, const BACnetPacket& incoming,
+                                    BACnetPacket* response);
+
     BACnetRequestOrigin* requestOrigin_ = nullptr;
     std::uint8_t routerPort_ = 0;
     bool routerPortBound_ = false;

@@ -30,6 +30,7 @@ class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
 class BACnetPhysicalRouter;
+class BACnetRouterEntry;
 class BACnetVirtualRouter;
 class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
@@ -415,6 +416,9 @@ public:
     // it: the number of routes and whether the router is active; each port
     // shows Routing_Table while it is.
     void SetRoutingTable(std::size_t routeCount, bool routerActive);
+    // The router's routes as the Routing_Table of every Network Port whose
+    // data link does not keep its own (all but the BACnet/SC ports).
+    void SetNetworkPortRoutingEntries(const std::vector<BACnetRouterEntry>& entries);
     std::size_t GetRoutingTableSize() const { return routeCount_; }
     bool IsRouterActive() const { return routerActive_; }
 
