@@ -14,6 +14,7 @@ class BACnetAbstractSyntaxType;
 class BACnetDBDevice;
 class BACnetDBPropertyProfile;
 class BACnetDataLink;
+class BACnetDataLinkIPv4;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
 class BACnetPDU;
@@ -103,6 +104,46 @@ public:
                             std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                             BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
                             BACnetAbstractSyntaxType* value, BACnetDataLink* dataLink);
+    // --- Network Port properties a BACnet/IP data link holds ---------------
+    // The BACnet/IP data link of a Network Port: the one a request came
+    // through when it serves that port (or none), else the one bound to it.
+    static BACnetDataLinkIPv4* FindNetworkPortDataLink(BACnetDBDevice* device, std::uint32_t networkPortInstance,
+                                                       BACnetDataLink* dataLink);
+    // The data link when it is registered as a foreign device for this
+    // Network Port (or for none), else null.
+    static BACnetDataLinkIPv4* FindForeignDeviceDataLink(BACnetDataLinkIPv4* dataLink, std::uint32_t deviceInstance,
+                                                         std::uint32_t networkPortInstance);
+    // BBMD_Broadcast_Distribution_Table and BBMD_Foreign_Device_Table from
+    // the data link's BBMD; false with nothing recorded when it is no BBMD.
+    static bool BuildNetworkPortBbmdBroadcastDistributionTable(const BACnetDataLinkIPv4* dataLink,
+                                                               BACnetStackErrorContainer* errorContainer,
+                                                               BACnetAbstractSyntaxType* value);
+    static bool BuildNetworkPortBbmdForeignDeviceTable(const BACnetDataLinkIPv4* dataLink,
+                                                       BACnetStackErrorContainer* errorContainer,
+                                                       BACnetAbstractSyntaxType* value);
+    // The Network Port hooks of a read: BBMD_Accept_FD_Registrations and the
+    // two tables from the port's BACnet/IP data link, FD_BBMD_Address from
+    // its registration. `answered` tells whether the read ends here (with
+    // the result, or with the refusal recorded).
+    static bool GetNetworkPortDataLinkProperty(BACnetDBDevice* device, std::uint32_t networkPortInstance,
+                                               std::uint32_t propertyIdentifier,
+                                               BACnetStackErrorContainer* errorContainer,
+                                               BACnetAbstractSyntaxType* value, BACnetDataLink* dataLink,
+                                               bool* answered);
+    // FD_Subscription_Lifetime of a port registered as a foreign device.
+    static bool GetForeignDeviceSubscriptionLifetime(BACnetDBDevice* device, std::uint32_t networkPortInstance,
+                                                     BACnetStackErrorContainer* errorContainer,
+                                                     BACnetAbstractSyntaxType* value, BACnetDataLink* dataLink,
+                                                     bool* answered);
+    // A write of BBMD_Broadcast_Distribution_Table: the whole list replaces
+    // the table, or, refused, leaves it in force. It must keep this BBMD's
+    // own entry. False with nothing recorded for any other property and
+    // while the data link is no BBMD.
+    static bool SetGeneratedBBMDPropertyValueToDataLink(BACnetDataLinkIPv4* dataLink, std::uint32_t objectIdentifier,
+                                                        std::uint32_t propertyIdentifier,
+                                                        BACnetStackErrorContainer* errorContainer,
+                                                        const BACnetAbstractSyntaxType* value);
+
     // The host's part of a read, by the profile's datatype. False when no
     // callback gave a value; `refused` then tells whether one was asked and
     // said no, with its error code in `errorCode`, and `listFailed` whether

@@ -15,6 +15,7 @@
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/sc/BACnetRouterEntry.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 
 #include <algorithm>
@@ -290,6 +291,21 @@ bool BACnetInterface::SetBBMD(std::uint32_t deviceInstance, std::uint32_t networ
         }
     }
     link->GetBBMD()->SetEnabled(enabled);
+    // The port shows its tables and its mode while it acts as a BBMD.
+    BACnetDBDevice* device = database_.GetDevice(deviceInstance);
+    const std::uint32_t object =
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, networkPortInstance);
+    bool shown = true;
+    for (const std::uint32_t property : {BACnetPropertyIdentifier::kBbmdAcceptFdRegistrations,
+                                         BACnetPropertyIdentifier::kBbmdBroadcastDistributionTable,
+                                         BACnetPropertyIdentifier::kBbmdForeignDeviceTable}) {
+        shown = device->SetPropertyEnabled(object, property, enabled) && shown;
+    }
+    auto* port = dynamic_cast<BACnetStackNetworkPortIpv4*>(device->GetNetworkPort(networkPortInstance));
+    if (!shown || port == nullptr || !port->SetBacnetIpMode(enabled ? BACnetIPMode::kBbmd : BACnetIPMode::kNormal)) {
+        BACNET_LOG_ERROR("Network Port object=[%u] does not show the BBMD it %s", networkPortInstance,
+                         enabled ? "is" : "was");
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetPhysicalRouter.h"
+#include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "tests/stack/network/BipTestBed.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -227,6 +229,45 @@ TEST(RoutingWithOnePort, IsNotActive) {
     EXPECT_TRUE(stack.GetDataLinkLayer()->ProcessIncomingPacketForPort(
         frame.data(), static_cast<std::uint16_t>(frame.size()), from.data(), 6, nullptr, 0, kIpPort));
     EXPECT_TRUE(BipHost::Take().empty()) << "neither forwarded nor rejected";
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack::BipTest
+
+namespace ZyrBACnetStack::BipTest {
+namespace {
+
+bool TakeNetworkNumber(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t, std::uint32_t, bool, std::uint32_t,
+                       std::uint8_t, std::uint32_t*) {
+    return true;
+}
+
+// A router port's network number written and activated: the router moves
+// the port, announces it and releases what it held for the new network; a
+// number no router port may have is refused before the host is asked.
+TEST_F(RoutingTest, ARenumberedRouterPortReleasesItsHeldMessages) {
+    stack_.GetCallbacks()->CallbackSetPropertyUInt = &TakeNetworkNumber;
+    BACnetDBDevice& device = *stack_.GetDatabase()->GetMainDevice();
+    ASSERT_TRUE(FromIp("01 24 00 19 01 07 FF " + kReadProperty));
+    BipHost::Take();
+    ASSERT_TRUE(device.GetNetworkPort(kMstpPort)->SetPendingNetworkNumber(25));
+    ASSERT_TRUE(device.ApplyPendingNetworkPortChanges(BACnetReinitializedStateOfDevice::kActivateChanges,
+                                                      stack_.GetCallbacks()));
+    EXPECT_TRUE(Router().IsPortNetwork(25));
+    EXPECT_EQ(BipHost::Take(), (Frames{{"01 0C " + kSource10 + " " + kReadProperty, "07", false, kMstpPort}}));
+    stack_.GetNetworkLayer()->Loop();
+    EXPECT_EQ(BipHost::Take().front(), (Sent{Frame("0B", "01 80 01 00 19 00 1E"), kBroadcast, true, kIpPort}));
+
+    for (const std::uint16_t clash : {std::uint16_t{30}, std::uint16_t{0}}) {
+        SCOPED_TRACE(clash);
+        ASSERT_TRUE(device.GetNetworkPort(kMstpPort)->SetPendingNetworkNumber(clash));
+        CaptureStackLog([&] {
+            EXPECT_FALSE(device.ApplyPendingNetworkPortChanges(BACnetReinitializedStateOfDevice::kActivateChanges,
+                                                               stack_.GetCallbacks()));
+        });
+        EXPECT_TRUE(Router().IsPortNetwork(25));
+        EXPECT_EQ(device.GetNetworkPort(kMstpPort)->GetNetworkNumber(), 25);
+    }
 }
 
 }  // namespace
