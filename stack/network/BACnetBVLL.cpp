@@ -46,13 +46,23 @@ BACnetBVLL& BACnetBVLL::operator=(const BACnetBVLL& other) {
 
 std::uint16_t BACnetBVLL::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                  BACnetStackErrorContainer* errorContainer) {
+    return DecodeAs(buffer, length, errorContainer, true);
+}
+
+std::uint16_t BACnetBVLL::DecodeFrameHeader(const std::uint8_t* buffer, std::uint16_t length,
+                                            BACnetStackErrorContainer* errorContainer) {
+    return DecodeAs(buffer, length, errorContainer, false);
+}
+
+std::uint16_t BACnetBVLL::DecodeAs(const std::uint8_t* buffer, std::uint16_t length,
+                                   BACnetStackErrorContainer* errorContainer, bool keepNpdu) {
     if (buffer == nullptr || length == 0) {
         BACNET_LOG_ERROR("Invalid parameters");
         return 0;
     }
     if (length < BACnetBVLLBase::kHeaderLength) {
-        BACNET_LOG_ERROR("Buffer does not have enough bytes to decode a proper BVLL. bufferLength=[%u]",
-                         unsigned{length});
+        BACNET_LOG_ERROR_IN("Decode", "Buffer does not have enough bytes to decode a proper BVLL. bufferLength=[%u]",
+                            unsigned{length});
         return 0;
     }
     Reset();
@@ -66,7 +76,9 @@ std::uint16_t BACnetBVLL::Decode(const std::uint8_t* buffer, std::uint16_t lengt
         BACNET_LOG_ERROR("Invalid BVLC type");
         return 0;
     }
-    const std::uint16_t consumed = message_->Decode(buffer, length, errorContainer);
+    const std::uint16_t consumed = keepNpdu || !HasNPDU() ? message_->Decode(buffer, length, errorContainer)
+                                                          : static_cast<BACnetBVLLNpduMessage&>(*message_).DecodeHeader(
+                                                                buffer, length, errorContainer);
     valid_ = consumed != 0;
     return consumed;
 }

@@ -33,6 +33,10 @@ public:
     // message for the others. 0 on failure; nothing is recorded.
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
+    // As Decode, but a function that carries an NPDU keeps no copy of it:
+    // the caller reads the NPDU behind the header where it stands.
+    std::uint16_t DecodeFrameHeader(const std::uint8_t* buffer, std::uint16_t length,
+                                    BACnetStackErrorContainer* errorContainer);
     // An empty or invalid BVLL records abort reason 0, a capacity below 4
     // abort reason 4.
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -92,6 +96,8 @@ public:
     bool GetElements(RenderableElementList& elements) const override;
 
 private:
+    std::uint16_t DecodeAs(const std::uint8_t* buffer, std::uint16_t length, BACnetStackErrorContainer* errorContainer,
+                           bool keepNpdu);
     // A new message of the function in place of the old one, valid or not;
     // null when the factory gives none.
     BACnetBVLLBase* Replace(std::uint8_t function, bool valid);

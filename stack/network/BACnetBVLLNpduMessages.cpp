@@ -56,7 +56,17 @@ constexpr BACnetBVLLNpduTexts kBroadcastTexts{
 
 std::uint16_t BACnetBVLLNpduMessage::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                             BACnetStackErrorContainer* errorContainer) {
+    const std::uint16_t header = DecodeHeader(buffer, length, errorContainer);
+    if (header != 0) {
+        npdu_.assign(buffer + headerLength_, buffer + GetLength());
+    }
+    return header;
+}
+
+std::uint16_t BACnetBVLLNpduMessage::DecodeHeader(const std::uint8_t* buffer, std::uint16_t length,
+                                                  BACnetStackErrorContainer* errorContainer) {
     const BACnetLogSite site = BACNET_LOG_SITE_OF(logScope_);
+    npdu_.clear();
     if (buffer == nullptr || length < headerLength_) {
         BACNET_LOG_ERROR_AT(site, "%s", texts_->decodeShort);
         return 0;
@@ -72,7 +82,6 @@ std::uint16_t BACnetBVLLNpduMessage::Decode(const std::uint8_t* buffer, std::uin
         return 0;
     }
     DecodeFields(buffer);
-    npdu_.assign(buffer + headerLength_, buffer + GetLength());
     return headerLength_;
 }
 

@@ -37,6 +37,10 @@ class BACnetBVLLNpduMessage : public BACnetBVLLBase {
 public:
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
+    // As Decode, without keeping a copy of the NPDU: for a receiver that
+    // reads the NPDU behind the header where it stands.
+    std::uint16_t DecodeHeader(const std::uint8_t* buffer, std::uint16_t length,
+                               BACnetStackErrorContainer* errorContainer);
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
     void Reset() override;

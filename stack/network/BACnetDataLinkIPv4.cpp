@@ -390,15 +390,19 @@ std::uint8_t BACnetDataLinkIPv4::ProcessBVLLForwardedNPDU(BACnetIPPacket* incomi
         BACNET_LOG_ERROR("BVLL is ForwardedNPDU but buffer is empty when an NPDU is expected");
         return kBvllFailed;
     }
+    BipAddress origin{};
+    incoming->GetBVLL().GetForwardedNPDU(origin.data(), kBipAddressLength);
     if (bbmd_.GetEnabled()) {
-        outgoing->SetBVLL(incoming->GetBVLL());
+        // The received Forwarded-NPDU, passed on as it came.
+        BACnetBVLL& forward = outgoing->GetBVLL();
+        forward.SetForwardedNPDU(origin.data(), kBipAddressLength, npduLength);
+        forward.SetNPDU(npdu, npduLength);
+        outgoing->SetValid(true);
         outgoing->SetNpduInBvll(true);
         if (!DistributeThroughBbmd(*networkParameters, outgoing)) {
             return kBvllFailed;
         }
     }
-    BipAddress origin{};
-    incoming->GetBVLL().GetForwardedNPDU(origin.data(), kBipAddressLength);
     // An answer goes straight to the originating device; the data-link
     // address stays that of the forwarding BBMD.
     const bool macStored = networkParameters->GetConnectionStringLength() != 0 &&

@@ -71,7 +71,7 @@ std::uint16_t BACnetIPPacket::DecodeBVLL(const std::uint8_t* buffer, std::uint16
         return 0;
     }
     bvll_.Reset();
-    const std::uint16_t header = bvll_.Decode(buffer, length, errorContainer);
+    const std::uint16_t header = bvll_.DecodeFrameHeader(buffer, length, errorContainer);
     if (header == 0) {
         BACNET_LOG_ERROR("Unable to decode the BVLL");
     }

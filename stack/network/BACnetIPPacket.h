@@ -28,8 +28,8 @@ public:
     std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
                                                const std::vector<BACnetDBDevice*>& devices,
                                                BACnetStackErrorContainer* errorContainer) override;
-    // The BVLL alone; the header octets it consumed. NPDU and APDU stay as
-    // they are.
+    // The BVLL alone, without a copy of the NPDU behind its header: the
+    // header octets it consumed. NPDU and APDU stay as they are.
     std::uint16_t DecodeBVLL(const std::uint8_t* buffer, std::uint16_t length,
                              BACnetStackErrorContainer* errorContainer);
     // The BVLL, and behind it, for the functions that carry an NPDU, the

@@ -1,6 +1,7 @@
 #include "stack/network/BACnetBBMD.h"
 #include "stack/network/BACnetIPPacket.h"
 #include "tests/stack/network/BipTestBed.h"
+#include "tests/stack/support/CountAllocations.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,56 @@ TEST_F(BBMDTest, TheDistributionNeedsItsRecord) {
                          "Network parameters does not exist"));
     Bbmd().SetEnabled(false);
     EXPECT_TRUE(Bbmd().ProcessOutgoingMessageBBMD(nullptr, &packet));
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack::BipTest
+
+namespace ZyrBACnetStack::BipTest {
+namespace {
+
+std::uint16_t TakeEverything(const std::uint8_t*, std::uint16_t length, const std::uint8_t*, std::uint8_t,
+                             std::uint32_t, bool) {
+    return length;
+}
+
+// A broadcast passed on to a hundred peers and a hundred foreign devices
+// allocates nothing, however many destinations it has.
+TEST(BBMDDistribution, AllocatesNothingPerDestination) {
+    BACnetStackCallbackTable callbacks;
+    callbacks.CallbackSendMessageForPort = &TakeEverything;
+    callbacks.CallbackGetSystemTime = &BipHost::Now;
+    BACnetBBMD bbmd;
+    ASSERT_TRUE(bbmd.InitializeServices(&callbacks));
+    const std::uint8_t allOnes[] = {0xFF, 0xFF, 0xFF, 0xFF};
+    std::vector<BACnetBVLLBDTEntry> table;
+    for (std::uint8_t i = 0; i <= 100; ++i) {
+        const std::uint8_t address[] = {10, 1, 0, i, 0xBA, 0xC0};
+        table.emplace_back(address, 6, allOnes, 4);
+        const std::uint8_t foreign[] = {10, 2, 0, i, 0xBA, 0xC0};
+        if (i < 100) {
+            ASSERT_TRUE(bbmd.AddForeignDevice(foreign, 6, 600));
+        }
+    }
+    ASSERT_TRUE(bbmd.ReplaceBroadcastDistributionTable(table, 0));
+    bbmd.SetEnabled(true);
+    bbmd.SetProcessingReceivedBvll(true);
+    const Octets npdu = FromHex("01 20 FF FF 00 FF 10 00 C4 02 00 00 05 22 05 C4 91 00 21 0F");
+
+    BACnetIPPacket received;
+    const std::uint8_t sender[] = {10, 1, 0, 200, 0xBA, 0xC0};
+    received.GetBVLL().SetForwardedNPDU(sender, 6, static_cast<std::uint16_t>(npdu.size()));
+    ASSERT_TRUE(received.GetBVLL().SetNPDU(npdu.data(), static_cast<std::uint16_t>(npdu.size())));
+    received.SetValid(true);
+    received.SetNpduInBvll(true);
+    BACnetNetworkParameters record;
+    record.SetConnectionString(sender, 6);
+    record.SetBvlcFunction(BACnetBVLCFunction::kOriginalBroadcastNPDU);
+
+    const ZyrTest::CountAllocations allocations;
+    EXPECT_TRUE(bbmd.DistributeLocallyOriginatedBroadcast(npdu.data(), static_cast<std::uint16_t>(npdu.size())));
+    EXPECT_TRUE(bbmd.ProcessOutgoingMessageBBMD(&record, &received));
+    EXPECT_EQ(allocations.Count(), 0U);
 }
 
 }  // namespace
