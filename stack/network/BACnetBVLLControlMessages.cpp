@@ -45,6 +45,12 @@ std::uint16_t BACnetBVLLFixedMessage::Decode(const std::uint8_t* buffer, std::ui
         return 0;
     }
     ReadFields(buffer + kHeaderLength);
+    // Octets a longer stated length covers carry nothing: the message keeps
+    // its own length, the length it is written back with. A shorter stated
+    // length stays, for the data link to refuse the frame by it.
+    if (GetLength() > fixedLength_) {
+        SetLength(fixedLength_);
+    }
     return fixedLength_;
 }
 

@@ -22,7 +22,8 @@ struct BACnetBVLLFixedTexts {
 // BVLC-Result (6 octets), Register-Foreign-Device (6) and
 // Delete-Foreign-Device-Table-Entry (10). It reads its fields whenever
 // enough octets are given, whatever smaller BVLC length the header states;
-// the data link refuses such a frame afterwards.
+// the data link refuses such a frame afterwards. A longer stated length
+// gives way to the message's own.
 class BACnetBVLLFixedMessage : public BACnetBVLLBase {
 public:
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
@@ -121,6 +122,16 @@ template <std::uint8_t kFunction>
 class BACnetBVLLHeaderOnlyMessage : public BACnetCloneable<BACnetBVLLHeaderOnlyMessage<kFunction>, BACnetBVLLBase> {
 public:
     BACnetBVLLHeaderOnlyMessage() { this->SetFunction(kFunction); }
+    // Octets a longer stated length covers carry nothing: the message keeps
+    // the length of its header, the length it is written back with.
+    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
+                         BACnetStackErrorContainer* errorContainer) override {
+        const std::uint16_t read = BACnetBVLLBase::Decode(buffer, length, errorContainer);
+        if (read != 0) {
+            this->SetLength(BACnetBVLLBase::kHeaderLength);
+        }
+        return read;
+    }
     std::string GetName() const override;
 };
 

@@ -72,6 +72,9 @@ std::uint16_t BACnetBVLLTableMessage<Entry>::Decode(const std::uint8_t* buffer, 
         entries_.push_back(entry);
         position = static_cast<std::uint16_t>(position + Entry::kEncodedLength);
     }
+    // A remainder shorter than an entry is left out: the message keeps the
+    // length of the whole entries it holds, the length it is written back with.
+    SetLength(position);
     return position;
 }
 

@@ -180,12 +180,19 @@ TEST(BACnetBVLL, LengthsAndRemainders) {
     // A remainder of octets behind the last entry is ignored.
     ASSERT_EQ(DecodeExact(bvll, FromHex("81 01 00 0F C0 A8 01 0A BA C0 FF FF FF 00 77")), 14);
     EXPECT_EQ(static_cast<const BACnetWriteBroadcastDistributionTable*>(bvll.GetMessage())->GetEntries().size(), 1U);
+    EXPECT_EQ(ZyrTest::EncodeValue(bvll, 64).hex, "81 01 00 0E C0 A8 01 0A BA C0 FF FF FF 00");
     // Fixed fields are read whatever smaller length the header states.
     ASSERT_EQ(DecodeExact(bvll, FromHex("81 05 00 05 00 3C")), 6);
     std::uint16_t timeToLive = 0;
     EXPECT_TRUE(bvll.GetRegisterForeignDevice(&timeToLive));
     EXPECT_EQ(timeToLive, 60);
     EXPECT_EQ(bvll.GetLength(), 5);
+    ASSERT_EQ(DecodeExact(bvll, FromHex("81 00 00 08 00 30 00 00")), 6);
+    EXPECT_EQ(ZyrTest::EncodeValue(bvll, 64).hex, "81 00 00 06 00 30");
+    // A header-only request keeps its header's length and is written back so.
+    ASSERT_EQ(DecodeExact(bvll, FromHex("81 02 00 06 00 00")), 4);
+    EXPECT_EQ(bvll.GetLength(), 4);
+    EXPECT_EQ(ZyrTest::EncodeValue(bvll, 64).hex, "81 02 00 04");
     // The NPDU the length covers, not the octets given.
     ASSERT_EQ(DecodeExact(bvll, FromHex("81 0A 00 0C 01 02 03 04 05 06 07 08 09 0A")), 4);
     EXPECT_EQ(bvll.GetNPDULength(), 8);
