@@ -25,12 +25,19 @@ StackApiVersion CurrentStackApiVersion() {
     return source ? source() : StackApiVersion{};
 }
 
-void PrintVersionBanner(const char* productName, const char* productVersion) {
+std::vector<std::string> VersionBannerLines(const char* productName, const char* productVersion) {
     const StackApiVersion stack = CurrentStackApiVersion();
-    std::printf("%s v%s\n", productName, productVersion);
-    std::printf("Zyr BACnet Stack version: %u.%u.%u.%u\n", stack.major, stack.minor, stack.patch,
-                stack.build);
-    std::printf("Common helper (common/) version: %s\n", kHelperLibraryVersion);
+    char stackLine[80];
+    std::snprintf(stackLine, sizeof stackLine, "Zyr BACnet Stack version: %u.%u.%u.%u", stack.major, stack.minor,
+                  stack.patch, stack.build);
+    return {std::string(productName) + " v" + productVersion, stackLine,
+            std::string("Common helper (common/) version: ") + kHelperLibraryVersion};
+}
+
+void PrintVersionBanner(const char* productName, const char* productVersion) {
+    for (const std::string& line : VersionBannerLines(productName, productVersion)) {
+        std::printf("%s\n", line.c_str());
+    }
 }
 
 void PrintConsoleHelp(const char* productName, const char* productVersion) {

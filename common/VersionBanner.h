@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace ZyrCommon {
 
@@ -18,8 +20,11 @@ struct StackApiVersion {
 void SetStackApiVersionSource(std::function<StackApiVersion()> source);
 StackApiVersion CurrentStackApiVersion();
 
-// Three lines on standard output: the product and its version, the stack's
-// version and this library's version.
+// Three lines: the product and its version, the stack's version and this
+// library's version; without their line ends.
+std::vector<std::string> VersionBannerLines(const char* productName, const char* productVersion);
+
+// Those lines on standard output.
 void PrintVersionBanner(const char* productName, const char* productVersion);
 
 // The banner, then the console keys.

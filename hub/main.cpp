@@ -2,13 +2,14 @@
 // when asked to, and otherwise runs the hub in the console or under the
 // service manager.
 #include "hub/runtime/CommandLine.h"
+#include "hub/runtime/ExitCodes.h"
 #include "hub/runtime/HubService.h"
 #include "hub/runtime/RunHub.h"
 
 int main(int argc, char* argv[]) {
     const char* const* arguments = argv;
     if (!ZyrSc::ValidateCommandLine(argc, arguments)) {
-        return 1;
+        return ZyrSc::kExitConfigurationError;
     }
     int exitCode = 0;
     if (ZyrSc::HandleServiceCommands(argc, arguments, exitCode)) {

@@ -50,6 +50,11 @@ public:
     // The whole file as raw octets in `contents`; Absent when nothing is at
     // `path`, Failed with the reason in `error` when it cannot be read.
     virtual ReadOutcome ReadWhole(const std::string& path, std::string& contents, std::string& error) = 0;
+
+    // Makes the folder at `path` and those above it that are missing, each
+    // for its owner alone (a folder for private keys); true when the folder
+    // is there afterwards, else false with the system's reason in `error`.
+    virtual bool MakeFolders(const std::string& path, std::string& error) = 0;
 };
 
 // The file system of this process.

@@ -23,6 +23,19 @@ struct ServiceDefinition {
     // failure); the count starts again after failureResetPeriod.
     std::vector<std::chrono::milliseconds> restartDelays;
     std::chrono::seconds failureResetPeriod{0};
+    // Exit codes after which the service is not started again: another
+    // start would fail the same way.
+    std::vector<int> finalExitCodes;
+    // The service starts once the network is up.
+    bool needsNetwork = false;
+    // Where the manager can: the service never gains privileges, has a
+    // temporary folder of its own, and may write only to `writableFolders`
+    // (absolute; those that do not exist when it starts are left out). The
+    // users' home folders are hidden from it, or only read-only to it when
+    // `usesHomeFolders`.
+    bool confined = false;
+    std::vector<std::string> writableFolders;
+    bool usesHomeFolders = false;
 };
 
 // The outcome of a call to the service manager: done, or the system's error

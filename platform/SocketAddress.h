@@ -14,4 +14,10 @@ std::string NumericAddressText(const void* socketAddress);
 // The remote port of a connected socket; 0 when it cannot be read.
 std::uint16_t PeerPortOfSocket(SocketHandle socket);
 
+// Why a TCP listener cannot have `port` on the IPv4 address `host` ("" and
+// "0.0.0.0" are every address), in the system's words ("Address already in
+// use"); empty when it can, or when `host` is no IPv4 address. A socket is
+// bound there with address reuse, as a listener's is, and closed at once.
+std::string TcpListenRefusal(const std::string& host, std::uint16_t port);
+
 }  // namespace ZyrPlatform

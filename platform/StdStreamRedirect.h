@@ -7,11 +7,14 @@
 namespace ZyrPlatform {
 
 // Standard output and standard error of the process sent into one pipe, so
-// that a reader can copy everything written to them elsewhere as well. While
-// the redirection is in place the console is reached only through the
-// duplicates of the two streams taken before it.
+// that a reader can copy everything written to them elsewhere as well, in
+// the order it was written. While the redirection is in place the console is
+// reached only through the duplicates of the two streams taken before it.
 class StdStreamRedirect {
 public:
+    // The two streams as they were before the redirection.
+    enum class Console { Output, Error };
+
     // What the pipe holds before writers wait for the reader.
     static constexpr std::size_t kPipeCapacity = 65536;
 
@@ -34,9 +37,10 @@ public:
     // `buffer`; an interrupted wait is resumed. 0 once every writer has gone
     // and the pipe is empty, or on an error.
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-    // Writes all of the bytes to the console's standard output as it was
-    // before the redirection; nothing when that could not be kept.
-    virtual void WriteConsole(const char* bytes, std::size_t size) = 0;
+    // Writes all of the bytes to the console's stream as it was before the
+    // redirection; to its other stream when that one could not be kept;
+    // nowhere when neither could.
+    virtual void WriteConsole(Console stream, const char* bytes, std::size_t size) = 0;
     // Writes the bytes with one write to the console's standard error as it
     // was before the redirection, else to its standard output, else nowhere.
     virtual void WriteNote(const char* bytes, std::size_t size) = 0;

@@ -13,7 +13,7 @@ namespace {
 // A sink that drops everything; the lines written are not what is measured.
 class NullLog final : public ZyrSc::LogSink {
 protected:
-    void WriteLine(std::int32_t, std::string_view) override {}
+    void WriteLine(std::int32_t, ZyrSc::LogSource, std::string_view) override {}
     void WritePlain(ZyrSc::LogStream, std::string_view) override {}
 };
 

@@ -32,6 +32,8 @@ inline constexpr std::uint32_t kErrorOptionalFunctionalityNotSupported =
     BACnetErrorCode::kOptionalFunctionalityNotSupported;
 inline constexpr std::uint32_t kErrorInvalidConfigurationData = BACnetErrorCode::kInvalidConfigurationData;
 inline constexpr std::uint32_t kErrorFileFull = BACnetErrorCode::kFileFull;
+inline constexpr std::uint32_t kErrorFileAccessDenied = BACnetErrorCode::kFileAccessDenied;
+inline constexpr std::uint32_t kErrorWriteAccessDenied = BACnetErrorCode::kWriteAccessDenied;
 // What a callback's error code is preset to: no error.
 inline constexpr std::uint32_t kErrorNone = ZyrBACnetStack::BACnetStackConstants::kErrorCodeSuccess;
 
@@ -41,6 +43,7 @@ inline constexpr std::uint32_t kReinitializeWarmstart = BACnetReinitializedState
 inline constexpr std::uint32_t kReinitializeActivateChanges = BACnetReinitializedStateOfDevice::kActivateChanges;
 inline constexpr std::uint32_t kCommandDiscardChanges = BACnetNetworkPortCommand::kDiscardChanges;
 inline constexpr std::uint32_t kCommandGenerateCsrFile = BACnetNetworkPortCommand::kGenerateCsrFile;
+inline constexpr std::uint32_t kCommandRestartPort = BACnetNetworkPortCommand::kRestartPort;
 
 // The hub's BACnet/SC Network Port and its certificate File objects.
 inline constexpr std::uint32_t kScNetworkPort = 2;

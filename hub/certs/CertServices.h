@@ -17,8 +17,9 @@ struct CertServices {
     CertFileWriter& writer;
     // The password of the hub's current private key (none when it is not encrypted).
     const KeyPasswordSource& keyPassword;
-    // What keys the hub makes are encrypted with (the sc-key-password
-    // setting); none: they are written unencrypted.
+    // What keys the hub makes are encrypted with (in the running hub the
+    // current key's password, else the sc-key-password setting); none: they
+    // are written unencrypted.
     const KeyPasswordSource& newKeyPassword;
     // Told the password of the hub's key after the pending key took its
     // place (empty: none), so that later loads of the key use it.
@@ -28,6 +29,10 @@ struct CertServices {
     // The file of trusted issuers that the transport loads.
     std::string trustFile;
     CertTool::FingerprintList demoCas = CertTool::PublicDemoCaFingerprints();
+    // Whether a line about a refused request (a wrong password, a change
+    // from a peer without the proof of it) may be written now; false while
+    // its peer causes them too often. None: every line is written.
+    std::function<bool()> admitRefusalLine = {};
 };
 
 }  // namespace ZyrSc

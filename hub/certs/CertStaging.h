@@ -27,6 +27,9 @@ public:
 
     explicit CertStaging(const ZyrPlatform::Clock& clock) : clock_(clock) {}
 
+    // The clock of the modification times.
+    const ZyrPlatform::Clock& TimeSource() const { return clock_; }
+
     // Takes the configuration and empties the staging.
     void Configure(const CertStagingConfig& config);
     const CertStagingConfig& Config() const { return config_; }

@@ -32,7 +32,7 @@ int CertUpload::InstallUploadedCertificate(const std::string& slot, std::string_
         message = "certificate signing request replaced";
         return kHttpOk;
     }
-    if (staging_.HasStagedChanges()) {
+    if (staging_.HasStagedChanges() || (bacnetChangeWaits_ && bacnetChangeWaits_())) {
         message = "a certificate change made over BACnet is waiting for ReinitializeDevice ACTIVATE_CHANGES; "
                   "activate it (or restart the hub to drop it) first";
         return kHttpConflict;

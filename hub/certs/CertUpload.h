@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "hub/certs/CertActivation.h"
 #include "hub/certs/CertServices.h"
@@ -16,8 +18,14 @@ namespace ZyrSc {
 // signing request for the hub's key (or its pending key) replaces File 2.
 class CertUpload {
 public:
-    CertUpload(CertStaging& staging, const CertServices& services)
-        : staging_(staging), services_(services), validator_(staging, services), activation_(staging, services) {}
+    // `bacnetChangeWaits` tells whether a change made over BACnet waits for
+    // its activation (none: only what `staging` holds counts).
+    CertUpload(CertStaging& staging, const CertServices& services, std::function<bool()> bacnetChangeWaits = {})
+        : staging_(staging),
+          services_(services),
+          bacnetChangeWaits_(std::move(bacnetChangeWaits)),
+          validator_(staging, services),
+          activation_(staging, services) {}
 
     // The HTTP status of the upload to `slot`: 200 saved, 400 not staged or
     // not valid, 409 a BACnet change waits for activation, 500 the commit
@@ -30,6 +38,7 @@ public:
 private:
     CertStaging& staging_;
     const CertServices& services_;
+    std::function<bool()> bacnetChangeWaits_;
     CertSetValidator validator_;
     CertActivation activation_;
 };

@@ -61,8 +61,7 @@ bool AddObjects(StackApi& stack, const HubSettings& settings, LogSink& log) {
                       Constants::kNoInstance)
                 : stack.AddObject(device, object.objectType, object.instance);
         if (!added) {
-            log.Print(LogStream::Output, "Error: Failed to add %s %u (%s).\n", object.typeLabel, object.instance,
-                      object.label);
+            log.Line(kLogError, "Error: Failed to add %s %u (%s).", object.typeLabel, object.instance, object.label);
             return false;
         }
     }
@@ -72,7 +71,7 @@ bool AddObjects(StackApi& stack, const HubSettings& settings, LogSink& log) {
 bool ConfigureScPort(StackApi& stack, const HubSettings& settings, const DeviceUuid& uuid, LogSink& log) {
     const std::uint32_t device = settings.deviceInstance;
     if (!stack.SetBACnetSCUuid(uuid.data(), static_cast<std::uint8_t>(uuid.size()))) {
-        log.Print(LogStream::Output, "Error: Failed to set the BACnet/SC device UUID.\n");
+        log.Line(kLogError, "Error: Failed to set the BACnet/SC device UUID.");
         return false;
     }
     if (!stack.AddBACnetSCAcceptUri(device, kHubScNetworkPort, Constants::kRoleHubFunction,
@@ -83,13 +82,13 @@ bool ConfigureScPort(StackApi& stack, const HubSettings& settings, const DeviceU
         return false;
     }
     if (!stack.SetBACnetSCHubFunctionConfig(device, kHubScNetworkPort, true, settings.maxHubConnections)) {
-        log.Print(LogStream::Output, "Error: Failed to enable the BACnet/SC hub function.\n");
+        log.Line(kLogError, "Error: Failed to enable the BACnet/SC hub function.");
         return false;
     }
     const std::uint8_t flags = CompatibilityFlags(settings, log);
     if (flags != 0 && !stack.SetBACnetSCCompatibilityFlags(flags)) {
-        log.Print(LogStream::Output, "Error: Failed to set the BACnet/SC compatibility flags (0x%02x).\n",
-                  static_cast<unsigned>(flags));
+        log.Line(kLogError, "Error: Failed to set the BACnet/SC compatibility flags (0x%02x).",
+                 static_cast<unsigned>(flags));
         return false;
     }
     return true;
@@ -99,7 +98,7 @@ bool AddCertificateFiles(StackApi& stack, const HubSettings& settings, LogSink& 
     const std::uint32_t device = settings.deviceInstance;
     for (const HubObject& file : HubFileObjects()) {
         if (!stack.AddFileObject(device, file.instance, file.writable, false, Constants::kStreamAccess)) {
-            log.Print(LogStream::Output, "Error: Failed to add File %u (%s).\n", file.instance, file.label);
+            log.Line(kLogError, "Error: Failed to add File %u (%s).", file.instance, file.label);
             return false;
         }
     }
@@ -107,8 +106,7 @@ bool AddCertificateFiles(StackApi& stack, const HubSettings& settings, LogSink& 
     if (!stack.SetBACnetSCCertificateFileObjects(device, kHubScNetworkPort, true, CertBacnet::kFileOperational, true,
                                                  CertBacnet::kFileSigningRequest, kIssuers,
                                                  static_cast<std::uint16_t>(std::size(kIssuers)))) {
-        log.Print(LogStream::Output, "Error: Failed to bind Network Port %u's SC certificate File objects.\n",
-                  kHubScNetworkPort);
+        log.Line(kLogError, "Error: Failed to bind Network Port %u's SC certificate File objects.", kHubScNetworkPort);
         return false;
     }
     return true;
@@ -124,15 +122,14 @@ bool ConfigureHubConnector(StackApi& stack, const HubSettings& settings, const D
                                        Octets(settings.hubUri), static_cast<std::uint16_t>(settings.hubUri.size()),
                                        failover.empty() ? nullptr : Octets(failover),
                                        static_cast<std::uint16_t>(failover.size()))) {
-        log.Print(LogStream::Output, "Error: Failed to configure the BACnet/SC hub connector (--sc-hub-uri \"%s\").\n",
-                  settings.hubUri.c_str());
+        log.Line(kLogError, "Error: Failed to configure the BACnet/SC hub connector (--sc-hub-uri \"%s\").",
+                 settings.hubUri.c_str());
         return false;
     }
     const bool withFailover = !failover.empty();
-    log.Print(LogStream::Output,
-              "FYI: BACnet/SC hub CONNECTOR is CONFIGURED on Network Port %u, dialing primary hub %s%s%s%s.\n",
-              kHubScNetworkPort, settings.hubUri.c_str(), withFailover ? " (failover " : "", failover.c_str(),
-              withFailover ? ")" : "");
+    log.Line(kLogInfo, "FYI: BACnet/SC hub CONNECTOR is CONFIGURED on Network Port %u, dialing primary hub %s%s%s%s.",
+             kHubScNetworkPort, settings.hubUri.c_str(), withFailover ? " (failover " : "", failover.c_str(),
+             withFailover ? ")" : "");
     return true;
 }
 
@@ -142,8 +139,8 @@ bool EnableDescriptions(StackApi& stack, const HubSettings& settings, LogSink& l
         if (stack.SetPropertyEnabled(device, objectType, instance, BACnetPropertyIdentifier::kDescription, true)) {
             return true;
         }
-        log.Print(LogStream::Output, "Error: Failed to enable Description on object type %u instance %u.\n",
-                  static_cast<unsigned>(objectType), instance);
+        log.Line(kLogError, "Error: Failed to enable Description on object type %u instance %u.",
+                 static_cast<unsigned>(objectType), instance);
         return false;
     };
     if (!enable(kDeviceType, device)) {
@@ -162,12 +159,12 @@ bool EnableDescriptions(StackApi& stack, const HubSettings& settings, LogSink& l
 bool CreateHubDevice(StackApi& stack, const HubSettings& settings, const DeviceUuid& uuid, LogSink& log) {
     const std::uint32_t device = settings.deviceInstance;
     if (!stack.AddDevice(device)) {
-        log.Print(LogStream::Output, "Error: Failed to add the Device %u.\n", device);
+        log.Line(kLogError, "Error: Failed to add the Device %u.", device);
         return false;
     }
     for (const ServiceRow& row : kServices) {
         if (!stack.SetServiceEnabled(device, row.service, true)) {
-            log.Print(LogStream::Output, "%s\n", row.failure);
+            log.Line(kLogError, "%s", row.failure);
             return false;
         }
     }
@@ -178,10 +175,10 @@ bool CreateHubDevice(StackApi& stack, const HubSettings& settings, const DeviceU
     }
     log.Line(kLogOk, "Device %u (\"%s\") ready. Vendor ID %u. Press 'h' for help, 'm' for a health/metrics snapshot.",
              device, settings.deviceName.c_str(), settings.vendorIdentifier);
-    log.Print(LogStream::Output,
-              "FYI: BACnet/SC hub function is CONFIGURED on Network Port %u (BACnet SC), accept URI %s. Certificates: "
-              "%s. See docs/manual.md \"BACnet/SC support\" for how to get the hub certificate.\n",
-              kHubScNetworkPort, settings.acceptUri.c_str(), settings.certDir.c_str());
+    log.Line(kLogInfo,
+             "FYI: BACnet/SC hub function is CONFIGURED on Network Port %u (BACnet SC), accept URI %s. Certificates: "
+             "%s. See docs/manual.md \"BACnet/SC support\" for how to get the hub certificate.",
+             kHubScNetworkPort, settings.acceptUri.c_str(), settings.certDir.c_str());
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 
 #include "hub/certs/CertLayout.h"
 #include "hub/certs/FileBytes.h"
@@ -107,6 +109,11 @@ DeviceUuid LoadDeviceUuid(const std::string& certDir, ZyrPlatform::DurableFiles&
 
     const std::string text = FormatUuid(uuid);
     std::string error;
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(certDir, ignored) && files.MakeFolders(certDir, error)) {
+        // Made before its certificates are: the hub keeps its own UUID from its first start.
+        log.Line(kLogInfo, "made the certificate folder \"%s\", for its owner alone", certDir.c_str());
+    }
     if (!files.WriteFlushed(path, text + "\n", ZyrPlatform::FileAccess::Default, error)) {
         log.Line(kLogWarning,
                  "could not keep the BACnet/SC device UUID in \"%s\" (%s); using the built-in one %s, which every hub "

@@ -34,9 +34,10 @@ std::string FormatUuid(const DeviceUuid& uuid);
 std::optional<DeviceUuid> ParseUuid(std::string_view text);
 
 // The UUID kept in the folder's file. Without one (or with a file that holds
-// none) a new random UUID is made and written there; the VMAC taken from its
-// last octets is a random local unicast one. When none can be made or
-// written, the built-in UUID, with a warning.
+// none) a new random UUID is made and written there, the folder made first
+// when it is missing (the hub may start before its certificates are there);
+// the VMAC taken from its last octets is a random local unicast one. When
+// none can be made or written, the built-in UUID, with a warning.
 DeviceUuid LoadDeviceUuid(const std::string& certDir, ZyrPlatform::DurableFiles& files, const RandomOctets& random,
                           LogSink& log);
 

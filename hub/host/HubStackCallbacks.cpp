@@ -114,7 +114,7 @@ bool OnGetUnsigned(std::uint32_t device, std::uint16_t objectType, std::uint32_t
 }
 
 bool OnDeviceCommunicationControl(std::uint32_t device, std::uint8_t enableDisable, const char* password,
-                                  std::uint8_t passwordLength, bool hasTimeDuration, std::uint16_t minutes,
+                                  std::uint32_t passwordLength, bool hasTimeDuration, std::uint16_t minutes,
                                   std::uint32_t* errorCode) {
     if (g_registered == nullptr) {
         return Refuse(errorCode, BACnetErrorCode::kOptionalFunctionalityNotSupported);
@@ -150,49 +150,69 @@ void OnStateChange(std::uint32_t, std::uint32_t, std::uint8_t stateMachine, std:
     }
 }
 
-// The certificate callbacks of the registered instance.
-CertBacnetCallbacks* Certificates() { return g_registered != nullptr ? &g_registered->Certificates() : nullptr; }
+// The writer of a peer, when there is one.
+const CertWriter* WriterOf(const std::optional<ManagementPeer>& peer) {
+    return peer ? &peer->writer : nullptr;
+}
 
 bool OnReadFile(std::uint32_t device, std::uint32_t file, std::int32_t start, std::uint32_t count,
                 std::uint8_t* buffer, std::uint32_t* returned, std::uint32_t capacity, bool* endOfFile,
                 std::uint32_t* errorCode) {
-    CertBacnetCallbacks* certificates = Certificates();
-    return certificates != nullptr && certificates->OnAtomicReadFile(device, file, start, count, buffer, returned,
-                                                                     capacity, endOfFile, errorCode);
+    if (g_registered == nullptr) {
+        return false;
+    }
+    const std::optional<ManagementPeer> reader = g_registered->Requester();
+    return g_registered->Certificates().OnAtomicReadFile(device, file, start, count, buffer, returned, capacity,
+                                                         endOfFile, WriterOf(reader), errorCode);
 }
 
 bool OnWriteFile(std::uint32_t device, std::uint32_t file, std::int32_t start, const std::uint8_t* data,
                  std::uint32_t count, std::int32_t* actualStart, std::uint32_t* errorCode) {
-    CertBacnetCallbacks* certificates = Certificates();
-    return certificates != nullptr &&
-           certificates->OnAtomicWriteFile(device, file, start, data, count, actualStart, errorCode);
+    if (g_registered == nullptr) {
+        return false;
+    }
+    const std::optional<ManagementPeer> writer = g_registered->TrustedRequester();
+    return g_registered->Certificates().OnAtomicWriteFile(device, file, start, data, count, actualStart,
+                                                          WriterOf(writer), errorCode);
 }
 
 bool OnSetUnsigned(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
                    std::uint32_t property, std::uint32_t value, bool useArrayIndex, std::uint32_t arrayIndex,
                    std::uint8_t priority, std::uint32_t* errorCode) {
-    CertBacnetCallbacks* certificates = Certificates();
-    return certificates != nullptr && certificates->OnWriteFileSize(device, objectType, objectInstance, property,
-                                                                    value, useArrayIndex, arrayIndex, priority,
-                                                                    errorCode);
+    if (g_registered == nullptr) {
+        return false;
+    }
+    const std::optional<ManagementPeer> writer = g_registered->TrustedRequester();
+    return g_registered->Certificates().OnWriteFileSize(device, objectType, objectInstance, property, value,
+                                                        useArrayIndex, arrayIndex, priority, WriterOf(writer),
+                                                        errorCode);
 }
 
 bool OnReinitializeDevice(std::uint32_t device, std::uint32_t state, const char* password,
                           std::uint32_t passwordLength, std::uint32_t* errorCode) {
-    CertBacnetCallbacks* certificates = Certificates();
-    if (certificates == nullptr) {
+    if (g_registered == nullptr) {
         return Refuse(errorCode, BACnetErrorCode::kOptionalFunctionalityNotSupported);
     }
-    return certificates->OnReinitializeDevice(device, state, password, passwordLength, errorCode);
+    // The request carries the password itself: its peer commits what it staged.
+    const std::optional<ManagementPeer> writer = g_registered->Requester();
+    return g_registered->Certificates().OnReinitializeDevice(device, state, password, passwordLength, WriterOf(writer),
+                                                             errorCode);
 }
 
 bool OnNetworkPortCommand(std::uint32_t device, std::uint32_t port, std::uint32_t command,
                           std::uint32_t* errorCode) {
-    CertBacnetCallbacks* certificates = Certificates();
-    if (certificates == nullptr) {
+    if (g_registered == nullptr) {
         return Refuse(errorCode, BACnetErrorCode::kOptionalFunctionalityNotSupported);
     }
-    return certificates->OnNetworkPortCommand(device, port, command, errorCode);
+    const std::optional<ManagementPeer> writer = g_registered->TrustedRequester();
+    return g_registered->Certificates().OnNetworkPortCommand(device, port, command, WriterOf(writer), errorCode);
+}
+
+bool OnNetworkPortWrite(std::uint32_t device, std::uint32_t port, std::uint32_t property, std::uint32_t* errorCode) {
+    if (g_registered == nullptr) {
+        return Refuse(errorCode, BACnetErrorCode::kWriteAccessDenied);
+    }
+    return g_registered->OnNetworkPortWrite(device, port, property, errorCode);
 }
 
 BACnetStackCallbackTable HubCallbacks() {
@@ -215,6 +235,7 @@ BACnetStackCallbackTable HubCallbacks() {
     table.CallbackSetPropertyUInt = OnSetUnsigned;
     table.CallbackReinitializeDevice = OnReinitializeDevice;
     table.CallbackNetworkPortCommand = OnNetworkPortCommand;
+    table.CallbackNetworkPortWrite = OnNetworkPortWrite;
     return table;
 }
 
@@ -236,6 +257,14 @@ bool HubStackCallbacks::CheckDccPassword(const char* password, std::uint32_t len
     return services_.deviceControl.Accepts(password, length);
 }
 
+std::optional<ManagementPeer> HubStackCallbacks::TrustedRequester() const {
+    std::optional<ManagementPeer> peer = services_.requests.DirectPeer();
+    if (peer && !services_.trust.Trusts(*peer)) {
+        peer.reset();
+    }
+    return peer;
+}
+
 std::string_view HubStackCallbacks::ObjectDescription(std::uint16_t objectType, std::uint32_t objectInstance) const {
     if (objectType == kDeviceType && objectInstance == services_.settings.deviceInstance) {
         static const std::string description = DeviceDescription();
@@ -253,8 +282,12 @@ bool HubStackCallbacks::IsDeviceObject(std::uint32_t device, std::uint16_t objec
 bool HubStackCallbacks::CertificateFile(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
                                         std::uint32_t& size, std::int64_t& time) const {
     const HubObject* object = FindHubObject(objectType, objectInstance);
-    return IsHubDevice(device) && object != nullptr && object->file &&
-           services_.staging.ModificationTime(objectInstance, size, time);
+    if (!IsHubDevice(device) || object == nullptr || !object->file) {
+        return false;
+    }
+    const std::optional<ManagementPeer> reader = Requester();
+    return services_.certificates.ViewOf(reader ? &reader->writer : nullptr)
+        .ModificationTime(objectInstance, size, time);
 }
 
 std::optional<UtcCalendar> HubStackCallbacks::ModificationDate(std::uint32_t device, std::uint16_t objectType,
@@ -409,33 +442,56 @@ bool HubStackCallbacks::GetPropertyUnsigned(std::uint32_t device, std::uint16_t 
 }
 
 bool HubStackCallbacks::OnDeviceCommunicationControl(std::uint32_t device, std::uint8_t enableDisable,
-                                                     const char* password, std::uint8_t passwordLength,
+                                                     const char* password, std::uint32_t passwordLength,
                                                      bool hasTimeDuration, std::uint16_t minutes,
                                                      std::uint32_t* errorCode) const {
     if (!IsHubDevice(device)) {
         return Refuse(errorCode, BACnetErrorCode::kOptionalFunctionalityNotSupported);
     }
     if (!CheckDccPassword(password, passwordLength)) {
-        services_.log.Line(kLogWarning, "DeviceCommunicationControl: REJECTED (password failure)");
+        if (MayLogRefusal()) {
+            services_.log.Line(kLogWarning, "DeviceCommunicationControl: REJECTED (password failure)");
+        }
         return Refuse(errorCode, BACnetErrorCode::kPasswordFailure);
     }
     const char* name = EnableDisableName(enableDisable);
     if (hasTimeDuration) {
-        services_.log.Print(LogStream::Output, "DeviceCommunicationControl: %s for %u minute(s)\n", name,
-                            static_cast<unsigned>(minutes));
+        services_.log.Line(kLogInfo, "DeviceCommunicationControl: %s for %u minute(s)", name,
+                           static_cast<unsigned>(minutes));
     } else {
-        services_.log.Print(LogStream::Output, "DeviceCommunicationControl: %s (indefinitely)\n", name);
+        services_.log.Line(kLogInfo, "DeviceCommunicationControl: %s (indefinitely)", name);
+    }
+    if (const std::optional<ManagementPeer> peer = Requester()) {
+        services_.trust.Grant(*peer);
+        services_.log.Line(kLogInfo,
+                           "DeviceCommunicationControl: the dcc-password proved by %s; it may manage the hub from "
+                           "this connection for %lld minutes",
+                           peer->writer.description.c_str(),
+                           static_cast<long long>(ManagementTrust::kProofNs / 60'000'000'000LL));
     }
     return true;
+}
+
+bool HubStackCallbacks::OnNetworkPortWrite(std::uint32_t /*device*/, std::uint32_t port, std::uint32_t property,
+                                           std::uint32_t* errorCode) const {
+    if (TrustedRequester()) {
+        return true;
+    }
+    if (MayLogRefusal()) {
+        services_.log.Line(kLogWarning,
+                           "WriteProperty Network Port %u property %u: REJECTED (no proof of the dcc-password from "
+                           "this peer)",
+                           port, property);
+    }
+    return Refuse(errorCode, BACnetErrorCode::kWriteAccessDenied);
 }
 
 void HubStackCallbacks::OnScStateTransition(std::uint8_t stateMachine, std::uint8_t previousState,
                                             std::uint8_t newState, const char* uri, std::uint32_t uriLength) const {
     const bool withUri = uriLength != 0 && uri != nullptr;
-    services_.log.Print(LogStream::Output, "BACnet/SC: state machine %u: %u -> %u%s%.*s%s\n",
-                        static_cast<unsigned>(stateMachine), static_cast<unsigned>(previousState),
-                        static_cast<unsigned>(newState), withUri ? " (" : "",
-                        withUri ? static_cast<int>(uriLength) : 0, withUri ? uri : "", withUri ? ")" : "");
+    services_.log.Line(kLogInfo, "BACnet/SC: state machine %u: %u -> %u%s%.*s%s", static_cast<unsigned>(stateMachine),
+                       static_cast<unsigned>(previousState), static_cast<unsigned>(newState), withUri ? " (" : "",
+                       withUri ? static_cast<int>(uriLength) : 0, withUri ? uri : "", withUri ? ")" : "");
 }
 
 bool HubStackCallbacks::OnScConnect(const char* uri, std::uint32_t length) const {

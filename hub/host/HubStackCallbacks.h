@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "hub/certs/CertBacnetCallbacks.h"
-#include "hub/certs/CertStaging.h"
 #include "hub/certs/RemoteCredential.h"
+#include "hub/host/ManagementPeer.h"
+#include "hub/host/ManagementTrust.h"
+#include "hub/host/RequestSource.h"
 #include "hub/host/StackApi.h"
 #include "hub/log/LogSink.h"
 #include "hub/runtime/HubSettings.h"
@@ -31,27 +33,40 @@ struct UtcCalendar {
 struct HubStackCallbackServices {
     const HubSettings& settings;
     ScHostTransport& transport;
-    // The staged or installed certificate files behind File 1 to 4.
-    const CertStaging& staging;
     // The callbacks of the certificate File objects, ReinitializeDevice and
-    // the Network Port commands.
+    // the Network Port commands, and the certificate files behind File 1 to
+    // 4 as each reader sees them.
     CertBacnetCallbacks& certificates;
     // The credential of DeviceCommunicationControl.
     const RemoteCredential& deviceControl;
+    // Who the request being processed comes from.
+    const RequestSource& requests;
+    // The peers that proved the credential and may manage the hub.
+    ManagementTrust& trust;
     // True while an installed issuer certificate is not safe to trust.
     std::function<bool()> unsafeIssuer;
     LogSink& log;
+    // Whether a line about a refused request may be written now (none: every one is).
+    std::function<bool()> admitRefusalLine = {};
 };
 
 // The stack callbacks the hub answers besides the messages: the values of
 // its own objects that the stack does not hold (names, descriptions,
 // versions, vendor, the example sensor value, the certificate files' sizes
 // and times), DeviceCommunicationControl, the BACnet/SC dialling, hanging up
-// and listening, the BACnet/SC state changes, and, through the certificate
-// callbacks, the file services, File_Size, ReinitializeDevice and the
-// Network Port commands. The stack's callbacks are plain functions: they
-// reach the registered instance, of which there is at most one. Main thread
-// only.
+// and listening, the BACnet/SC state changes, the pending Network Port
+// settings, and, through the certificate callbacks, the file services,
+// File_Size, ReinitializeDevice and the Network Port commands.
+//
+// Remote management needs the password holder: a DeviceCommunicationControl
+// with the right password straight from a peer's connection (the ENABLE
+// without a duration changes nothing and serves as a log-in) lets that
+// certificate identity, on that connection, manage the hub for a while
+// (ManagementTrust). Only such a peer stages certificate writes, runs the
+// Network Port commands and writes the port's pending settings; a
+// ReinitializeDevice carries the password for its own commit, of what its
+// peer staged. The stack's callbacks are plain functions: they reach the
+// registered instance, of which there is at most one. Main thread only.
 class HubStackCallbacks {
 public:
     HubStackCallbacks(const HubStackCallbackServices& services, StackApi& stack)
@@ -64,6 +79,12 @@ public:
     // Makes this the registered instance and registers every callback.
     void RegisterCallbacks();
     CertBacnetCallbacks& Certificates() const { return services_.certificates; }
+
+    // The peer the request being processed came straight from; none for
+    // any other request.
+    std::optional<ManagementPeer> Requester() const { return services_.requests.DirectPeer(); }
+    // That peer while it may manage the hub; none otherwise.
+    std::optional<ManagementPeer> TrustedRequester() const;
 
     // True when `password` is the configured dcc-password; false for every
     // password while none is configured.
@@ -90,8 +111,13 @@ public:
                              std::uint32_t property, std::uint32_t* value) const;
 
     bool OnDeviceCommunicationControl(std::uint32_t device, std::uint8_t enableDisable, const char* password,
-                                      std::uint8_t passwordLength, bool hasTimeDuration, std::uint16_t minutes,
+                                      std::uint32_t passwordLength, bool hasTimeDuration, std::uint16_t minutes,
                                       std::uint32_t* errorCode) const;
+    // A Network Port write the stack is about to act on (a pending
+    // Network_Number or BACnet/SC setting, a Command): taken from a peer
+    // that may manage the hub only.
+    bool OnNetworkPortWrite(std::uint32_t device, std::uint32_t port, std::uint32_t property,
+                            std::uint32_t* errorCode) const;
     void OnScStateTransition(std::uint8_t stateMachine, std::uint8_t previousState, std::uint8_t newState,
                              const char* uri, std::uint32_t uriLength) const;
     bool OnScConnect(const char* uri, std::uint32_t length) const;
@@ -101,6 +127,7 @@ public:
 
 private:
     bool IsHubDevice(std::uint32_t device) const { return device == services_.settings.deviceInstance; }
+    bool MayLogRefusal() const { return !services_.admitRefusalLine || services_.admitRefusalLine(); }
     bool IsDeviceObject(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance) const;
     // The size and time (seconds since 1970) of a certificate File object of the hub's device.
     bool CertificateFile(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,

@@ -8,17 +8,24 @@
 
 namespace ZyrSc {
 
-std::optional<ScPeerIdentity> RequestOrigin::PeerIdentity() const {
+std::optional<RequestOrigin::Arrival> RequestOrigin::Arrived() const {
     namespace Constants = ZyrBACnetStack::BACnetStackConstants;
     std::array<std::uint8_t, Constants::kMaxStringLength> connection{};
     std::uint8_t length = 0;
     std::uint32_t networkPort = Constants::kNoInstance;
     std::uint8_t route = Constants::kRequestOther;
-    if (!stack_.GetRequestOrigin(connection.data(), &length, Constants::kMaxStringLength, &networkPort, &route) ||
-        route != Constants::kRequestFromPeer) {
+    if (!stack_.GetRequestOrigin(connection.data(), &length, Constants::kMaxStringLength, &networkPort, &route)) {
         return std::nullopt;
     }
-    return transport_.PeerIdentity(std::string(reinterpret_cast<const char*>(connection.data()), length));
+    return Arrival{std::string(reinterpret_cast<const char*>(connection.data()), length), route};
+}
+
+std::optional<ScPeerIdentity> RequestOrigin::PeerIdentity() const {
+    const std::optional<Arrival> arrival = Arrived();
+    if (!arrival || arrival->route != ZyrBACnetStack::BACnetStackConstants::kRequestFromPeer) {
+        return std::nullopt;
+    }
+    return transport_.PeerIdentity(arrival->connection);
 }
 
 }  // namespace ZyrSc

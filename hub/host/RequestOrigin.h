@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "hub/host/StackApi.h"
 #include "hub/transport/ScHostTransport.h"
@@ -17,9 +19,18 @@ namespace ZyrSc {
 // thread only.
 class RequestOrigin {
 public:
+    // The connection that delivered the received message being processed
+    // and its route (BACnetStackConstants' kRequestFromPeer and the rest).
+    struct Arrival {
+        std::string connection;
+        std::uint8_t route = 0;
+    };
+
     RequestOrigin(StackApi& stack, const ScHostTransport& transport) : stack_(stack), transport_(transport) {}
 
     std::optional<ScPeerIdentity> PeerIdentity() const;
+    // None when no received message is being processed.
+    std::optional<Arrival> Arrived() const;
 
 private:
     StackApi& stack_;

@@ -80,23 +80,23 @@ std::uint16_t ScPortBinding::ReceiveMessage(std::uint8_t* message, std::uint16_t
     }
     const std::vector<std::uint8_t>& payload = received_.payload;
     if (payload.size() > size) {
-        log_.Print(LogStream::Error,
-                   "BACnet/SC: dropping %zu-byte frame from \"%s\" - exceeds the stack's receive buffer (%u bytes)\n",
-                   payload.size(), received_.connection.c_str(), static_cast<unsigned>(size));
+        log_.Line(kLogWarning,
+                  "BACnet/SC: dropping %zu-byte frame from \"%s\" - exceeds the stack's receive buffer (%u bytes)",
+                  payload.size(), received_.connection.c_str(), static_cast<unsigned>(size));
         return 0;
     }
     if (received_.connection.size() > maxStringLength || received_.localUri.size() > maxStringLength) {
-        log_.Print(LogStream::Error,
-                   "BACnet/SC: dropping frame - connection string too long for the stack's buffer (source \"%s\", "
-                   "%zu bytes; max %u)\n",
-                   received_.connection.c_str(), received_.connection.size(), static_cast<unsigned>(maxStringLength));
+        log_.Line(kLogWarning,
+                  "BACnet/SC: dropping frame - connection string too long for the stack's buffer (source \"%s\", "
+                  "%zu bytes; max %u)",
+                  received_.connection.c_str(), received_.connection.size(), static_cast<unsigned>(maxStringLength));
         return 0;
     }
     if (lines_.Admit(LogLineKind::kReceived, LineSource(received_.connection))) {
         FrameLine line;
         line.Text("RX ").Number(static_cast<unsigned>(payload.size())).Text(" bytes from SC peer \"");
-        line.Text(received_.connection).Text("\" (Network Port ").Number(networkPort_).Text(")\n");
-        log_.Write(LogStream::Output, line.View());
+        line.Text(received_.connection).Text("\" (Network Port ").Number(networkPort_).Text(")");
+        log_.Text(kLogInfo, LogSource::Hub, line.View());
     }
     if (!payload.empty()) {
         std::memcpy(message, payload.data(), payload.size());
@@ -123,8 +123,8 @@ std::uint16_t ScPortBinding::SendMessage(const std::uint8_t* message, std::uint1
     if (lines_.Admit(LogLineKind::kSent, LineSource(sendTo_))) {
         FrameLine line;
         line.Text("TX ").Number(sent ? static_cast<unsigned>(length) : 0U).Text(" bytes to SC peer \"").Text(sendTo_);
-        line.Text("\" (Network Port ").Number(networkPort_).Text(sent ? ")\n" : ") - FAILED (unknown/closed peer)\n");
-        log_.Write(LogStream::Output, line.View());
+        line.Text("\" (Network Port ").Number(networkPort_).Text(sent ? ")" : ") - FAILED (unknown/closed peer)");
+        log_.Text(kLogInfo, LogSource::Hub, line.View());
     }
     return sent ? length : 0;
 }
@@ -152,10 +152,10 @@ void ScPortBinding::Tick() {
             static_cast<std::uint16_t>(status_.connection.size()), static_cast<std::uint8_t>(status_.status),
             status_.closeCode);
         if (!accepted && lines_.Admit(LogLineKind::kStatusNotAccepted, LineSource(status_.connection))) {
-            log_.Print(LogStream::Output,
-                       "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"%s\", status=%u) was not accepted - the stack "
-                       "does not (or no longer) know this peer; not an error.\n",
-                       status_.connection.c_str(), status_.status);
+            log_.Line(kLogInfo,
+                      "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"%s\", status=%u) was not accepted - the stack "
+                      "does not (or no longer) know this peer; not an error.",
+                      status_.connection.c_str(), status_.status);
         }
     }
 }

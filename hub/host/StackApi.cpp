@@ -16,6 +16,9 @@ public:
     void SetLogLineGate(BACnetStackLogLineGate gate, void* context) override {
         BACnetStack_SetLogLineGate(gate, context);
     }
+    void SetLogLineSink(BACnetStackLogLineSink sink, void* context) override {
+        BACnetStack_SetLogLineSink(sink, context);
+    }
 
     void RegisterCallbacks(const BACnetStackCallbackTable& callbacks) override {
 #define BACNET_CALLBACK_SLOT(slot, member, type)
@@ -99,6 +102,12 @@ public:
     bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                     std::uint32_t errorCode) override {
         return BACnetStack_SetBACnetSCWebSocketStatus(uri, uriLength, status, errorCode);
+    }
+    std::uint16_t DisconnectBACnetSC() override {
+        return BACnetStack_DisconnectBACnetSC();
+    }
+    std::uint16_t GetBACnetSCPendingDisconnects() override {
+        return BACnetStack_GetBACnetSCPendingDisconnects();
     }
     bool GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength, std::uint8_t capacity,
                           std::uint32_t* networkPortInstance, std::uint8_t* route) override {

@@ -26,6 +26,8 @@ public:
     virtual void UnregisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& callbacks) = 0;
     // What decides whether each of the stack's log lines is written; null: all are.
     virtual void SetLogLineGate(BACnetStackLogLineGate gate, void* context) = 0;
+    // Where the stack's log lines go; null: to standard output.
+    virtual void SetLogLineSink(BACnetStackLogLineSink sink, void* context) = 0;
 
     virtual bool AddDevice(std::uint32_t deviceInstance) = 0;
     virtual bool SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled) = 0;
@@ -60,6 +62,10 @@ public:
                                     bool enabled) = 0;
     virtual bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                             std::uint32_t errorCode) = 0;
+    // Asks every BACnet/SC peer and remote hub to disconnect; how many were asked.
+    virtual std::uint16_t DisconnectBACnetSC() = 0;
+    // How many of them have neither answered nor closed.
+    virtual std::uint16_t GetBACnetSCPendingDisconnects() = 0;
     // Where the received message the stack is processing came from: its
     // connection string (at most `capacity` octets), Network Port instance
     // and route (BACnetStackConstants' kRequestFromPeer and the rest). The

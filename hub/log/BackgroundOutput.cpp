@@ -1,6 +1,8 @@
 #include "hub/log/BackgroundOutput.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <utility>
 
 namespace ZyrSc {
@@ -64,7 +66,15 @@ void BackgroundOutput::Run() {
         writing_.swap(pending_);
         const std::size_t dropped = std::exchange(dropped_, 0);
         hold.unlock();
-        std::fwrite(writing_.data(), 1, writing_.size(), stream_);
+        for (std::string_view rest(writing_); !rest.empty();) {
+            std::size_t take = std::min(rest.size(), kWholeWrite);
+            if (take < rest.size()) {
+                const std::size_t end = rest.rfind('\n', take - 1);
+                take = end == std::string_view::npos ? take : end + 1;
+            }
+            std::fwrite(rest.data(), 1, take, stream_);
+            rest.remove_prefix(take);
+        }
         if (dropped != 0) {
             std::fprintf(stream_, "... %zu bytes of console output dropped: the console did not keep up\n", dropped);
         }

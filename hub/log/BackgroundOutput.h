@@ -16,12 +16,17 @@ namespace ZyrSc {
 // dropped, and a line on the stream says how much. Text goes out at most
 // kWriteIntervalMs after it came, at once when kWakeAt octets wait, so that
 // a stream of short lines costs no wake-up each and an idle one none at
-// all. Safe from any thread.
+// all; it goes in writes of at most kWholeWrite octets that end at a line
+// end, which a pipe never mixes with another writer's, so that a line
+// another thread writes never lands inside one of these. Safe from any
+// thread.
 class BackgroundOutput {
 public:
     static constexpr std::size_t kMaxPending = 1 << 20;
     static constexpr std::size_t kWakeAt = 64 * 1024;
     static constexpr int kWriteIntervalMs = 10;
+    // What a pipe takes in one piece (PIPE_BUF).
+    static constexpr std::size_t kWholeWrite = 4096;
 
     explicit BackgroundOutput(std::FILE* stream) : stream_(stream) {}
     ~BackgroundOutput() { Stop(); }

@@ -1,14 +1,17 @@
 #include "hub/log/ConsoleLog.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 #include "hub/log/UtcTime.h"
 
 namespace ZyrSc {
 namespace {
 
-const char* LogLevelColour(std::int32_t level) {
+constexpr std::string_view kColourReset = "\x1b[0m";
+
+std::string_view LogLevelColour(std::int32_t level) {
     switch (level) {
         case kLogOk:
             return "\x1b[32m";
@@ -17,9 +20,31 @@ const char* LogLevelColour(std::int32_t level) {
         case kLogError:
             return "\x1b[31m";
         default:
-            return nullptr;
+            return {};
     }
 }
+
+// One line put together in place: what does not fit is cut.
+class LineBuffer {
+public:
+    LineBuffer& Append(std::string_view text) {
+        const std::size_t count = std::min(text.size(), sizeof text_ - size_);
+        if (count == 0) {
+            return *this;
+        }
+        std::memcpy(text_ + size_, text.data(), count);
+        size_ += count;
+        return *this;
+    }
+    LineBuffer& Append(char c) { return Append(std::string_view(&c, 1)); }
+    std::string_view View() const { return {text_, size_}; }
+
+private:
+    // The mark, the priority, the colours, the time, the label, the source
+    // and the longest message.
+    char text_[LogSink::kMaxMessageLength + 128];
+    std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -28,30 +53,35 @@ void ConsoleLog::SetColours(bool stdoutColour, bool stderrColour) {
     stderrColour_ = stderrColour;
 }
 
-void ConsoleLog::WriteLine(std::int32_t level, std::string_view message) {
-    const std::string stamp =
-        FormatUtcTime(ZyrPlatform::UnixSeconds(clock_.UnixTime100ns()), UtcTimeStyle::LogLine);
+void ConsoleLog::SetJournalPriorities(bool stdoutJournal, bool stderrJournal) {
+    stdoutJournal_ = stdoutJournal;
+    stderrJournal_ = stderrJournal;
+}
+
+void ConsoleLog::WriteLine(std::int32_t level, LogSource source, std::string_view message) {
+    char stamp[kUtcTimeTextSize];
+    const std::size_t stampLength =
+        FormatUtcTime(ZyrPlatform::UnixSeconds(clock_.UnixTime100ns()), UtcTimeStyle::Iso8601, stamp);
     const bool toStderr = level == kLogWarning || level == kLogError;
-    std::FILE* stream = toStderr ? stderr : stdout;
-    const bool colour = toStderr ? stderrColour_.load() : stdoutColour_.load();
-    const char* colourCode = LogLevelColour(level);
-    const int length = static_cast<int>(message.size());
-    if (!toStderr) {
-        const bool coloured = colour && colourCode != nullptr;
-        std::string text;
-        text.reserve(message.size() + stamp.size() + 24);
-        text.append(coloured ? colourCode : "").append(stamp).append(" [").append(LogLevelLabel(level)).append("] ");
-        text.append(message).append(coloured ? "\x1b[0m\n" : "\n");
-        if (stdoutWriter_.Append(text)) {
-            return;
-        }
+    const std::string_view colour =
+        (toStderr ? stderrColour_.load() : stdoutColour_.load()) ? LogLevelColour(level) : std::string_view();
+
+    LineBuffer line;
+    if (toStderr && markErrorLines_.load()) {
+        line.Append(kErrorLineMark);
     }
-    if (colour && colourCode != nullptr) {
-        std::fprintf(stream, "%s%s [%s] %.*s\x1b[0m\n", colourCode, stamp.c_str(), LogLevelLabel(level), length,
-                     message.data());
-    } else {
-        std::fprintf(stream, "%s [%s] %.*s\n", stamp.c_str(), LogLevelLabel(level), length, message.data());
+    if (toStderr ? stderrJournal_.load() : stdoutJournal_.load()) {
+        line.Append('<').Append(static_cast<char>('0' + JournalPriority(level))).Append('>');
     }
+    line.Append(colour).Append(std::string_view(stamp, stampLength)).Append(" [").Append(LogLevelLabel(level));
+    line.Append("] ").Append(LogSourceName(source)).Append(": ").Append(message);
+    line.Append(colour.empty() ? std::string_view() : kColourReset).Append('\n');
+
+    const std::string_view text = line.View();
+    if (!toStderr && stdoutWriter_.Append(text)) {
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), toStderr ? stderr : stdout);
 }
 
 void ConsoleLog::WritePlain(LogStream stream, std::string_view text) {

@@ -11,32 +11,28 @@ bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 
 }  // namespace
 
-std::size_t StripEscapeSequences(EscapeState& state, char* bytes, std::size_t size) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const char byte = bytes[i];
-        switch (state) {
-            case EscapeState::Text:
-                if (byte == kEscapeCharacter) {
-                    state = EscapeState::Escape;
-                } else {
-                    bytes[kept++] = byte;
-                }
-                break;
-            case EscapeState::Escape:
-                state = byte == kSequenceIntroducer ? EscapeState::Sequence : EscapeState::Text;
-                break;
-            case EscapeState::Sequence:
-                if (byte == '\n') {
-                    state = EscapeState::Text;
-                    bytes[kept++] = byte;
-                } else if (IsFinalByte(static_cast<unsigned char>(byte))) {
-                    state = EscapeState::Text;
-                }
-                break;
-        }
+bool KeepOutsideEscapeSequence(EscapeState& state, char byte) {
+    switch (state) {
+        case EscapeState::Text:
+            if (byte == kEscapeCharacter) {
+                state = EscapeState::Escape;
+                return false;
+            }
+            return true;
+        case EscapeState::Escape:
+            state = byte == kSequenceIntroducer ? EscapeState::Sequence : EscapeState::Text;
+            return false;
+        case EscapeState::Sequence:
+            if (byte == '\n') {
+                state = EscapeState::Text;
+                return true;
+            }
+            if (IsFinalByte(static_cast<unsigned char>(byte))) {
+                state = EscapeState::Text;
+            }
+            return false;
     }
-    return kept;
+    return true;
 }
 
 }  // namespace ZyrSc

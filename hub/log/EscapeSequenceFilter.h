@@ -12,12 +12,12 @@ enum class EscapeState : std::uint8_t {
     Sequence,  // inside a control sequence (after ESC "[")
 };
 
-// Removes the escape sequences (the colours of log lines) from a chunk of
-// output, in place, and returns the length that is left. `state` carries a
-// sequence that a chunk ends inside over to the next chunk. The escape
-// character and the byte after it are dropped; after ESC "[" every byte up
-// to and including a final byte (0x40 to 0x7E) is dropped, and a line feed
-// ends the sequence and is kept.
-std::size_t StripEscapeSequences(EscapeState& state, char* bytes, std::size_t size);
+// The escape sequences (the colours of log lines) taken out of output, one
+// byte at a time: true when `byte` is kept. `state` carries a sequence over
+// from one byte, and one chunk of output, to the next. The escape character
+// and the byte after it are dropped; after ESC "[" every byte up to and
+// including a final byte (0x40 to 0x7E) is dropped, and a line feed ends
+// the sequence and is kept.
+bool KeepOutsideEscapeSequence(EscapeState& state, char byte);
 
 }  // namespace ZyrSc

@@ -34,21 +34,19 @@ bool LogFile::Start(const std::string& path, std::uint64_t maximumSize, std::uin
     }
     writer_.Configure(path, maximumSize, filesKept);
     if (!writer_.Open()) {
-        messages_.Print(LogStream::Error,
-                        "Error: could not open --log-file \"%s\" for appending; logging to the console only.\n",
-                        path.c_str());
+        messages_.Line(kLogError, "Error: could not open --log-file \"%s\" for appending; logging to the console only.",
+                       path.c_str());
         return false;
     }
     if (!streams_.Create() || !streams_.Redirect()) {
         streams_.Restore();
         streams_.Close();
         writer_.Close();
-        messages_.Print(LogStream::Error,
-                        "Error: could not create the --log-file pipe; logging to the console only.\n");
+        messages_.Line(kLogError, "Error: could not create the --log-file pipe; logging to the console only.");
         return false;
     }
     active_.store(true);
-    escapeState_ = EscapeState::Text;
+    filter_ = LogPipeFilter();
     try {
         reader_ = std::thread([this] { ReadPipe(); });
     } catch (const std::system_error&) {
@@ -57,8 +55,7 @@ bool LogFile::Start(const std::string& path, std::uint64_t maximumSize, std::uin
         streams_.Restore();
         streams_.Close();
         writer_.Close();
-        messages_.Print(LogStream::Error,
-                        "Error: could not start the --log-file reader; logging to the console only.\n");
+        messages_.Line(kLogError, "Error: could not start the --log-file reader; logging to the console only.");
         return false;
     }
     return true;
@@ -71,8 +68,18 @@ void LogFile::ReadPipe() {
         if (got == 0) {
             return;
         }
-        streams_.WriteConsole(chunk, got);
-        writer_.Write(chunk, StripEscapeSequences(escapeState_, chunk, got));
+        fileText_.clear();
+        filter_.Filter(
+            chunk, got,
+            [this](bool toError, std::string_view bytes) {
+                using Console = ZyrPlatform::StdStreamRedirect::Console;
+                streams_.WriteConsole(toError ? Console::Error : Console::Output, bytes.data(), bytes.size());
+            },
+            fileText_);
+        if (reopenRequested_.exchange(false)) {
+            writer_.Reopen();
+        }
+        writer_.Write(fileText_.data(), fileText_.size());
     }
 }
 
@@ -97,11 +104,16 @@ bool StartLogFile(const std::string& path, std::uint64_t maximumSize, std::uint3
     if (!ProcessLogFile().Start(path, maximumSize, filesKept)) {
         return false;
     }
+    ProcessLog().SetErrorLinesMarked(true);
     static std::once_flag closeAtExit;
     std::call_once(closeAtExit, [] { std::atexit(CloseLogFile); });
     return true;
 }
 
-void CloseLogFile() { ProcessLogFile().Close(); }
+void CloseLogFile() {
+    // Unmarked lines still reach the console, by standard output, until the streams are back.
+    ProcessLog().SetErrorLinesMarked(false);
+    ProcessLogFile().Close();
+}
 
 }  // namespace ZyrSc

@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "hub/log/EscapeSequenceFilter.h"
 #include "hub/log/LogFileWriter.h"
+#include "hub/log/LogPipeFilter.h"
 #include "hub/log/LogSink.h"
 #include "platform/Clock.h"
 #include "platform/StdStreamRedirect.h"
@@ -15,9 +15,10 @@ namespace ZyrSc {
 
 // Everything the process writes to standard output and standard error,
 // also in a log file. Both streams are pointed at one pipe; a reader thread
-// copies what arrives to the console unchanged and, with colour escape
-// sequences removed, to the file, which it alone owns. Writers wait while
-// the pipe is full, until the reader catches up.
+// copies what arrives to the console, each line to the stream it was meant
+// for, and, without the console's decorations (LogPipeFilter), to the file,
+// which it alone owns. Writers wait while the pipe is full, until the reader
+// catches up.
 class LogFile {
 public:
     // Bytes the reader takes from the pipe at a time.
@@ -38,6 +39,11 @@ public:
     // and closes it. Nothing when not running.
     void Close();
     bool Active() const { return active_.load(); }
+    // Has the reader close the file and open its path again before it
+    // writes the next output (after another program moved the file away).
+    // Safe from any thread.
+    void RequestReopen() { reopenRequested_.store(true); }
+    const std::string& Path() const { return writer_.Path(); }
 
 private:
     void ReadPipe();
@@ -47,8 +53,10 @@ private:
     LogSink& messages_;
     LogFileWriter writer_;
     std::atomic<bool> active_{false};
+    std::atomic<bool> reopenRequested_{false};
     std::thread reader_;
-    EscapeState escapeState_ = EscapeState::Text;
+    LogPipeFilter filter_;
+    std::string fileText_;  // the file's copy of one chunk
 };
 
 // The log file of this process, on its standard streams and the system clock.
@@ -56,7 +64,8 @@ LogFile& ProcessLogFile();
 
 // Starts the process's log file (a maximum size in bytes, the number of old
 // files kept); the first start that succeeds also has it closed at exit, so
-// that what an error exit printed last reaches the file.
+// that what an error exit printed last reaches the file. While it runs, the
+// console log marks its lines for standard error.
 bool StartLogFile(const std::string& path, std::uint64_t maximumSize, std::uint32_t filesKept);
 void CloseLogFile();
 

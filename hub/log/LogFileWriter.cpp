@@ -102,6 +102,15 @@ void LogFileWriter::Rotate() {
         }
         std::rename(rotating.c_str(), Numbered(path_, 1).c_str());
     }
+    OpenAgain();
+}
+
+void LogFileWriter::Reopen() {
+    Close();
+    OpenAgain();
+}
+
+void LogFileWriter::OpenAgain() {
     if (!Open()) {
         note_("could not reopen " + Quoted() + "; will retry");
         retryAtNs_ = clock_.SteadyNanoseconds() + kRetryNs;

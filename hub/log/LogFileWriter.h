@@ -44,6 +44,10 @@ public:
     void Write(const char* bytes, std::size_t size);
     // Closes, renames and reopens the file.
     void Rotate();
+    // Closes the file and opens the path again, for a file that another
+    // program has moved away (log rotation); a failure is retried as after
+    // a rotation.
+    void Reopen();
     void Close();
 
     bool IsOpen() const { return file_ != nullptr; }
@@ -52,6 +56,8 @@ public:
 
 private:
     void Append(const char* bytes, std::size_t size);
+    // Opens the file after closing it; a failure is noted and retried later.
+    void OpenAgain();
     std::string Quoted() const;
 
     const ZyrPlatform::Clock& clock_;

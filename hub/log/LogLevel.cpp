@@ -19,4 +19,17 @@ const char* LogLevelLabel(std::int32_t level) {
     }
 }
 
+int JournalPriority(std::int32_t level) {
+    switch (level) {
+        case kLogDebug:
+            return 7;
+        case kLogWarning:
+            return 4;
+        case kLogError:
+            return 3;
+        default:
+            return 6;
+    }
+}
+
 }  // namespace ZyrSc

@@ -15,4 +15,8 @@ void LogMessage(std::int32_t level, const char* format, ...) {
 
 void SetLogColours(bool stdoutColour, bool stderrColour) { ProcessLog().SetColours(stdoutColour, stderrColour); }
 
+void SetLogJournalPriorities(bool stdoutJournal, bool stderrJournal) {
+    ProcessLog().SetJournalPriorities(stdoutJournal, stderrJournal);
+}
+
 }  // namespace ZyrSc

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "hub/log/LogText.h"
+
 namespace ZyrSc {
 
 void LogSink::Line(std::int32_t level, const char* format, ...) {
@@ -18,7 +20,26 @@ void LogSink::LineV(std::int32_t level, const char* format, std::va_list argumen
     }
     char message[kMaxMessageLength + 1];
     std::vsnprintf(message, sizeof(message), format, arguments);
-    WriteLine(level, message);
+    WriteLine(level, LogSource::Hub, message);
+}
+
+void LogSink::Text(std::int32_t level, LogSource source, std::string_view message) {
+    if (level < kMinimumLogLevel) {
+        return;
+    }
+    WriteLine(level, source, message.substr(0, kMaxMessageLength));
+}
+
+void LogSink::ForeignText(std::int32_t level, LogSource source, std::string_view message) {
+    if (level < kMinimumLogLevel) {
+        return;
+    }
+    if (!HoldsControlBytes(message)) {
+        WriteLine(level, source, message.substr(0, kMaxMessageLength));
+        return;
+    }
+    const std::string escaped = EscapeForLog(message, kMaxMessageLength);
+    WriteLine(level, source, std::string_view(escaped).substr(0, kMaxMessageLength));
 }
 
 void LogSink::Print(LogStream stream, const char* format, ...) {

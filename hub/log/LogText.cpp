@@ -7,6 +7,18 @@
 #include "hub/log/Utf8.h"
 
 namespace ZyrSc {
+namespace {
+
+bool IsControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+}  // namespace
+
+bool HoldsControlBytes(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsControlByte);
+}
 
 std::string EscapeForLog(std::string_view text, std::size_t maximum) {
     std::string result;
@@ -16,10 +28,9 @@ std::string EscapeForLog(std::string_view text, std::size_t maximum) {
             result += "...";
             break;
         }
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+        if (IsControlByte(c)) {
             char escape[5];
-            std::snprintf(escape, sizeof(escape), "\\x%02x", byte);
+            std::snprintf(escape, sizeof(escape), "\\x%02x", static_cast<unsigned char>(c));
             result += escape;
         } else {
             result += c;

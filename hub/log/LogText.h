@@ -13,6 +13,9 @@ namespace ZyrSc {
 // result up to three characters past it.
 std::string EscapeForLog(std::string_view text, std::size_t maximum);
 
+// True when the text holds a byte that EscapeForLog escapes.
+bool HoldsControlBytes(std::string_view text);
+
 // Copies UTF-8 text into a fixed buffer of `capacity` octets (0 = no limit),
 // leaving room for one octet and never cutting a multi-byte character. No
 // terminating zero is written. The encoding is 0 (UTF-8). Always true.

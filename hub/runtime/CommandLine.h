@@ -40,8 +40,8 @@ bool ParseOnOff(std::string_view text, bool& value);
 bool ReadOnOffOption(int argc, const char* const argv[], const char* name, bool defaultValue);
 
 // The first value of `name` that is a whole unsigned decimal number within
-// minimum..maximum; each other value is warned about on standard output.
-// The default when there is none.
+// minimum..maximum; each other value is warned about in the log. The
+// default when there is none.
 int ReadRangedOption(int argc, const char* const argv[], const char* name, unsigned minimum,
                      unsigned maximum, int defaultValue);
 

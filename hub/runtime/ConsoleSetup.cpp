@@ -35,6 +35,9 @@ void InitConsole(ZyrPlatform::Console& console, const char* noColor, const char*
     g_console.stderrColour =
         allowed && stderrIsConsole && console.EnableVtProcessing(ConsoleStream::Error);
     SetLogColours(g_console.stdoutColour, g_console.stderrColour);
+    g_console.stdoutIsJournal = console.IsJournal(ConsoleStream::Output);
+    g_console.stderrIsJournal = console.IsJournal(ConsoleStream::Error);
+    SetLogJournalPriorities(g_console.stdoutIsJournal, g_console.stderrIsJournal);
 }
 
 void InitConsole() {
@@ -42,11 +45,6 @@ void InitConsole() {
 }
 
 bool IsInteractiveConsole() { return g_console.stdinIsConsole && g_console.stdoutIsConsole; }
-
-void ApplyColourAfterRedirect() {
-    g_console.stderrColour = g_console.stdoutColour;
-    SetLogColours(g_console.stdoutColour, g_console.stdoutColour);
-}
 
 const ConsoleState& CurrentConsoleState() { return g_console; }
 

@@ -10,6 +10,8 @@ struct ConsoleState {
     bool stdoutIsConsole = false;
     bool stdoutColour = false;
     bool stderrColour = false;
+    bool stdoutIsJournal = false;
+    bool stderrIsJournal = false;
 };
 
 // Colours are allowed unless NO_COLOR is set to a non-empty value or TERM is
@@ -20,7 +22,8 @@ bool ColoursAllowed(const char* noColor, const char* term);
 bool EnableVtProcessing(ZyrPlatform::ConsoleStream stream);
 
 // Finds out which standard streams are consoles and whether log lines on
-// them are coloured (NO_COLOR, TERM), and hands the choice to the log line.
+// them are coloured (NO_COLOR, TERM), and which are the journal's (where
+// lines begin with their priority), and hands the choice to the log line.
 // Called first thing at start-up, before anything is logged.
 void InitConsole();
 // The same for a given console and environment values.
@@ -28,10 +31,6 @@ void InitConsole(ZyrPlatform::Console& console, const char* noColor, const char*
 
 // Standard input and standard output are both consoles.
 bool IsInteractiveConsole();
-
-// Once the log file has taken over both streams, they reach the console
-// through the saved standard output: both follow its colour choice.
-void ApplyColourAfterRedirect();
 
 const ConsoleState& CurrentConsoleState();
 

@@ -1,7 +1,6 @@
 #include "hub/runtime/HubLogFile.h"
 
 #include "hub/log/LogFile.h"
-#include "hub/runtime/ConsoleSetup.h"
 
 namespace ZyrSc {
 
@@ -19,10 +18,19 @@ bool OpenHubLogFile(const HubSettings& settings, LogSink& log) {
     if (!StartLogFile(settings.logFile, maximumSize, settings.logMaxFiles)) {
         return false;
     }
-    ApplyColourAfterRedirect();
     log.Line(kLogInfo, "logging to \"%s\" too (rotated at %u MB, %u old file(s) kept)", settings.logFile.c_str(),
              settings.logMaxSizeMb, settings.logMaxFiles);
     return true;
+}
+
+void ReopenHubLogFile(LogSink& log) {
+    LogFile& file = ProcessLogFile();
+    if (!file.Active()) {
+        log.Line(kLogInfo, "SIGHUP: there is no log file to open again");
+        return;
+    }
+    file.RequestReopen();
+    log.Line(kLogInfo, "SIGHUP: opened the log file \"%s\" again", file.Path().c_str());
 }
 
 }  // namespace ZyrSc

@@ -30,7 +30,16 @@ bool HubMainLoop::RunPass() {
 
     const std::int64_t now = parts_.clock.SteadyNanoseconds();
     CheckListening(now);
+    if (!startedTold_) {
+        const ScListenerStatus listener = parts_.transport.ListenerStatus();
+        if (listeningChecked_ || listener.listening || !listener.failure.empty()) {
+            TellStarted();
+        }
+    }
     WatchCrl(now);
+    if (parts_.logReopenRequested && parts_.logReopenRequested() && parts_.reopenLog) {
+        parts_.reopenLog();
+    }
     if (parts_.settings.reloadRequested) {
         parts_.settings.reloadRequested = false;
         parts_.transport.ReloadCertificates();
@@ -47,6 +56,27 @@ bool HubMainLoop::RunPass() {
     return true;
 }
 
+void HubMainLoop::Leave() {
+    StackApi& stack = parts_.stack;
+    if (stack.DisconnectBACnetSC() == 0) {
+        return;
+    }
+    const std::int64_t until = parts_.clock.SteadyNanoseconds() + kLeaveWaitNs;
+    while (parts_.clock.SteadyNanoseconds() < until) {
+        TickStack();
+        parts_.transport.ServiceListener();
+        parts_.binding.Tick();
+        if (stack.GetBACnetSCPendingDisconnects() == 0) {
+            break;
+        }
+        if (!parts_.transport.HasReceivedFrames()) {
+            parts_.transport.WaitForActivity(kIdleWaitNs);
+        }
+    }
+    // What the last answers asked for (closes, Disconnect-ACKs) goes out.
+    parts_.transport.ServiceListener();
+}
+
 bool HubMainLoop::TickStack() {
     bool worked = parts_.stack.Tick();
     for (int ticks = 1; ticks < kMaxTicksPerPass && parts_.transport.HasReceivedFrames(); ++ticks) {
@@ -55,17 +85,32 @@ bool HubMainLoop::TickStack() {
     return worked;
 }
 
+void HubMainLoop::TellStarted() {
+    startedTold_ = true;
+    if (parts_.started) {
+        parts_.started();
+    }
+}
+
 void HubMainLoop::CheckListening(std::int64_t now) {
     if (listeningChecked_ || now - startNs_ < kListeningCheckNs) {
         return;
     }
     listeningChecked_ = true;
-    if (!parts_.transport.IsListening()) {
+    const ScListenerStatus listener = parts_.transport.ListenerStatus();
+    if (listener.listening) {
+        return;
+    }
+    if (listener.failure.empty() || listener.certificateFailure) {
         parts_.log.Line(kLogWarning,
                         "BACnet/SC is NOT listening (see the certificate messages above) - this device is "
                         "UNREACHABLE over BACnet until it starts. Fix the certificates in \"%s\" (it retries every "
-                        "5 s): see the set-up guide at /setup.",
+                        "5 s).",
                         parts_.settings.certDir.c_str());
+    } else {
+        parts_.log.Line(kLogWarning,
+                        "BACnet/SC is NOT listening: %s - this device is UNREACHABLE over BACnet until it starts.",
+                        listener.failure.c_str());
     }
 }
 

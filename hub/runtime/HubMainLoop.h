@@ -28,15 +28,22 @@ struct HubLoopParts {
     std::function<bool()> stopRequested;
     bool readKeys = true;               // false when running as a service
     std::function<void()> printHealth;  // the m key
+    // Called once, when the start-up has come to an end: the listener runs,
+    // or its first start failed and it retries, or the listening check came.
+    std::function<void()> started;
+    // True once after each request to open the log file again; then reopenLog.
+    std::function<bool()> logReopenRequested;
+    std::function<void()> reopenLog;
 };
 
 // The hub's one loop on the main thread, until a stop is requested or the q
 // key is pressed. A pass ticks the stack, and again at once while received
 // frames are queued (up to kMaxTicksPerPass, so that the rest of the pass
 // still comes round), services the transport, hands its WebSocket status
-// changes to the stack, runs the timed duties (the listening check 3 s after
-// the start, the issuer CRL watch every 5 s, a requested certificate
-// reload), services the web interface and reads a console key. A pass that
+// changes to the stack, tells once that the start-up has ended, runs the
+// timed duties (the listening check 3 s after the start, the issuer CRL
+// watch every 5 s, a requested certificate reload, a requested reopening of
+// the log file), services the web interface and reads a console key. A pass that
 // found nothing to do waits for socket activity, at most kIdleWaitNs; a pass
 // that did work goes round again at once. kMaxTicksPerPass is the bound of
 // the transport's receive queue: a pass hands the stack everything that
@@ -47,6 +54,7 @@ public:
     static constexpr std::int64_t kListeningCheckNs = 3'000'000'000;
     static constexpr std::int64_t kCrlCheckNs = 5'000'000'000;
     static constexpr std::int64_t kIdleWaitNs = 10'000'000;
+    static constexpr std::int64_t kLeaveWaitNs = 1'000'000'000;
     static constexpr float kAnalogInputStep = 1.1f;
 
     // `startNs` is the steady time of the start; the CRL watch starts from
@@ -56,11 +64,17 @@ public:
     // One pass; false when the loop is to end.
     bool RunPass();
     void Run();
+    // After the loop: the stack asks every BACnet/SC peer and remote hub to
+    // disconnect, so that none takes the hub's end for a failure, and is
+    // ticked with the transport until all answered or closed, at most
+    // kLeaveWaitNs for all of them together.
+    void Leave();
 
 private:
     // True when a tick did work.
     bool TickStack();
     void CheckListening(std::int64_t now);
+    void TellStarted();
     void WatchCrl(std::int64_t now);
     // False when the key ends the loop.
     bool HandleKey();
@@ -68,6 +82,7 @@ private:
     HubLoopParts parts_;
     std::int64_t startNs_;
     bool listeningChecked_ = false;
+    bool startedTold_ = false;
     std::int64_t lastCrlCheckNs_;
     std::string crlSignature_;
 };

@@ -40,7 +40,9 @@ enum class OptionCheck {
     Password,              // text of at most Maximum bytes; a longer file value is fatal
     UnsignedNumber,        // a whole unsigned decimal number of Minimum..Maximum
     SignedNumber,          // the same converted as signed; its warning names the value used
-    DeviceId,              // a device instance, read by the device-identifier reader
+    Port,                  // a port to listen on, read as SignedNumber; an invalid command-line value is refused
+    DeviceId,              // a device instance, read by the device-identifier reader; an invalid command-line
+                           // value is refused
     OnOff,                 // one of the on/off words
     OffFlag,               // on/off in the file; the command-line flag turns it off
 };

@@ -4,11 +4,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "common/OptionScan.h"
 #include "hub/runtime/CommandLine.h"
+#include "hub/runtime/ConfigFile.h"
+#include "hub/runtime/ExitCodes.h"
 #include "hub/runtime/HubOption.h"
 #include "hub/runtime/HubSettings.h"
 #include "hub/runtime/StopRequest.h"
@@ -28,6 +33,11 @@ constexpr int kStopPolls = 100;
 constexpr std::chrono::milliseconds kStopPollInterval{100};
 // What a stop request may take, told to the manager.
 constexpr std::uint32_t kStopWaitHintMs = 10000;
+
+// Folders that a confined service does not see as they are: its temporary
+// folders are its own, and the users' home folders are hidden from it.
+constexpr std::string_view kTemporaryFolders[] = {"/tmp", "/var/tmp"};
+constexpr std::string_view kHomeFolders[] = {"/home", "/root", "/run/user"};
 
 // The value of the first --config among the arguments, when one is given.
 std::optional<std::string> ConfigOption(int argc, const char* const argv[]) {
@@ -51,6 +61,103 @@ std::optional<std::filesystem::path> Absolute(const std::string& path) {
         return std::nullopt;
     }
     return absolute.lexically_normal();
+}
+
+bool IsWithin(const std::filesystem::path& path, std::string_view folder) {
+    const std::string text = path.string();
+    return text.compare(0, folder.size(), folder) == 0 && (text.size() == folder.size() || text[folder.size()] == '/');
+}
+
+bool IsWithinAny(const std::filesystem::path& path, std::span<const std::string_view> folders) {
+    for (const std::string_view folder : folders) {
+        if (IsWithin(path, folder)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Warns about each option of the install's command line that the service's
+// command line does not get (all but --config): it runs with the file.
+void WarnAboutOptionsLeftOut(int argc, const char* const argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const HubOptionInfo* option = FindCommandLineOption(argv[i]);
+        if (option == nullptr) {
+            continue;
+        }
+        bool takes = TakesValue(*option);
+        bool ignored = false;
+        if (option->kind == OptionKind::OnOff && i + 1 < argc) {
+            takes = ParseOnOff(argv[i + 1], ignored);
+        }
+        const HubOption id = option->id;
+        const bool carried = id == HubOption::InstallService || id == HubOption::UninstallService ||
+                             id == HubOption::Service || id == HubOption::Config || option->kind == OptionKind::Removed;
+        if (!carried) {
+            if (option->fileKey[0] != '\0') {
+                std::fprintf(stderr,
+                             "Warning: --install-service does not carry %s into the service; set %s in the --config "
+                             "file instead.\n",
+                             option->commandLine, option->fileKey);
+            } else {
+                std::fprintf(stderr,
+                             "Warning: --install-service does not carry %s into the service (it has no "
+                             "configuration-file key).\n",
+                             option->commandLine);
+            }
+        }
+        i += takes && i + 1 < argc ? 1 : 0;
+    }
+}
+
+// Confines the service to the folders it writes to, from its configuration
+// file (the certificate folder, and the log file's folder; relative paths
+// taken in the service's working folder), and tells what the confinement
+// means for them and for the program and its file: warnings about what the
+// service will not see, and whether it reads in the users' home folders.
+void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFileValues& file,
+                    const std::optional<std::filesystem::path>& config) {
+    const std::filesystem::path working = definition.workingFolder;
+    const auto inWorkingFolder = [&](const std::string& path) {
+        const std::filesystem::path given(path);
+        return (given.is_absolute() ? given : working / given).lexically_normal();
+    };
+    std::vector<std::filesystem::path> writable;
+    const std::string certDir = file.scCertDir.value_or(kDefaultCertDir);
+    if (!certDir.empty()) {
+        writable.push_back(inWorkingFolder(certDir));
+    }
+    if (file.logFile) {
+        writable.push_back(inWorkingFolder(*file.logFile).parent_path());
+    }
+    std::vector<std::filesystem::path> used = writable;
+    used.push_back(std::filesystem::path(definition.programPath));
+    if (config) {
+        used.push_back(*config);
+    }
+
+    definition.confined = true;
+    for (const std::filesystem::path& folder : writable) {
+        definition.writableFolders.push_back(folder.string());
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            std::fprintf(stderr,
+                         "Warning: the folder \"%s\" does not exist yet; make it before the service starts (the "
+                         "service may write only to folders that exist when it starts).\n",
+                         folder.string().c_str());
+        }
+    }
+    for (const std::filesystem::path& path : used) {
+        if (IsWithinAny(path, kTemporaryFolders)) {
+            std::fprintf(stderr,
+                         "Warning: \"%s\" is in a temporary folder, which the service does not see (it has one of "
+                         "its own). Move it elsewhere.\n",
+                         path.string().c_str());
+        }
+        if (IsWithinAny(path, kHomeFolders)) {
+            definition.usesHomeFolders = true;
+        }
+    }
 }
 
 void PrintManagerError(const ServiceManager& manager, std::uint32_t error) {
@@ -101,6 +208,10 @@ struct ServiceRun {
     const char* const* argv = nullptr;
     RunFunction run = nullptr;
     int exitCode = 1;  // stays 1 when the service never ran
+    bool startedReported = false;
+    // The arguments as the service runs with them: --config made absolute.
+    std::vector<std::string> arguments;
+    std::vector<const char*> argumentPointers;
 };
 ServiceRun g_service;
 
@@ -122,11 +233,7 @@ void ServiceMain() {
     if (!manager.RegisterControlHandler(kServiceName, ServiceControlHandler, nullptr)) {
         return;
     }
-    ServiceStatus running;
-    running.state = ServiceState::Running;
-    running.acceptsStop = true;
-    manager.ReportStatus(running);
-
+    // Running is reported by ReportServiceStarted, once the start-up is done.
     const int result = g_service.run(g_service.argc, g_service.argv);
     g_service.exitCode = result;
 
@@ -137,6 +244,17 @@ void ServiceMain() {
 }
 
 }  // namespace
+
+void ReportServiceStarted() {
+    if (g_service.manager == nullptr || g_service.startedReported) {
+        return;
+    }
+    g_service.startedReported = true;
+    ServiceStatus running;
+    running.state = ServiceState::Running;
+    running.acceptsStop = true;
+    g_service.manager->ReportStatus(running);
+}
 
 bool HandleServiceCommands(int argc, const char* const argv[], int& exitCode) {
     return HandleServiceCommands(ZyrPlatform::ProcessServiceManager(), argc, argv, exitCode);
@@ -169,16 +287,30 @@ int InstallService(ServiceManager& manager, int argc, const char* const argv[]) 
     definition.restartDelays = {std::chrono::milliseconds(5000), std::chrono::milliseconds(30000),
                                 std::chrono::milliseconds(60000)};
     definition.failureResetPeriod = std::chrono::seconds(86400);
+    // A configuration error is not mended by starting again.
+    definition.finalExitCodes = {kExitConfigurationError};
+    definition.needsNetwork = true;
 
+    ConfigFileValues file;
+    std::optional<std::filesystem::path> configPath;
     if (const std::optional<std::string> config = ConfigOption(argc, argv)) {
-        const std::optional<std::filesystem::path> absolute = Absolute(*config);
-        if (!absolute) {
+        configPath = Absolute(*config);
+        if (!configPath) {
             std::fprintf(stderr, "Error: could not resolve --config \"%s\".\n", config->c_str());
             return 1;
         }
+        // The service is to start with the file, not fail on it at every start.
+        if (!ParseConfigFile(configPath->string(), file)) {
+            if (!file.error.empty()) {
+                std::fprintf(stderr, "Error: %s\n", file.error.c_str());
+            } else {
+                std::fprintf(stderr, "Error: could not open --config file \"%s\".\n", config->c_str());
+            }
+            return kExitConfigurationError;
+        }
         definition.arguments.push_back(CommandLineName(HubOption::Config));
-        definition.arguments.push_back(absolute->string());
-        definition.workingFolder = absolute->parent_path().string();
+        definition.arguments.push_back(configPath->string());
+        definition.workingFolder = configPath->parent_path().string();
     } else {
         std::fprintf(stderr,
                      "Warning: no --config given; the service will run with the built-in defaults and ./certs "
@@ -187,6 +319,8 @@ int InstallService(ServiceManager& manager, int argc, const char* const argv[]) 
         // The service runs where that warning says.
         definition.workingFolder = std::filesystem::path(*program).parent_path().string();
     }
+    WarnAboutOptionsLeftOut(argc, argv);
+    ConfineService(definition, file, configPath);
 
     const ServiceOutcome connected = manager.Connect();
     if (!connected.done) {
@@ -209,26 +343,51 @@ int InstallService(ServiceManager& manager, int argc, const char* const argv[]) 
 }
 
 int RunAsServiceOrConsole(int argc, const char* const argv[], RunFunction run) {
-    return RunAsServiceOrConsole(ZyrPlatform::ProcessServiceManager(), ZyrPlatform::ProcessStopSignals(), argc,
-                                 argv, run);
+    return RunAsServiceOrConsole(ZyrPlatform::ProcessServiceManager(), ZyrPlatform::ProcessStopSignals(),
+                                 ZyrPlatform::ProcessConsole(), argc, argv, run);
 }
 
-int RunAsServiceOrConsole(ServiceManager& manager, ZyrPlatform::StopSignals& signals, int argc,
-                          const char* const argv[], RunFunction run) {
+int RunAsServiceOrConsole(ServiceManager& manager, ZyrPlatform::StopSignals& signals, ZyrPlatform::Console& console,
+                          int argc, const char* const argv[], RunFunction run) {
     signals.Install(RequestStop);
-    if (!HasFlag(argc, argv, CommandLineName(HubOption::Service))) {
+    const bool service = HasFlag(argc, argv, CommandLineName(HubOption::Service));
+    // A hang-up without a terminal is the request to open the log file
+    // again; with one, the terminal has closed. Under nohup it stays ignored.
+    if (service || !console.HasControllingTerminal()) {
+        signals.InstallHangUp(RequestLogReopen);
+    } else if (!signals.HangUpIgnored()) {
+        signals.InstallHangUp(RequestStop);
+    }
+    if (!service) {
         return run(argc, argv);
     }
     SetRunningAsService();
-    g_service = ServiceRun{&manager, argc, argv, run};
+    g_service = ServiceRun{};
+    g_service.manager = &manager;
+    g_service.argc = argc;
+    g_service.run = run;
+    g_service.arguments.assign(argv, argv + argc);
     if (const std::optional<std::string> config = ConfigOption(argc, argv)) {
         // Relative settings such as "./certs" and the log file resolve next
-        // to the configuration file.
+        // to the configuration file, and the file itself is named so that
+        // it is still found from there.
         if (const std::optional<std::filesystem::path> absolute = Absolute(*config)) {
+            std::vector<std::string>& arguments = g_service.arguments;
+            for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
+                if (arguments[i] == CommandLineName(HubOption::Config)) {
+                    arguments[i + 1] = absolute->string();
+                    break;
+                }
+            }
             std::error_code ignored;
             std::filesystem::current_path(absolute->parent_path(), ignored);
         }
     }
+    for (const std::string& argument : g_service.arguments) {
+        g_service.argumentPointers.push_back(argument.c_str());
+    }
+    g_service.argumentPointers.push_back(nullptr);
+    g_service.argv = g_service.argumentPointers.data();
     const ServiceOutcome dispatched = manager.RunDispatcher(kServiceName, ServiceMain);
     if (!dispatched.done) {
         std::fprintf(stderr, "Error: --service is only for %s (error %lu). Install it with --install-service.\n",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Console.h"
 #include "platform/ServiceManager.h"
 #include "platform/StopSignals.h"
 
@@ -22,16 +23,27 @@ bool HandleServiceCommands(ZyrPlatform::ServiceManager& manager, int argc, const
                            int& exitCode);
 
 // Installs the service to start this program with --service and the
-// absolute path of the --config file, in the folder of that file; restarts
-// after failures. The exit code.
+// absolute path of the --config file (which must be there and parse), in
+// the folder of that file, once the network is up; restarts after failures
+// but a configuration error. The service is confined to writing its
+// certificate folder and its log file's folder. Every other option of the
+// command line is warned about: the service does not get it. The exit code.
 int InstallService(ZyrPlatform::ServiceManager& manager, int argc, const char* const argv[]);
 
-// Has SIGINT and SIGTERM request a stop, then runs `run` in the console, or
-// with --service under the service manager (in the folder of the --config
-// file), reporting running, stop-pending and stopped. The result of `run`,
-// or 1 when the process was not started by the service manager.
+// Has SIGINT and SIGTERM request a stop, and SIGHUP a stop when the hub runs
+// in a terminal (the terminal closed; nothing under nohup) or the log file's
+// reopening when it runs without one or as a service; then runs `run` in the
+// console, or with --service under the service manager (in the folder of
+// the --config file, whose path it gets made absolute), reporting
+// stop-pending and stopped, and running once `run` calls
+// ReportServiceStarted. The result of `run`, or 1 when the process was not
+// started by the service manager.
 int RunAsServiceOrConsole(int argc, const char* const argv[], RunFunction run);
-int RunAsServiceOrConsole(ZyrPlatform::ServiceManager& manager, ZyrPlatform::StopSignals& signals, int argc,
-                          const char* const argv[], RunFunction run);
+int RunAsServiceOrConsole(ZyrPlatform::ServiceManager& manager, ZyrPlatform::StopSignals& signals,
+                          ZyrPlatform::Console& console, int argc, const char* const argv[], RunFunction run);
+
+// Tells the service manager, once, that the service has started (its
+// start-up is done); nothing when not running as a service.
+void ReportServiceStarted();
 
 }  // namespace ZyrSc

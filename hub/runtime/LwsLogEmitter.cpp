@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "hub/log/LogMessage.h"
+#include "hub/log/ConsoleLog.h"
 
 namespace ZyrSc {
 namespace {
@@ -33,9 +33,11 @@ void OnLwsLog(int level, const char* line) {
     } else if ((level & LLL_WARN) != 0) {
         hubLevel = kLogWarning;
     }
-    LogMessage(hubLevel, "lws: %.*s", static_cast<int>(text.size()), text.data());
+    ProcessLog().ForeignText(hubLevel, LogSource::Library, text);
 }
 
-void RegisterLwsLogEmitter() { lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE, OnLwsLog); }
+void RegisterLwsLogEmitter() {
+    lws_set_log_level(LLL_ERR | LLL_WARN, OnLwsLog);
+}
 
 }  // namespace ZyrSc

@@ -5,7 +5,8 @@
 namespace ZyrSc {
 
 // The log emitter for libwebsockets: passes its lines into the process's
-// console log with the prefix "lws: ", through the limiter when one is set.
+// console log as lines of the library's, through the limiter when one is
+// set; control bytes in them are written as \xNN.
 void OnLwsLog(int level, const char* line);
 
 // The limiter the emitter's lines pass from now on, their source being the
@@ -14,8 +15,8 @@ void OnLwsLog(int level, const char* line);
 // use; main thread, where the library runs.
 void SetLwsLogLimiter(LogRepeatLimiter* lines);
 
-// Sets the libwebsockets log level to errors, warnings and notices and
-// installs OnLwsLog as its emitter.
+// Sets the libwebsockets log level to errors and warnings (its notices tell
+// of its own workings) and installs OnLwsLog as its emitter.
 void RegisterLwsLogEmitter();
 
 }  // namespace ZyrSc

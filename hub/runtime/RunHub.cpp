@@ -12,6 +12,7 @@
 #include "common/VersionBanner.h"
 #include "hub/certs/CertLayout.h"
 #include "hub/host/StackApi.h"
+#include "hub/host/StackLogLineSink.h"
 #include "hub/log/ConsoleLog.h"
 #include "hub/log/KeyLogFile.h"
 #include "hub/log/LogFile.h"
@@ -20,9 +21,11 @@
 #include "hub/runtime/CommandLine.h"
 #include "hub/runtime/ConfigFile.h"
 #include "hub/runtime/ConsoleSetup.h"
+#include "hub/runtime/ExitCodes.h"
 #include "hub/runtime/HelpText.h"
 #include "hub/runtime/HubLogFile.h"
 #include "hub/runtime/HubOption.h"
+#include "hub/runtime/HubService.h"
 #include "hub/runtime/HubSettings.h"
 #include "hub/runtime/LwsLogEmitter.h"
 #include "hub/runtime/OneShotCommands.h"
@@ -43,17 +46,29 @@ namespace {
 
 constexpr const char* kUpdateBaseUrlVariable = "BRENVIK_UPDATE_BASE_URL";
 
+// The stack's log lines into the log while this lives, then to standard output again.
+class StackLogLines {
+public:
+    StackLogLines(StackApi& stack, LogSink& log) : stack_(stack) { stack_.SetLogLineSink(&WriteStackLogLine, &log); }
+    ~StackLogLines() { stack_.SetLogLineSink(nullptr, nullptr); }
+    StackLogLines(const StackLogLines&) = delete;
+    StackLogLines& operator=(const StackLogLines&) = delete;
+
+private:
+    StackApi& stack_;
+};
+
 // The configuration file named by --config, when there is one; false after
 // its error.
-bool ReadConfigFile(int argc, const char* const argv[], ConfigFileValues& file) {
+bool ReadConfigFile(int argc, const char* const argv[], ConfigFileValues& file, LogSink& log) {
     const std::string path = FindConfigOption(argc, argv);
     if (path.empty() || ParseConfigFile(path, file)) {
         return true;
     }
     if (!file.error.empty()) {
-        std::fprintf(stderr, "Error: %s\n", file.error.c_str());
+        log.Line(kLogError, "Error: %s", file.error.c_str());
     } else {
-        std::fprintf(stderr, "Error: could not open --config file \"%s\".\n", path.c_str());
+        log.Line(kLogError, "Error: could not open --config file \"%s\".", path.c_str());
     }
     return false;
 }
@@ -66,7 +81,7 @@ bool OpenTlsKeyLog(int argc, const char* const argv[], LogSink& log) {
     }
     std::string error;
     if (!OpenKeyLog(path, error)) {
-        std::fprintf(stderr, "Error: --sc-keylog-file: %s\n", error.c_str());
+        log.Line(kLogError, "Error: --sc-keylog-file: %s", error.c_str());
         return false;
     }
     log.Line(kLogWarning,
@@ -82,23 +97,25 @@ bool OpenTlsKeyLog(int argc, const char* const argv[], LogSink& log) {
 // ends here, else nothing.
 std::optional<int> ResolveSettings(int argc, const char* const argv[], const ConfigFileValues& file,
                                    HubSettings& settings, WebInterface& web, LogSink& log, std::int64_t& startNs) {
-    ApplyLogFileOptions(argc, argv, file, settings);
+    ApplyLogFileOptions(argc, argv, file, settings, log);
     OpenHubLogFile(settings, log);
     bool scPortIsDefault = false;
-    if (!ApplyDeviceOptions(argc, argv, file, settings, scPortIsDefault) ||
+    if (!ApplyDeviceOptions(argc, argv, file, settings, scPortIsDefault, log) ||
         !ApplyAdapterChoice(ZyrPlatform::ProcessNetworkAdapters(), settings, log)) {
-        return 1;
+        return kExitConfigurationError;
     }
     if (const std::optional<int> oneShot = RunOneShotCommand(argc, argv)) {
         return oneShot;
     }
-    if (!OpenTlsKeyLog(argc, argv, log)) {
-        return 1;
+    if (!OpenTlsKeyLog(argc, argv, log) || !ApplyConnectionOptions(argc, argv, file, settings, log)) {
+        return kExitConfigurationError;
     }
-    ApplyConnectionOptions(argc, argv, file, settings);
     settings.updateBaseUrl = ResolveUpdateBaseUrl(std::getenv(kUpdateBaseUrlVariable), web.DefaultUpdateBaseUrl());
 
-    ZyrCommon::PrintVersionBanner(settings.productName.c_str(), settings.productVersion.c_str());
+    for (const std::string& line :
+         ZyrCommon::VersionBannerLines(settings.productName.c_str(), settings.productVersion.c_str())) {
+        log.Line(kLogInfo, "%s", line.c_str());
+    }
     WarnAboutWindowsVersion(ZyrPlatform::ProcessWindowsVersion(), log);
     settings.startTime = std::chrono::steady_clock::now();
     startNs = ZyrPlatform::ProcessClock().SteadyNanoseconds();
@@ -122,12 +139,14 @@ int RunHub(int argc, const char* const argv[]) {
     InitConsole();
     if (!CheckStackApiVersion()) {
         std::fprintf(stderr, "Error: failed to load the Zyr BACnet Stack: %s\n", GetStackApiVersionError().c_str());
-        return 1;
+        return kExitFailure;
     }
     ZyrCommon::ReadXmlLogOptions(argc, argv);
     StackApi& stack = ProcessStackApi();
     HubSettings& settings = Settings();
     settings.stackVersion = FormatStackVersion(stack);
+    // From here on the stack's lines are log lines like the hub's.
+    const StackLogLines stackLines(stack, ProcessLog());
     ZyrCommon::SetStackApiVersionSource([&stack] {
         return ZyrCommon::StackApiVersion{stack.GetAPIMajorVersion(), stack.GetAPIMinorVersion(),
                                           stack.GetAPIPatchVersion(), 0};
@@ -136,11 +155,11 @@ int RunHub(int argc, const char* const argv[]) {
         return *answered;
     }
 
-    ConfigFileValues file;
-    if (!ReadConfigFile(argc, argv, file)) {
-        return 1;
-    }
     LogSink& log = ProcessLog();
+    ConfigFileValues file;
+    if (!ReadConfigFile(argc, argv, file, log)) {
+        return kExitConfigurationError;
+    }
     NoWebInterface web;
     std::int64_t startNs = 0;
     if (const std::optional<int> ended = ResolveSettings(argc, argv, file, settings, web, log, startNs)) {
@@ -159,25 +178,35 @@ int RunHub(int argc, const char* const argv[]) {
                                       stack,
                                       web,
                                       [] { return StopRequested(); },
-                                      IsRunningAsService()};
+                                      IsRunningAsService(),
+                                      [] { ReportServiceStarted(); },
+                                      [] { return TakeLogReopenRequest(); },
+                                      [&log] { ReopenHubLogFile(log); }};
     auto hub = std::make_unique<RunningHub>(settings, paths, services, file.scKeyPassword.value_or(""));
     hub->PrepareCertificates();
     if (!hub->CreateDevice()) {
-        return 1;
+        return kExitFailure;
     }
     web.Start(settings);
     // While the hub runs, the console (per-frame lines included) never holds up its loop.
     ProcessLog().StartBackgroundOutput();
     hub->Run(startNs);
+    const ScListenerStatus listener = hub->Transport().ListenerStatus();
 
     web.Stop();
     // The hub's connections close before the last line, so that what they
     // print reaches the log file too.
     hub.reset();
     ProcessLog().StopBackgroundOutput();
-    std::printf("FYI: stopped.\n");
+    int exitCode = kExitStopped;
+    if (!listener.listening && !listener.failure.empty()) {
+        exitCode = kExitUnavailable;
+        log.Line(kLogWarning, "BACnet/SC was not listening when the hub stopped (%s) - exit status %d",
+                 listener.failure.c_str(), exitCode);
+    }
+    log.Line(kLogInfo, "FYI: stopped.");
     CloseLogFile();
-    return 0;
+    return exitCode;
 }
 
 }  // namespace ZyrSc

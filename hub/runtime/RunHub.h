@@ -6,9 +6,11 @@ namespace ZyrSc {
 // --version, resolves the settings from the command line and the
 // configuration file, opens the log file, prepares the certificates and the
 // BACnet/SC transport, builds the hub's device in the stack, runs the main
-// loop until a stop is requested and shuts down. The exit code: 0 after a
-// normal stop, --help or --version; 1 after a start-up error, whose last
-// line begins "Error: ".
+// loop until a stop is requested and shuts down. The exit code
+// (hub/runtime/ExitCodes.h): 0 after a normal stop, --help or --version; 78
+// after an error in the command line's values or the configuration, 1 after
+// any other start-up error, each told by a line whose text begins "Error: ";
+// 69 after a stop while BACnet/SC was not listening.
 int RunHub(int argc, const char* const argv[]);
 
 }  // namespace ZyrSc

@@ -48,23 +48,30 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       services_(services),
       paths_(paths),
       newKeyPassword_(keyPassword),
+      renewedKeyPassword_(keyPassword_, newKeyPassword_),
       transport_(ScTransportServices{services.log, services.keyLog, services.events, keyPassword_, services.clock}),
       writer_(services.files),
       certServices_{services.log,
                     writer_,
                     keyPassword_,
-                    newKeyPassword_,
+                    renewedKeyPassword_,
                     [](const std::string& password) { HoldKeyPassword(password); },
                     [&settings] { settings.reloadRequested = true; },
-                    paths.trustedIssuers},
+                    paths.trustedIssuers,
+                    CertTool::PublicDemoCaFingerprints(),
+                    [this] { return AdmitRefusalLine(); }},
       staging_(services.clock),
       activation_(staging_, certServices_),
       deviceControl_(settings.dccPassword),
-      certCallbacks_(settings.deviceInstance, staging_, certServices_, deviceControl_),
+      requests_(services.stack, transport_),
+      backoff_(services.clock),
+      managementPassword_(deviceControl_, backoff_, requests_),
+      trust_(services.clock),
+      certCallbacks_(settings.deviceInstance, staging_, certServices_, managementPassword_),
       binding_(kHubScNetworkPort, transport_, services.stack, services.log, transport_.RepeatedLines()),
-      callbacks_(HubStackCallbackServices{settings, transport_, staging_, certCallbacks_, deviceControl_,
-                                          [this] { return activation_.HasUnsafeIssuerCertificate(); },
-                                          services.log},
+      callbacks_(HubStackCallbackServices{settings, transport_, certCallbacks_, managementPassword_, requests_, trust_,
+                                          [this] { return activation_.HasUnsafeIssuerCertificate(); }, services.log,
+                                          [this] { return AdmitRefusalLine(); }},
                  services.stack) {
     // The stack's and the library's lines that a peer can make repeat are
     // summarised with the transport's own.
@@ -75,6 +82,10 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
 RunningHub::~RunningHub() {
     SetLwsLogLimiter(nullptr);
     services_.stack.SetLogLineGate(nullptr, nullptr);
+}
+
+bool RunningHub::AdmitRefusalLine() {
+    return transport_.RepeatedLines().Admit(LogLineKind::kManagementRefused, requests_.LogSource());
 }
 
 void RunningHub::PrepareCertificates() {
@@ -127,8 +138,8 @@ bool RunningHub::CreateDevice() {
     if (!deviceControl_.IsConfigured()) {
         services_.log.Line(kLogWarning,
                            "remote device management is off until a password is set: without a dcc-password in the "
-                           "config file, DeviceCommunicationControl, ReinitializeDevice and GENERATE_CSR_FILE over "
-                           "BACnet are refused");
+                           "config file, DeviceCommunicationControl, ReinitializeDevice, certificate File writes and "
+                           "the BACnet/SC Network Port's commands and settings over BACnet are refused");
     }
     return true;
 }
@@ -141,9 +152,11 @@ void RunningHub::Run(std::int64_t startNs) {
                          ScTransportCounters counters;
                          transport_.GetCounters(counters);
                          PrintHealthSnapshot(counters);
-                     }},
+                     },
+                     services_.started, services_.logReopenRequested, services_.reopenLog},
         startNs);
     loop.Run();
+    loop.Leave();
 }
 
 }  // namespace ZyrSc

@@ -12,10 +12,15 @@
 #include "hub/certs/HubCertPaths.h"
 #include "hub/certs/KeyPassword.h"
 #include "hub/certs/KeyPasswordText.h"
+#include "hub/certs/RenewedKeyPassword.h"
 #include "hub/host/DeviceControlPassword.h"
 #include "hub/host/HubStackCallbacks.h"
+#include "hub/host/ManagementPassword.h"
+#include "hub/host/ManagementTrust.h"
+#include "hub/host/PasswordBackoff.h"
 #include "hub/host/ScPortBinding.h"
 #include "hub/host/StackApi.h"
+#include "hub/host/StackRequestSource.h"
 #include "hub/log/KeyLog.h"
 #include "hub/log/LogSink.h"
 #include "hub/log/ScEventRecorder.h"
@@ -40,6 +45,10 @@ struct HubProcessServices {
     WebInterface& web;
     std::function<bool()> stopRequested;
     bool runningAsService = false;
+    std::function<void()> started;  // once, when the start-up has come to its end
+    // True once after each request to open the log file again; then reopenLog.
+    std::function<bool()> logReopenRequested;
+    std::function<void()> reopenLog;
 };
 
 // The hub once its settings are resolved: the BACnet/SC transport, the
@@ -71,17 +80,25 @@ public:
     ScTransport& Transport() { return transport_; }
 
 private:
+    // Whether a line about a refused request of remote management may be written now.
+    bool AdmitRefusalLine();
+
     HubSettings& settings_;
     HubProcessServices services_;
     CertLayout::HubCertPaths paths_;
     HeldKeyPassword keyPassword_;
     KeyPasswordText newKeyPassword_;
+    RenewedKeyPassword renewedKeyPassword_;
     ScTransport transport_;
     CertFileWriter writer_;
     CertServices certServices_;
     CertStaging staging_;
     CertActivation activation_;
     DeviceControlPassword deviceControl_;
+    StackRequestSource requests_;
+    PasswordBackoff backoff_;
+    ManagementPassword managementPassword_;
+    ManagementTrust trust_;
     CertBacnetCallbacks certCallbacks_;
     ScPortBinding binding_;
     HubStackCallbacks callbacks_;

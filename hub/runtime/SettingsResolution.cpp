@@ -1,10 +1,11 @@
 #include "hub/runtime/SettingsResolution.h"
 
-#include <cstdio>
 #include <initializer_list>
 #include <type_traits>
 
 #include "common/DeviceIdOption.h"
+#include "common/NumericText.h"
+#include "common/OptionScan.h"
 #include "hub/runtime/CommandLine.h"
 #include "hub/runtime/HubOption.h"
 #include "hub/runtime/TextFunctions.h"
@@ -50,6 +51,7 @@ void Resolve(const HubOptionInfo& option, int argc, const char* const argv[],
                                                           option.maximum, static_cast<int>(standing)));
                 break;
             case OptionCheck::SignedNumber:
+            case OptionCheck::Port:
                 setting = static_cast<T>(ReadSignedRangedOption(
                     argc, argv, name, static_cast<long>(option.minimum),
                     static_cast<long>(option.maximum), static_cast<std::uint16_t>(standing)));
@@ -60,9 +62,35 @@ void Resolve(const HubOptionInfo& option, int argc, const char* const argv[],
     }
 }
 
-void Apply(HubOption id, int argc, const char* const argv[], const ConfigFileValues& file,
-           HubSettings& settings) {
+// A value the command line gives an option that refuses invalid ones, and
+// that is not valid: false after its error line.
+bool RefuseInvalidValue(const HubOptionInfo& option, int argc, const char* const argv[], LogSink& log) {
+    if (option.check != OptionCheck::DeviceId && option.check != OptionCheck::Port) {
+        return true;
+    }
+    return !ZyrCommon::ForEachOptionValue(argc, argv, option.commandLine, [&](const char* text) {
+        std::optional<long> value;
+        if (option.check == OptionCheck::Port) {
+            value = ZyrCommon::ParseSignedDecimal(text);
+        } else if (const std::optional<unsigned long> number = ZyrCommon::ParseUnsignedDecimal(text);
+                   text[0] != '\0' && number && *number <= option.maximum) {
+            value = static_cast<long>(*number);
+        }
+        if (value && *value >= static_cast<long>(option.minimum) && *value <= static_cast<long>(option.maximum)) {
+            return false;
+        }
+        log.Line(kLogError, "Error: invalid %s \"%s\" (want %u..%u).", option.commandLine, text, option.minimum,
+                 option.maximum);
+        return true;
+    });
+}
+
+bool Apply(HubOption id, int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
+           LogSink& log) {
     const HubOptionInfo& option = OptionInfo(id);
+    if (!RefuseInvalidValue(option, argc, argv, log)) {
+        return false;
+    }
     switch (id) {
 #define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
                         Member, Default, Value, Group, Layout, Help)                          \
@@ -73,66 +101,79 @@ void Apply(HubOption id, int argc, const char* const argv[], const ConfigFileVal
         default:
             break;
     }
+    return true;
 }
 
-void ApplyAll(std::initializer_list<HubOption> ids, int argc, const char* const argv[],
-              const ConfigFileValues& file, HubSettings& settings) {
+bool ApplyAll(std::initializer_list<HubOption> ids, int argc, const char* const argv[], const ConfigFileValues& file,
+              HubSettings& settings, LogSink& log) {
     for (HubOption id : ids) {
-        Apply(id, argc, argv, file, settings);
+        if (!Apply(id, argc, argv, file, settings, log)) {
+            return false;
+        }
     }
+    return true;
+}
+
+// The device name refused: empty, too long or not UTF-8.
+void RefuseDeviceName(const std::string& name, bool utf8, LogSink& log) {
+    const HubOptionInfo& option = OptionInfo(HubOption::DeviceName);
+    log.Line(kLogError, "Error: the device name must be %u to %u bytes of UTF-8 text (got %zu bytes%s).",
+             option.minimum, option.maximum, name.size(),
+             utf8 ? "" : ", not valid UTF-8 - for a non-ASCII name, set device-name in a config file saved as UTF-8");
 }
 
 }  // namespace
 
-void ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file,
-                         HubSettings& settings) {
-    Apply(HubOption::LogFile, argc, argv, file, settings);
+void ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
+                         LogSink& log) {
+    Apply(HubOption::LogFile, argc, argv, file, settings, log);
     if (settings.logFile.empty()) {
         return;
     }
-    ApplyAll({HubOption::LogMaxSizeMb, HubOption::LogMaxFiles}, argc, argv, file, settings);
+    ApplyAll({HubOption::LogMaxSizeMb, HubOption::LogMaxFiles}, argc, argv, file, settings, log);
 }
 
-bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValues& file,
-                        HubSettings& settings, bool& scPortIsDefault) {
-    Apply(HubOption::DeviceName, argc, argv, file, settings);
+bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
+                        bool& scPortIsDefault, LogSink& log) {
+    const char* nameOption = CommandLineName(HubOption::DeviceName);
+    if (ZyrCommon::ForEachOptionValue(argc, argv, nameOption, [](const char* text) { return text[0] == '\0'; })) {
+        RefuseDeviceName("", true, log);
+        return false;
+    }
+    Apply(HubOption::DeviceName, argc, argv, file, settings, log);
     const HubOptionInfo& name = OptionInfo(HubOption::DeviceName);
     const bool utf8 = IsValidUtf8(settings.deviceName);
-    if (settings.deviceName.size() < name.minimum || settings.deviceName.size() > name.maximum ||
-        !utf8) {
-        std::printf("Error: the device name must be %u to %u bytes of UTF-8 text (got %zu bytes%s).\n",
-                    name.minimum, name.maximum, settings.deviceName.size(),
-                    utf8 ? ""
-                         : ", not valid UTF-8 - for a non-ASCII name, set device-name in a config "
-                           "file saved as UTF-8");
+    if (settings.deviceName.size() < name.minimum || settings.deviceName.size() > name.maximum || !utf8) {
+        RefuseDeviceName(settings.deviceName, utf8, log);
         return false;
     }
 
-    ApplyAll({HubOption::ScNetworkNumber, HubOption::DeviceId, HubOption::DccPassword,
-              HubOption::HttpUploadToken},
-             argc, argv, file, settings);
+    if (!ApplyAll({HubOption::ScNetworkNumber, HubOption::DeviceId, HubOption::DccPassword, HubOption::HttpUploadToken},
+                  argc, argv, file, settings, log)) {
+        return false;
+    }
 
-    scPortIsDefault =
-        !file.scPort && ReadStringOption(argc, argv, CommandLineName(HubOption::ScPort)).empty();
-    ApplyAll({HubOption::ScPort, HubOption::ScCertDir}, argc, argv, file, settings);
+    scPortIsDefault = !file.scPort && ReadStringOption(argc, argv, CommandLineName(HubOption::ScPort)).empty();
+    if (!ApplyAll({HubOption::ScPort, HubOption::ScCertDir}, argc, argv, file, settings, log)) {
+        return false;
+    }
     if (settings.certDir.empty()) {
-        std::fprintf(stderr,
-                     "Error: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use "
-                     "\".\" for the current folder.\n");
+        log.Line(kLogError,
+                 "Error: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the current "
+                 "folder.");
         return false;
     }
-    Apply(HubOption::IpAddress, argc, argv, file, settings);
+    Apply(HubOption::IpAddress, argc, argv, file, settings, log);
     return true;
 }
 
-void ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFileValues& file,
-                            HubSettings& settings) {
-    ApplyAll({HubOption::ScHubUri, HubOption::ScFailoverUri, HubOption::ScMaxHubConnections,
-              HubOption::ScRateLimit, HubOption::ScRateLimitTotal,
-              HubOption::ScAcceptHubWithoutHello, HubOption::ScAcceptDeviceWithoutHello,
-              HubOption::HttpPort, HubOption::HttpBind, HubOption::HttpTls, HubOption::HttpTlsCert,
-              HubOption::HttpTlsKey, HubOption::CheckForUpdates},
-             argc, argv, file, settings);
+bool ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
+                            LogSink& log) {
+    return ApplyAll({HubOption::ScHubUri, HubOption::ScFailoverUri, HubOption::ScMaxHubConnections,
+                     HubOption::ScRateLimit, HubOption::ScRateLimitTotal, HubOption::ScAcceptHubWithoutHello,
+                     HubOption::ScAcceptDeviceWithoutHello, HubOption::HttpPort, HubOption::HttpBind,
+                     HubOption::HttpTls, HubOption::HttpTlsCert, HubOption::HttpTlsKey, HubOption::CheckForUpdates},
+                    argc, argv, file, settings, log);
 }
 
 std::string ResolveUpdateBaseUrl(const char* environmentValue, std::string_view builtInUrl) {

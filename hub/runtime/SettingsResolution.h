@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "hub/log/LogSink.h"
 #include "hub/runtime/ConfigFile.h"
 #include "hub/runtime/HubSettings.h"
 
@@ -11,26 +12,30 @@ namespace ZyrSc {
 // The start-up fills the settings from the command line, the configuration
 // file and the built-in defaults, in that order of precedence: a valid
 // command-line value wins, else the file's value, else the default. An
-// empty text on the command line counts as not given; an invalid number on
-// the command line falls back to the file's value. The functions run in the
-// order of the start-up, between which it does its other work.
+// empty text on the command line counts as not given, and an invalid number
+// on the command line falls back to the file's value with a warning; but a
+// device instance, a port to listen on or a device name that the command
+// line gets wrong is refused, so that a typing error never starts the hub
+// on a default another hub may have. The functions run in the order of the
+// start-up, between which it does its other work; their errors go to `log`.
 
 // The log file and, only when one is set, its rotation size and file count.
-void ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file,
-                         HubSettings& settings);
+void ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
+                         LogSink& log);
 
 // The device name (checked: 1 to 128 bytes of UTF-8), network number, device
 // instance, the file-only secrets, the BACnet/SC port, the certificate folder
-// (must not be empty) and the adapter to advertise. Prints the error and
-// answers false for a refused name or folder. `scPortIsDefault` tells
-// whether neither the command line nor the file named a port.
-bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValues& file,
-                        HubSettings& settings, bool& scPortIsDefault);
+// (must not be empty) and the adapter to advertise. False after the error
+// line for a refused value. `scPortIsDefault` tells whether neither the
+// command line nor the file named a port.
+bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
+                        bool& scPortIsDefault, LogSink& log);
 
 // The hub connector's URIs, the connection and rate limits, the
-// compatibility switches, the HTTP server and the update check.
-void ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFileValues& file,
-                            HubSettings& settings);
+// compatibility switches, the HTTP server and the update check. False after
+// the error line for a refused value.
+bool ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
+                            LogSink& log);
 
 // The base URL of the update and feedback services: the environment's value
 // when set and not empty, else the built-in one; trailing "/" removed.

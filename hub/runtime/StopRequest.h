@@ -10,6 +10,12 @@ namespace ZyrSc {
 void RequestStop();
 bool StopRequested();
 
+// A hang-up of a service, or of a hub without a terminal: the log file is to
+// be opened again. Safe in a signal handler.
+void RequestLogReopen();
+// True once after each request.
+bool TakeLogReopenRequest();
+
 // The hub runs under the service manager (--service): no console password
 // prompt, no browser, no console keys.
 bool IsRunningAsService();

@@ -1,5 +1,7 @@
 #include "hub/transport/BvlcScPeek.h"
 
+#include "hub/certs/CertBacnetValues.h"
+
 namespace ZyrSc {
 namespace {
 
@@ -9,6 +11,14 @@ constexpr std::uint8_t kControlDestinationOptions = 0x02;
 constexpr std::uint8_t kControlDataOptions = 0x01;
 constexpr std::uint8_t kMarkerMoreOptions = 0x80;
 constexpr std::uint8_t kMarkerHasData = 0x20;
+// A NAK's payload: the function it answers, the result code, the error
+// header marker, the error class and code, then the details.
+constexpr std::uint8_t kResultNak = 0x01;
+constexpr std::size_t kNakDetailsAt = 7;
+
+std::uint16_t ReadU16(const std::uint8_t* octets) {
+    return static_cast<std::uint16_t>(octets[0] << 8 | octets[1]);
+}
 
 // Walks one header-option list from `at`; false when it runs past the end.
 bool SkipOptions(const std::uint8_t* octets, std::size_t length, std::size_t& at) {
@@ -47,6 +57,29 @@ std::size_t BvlcScHeaderLength(const std::uint8_t* octets, std::size_t length) {
         return 0;
     }
     return at > length ? 0 : at;
+}
+
+std::optional<BvlcScNak> PeekBvlcScNak(const std::uint8_t* octets, std::size_t length) {
+    if (octets == nullptr || length == 0 || octets[0] != kBvlcScResult) {
+        return std::nullopt;
+    }
+    const std::size_t h = BvlcScHeaderLength(octets, length);
+    if (h == 0 || length < h + kNakDetailsAt || octets[h + 1] != kResultNak) {
+        return std::nullopt;
+    }
+    BvlcScNak nak;
+    nak.function = octets[h];
+    nak.errorClass = ReadU16(octets + h + 3);
+    nak.errorCode = ReadU16(octets + h + 5);
+    nak.details =
+        std::string_view(reinterpret_cast<const char*>(octets) + h + kNakDetailsAt, length - h - kNakDetailsAt);
+    return nak;
+}
+
+bool RefusesMissingHello(const BvlcScNak& nak) {
+    return (nak.function == kBvlcScConnectRequest || nak.function == kBvlcScConnectAccept) &&
+           nak.errorCode == CertBacnet::BACnetErrorCode::kInconsistentParameters &&
+           nak.details.find("Hello") != std::string_view::npos;
 }
 
 std::string HexOctets(const std::uint8_t* octets, std::size_t count, std::string_view separator) {

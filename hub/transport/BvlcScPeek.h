@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,22 @@ inline constexpr std::uint8_t kBvlcScConnectAccept = 0x07;
 // Length of the header with its VMACs and header options; 0 when malformed
 // or longer than the message.
 std::size_t BvlcScHeaderLength(const std::uint8_t* octets, std::size_t length);
+
+// A BVLC-Result NAK: the function it answers, its error and its details
+// (the message's own octets).
+struct BvlcScNak {
+    std::uint8_t function = 0;
+    std::uint16_t errorClass = 0;
+    std::uint16_t errorCode = 0;
+    std::string_view details;
+};
+
+// The NAK the message is; nothing for any other message.
+std::optional<BvlcScNak> PeekBvlcScNak(const std::uint8_t* octets, std::size_t length);
+
+// A NAK for a Connect-Request or Connect-Accept that came without the Hello
+// option, as a peer of the standard's 2020 revision sends them.
+bool RefusesMissingHello(const BvlcScNak& nak);
 
 // Each octet as two lower-case hex digits, `separator` between neighbours.
 std::string HexOctets(const std::uint8_t* octets, std::size_t count, std::string_view separator);

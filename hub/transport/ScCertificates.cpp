@@ -2,8 +2,10 @@
 // made and the revocation list of each context.
 #include "hub/transport/ScCertificates.h"
 
-#include "hub/log/LogText.h"
+#include "hub/certs/FileBytes.h"
 #include "hub/certs/OpenSslHandles.h"
+#include "hub/certs/PrivateKeyUnlock.h"
+#include "hub/log/LogText.h"
 #include "hub/transport/ScCertificateChecks.h"
 
 #include <openssl/err.h>
@@ -45,6 +47,20 @@ bool IsEndOfPemInput(unsigned long error) {
 }
 
 }  // namespace
+
+const char* ScCertificates::KeyPassword() const {
+    const char* password = keyPassword_.Password();
+    return password != nullptr ? password : "";
+}
+
+bool ScCertificates::KeyIsLocked() const {
+    if (!IsEncryptedKeyText(ReadWholeFile(files_.key))) {
+        return false;
+    }
+    const bool unlocked = ReadPemPrivateKey(files_.key, keyPassword_) != nullptr;
+    ERR_clear_error();
+    return !unlocked;
+}
 
 std::string ScCertificates::MissingFiles() const {
     std::string missing;

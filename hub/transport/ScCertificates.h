@@ -23,8 +23,12 @@ public:
 
     void SetFiles(const ScCertificateFiles& files) { files_ = files; }
     const ScCertificateFiles& Files() const { return files_; }
-    // The private key's password for a TLS context; null when it has none.
-    const char* KeyPassword() const { return keyPassword_.Password(); }
+    // The private key's password for a TLS context: never null, so that the
+    // context asks this and never the console (empty when there is none).
+    const char* KeyPassword() const;
+    // True when the private key is password protected and the password held
+    // does not unlock it: a TLS context made with it would fail (or ask).
+    bool KeyIsLocked() const;
 
     // The files that cannot be read, as "cert=", "key=", "ca=" and the quoted
     // path, joined by ", "; empty when all can be read.

@@ -4,6 +4,7 @@
 #include "hub/transport/ScConnector.h"
 
 #include "hub/log/LogText.h"
+#include "hub/transport/BvlcScPeek.h"
 #include "hub/transport/ParseWssUri.h"
 #include "hub/transport/ScCertificateChecks.h"
 #include "hub/transport/ScConnectionText.h"
@@ -71,30 +72,37 @@ void ScConnector::Forget(const std::string& uri) {
 bool ScConnector::Connect(const std::string& uri) {
     LogSink& log = services_.log;
     if (!configured_) {
-        log.Print(LogStream::Error, "BACnet/SC: Connect(\"%s\") requested before Configure()\n", uri.c_str());
+        log.Line(kLogError, "BACnet/SC: Connect(\"%s\") requested before Configure()", uri.c_str());
         return false;
     }
     const std::string missing = certificates_.MissingFiles();
     if (!missing.empty()) {
-        log.Print(LogStream::Error,
-                  "BACnet/SC: cannot Connect(\"%s\"): certificate file(s) missing/unreadable: %s. Get the hub "
-                  "certificate: --generate-csr, then --import-cari <response.zip>\n",
-                  uri.c_str(), missing.c_str());
+        log.Line(kLogError,
+                 "BACnet/SC: cannot Connect(\"%s\"): certificate file(s) missing/unreadable: %s. Get the hub "
+                 "certificate: --generate-csr, then --import-cari <response.zip>",
+                 uri.c_str(), missing.c_str());
+        return false;
+    }
+    if (certificates_.KeyIsLocked()) {
+        log.Line(kLogError,
+                 "BACnet/SC: cannot Connect(\"%s\"): the private key \"%s\" is password protected and was not "
+                 "unlocked at start-up (see the \"certificates:\" line above). Restart the hub with its password, or "
+                 "set sc-key-password in the config file.",
+                 uri.c_str(), certificates_.Files().key.c_str());
         return false;
     }
     if (!certificates_.CheckFiles()) {
-        log.Print(LogStream::Error,
-                  "BACnet/SC: cannot Connect(\"%s\"): certificate/private key mismatch (see the \"DOES NOT MATCH\" "
-                  "line above). Fix the cert/key pair under --sc-cert-dir.\n",
-                  uri.c_str());
+        log.Line(kLogError,
+                 "BACnet/SC: cannot Connect(\"%s\"): certificate/private key mismatch (see the \"DOES NOT MATCH\" "
+                 "line above). Fix the cert/key pair under --sc-cert-dir.",
+                 uri.c_str());
         return false;
     }
     std::string host;
     std::uint16_t port = 0;
     std::string path;
     if (!ParseWssUri(uri, host, port, &path) || host.empty()) {
-        log.Print(LogStream::Error, "BACnet/SC: cannot Connect(): \"%s\" is not a valid wss://host:port/path URI\n",
-                  uri.c_str());
+        log.Line(kLogError, "BACnet/SC: cannot Connect(): \"%s\" is not a valid wss://host:port/path URI", uri.c_str());
         return false;
     }
     if (const auto old = dialNumbers_.find(uri); old != dialNumbers_.end()) {
@@ -124,7 +132,7 @@ bool ScConnector::Connect(const std::string& uri) {
     info.user = this;
     hub.context = lws_create_context(&info);
     if (hub.context == nullptr) {
-        log.Print(LogStream::Error, "BACnet/SC: Connect(\"%s\"): lws_create_context failed\n", uri.c_str());
+        log.Line(kLogError, "BACnet/SC: Connect(\"%s\"): lws_create_context failed", uri.c_str());
         Forget(uri);
         return false;
     }
@@ -141,14 +149,13 @@ bool ScConnector::Connect(const std::string& uri) {
     dial.pwsi = &hub.handle;
     dial.opaque_user_data = &hub;
     if (lws_client_connect_via_info(&dial) == nullptr) {
-        log.Print(LogStream::Error, "BACnet/SC: Connect(\"%s\"): lws_client_connect_via_info failed immediately\n",
-                  uri.c_str());
+        log.Line(kLogError, "BACnet/SC: Connect(\"%s\"): lws_client_connect_via_info failed immediately", uri.c_str());
         DestroyContext(hub);
         Forget(uri);
         return false;
     }
-    log.Print(LogStream::Output, "BACnet/SC: dialing out to %s (subprotocol \"%s\", TLS 1.3, mutual auth)\n",
-              uri.c_str(), subprotocol_.c_str());
+    log.Line(kLogInfo, "BACnet/SC: dialing out to %s (subprotocol \"%s\", TLS 1.3, mutual auth)", uri.c_str(),
+             subprotocol_.c_str());
     return true;
 }
 
@@ -173,10 +180,9 @@ bool ScConnector::HasContexts() const {
 void ScConnector::ReloadCertificates() {
     for (const auto& [uri, number] : dialNumbers_) {
         if (ScHubConnection* hub = Open(number)) {
-            services_.log.Print(LogStream::Output,
-                                "BACnet/SC: reloading certificates - closing hub connection %s (the stack re-dials "
-                                "it)\n",
-                                uri.c_str());
+            services_.log.Line(kLogInfo,
+                               "BACnet/SC: reloading certificates - closing hub connection %s (the stack re-dials it)",
+                               uri.c_str());
             ScFrameQueues::RequestClose(hub->handle, *hub, LWS_CLOSE_STATUS_NORMAL, "");
         }
     }
@@ -202,7 +208,17 @@ std::optional<ScPeerIdentity> ScConnector::PeerIdentity(std::string_view uri) co
 
 bool ScConnector::SendFrame(std::uint64_t dialNumber, const std::uint8_t* octets, std::uint16_t length) {
     ScHubConnection* hub = Open(dialNumber);
-    return hub != nullptr && frames_.Enqueue(hub->handle, *hub, octets, length, false);
+    if (hub == nullptr) {
+        return false;
+    }
+    if (const std::optional<BvlcScNak> nak = PeekBvlcScNak(octets, length);
+        nak && nak->function == kBvlcScConnectAccept && RefusesMissingHello(*nak)) {
+        services_.log.Line(kLogWarning,
+                           "BACnet/SC: refusing the Connect-Accept of hub %s: it has no Hello option, as a hub of the "
+                           "2020 revision sends it; --sc-accept-hub-without-hello accepts it",
+                           hub->Uri().c_str());
+    }
+    return frames_.Enqueue(hub->handle, *hub, octets, length, false);
 }
 
 void ScConnector::Disconnect(std::uint64_t dialNumber) {
@@ -233,8 +249,8 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
         const std::string error = in != nullptr ? std::string(static_cast<const char*>(in), length) : std::string();
         const std::string escaped = EscapeForLog(error, 512);
         const std::string address = PeerAddressOfConnection(wsi);
-        services_.log.Print(LogStream::Error, "BACnet/SC: Connect(\"%s\") failed (peer %s): %s\n",
-                            hub->Uri().c_str(), address.c_str(), escaped.c_str());
+        services_.log.Line(kLogWarning, "BACnet/SC: Connect(\"%s\") failed (peer %s): %s", hub->Uri().c_str(),
+                           address.c_str(), escaped.c_str());
         services_.events.Record("connector", address, "", "", "connecting to " + hub->Uri() + " failed: " + escaped);
         frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketError, 0);
         hub->handle = nullptr;
@@ -261,8 +277,8 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
         return 0;
     case LWS_CALLBACK_CLIENT_CLOSED:
         frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected, hub->peerCloseCode);
-        services_.log.Print(LogStream::Output, "BACnet/SC: hub connection \"%s\" (%s) closed (closeCode=%u)\n",
-                            hub->Uri().c_str(), hub->address.c_str(), static_cast<unsigned>(hub->peerCloseCode));
+        services_.log.Line(kLogInfo, "BACnet/SC: hub connection \"%s\" (%s) closed (closeCode=%u)", hub->Uri().c_str(),
+                           hub->address.c_str(), static_cast<unsigned>(hub->peerCloseCode));
         hub->handle = nullptr;
         hub->identity.reset();
         return 0;

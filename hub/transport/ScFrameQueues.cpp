@@ -45,8 +45,8 @@ void ScFrameQueues::NotePeerCloseCode(ScLink& link, const void* in, std::size_t 
 ScFragmentResult ScFrameQueues::OnReceive(lws* wsi, const void* data, std::size_t length, ScLink& link) {
     if (lws_frame_is_binary(wsi) == 0) {
         if (Admit(LogLineKind::kNonBinaryFrame, link)) {
-            log_.Print(LogStream::Error, "BACnet/SC: peer \"%s\" sent a non-binary frame - closing (1003)\n",
-                       link.ConnectionString().c_str());
+            log_.Line(kLogWarning, "BACnet/SC: peer \"%s\" sent a non-binary frame - closing (1003)",
+                      link.ConnectionString().c_str());
         }
         static const char kReason[] = "binary only";
         lws_close_reason(wsi, LWS_CLOSE_STATUS_UNACCEPTABLE_OPCODE,
@@ -58,10 +58,10 @@ ScFragmentResult ScFrameQueues::OnReceive(lws* wsi, const void* data, std::size_
             link.discarding = true;
             link.rxBuffer.clear();
             if (Admit(LogLineKind::kOversizedFrame, link)) {
-                log_.Print(LogStream::Error,
-                           "BACnet/SC: discarding oversized frame (> %zu bytes) from \"%s\" - ingress ceiling "
-                           "(BACNET_INTERFACE_MAX_INPUT_BUFFER_LENGTH)\n",
-                           kMaxMessageLength, link.ConnectionString().c_str());
+                log_.Line(kLogWarning,
+                          "BACnet/SC: discarding oversized frame (> %zu bytes) from \"%s\" - ingress ceiling "
+                          "(BACNET_INTERFACE_MAX_INPUT_BUFFER_LENGTH)",
+                          kMaxMessageLength, link.ConnectionString().c_str());
             }
         } else if (length > 0) {
             const auto* octets = static_cast<const std::uint8_t*>(data);
@@ -244,8 +244,8 @@ bool ScFrameQueues::WriteQueued(lws* wsi, ScLink& link) {
         return false;
     }
     if (Admit(LogLineKind::kFailedWrite, link)) {
-        log_.Print(LogStream::Error, "BACnet/SC: short/failed write to %s (%d of %zu bytes) - closing\n",
-                   LinkLabel(link, false).c_str(), written, length);
+        log_.Line(kLogWarning, "BACnet/SC: short/failed write to %s (%d of %zu bytes) - closing",
+                  LinkLabel(link, false).c_str(), written, length);
     }
     return true;
 }

@@ -20,6 +20,7 @@ public:
     virtual bool StartListening(const std::string& uri) = 0;
     virtual void StopListening(const std::string& uri) = 0;
     virtual bool IsListening() const = 0;
+    virtual ScListenerStatus ListenerStatus() const = 0;
     // True when the dial of a hub connection is under way.
     virtual bool Connect(const std::string& uri) = 0;
     // Closes the connection the stack's connection string names.
@@ -29,6 +30,10 @@ public:
     // hub's of a hub connection. Known from the moment the connection's
     // first frame can be popped until it closes; none at any other time.
     virtual std::optional<ScPeerIdentity> PeerIdentity(const std::string& connection) const = 0;
+    // The accepted connection the stack's connection string names, as the
+    // pages show it (remote address, VMAC, certificate subject); none for any
+    // other connection.
+    virtual std::optional<ScPeerInfo> AcceptedPeer(const std::string& connection) const = 0;
 
     // Queues one frame for the connection; false when no open connection has that name.
     virtual bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) = 0;

@@ -6,6 +6,7 @@
 #include "hub/transport/ParseWssUri.h"
 #include "hub/transport/ScCertificateChecks.h"
 #include "hub/transport/ScConnectionText.h"
+#include "platform/SocketAddress.h"
 #include "stack/api/BACnetStackConstants.h"
 
 #include <libwebsockets.h>
@@ -64,11 +65,32 @@ void ScListener::Configure(const std::string& subprotocol) {
     configured_ = true;
 }
 
-void ScListener::ReportStartFailure(const std::string& message) {
-    if (!startFailureReported_) {
-        services_.log.Print(LogStream::Error, "BACnet/SC: %s\n", message.c_str());
-        startFailureReported_ = true;
+void ScListener::ReportStartFailure(const std::string& message, bool certificates) {
+    const std::int64_t now = SteadyNow();
+    if (message != failure_) {
+        failure_ = message;
+        certificateFailure_ = certificates;
+        failingSince_ = now;
+        failureToldAt_ = now;
+        services_.log.Line(kLogWarning, "BACnet/SC: %s", message.c_str());
+    } else if (now - failureToldAt_ >= kFailureRepeatNs) {
+        failureToldAt_ = now;
+        services_.log.Line(kLogWarning, "BACnet/SC: %s (still failing after %lld s)", message.c_str(),
+                           static_cast<long long>((now - failingSince_) / 1'000'000'000));
     }
+}
+
+ScListenerStatus ScListener::Status() const {
+    ScListenerStatus status;
+    status.wanted = !wantedUri_.empty();
+    status.listening = context_ != nullptr;
+    status.uri = status.listening ? uri_ : wantedUri_;
+    if (!status.listening) {
+        status.failure = failure_;
+        status.certificateFailure = certificateFailure_;
+        status.failingSinceNs = failingSince_;
+    }
+    return status;
 }
 
 bool ScListener::Start(const std::string& uri) {
@@ -77,14 +99,14 @@ bool ScListener::Start(const std::string& uri) {
         lastFailedStart_ = 0;  // a new address is tried at once
     }
     if (!configured_) {
-        ReportStartFailure("StartListening called before Configure()");
+        ReportStartFailure("StartListening called before Configure()", false);
         return false;
     }
     if (context_ != nullptr) {
         if (uri_ == uri) {
             return true;
         }
-        services_.log.Print(LogStream::Output, "BACnet/SC: no longer listening on %s\n", uri_.c_str());
+        services_.log.Line(kLogInfo, "BACnet/SC: no longer listening on %s", uri_.c_str());
         Close();
     }
     // While the listener is down, the files are read again only once the retry wait is over.
@@ -92,27 +114,35 @@ bool ScListener::Start(const std::string& uri) {
     if (lastFailedStart_ != 0 && now - lastFailedStart_ < kRetryNs) {
         return false;
     }
-    auto fail = [&](const std::string& message) {
+    auto fail = [&](const std::string& message, bool certificates) {
         lastFailedStart_ = now;
-        ReportStartFailure(message);
+        ReportStartFailure(message, certificates);
         return false;
     };
 
     std::string host;
     std::uint16_t port = 0;
     if (!ParseWssUri(uri, host, port)) {
-        return fail("cannot start listening: \"" + uri + "\" is not a valid wss://host:port/... URI");
+        return fail("cannot start listening: \"" + uri + "\" is not a valid wss://host:port/... URI", false);
     }
     const std::string missing = certificates_.MissingFiles();
     if (!missing.empty()) {
         return fail("cannot start listening on " + uri + ": certificate file(s) missing/unreadable: " + missing +
-                    ". Get the hub certificate: --generate-csr, have your Certificate Authority sign "
-                    "hub-cari-request.zip, then --import-cari <response.zip>");
+                        ". Get the hub certificate: --generate-csr, have your Certificate Authority sign "
+                        "hub-cari-request.zip, then --import-cari <response.zip>",
+                    true);
+    }
+    if (certificates_.KeyIsLocked()) {
+        return fail("cannot start listening on " + uri + ": the private key \"" + certificates_.Files().key +
+                        "\" is password protected and was not unlocked at start-up (see the \"certificates:\" "
+                        "line above). Restart the hub with its password, or set sc-key-password in the config file.",
+                    true);
     }
     if (!certificates_.CheckFiles()) {
         return fail("cannot start listening on " + uri +
-                    ": certificate/private key mismatch (see the \"DOES NOT MATCH\" line above). Fix the cert/key "
-                    "pair under --sc-cert-dir; the hub retries on its own.");
+                        ": certificate/private key mismatch (see the \"DOES NOT MATCH\" line above). Fix the "
+                        "cert/key pair under --sc-cert-dir; the hub retries on its own.",
+                    true);
     }
 
     protocolName_ = subprotocol_;
@@ -141,12 +171,23 @@ bool ScListener::Start(const std::string& uri) {
     context_ = CreateContext(info);
     if (context_ == nullptr) {
         protocols_.reset();
-        return fail("lws_create_context failed for " + uri + " (port " + std::to_string(port) +
-                    " already in use? cert files malformed?) - retrying every 5 s");
+        // The library does not say why; the address itself tells whether it was the port.
+        const std::string refusal = ZyrPlatform::TcpListenRefusal(host == "0.0.0.0" ? "" : host, port);
+        if (!refusal.empty()) {
+            return fail("cannot listen on " + uri + ": " + (host.empty() ? "0.0.0.0" : host) + ":" +
+                            std::to_string(port) + ": " + refusal +
+                            " (another program - another hub? - has the port: stop it, or set another sc-port) "
+                            "- retrying every 5 s",
+                        false);
+        }
+        return fail("lws_create_context failed for " + uri +
+                        ": the TLS set-up refused the certificate files (see the lws lines above) - retrying every "
+                        "5 s",
+                    true);
     }
     uri_ = uri;
     sharedUri_ = std::make_shared<const std::string>(uri);
-    startFailureReported_ = false;
+    failure_.clear();
     lastFailedStart_ = 0;
     services_.log.Line(kLogOk,
                        "BACnet/SC: listening for WebSocket/TLS connections on %s (subprotocol \"%s\", TLS 1.3, mutual "
@@ -183,9 +224,10 @@ lws_context* ScListener::CreateContext(const lws_context_creation_info& info) {
 void ScListener::Stop(const std::string& uri) {
     if (wantedUri_ == uri) {
         wantedUri_.clear();
+        failure_.clear();
     }
     if (context_ != nullptr && uri_ == uri) {
-        services_.log.Print(LogStream::Output, "BACnet/SC: no longer listening on %s\n", uri.c_str());
+        services_.log.Line(kLogInfo, "BACnet/SC: no longer listening on %s", uri.c_str());
         Close();
     }
 }
@@ -231,15 +273,14 @@ void ScListener::ReloadCertificates() {
         return;
     }
     const std::string uri = wantedUri_;
-    services_.log.Print(LogStream::Output, "BACnet/SC: reloading certificates - restarting the listener on %s\n",
-                        uri.c_str());
+    services_.log.Line(kLogInfo, "BACnet/SC: reloading certificates - restarting the listener on %s", uri.c_str());
     Close();
     lastFailedStart_ = 0;
     if (!Start(uri)) {
-        services_.log.Print(LogStream::Output,
-                            "BACnet/SC: could not restart the listener on %s with the new certificates - retrying "
-                            "every %d s\n",
-                            uri.c_str(), 5);
+        services_.log.Line(kLogWarning,
+                           "BACnet/SC: could not restart the listener on %s with the new certificates - retrying "
+                           "every %d s",
+                           uri.c_str(), 5);
     }
 }
 
@@ -311,14 +352,27 @@ void ScListener::ReadCounters(ScTransportCounters& out) const {
     }
 }
 
+namespace {
+
+ScPeerInfo InfoOf(const ScPeerConnection& peer) {
+    return {peer.ConnectionString(), peer.address, peer.certificateSubject, peer.vmac, peer.uuid, peer.audited,
+            peer.connectedSince};
+}
+
+}  // namespace
+
 std::vector<ScPeerInfo> ScListener::Peers() const {
     std::vector<ScPeerInfo> result;
     result.reserve(peers_.size());
     for (const auto& [number, peer] : peers_) {
-        result.push_back({peer.ConnectionString(), peer.address, peer.certificateSubject, peer.vmac, peer.uuid,
-                          peer.audited, peer.connectedSince});
+        result.push_back(InfoOf(peer));
     }
     return result;
+}
+
+std::optional<ScPeerInfo> ScListener::Peer(std::string_view connection) const {
+    const auto number = ConnectionNumber(connection);
+    return number ? std::optional(InfoOf(peers_.at(*number))) : std::nullopt;
 }
 
 std::string ScListener::ReadSubprotocolHeader(lws* wsi) const {
@@ -427,10 +481,9 @@ int ScListener::OnEstablished(lws* wsi) {
                                      ? "direct-connect (dc.bsc.bacnet.org) not supported by this hub"
                                      : "unsupported subprotocol";
         if (Admit(LogLineKind::kSubprotocolRefused, PeerAddressOfConnection(wsi))) {
-            services_.log.Print(LogStream::Error,
-                                "BACnet/SC: rejecting connection - client asked for subprotocol(s) \"%s\", not "
-                                "\"%s\"\n",
-                                EscapeForLog(header, kEscapeLimit).c_str(), subprotocol_.c_str());
+            services_.log.Line(kLogWarning,
+                               "BACnet/SC: rejecting connection - client asked for subprotocol(s) \"%s\", not \"%s\"",
+                               EscapeForLog(header, kEscapeLimit).c_str(), subprotocol_.c_str());
         }
         lws_close_reason(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR,
                          reinterpret_cast<unsigned char*>(const_cast<char*>(reasonText)), std::strlen(reasonText));
@@ -450,8 +503,8 @@ int ScListener::OnEstablished(lws* wsi) {
     ++totalConnects_;
     if (Admit(LogLineKind::kConnected, peer.address)) {
         const std::string connection = peer.ConnectionString();
-        services_.log.Print(LogStream::Output, "BACnet/SC: accepted WebSocket connection - peer=\"%s\" from %s\n",
-                            connection.c_str(), peer.address.c_str());
+        services_.log.Line(kLogInfo, "BACnet/SC: accepted WebSocket connection - peer=\"%s\" from %s",
+                           connection.c_str(), peer.address.c_str());
         services_.log.Line(kLogInfo, "SC audit: peer \"%s\" connected from %s, certificate \"%s\"",
                            connection.c_str(), peer.address.c_str(), peer.certificateSubject.c_str());
     }
@@ -474,8 +527,8 @@ int ScListener::OnClosed(lws* wsi) {
     ++totalDisconnects_;
     if (Admit(LogLineKind::kDisconnected, peer.address)) {
         const std::string connection = peer.ConnectionString();
-        services_.log.Print(LogStream::Output, "BACnet/SC: peer \"%s\" (%s) disconnected (status=%u closeCode=%u)\n",
-                            connection.c_str(), peer.address.c_str(), status, code);
+        services_.log.Line(kLogInfo, "BACnet/SC: peer \"%s\" (%s) disconnected (status=%u closeCode=%u)",
+                           connection.c_str(), peer.address.c_str(), status, code);
         services_.log.Line(kLogInfo,
                            "SC audit: peer \"%s\" (%s) disconnected (closeCode=%u) - BACnet/SC device VMAC %s, UUID "
                            "%s, certificate \"%s\"",

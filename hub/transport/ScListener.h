@@ -35,6 +35,8 @@ namespace ZyrSc {
 class ScListener {
 public:
     static constexpr std::int64_t kRetryNs = 5'000'000'000;
+    // While one failure to start lasts, it is told again this often.
+    static constexpr std::int64_t kFailureRepeatNs = 60'000'000'000;
     static constexpr std::uint32_t kDefaultConnectWaitSeconds = 10;
 
     // The lines a peer can repeat go through `lines`, keyed by its address.
@@ -55,6 +57,7 @@ public:
     void Close();
     bool IsListening() const { return context_ != nullptr; }
     const std::string& Uri() const { return uri_; }
+    ScListenerStatus Status() const;
     // The retry of a wanted listener and one non-blocking service pass of its context.
     void Service();
     // One service pass of the context that waits until one of its sockets
@@ -83,6 +86,8 @@ public:
     void ReadCounters(ScTransportCounters& out) const;
     // The accepted connections in the order they connected.
     std::vector<ScPeerInfo> Peers() const;
+    // The open accepted connection the stack's connection string names; none when there is no such connection.
+    std::optional<ScPeerInfo> Peer(std::string_view connection) const;
 
     // libwebsockets events of the listener's connections.
     int OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t length);
@@ -90,7 +95,9 @@ public:
     int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar);
 
 private:
-    void ReportStartFailure(const std::string& message);
+    // A failed start: a new failure is told at once at WARNING, one that
+    // lasts every kFailureRepeatNs.
+    void ReportStartFailure(const std::string& message, bool certificates);
     // The context on the epoll-backed loop where it can be, else on its own poll().
     lws_context* CreateContext(const lws_context_creation_info& info);
     int OnNewTcpConnection(void* socketAddress);
@@ -121,8 +128,11 @@ private:
     std::string wantedUri_;
     std::unique_ptr<lws_protocols[]> protocols_;
     std::string protocolName_;  // the text the protocol table points to
-    bool startFailureReported_ = false;
     std::int64_t lastFailedStart_ = 0;
+    std::string failure_;  // why the last start failed; empty once listening
+    bool certificateFailure_ = false;
+    std::int64_t failingSince_ = 0;
+    std::int64_t failureToldAt_ = 0;
 
     std::uint64_t nextClientNumber_ = 1;
     std::map<std::uint64_t, ScPeerConnection> peers_;  // by client number

@@ -12,26 +12,27 @@ namespace {
 
 constexpr std::int64_t kRateLimitLineIntervalNs = 10'000'000'000;
 constexpr std::size_t kConnectPayloadVmacAndUuid = 22;
-constexpr std::size_t kResultNakMinimum = 7;
-constexpr std::uint8_t kResultCodeNak = 1;
 
-std::uint16_t ReadU16(const std::uint8_t* octets) { return static_cast<std::uint16_t>(octets[0] << 8 | octets[1]); }
-
-// Why the hub refused a Connect-Request, from its BVLC-Result.
+// Why the hub refused a Connect-Request, from its BVLC-Result; a refusal
+// for the missing Hello option names the switch that accepts such devices.
 std::string RefusalReason(const std::uint8_t* message, std::size_t length) {
-    const std::size_t h = BvlcScHeaderLength(message, length);
-    if (h == 0 || length < h + kResultNakMinimum || message[h + 1] != kResultCodeNak) {
+    const std::optional<BvlcScNak> nak = PeekBvlcScNak(message, length);
+    if (!nak) {
         return "no reason given";
     }
-    const std::string_view details(reinterpret_cast<const char*>(message) + h + 7, length - h - 7);
     std::string reason;
-    if (details.empty()) {
+    if (nak->details.empty()) {
         reason = "no details";
     } else {
-        reason.append(1, '"').append(EscapeForLog(details, 512)).append(1, '"');
+        reason.append(1, '"').append(EscapeForLog(nak->details, 512)).append(1, '"');
     }
-    reason.append(", error class ").append(std::to_string(ReadU16(message + h + 3)));
-    reason.append(" code ").append(std::to_string(ReadU16(message + h + 5)));
+    reason.append(", error class ").append(std::to_string(nak->errorClass));
+    reason.append(" code ").append(std::to_string(nak->errorCode));
+    if (RefusesMissingHello(*nak)) {
+        reason.append(
+            " - a device of the 2020 revision sends no Hello option; --sc-accept-device-without-hello "
+            "accepts it");
+    }
     return reason;
 }
 

@@ -32,8 +32,7 @@ void CreateTlsLifetimeContextOnce(LogSink& log) {
     info.uid = -1;
     lifetime = lws_create_context(&info);
     if (lifetime == nullptr) {
-        log.Print(LogStream::Error,
-                  "BACnet/SC: could not create the TLS lifetime context - a listener restart may crash\n");
+        log.Line(kLogError, "BACnet/SC: could not create the TLS lifetime context - a listener restart may crash");
     }
 }
 

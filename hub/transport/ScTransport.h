@@ -54,6 +54,7 @@ public:
     void StopListening(const std::string& uri) override { listener_.Stop(uri); }
     void CloseListener() { listener_.Close(); }
     bool IsListening() const override { return listener_.IsListening(); }
+    ScListenerStatus ListenerStatus() const override { return listener_.Status(); }
     const std::string& ListeningUri() const { return listener_.Uri(); }
     // One non-blocking service pass of every context; the main loop calls it once a pass.
     void ServiceListener() override;
@@ -77,6 +78,9 @@ public:
     bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override;
     void Disconnect(const std::string& connection) override;
     std::optional<ScPeerIdentity> PeerIdentity(const std::string& connection) const override;
+    std::optional<ScPeerInfo> AcceptedPeer(const std::string& connection) const override {
+        return listener_.Peer(connection);
+    }
     bool PopReceivedFrame(ScReceivedFrame* out) override { return frames_.PopReceivedFrame(out); }
     bool HasReceivedFrames() const override { return frames_.HasReceivedFrames(); }
     bool PopWebSocketStatus(ScWebSocketStatus* out) override { return frames_.PopWebSocketStatus(out); }

@@ -66,6 +66,18 @@ struct ScTransportCounters {
     std::uint64_t rxQueueDrops = 0;      // received messages dropped because the receive queue was full
 };
 
+// How the hub function's listener stands: what the log says at start-up and
+// at the end, and what the hub's health shows.
+struct ScListenerStatus {
+    bool wanted = false;     // the stack asked for it
+    bool listening = false;  // it listens on `uri`
+    std::string uri;         // the URI wanted (or listened on)
+    // Why the last start failed; empty while listening and before a start.
+    std::string failure;
+    bool certificateFailure = false;  // the failure lies with the certificate files or the key
+    std::int64_t failingSinceNs = 0;  // steady time of the first start that failed so
+};
+
 // The certificate files of the transport, all PEM.
 struct ScCertificateFiles {
     std::string ca;           // issuer certificate: the trust anchor of both directions

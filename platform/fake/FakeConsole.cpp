@@ -26,6 +26,10 @@ bool FakeConsole::EnableVtProcessing(ConsoleStream stream) {
     return false;
 }
 
+bool FakeConsole::IsJournal(ConsoleStream stream) {
+    return (stream == ConsoleStream::Output && outputIsJournal) || (stream == ConsoleStream::Error && errorIsJournal);
+}
+
 std::optional<KeyPress> FakeConsole::ReadKey() {
     if (keys.empty()) {
         return std::nullopt;

@@ -15,8 +15,8 @@ namespace ZyrPlatform {
 // path, or a move onto a listed path, fails without touching anything; and
 // the step `faultAt` (an index into `calls`) fails in the way `fault` says.
 // Every call that changes the disk is a step and is recorded in order
-// ("write <path>", "move <from> -> <to>", "remove <path>", "flush <folder>");
-// reads are no steps.
+// ("write <path>", "move <from> -> <to>", "remove <path>", "flush <folder>",
+// "folders <path>"); reads are no steps.
 class FaultyDurableFiles final : public DurableFiles {
 public:
     enum class Fault {
@@ -82,6 +82,11 @@ public:
             return ReadOutcome::Failed;
         }
         return ProcessDurableFiles().ReadWhole(path, contents, error);
+    }
+
+    bool MakeFolders(const std::string& path, std::string& error) override {
+        const Step step = Begin("folders " + path, error);
+        return step != Step::Skip && ProcessDurableFiles().MakeFolders(path, error) && !Injected(step, error);
     }
 
 private:

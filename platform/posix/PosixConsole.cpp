@@ -1,6 +1,8 @@
 #include "platform/posix/PosixConsole.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -79,6 +81,39 @@ void ForgetTerminal(int fd) {
         g_saved.saved = 0;
     }
 }
+
+// Puts the terminal back as it was before a line was read, on every way out
+// of the read.
+class QuietTerminal {
+public:
+    explicit QuietTerminal(int fd) : fd_(fd) {
+        terminal_ = isatty(fd) == 1 && tcgetattr(fd, &before_) == 0;
+        if (!terminal_) {
+            return;
+        }
+        SaveTerminal(fd);
+        termios quiet = before_;
+        quiet.c_lflag |= ICANON | ECHONL;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_cc[VMIN] = 1;
+        quiet.c_cc[VTIME] = 0;
+        tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    ~QuietTerminal() {
+        if (terminal_) {
+            tcsetattr(fd_, TCSANOW, &before_);
+        }
+    }
+    QuietTerminal(const QuietTerminal&) = delete;
+    QuietTerminal& operator=(const QuietTerminal&) = delete;
+
+    bool IsTerminal() const { return terminal_; }
+
+private:
+    int fd_;
+    bool terminal_ = false;
+    termios before_{};
+};
 
 bool IsFinalCsiByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 
@@ -202,44 +237,65 @@ std::optional<KeyPress> PosixConsole::ReadKey() {
     return KeyPress{KeyPress::Kind::Character, static_cast<char>(*byte)};
 }
 
+bool PosixConsole::IsJournal(ConsoleStream stream) {
+    const char* named = std::getenv("JOURNAL_STREAM");
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    char end = 0;
+    if (named == nullptr || std::sscanf(named, "%llu:%llu%c", &device, &inode, &end) != 2) {
+        return false;
+    }
+    struct stat status {};
+    return fstat(FdOf(stream), &status) == 0 && static_cast<unsigned long long>(status.st_dev) == device &&
+           static_cast<unsigned long long>(status.st_ino) == inode;
+}
+
+bool PosixConsole::HasControllingTerminal() {
+    const int fd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
 bool PosixConsole::ReadLineWithoutEcho(std::string& line) {
     line.clear();
     std::fflush(stdout);  // the prompt before the line is shown before the wait
-    termios before{};
-    const bool terminal = isatty(inputFd_) == 1 && tcgetattr(inputFd_, &before) == 0;
-    if (terminal) {
-        SaveTerminal(inputFd_);
-        termios quiet = before;
-        quiet.c_lflag |= ICANON | ECHONL;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet.c_cc[VMIN] = 1;
-        quiet.c_cc[VTIME] = 0;
-        tcsetattr(inputFd_, TCSAFLUSH, &quiet);
-    }
     bool gotLine = false;
-    for (;;) {
-        char byte = 0;
-        const ssize_t got = read(inputFd_, &byte, 1);
-        if (got < 0 && errno == EINTR) {
-            continue;
+    bool wasTerminal = false;
+    {
+        const QuietTerminal quiet(inputFd_);
+        wasTerminal = quiet.IsTerminal();
+        for (;;) {
+            // A poll is never resumed after a signal handler ran, whatever
+            // the handler asked for: a handled signal (Ctrl+C) ends the wait.
+            pollfd waiting{inputFd_, POLLIN, 0};
+            if (poll(&waiting, 1, -1) < 0) {
+                gotLine = false;
+                line.clear();
+                break;
+            }
+            char byte = 0;
+            ssize_t got = 0;
+            do {
+                got = read(inputFd_, &byte, 1);
+            } while (got < 0 && errno == EINTR);
+            if (got != 1) {
+                break;
+            }
+            gotLine = true;
+            if (byte == '\n') {
+                break;
+            }
+            line.push_back(byte);
         }
-        if (got != 1) {
-            break;
-        }
-        gotLine = true;
-        if (byte == '\n') {
-            break;
-        }
-        line.push_back(byte);
+    }
+    if (wasTerminal && !keyMode_) {
+        g_saved.saved = 0;  // put back as it was: nothing is left to restore at exit
     }
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
-    }
-    if (terminal) {
-        tcsetattr(inputFd_, TCSANOW, &before);
-        if (!keyMode_) {
-            ForgetTerminal(inputFd_);
-        }
     }
     return gotLine;
 }
@@ -247,6 +303,10 @@ bool PosixConsole::ReadLineWithoutEcho(std::string& line) {
 Console& ProcessConsole() {
     static PosixConsole console(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
     return console;
+}
+
+void RestoreConsoleTerminal() {
+    RestoreSavedTerminal();
 }
 
 }  // namespace ZyrPlatform

@@ -8,7 +8,9 @@ namespace ZyrPlatform {
 // non-canonical mode without echo on first use; the terminal's own settings
 // come back when this object goes, at process exit, and when the process is
 // ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT while their handling is still
-// the default one.
+// the default one (or by the stop signals' second signal, which puts them
+// back itself). The journal's stream is the one JOURNAL_STREAM names
+// ("<device>:<inode>").
 class PosixConsole final : public Console {
 public:
     PosixConsole(int inputFd, int outputFd, int errorFd);
@@ -18,6 +20,8 @@ public:
 
     bool IsTerminal(ConsoleStream stream) override;
     bool EnableVtProcessing(ConsoleStream stream) override;
+    bool IsJournal(ConsoleStream stream) override;
+    bool HasControllingTerminal() override;
     std::optional<KeyPress> ReadKey() override;
     bool ReadLineWithoutEcho(std::string& line) override;
 
@@ -33,5 +37,9 @@ private:
     int errorFd_;
     bool keyMode_ = false;
 };
+
+// Puts back the settings of the terminal this process changed, if any; safe
+// in a signal handler.
+void RestoreConsoleTerminal();
 
 }  // namespace ZyrPlatform

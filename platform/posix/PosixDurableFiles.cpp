@@ -103,6 +103,21 @@ public:
         close(fd);
         return ReadOutcome::Read;
     }
+
+    bool MakeFolders(const std::string& path, std::string& error) override {
+        for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+            const std::string folder = path.substr(0, end);
+            struct stat status {};
+            if (!folder.empty() && mkdir(folder.c_str(), S_IRWXU) != 0 &&
+                (errno != EEXIST || stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))) {
+                error = SystemReason(errno == EEXIST ? ENOTDIR : errno);
+                return false;
+            }
+            if (end == std::string::npos) {
+                return true;
+            }
+        }
+    }
 };
 
 }  // namespace

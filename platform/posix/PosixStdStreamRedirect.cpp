@@ -121,9 +121,11 @@ std::size_t PosixStdStreamRedirect::Read(char* buffer, std::size_t size) {
     }
 }
 
-void PosixStdStreamRedirect::WriteConsole(const char* bytes, std::size_t size) {
-    if (savedOutput_ >= 0) {
-        WriteAll(savedOutput_, std::string_view(bytes, size));
+void PosixStdStreamRedirect::WriteConsole(Console stream, const char* bytes, std::size_t size) {
+    const int wanted = stream == Console::Error ? savedError_ : savedOutput_;
+    const int fd = wanted >= 0 ? wanted : (stream == Console::Error ? savedOutput_ : savedError_);
+    if (fd >= 0) {
+        WriteAll(fd, std::string_view(bytes, size));
     }
 }
 

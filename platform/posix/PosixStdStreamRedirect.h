@@ -19,7 +19,7 @@ public:
     bool Create() override;
     bool Redirect() override;
     std::size_t Read(char* buffer, std::size_t size) override;
-    void WriteConsole(const char* bytes, std::size_t size) override;
+    void WriteConsole(Console stream, const char* bytes, std::size_t size) override;
     void WriteNote(const char* bytes, std::size_t size) override;
     void Restore() override;
     void Close() override;

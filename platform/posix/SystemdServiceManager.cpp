@@ -86,6 +86,29 @@ std::string CommandWord(std::string_view word, bool alwaysQuote) {
     return quoted;
 }
 
+// One path of a unit's path list: a path of letters, digits and "/._-" as
+// it stands, anything else in double quotes with the backslash and the
+// double quote escaped; "%" is doubled. `prefix` ("-": a missing path is
+// left out) comes first, inside the quotes.
+std::string PathWord(std::string_view prefix, std::string_view path) {
+    bool plain = true;
+    for (const char c : path) {
+        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                          c == '.' || c == '_' || c == '-');
+    }
+    std::string word = plain ? std::string(prefix) : "\"" + std::string(prefix);
+    for (const char c : path) {
+        if (!plain && (c == '\\' || c == '"')) {
+            word += '\\';
+        }
+        word += c;
+        if (c == '%') {
+            word += '%';
+        }
+    }
+    return plain ? word : word + "\"";
+}
+
 // The control handler of the running service, reached from SIGTERM.
 std::atomic<ServiceManager::ControlHandler> g_controlHandler{nullptr};
 std::atomic<void*> g_controlContext{nullptr};
@@ -172,6 +195,11 @@ bool SystemdServiceManager::UnitFileText(const ServiceDefinition& definition, st
         HoldsControlCharacter(definition.workingFolder)) {
         return false;
     }
+    for (const std::string& folder : definition.writableFolders) {
+        if (HoldsControlCharacter(folder)) {
+            return false;
+        }
+    }
     commandLine = CommandWord(definition.programPath, true);
     for (const std::string& argument : definition.arguments) {
         if (HoldsControlCharacter(argument)) {
@@ -191,6 +219,9 @@ bool SystemdServiceManager::UnitFileText(const ServiceDefinition& definition, st
         description = end == std::string_view::npos ? std::string_view() : description.substr(end + 1);
     }
     text += "[Unit]\nDescription=" + UnitValue(definition.displayName) + "\n";
+    if (definition.needsNetwork) {
+        text += "Wants=network-online.target\nAfter=network-online.target\n";
+    }
     if (!definition.restartDelays.empty()) {
         // The manager keeps starting a failed service, however often it fails.
         text += "StartLimitIntervalSec=0\n";
@@ -203,6 +234,21 @@ bool SystemdServiceManager::UnitFileText(const ServiceDefinition& definition, st
         // systemd waits the same time before every restart: the first delay.
         text += "Restart=on-failure\nRestartSec=" + std::to_string(definition.restartDelays.front().count()) +
                 "ms\n";
+    }
+    if (!definition.finalExitCodes.empty()) {
+        text += "RestartPreventExitStatus=";
+        for (std::size_t i = 0; i < definition.finalExitCodes.size(); ++i) {
+            text += (i == 0 ? "" : " ") + std::to_string(definition.finalExitCodes[i]);
+        }
+        text += "\n";
+    }
+    if (definition.confined) {
+        text += "NoNewPrivileges=yes\nProtectSystem=strict\n";
+        for (const std::string& folder : definition.writableFolders) {
+            text += "ReadWritePaths=" + PathWord("-", folder) + "\n";
+        }
+        text += "PrivateTmp=yes\nProtectHome=";
+        text += definition.usesHomeFolders ? "read-only\n" : "yes\n";
     }
     text += "\n[Install]\nWantedBy=multi-user.target\n";
     return true;

@@ -23,6 +23,15 @@ using BACnetStackLogLineGate = bool (*)(void* context, std::uint8_t level, const
                                         std::int32_t line);
 void BACnetStack_SetLogLineGate(BACnetStackLogLineGate gate, void* context);
 
+// Hands each of the stack's log lines that the gate lets through to `sink`
+// instead of writing it to standard output: its level (as for the gate) and
+// the whole line, "::<class>::<method>() in file: <file>(<line>) - <level
+// text><message>", without its line end (`length` octets, zero-terminated,
+// valid during the call). `context` is handed to each call. Null writes the
+// lines to standard output, as at the start. Set while the stack is idle.
+using BACnetStackLogLineSink = void (*)(void* context, std::uint8_t level, const char* line, std::uint32_t length);
+void BACnetStack_SetLogLineSink(BACnetStackLogLineSink sink, void* context);
+
 // One registration function for each registered slot of the callback table
 // (stack/api/BACnetStackCallbackSlots.def): each stores its function in its
 // slot; null empties it.
@@ -83,6 +92,16 @@ bool BACnetStack_SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance,
 bool BACnetStack_SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                             std::uint32_t errorCode);
 
+// Before the host goes away: every BACnet/SC data link asks each peer of
+// its hub function and the hub of its hub connector to disconnect
+// (Disconnect-Request), closes each connection once its Disconnect-ACK came,
+// and from then on admits and dials no more. The number of connections
+// asked. The host keeps ticking and reporting WebSocket statuses until
+// BACnetStack_GetBACnetSCPendingDisconnects gives 0, for a bounded time of
+// its choosing, then closes whatever is left.
+std::uint16_t BACnetStack_DisconnectBACnetSC();
+// How many of the connections asked have neither answered nor closed.
+std::uint16_t BACnetStack_GetBACnetSCPendingDisconnects();
 // Where the received message the stack is processing came from, for a
 // callback the stack makes for that message (property reads and writes,
 // file reads and writes, DeviceCommunicationControl, ReinitializeDevice,

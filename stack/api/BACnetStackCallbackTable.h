@@ -4,10 +4,10 @@
 
 namespace ZyrBACnetStack {
 
-// The 77 functions a host may give the stack: the function types below, and
+// The 79 functions a host may give the stack: the function types below, and
 // one slot for each row of stack/api/BACnetStackCallbackSlots.def, in its
 // order (slot 0 first). Every slot starts null, the function API registers
-// 22 of them, and every caller tests its slot before it calls. Callbacks are
+// 23 of them, and every caller tests its slot before it calls. Callbacks are
 // plain functions, called on the thread that called the stack; a pointer
 // they are given is theirs only for the call, and they must not call back
 // into the stack, with one exception: BACnetStack_GetRequestOrigin, which
@@ -214,7 +214,7 @@ struct BACnetStackCallbackTable {
                                         const char* password, std::uint32_t passwordLength,
                                         std::uint32_t* errorCode);
     using DeviceCommunicationControl = bool (*)(std::uint32_t deviceInstance, std::uint8_t enableDisable,
-                                                const char* password, std::uint8_t passwordLength,
+                                                const char* password, std::uint32_t passwordLength,
                                                 bool hasTimeDuration, std::uint16_t timeDurationMinutes,
                                                 std::uint32_t* errorCode);
     using ProgramChange = bool (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
@@ -287,6 +287,14 @@ struct BACnetStackCallbackTable {
                                        const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
                                        std::uint32_t networkPortInstance, std::uint16_t networkNumber,
                                        const std::uint8_t* mac, std::uint8_t macLength);
+    // The Complex-ACK that answers a request the stack sent: the service
+    // choice and the service-ACK octets (the whole answer, reassembled when
+    // it came in segments), valid only for the call.
+    using ReceivedComplexAck = void (*)(std::uint8_t invokeId, std::uint32_t serviceChoice,
+                                        const std::uint8_t* serviceAck, std::uint32_t serviceAckLength,
+                                        const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                        std::uint32_t networkPortInstance, std::uint16_t networkNumber,
+                                        const std::uint8_t* mac, std::uint8_t macLength);
     using ConfirmedRequestTimeout = void (*)(std::uint8_t invokeId, const std::uint8_t* connectionString,
                                              std::uint8_t connectionStringLength, std::uint32_t networkPortInstance,
                                              std::uint16_t networkNumber, const std::uint8_t* mac,
@@ -300,6 +308,13 @@ struct BACnetStackCallbackTable {
     // --- Network Port and BACnet/SC ----------------------------------------
     using NetworkPortCommand = bool (*)(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                         std::uint32_t command, std::uint32_t* errorCode);
+    // Asked before the stack acts on a write of a Network Port property it
+    // handles itself: a Network_Number or BACnet/SC setting it is to take
+    // as a pending value (one that ReinitializeDevice puts in force), or a
+    // Command it is to run. False refuses the write with the error code it
+    // leaves (preset to success, which is answered as write-access-denied).
+    using NetworkPortWrite = bool (*)(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                      std::uint32_t propertyIdentifier, std::uint32_t* errorCode);
     using WebsocketRequest = bool (*)(const char* uri, std::uint32_t uriLength);
     using WebsocketNotice = void (*)(const char* uri, std::uint32_t uriLength);
     // State machine 0 hub connector, 1 hub connection status, 2 initiating
@@ -323,7 +338,7 @@ struct BACnetStackCallbackTable {
 #undef BACNET_REGISTERED_CALLBACK_SLOT
 };
 
-// Every slot is a function pointer: the record is exactly 77 of them.
-static_assert(sizeof(BACnetStackCallbackTable) == 77 * sizeof(void (*)()));
+// Every slot is a function pointer: the record is exactly 79 of them.
+static_assert(sizeof(BACnetStackCallbackTable) == 79 * sizeof(void (*)()));
 
 }  // namespace ZyrBACnetStack

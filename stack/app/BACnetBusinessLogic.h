@@ -154,7 +154,8 @@ public:
                                        const BACnetStackCallbackTable* callbacks, BACnetAbstractSyntaxType* value,
                                        bool* listFailed, bool* refused, std::uint32_t* errorCode);
     // The error class of a host's error code: resources for
-    // no-space-to-write-property and out-of-memory, else property.
+    // no-space-to-write-property and out-of-memory, object for
+    // file-access-denied, else property.
     static std::uint32_t ErrorClassForCallbackErrorCode(std::uint32_t errorCode);
     // Records the refusal a host's error code stands for: an Abort (other)
     // for abort-other, an Error for any other code but success. False when
@@ -311,6 +312,40 @@ public:
                                                std::uint32_t arrayIndex, std::uint8_t priority,
                                                const BACnetObjectBase* value, std::uint32_t* errorCode);
 
+    // --- list elements ---------------------------------------------------
+
+    // AddListElement and RemoveListElement on a list property of a local
+    // object. `elements` holds one object per element, in request order.
+    // Both refuse, in this order: an unknown object or property, an array
+    // index on a property that is not an array (property-is-not-an-array), a
+    // property that is not a list (services / property-is-not-a-list), any
+    // array index (invalid-array-index) and a property that is not writable
+    // (write-access-denied). No elements at all is success without a change.
+    //
+    // An add merges the elements into the list as it reads: an element that
+    // is the same entry as one there (IsSameListEntry) takes its place,
+    // unless the two are equal and the entry ignores identical adds; any
+    // other element is appended. Nothing changed is success without a write.
+    // The merged list is offered whole to the device; where the host holds
+    // the list it takes it element by element (array index k + 1 for element
+    // k); a list neither takes is kept whole in the stored values where a
+    // read answers it, as a write of the whole list would be.
+    // An element that does not fit the list (its datatype, its class's value
+    // constraint) is refused with its number, from 1, as the ChangeList-Error's
+    // first failed element, before anything is written; a list that cannot be
+    // read and a host that refuses an element are refused with element 0.
+    static bool AddListElement(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                               std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                               const BACnetAbstractSyntaxType* elements, BACnetStackCallbackTable* callbacks,
+                               BACnetStackErrorContainer* errorContainer);
+    // The stack keeps no list that elements are removed from and the host
+    // has no callback to remove them: after the common checks a removal is
+    // refused with device / operational-problem.
+    static bool RemoveListElement(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                  std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+                                  const BACnetAbstractSyntaxType* elements, BACnetStackCallbackTable* callbacks,
+                                  BACnetStackErrorContainer* errorContainer);
+
     // --- priority arrays -------------------------------------------------
 
     // Priority_Array of a commandable object from the host, by the datatype
@@ -360,6 +395,25 @@ public:
                                      BACnetAbstractSyntaxType* value);
 
 private:
+    enum class ListChange : std::uint8_t { kAdd, kRemove };
+
+    // AddListElement and RemoveListElement: the checks both make, then the
+    // change.
+    static bool ChangeListElements(ListChange change, BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                   std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                   const BACnetAbstractSyntaxType* elements, BACnetStackCallbackTable* callbacks,
+                                   BACnetStackErrorContainer* errorContainer);
+    // The elements of an add, checked and merged into the list as it reads.
+    static bool AddToList(BACnetDBDevice* device, std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                          const BACnetDBPropertyProfile& profile, const BACnetAbstractSyntaxType& elements,
+                          BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
+    // The merged list of an add written: offered to the device, else to the
+    // host element by element, else kept in the stored values.
+    static bool WriteMergedList(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                std::uint32_t propertyIdentifier, const BACnetDBPropertyProfile& profile,
+                                const BACnetAbstractSyntaxType& list, BACnetStackCallbackTable* callbacks,
+                                BACnetStackErrorContainer* errorContainer);
+
     // What a read through one host callback ends with.
     struct CallbackRead {
         const BACnetStackCallbackTable* callbacks;

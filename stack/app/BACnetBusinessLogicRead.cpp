@@ -22,6 +22,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
@@ -285,9 +286,10 @@ bool BACnetBusinessLogic::RecordCallbackRefusal(BACnetStackErrorContainer* error
 }
 
 std::uint32_t BACnetBusinessLogic::ErrorClassForCallbackErrorCode(std::uint32_t errorCode) {
-    return errorCode == BACnetErrorCode::kNoSpaceToWriteProperty || errorCode == BACnetErrorCode::kOutOfMemory
-               ? BACnetErrorClass::kResources
-               : BACnetErrorClass::kProperty;
+    if (errorCode == BACnetErrorCode::kNoSpaceToWriteProperty || errorCode == BACnetErrorCode::kOutOfMemory) {
+        return BACnetErrorClass::kResources;
+    }
+    return errorCode == BACnetErrorCode::kFileAccessDenied ? BACnetErrorClass::kObject : BACnetErrorClass::kProperty;
 }
 
 bool BACnetBusinessLogic::GetProperty(BACnetDBDevice* device, std::uint16_t objectType, std::uint32_t objectInstance,
@@ -811,7 +813,7 @@ std::optional<std::uint32_t> BACnetBusinessLogic::GetObjectByName(BACnetDBDevice
             return objectIdentifier;
         }
     }
-    BACNET_LOG_FYI("No object found with name=[%.*s]", static_cast<int>(name.size()), name.data());
+    BACNET_LOG_FYI("No object found with name=[%s]", EscapeForLog(name, kLoggedNameOctets).c_str());
     return std::nullopt;
 }
 

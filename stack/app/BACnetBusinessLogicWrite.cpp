@@ -22,6 +22,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
@@ -349,7 +350,8 @@ bool BACnetBusinessLogic::CheckUniqueIdentity(BACnetDBDevice* device, std::uint3
                 *done = true;
                 return true;
             }
-            BACNET_LOG_ERROR_IN("SetProperty", "Object with name=[%s] already exists", name->GetCString());
+            BACNET_LOG_ERROR_IN("SetProperty", "Object with name=[%s] already exists",
+                                EscapeForLog(name->GetValue(), kLoggedNameOctets).c_str());
             return RecordPropertyError(errorContainer, BACnetErrorCode::kDuplicateName);
         }
     }

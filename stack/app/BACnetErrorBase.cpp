@@ -7,6 +7,7 @@
 #include "stack/encoding/RenderableValue.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetOpaqueServiceError.h"
+#include "stack/services/BACnetWritePropertyMultipleError.h"
 
 #include <new>
 
@@ -159,7 +160,10 @@ bool BACnetErrorBase::SetError(const BACnetError& error) {
 }
 
 BACnetErrorBase* BACnetErrorFactory(std::uint32_t serviceChoice) {
-    // The services whose errors carry more than class and code.
+    if (serviceChoice == BACnetConfirmedServiceChoice::kWritePropertyMultiple) {
+        return new (std::nothrow) BACnetWritePropertyMultipleError();
+    }
+    // The other services whose errors carry more than class and code.
     if (BACnetOpaqueServiceError::HasServiceParameters(serviceChoice)) {
         return new (std::nothrow) BACnetOpaqueServiceError(serviceChoice);
     }

@@ -598,6 +598,26 @@ bool BACnetInterface::SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::u
     return dataLink != nullptr && dataLink->ReportWebSocketStatus(uri, uriLength, status, errorCode);
 }
 
+std::uint16_t BACnetInterface::DisconnectBACnetSC() {
+    std::uint32_t asked = 0;
+    for (std::uint8_t i = 0; i < dataLinkLayer_.GetSCDataLinkCount(); ++i) {
+        if (BACnetDataLinkSC* dataLink = dataLinkLayer_.GetSCDataLink(i)) {
+            asked += dataLink->Leave();
+        }
+    }
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(asked, 0xFFFF));
+}
+
+std::uint16_t BACnetInterface::GetBACnetSCPendingDisconnects() {
+    std::uint32_t pending = 0;
+    for (std::uint8_t i = 0; i < dataLinkLayer_.GetSCDataLinkCount(); ++i) {
+        if (const BACnetDataLinkSC* dataLink = dataLinkLayer_.GetSCDataLink(i)) {
+            pending += dataLink->GetPendingDisconnects();
+        }
+    }
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(pending, 0xFFFF));
+}
+
 bool BACnetInterface::UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance) {
     if (!database_.UpdateDeviceInstance(oldInstance, newInstance)) {
         return false;

@@ -44,6 +44,10 @@ void BACnetStack_SetLogLineGate(BACnetStackLogLineGate gate, void* context) {
     ZyrBACnetStack::SetDebugMessageGate(gate, context);
 }
 
+void BACnetStack_SetLogLineSink(BACnetStackLogLineSink sink, void* context) {
+    ZyrBACnetStack::SetDebugMessageSink(sink, context);
+}
+
 #define BACNET_CALLBACK_SLOT(slot, member, type)
 #define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) \
     void registration(BACnetStackCallbackTable::type f) { BACnetInterface::Instance().GetCallbacks()->member = f; }
@@ -133,6 +137,14 @@ bool BACnetStack_SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance,
 bool BACnetStack_SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                             std::uint32_t errorCode) {
     return BACnetInterface::Instance().SetBACnetSCWebSocketStatus(uri, uriLength, status, errorCode);
+}
+
+std::uint16_t BACnetStack_DisconnectBACnetSC() {
+    return BACnetInterface::Instance().DisconnectBACnetSC();
+}
+
+std::uint16_t BACnetStack_GetBACnetSCPendingDisconnects() {
+    return BACnetInterface::Instance().GetBACnetSCPendingDisconnects();
 }
 
 bool BACnetStack_GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,

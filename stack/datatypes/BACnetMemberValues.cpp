@@ -1,6 +1,7 @@
 #include "stack/datatypes/BACnetMemberValues.h"
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetPropertyDatatype.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
@@ -102,6 +103,52 @@ std::unique_ptr<BACnetAbstractSyntaxType> CloneHeldValue(const BACnetAbstractSyn
         return nullptr;
     }
     return std::unique_ptr<BACnetAbstractSyntaxType>(static_cast<BACnetAbstractSyntaxType*>(value->Clone()));
+}
+
+int DecodeContextChoice(BACnetMemberDecoder& decoder, std::initializer_list<BACnetContextArm> arms,
+                        const char* className) {
+    BACnetTag tag;
+    if (!decoder.PeekTag(tag)) {
+        BACNET_LOG_ERROR_AT(decoder.Site(), "Failed to decode the choice tag");
+        decoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);
+        return -1;
+    }
+    int choice = 0;
+    for (const BACnetContextArm& arm : arms) {
+        const auto tagNumber = static_cast<std::uint8_t>(choice);
+        if (tag.IsContextTag(tagNumber)) {
+            return decoder.Required(*arm.member, tagNumber, arm.decodeFailureText) ? choice : -1;
+        }
+        ++choice;
+    }
+    BACNET_LOG_ERROR_AT(decoder.Site(), "Invalid %s choice tag=[%u]", className,
+                        static_cast<unsigned>(tag.GetTagNumber()));
+    decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
+    return -1;
+}
+
+bool EncodeContextChoice(BACnetMemberEncoder& encoder, const BACnetObjectBase* arm, std::uint8_t choice,
+                         const char* className) {
+    if (arm == nullptr) {
+        BACNET_LOG_ERROR_AT(encoder.Site(), "No %s choice selected", className);
+        encoder.Errors()->SetAbort(BACnetAbortReasonCode::kOther);
+        return false;
+    }
+    if (!encoder.Context(*arm, choice, nullptr, BACnetMemberEncoder::FailureRecord::kKeepMemberRecord)) {
+        BACNET_LOG_ERROR_AT(encoder.Site(), "Failed to encode the %s choice", className);
+        return false;
+    }
+    return true;
+}
+
+bool IsSameArm(const BACnetObjectBase* arm, const BACnetObjectBase* otherArm) {
+    return arm != nullptr && arm->IsEqual(otherArm);
+}
+
+void AddArmElement(RenderableElementList& elements, const BACnetObjectBase* arm, const char* const* names, int choice) {
+    if (arm != nullptr) {
+        RenderableValue::AddElement(elements, arm, names[choice], BACnetObjectBase::kNoContextTag, "");
+    }
 }
 
 void AddContextElement(RenderableElementList& elements, const BACnetObjectBase& member, std::string name,

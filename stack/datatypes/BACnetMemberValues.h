@@ -4,6 +4,7 @@
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@ namespace ZyrBACnetStack {
 
 class BACnetAbstractSyntaxType;
 class BACnetMemberDecoder;
+class BACnetMemberEncoder;
 class BACnetPrimitiveObjectIdentifier;
 class BACnetPrimitiveUINT;
 class BACnetTag;
@@ -71,6 +73,36 @@ const Value* AsSameValue(const Value& self, const BACnetObjectBase* other) {
     }
     return dynamic_cast<const Value*>(other);
 }
+
+// One arm of a CHOICE of context-tagged members whose context tag is the
+// arm's number, and the text logged when it does not decode.
+struct BACnetContextArm {
+    BACnetObjectBase* member;
+    const char* decodeFailureText;
+};
+
+// Decodes the arm of such a CHOICE that the next tag selects: `arms[n]` for
+// context tag n, logging its text when it fails (its own record stays). A
+// missing tag logs "Failed to decode the choice tag" (reject reason 0), a tag
+// that selects no arm "Invalid <className> choice tag=[<number>]" (reject
+// reason 4). The arm's number; -1 on failure.
+int DecodeContextChoice(BACnetMemberDecoder& decoder, std::initializer_list<BACnetContextArm> arms,
+                        const char* className);
+
+// Encodes the chosen `arm` under context tag `choice`. No arm (null) logs
+// "No <className> choice selected" (abort reason 0); an arm that writes
+// nothing logs "Failed to encode the <className> choice" and keeps its own
+// record.
+bool EncodeContextChoice(BACnetMemberEncoder& encoder, const BACnetObjectBase* arm, std::uint8_t choice,
+                         const char* className);
+
+// Two values of a CHOICE that chose the same arm are equal when they chose
+// one (`arm` is not null) and hold equal values in it.
+bool IsSameArm(const BACnetObjectBase* arm, const BACnetObjectBase* otherArm);
+
+// Adds the chosen `arm`, when there is one, as the element `names[choice]`
+// without a context tag.
+void AddArmElement(RenderableElementList& elements, const BACnetObjectBase* arm, const char* const* names, int choice);
 
 // Adds `member` as an element under its context tag with the annotation
 // "context".

@@ -124,7 +124,7 @@ std::uint16_t BACnetRecipient::Encode(std::uint8_t* buffer, std::uint16_t capaci
         encoded = encoder.Context(address_, kAddressTag, "Failed to encode address", Record::kKeepMemberRecord);
     } else {
         BACNET_LOG_ERROR_AT(encoder.Site(), "Both device and address are invalid and one must be valid");
-        encoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);
+        encoder.Errors()->SetAbort(BACnetAbortReasonCode::kOther);
     }
     return encoded ? encoder.Written() : 0;
 }

@@ -1,7 +1,8 @@
 // BACnetDBDevice: writes of Network Port properties. The host owns the link
 // settings it is told through its set-property callbacks; a written network
 // number and the BACnet/SC settings wait in the port's storage until
-// ReinitializeDevice activates them; Command runs the port's commands.
+// ReinitializeDevice activates them; Command runs the port's commands. The
+// host may refuse each of the last three before the stack acts on it.
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
@@ -118,6 +119,8 @@ bool BACnetDBDevice::SetNetworkPortProperty(std::uint32_t networkPortInstance, s
         case Property::kFdBbmdAddress:
             return SetNetworkPortFdBbmdAddress(networkPortInstance, callbacks, error, value);
         case Property::kNetworkNumber: return SetPendingNetworkNumber(write);
+        case Property::kOutOfService:
+            return RefuseHubFunctionPortOutOfService(write);
         default: return IsSCSetting(propertyIdentifier) && SetPendingSCSetting(write);
     }
 }
@@ -204,6 +207,9 @@ bool BACnetDBDevice::SetPendingNetworkNumber(const PortWrite& write) {
         RecordAbort(write.error);
         return false;
     }
+    if (!HostTakesWrite(write)) {
+        return false;
+    }
     if (!port->SetPendingNetworkNumber(static_cast<std::uint16_t>(number->GetValue()))) {
         BACNET_LOG_ERROR_AT(site, "failed to store the pending network number");
         RecordAbort(write.error);
@@ -236,6 +242,9 @@ bool BACnetDBDevice::RunNetworkPortCommand(const PortWrite& write) {
         (command == Command::kRenewFdRegistration && ipv4 != nullptr && ipv4->GetBacnetIpMode() != BACnetIPMode::kForeign);
     if (outOfRange) {
         RecordError(write.error, BACnetErrorClass::kProperty, BACnetErrorCode::kValueOutOfRange);
+        return false;
+    }
+    if (!HostTakesWrite(write)) {
         return false;
     }
     BACnetStackNetworkPortSC* sc = port->AsSecureConnect();
@@ -273,6 +282,9 @@ bool BACnetDBDevice::RunNetworkPortCommand(const PortWrite& write) {
                 RecordError(write.error, BACnetErrorClass::kProperty, BACnetErrorCode::kInvalidValueInThisState);
                 return false;
             }
+            if (callback != nullptr && !tellHost()) {
+                return false;
+            }
             sc->RequestRestart();
             return true;
         default: break;
@@ -291,6 +303,9 @@ bool BACnetDBDevice::SetPendingSCSetting(const PortWrite& write) {
         RecordError(write.error, BACnetErrorClass::kProperty, BACnetErrorCode::kUnknownProperty);
         return false;
     }
+    if (!HostTakesWrite(write)) {
+        return false;
+    }
     const bool opened = !sc->GetChangesPending();
     if (opened && !sc->BeginPendingChanges()) {
         return false;
@@ -302,6 +317,33 @@ bool BACnetDBDevice::SetPendingSCSetting(const PortWrite& write) {
     // closes again.
     if (opened) {
         sc->DiscardPendingChanges();
+    }
+    return false;
+}
+
+bool BACnetDBDevice::HostTakesWrite(const PortWrite& write) const {
+    const auto callback = write.callbacks->CallbackNetworkPortWrite;
+    std::uint32_t errorCode = BACnetErrorCode::kSuccess;
+    if (callback == nullptr || callback(deviceInstance_, write.instance, write.property, &errorCode)) {
+        return true;
+    }
+    BACNET_LOG_ERROR_IN("SetNetworkPortProperty", "the host refused property %u of networkPort %u: [%u]",
+                        write.property, write.instance, errorCode);
+    SetNetworkPortPropertyError(write.error, errorCode);
+    return false;
+}
+
+bool BACnetDBDevice::RefuseHubFunctionPortOutOfService(const PortWrite& write) const {
+    BACnetStackNetworkPortBase* port = GetNetworkPort(write.instance);
+    const BACnetStackNetworkPortSC* sc = port != nullptr ? port->AsSecureConnect() : nullptr;
+    BACnetAbstractSyntaxType scratch;
+    const auto* flag = ValueOf<BACnetPrimitiveBOOL>(write.value, BACnetStackDatatype::kBoolean, scratch);
+    if (sc != nullptr && sc->GetSCHubFunctionEnable() && flag != nullptr && flag->GetValue()) {
+        // Every peer, the writer too, reaches the device through this port:
+        // out of service, nobody could write it back.
+        BACNET_LOG_ERROR_IN("SetNetworkPortProperty",
+                            "networkPort %u serves the hub function and is not taken out of service", write.instance);
+        RecordError(write.error, BACnetErrorClass::kProperty, BACnetErrorCode::kWriteAccessDenied);
     }
     return false;
 }

@@ -99,4 +99,45 @@ std::string EscapeForLog(std::string_view text, std::size_t maxOctets) {
     return escaped;
 }
 
+std::optional<std::size_t> CountUtf8Characters(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++characters) {
+        const auto lead = static_cast<std::uint8_t>(text[i]);
+        // The octets that follow the lead and the range the first of them
+        // must fall in (which rules out overlong forms, surrogates and code
+        // points above U+10FFFF); the later ones are 0x80..0xBF.
+        std::size_t following = 0;
+        std::uint8_t low = 0x80;
+        std::uint8_t high = 0xBF;
+        if (lead < 0x80) {
+            following = 0;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            following = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            following = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            following = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return std::nullopt;
+        }
+        if (text.size() - i - 1 < following) {
+            return std::nullopt;
+        }
+        for (std::size_t k = 1; k <= following; ++k) {
+            const auto octet = static_cast<std::uint8_t>(text[i + k]);
+            if (octet < low || octet > high) {
+                return std::nullopt;
+            }
+            low = 0x80;
+            high = 0xBF;
+        }
+        i += following + 1;
+    }
+    return characters;
+}
+
 }  // namespace ZyrBACnetStack

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,12 @@ std::string UInt64ToString(std::uint64_t value);
 // the text are shown, followed by "..." when it is longer. For values that
 // come from a peer or may hold a secret.
 std::string EscapeForLog(std::string_view text, std::size_t maxOctets);
+// The octets of an object name that a log line shows.
+inline constexpr std::size_t kLoggedNameOctets = 64;
+
+// The characters of `text` when it is well-formed UTF-8 (RFC 3629: no stray
+// or missing continuation octet, no overlong form, no surrogate, nothing
+// above U+10FFFF); none when it is not.
+std::optional<std::size_t> CountUtf8Characters(std::string_view text);
 
 }  // namespace ZyrBACnetStack

@@ -25,12 +25,19 @@ const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 DebugMessageGate g_gate = nullptr;
 void* g_gateContext = nullptr;
+DebugMessageSink g_sink = nullptr;
+void* g_sinkContext = nullptr;
 
 }  // namespace
 
 void SetDebugMessageGate(DebugMessageGate gate, void* context) {
     g_gate = gate;
     g_gateContext = context;
+}
+
+void SetDebugMessageSink(DebugMessageSink sink, void* context) {
+    g_sink = sink;
+    g_sinkContext = context;
 }
 
 void DebugMessage(std::uint8_t level, BACnetLogSite site, const char* file, std::int32_t line, const char* format,
@@ -54,8 +61,21 @@ void DebugMessage(std::uint8_t level, BACnetLogSite site, const char* file, std:
     }
 
     // vsnprintf has already cut the message to 255 characters.
-    std::printf("::%s::%s() in file: %s(%d) - %s%s\n", OrEmpty(site.scope), OrEmpty(site.method), OrEmpty(file),
-                static_cast<int>(line), LevelText(level), text);
+    if (g_sink == nullptr) {
+        std::printf("::%s::%s() in file: %s(%d) - %s%s\n", OrEmpty(site.scope), OrEmpty(site.method), OrEmpty(file),
+                    static_cast<int>(line), LevelText(level), text);
+        return;
+    }
+    constexpr std::size_t kLineBuffer = 1024;
+    char whole[kLineBuffer];
+    const int length =
+        std::snprintf(whole, sizeof whole, "::%s::%s() in file: %s(%d) - %s%s", OrEmpty(site.scope),
+                      OrEmpty(site.method), OrEmpty(file), static_cast<int>(line), LevelText(level), text);
+    if (length >= 0) {
+        const auto kept =
+            static_cast<std::size_t>(length) < sizeof whole ? static_cast<std::size_t>(length) : sizeof whole - 1;
+        g_sink(g_sinkContext, level, whole, static_cast<std::uint32_t>(kept));
+    }
 }
 
 }  // namespace ZyrBACnetStack

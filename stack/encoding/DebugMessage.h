@@ -38,10 +38,21 @@ using DebugMessageGate = bool (*)(void* context, std::uint8_t level, const char*
 // runs the stack, while no line is being written.
 void SetDebugMessageGate(DebugMessageGate gate, void* context);
 
-// Writes one diagnostic line to standard output, unless the gate holds it
-// back:
+// Where the lines that pass the gate go instead of standard output: the
+// host's way to write them into its own log. It is given the line's level
+// and the whole line without its line end (`length` octets, zero-terminated).
+using DebugMessageSink = void (*)(void* context, std::uint8_t level, const char* line, std::uint32_t length);
+
+// The sink every line goes to from now on, with the context it is called
+// with; null (as at the start) writes to standard output. Set by the thread
+// that runs the stack, while no line is being written.
+void SetDebugMessageSink(DebugMessageSink sink, void* context);
+
+// Writes one diagnostic line to standard output, or hands it to the sink,
+// unless the gate holds it back:
 //   ::<scope>::<method>() in file: <file>(<line>) - <level text><message>\n
-// The message is cut to 255 characters. Never fails towards the caller.
+// The message is cut to 255 characters, a line for the sink to 1023. Never
+// fails towards the caller.
 void DebugMessage(std::uint8_t level, BACnetLogSite site, const char* file, std::int32_t line, const char* format,
                   ...) __attribute__((format(BACNET_LOG_FORMAT_ARCHETYPE, 5, 6)));
 

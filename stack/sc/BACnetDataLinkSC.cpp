@@ -13,6 +13,8 @@
 #include "stack/sc/BACnetSCCommon.h"
 #include "stack/sc/BACnetSCDirectConnectManager.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
+#include "stack/sc/BACnetSCHubFunctionManager.h"
+#include "stack/sc/BACnetSCMessages.h"
 #include "stack/sc/BACnetSCStatusMembers.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 namespace ZyrBACnetStack {
 
@@ -109,6 +112,11 @@ void BACnetDataLinkSC::Reset() {
     syncedPortObject_ = nullptr;
     appliedPortObject_ = nullptr;
     peersMirrored_ = false;
+    leftConnections_.clear();
+    leaving_ = false;
+    askedPeers_.clear();
+    askedHub_ = nullptr;
+    staleChecks_.clear();
 }
 
 void BACnetDataLinkSC::ResetAcceptedDirectConnection() {
@@ -334,7 +342,14 @@ void BACnetDataLinkSC::DropAllPeers(bool disconnect) {
                                                         static_cast<std::uint32_t>(peer->connectionString.size()));
             }
         }
+        for (const LeftConnection& left : leftConnections_) {
+            callbacks_->CallbackDisconnectWebsocket(left.connectionString.data(),
+                                                    static_cast<std::uint32_t>(left.connectionString.size()));
+        }
     }
+    leftConnections_.clear();
+    askedPeers_.clear();
+    staleChecks_.clear();
     if (!peers_.IsEmpty()) {
         peers_.Clear();
         ConfigurationChanged();
@@ -361,6 +376,90 @@ void BACnetDataLinkSC::StopAllConnections() {
     ResetAcceptedDirectConnection();
     BACnetSCDirectConnectManager::ResetInitiator(*this, true);
     hubConnector_.ResetConnections();
+}
+
+std::uint16_t BACnetDataLinkSC::Leave() {
+    if (leaving_) {
+        return GetPendingDisconnects();
+    }
+    leaving_ = true;
+    staleChecks_.clear();
+    for (const auto& peer : peers_.GetPeers()) {
+        const std::uint16_t messageId = TakeMessageId();
+        if (BACnetSCHubFunctionManager::SendControlMessage(
+                *this, new (std::nothrow) BACnetSCDisconnectRequest(), messageId,
+                reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
+                static_cast<std::uint8_t>(peer->connectionString.size()))) {
+            askedPeers_.push_back({peer->connectionString, messageId});
+        }
+    }
+    BACnetSCWebsocket* link = hubConnector_.GetActiveWebsocket();
+    if (link != nullptr && link->GetInitiatingPeerConnectionState() == BACnetSCWebsocket::kConnected) {
+        auto* request = new (std::nothrow) BACnetSCDisconnectRequest();
+        if (request != nullptr &&
+            hubConnector_.SendMessageAndTakeOwnership(link, request, hubConnector_.GetNextMessageId())) {
+            link->SetDisconnectRequestStatus(BACnetSCWebsocket::kDisconnectSent);
+            hubConnector_.SetInitiatingPeerConnectionState(*link, BACnetSCWebsocket::kDisconnecting);
+            askedHub_ = link;
+        } else {
+            delete request;
+        }
+    }
+    return GetPendingDisconnects();
+}
+
+std::uint16_t BACnetDataLinkSC::GetPendingDisconnects() const {
+    return static_cast<std::uint16_t>(askedPeers_.size() + (askedHub_ != nullptr ? 1 : 0));
+}
+
+void BACnetDataLinkSC::FinishLeavingHub() {
+    if (askedHub_ == nullptr) {
+        return;
+    }
+    const std::uint8_t answer = askedHub_->GetDisconnectRequestStatus();
+    const std::uint8_t status = askedHub_->GetStatus();
+    if (status == BACnetSCWebsocket::kStatusConnected && answer == BACnetSCWebsocket::kDisconnectSent) {
+        return;
+    }
+    if (status == BACnetSCWebsocket::kStatusConnected) {
+        hubConnector_.DisconnectWebsocket(askedHub_);
+    }
+    askedHub_ = nullptr;
+}
+
+void BACnetDataLinkSC::CloseWhenLeft(std::string_view connectionString) {
+    if (!IsWaitedOnConnection(connectionString) && callbacks_ != nullptr &&
+        callbacks_->CallbackGetSystemTime != nullptr) {
+        leftConnections_.push_back(
+            {std::string(connectionString), callbacks_->CallbackGetSystemTime() + kLeftConnectionGraceSeconds});
+    }
+}
+
+bool BACnetDataLinkSC::IsWaitedOnConnection(std::string_view connectionString) const {
+    return std::any_of(leftConnections_.begin(), leftConnections_.end(),
+                       [&](const LeftConnection& left) { return left.connectionString == connectionString; }) ||
+           FindStaleCheck(&StaleCheck::claimant, connectionString) != nullptr;
+}
+
+void BACnetDataLinkSC::CloseLeftConnections(std::uint64_t now) {
+    std::erase_if(leftConnections_, [&](const LeftConnection& left) {
+        if (now < left.closeAt) {
+            return false;
+        }
+        BACNET_LOG_FYI("Closing the hub function connection of a peer that sent Disconnect-Request and kept it open");
+        if (callbacks_->CallbackDisconnectWebsocket != nullptr) {
+            callbacks_->CallbackDisconnectWebsocket(left.connectionString.data(),
+                                                    static_cast<std::uint32_t>(left.connectionString.size()));
+        }
+        return true;
+    });
+}
+
+void BACnetDataLinkSC::ForgetClosedConnection(std::string_view connectionString) {
+    std::erase_if(leftConnections_,
+                  [&](const LeftConnection& left) { return left.connectionString == connectionString; });
+    std::erase_if(askedPeers_, [&](const AskedPeer& asked) { return asked.connectionString == connectionString; });
+    std::erase_if(staleChecks_, [&](const StaleCheck& check) { return check.claimant == connectionString; });
 }
 
 bool BACnetDataLinkSC::MatchesAcceptUri(const std::vector<std::string>& uris, const std::uint8_t* text,
@@ -393,7 +492,8 @@ bool BACnetDataLinkSC::OwnsConnection(const std::uint8_t* connectionString, std:
     if (connectionString == nullptr || length == 0) {
         return false;
     }
-    return peers_.FindByConnectionString(std::string_view(AsText(connectionString), length)) != nullptr ||
+    const std::string_view connection(AsText(connectionString), length);
+    return peers_.FindByConnectionString(connection) != nullptr || IsWaitedOnConnection(connection) ||
            hubConnector_.IsConnectedToUri(connectionString, length) ||
            BACnetSCDirectConnectManager::IsInitiatorUri(*this, connectionString, length);
 }
@@ -408,13 +508,20 @@ bool BACnetDataLinkSC::ReportWebSocketStatus(const std::uint8_t* uri, std::uint1
         SyncTrackedBACnetSCNetworkPort();
         return true;
     }
-    const bool known = uri != nullptr && length != 0 &&
-                       peers_.FindByConnectionString(std::string_view(AsText(uri), length)) != nullptr;
-    if (known && (status == kWebSocketDisconnected || status == kWebSocketError)) {
-        RemovePeer(std::string_view(AsText(uri), length));
+    if (uri == nullptr || length == 0) {
+        return false;
+    }
+    const std::string_view connection(AsText(uri), length);
+    const bool peer = peers_.FindByConnectionString(connection) != nullptr;
+    const bool waitedOn = IsWaitedOnConnection(connection);
+    if (status == kWebSocketDisconnected || status == kWebSocketError) {
+        if (peer) {
+            RemovePeer(connection);
+        }
+        ForgetClosedConnection(connection);
     }
     SyncTrackedBACnetSCNetworkPort();
-    return known;
+    return peer || waitedOn;
 }
 
 // --- peers ------------------------------------------------------------------------
@@ -670,7 +777,13 @@ bool BACnetDataLinkSC::Loop() {
         } else {
             BACnetSCDirectConnectManager::ResetInitiator(*this, false);
         }
-        changed = hubConnector_.Loop(now);
+        CloseLeftConnections(now);
+        BACnetSCHubFunctionManager::ResolveStaleChecks(*this, now);
+        if (leaving_) {
+            FinishLeavingHub();
+        } else {
+            changed = hubConnector_.Loop(now);
+        }
     } else {
         StopAllConnections();
     }

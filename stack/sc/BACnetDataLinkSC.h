@@ -48,6 +48,12 @@ public:
     // The Hello compatibility bits (SetCompatibilityFlags).
     static constexpr std::uint8_t kAcceptHubWithoutHello = 0x01;
     static constexpr std::uint8_t kAcceptDeviceWithoutHello = 0x02;
+    // A hub-function peer that left with a Disconnect-Request is to close
+    // its connection; the host closes it for the peer after this long.
+    static constexpr std::uint64_t kLeftConnectionGraceSeconds = 3;
+    // How long a peer has to answer the Heartbeat-Request of a stale check
+    // before another connection with its device UUID takes its place.
+    static constexpr std::uint64_t kStaleCheckSeconds = 3;
 
     BACnetDataLinkSC();
     ~BACnetDataLinkSC() override;
@@ -71,6 +77,10 @@ public:
     // then SendSCPacket.
     bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override;
+    // A directly connected peer is named by its VMAC on the connection: the
+    // one a connection string gives after ";", the record's destination
+    // VMAC, or the VMAC of the hub function's peer on that connection.
+    BACnetStackNetworkKey GetRequestPeer(const BACnetNetworkParameters& networkParameters) const override;
     // Once per tick: the Network Port's commands, lazy listening, the roles'
     // periodic work, then the Network Port brought in step. Whether anything
     // observable changed.
@@ -86,6 +96,13 @@ public:
     bool HasUuid() const { return uuidSet_; }
     const std::array<std::uint8_t, kUuidLength>& GetUuid() const { return uuid_; }
     const std::array<std::uint8_t, kVmacLength>& GetVmac() const { return vmac_; }
+    // The VMAC the port's own messages come from, its MAC_Address: the VMAC
+    // above while the hub function or direct connect runs, else the hub
+    // connector's.
+    const std::array<std::uint8_t, kVmacLength>& GetSourceVmac() const {
+        const bool ownRole = hubFunctionListening_ || directConnectAcceptListening_ || directConnectionEstablished_;
+        return ownRole ? vmac_ : hubConnector_.GetVmac();
+    }
     // Makes the Device object's deviceUuid property (507) hold the UUID.
     bool SyncBACnetSCUuidToDevice(std::uint32_t deviceInstance);
 
@@ -137,8 +154,8 @@ public:
     // connection: a hub link, the direct-connect link, or an accept URI of an
     // enabled role (listening or not).
     bool MatchesConnectionString(const std::uint8_t* connectionString, std::uint8_t length) const;
-    // Whether one of its connections is the one named: a peer, a hub link,
-    // the direct-connect link.
+    // Whether one of its connections is the one named: a peer (or one that
+    // left and has not closed yet), a hub link, the direct-connect link.
     bool OwnsConnection(const std::uint8_t* connectionString, std::uint8_t length) const;
     // The host's report on the WebSocket named by `uri` (status 0 to 4 of the
     // function API): a hub link or the direct-connect link takes the status;
@@ -149,6 +166,15 @@ public:
     // Ends every connection of every role; the settings stay, so the next
     // Loop starts them again.
     void StopAllConnections();
+    // What a node does before it goes away: asks every peer of the hub
+    // function and the hub of the hub connector to disconnect
+    // (Disconnect-Request) and closes each connection once it is answered.
+    // From then on no Connect-Request is admitted and the hub connector
+    // neither dials nor keeps its link alive. The number of connections
+    // asked.
+    std::uint16_t Leave();
+    // How many of the connections Leave asked have neither answered nor closed.
+    std::uint16_t GetPendingDisconnects() const;
 
     // --- events ---------------------------------------------------------------
     // Reports a state change (state machine 0 hub connector, 1 hub connection
@@ -236,8 +262,24 @@ private:
     static BACnetSCHubFunctionConnection MakeHubFunctionConnection(const HubPeer& peer);
 
     // The stack's own packet on its way to the host; the route, addresses
-    // and message id are filled here.
-    bool SendSCPacket(BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
+    // and message id are filled here. A confirmed request of `device`
+    // becomes a transaction of the sent-request table before it leaves, and
+    // is forgotten again when it cannot be sent.
+    bool SendSCPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
+    // The next message id of the stack's own messages (0 is skipped).
+    std::uint16_t TakeMessageId();
+    // Closes, once its time is up, a connection whose peer left.
+    void CloseWhenLeft(std::string_view connectionString);
+    void CloseLeftConnections(std::uint64_t now);
+    // A connection of a peer that left, or one whose Connect-Request waits
+    // for a stale check.
+    bool IsWaitedOnConnection(std::string_view connectionString) const;
+    // The host's report that a connection closed, for the connections
+    // the hub function waits on.
+    void ForgetClosedConnection(std::string_view connectionString);
+    // The hub connector's link once its Disconnect-Request is answered,
+    // timed out by the host or closed.
+    void FinishLeavingHub();
     // Room for `length` octets behind the data link, kept between frames.
     std::uint8_t* RelayBuffer(std::size_t length) {
         if (relayBuffer_.size() < length) {
@@ -295,6 +337,45 @@ private:
     bool peersMirrored_ = false;
 
     std::vector<std::uint8_t> relayBuffer_;
+
+    // Connections of peers that left, and when the host is to close them.
+    struct LeftConnection {
+        std::string connectionString;
+        std::uint64_t closeAt = 0;
+    };
+    std::vector<LeftConnection> leftConnections_;
+    // Since Leave: the peers asked to disconnect, by connection string, with
+    // the message id of their Disconnect-Request, and the hub connector's
+    // link asked, if any.
+    struct AskedPeer {
+        std::string connectionString;
+        std::uint16_t messageId = 0;
+    };
+    bool leaving_ = false;
+    std::vector<AskedPeer> askedPeers_;
+    BACnetSCWebsocket* askedHub_ = nullptr;
+
+    // A Connect-Request with the device UUID of the peer on `holder`, from a
+    // connection (`claimant`) with another certificate: it waits while that
+    // peer is asked with a Heartbeat-Request whether it is alive.
+    struct StaleCheck {
+        std::string claimant;
+        std::string holder;
+        std::uint16_t heartbeatId = 0;
+        std::uint16_t requestId = 0;
+        std::uint64_t deadline = 0;
+        std::vector<std::uint8_t> request;  // as received
+    };
+    std::vector<StaleCheck> staleChecks_;
+    // The check whose `member` is the connection, or none.
+    const StaleCheck* FindStaleCheck(std::string StaleCheck::*member, std::string_view connectionString) const {
+        for (const StaleCheck& check : staleChecks_) {
+            if (check.*member == connectionString) {
+                return &check;
+            }
+        }
+        return nullptr;
+    }
 };
 
 }  // namespace ZyrBACnetStack

@@ -221,8 +221,7 @@ bool BACnetDataLinkSC::SyncPortFully(BACnetDBDevice& device, BACnetStackNetworkP
         }
     }
 
-    const auto& vmac = hubConnector_.GetVmac();
-    if (!port.SetSCMacAddress(vmac.data(), kVmacLength)) {
+    if (!port.SetSCMacAddress(GetSourceVmac().data(), kVmacLength)) {
         return false;
     }
     const bool pending = port.GetChangesPending();

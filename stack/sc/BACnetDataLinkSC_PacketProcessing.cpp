@@ -105,6 +105,37 @@ bool BACnetDataLinkSC::ExtractVMACFromConnectionString(BACnetNetworkParameters* 
                                                   static_cast<std::uint8_t>(uri.size()));
 }
 
+BACnetStackNetworkKey BACnetDataLinkSC::GetRequestPeer(const BACnetNetworkParameters& networkParameters) const {
+    if (!networkParameters.IsClientRequest()) {
+        return GetAnswerPeer(networkParameters);
+    }
+    const std::uint8_t* text = networkParameters.GetConnectionString();
+    const std::uint8_t length = networkParameters.GetConnectionStringLength();
+    const std::uint8_t* end = text == nullptr ? nullptr : text + length;
+    const std::uint8_t* semicolon = text == nullptr ? nullptr : std::find(text, end, ';');
+    const auto uriLength = static_cast<std::uint8_t>(semicolon - text);
+    const std::uint8_t* vmac = nullptr;
+    BACnetNetworkParameters named;
+    if (semicolon != end &&
+        named.SetOriginatingVirtualAddress(
+            std::string(reinterpret_cast<const char*>(semicolon + 1), static_cast<std::size_t>(end - semicolon - 1)))) {
+        vmac = named.GetOriginatingVirtualAddress();
+    } else if (networkParameters.HasOriginatingVirtualAddress()) {
+        vmac = networkParameters.GetOriginatingVirtualAddress();
+    } else if (const HubPeer* peer = BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, text, uriLength)) {
+        vmac = peer->vmac.data();
+    } else if (networkParameters.GetMacAddressLength() == kVmacLength) {
+        vmac = networkParameters.GetMacAddress();
+    }
+    const std::uint16_t network = networkParameters.GetDestinationNetwork();
+    if (network != kLocalNetwork || vmac == nullptr) {
+        return BACnetStackNetworkKey(text, uriLength, networkParameters.GetNetworkType(), network,
+                                     networkParameters.GetDestinationAddress(),
+                                     networkParameters.GetDestinationAddressLength());
+    }
+    return BACnetStackNetworkKey(text, uriLength, networkParameters.GetNetworkType(), network, vmac, kVmacLength);
+}
+
 bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                              BACnetPacket* packet) {
     if (IsAnySCNetworkPortOutOfService()) {
@@ -129,14 +160,23 @@ bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwo
                        "the send after address resolution and the connect handshake complete");
         return false;
     }
-    if (!SendSCPacket(networkParameters, packet)) {
+    if (!SendSCPacket(device, networkParameters, packet)) {
         BACNET_LOG_ERROR("Failed to send the outgoing BACnetSC packet");
         return false;
     }
     return true;
 }
 
-bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, BACnetPacket* packet) {
+std::uint16_t BACnetDataLinkSC::TakeMessageId() {
+    const std::uint16_t messageId = nextMessageId_++;
+    if (nextMessageId_ == 0) {
+        nextMessageId_ = 1;
+    }
+    return messageId;
+}
+
+bool BACnetDataLinkSC::SendSCPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+                                    BACnetPacket* packet) {
     const BACnetLogSite site = BACNET_LOG_SITE_IN("SendOutgoingPacket");
     if (IsAnySCNetworkPortOutOfService()) {
         BACNET_LOG_FYI_AT(site, "Suppressing BACnet/SC send because the Secure Connect Network Port is out of service");
@@ -209,73 +249,81 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
             message.SetDestinationVirtualAddress(networkParameters->GetMacAddress(), kVmacLength);
         }
     }
+    if (toHubFunctionPeer && message.GetDestinationVirtualAddress() != nullptr) {
+        // A message on a peer's own connection names the sender alone, also
+        // when it is encoded again for a retransmission.
+        const HubPeer* own =
+            BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, connectionString, connectionStringLength);
+        if (own != nullptr && std::equal(own->vmac.begin(), own->vmac.end(), message.GetDestinationVirtualAddress())) {
+            message.SetDestinationVirtualAddress(nullptr, 0);
+        }
+    }
     if (toHub) {
         // The hub adds the originating VMAC itself.
         message.SetOriginatingVirtualAddress(nullptr, 0);
-    } else if (message.GetOriginatingVirtualAddress() == nullptr) {
-        const bool active = toHubFunctionPeer || hubFunctionListening_ || directConnectAcceptListening_ ||
-                            directConnectionEstablished_;
-        if (active) {
-            message.SetOriginatingVirtualAddress(vmac_.data(), kVmacLength);
-        } else if (HasNonZeroOctet(hubConnector_.GetVmac())) {
-            message.SetOriginatingVirtualAddress(hubConnector_.GetVmac().data(), kVmacLength);
-        }
+    } else if (message.GetOriginatingVirtualAddress() == nullptr && HasNonZeroOctet(GetSourceVmac())) {
+        message.SetOriginatingVirtualAddress(GetSourceVmac().data(), kVmacLength);
     }
-    std::uint16_t messageId = networkParameters->GetMessageId();
-    if (messageId == 0) {
-        messageId = nextMessageId_++;
-        if (nextMessageId_ == 0) {
-            nextMessageId_ = 1;
-        }
-    }
-    message.SetMessageId(messageId);
+    const std::uint16_t messageId = networkParameters->GetMessageId();
+    message.SetMessageId(messageId != 0 ? messageId : TakeMessageId());
 
     std::array<std::uint8_t, kOutgoingCapacity> buffer;
     BACnetStackErrorContainer error;
-    const std::uint16_t length = sc->Encode(buffer.data(), kOutgoingCapacity, &error);
+    std::uint16_t length = sc->Encode(buffer.data(), kOutgoingCapacity, &error);
     if (length == 0) {
         BACNET_LOG_ERROR_AT(site, "Error occurred while encoding the packet, errorType=[%u], errorCode=[%u]",
                             static_cast<unsigned>(error.GetKind()), static_cast<unsigned>(error.GetCode()));
         return false;
     }
 
+    bool created = false;
+    if (!CreateConfirmedRequestTransactionBeforeSend(device, networkParameters, packet, buffer.data(), length,
+                                                     &created)) {
+        BACNET_LOG_ERROR_AT(site, "Not sending the confirmed request: its transaction could not be tracked");
+        return false;
+    }
+    // A confirmed request that could not be handed over is not tracked.
+    const auto notSent = [&] {
+        if (created) {
+            DiscardConfirmedRequestTransaction(networkParameters, packet);
+        }
+        return false;
+    };
     const std::uint8_t* destination = message.GetDestinationVirtualAddress();
     if (toHubFunctionPeer && destination != nullptr) {
         // A packet on an accept URI has no connection of its own: it reaches
-        // the peers through the relay alone. One on a peer's connection goes
-        // there as well.
+        // the peers through the relay alone. A broadcast on a peer's
+        // connection goes to that peer as well, by the send below.
         const HubPeer* origin = BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, connectionString,
                                                                                         connectionStringLength);
         if (BACnetSCBVLLValidator::IsBroadcastVmac(destination)) {
-            for (const auto& peer : peers_.GetPeers()) {
-                if (peer.get() != origin &&
-                    !BACnetSCHubFunctionManager::SendForwardedPacket(
-                        *this, buffer.data(), length, reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
-                        static_cast<std::uint8_t>(peer->connectionString.size()))) {
-                    BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function broadcast packet to "
-                                              "one accepted peer; continuing with remaining peers");
-                }
-            }
+            BACnetSCHubFunctionManager::SendBroadcast(*this, buffer.data(), length, origin, site,
+                                                      "Failed to relay the locally-originated hub function broadcast "
+                                                      "packet to one accepted peer; continuing with remaining peers");
             if (origin == nullptr) {
                 return true;
             }
         } else {
+            // What a node receives from its hub names the sender alone: the
+            // destination finds the peer and leaves the encoded message, which
+            // reaches that peer only.
             const HubPeer* target = peers_.FindByVmac(destination);
-            if (target != nullptr && target != origin) {
+            if (target == nullptr) {
+                BACNET_LOG_ERROR_AT(site,
+                                    "Failed to relay the locally-originated hub function packet to the accepted "
+                                    "peer");
+                return notSent();
+            }
+            length = BACnetSCHubFunctionManager::RemoveDestinationVmac(buffer.data(), length);
+            if (target != origin) {
                 if (!BACnetSCHubFunctionManager::SendForwardedPacket(
                         *this, buffer.data(), length, reinterpret_cast<const std::uint8_t*>(target->connectionString.data()),
                         static_cast<std::uint8_t>(target->connectionString.size()))) {
                     BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function packet to the "
                                               "accepted peer");
-                    return false;
+                    return notSent();
                 }
-                if (origin == nullptr) {
-                    return true;
-                }
-            } else if (origin == nullptr) {
-                BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function packet to the accepted "
-                                          "peer");
-                return false;
+                return true;
             }
         }
     }
@@ -285,7 +333,7 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
     if (sent != length) {
         BACNET_LOG_ERROR_AT(site, "Error occurred while sending the encoded packet, sentBytes=[%u] outBufferLength=[%u]",
                             static_cast<unsigned>(sent), static_cast<unsigned>(length));
-        return false;
+        return notSent();
     }
     return true;
 }

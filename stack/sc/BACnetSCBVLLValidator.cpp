@@ -73,6 +73,11 @@ bool BACnetSCBVLLValidator::ClassifyAndSendDecodeFailureNAK(BACnetDataLinkSC* da
         BACNET_LOG_FYI("Discarding malformed broadcast BVLC silently (no NAK per AB.3.1.5)");
         return true;
     }
+    if (HasBit(kUnansweredFunctions, function)) {
+        BACNET_LOG_FYI("Discarding malformed BVLC response function=[%u] silently (no NAK answers a response)",
+                       static_cast<unsigned>(function));
+        return true;
+    }
     std::uint16_t errorCode = BACnetErrorCode::kMessageIncomplete;
     const char* details = "Message is truncated or malformed";
     if (function > BACnetSCBVLL::kMaxBvlcFunction) {

@@ -21,8 +21,9 @@ class BACnetSCBVLLValidator {
 public:
     // For a message that could not be decoded: 143 for a function above 12,
     // 149 for 4 octets of a function that needs a payload, else 147. A
-    // message too short for its header, or addressed to the broadcast VMAC,
-    // is dropped. True when dropped by rule or the NAK was sent.
+    // message too short for its header, addressed to the broadcast VMAC or
+    // of a response function is dropped. True when dropped by rule or the
+    // NAK was sent.
     static bool ClassifyAndSendDecodeFailureNAK(BACnetDataLinkSC* dataLink, const std::uint8_t* octets,
                                                 std::uint16_t length, const std::uint8_t* connectionString,
                                                 std::uint8_t connectionStringLength);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -303,10 +304,13 @@ private:
     // --- received messages (one file of their own) ---
     // The link whose URI is the connection string, or none (nothing logged).
     BACnetSCWebsocket* FindLink(const std::uint8_t* uri, std::uint16_t length);
+    // `received` are the message's octets as they came, where an APDU the
+    // packet could not decode is read again.
     bool ProcessIncomingBvll(BACnetSCPacket& packet, BACnetSCBVLL* message, const std::uint8_t* uri,
-                             std::uint8_t uriLength, BACnetNetworkParameters* networkParameters);
+                             std::uint8_t uriLength, BACnetNetworkParameters* networkParameters,
+                             std::span<const std::uint8_t> received);
     bool Dispatch(BACnetSCPacket& packet, BACnetSCBVLL& message, BACnetSCWebsocket* link,
-                  BACnetNetworkParameters& networkParameters);
+                  BACnetNetworkParameters& networkParameters, std::span<const std::uint8_t> received);
     // The request answered by `messageId` on the link, taken out of the
     // map; none (logged) when there is none.
     std::unique_ptr<BACnetSCBVLL> TakeSentMessage(std::uint16_t messageId, const BACnetSCWebsocket* link,
@@ -320,7 +324,7 @@ private:
     bool ProcessAdvertisementSolicitation(const BACnetSCBVLL* message, BACnetSCWebsocket* link,
                                           const BACnetNetworkParameters* networkParameters);
     bool ProcessEncapsulatedNPDU(BACnetSCPacket& packet, BACnetSCBVLL* message, BACnetSCWebsocket* link,
-                                 BACnetNetworkParameters* networkParameters);
+                                 BACnetNetworkParameters* networkParameters, std::span<const std::uint8_t> received);
     // Whether the data link accepts direct connections on some URI.
     bool AcceptsDirectConnections() const;
 

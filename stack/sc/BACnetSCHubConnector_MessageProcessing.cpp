@@ -157,8 +157,17 @@ bool BACnetSCHubConnector::ProcessIncomingPacket(const std::uint8_t* message, st
     }
     Link* link = FindLink(connectionString, connectionStringLength);
     BACnetSCPacket packet;
+    // An APDU that does not decode is the local device's to answer, as
+    // BACnet answers a malformed request.
+    packet.SetAllowNpduOnlyDecode(true);
     BACnetStackErrorContainer error;
     const std::uint16_t consumed = packet.Decode(message, length, &error);
+    if (consumed == 0 && packet.GetSCBVLL() != nullptr &&
+        packet.GetSCBVLL()->GetFunction() == BACnetSCBVLL::kEncapsulatedNpdu) {
+        // The message itself is sound; what it carries is not an NPDU.
+        BACNET_LOG_ERROR("Hub connector: dropping an Encapsulated-NPDU whose NPDU cannot be decoded");
+        return true;
+    }
     if (consumed == 0) {
         BACNET_LOG_ERROR("Error occurred when decoding the packet; classifying failure");
         if (link != nullptr) {
@@ -196,11 +205,13 @@ bool BACnetSCHubConnector::ProcessIncomingPacket(const std::uint8_t* message, st
     if (link != nullptr) {
         networkParameters.SetMacAddress(link->GetPeerVmac().data(), kVmacLength);
     }
-    return ProcessIncomingBvll(packet, bvll, connectionString, connectionStringLength, &networkParameters);
+    return ProcessIncomingBvll(packet, bvll, connectionString, connectionStringLength, &networkParameters,
+                               std::span<const std::uint8_t>(message, length));
 }
 
 bool BACnetSCHubConnector::ProcessIncomingBvll(BACnetSCPacket& packet, BACnetSCBVLL* message, const std::uint8_t* uri,
-                                               std::uint8_t uriLength, BACnetNetworkParameters* networkParameters) {
+                                               std::uint8_t uriLength, BACnetNetworkParameters* networkParameters,
+                                               std::span<const std::uint8_t> received) {
     const char* missing = message == nullptr                 ? "Bvll does not exist"
                           : uri == nullptr || uriLength == 0 ? "Uri does not exist"
                           : networkParameters == nullptr     ? "NetworkParameters do not exist"
@@ -254,16 +265,17 @@ bool BACnetSCHubConnector::ProcessIncomingBvll(BACnetSCPacket& packet, BACnetSCB
             return SendIncomingOptionNak(link, *message, marker, code, details);
         }
     }
-    return Dispatch(packet, *message, link, *networkParameters);
+    return Dispatch(packet, *message, link, *networkParameters, received);
 }
 
 bool BACnetSCHubConnector::Dispatch(BACnetSCPacket& packet, BACnetSCBVLL& message, Link* link,
-                                    BACnetNetworkParameters& networkParameters) {
+                                    BACnetNetworkParameters& networkParameters,
+                                    std::span<const std::uint8_t> received) {
     switch (message.GetFunction()) {
         case BACnetSCBVLL::kBvlcResult:
             return ProcessBVLCResult(&message, link);
         case BACnetSCBVLL::kEncapsulatedNpdu:
-            return ProcessEncapsulatedNPDU(packet, &message, link, &networkParameters);
+            return ProcessEncapsulatedNPDU(packet, &message, link, &networkParameters, received);
         case BACnetSCBVLL::kAddressResolution:
             return ProcessAddressResolution(&message, link, &networkParameters);
         case BACnetSCBVLL::kAddressResolutionAck:
@@ -528,6 +540,11 @@ bool BACnetSCHubConnector::ProcessAdvertisementSolicitation(const BACnetSCBVLL* 
     }
     BACnetNetworkParameters answer = *networkParameters;
     answer.SetMessageId(0);
+    if (!answer.HasOriginatingVirtualAddress()) {
+        // Asked by the hub itself: the answer is for the hub, not for a node
+        // behind it, and carries no virtual address.
+        answer.SetMacAddress(nullptr, 0);
+    }
     if (dataLink_ == nullptr || !dataLink_->ProcessOutgoingPacket(nullptr, &answer, &packet)) {
         BACNET_LOG_ERROR("Failed to process outgoing bvll response");
         return false;
@@ -536,7 +553,8 @@ bool BACnetSCHubConnector::ProcessAdvertisementSolicitation(const BACnetSCBVLL* 
 }
 
 bool BACnetSCHubConnector::ProcessEncapsulatedNPDU(BACnetSCPacket& packet, BACnetSCBVLL* message, Link* link,
-                                                   BACnetNetworkParameters* networkParameters) {
+                                                   BACnetNetworkParameters* networkParameters,
+                                                   std::span<const std::uint8_t> received) {
     const char* missing = message == nullptr             ? "EncapsulatedNpdu does not exist"
                           : link == nullptr              ? "Websocket does not exist"
                           : networkParameters == nullptr ? "NetworkParameters do not exist"
@@ -580,7 +598,18 @@ bool BACnetSCHubConnector::ProcessEncapsulatedNPDU(BACnetSCPacket& packet, BACne
         }
         return true;
     }
-    return dataLink_->ProcessAPDU(&packet, networkParameters, &response, std::as_const(*message).GetDataOptions(),
+    const std::span<const BACnetSCHeaderOption> dataOptions = std::as_const(*message).GetDataOptions();
+    if (packet.IsNpduOnly()) {
+        const std::uint16_t apduOffset = packet.GetDecodedNPDULength();
+        if (apduOffset == 0 || apduOffset >= received.size()) {
+            BACNET_LOG_ERROR("Hub connector: dropping an NPDU whose APDU is missing");
+            return true;
+        }
+        return dataLink_->ProcessUndecodedAPDU(
+            &packet, received.data() + apduOffset, static_cast<std::uint16_t>(received.size() - apduOffset),
+            networkParameters, &response, dataOptions, BACnetStackConstants::kRequestFromRemoteHub);
+    }
+    return dataLink_->ProcessAPDU(&packet, networkParameters, &response, dataOptions,
                                   BACnetStackConstants::kRequestFromRemoteHub);
 }
 

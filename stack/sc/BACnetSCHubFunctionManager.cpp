@@ -9,6 +9,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCBVLLValidator.h"
+#include "stack/sc/BACnetSCHeaderOption.h"
 #include "stack/sc/BACnetSCHeaderView.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 #include "stack/sc/BACnetSCMessages.h"
@@ -19,8 +20,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ZyrBACnetStack {
 
@@ -41,6 +45,34 @@ std::string_view AsView(const std::uint8_t* octets, std::uint8_t length) {
 
 bool SameVmac(const std::uint8_t* a, const std::uint8_t* b) {
     return std::memcmp(a, b, kVmacLength) == 0;
+}
+
+// Takes out of `waiting` the entry that an answer with `messageId` on
+// `connection` is for; none when it is for none.
+template <typename Entry>
+std::optional<Entry> TakeAnswered(std::vector<Entry>& waiting, std::string Entry::*connectionOf,
+                                  std::uint16_t Entry::*messageIdOf, std::string_view connection,
+                                  std::uint16_t messageId) {
+    const auto answered = std::find_if(waiting.begin(), waiting.end(), [&](const Entry& entry) {
+        return entry.*connectionOf == connection && entry.*messageIdOf == messageId;
+    });
+    if (answered == waiting.end()) {
+        return std::nullopt;
+    }
+    std::optional<Entry> entry(std::move(*answered));
+    waiting.erase(answered);
+    return entry;
+}
+
+// Two certificate identities the host gave are the same; none is the same as no other.
+bool SameIdentity(const HubPeer& a, const HubPeer& b) {
+    return a.identityLength != 0 && a.identityLength == b.identityLength &&
+           std::equal(a.identity.begin(), a.identity.begin() + a.identityLength, b.identity.begin());
+}
+
+bool IsReservedVmac(const std::uint8_t* vmac) {
+    return std::all_of(vmac, vmac + kVmacLength, [](std::uint8_t octet) { return octet == 0x00; }) ||
+           Validator::IsBroadcastVmac(vmac);
 }
 
 }  // namespace
@@ -99,6 +131,44 @@ bool BACnetSCHubFunctionManager::SendForwardedPacket(const BACnetDataLinkSC& dat
     }
     return callbacks->CallbackSendMessageForPort(octets, length, connectionString, connectionStringLength,
                                                  dataLink.GetNetworkPortInstance(), false) == length;
+}
+
+void BACnetSCHubFunctionManager::SendBroadcast(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                               std::uint16_t length, const HubPeer* except, BACnetLogSite site,
+                                               const char* failure) {
+    for (const auto& peer : dataLink.peers_.GetPeers()) {
+        if (peer.get() == except) {
+            continue;
+        }
+        if (peer->maxBvlcLength < length) {
+            const auto& vmac = peer->vmac;
+            BACNET_LOG_FYI_AT(site,
+                              "Hub function broadcast of [%u] octets not sent to peer VMAC=[%02X%02X%02X%02X%02X%02X]: "
+                              "it takes at most [%u]",
+                              static_cast<unsigned>(length), vmac[0], vmac[1], vmac[2], vmac[3], vmac[4], vmac[5],
+                              static_cast<unsigned>(peer->maxBvlcLength));
+            continue;
+        }
+        if (!SendForwardedPacket(dataLink, octets, length,
+                                 reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
+                                 static_cast<std::uint8_t>(peer->connectionString.size()))) {
+            BACNET_LOG_ERROR_AT(site, "%s", failure);
+        }
+    }
+}
+
+std::uint16_t BACnetSCHubFunctionManager::RemoveDestinationVmac(std::uint8_t* octets, std::uint16_t length) {
+    if (length < kHeaderLength || (octets[1] & BACnetSCBVLL::kFlagDestinationVmac) == 0) {
+        return length;
+    }
+    const std::size_t at =
+        (octets[1] & BACnetSCBVLL::kFlagOriginatingVmac) != 0 ? kHeaderLength + kVmacLength : kHeaderLength;
+    if (length < at + kVmacLength) {
+        return length;
+    }
+    octets[1] = static_cast<std::uint8_t>(octets[1] & ~BACnetSCBVLL::kFlagDestinationVmac);
+    std::memmove(octets + at, octets + at + kVmacLength, length - at - kVmacLength);
+    return static_cast<std::uint16_t>(length - kVmacLength);
 }
 
 // --- the peer table -----------------------------------------------------------------
@@ -173,15 +243,36 @@ std::uint8_t BACnetSCHubFunctionManager::UpsertPeer(BACnetDataLinkSC& dataLink, 
         BACNET_LOG_ERROR("Hub function ignoring a Connect-Request on an already-connected hub connection (#2586)");
         return kAlreadyConnected;
     }
+    if (dataLink.FindStaleCheck(&BACnetDataLinkSC::StaleCheck::claimant, connection) != nullptr) {
+        BACNET_LOG_ERROR("Hub function ignoring a Connect-Request on a connection whose first one is still decided");
+        return kAlreadyConnected;
+    }
     const HubPeer* reconnecting = peers.FindByUuid(request->GetDeviceUUID());
     if (SameVmac(request->GetVMACAddress(), dataLink.vmac_.data())) {
         BACNET_LOG_ERROR("Hub function rejected a duplicate peer VMAC that matches the local hub VMAC");
+        return kDuplicateVmac;
+    }
+    // X'000000000000' is reserved and X'FFFFFFFFFFFF' addresses everyone:
+    // a node that asks for one picks another VMAC on this refusal.
+    if (IsReservedVmac(request->GetVMACAddress())) {
+        BACNET_LOG_ERROR("Hub function rejected a reserved peer VMAC");
         return kDuplicateVmac;
     }
     const HubPeer* holder = peers.FindByVmac(request->GetVMACAddress());
     if (holder != nullptr && holder != reconnecting) {
         BACNET_LOG_ERROR("Hub function rejected a duplicate peer VMAC");
         return kDuplicateVmac;
+    }
+    HubPeer peer;
+    AskPeerIdentity(dataLink, connectionString, connectionStringLength, peer);
+    // A UUID is no secret: each peer can read every other's. Another
+    // certificate takes a device's place only from a connection that is dead.
+    if (reconnecting != nullptr && !SameIdentity(*reconnecting, peer)) {
+        if (dataLink.FindStaleCheck(&BACnetDataLinkSC::StaleCheck::holder, reconnecting->connectionString) != nullptr) {
+            BACNET_LOG_ERROR("Hub function rejected a second claim of a device UUID whose peer is being checked");
+            return kDuplicateVmac;
+        }
+        return kCheckingHolder;
     }
     if (reconnecting != nullptr) {
         const std::string old = reconnecting->connectionString;
@@ -195,7 +286,6 @@ std::uint8_t BACnetSCHubFunctionManager::UpsertPeer(BACnetDataLinkSC& dataLink, 
         BACNET_LOG_ERROR("Hub function reached the configured maximum peer count");
         return kTableFull;
     }
-    HubPeer peer;
     peer.connectionString.assign(connection);
     peer.connectedSince = dataLink.GetCurrentDateTime();
     std::copy_n(request->GetDeviceUUID(), HubPeer::kUuidLength, peer.uuid.begin());
@@ -203,7 +293,6 @@ std::uint8_t BACnetSCHubFunctionManager::UpsertPeer(BACnetDataLinkSC& dataLink, 
     peer.maxBvlcLength = request->GetMaximumBVLCLength();
     peer.maxNpduLength = request->GetMaximumNPDULength();
     peer.helloCapabilities = request->GetHelloCapabilities();
-    AskPeerIdentity(dataLink, connectionString, connectionStringLength, peer);
     dataLink.AdmitPeer(std::move(peer));
     return kAdmitted;
 }
@@ -264,7 +353,7 @@ bool BACnetSCHubFunctionManager::PassesHeaderChecks(BACnetDataLinkSC& dataLink, 
                             "Hub function received BVLC with unexpected trailing data: function=[%u] decoded=[%u] "
                             "buffer=[%u]",
                             function, static_cast<unsigned>(consumed), static_cast<unsigned>(length));
-        result = nak(BACnetErrorCode::kUnexpectedData, "Unexpected trailing data");
+        result = suppressed || nak(BACnetErrorCode::kUnexpectedData, "Unexpected trailing data");
         return false;
     }
     std::uint8_t marker = 0;
@@ -394,15 +483,13 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
             return AnswerAdvertisementSolicitation(dataLink, *message, connectionString, connectionStringLength);
         }
         case BACnetSCBVLL::kConnectRequest:
-            return Admit(dataLink, *message, connectionString, connectionStringLength);
+            return Admit(dataLink, *message, octets, length, connectionString, connectionStringLength);
         case BACnetSCBVLL::kDisconnectRequest:
             if (broadcast) {
                 BACNET_LOG_FYI("Ignoring broadcast DisconnectRequest without sending a response");
                 return true;
             }
-            RemovePeer(dataLink, connectionString, connectionStringLength);
-            return SendControlMessage(dataLink, new (std::nothrow) BACnetSCDisconnectACK(), message->GetMessageId(),
-                                      connectionString, connectionStringLength);
+            return AnswerDisconnectRequest(dataLink, *message, connectionString, connectionStringLength);
         case BACnetSCBVLL::kHeartbeatRequest:
             if (broadcast) {
                 BACNET_LOG_FYI("Ignoring broadcast HeartbeatRequest without sending a response");
@@ -410,10 +497,52 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
             }
             return SendControlMessage(dataLink, new (std::nothrow) BACnetSCHeartbeatACK(), message->GetMessageId(),
                                       connectionString, connectionStringLength);
+        case BACnetSCBVLL::kDisconnectAck:
+            if (TakeDisconnectAck(dataLink, *message, connectionString, connectionStringLength)) {
+                return true;
+            }
+            [[fallthrough]];
+        case BACnetSCBVLL::kHeartbeatAck:
+            if (function == BACnetSCBVLL::kHeartbeatAck &&
+                TakeHeartbeatAck(dataLink, *message, connectionString, connectionStringLength)) {
+                return true;
+            }
+            [[fallthrough]];
         default:
             BACNET_LOG_FYI("Hub function ignoring unsupported BVLL function type=[%u]", static_cast<unsigned>(function));
             return true;
     }
+}
+
+bool BACnetSCHubFunctionManager::AnswerDisconnectRequest(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                                         const std::uint8_t* connectionString,
+                                                         std::uint8_t connectionStringLength) {
+    const std::string_view connection = AsView(connectionString, connectionStringLength);
+    RemovePeer(dataLink, connectionString, connectionStringLength);
+    // A request that crosses the hub's own answers it.
+    std::erase_if(dataLink.askedPeers_,
+                  [&](const BACnetDataLinkSC::AskedPeer& asked) { return asked.connectionString == connection; });
+    const bool sent = SendControlMessage(dataLink, new (std::nothrow) BACnetSCDisconnectACK(), message.GetMessageId(),
+                                         connectionString, connectionStringLength);
+    dataLink.CloseWhenLeft(connection);
+    return sent;
+}
+
+bool BACnetSCHubFunctionManager::TakeDisconnectAck(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                                   const std::uint8_t* connectionString,
+                                                   std::uint8_t connectionStringLength) {
+    const std::string_view connection = AsView(connectionString, connectionStringLength);
+    using Asked = BACnetDataLinkSC::AskedPeer;
+    if (!TakeAnswered(dataLink.askedPeers_, &Asked::connectionString, &Asked::messageId, connection,
+                      message.GetMessageId())) {
+        return false;
+    }
+    RemovePeer(dataLink, connectionString, connectionStringLength);
+    const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+    if (callbacks != nullptr && callbacks->CallbackDisconnectWebsocket != nullptr) {
+        callbacks->CallbackDisconnectWebsocket(connection.data(), connectionStringLength);
+    }
+    return true;
 }
 
 bool BACnetSCHubFunctionManager::DropBeforeConnectRequest(std::uint8_t function) {
@@ -464,9 +593,14 @@ bool BACnetSCHubFunctionManager::AnswerAdvertisementSolicitation(BACnetDataLinkS
 }
 
 bool BACnetSCHubFunctionManager::Admit(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                       const std::uint8_t* octets, std::uint16_t length,
                                        const std::uint8_t* connectionString, std::uint8_t connectionStringLength) {
     if (Validator::IsBroadcastDestination(&message)) {
         BACNET_LOG_FYI_IN("ProcessIncomingPacket", "Ignoring broadcast ConnectRequest without sending a response");
+        return true;
+    }
+    if (dataLink.leaving_) {
+        BACNET_LOG_FYI_IN("ProcessIncomingPacket", "Ignoring a ConnectRequest while the hub function is leaving");
         return true;
     }
     const auto* request = dynamic_cast<const BACnetSCConnectRequest*>(&message);
@@ -478,30 +612,10 @@ bool BACnetSCHubFunctionManager::Admit(BACnetDataLinkSC& dataLink, const BACnetS
         return false;
     }
     if (result == kTableFull || result == kDuplicateVmac) {
-        auto* nak = new (std::nothrow) BACnetSCBVLCResult();
-        bool sent = false;
-        if (nak == nullptr) {
-            BACNET_LOG_ERROR_IN("ProcessIncomingPacket", "Out of memory when creating BVLCResult NAK");
-        } else {
-            if (result == kTableFull) {
-                static constexpr char kFull[] = "Hub function peer table full";
-                nak->SetNak(BACnetSCBVLL::kConnectRequest, 0, BACnetErrorClass::kResources,
-                            BACnetErrorCode::kNoSpaceToAddListElement, kFull, sizeof kFull - 1);
-            } else {
-                static constexpr char kDuplicate[] = "Hub function duplicate VMAC";
-                nak->SetNak(BACnetSCBVLL::kConnectRequest, 0, BACnetErrorClass::kCommunication,
-                            BACnetErrorCode::kNodeDuplicateVmac, kDuplicate, sizeof kDuplicate - 1);
-            }
-            sent = SendControlMessage(dataLink, nak, message.GetMessageId(), connectionString,
-                                      connectionStringLength);
-        }
-        RemovePeer(dataLink, connectionString, connectionStringLength);
-        const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
-        if (callbacks != nullptr && callbacks->CallbackDisconnectWebsocket != nullptr) {
-            callbacks->CallbackDisconnectWebsocket(reinterpret_cast<const char*>(connectionString),
-                                                   connectionStringLength);
-        }
-        return sent;
+        return RefuseConnectRequest(dataLink, result, message.GetMessageId(), connectionString, connectionStringLength);
+    }
+    if (result == kCheckingHolder) {
+        return StartStaleCheck(dataLink, *request, octets, length, connectionString, connectionStringLength);
     }
     auto* accept = new (std::nothrow) BACnetSCConnectAccept();
     if (accept == nullptr ||
@@ -512,7 +626,122 @@ bool BACnetSCHubFunctionManager::Admit(BACnetDataLinkSC& dataLink, const BACnetS
         BACNET_LOG_ERROR_IN("ProcessIncomingPacket", "Failed to populate ConnectAccept");
         return false;
     }
+    // A node that sent no Hello may refuse any option it does not know,
+    // even one it could ignore: its Connect-Accept carries none.
+    const auto options = request->GetDestinationOptions();
+    if (std::none_of(options.begin(), options.end(),
+                     [](const BACnetSCHeaderOption& option) { return option.IsHelloOption(); })) {
+        accept->RemoveDestinationOptionsOfType(BACnetSCHeaderOption::kTypeHello);
+    }
     return SendControlMessage(dataLink, accept, message.GetMessageId(), connectionString, connectionStringLength);
+}
+
+bool BACnetSCHubFunctionManager::RefuseConnectRequest(BACnetDataLinkSC& dataLink, std::uint8_t result,
+                                                      std::uint16_t messageId, const std::uint8_t* connectionString,
+                                                      std::uint8_t connectionStringLength) {
+    auto* nak = new (std::nothrow) BACnetSCBVLCResult();
+    bool sent = false;
+    if (nak == nullptr) {
+        BACNET_LOG_ERROR_IN("ProcessIncomingPacket", "Out of memory when creating BVLCResult NAK");
+    } else {
+        if (result == kTableFull) {
+            static constexpr char kFull[] = "Hub function peer table full";
+            nak->SetNak(BACnetSCBVLL::kConnectRequest, 0, BACnetErrorClass::kResources,
+                        BACnetErrorCode::kNoSpaceToAddListElement, kFull, sizeof kFull - 1);
+        } else {
+            static constexpr char kDuplicate[] = "Hub function duplicate VMAC";
+            nak->SetNak(BACnetSCBVLL::kConnectRequest, 0, BACnetErrorClass::kCommunication,
+                        BACnetErrorCode::kNodeDuplicateVmac, kDuplicate, sizeof kDuplicate - 1);
+        }
+        sent = SendControlMessage(dataLink, nak, messageId, connectionString, connectionStringLength);
+    }
+    RemovePeer(dataLink, connectionString, connectionStringLength);
+    const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+    if (callbacks != nullptr && callbacks->CallbackDisconnectWebsocket != nullptr) {
+        callbacks->CallbackDisconnectWebsocket(reinterpret_cast<const char*>(connectionString), connectionStringLength);
+    }
+    return sent;
+}
+
+// --- a device UUID claimed from another certificate ----------------------------------
+
+bool BACnetSCHubFunctionManager::StartStaleCheck(BACnetDataLinkSC& dataLink, const BACnetSCConnectRequest& request,
+                                                 const std::uint8_t* octets, std::uint16_t length,
+                                                 const std::uint8_t* connectionString,
+                                                 std::uint8_t connectionStringLength) {
+    const HubPeer* holder = dataLink.peers_.FindByUuid(request.GetDeviceUUID());
+    if (holder == nullptr || octets == nullptr) {
+        return false;
+    }
+    BACnetDataLinkSC::StaleCheck check;
+    check.claimant.assign(AsView(connectionString, connectionStringLength));
+    check.holder = holder->connectionString;
+    check.heartbeatId = dataLink.TakeMessageId();
+    check.requestId = request.GetMessageId();
+    const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+    const std::uint64_t now =
+        callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr ? callbacks->CallbackGetSystemTime() : 0;
+    check.deadline = now + BACnetDataLinkSC::kStaleCheckSeconds;
+    check.request.assign(octets, octets + length);
+    BACNET_LOG_FYI_IN("ProcessIncomingPacket",
+                      "Hub function asks the peer of a device UUID whether it is alive: a connection with another "
+                      "certificate claims that UUID");
+    // A failed send leaves the answer to the time limit.
+    SendControlMessage(dataLink, new (std::nothrow) BACnetSCHeartbeatRequest(), check.heartbeatId,
+                       reinterpret_cast<const std::uint8_t*>(check.holder.data()),
+                       static_cast<std::uint8_t>(check.holder.size()));
+    dataLink.staleChecks_.push_back(std::move(check));
+    return true;
+}
+
+bool BACnetSCHubFunctionManager::TakeHeartbeatAck(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                                  const std::uint8_t* connectionString,
+                                                  std::uint8_t connectionStringLength) {
+    using Check = BACnetDataLinkSC::StaleCheck;
+    const std::optional<Check> check =
+        TakeAnswered(dataLink.staleChecks_, &Check::holder, &Check::heartbeatId,
+                     AsView(connectionString, connectionStringLength), message.GetMessageId());
+    if (!check) {
+        return false;
+    }
+    BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
+                        "Hub function rejected a Connect-Request with the device UUID of a connected peer that "
+                        "presented another certificate and answers");
+    RefuseConnectRequest(dataLink, kDuplicateVmac, check->requestId,
+                         reinterpret_cast<const std::uint8_t*>(check->claimant.data()),
+                         static_cast<std::uint8_t>(check->claimant.size()));
+    return true;
+}
+
+void BACnetSCHubFunctionManager::ResolveStaleChecks(BACnetDataLinkSC& dataLink, std::uint64_t now) {
+    if (dataLink.staleChecks_.empty()) {
+        return;
+    }
+    std::vector<BACnetDataLinkSC::StaleCheck> due;
+    std::erase_if(dataLink.staleChecks_, [&](BACnetDataLinkSC::StaleCheck& check) {
+        const bool holderLives = dataLink.peers_.FindByConnectionString(check.holder) != nullptr;
+        if (holderLives && now < check.deadline) {
+            return false;
+        }
+        due.push_back(std::move(check));
+        return true;
+    });
+    const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+    for (const BACnetDataLinkSC::StaleCheck& check : due) {
+        if (dataLink.RemovePeer(check.holder)) {
+            BACNET_LOG_FYI(
+                "Hub function closes the connection of a peer that did not answer its Heartbeat-Request: "
+                "another connection claims its device UUID");
+            if (callbacks != nullptr && callbacks->CallbackDisconnectWebsocket != nullptr) {
+                callbacks->CallbackDisconnectWebsocket(check.holder.data(),
+                                                       static_cast<std::uint32_t>(check.holder.size()));
+            }
+        }
+        // The request is taken again, as if it came now.
+        ProcessIncomingPacket(dataLink, check.request.data(), static_cast<std::uint16_t>(check.request.size()),
+                              reinterpret_cast<const std::uint8_t*>(check.claimant.data()),
+                              static_cast<std::uint8_t>(check.claimant.size()));
+    }
 }
 
 // --- relaying -------------------------------------------------------------------------
@@ -565,17 +794,9 @@ bool BACnetSCHubFunctionManager::Relay(BACnetDataLinkSC& dataLink, const std::ui
             relayed = spliced;
             relayedLength = static_cast<std::uint16_t>(length + kVmacLength);
         }
-        for (const auto& peer : dataLink.peers_.GetPeers()) {
-            if (peer.get() == source) {
-                continue;
-            }
-            if (!SendForwardedPacket(dataLink, relayed, relayedLength,
-                                     reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
-                                     static_cast<std::uint8_t>(peer->connectionString.size()))) {
-                BACNET_LOG_ERROR_AT(site, "Failed to relay the hub function broadcast packet to one accepted peer; "
-                                          "continuing with remaining peers");
-            }
-        }
+        SendBroadcast(dataLink, relayed, relayedLength, source, site,
+                      "Failed to relay the hub function broadcast packet to one accepted peer; continuing with "
+                      "remaining peers");
         return true;
     }
     if (SameVmac(destination, dataLink.vmac_.data())) {

@@ -34,13 +34,19 @@ public:
     static constexpr std::uint8_t kDuplicateVmac = 2;
     static constexpr std::uint8_t kInvalidParameters = 3;
     static constexpr std::uint8_t kAlreadyConnected = 4;
+    // The device UUID is a peer's that presented another certificate: that
+    // peer is asked whether it is alive before the request is answered.
+    static constexpr std::uint8_t kCheckingHolder = 5;
 
     // One message from a hub-function connection. False on a processing
     // failure; true when it was answered, relayed, handed on or dropped.
     static bool ProcessIncomingPacket(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
                                       const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
     // Admits the node of a Connect-Request on that connection, with the
-    // certificate identity the host gives for the connection.
+    // certificate identity the host gives for the connection. A node with
+    // the device UUID of a peer replaces it when it presents the same
+    // identity; otherwise only once that peer has not answered a
+    // Heartbeat-Request (kCheckingHolder).
     static std::uint8_t UpsertPeer(BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
                                    std::uint8_t connectionStringLength, const BACnetSCConnectRequest* request);
     // Relays a received message (its header decoded into `message`) to the
@@ -61,6 +67,15 @@ public:
     // Hands octets to the host for one connection; true when every octet was taken.
     static bool SendForwardedPacket(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
                                     const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+    // Hands a broadcast to every peer but `except`, in table order. No NAK
+    // answers a broadcast: a peer whose announced maximum BVLC length is
+    // below `length` is skipped with an FYI line. A failed send is logged at
+    // `site` with the text `failure`, and the other peers still get it.
+    static void SendBroadcast(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                              const HubPeer* except, BACnetLogSite site, const char* failure);
+    // Takes the destination VMAC, if any, out of an encoded message in place;
+    // its new length.
+    static std::uint16_t RemoveDestinationVmac(std::uint8_t* octets, std::uint16_t length);
 
     static const HubPeer* FindPeerByConnectionString(const BACnetDataLinkSC& dataLink,
                                                      const std::uint8_t* connectionString,
@@ -71,6 +86,11 @@ public:
     static bool RemovePeer(BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
                            std::uint8_t connectionStringLength);
     static bool IsBroadcastVmac(const std::uint8_t* octets, std::uint8_t length);
+    // Answers the Connect-Requests that wait for a peer with their device
+    // UUID: refused when that peer answered its Heartbeat-Request (see
+    // ProcessIncomingPacket), taken anew once the peer is gone or did not
+    // answer by its time (its connection is then closed).
+    static void ResolveStaleChecks(BACnetDataLinkSC& dataLink, std::uint64_t now);
 
     // The largest BVLC message and NPDU the hub announces: what it really
     // takes, the receive limit of a tick included.
@@ -99,8 +119,29 @@ private:
                                       const HubPeer& source, const Addressing& addressing);
     // The message from a connection that has not completed Connect-Request.
     static bool DropBeforeConnectRequest(std::uint8_t function);
-    static bool Admit(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message, const std::uint8_t* connectionString,
-                      std::uint8_t connectionStringLength);
+    static bool Admit(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message, const std::uint8_t* octets,
+                      std::uint16_t length, const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+    // The NAK of a refused Connect-Request (table full or duplicate VMAC),
+    // then its connection closed; the send result.
+    static bool RefuseConnectRequest(BACnetDataLinkSC& dataLink, std::uint8_t result, std::uint16_t messageId,
+                                     const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+    // Asks the peer with the request's device UUID for a Heartbeat-ACK and
+    // keeps the request, as received, until it is decided.
+    static bool StartStaleCheck(BACnetDataLinkSC& dataLink, const BACnetSCConnectRequest& request,
+                                const std::uint8_t* octets, std::uint16_t length, const std::uint8_t* connectionString,
+                                std::uint8_t connectionStringLength);
+    // The Heartbeat-ACK of a peer that a stale check asked: the waiting
+    // Connect-Request is refused. False when it answers none.
+    static bool TakeHeartbeatAck(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                 const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+    // Removes the peer, answers with Disconnect-ACK and waits for the peer
+    // to close its connection.
+    static bool AnswerDisconnectRequest(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                        const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+    // The answer to a Disconnect-Request the hub sent when it left: the
+    // peer is removed and its connection closed. False when it answers none.
+    static bool TakeDisconnectAck(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
+                                  const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
     static bool AnswerAdvertisementSolicitation(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
                                                 const std::uint8_t* connectionString,
                                                 std::uint8_t connectionStringLength);

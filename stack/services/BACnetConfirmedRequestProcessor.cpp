@@ -57,6 +57,12 @@ void CompleteReply(Completion completion, std::uint8_t serviceChoice, std::uint8
                 }
             }
             break;
+        case Completion::kOutOfResourcesWhenEmpty:
+            if (*reply == nullptr) {
+                BACNET_LOG_ERROR_AT(site, "outgoing out of memory");
+                errorContainer.SetAbort(BACnetAbortReasonCode::kOutOfResources);
+            }
+            break;
         case Completion::kNothing:
             break;
     }

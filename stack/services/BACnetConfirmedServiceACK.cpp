@@ -6,6 +6,7 @@
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/BACnetReadPropertyACK.h"
 #include "stack/services/BACnetReadPropertyMultipleACK.h"
+#include "stack/services/BACnetReadRangeACK.h"
 #include "stack/services/CloneAs.h"
 
 #include <new>
@@ -41,6 +42,8 @@ BACnetConfirmedServiceACK* BACnetConfirmedServiceACK::BACnetConfirmedServiceACKF
         case BACnetConfirmedServiceChoice::kReadProperty: return new (std::nothrow) BACnetReadPropertyACK();
         case BACnetConfirmedServiceChoice::kReadPropertyMultiple:
             return new (std::nothrow) BACnetReadPropertyMultipleACK();
+        case BACnetConfirmedServiceChoice::kReadRange:
+            return new (std::nothrow) BACnetReadRangeACK();
         default:
             // The ACKs whose classes the stack does not have yet pass
             // through whole as their octets.

@@ -41,13 +41,15 @@ const BACnetConfirmedServiceProcessor* BACnetConfirmedServiceProcessorTable::Fin
     return &registeredProcessors[serviceChoice];
 }
 
-bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
-                                 const BACnetObjectBase* request, const BACnetPDU* reply, const char* requestText,
-                                 BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
+namespace {
+
+bool CheckInputs(const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
+                 const BACnetObjectBase* request, bool replyGiven, const char* requestText,
+                 BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
     const char* missing = callbacks == nullptr                        ? "callback interface does not exist"
                           : device == nullptr                         ? "device does not exist"
                           : request == nullptr || !request->IsValid() ? requestText
-                          : reply == nullptr                          ? "outgoing pdu does not exist"
+                          : !replyGiven                               ? "outgoing pdu does not exist"
                                                                       : nullptr;
     if (missing == nullptr) {
         return true;
@@ -55,6 +57,20 @@ bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, cons
     BACNET_LOG_ERROR_AT(site, "%s", missing);
     RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
     return false;
+}
+
+}  // namespace
+
+bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
+                                 const BACnetObjectBase* request, const BACnetPDU* reply, const char* requestText,
+                                 BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
+    return CheckInputs(callbacks, device, request, reply != nullptr, requestText, errorContainer, site);
+}
+
+bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
+                                 const BACnetObjectBase* request, BACnetPDU* const* slot, const char* requestText,
+                                 BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
+    return CheckInputs(callbacks, device, request, slot != nullptr, requestText, errorContainer, site);
 }
 
 }  // namespace ZyrBACnetStack

@@ -35,10 +35,19 @@ struct BACnetConfirmedServiceCall {
 // around it: the reply it puts into the slot before the call (a Simple-ACK
 // of the service or an empty Complex-ACK, both carrying the request's invoke
 // id) and what it does after the call, where "clean" means that nothing was
-// recorded in the error container.
+// recorded in the error container. kOutOfResourcesWhenEmpty is for a
+// processor that always leaves its answer in the slot: an empty slot then
+// means that memory ran out, abort reason 9 (out-of-resources) in place of
+// any record.
 struct BACnetConfirmedServiceProcessor {
     enum class Reply : std::uint8_t { kNone, kSimpleAck, kComplexAck };
-    enum class Completion : std::uint8_t { kNothing, kSetValid, kSetValidWhenClean, kSimpleAckWhenClean };
+    enum class Completion : std::uint8_t {
+        kNothing,
+        kSetValid,
+        kSetValidWhenClean,
+        kSimpleAckWhenClean,
+        kOutOfResourcesWhenEmpty
+    };
 
     void (*process)(const BACnetConfirmedServiceCall& call) = nullptr;
     Reply prepared = Reply::kNone;
@@ -75,6 +84,11 @@ public:
 // is logged at `site` and recorded as abort reason 0; true when none is.
 bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
                                  const BACnetObjectBase* request, const BACnetPDU* reply, const char* requestText,
+                                 BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
+// The same for a processor that puts its own answer into the outgoing slot:
+// the slot must be there, whatever it holds.
+bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
+                                 const BACnetObjectBase* request, BACnetPDU* const* slot, const char* requestText,
                                  BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
 
 // Registers one processor when it is constructed; meant for a global of the

@@ -9,6 +9,7 @@
 #include "stack/services/BACnetReadPropertyMultipleRequest.h"
 #include "stack/services/BACnetReadPropertyRequest.h"
 #include "stack/services/BACnetReinitializeDeviceRequest.h"
+#include "stack/services/BACnetWritePropertyMultipleRequest.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
 #include "stack/services/CloneAs.h"
 
@@ -72,6 +73,8 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
         case BACnetConfirmedServiceChoice::kReadPropertyMultiple:
             return new (std::nothrow) BACnetReadPropertyMultipleRequest();
         case BACnetConfirmedServiceChoice::kWriteProperty: return new (std::nothrow) BACnetWritePropertyRequest();
+        case BACnetConfirmedServiceChoice::kWritePropertyMultiple:
+            return new (std::nothrow) BACnetWritePropertyMultipleRequest();
         case BACnetConfirmedServiceChoice::kDeviceCommunicationControl:
             return new (std::nothrow) BACnetDeviceCommunicationControlRequest();
         case BACnetConfirmedServiceChoice::kReinitializeDevice:

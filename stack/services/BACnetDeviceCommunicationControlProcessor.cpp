@@ -10,6 +10,7 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
+#include "stack/services/BACnetPasswordCharSTRING.h"
 
 #include <string_view>
 
@@ -73,6 +74,9 @@ void BACnetDeviceCommunicationControlProcessor::Process(BACnetStackCallbackTable
         errorContainer->SetError(BACnetErrorClass::kSecurity, BACnetErrorCode::kPasswordFailure);
         return;
     }
+    if (RefusePasswordOutsideLimits(request->GetPasswordValue(), errorContainer, BACNET_LOG_SITE)) {
+        return;
+    }
     std::uint32_t errorCode = BACnetErrorCode::kPasswordFailure;
     bool accepted = false;
     {
@@ -80,7 +84,7 @@ void BACnetDeviceCommunicationControlProcessor::Process(BACnetStackCallbackTable
         const BACnetSecretText password(request->HasPassword() ? std::string_view(value.GetCString(), value.GetLength())
                                                                : std::string_view());
         accepted = callbacks->CallbackDeviceCommunicationControl(
-            device->GetDeviceInstance(), enableDisable, password.Data(), static_cast<std::uint8_t>(password.Size()),
+            device->GetDeviceInstance(), enableDisable, password.Data(), static_cast<std::uint32_t>(password.Size()),
             hasTimeDuration, timeDuration, &errorCode);
     }
     if (!accepted) {

@@ -6,24 +6,10 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 
+#include <optional>
 #include <string_view>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-// Character-set codes of a character string (clause 20.2.9).
-constexpr std::uint32_t kCharacterSetUtf8 = 0;
-constexpr std::uint32_t kCharacterSetDbcs = 1;
-constexpr std::uint32_t kCharacterSetJisX0208 = 2;
-constexpr std::uint32_t kCharacterSetUcs4 = 3;
-constexpr std::uint32_t kCharacterSetUcs2 = 4;
-
-// The top two bits of a UTF-8 octet that continues a character.
-constexpr std::uint8_t kUtf8ContinuationMask = 0xC0;
-constexpr std::uint8_t kUtf8Continuation = 0x80;
-
-}  // namespace
 
 BACnetDeviceCommunicationControlRequest::BACnetDeviceCommunicationControlRequest() {
     BACnetDeviceCommunicationControlRequest::Reset();
@@ -39,7 +25,7 @@ bool BACnetDeviceCommunicationControlRequest::SetEnableDisable(std::uint8_t enab
     return stored;
 }
 
-bool BACnetDeviceCommunicationControlRequest::SetPassword(const std::uint8_t* text, std::uint8_t length,
+bool BACnetDeviceCommunicationControlRequest::SetPassword(const std::uint8_t* text, std::uint32_t length,
                                                           std::uint8_t characterSet) {
     if (text == nullptr || length == 0) {
         BACNET_LOG_ERROR("Password does not exist");
@@ -52,34 +38,6 @@ bool BACnetDeviceCommunicationControlRequest::SetPassword(const std::uint8_t* te
     const bool stored = password_.SetValue(std::string_view(reinterpret_cast<const char*>(text), length), characterSet);
     password_.SetContextTag(kPasswordTag);
     return stored;
-}
-
-std::uint32_t BACnetDeviceCommunicationControlRequest::CountPasswordCharacters(
-    const BACnetPrimitiveCharSTRING& password) {
-    if (!password.IsValid()) {
-        return 0;
-    }
-    const std::uint32_t octets = password.GetLength();
-    switch (password.GetCharacterSet()) {
-        case kCharacterSetUtf8: {
-            std::uint32_t characters = 0;
-            const char* text = password.GetCString();
-            for (std::uint32_t i = 0; i < octets; ++i) {
-                if ((static_cast<std::uint8_t>(text[i]) & kUtf8ContinuationMask) != kUtf8Continuation) {
-                    ++characters;
-                }
-            }
-            return characters;
-        }
-        case kCharacterSetDbcs:
-        case kCharacterSetJisX0208:
-        case kCharacterSetUcs2:
-            return (octets + 1) / 2;
-        case kCharacterSetUcs4:
-            return (octets + 3) / 4;
-        default:
-            return octets;
-    }
 }
 
 void BACnetDeviceCommunicationControlRequest::Reset() {
@@ -119,12 +77,12 @@ std::uint16_t BACnetDeviceCommunicationControlRequest::Decode(const std::uint8_t
                           "Decode - Failed to decode optional password (present but malformed)")) {
         return 0;
     }
-    const std::uint32_t characters = CountPasswordCharacters(password_);
-    if (characters > kMaxPasswordCharacters) {
+    const std::optional<std::uint32_t> characters = password_.CountCharacters();
+    if (characters && *characters > kMaxPasswordCharacters) {
         BACNET_LOG_ERROR(
             "Decode - password of [%u] characters ([%u] octets, encoding=[%u]) exceeds the 20-character "
             "limit (cl. 16.1.1.1.3)",
-            characters, password_.GetLength(), password_.GetCharacterSet());
+            *characters, password_.GetLength(), password_.GetCharacterSet());
         RecordReject(decoder.Errors(), BACnetRejectReasonCode::kOther);
         return 0;
     }

@@ -29,7 +29,7 @@ public:
     static constexpr std::uint8_t kEnableDisableTag = 1;
     static constexpr std::uint8_t kPasswordTag = 2;
     // The longest password, in characters.
-    static constexpr std::uint32_t kMaxPasswordCharacters = 20;
+    static constexpr std::uint32_t kMaxPasswordCharacters = BACnetPasswordCharSTRING::kMaxCharacters;
     // The longest time duration, in minutes (Unsigned16).
     static constexpr std::uint32_t kMaxTimeDuration = 0xFFFF;
 
@@ -42,8 +42,10 @@ public:
 
     // Refuses an enableDisable of 3 or more (reject undefined-enumeration), a
     // time duration above 65535 minutes (reject parameter-out-of-range) and
-    // a password of more than 20 characters (reject other). Octets after the
-    // password are left to the caller.
+    // a well-formed password of more than 20 characters (reject other). A
+    // password that is not well-formed in its character set decodes; the
+    // processor answers it as a password failure. Octets after the password
+    // are left to the caller.
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -61,7 +63,7 @@ public:
     // 0 enable, 1 disable, 2 disable-initiation; other values are refused.
     bool SetEnableDisable(std::uint8_t enableDisable);
     // 1 to 20 octets of text in `characterSet`; refused otherwise.
-    bool SetPassword(const std::uint8_t* text, std::uint8_t length, std::uint8_t characterSet);
+    bool SetPassword(const std::uint8_t* text, std::uint32_t length, std::uint8_t characterSet);
 
     std::uint8_t GetEnableDisable() const { return static_cast<std::uint8_t>(enableDisable_.GetValue()); }
     bool HasTimeDuration() const { return timeDuration_.IsValid(); }
@@ -72,11 +74,6 @@ public:
     // The password member itself, for a caller that copies it only into
     // storage it wipes.
     const BACnetPasswordCharSTRING& GetPasswordValue() const { return password_; }
-
-    // The characters of a password by its character set: UTF-8 counts the
-    // octets that do not continue a character, the two-octet sets two octets
-    // each, UCS-4 four, ISO 8859-1 one (a part character counts whole).
-    static std::uint32_t CountPasswordCharacters(const BACnetPrimitiveCharSTRING& password);
 
 private:
     BACnetPrimitiveUINT timeDuration_;

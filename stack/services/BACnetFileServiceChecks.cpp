@@ -76,6 +76,8 @@ void BACnetFileServiceChecks::RecordHostRefusal(std::uint32_t errorCode, bool fi
         errors.SetError(BACnetErrorClass::kServices, BACnetErrorCode::kInvalidFileStartPosition);
     } else if (fileFullIsError && errorCode == BACnetErrorCode::kFileFull) {
         errors.SetError(BACnetErrorClass::kObject, BACnetErrorCode::kFileFull);
+    } else if (errorCode == BACnetErrorCode::kFileAccessDenied) {
+        errors.SetError(BACnetErrorClass::kObject, BACnetErrorCode::kFileAccessDenied);
     } else {
         errors.SetAbort(BACnetAbortReasonCode::kOther);
     }

@@ -38,8 +38,8 @@ public:
                              bool streamArm, bool recordArm, bool& streamAccess, BACnetStackErrorContainer& errors,
                              BACnetLogSite site);
     // A host's refusal: invalid-file-start-position becomes that error
-    // (services), file-full (when `fileFullIsError`) the error of class
-    // object, any other code an Abort (other).
+    // (services), file-full (when `fileFullIsError`) and file-access-denied
+    // the error of class object, any other code an Abort (other).
     static void RecordHostRefusal(std::uint32_t errorCode, bool fileFullIsError, BACnetStackErrorContainer& errors);
 };
 

@@ -49,13 +49,8 @@ bool BACnetListOfReadAccessResults::InsertEntry(std::uint16_t objectType, std::u
         BACNET_LOG_ERROR_IN("Insert", "Out of memory creating the ReadResult");
         return false;
     }
-    for (std::size_t i = 0; i < GetNumberOfElements(); ++i) {
-        BACnetReadAccessResult* result = GetElementAtOffset(i);
-        const BACnetPrimitiveObjectIdentifier& identifier = result->GetObjectIdentifier();
-        if (identifier.IsValid() && identifier.GetObjectType() == objectType &&
-            identifier.GetObjectInstance() == objectInstance) {
-            return result->InsertReadResultAndTakeControl(owned.release());
-        }
+    if (BACnetReadAccessResult* result = FindElementOfObject(objectType, objectInstance)) {
+        return result->InsertReadResultAndTakeControl(owned.release());
     }
     std::unique_ptr<BACnetReadAccessResult> result(new (std::nothrow)
                                                        BACnetReadAccessResult(objectType, objectInstance));

@@ -17,13 +17,6 @@ constexpr BACnetServiceListTexts kListTexts = {
     false,
 };
 
-bool IsOfObject(const BACnetReadAccessSpecification& specification, std::uint16_t objectType,
-                std::uint32_t objectInstance) {
-    const BACnetPrimitiveObjectIdentifier& identifier = specification.GetObjectIdentifier();
-    return identifier.IsValid() && identifier.GetObjectType() == objectType &&
-           identifier.GetObjectInstance() == objectInstance;
-}
-
 }  // namespace
 
 BACnetListOfReadAccessSpecifications::BACnetListOfReadAccessSpecifications() : BACnetServiceListOf(kListTexts) {
@@ -71,12 +64,7 @@ std::uint16_t BACnetListOfReadAccessSpecifications::Encode(std::uint8_t* buffer,
 bool BACnetListOfReadAccessSpecifications::Insert(std::uint16_t objectType, std::uint32_t objectInstance,
                                                   std::uint32_t propertyIdentifier, bool useArrayIndex,
                                                   std::uint32_t arrayIndex) {
-    BACnetReadAccessSpecification* found = nullptr;
-    for (std::size_t i = 0; i < GetNumberOfElements() && found == nullptr; ++i) {
-        if (IsOfObject(*GetElementAtOffset(i), objectType, objectInstance)) {
-            found = GetElementAtOffset(i);
-        }
-    }
+    BACnetReadAccessSpecification* found = FindElementOfObject(objectType, objectInstance);
     std::unique_ptr<BACnetReadAccessSpecification> created;
     if (found == nullptr) {
         created.reset(new (std::nothrow) BACnetReadAccessSpecification(objectType, objectInstance));

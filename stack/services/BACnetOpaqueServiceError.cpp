@@ -16,7 +16,6 @@ std::uint8_t DatatypeOfServiceError(std::uint32_t serviceChoice) {
         case Choice::kAddListElement:
         case Choice::kRemoveListElement: return BACnetStackDatatype::kChangeListError;
         case Choice::kCreateObject: return BACnetStackDatatype::kCreateObjectError;
-        case Choice::kWritePropertyMultiple: return BACnetStackDatatype::kWritePropertyMultipleError;
         case Choice::kConfirmedPrivateTransfer: return BACnetStackDatatype::kConfirmedPrivateTransferError;
         case Choice::kVtClose: return BACnetStackDatatype::kVTCloseError;
         case Choice::kSubscribeCovPropertyMultiple: return BACnetStackDatatype::kSubscribeCOVPropertyMultipleError;

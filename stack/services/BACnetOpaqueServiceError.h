@@ -11,11 +11,11 @@ namespace ZyrBACnetStack {
 
 // The error of a service whose errors carry more than an error class and
 // code (AddListElement, RemoveListElement, CreateObject,
-// WritePropertyMultiple, ConfirmedPrivateTransfer, VT-Close,
-// SubscribeCOVPropertyMultiple, AuthRequest), until that service's error
-// class exists. Each of these errors opens with the BACnetError in context
-// tag 0; that part is decoded, so the class and code are known, and what
-// follows is kept as the octets it came in and encoded back unchanged.
+// ConfirmedPrivateTransfer, VT-Close, SubscribeCOVPropertyMultiple,
+// AuthRequest), until that service's error class exists. Each of these
+// errors opens with the BACnetError in context tag 0; that part is decoded,
+// so the class and code are known, and what follows is kept as the octets
+// it came in and encoded back unchanged.
 class BACnetOpaqueServiceError : public BACnetCloneable<BACnetOpaqueServiceError, BACnetErrorBase> {
     BACNET_LOG_CLASS(BACnetOpaqueServiceError)
 public:

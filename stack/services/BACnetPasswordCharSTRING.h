@@ -5,6 +5,7 @@
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,26 @@ public:
     // reset (a refused text leaves it reset, not as it was; its context tag
     // is to be set afterwards).
     bool SetValue(std::string_view text, std::int32_t characterSet);
+
+    // The longest password the standard allows: 20 characters, which are
+    // at most 80 octets in any character set.
+    static constexpr std::uint32_t kMaxCharacters = 20;
+    static constexpr std::uint32_t kMaxOctets = 80;
+
+    // The characters of the text by its character set: UTF-8 counts whole
+    // characters and none in a text that is not well-formed UTF-8; the
+    // two-octet sets count two octets each, UCS-4 four, ISO 8859-1 one (a
+    // part character counts whole). 0 without a text.
+    std::optional<std::uint32_t> CountCharacters() const;
+    // Well-formed in its character set, at most 20 characters and at most
+    // 80 octets: a password the standard allows.
+    bool IsWithinPasswordLimits() const;
 };
+
+// Records Error (security, password-failure) and logs it at `site` for a
+// present password outside the standard's limits; true when it did. Such a
+// password is answered before any comparison and never reaches the host.
+bool RefusePasswordOutsideLimits(const BACnetPasswordCharSTRING& password, BACnetStackErrorContainer* errorContainer,
+                                 BACnetLogSite site);
 
 }  // namespace ZyrBACnetStack

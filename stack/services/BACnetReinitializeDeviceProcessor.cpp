@@ -11,6 +11,7 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetPasswordCharSTRING.h"
 #include "stack/services/BACnetReinitializeDeviceRequest.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
@@ -141,6 +142,9 @@ void BACnetReinitializeDeviceProcessor::Process(BACnetStackCallbackTable* callba
         return;
     }
 
+    if (RefusePasswordOutsideLimits(request->GetPasswordValue(), errorContainer, BACNET_LOG_SITE)) {
+        return;
+    }
     std::uint32_t errorCode = BACnetErrorCode::kSuccess;
     bool accepted = false;
     {

@@ -91,6 +91,19 @@ public:
     Element* GetElementAtOffset(std::size_t index) const {
         return index < elements_.size() ? elements_[index].get() : nullptr;
     }
+    // The first element for that object (for elements that name one by
+    // their object identifier), still owned by the list; null when there is
+    // none. An identifier that is not valid names no object.
+    Element* FindElementOfObject(std::uint16_t objectType, std::uint32_t objectInstance) const {
+        for (const auto& element : elements_) {
+            const auto& identifier = element->GetObjectIdentifier();
+            if (identifier.IsValid() && identifier.GetObjectType() == objectType &&
+                identifier.GetObjectInstance() == objectInstance) {
+                return element.get();
+            }
+        }
+        return nullptr;
+    }
 
 protected:
     // `texts` outlives the list (a constant of the class).

@@ -20,7 +20,6 @@ namespace ZyrBACnetStack {
 namespace {
 
 // Octets of a requested name shown in a log line.
-constexpr std::size_t kLoggedNameOctets = 64;
 
 void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
     BACnetWhoHasProcessor::Process(call.callbacks, call.device, call.errorContainer,

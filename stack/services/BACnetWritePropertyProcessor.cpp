@@ -41,20 +41,13 @@ void BACnetWritePropertyProcessor::Process(BACnetStackCallbackTable* callbacks, 
     const std::uint32_t objectInstance = request->GetObjectIdentifier().GetObjectInstance();
     const std::uint32_t objectIdentifier = BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance);
     const std::uint32_t property = request->GetPropertyIdentifier().GetValue();
-    auto priority = static_cast<std::uint8_t>(request->GetPriority());
-    if (!request->IsPriorityPresent() &&
-        BACnetBusinessLogic::IsPropertyCommandable(device, objectIdentifier, property)) {
-        priority = BACnetBusinessLogic::kLowestPriority;
-    }
+    const std::uint8_t priority =
+        WritePriority(device, objectIdentifier, property, request->IsPriorityPresent(), request->GetPriority());
     BACnetValueSource source;
-    const bool fromAddress =
-        networkParameters != nullptr && networkParameters->GetSourceAddressLength() != 0 &&
-        source.SetAddress(BACnetAddress(networkParameters->GetSourceNetwork(), networkParameters->GetSourceAddress(),
-                                        networkParameters->GetSourceAddressLength()));
     if (!BACnetBusinessLogic::SetProperty(device, objectType, objectInstance, property, request->HasArrayIndex(),
                                           request->GetPropertyArrayIndex().GetValue(), priority,
                                           &request->GetPropertyValue(), callbacks, errorContainer, false,
-                                          fromAddress ? &source : nullptr, dataLink)) {
+                                          WriteSource(networkParameters, source), dataLink)) {
         BACNET_LOG_ERROR(
             "Error occurred when setting the property for objectType=[%u], objectInstance=[%u], "
             "propertyIdentifier=[%u]",
@@ -65,6 +58,29 @@ void BACnetWritePropertyProcessor::Process(BACnetStackCallbackTable* callbacks, 
     BACnetBusinessLogic::QueueReevaluationAfterWrite(device, objectIdentifier, property);
     device->RestartFailureTimerOnConfigurationFileAccess(
         objectIdentifier, callbacks, {BACnetBackupState::kPerformingABackup, BACnetBackupState::kPerformingARestore});
+}
+
+std::uint8_t BACnetWritePropertyProcessor::WritePriority(const BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                                         std::uint32_t propertyIdentifier, bool priorityPresent,
+                                                         std::uint32_t priority) {
+    if (priorityPresent) {
+        return static_cast<std::uint8_t>(priority);
+    }
+    return BACnetBusinessLogic::IsPropertyCommandable(device, objectIdentifier, propertyIdentifier)
+               ? BACnetBusinessLogic::kLowestPriority
+               : std::uint8_t{0};
+}
+
+BACnetValueSource* BACnetWritePropertyProcessor::WriteSource(const BACnetNetworkParameters* networkParameters,
+                                                             BACnetValueSource& source) {
+    // The requester's address names the source of the write when the
+    // request came with one.
+    if (networkParameters == nullptr || networkParameters->GetSourceAddressLength() == 0) {
+        return nullptr;
+    }
+    const BACnetAddress requester(networkParameters->GetSourceNetwork(), networkParameters->GetSourceAddress(),
+                                  networkParameters->GetSourceAddressLength());
+    return requester.IsValid() && source.SetAddress(requester) ? &source : nullptr;
 }
 
 }  // namespace ZyrBACnetStack

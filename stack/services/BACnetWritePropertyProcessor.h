@@ -2,6 +2,8 @@
 
 #include "stack/encoding/DebugMessage.h"
 
+#include <cstdint>
+
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
@@ -9,6 +11,7 @@ class BACnetDataLink;
 class BACnetNetworkParameters;
 class BACnetSimpleACKPDU;
 class BACnetStackErrorContainer;
+class BACnetValueSource;
 class BACnetWritePropertyRequest;
 struct BACnetStackCallbackTable;
 
@@ -27,6 +30,15 @@ public:
                         BACnetWritePropertyRequest* request, BACnetStackErrorContainer* errorContainer,
                         BACnetSimpleACKPDU* outgoing, const BACnetNetworkParameters* networkParameters,
                         BACnetDataLink* dataLink);
+
+    // The two choices every write of a request makes, WritePropertyMultiple's
+    // too. The priority: the request's when it names one, 16 for a
+    // commandable property written without one, else 0.
+    static std::uint8_t WritePriority(const BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                      std::uint32_t propertyIdentifier, bool priorityPresent, std::uint32_t priority);
+    // The value's source: the requester's address in `source` when the
+    // request came with a source address, else none (null).
+    static BACnetValueSource* WriteSource(const BACnetNetworkParameters* networkParameters, BACnetValueSource& source);
 };
 
 }  // namespace ZyrBACnetStack

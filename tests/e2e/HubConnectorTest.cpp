@@ -232,10 +232,16 @@ TEST_P(HubConnectorHello, TheConnectorHubJoinsTheHubAndAnswersThroughIt) {
     ExpectShapes(*hub);
     // The choice is logged once for the URI, and once more when the hub asks
     // for Hello.
+    // The hub's console is written by a thread of its own: a line may come a
+    // moment after what it tells of.
     const bool flexible = c.acceptHubWithoutHello;
-    EXPECT_EQ(Count("Connect-Requests to " + hub->Uri() + " carry no Hello option"), flexible ? 1u : 0u);
-    EXPECT_EQ(Count("the hub at " + hub->Uri() + " asks for the Hello option"),
-              flexible && c.hellos.size() > 1 ? 1u : 0u);
+    const std::string noHello = "Connect-Requests to " + hub->Uri() + " carry no Hello option";
+    const std::string asked = "the hub at " + hub->Uri() + " asks for the Hello option";
+    const bool askedForHello = flexible && c.hellos.size() > 1;
+    EXPECT_TRUE(!flexible || connector.process.WaitForOutput(noHello));
+    EXPECT_TRUE(!askedForHello || connector.process.WaitForOutput(asked));
+    EXPECT_EQ(Count(noHello), flexible ? 1u : 0u);
+    EXPECT_EQ(Count(asked), askedForHello ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,6 +270,29 @@ TEST_F(HubConnectorToTestHubs, APrimaryAndAFailoverOfTheTwoRevisionsBothServe) {
     EXPECT_EQ(HellosSent(*failover), std::vector<bool>{false});
     ExpectShapes(*primary);
     ExpectShapes(*failover);
+}
+
+// When the connector hub stops, the remote hub is asked to disconnect, so
+// that it does not take the end for a failure, and the connection is closed
+// once the hub answered.
+TEST_F(HubConnectorToTestHubs, AtShutdownTheRemoteHubIsAskedToDisconnect) {
+    auto hub = TestHub(ScTestHubKind::kStrict);
+    ASSERT_TRUE(StartConnector(hub->Uri(), "", true));
+    ASSERT_TRUE(hub->Admit()) << hub->Error();
+    ASSERT_EQ(ConnectorNameThrough(*hub), kConnectorName) << "the connection serves";
+    ASSERT_TRUE(connector.process.Type("q"));
+    std::optional<BvlcSc::Parsed> request;
+    while (!request) {
+        const auto octets = hub->Receive();
+        ASSERT_TRUE(octets) << "the connection ended without a Disconnect-Request";
+        const auto message = BvlcSc::Parse(*octets);
+        if (message && message->function == BvlcSc::kDisconnectRequest) {
+            request = message;
+        }
+    }
+    ASSERT_TRUE(hub->Send(BvlcSc::Message(BvlcSc::kDisconnectAck, request->messageId, {})));
+    EXPECT_TRUE(hub->WaitForClose()) << "the connector hub closes the connection";
+    ExpectShapes(*hub);
 }
 
 }  // namespace

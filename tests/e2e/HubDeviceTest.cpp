@@ -4,7 +4,7 @@
 #include <set>
 
 #include "tests/support/HubTestBed.h"
-#include "tests/support/RefusedRequestCases.h"
+#include "tests/support/RefusedRequestRun.h"
 #include "tests/support/ScTestDevice.h"
 
 namespace ZyrTest {
@@ -74,20 +74,12 @@ TEST_F(HubDevice, ThePeerReadsTheHubsObjects) {
 
 TEST_F(HubDevice, WhoIsIsAnsweredWithIAm) {
     ASSERT_TRUE(device.SendNpdu(Npdu(WhoIs(), false)));
-    const auto iAm = device.ReceiveApdu();
+    const auto answer = device.ReceiveApdu();
+    ASSERT_TRUE(answer);
+    const auto iAm = ParseIAm(*answer);
     ASSERT_TRUE(iAm);
-    EXPECT_EQ(iAm->pduType, kUnconfirmedRequestPdu);
-    EXPECT_EQ(iAm->service, kIAm);
-    TagReader reader(iAm->body);
-    const auto object = reader.Next();
-    ASSERT_TRUE(object);
-    EXPECT_EQ(object->ObjectType(), kObjectDevice);
-    EXPECT_EQ(object->ObjectInstance(), kDevice);
-    reader.Next();  // Max_APDU_Length_Accepted
-    reader.Next();  // Segmentation_Supported
-    const auto vendor = reader.Next();
-    ASSERT_TRUE(vendor);
-    EXPECT_EQ(vendor->UnsignedValue(), 1313u);
+    EXPECT_EQ(iAm->device, kDevice);
+    EXPECT_EQ(iAm->vendor, 1313u);
 }
 
 constexpr std::uint32_t kPropertyClass = 2;
@@ -98,7 +90,7 @@ constexpr std::uint32_t kDisableInitiation = 2;
 constexpr std::uint32_t kWarmstart = 1;
 
 TEST_F(HubDevice, WithoutADccPasswordRemoteDeviceManagementIsRefused) {
-    EXPECT_TRUE(bed.process.WaitForError("[WARNING] remote device management is off until a password is set"));
+    EXPECT_TRUE(bed.process.WaitForError("[WARNING] hub: remote device management is off until a password is set"));
     for (const std::optional<std::string>& password : {std::optional<std::string>(), std::optional<std::string>("")}) {
         const auto control = device.Ask(DeviceCommunicationControl(++invokeId, kDisableInitiation, 5, password));
         ASSERT_TRUE(control);
@@ -165,31 +157,7 @@ TEST_F(HubDevice, AWriteTheHubDoesNotKeepIsRefused) {
 // the connection stays. A ReadProperty after each shows that nothing else
 // came of it (the hub answers one connection's messages in order).
 TEST_F(HubDevice, RefusedRequestsGetBACnetAnswersOverAConnectionThatStays) {
-    std::uint8_t probe = 0x80;
-    const auto answersBeforeTheProbe = [&](std::vector<std::string>& apdus) {
-        ++probe;
-        ASSERT_TRUE(device.SendNpdu(Npdu(ReadProperty(probe, kObjectAnalogInput, 1, kPropertyPresentValue), true)));
-        for (;;) {
-            const auto message = device.Receive();
-            ASSERT_TRUE(message) << "the connection stays up and answers";
-            ASSERT_EQ(message->function, BvlcSc::kEncapsulatedNpdu) << "no BVLC-Result";
-            const auto apdu = RefusedRequests::ApduOf(message->payload);
-            ASSERT_TRUE(apdu);
-            if (apdu->size() > 1 && (*apdu)[0] >> 4 == kComplexAckPdu && (*apdu)[1] == probe) {
-                return;
-            }
-            apdus.push_back(ZyrTest::Hex(*apdu));
-        }
-    };
-    std::vector<std::string> unsolicited;
-    answersBeforeTheProbe(unsolicited);
-    for (const RefusedRequests::Case& c : RefusedRequests::kCases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(device.SendNpdu(FromHex(c.npdu)));
-        std::vector<std::string> apdus;
-        answersBeforeTheProbe(apdus);
-        EXPECT_EQ(apdus, *c.answer == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.answer});
-    }
+    EXPECT_EQ(RefusedRequests::Mismatches(device), std::vector<std::string>{});
 }
 
 // As a site survey tool does: every property of every object of the hub's

@@ -381,7 +381,8 @@ struct HostilePeers : ::testing::Test {
     std::vector<std::unique_ptr<ScTestDevice>> admittedRandom;
 
     // Messages before the Connect-Request, and Connect-Requests that claim
-    // the hub's VMAC or a good device's VMAC: none is relayed or admitted.
+    // the hub's VMAC, a good device's VMAC, the reserved or the broadcast
+    // VMAC: none is relayed or admitted.
     void SendOutOfTurn() {
         for (int i = 0; i < 5; ++i) {
             auto early = Peer();
@@ -391,14 +392,15 @@ struct HostilePeers : ::testing::Test {
             ASSERT_TRUE(early->SendBinary(BvlcSc::Message(BvlcSc::kHeartbeatRequest, 2, {})));
             lingering.push_back(std::move(early));
         }
-        for (const Vmac& claimed : {good.A().HubVmac(), good.A().Vmac(), good.B().Vmac()}) {
+        for (const Vmac& claimed : {good.A().HubVmac(), good.A().Vmac(), good.B().Vmac(), kBroadcast, Vmac{}}) {
             ScTestDevice impostor(claimed, UuidOf(nextSeed++));
             EXPECT_FALSE(impostor.Join(bed, bed.deviceCert)) << "a taken VMAC is refused";
         }
     }
 
-    // A device whose UUID another peer claims is replaced, as a reconnect
-    // of that device would replace it; the good devices are not touched.
+    // A device whose UUID another peer with the same certificate claims is
+    // replaced, as the device's own reconnect would replace it; the good
+    // devices are not touched.
     void ClaimAnotherDevicesUuid() {
         auto victim = Admitted(VmacOf(0xC0), UuidOf(0xC0));
         auto claimant = Admitted(VmacOf(0xC1), UuidOf(0xC0));

@@ -23,26 +23,41 @@ std::string LastLine(const std::string& text) {
     return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
 }
 
-TEST(HubLifecycleTest, StartUpErrorsEndWithAnErrorLineAndExitCode1) {
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A configuration error (of the command line or the file) ends with 78, which
+// a service manager does not restart; any other start-up error with 1.
+TEST(HubLifecycleTest, StartUpErrorsEndWithAnErrorLineAndTheirExitCode) {
     TempDir folder;
     const std::string config = folder.Write("hub.conf", "sc-cert-dir =\n");
     struct Case {
         std::vector<std::string> arguments;
-        bool onStandardOutput;
-        std::string line;
+        int exitCode;
+        std::string line;  // the end of the last line on standard error
     };
     const Case cases[] = {
-        {{"--sc-port"}, false, "Error: --sc-port needs a value."},
-        {{"stray"}, false, "Error: unknown argument \"stray\" - see --help."},
-        {{"--dcc-password", "x"}, false,
+        {{"--sc-port"}, 78, "Error: --sc-port needs a value."},
+        {{"stray"}, 78, "Error: unknown argument \"stray\" - see --help."},
+        {{"--dcc-password", "x"},
+         78,
          "Error: --dcc-password is not accepted on the command line (it would show in process listings). Set "
          "dcc-password in a --config file instead."},
-        {{"--config", "missing.conf"}, false, "Error: could not open --config file \"missing.conf\"."},
-        {{"--config", config}, false,
-         "Error: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the current folder."},
-        {{"--device-name", std::string(129, 'n')}, true,
-         "Error: the device name must be 1 to 128 bytes of UTF-8 text (got 129 bytes)."},
-        {{"--generate-csr"}, false, "Error: --generate-csr is not available in this build of the hub."},
+        {{"--config", "missing.conf"}, 78, "[ERROR] hub: Error: could not open --config file \"missing.conf\"."},
+        {{"--config", config},
+         78,
+         "[ERROR] hub: Error: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the "
+         "current folder."},
+        {{"--device-name", std::string(129, 'n')},
+         78,
+         "[ERROR] hub: Error: the device name must be 1 to 128 bytes of UTF-8 text (got 129 bytes)."},
+        {{"--device-name", ""},
+         78,
+         "[ERROR] hub: Error: the device name must be 1 to 128 bytes of UTF-8 text (got 0 bytes)."},
+        {{"--deviceID", "abc"}, 78, "[ERROR] hub: Error: invalid --deviceID \"abc\" (want 0..4194302)."},
+        {{"--sc-port", "0"}, 78, "[ERROR] hub: Error: invalid --sc-port \"0\" (want 1..65535)."},
+        {{"--generate-csr"}, 1, "Error: --generate-csr is not available in this build of the hub."},
     };
     HubProcessOptions inFolder;
     inFolder.folder = folder.Path().string();
@@ -50,8 +65,8 @@ TEST(HubLifecycleTest, StartUpErrorsEndWithAnErrorLineAndExitCode1) {
         SCOPED_TRACE(c.line);
         HubProcess hub;
         ASSERT_TRUE(hub.Start(kHub, c.arguments, inFolder));
-        EXPECT_EQ(hub.WaitForExit(), 1);
-        EXPECT_EQ(LastLine(c.onStandardOutput ? hub.Output() : hub.Error()), c.line);
+        EXPECT_EQ(hub.WaitForExit(), c.exitCode);
+        EXPECT_TRUE(EndsWith(LastLine(hub.Error()), c.line)) << hub.Error();
     }
 }
 
@@ -67,7 +82,7 @@ TEST(HubLifecycleTest, TheQKeySigintAndSigtermStopTheHub) {
             bed.process.Signal(stop);
         }
         EXPECT_EQ(bed.process.WaitForExit(), 0);
-        EXPECT_EQ(LastLine(bed.process.Output()), "FYI: stopped.");
+        EXPECT_TRUE(EndsWith(LastLine(bed.process.Output()), "[INFO] hub: FYI: stopped.")) << bed.process.Output();
     }
 }
 
@@ -78,7 +93,7 @@ TEST(HubLifecycleTest, OutputReachesPipesAndTheLogFileAsItIsWrittenInOrder) {
     HubProcessOptions merged;
     merged.mergeStreams = true;
     ASSERT_TRUE(bed.Start({"--log-file", "hub.log"}, merged));
-    ASSERT_TRUE(bed.process.WaitForOutput("[WARNING] remote device management is off"));
+    ASSERT_TRUE(bed.process.WaitForOutput("[WARNING] hub: remote device management is off"));
     const std::string log = bed.folder.File("hub.log");
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (ReadWholeFile(log).find(HubTestBed::kReadyLine) == std::string::npos &&
@@ -91,16 +106,19 @@ TEST(HubLifecycleTest, OutputReachesPipesAndTheLogFileAsItIsWrittenInOrder) {
     EXPECT_EQ(bed.Quit(), 0);
 
     const std::string output = bed.process.Output();
-    const std::vector<std::string> inOrder = {"Brenvik BACnet SC Hub v", "[INFO] certificates: CARI (cert1/) layout",
-                                              HubTestBed::kReadyLine, "FYI: BACnet/SC hub function is CONFIGURED",
-                                              "[WARNING] remote device management is off", "FYI: stopped."};
+    const std::vector<std::string> inOrder = {"[INFO] hub: Brenvik BACnet SC Hub v",
+                                              "[INFO] hub: certificates: CARI (cert1/) layout",
+                                              HubTestBed::kReadyLine,
+                                              "FYI: BACnet/SC hub function is CONFIGURED",
+                                              "[WARNING] hub: remote device management is off",
+                                              "[INFO] hub: FYI: stopped."};
     std::size_t at = 0;
     for (const std::string& line : inOrder) {
         const std::size_t found = output.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " after position " << at << " in:\n" << output;
         at = found;
     }
-    EXPECT_EQ(LastLine(ReadWholeFile(log)), "FYI: stopped.");
+    EXPECT_TRUE(EndsWith(LastLine(ReadWholeFile(log)), "[INFO] hub: FYI: stopped."));
 }
 
 TEST(HubLifecycleTest, ACrlChangeReloadsTheCertificates) {
@@ -123,9 +141,21 @@ TEST(HubLifecycleTest, ACrlChangeReloadsTheCertificates) {
     EXPECT_EQ(bed.Quit(), 0);
 }
 
-// The hub as a service of a fake service manager: ready, stopped with
-// SIGTERM, its log file complete.
-TEST(HubLifecycleTest, AsAServiceItStopsCleanlyOnSigtermWithItsLogFileComplete) {
+// Waits until the file holds `text`, or the time is up; what it holds then.
+std::string WaitForFileText(const std::string& path, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::string written = ReadWholeFile(path);
+    while (written.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        written = ReadWholeFile(path);
+    }
+    return written;
+}
+
+// The hub as a service of a fake service manager: ready once it listens,
+// its log file opened again on a hang-up (after a rotation that moved it
+// away), stopped with SIGTERM, its log file complete.
+TEST(HubLifecycleTest, AsAServiceItIsReadyWhenListeningReopensItsLogFileAndStopsCleanly) {
     HubTestBed bed(kHub);
     const std::string config = bed.folder.Write(
         "hub.conf", "sc-cert-dir = " + bed.certDir + "\nsc-port = " + std::to_string(bed.port) +
@@ -133,17 +163,32 @@ TEST(HubLifecycleTest, AsAServiceItStopsCleanlyOnSigtermWithItsLogFileComplete) 
     FakeSystemd systemd(bed.folder.File("notify"));
     ASSERT_TRUE(systemd.Start({kHub, "--service", "--config", config}));
     EXPECT_EQ(systemd.NextReport(20s), std::optional<std::string>("READY=1"));
+    EXPECT_TRUE(bed.ConnectedPeer(bed.deviceCert)) << "ready means listening";
+
     const std::string log = bed.folder.File("hub.log");
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (ReadWholeFile(log).find(HubTestBed::kReadyLine) == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-    }
+    EXPECT_NE(WaitForFileText(log, HubTestBed::kReadyLine).find(HubTestBed::kReadyLine), std::string::npos);
+    std::filesystem::rename(log, log + ".1");
+    systemd.HangUp();
+    const std::string reopened = "SIGHUP: opened the log file \"hub.log\" again";
+    EXPECT_NE(WaitForFileText(log, reopened).find(reopened), std::string::npos);
+
     systemd.RequestStop();
     EXPECT_EQ(systemd.WaitForExit(20s), std::optional<int>(0));
     const std::string written = ReadWholeFile(log);
-    EXPECT_NE(written.find(HubTestBed::kReadyLine), std::string::npos);
-    EXPECT_EQ(LastLine(written), "FYI: stopped.");
+    EXPECT_TRUE(EndsWith(LastLine(written), "[INFO] hub: FYI: stopped.")) << written;
+    EXPECT_EQ(written.find(HubTestBed::kReadyLine), std::string::npos) << "the start-up is in the moved file";
+    EXPECT_NE(ReadWholeFile(log + ".1").find(HubTestBed::kReadyLine), std::string::npos);
+}
+
+// A configuration error ends the service before it is ready, with the code
+// that its unit does not restart after.
+TEST(HubLifecycleTest, AsAServiceAConfigurationErrorEndsItBeforeItIsReady) {
+    TempDir folder;
+    const std::string config = folder.Write("hub.conf", "dcc-password = " + std::string(21, 'p') + "\n");
+    FakeSystemd systemd(folder.File("notify"));
+    ASSERT_TRUE(systemd.Start({kHub, "--service", "--config", config}));
+    EXPECT_EQ(systemd.NextReport(20s), std::optional<std::string>("STOPPING=1\nEXIT_STATUS=78"));
+    EXPECT_EQ(systemd.WaitForExit(20s), std::optional<int>(78));
 }
 
 }  // namespace

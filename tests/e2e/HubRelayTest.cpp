@@ -72,6 +72,24 @@ TEST_F(Relay, HeartbeatAndDisconnectAreAnswered) {
 
     ASSERT_TRUE(b.SendNpdu(Apdu::Npdu({0x10, 0x99}, false), a.Vmac()));
     EXPECT_FALSE(a.Receive(300ms)) << "a has left: nothing is relayed to it any more";
+    EXPECT_TRUE(a.Peer().WaitForEnd(20s)) << "the hub closes the connection that a keeps open";
+}
+
+// No NAK answers a broadcast, and a peer drops a message longer than it
+// announced: a broadcast that the sender's VMAC makes longer than that
+// reaches nobody who announced 1600 octets.
+TEST_F(Relay, ABroadcastLongerThanAPeerTakesIsNotSentToIt) {
+    Apdu::Octets npdu = Apdu::Npdu({0x10, 0x99}, false);
+    const std::size_t header = 10;  // function, flags, message id, destination VMAC
+    npdu.resize(1600 - header, 0x5A);
+    ASSERT_TRUE(a.SendNpdu(npdu, kBroadcast));
+    EXPECT_FALSE(b.Receive(500ms));
+    npdu.resize(1600 - header - 6);
+    ASSERT_TRUE(a.SendNpdu(npdu, kBroadcast));
+    const auto fits = b.Receive();
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->payload, npdu);
+    EXPECT_TRUE(c.Receive()) << "and to every other peer";
 }
 
 }  // namespace

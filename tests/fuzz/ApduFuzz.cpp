@@ -20,6 +20,7 @@
 #include "stack/services/BACnetConfirmedServiceACK.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
+#include "stack/services/BACnetWritePropertyMultipleRequest.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <algorithm>
@@ -77,6 +78,32 @@ std::uint16_t ApduLengthOf(const BACnetPDU& pdu) {
         return static_cast<const BACnetConfirmedRequestPDU&>(pdu).GetApduLength();
     }
     return static_cast<const BACnetComplexACKPDU&>(pdu).GetApduLength();
+}
+
+// Whether the service is a WritePropertyMultiple request that holds a value
+// the decoder kept for the processor to refuse (a priority out of range):
+// such a request is served, never sent on, and has no encoding.
+bool HoldsValueForTheProcessorToRefuse(const BACnetObjectBase* service) {
+    const auto* request = dynamic_cast<const BACnetWritePropertyMultipleRequest*>(service);
+    if (request == nullptr) {
+        return false;
+    }
+    const BACnetListOfWriteAccessSpecifications& list = request->GetListOfWriteAccessSpecifications();
+    for (std::size_t s = 0; s < list.GetNumberOfElements(); ++s) {
+        const BACnetWriteAccessSpecification* specification = list.GetElementAtOffset(s);
+        for (std::size_t v = 0; v < specification->GetNumberOfPropertyValues(); ++v) {
+            if (!specification->GetPropertyValue(v)->IsValid()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The PDU refuses to encode, with a record.
+void ExpectEncodingRefused(const BACnetPDU& pdu) {
+    BACnetStackErrorContainer error;
+    FUZZ_EXPECT(pdu.Encode(ZyrFuzz::LargeRoom(), ZyrFuzz::kLargeRoom, &error) == 0 && error.IsSet());
 }
 
 bool IsSegmentable(const BACnetPDU& pdu) {
@@ -203,6 +230,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZyrFuzz::Render(*pdu);
     if (const BACnetObjectBase* service = ServiceOf(*pdu)) {
         ZyrFuzz::CheckDecoded(*service);
+        if (HoldsValueForTheProcessorToRefuse(service)) {
+            ExpectEncodingRefused(*pdu);
+            return 0;
+        }
         ZyrFuzz::CheckPlainEncoding(*service);
     }
     const Octets octets = EncodePdu(*pdu);

@@ -1,7 +1,9 @@
 // Every value class the object factory builds (the primitives and each
 // registered class: the BACnet/SC value classes among them), and the value
 // classes outside it that peers' octets reach (BACnetAddress, Error,
-// PropertyReference, PropertyValue, ReadResult), each read on its own
+// PropertyReference, PropertyValue, ReadResult, RecipientProcess,
+// CovReference, CovSubscriptionSpecification, the log datums and log data
+// inside log records, ReadRange-ACK), each read on its own
 // (Decode) or as a context-tagged field (DecodeWithContext). A second value
 // read from the octets after the first must equal it exactly when both
 // write the same octets.
@@ -10,14 +12,22 @@
 // context tag number, 15 no context tag), then the octets to decode.
 
 #include "stack/datatypes/BACnetAddress.h"
+#include "stack/datatypes/BACnetCovReference.h"
+#include "stack/datatypes/BACnetCovSubscriptionSpecification.h"
 #include "stack/datatypes/BACnetError.h"
+#include "stack/datatypes/BACnetEventLogDatum.h"
+#include "stack/datatypes/BACnetLogData.h"
+#include "stack/datatypes/BACnetLogDatum.h"
 #include "stack/datatypes/BACnetPropertyReference.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
 #include "stack/datatypes/BACnetReadResult.h"
+#include "stack/datatypes/BACnetRecipientProcess.h"
+#include "stack/datatypes/BACnetSingleLogData.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/services/BACnetReadRangeACK.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstddef>
@@ -46,6 +56,22 @@ Owned Make(std::uint8_t datatype) {
             return Owned(new (std::nothrow) BACnetPropertyValue());
         case BACnetStackDatatype::kReadResult:
             return Owned(new (std::nothrow) BACnetReadResult());
+        case BACnetStackDatatype::kRecipientProcess:
+            return Owned(new (std::nothrow) BACnetRecipientProcess());
+        case BACnetStackDatatype::kCovReference:
+            return Owned(new (std::nothrow) BACnetCovReference());
+        case BACnetStackDatatype::kCovSubscriptionSpecification:
+            return Owned(new (std::nothrow) BACnetCovSubscriptionSpecification());
+        case BACnetStackDatatype::kLogDatum:
+            return Owned(new (std::nothrow) BACnetLogDatum());
+        case BACnetStackDatatype::kReadRangeACK:
+            return Owned(new (std::nothrow) BACnetReadRangeACK());
+        case BACnetStackDatatype::kSingleLogData:
+            return Owned(new (std::nothrow) BACnetSingleLogData());
+        case BACnetStackDatatype::kLogData:
+            return Owned(new (std::nothrow) BACnetLogData());
+        case BACnetStackDatatype::kEventLogDatum:
+            return Owned(new (std::nothrow) BACnetEventLogDatum());
         default:
             break;
     }

@@ -270,8 +270,11 @@ std::vector<std::uint8_t> FactoryDatatypes() {
             datatypes.push_back(datatype);
         }
     }
-    for (const std::uint8_t datatype : {Datatype::kAddress, Datatype::kError, Datatype::kPropertyReference,
-                                        Datatype::kPropertyValue, Datatype::kReadResult}) {
+    for (const std::uint8_t datatype :
+         {Datatype::kAddress, Datatype::kError, Datatype::kPropertyReference, Datatype::kPropertyValue,
+          Datatype::kReadResult, Datatype::kRecipientProcess, Datatype::kCovReference,
+          Datatype::kCovSubscriptionSpecification, Datatype::kLogDatum, Datatype::kReadRangeACK,
+          Datatype::kSingleLogData, Datatype::kLogData, Datatype::kEventLogDatum}) {
         datatypes.push_back(datatype);
     }
     return datatypes;

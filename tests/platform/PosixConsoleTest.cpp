@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -160,6 +162,64 @@ TEST(PosixConsoleTest, ReadsLineWithoutEcho) {
     EXPECT_EQ(line, "s3cret pass");
     EXPECT_EQ(tty.Shown().find("s3cret"), std::string::npos);
     EXPECT_NE(tty.LocalFlags() & ECHO, 0u);  // echo is back afterwards
+}
+
+void Ignore(int) {}
+
+// A signal the process handles ends the wait for the line, even when its
+// handler asks for calls to be resumed; the terminal echoes again.
+TEST(PosixConsoleTest, AHandledSignalEndsTheReadOfALine) {
+    PseudoTerminal tty;
+    ASSERT_TRUE(tty.Ok());
+    struct sigaction handled {
+    }, before{};
+    handled.sa_handler = Ignore;
+    handled.sa_flags = SA_RESTART;
+    sigemptyset(&handled.sa_mask);
+    sigaction(SIGUSR1, &handled, &before);
+    PosixConsole console(tty.Slave(), tty.Slave(), tty.Slave());
+    std::string line;
+    std::promise<pthread_t> thread;
+    auto reader = std::async(std::launch::async, [&] {
+        thread.set_value(pthread_self());
+        return console.ReadLineWithoutEcho(line);
+    });
+    const pthread_t waiting = thread.get_future().get();
+    for (int i = 0; i < 200 && (tty.LocalFlags() & ECHO) != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(tty.LocalFlags() & ECHO, 0u);
+    tty.Type("half", /*readerWaiting=*/true);
+    // Again until it ends: a signal just before the wait begins is not one during it.
+    for (int i = 0; i < 2000 && reader.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready; ++i) {
+        pthread_kill(waiting, SIGUSR1);
+    }
+    EXPECT_FALSE(reader.get());
+    EXPECT_EQ(line, "");
+    EXPECT_NE(tty.LocalFlags() & ECHO, 0u);
+    sigaction(SIGUSR1, &before, nullptr);
+}
+
+// The journal's stream is the one JOURNAL_STREAM names by device and inode.
+TEST(PosixConsoleTest, TheJournalsStreamIsTheOneItsVariableNames) {
+    int journal[2];
+    int other[2];
+    ASSERT_EQ(pipe(journal), 0);
+    ASSERT_EQ(pipe(other), 0);
+    struct stat named {};
+    ASSERT_EQ(fstat(journal[1], &named), 0);
+    const std::string value = std::to_string(named.st_dev) + ":" + std::to_string(named.st_ino);
+    PosixConsole console(other[0], other[1], journal[1]);
+    for (const std::string& set : {value, value + "x", std::string("junk"), std::string()}) {
+        setenv("JOURNAL_STREAM", set.c_str(), 1);
+        EXPECT_EQ(console.IsJournal(ConsoleStream::Error), set == value) << set;
+        EXPECT_FALSE(console.IsJournal(ConsoleStream::Output)) << set;
+    }
+    unsetenv("JOURNAL_STREAM");
+    EXPECT_FALSE(console.IsJournal(ConsoleStream::Error));
+    for (const int fd : {journal[0], journal[1], other[0], other[1]}) {
+        close(fd);
+    }
 }
 
 TEST(PosixConsoleTest, PipesAreNoTerminals) {

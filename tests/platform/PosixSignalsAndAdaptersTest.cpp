@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/NetworkAdapters.h"
 #include "platform/StopSignals.h"
@@ -11,23 +12,29 @@ namespace {
 
 std::atomic<int> g_stops{0};
 void CountStop() { ++g_stops; }
+std::atomic<int> g_hangUps{0};
+void CountHangUp() {
+    ++g_hangUps;
+}
 
-TEST(PosixStopSignalsTest, InterruptAndTerminationCallTheHandler) {
-    struct sigaction interruptBefore {}, terminateBefore {};
-    sigaction(SIGINT, nullptr, &interruptBefore);
-    sigaction(SIGTERM, nullptr, &terminateBefore);
-    ProcessStopSignals().Install(CountStop);
-    raise(SIGINT);
-    raise(SIGTERM);
-    EXPECT_EQ(g_stops.load(), 2);
-    // Handled once: the next signal of each kind would end the process.
-    struct sigaction now {};
-    sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
-    sigaction(SIGTERM, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
-    sigaction(SIGINT, &interruptBefore, nullptr);
-    sigaction(SIGTERM, &terminateBefore, nullptr);
+// The first of each stop signal calls the handler; the second has the
+// signal's own effect. Every hang-up calls its handler.
+TEST(PosixStopSignalsTest, TheFirstStopSignalCallsTheHandlerTheSecondEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            ProcessStopSignals().Install(CountStop);
+            ProcessStopSignals().InstallHangUp(CountHangUp);
+            raise(SIGINT);
+            raise(SIGTERM);
+            raise(SIGHUP);
+            raise(SIGHUP);
+            if (g_stops.load() != 2 || g_hangUps.load() != 2) {
+                std::_Exit(1);
+            }
+            raise(SIGTERM);
+            std::_Exit(2);
+        },
+        testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST(PosixNetworkAdaptersTest, TheLoopbackIsNeverListed) {

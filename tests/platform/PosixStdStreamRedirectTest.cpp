@@ -45,13 +45,14 @@ TEST(PosixStdStreamRedirectTest, BothStreamsGoIntoThePipeUntilRestored) {
         piped.append(buffer, got);
     }
     EXPECT_EQ(piped, "out\nerr\n");
-    redirect.WriteConsole("copy\n", 5);
+    redirect.WriteConsole(StdStreamRedirect::Console::Output, "copy\n", 5);
+    redirect.WriteConsole(StdStreamRedirect::Console::Error, "warned\n", 7);
     redirect.WriteNote("note\n", 5);
     std::fputs("after\n", console.out);
     std::fflush(console.out);
     redirect.Close();
     EXPECT_EQ(ZyrTest::ReadWholeFile(console.dir.File("out")), "before\ncopy\nafter\n");
-    EXPECT_EQ(ZyrTest::ReadWholeFile(console.dir.File("err")), "note\n");
+    EXPECT_EQ(ZyrTest::ReadWholeFile(console.dir.File("err")), "warned\nnote\n");
 }
 
 TEST(PosixStdStreamRedirectTest, AnInterruptedReadWaitsOn) {

@@ -57,6 +57,10 @@ ServiceDefinition HubDefinition(const std::string& program, const std::string& c
     definition.restartDelays = {std::chrono::milliseconds(5000), std::chrono::milliseconds(30000),
                                 std::chrono::milliseconds(60000)};
     definition.failureResetPeriod = std::chrono::seconds(86400);
+    definition.finalExitCodes = {78};
+    definition.needsNetwork = true;
+    definition.confined = true;
+    definition.writableFolders = {definition.workingFolder + "/certs", "/var/log/hub"};
     return definition;
 }
 
@@ -74,17 +78,28 @@ TEST(SystemdServiceManagerTest, InstallWritesTheUnitAndEnablesIt) {
               "# BACnet Secure Connect hub built on the Zyr BACnet Stack. See the manual for configuration.\n"
               "[Unit]\n"
               "Description=Brenvik BACnet SC Hub\n"
+              "Wants=network-online.target\n"
+              "After=network-online.target\n"
               "StartLimitIntervalSec=0\n"
               "\n"
               "[Service]\n"
               "Type=notify\n"
-              "ExecStart=" + commandLine + "\n"
-              "WorkingDirectory=/etc/hub 100%%\n"
-              "Restart=on-failure\n"
-              "RestartSec=5000ms\n"
-              "\n"
-              "[Install]\n"
-              "WantedBy=multi-user.target\n");
+              "ExecStart=" +
+                  commandLine +
+                  "\n"
+                  "WorkingDirectory=/etc/hub 100%%\n"
+                  "Restart=on-failure\n"
+                  "RestartSec=5000ms\n"
+                  "RestartPreventExitStatus=78\n"
+                  "NoNewPrivileges=yes\n"
+                  "ProtectSystem=strict\n"
+                  "ReadWritePaths=\"-/etc/hub 100%%/certs\"\n"
+                  "ReadWritePaths=-/var/log/hub\n"
+                  "PrivateTmp=yes\n"
+                  "ProtectHome=yes\n"
+                  "\n"
+                  "[Install]\n"
+                  "WantedBy=multi-user.target\n");
     EXPECT_EQ(bed.Calls(), "daemon-reload\nenable BACnetSCHub.service\n");
 
     // A second install leaves the first one as it is.
@@ -93,6 +108,21 @@ TEST(SystemdServiceManagerTest, InstallWritesTheUnitAndEnablesIt) {
     EXPECT_FALSE(again.done);
     EXPECT_TRUE(again.exists);
     EXPECT_EQ(ZyrTest::ReadWholeFile(bed.Unit()), first);
+}
+
+// A service whose folders lie in the users' home folders gets them
+// read-only instead of hidden, and its own writable ones writable.
+TEST(SystemdServiceManagerTest, HomeFoldersAreReadOnlyForAServiceThatUsesThem) {
+    ServiceDefinition definition = HubDefinition("/home/ops/hub/bacnet-sc-hub", "/home/ops/hub/hub.conf");
+    definition.usesHomeFolders = true;
+    std::string text;
+    std::string commandLine;
+    ASSERT_TRUE(SystemdServiceManager::UnitFileText(definition, text, commandLine));
+    EXPECT_NE(text.find("ReadWritePaths=-/home/ops/hub/certs\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("ProtectHome=read-only\n"), std::string::npos) << text;
+
+    definition.writableFolders.push_back("/var/log/bad\nExecStartPre=/bin/sh");
+    EXPECT_FALSE(SystemdServiceManager::UnitFileText(definition, text, commandLine)) << "no setting of its own";
 }
 
 TEST(SystemdServiceManagerTest, InstallLeavesNothingBehindWhenRefused) {

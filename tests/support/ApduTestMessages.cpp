@@ -15,7 +15,9 @@ constexpr std::uint8_t kExtendedTagNumber = 0x0F;
 // Application tag numbers (clause 20.2.1.4).
 constexpr std::uint8_t kApplicationBoolean = 1;
 constexpr std::uint8_t kApplicationUnsigned = 2;
+constexpr std::uint8_t kApplicationSigned = 3;
 constexpr std::uint8_t kApplicationReal = 4;
+constexpr std::uint8_t kApplicationOctetString = 6;
 constexpr std::uint8_t kApplicationCharacterString = 7;
 constexpr std::uint8_t kApplicationEnumerated = 9;
 constexpr std::uint8_t kApplicationObjectId = 12;
@@ -66,7 +68,22 @@ Octets ObjectIdOctets(std::uint16_t type, std::uint32_t instance) {
 
 }  // namespace
 
+Octets Boolean(bool value) { return {static_cast<std::uint8_t>((kApplicationBoolean << 4) | (value ? 1 : 0))}; }
 Octets Unsigned(std::uint32_t value) { return Primitive(kApplicationUnsigned, false, UnsignedOctets(value)); }
+Octets Signed(std::int32_t value) {
+    // The fewest octets of the two's complement (clause 20.2.5).
+    int octets = 1;
+    while (octets < 4 && (value < -(std::int64_t{1} << (8 * octets - 1)) || value >= (std::int64_t{1} << (8 * octets - 1)))) {
+        ++octets;
+    }
+    const auto bits = static_cast<std::uint32_t>(value);
+    Octets data;
+    for (int i = octets - 1; i >= 0; --i) {
+        data.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    }
+    return Primitive(kApplicationSigned, false, data);
+}
+Octets OctetString(const Octets& octets) { return Primitive(kApplicationOctetString, false, octets); }
 Octets Enumerated(std::uint32_t value) { return Primitive(kApplicationEnumerated, false, UnsignedOctets(value)); }
 Octets Real(float value) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
@@ -220,6 +237,17 @@ Octets Npdu(const Octets& apdu, bool expectingReply) {
     return out;
 }
 
+Octets RoutedNpdu(const Octets& apdu, std::uint16_t sourceNetwork, const Octets& sourceAddress,
+                  bool expectingReply) {
+    // Control: SNET, SLEN and SADR present (clause 6.2.2).
+    Octets out{0x01, static_cast<std::uint8_t>(0x08 | (expectingReply ? 0x04 : 0x00)),
+               static_cast<std::uint8_t>(sourceNetwork >> 8), static_cast<std::uint8_t>(sourceNetwork),
+               static_cast<std::uint8_t>(sourceAddress.size())};
+    out.insert(out.end(), sourceAddress.begin(), sourceAddress.end());
+    out.insert(out.end(), apdu.begin(), apdu.end());
+    return out;
+}
+
 Octets ConfirmedRequest(std::uint8_t invokeId, std::uint8_t service, const Octets& request) {
     // No segmentation either way; up to 1476 octets in the answer.
     Octets out{static_cast<std::uint8_t>(kConfirmedRequestPdu << 4), 0x05, invokeId, service};
@@ -267,6 +295,21 @@ Octets WhoIs(std::optional<std::uint32_t> low, std::optional<std::uint32_t> high
         request = Join({ContextUnsigned(0, *low), ContextUnsigned(1, *high)});
     }
     return UnconfirmedRequest(kWhoIs, request);
+}
+
+Octets WhoHasName(const std::string& name) { return UnconfirmedRequest(kWhoHas, ContextCharacterString(3, name)); }
+
+Octets AtomicReadFile(std::uint8_t invokeId, std::uint32_t file, std::int32_t start, std::uint32_t count) {
+    constexpr std::uint16_t kFileType = 10;
+    return ConfirmedRequest(invokeId, kAtomicReadFile,
+                            Join({ObjectId(kFileType, file), Opening(0), Signed(start), Unsigned(count), Closing(0)}));
+}
+
+Octets AtomicWriteFile(std::uint8_t invokeId, std::uint32_t file, std::int32_t start, const std::string& data) {
+    constexpr std::uint16_t kFileType = 10;
+    return ConfirmedRequest(invokeId, kAtomicWriteFile,
+                            Join({ObjectId(kFileType, file), Opening(0), Signed(start),
+                                  OctetString(Octets(data.begin(), data.end())), Closing(0)}));
 }
 
 Octets DeviceCommunicationControl(std::uint8_t invokeId, std::uint32_t enableDisable,
@@ -375,6 +418,37 @@ std::optional<Octets> ParseReadPropertyAck(const Octets& body) {
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<IAm> ParseIAm(const Received& apdu) {
+    if (apdu.pduType != kUnconfirmedRequestPdu || apdu.service != kIAm) {
+        return std::nullopt;
+    }
+    TagReader reader(apdu.body);
+    const auto object = reader.Next();
+    const auto maxApdu = reader.Next();
+    const auto segmentation = reader.Next();
+    const auto vendor = reader.Next();
+    if (!object || object->context || object->ObjectType() != kObjectDevice || !maxApdu || !segmentation || !vendor ||
+        vendor->context || vendor->number != kApplicationUnsigned) {
+        return std::nullopt;
+    }
+    return IAm{object->ObjectInstance(), vendor->UnsignedValue()};
+}
+
+std::optional<std::string> ParseAtomicReadFileAck(const Octets& body) {
+    TagReader reader(body);
+    const auto endOfFile = reader.Next();
+    const auto open = reader.Next();
+    const auto start = reader.Next();
+    const auto data = reader.Next();
+    const auto close = reader.Next();
+    if (!endOfFile || endOfFile->number != kApplicationBoolean || !open || !open->opening || open->number != 0 ||
+        !start || start->number != kApplicationSigned || !data || data->number != kApplicationOctetString || !close ||
+        !close->closing || !reader.AtEnd()) {
+        return std::nullopt;
+    }
+    return std::string(data->data.begin(), data->data.end());
 }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> ParseError(const Octets& body) {

@@ -14,7 +14,10 @@ namespace ZyrTest::Apdu {
 using Octets = std::vector<std::uint8_t>;
 
 // --- the tagged encoding --------------------------------------------------------
+Octets Boolean(bool value);
 Octets Unsigned(std::uint32_t value);
+Octets Signed(std::int32_t value);
+Octets OctetString(const Octets& octets);
 Octets Enumerated(std::uint32_t value);
 Octets Real(float value);
 Octets ObjectId(std::uint16_t type, std::uint32_t instance);
@@ -60,17 +63,25 @@ private:
 // --- NPDU and APDU ----------------------------------------------------------------
 // An NPDU to a directly connected device: version 1, no addresses.
 Octets Npdu(const Octets& apdu, bool expectingReply);
+// An NPDU a router forwards from a device of another network: the source
+// network (SNET) and the device's address on it.
+Octets RoutedNpdu(const Octets& apdu, std::uint16_t sourceNetwork, const Octets& sourceAddress,
+                  bool expectingReply);
 // A Confirmed-Request that takes an unsegmented answer of up to 1476 octets.
 Octets ConfirmedRequest(std::uint8_t invokeId, std::uint8_t service, const Octets& request);
 Octets UnconfirmedRequest(std::uint8_t service, const Octets& request);
 
 // Service choices (clause 21).
+inline constexpr std::uint8_t kAtomicReadFile = 6;
+inline constexpr std::uint8_t kAtomicWriteFile = 7;
 inline constexpr std::uint8_t kReadProperty = 12;
 inline constexpr std::uint8_t kReadPropertyMultiple = 14;
 inline constexpr std::uint8_t kWriteProperty = 15;
 inline constexpr std::uint8_t kDeviceCommunicationControl = 17;
 inline constexpr std::uint8_t kReinitializeDevice = 20;
 inline constexpr std::uint8_t kIAm = 0;
+inline constexpr std::uint8_t kIHave = 1;
+inline constexpr std::uint8_t kWhoHas = 7;
 inline constexpr std::uint8_t kWhoIs = 8;
 // PDU types (clause 20.1), the high nibble of the first octet.
 inline constexpr std::uint8_t kConfirmedRequestPdu = 0;
@@ -98,6 +109,11 @@ Octets ReadPropertyMultiple(std::uint8_t invokeId, std::uint16_t type, std::uint
 Octets WriteProperty(std::uint8_t invokeId, std::uint16_t type, std::uint32_t instance, std::uint32_t property,
                      const Octets& value, std::optional<std::uint8_t> priority = std::nullopt);
 Octets WhoIs(std::optional<std::uint32_t> low = std::nullopt, std::optional<std::uint32_t> high = std::nullopt);
+// Who-Has of an object name, for every device.
+Octets WhoHasName(const std::string& name);
+// Stream access to a File object.
+Octets AtomicReadFile(std::uint8_t invokeId, std::uint32_t file, std::int32_t start, std::uint32_t count);
+Octets AtomicWriteFile(std::uint8_t invokeId, std::uint32_t file, std::int32_t start, const std::string& data);
 // DeviceCommunicationControl (enable-disable 0 enable, 2 disable-initiation) and
 // ReinitializeDevice (state 1 warmstart), each with an optional password.
 Octets DeviceCommunicationControl(std::uint8_t invokeId, std::uint32_t enableDisable,
@@ -135,6 +151,15 @@ std::optional<Octets> ParseReadPropertyAck(const Octets& body);
 // A value's octets as the text of a character string (the character set
 // octet dropped); nothing for any other value.
 std::optional<std::string> TextOf(const Octets& value);
+// What an I-Am tells: the device instance and the vendor identifier.
+struct IAm {
+    std::uint32_t device = 0;
+    std::uint32_t vendor = 0;
+};
+// The I-Am an APDU holds; nothing when it holds none.
+std::optional<IAm> ParseIAm(const Received& apdu);
+// The file data of a stream AtomicReadFile-ACK; nothing when it is malformed.
+std::optional<std::string> ParseAtomicReadFileAck(const Octets& body);
 // The error class and code of an Error PDU's body.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> ParseError(const Octets& body);
 

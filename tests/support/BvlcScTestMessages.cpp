@@ -145,4 +145,12 @@ std::optional<Parsed> Parse(std::span<const std::uint8_t> octets) {
     return parsed;
 }
 
+bool HasOptionAStrictNodeRefuses(const Parsed& message) {
+    const auto refused = [](const HeaderOption& option) {
+        return option.type != kSecurePathOption && option.type != kProprietaryOption;
+    };
+    return std::any_of(message.destinationOptions.begin(), message.destinationOptions.end(), refused) ||
+           std::any_of(message.dataOptions.begin(), message.dataOptions.end(), refused);
+}
+
 }  // namespace ZyrTest::BvlcSc

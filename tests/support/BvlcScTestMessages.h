@@ -16,6 +16,7 @@ using Uuid = std::array<std::uint8_t, 16>;
 enum Function : std::uint8_t {
     kBvlcResult = 0x00,
     kEncapsulatedNpdu = 0x01,
+    kAddressResolutionAck = 0x03,
     kConnectRequest = 0x06,
     kConnectAccept = 0x07,
     kDisconnectRequest = 0x08,
@@ -71,5 +72,9 @@ struct Parsed {
 };
 // Nothing when the octets are no whole BVLC-SC message.
 std::optional<Parsed> Parse(std::span<const std::uint8_t> octets);
+// Whether the message carries a header option of a type other than Secure
+// Path and Proprietary, the only ones a strict node of the revision before
+// the Hello option takes.
+bool HasOptionAStrictNodeRefuses(const Parsed& message);
 
 }  // namespace ZyrTest::BvlcSc

@@ -34,13 +34,15 @@ bool CertFolderBed::Exists(const std::string& path) {
     return std::filesystem::exists(path, error);
 }
 
-bool CertFolderBed::Stage(std::uint32_t fileInstance, const std::string& contents) {
+bool CertFolderBed::Stage(std::uint32_t fileInstance, const std::string& contents,
+                          ZyrSc::CertBacnetCallbacks* through) {
+    ZyrSc::CertBacnetCallbacks& target = through != nullptr ? *through : callbacks;
     std::uint32_t code = ZyrSc::CertBacnet::kErrorNone;
     std::int32_t start = 0;
-    return callbacks.OnWriteFileSize(kDevice, ZyrSc::CertBacnet::kObjectTypeFile, fileInstance,
-                                     ZyrSc::CertBacnet::kPropertyFileSize, 0, false, 0, 16, &code) &&
-           callbacks.OnAtomicWriteFile(kDevice, fileInstance, 0, reinterpret_cast<const std::uint8_t*>(contents.data()),
-                                       static_cast<std::uint32_t>(contents.size()), &start, &code);
+    return target.OnWriteFileSize(kDevice, ZyrSc::CertBacnet::kObjectTypeFile, fileInstance,
+                                  ZyrSc::CertBacnet::kPropertyFileSize, 0, false, 0, 16, &admin, &code) &&
+           target.OnAtomicWriteFile(kDevice, fileInstance, 0, reinterpret_cast<const std::uint8_t*>(contents.data()),
+                                    static_cast<std::uint32_t>(contents.size()), &start, &admin, &code);
 }
 
 bool CertFolderBed::Activate(std::uint32_t* code) {
@@ -48,7 +50,7 @@ bool CertFolderBed::Activate(std::uint32_t* code) {
     std::uint32_t* out = code != nullptr ? code : &ignored;
     *out = ZyrSc::CertBacnet::kErrorNone;
     return callbacks.OnReinitializeDevice(kDevice, ZyrSc::CertBacnet::kReinitializeActivateChanges, kPassword,
-                                          static_cast<std::uint32_t>(std::strlen(kPassword)), out);
+                                          static_cast<std::uint32_t>(std::strlen(kPassword)), &admin, out);
 }
 
 }  // namespace ZyrTest

@@ -31,15 +31,21 @@ public:
     ZyrSc::CertLayout::HubCertPaths paths;
     ZyrSc::DccPassword credential{kPassword};
     ZyrSc::CertBacnetCallbacks callbacks{kDevice, staging, services, credential};
+    // The peer that proved the password: it writes, commits and reads.
+    ZyrSc::CertWriter admin{"admin", "the test writer"};
+
+    // The certificate File objects as the writer sees them.
+    const ZyrSc::CertStaging& Staged() const { return callbacks.ViewOf(&admin); }
 
     // Writes a file, making its folders.
     void Put(const std::string& path, const std::string& contents) const;
     static std::string Read(const std::string& path) { return ReadWholeFile(path); }
     static bool Exists(const std::string& path);
 
-    // An AtomicWriteFile of the whole text at position 0 after File_Size 0.
-    bool Stage(std::uint32_t fileInstance, const std::string& contents);
-    // ReinitializeDevice ACTIVATE_CHANGES with the password; the error code in `code`.
+    // The writer's AtomicWriteFile of the whole text at position 0 after
+    // File_Size 0, through `through` (none: `callbacks`).
+    bool Stage(std::uint32_t fileInstance, const std::string& contents, ZyrSc::CertBacnetCallbacks* through = nullptr);
+    // The writer's ReinitializeDevice ACTIVATE_CHANGES with the password; the error code in `code`.
     bool Activate(std::uint32_t* code = nullptr);
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "hub/transport/ScHostTransport.h"
+#include "platform/fake/FakeClock.h"
 
 namespace ZyrTest {
 
@@ -21,8 +23,11 @@ public:
     std::deque<ZyrSc::ScWebSocketStatus> statuses;
     std::set<std::string> open;  // connection strings SendFrame accepts
     std::map<std::string, ZyrSc::ScPeerIdentity> identities;  // what PeerIdentity answers, by connection string
+    std::map<std::string, ZyrSc::ScPeerInfo> peers;           // what AcceptedPeer answers, by connection string
     bool listening = false;
     bool listenResult = true;
+    std::string listenFailure;  // the failure ListenerStatus tells while not listening
+    bool certificateFailure = false;
     bool connectResult = true;
 
     struct Sent {
@@ -34,6 +39,7 @@ public:
     int services = 0;
     int reloads = 0;
     std::vector<std::int64_t> waits;  // the bound of each wait
+    ZyrPlatform::FakeClock* clock = nullptr;
 
     void QueueFrame(std::string connection, std::vector<std::uint8_t> payload, std::string localUri = {}) {
         frames.push_back({std::move(connection), std::move(localUri), std::move(payload)});
@@ -49,6 +55,13 @@ public:
         listening = false;
     }
     bool IsListening() const override { return listening; }
+    ZyrSc::ScListenerStatus ListenerStatus() const override {
+        ZyrSc::ScListenerStatus status;
+        status.listening = listening;
+        status.failure = listening ? std::string() : listenFailure;
+        status.certificateFailure = certificateFailure;
+        return status;
+    }
     bool Connect(const std::string& uri) override {
         requests.push_back("connect " + uri);
         return connectResult;
@@ -57,6 +70,10 @@ public:
     std::optional<ZyrSc::ScPeerIdentity> PeerIdentity(const std::string& connection) const override {
         const auto found = identities.find(connection);
         return found != identities.end() ? std::optional(found->second) : std::nullopt;
+    }
+    std::optional<ZyrSc::ScPeerInfo> AcceptedPeer(const std::string& connection) const override {
+        const auto found = peers.find(connection);
+        return found != peers.end() ? std::optional(found->second) : std::nullopt;
     }
     bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override {
         if (open.count(connection) == 0) {
@@ -83,7 +100,13 @@ public:
         return true;
     }
     void ServiceListener() override { ++services; }
-    void WaitForActivity(std::int64_t maxWaitNs) override { waits.push_back(maxWaitNs); }
+    // A wait passes its whole time on `clock`, when there is one.
+    void WaitForActivity(std::int64_t maxWaitNs) override {
+        waits.push_back(maxWaitNs);
+        if (clock != nullptr) {
+            clock->Advance(std::chrono::nanoseconds(maxWaitNs));
+        }
+    }
     void ReloadCertificates() override { ++reloads; }
 };
 

@@ -6,7 +6,11 @@ std::string FakeLogSink::Text() const {
     std::string text;
     for (const Entry& entry : entries) {
         if (entry.line) {
-            text.append("[").append(ZyrSc::LogLevelLabel(entry.level)).append("] ").append(entry.text).append("\n");
+            text.append("[").append(ZyrSc::LogLevelLabel(entry.level)).append("] ");
+            if (entry.source != ZyrSc::LogSource::Hub) {
+                text.append(ZyrSc::LogSourceName(entry.source)).append(": ");
+            }
+            text.append(entry.text).append("\n");
         } else {
             text += entry.text;
         }
@@ -34,12 +38,12 @@ std::string FakeLogSink::Plain(ZyrSc::LogStream stream) const {
     return text;
 }
 
-void FakeLogSink::WriteLine(std::int32_t level, std::string_view message) {
-    entries.push_back({true, level, ZyrSc::LogStream::Output, std::string(message)});
+void FakeLogSink::WriteLine(std::int32_t level, ZyrSc::LogSource source, std::string_view message) {
+    entries.push_back({true, level, source, ZyrSc::LogStream::Output, std::string(message)});
 }
 
 void FakeLogSink::WritePlain(ZyrSc::LogStream stream, std::string_view text) {
-    entries.push_back({false, 0, stream, std::string(text)});
+    entries.push_back({false, 0, ZyrSc::LogSource::Hub, stream, std::string(text)});
 }
 
 }  // namespace ZyrTest

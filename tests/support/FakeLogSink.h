@@ -14,13 +14,15 @@ public:
     struct Entry {
         bool line = false;      // a log line; else plain text
         std::int32_t level = 0;  // of a log line
+        ZyrSc::LogSource source = ZyrSc::LogSource::Hub;     // of a log line
         ZyrSc::LogStream stream = ZyrSc::LogStream::Output;  // of plain text
         std::string text;       // the message of a line, or the plain text as written
     };
 
     std::vector<Entry> entries;
 
-    // Everything, in order: each log line as "[LABEL] message\n", plain text as written.
+    // Everything, in order: each log line as "[LABEL] message\n" (a line of
+    // another source's as "[LABEL] source: message\n"), plain text as written.
     std::string Text() const;
     // The messages of the log lines of one level, each followed by a line end.
     std::string Lines(std::int32_t level) const;
@@ -29,7 +31,7 @@ public:
     void Clear() { entries.clear(); }
 
 protected:
-    void WriteLine(std::int32_t level, std::string_view message) override;
+    void WriteLine(std::int32_t level, ZyrSc::LogSource source, std::string_view message) override;
     void WritePlain(ZyrSc::LogStream stream, std::string_view text) override;
 };
 

@@ -155,6 +155,16 @@ bool FakeStackApi::SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint
     return acceptStatus;
 }
 
+std::uint16_t FakeStackApi::DisconnectBACnetSC() {
+    Record("DisconnectBACnetSC", "");
+    disconnectsPending = disconnectsAsked;
+    return disconnectsAsked;
+}
+
+std::uint16_t FakeStackApi::GetBACnetSCPendingDisconnects() {
+    return disconnectsPending;
+}
+
 bool FakeStackApi::GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
                                     std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route) {
     if (!origin || origin->connection.size() > capacity || connectionString == nullptr ||
@@ -170,6 +180,9 @@ bool FakeStackApi::GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t
 
 bool FakeStackApi::Tick() {
     ++ticks;
+    if (disconnectsPending > disconnectsUnanswered) {
+        --disconnectsPending;
+    }
     if (callbacks.CallbackReceiveMessageForPort == nullptr) {
         return tickWorks;
     }

@@ -26,6 +26,11 @@ public:
     ZyrBACnetStack::BACnetStackCallbackTable callbacks;
     bool acceptStatus = true;  // SetBACnetSCWebSocketStatus's answer
     bool tickWorks = false;    // a tick's answer without a message
+    // The connections DisconnectBACnetSC asks, and of them the ones that
+    // never answer; each tick answers one of the others.
+    std::uint16_t disconnectsAsked = 0;
+    std::uint16_t disconnectsUnanswered = 0;
+    std::uint16_t disconnectsPending = 0;
 
     // What ticks received: one entry a message, with its strings and port.
     struct Received {
@@ -46,6 +51,8 @@ public:
     std::optional<Origin> origin;
     BACnetStackLogLineGate logLineGate = nullptr;
     void* logLineGateContext = nullptr;
+    BACnetStackLogLineSink logLineSink = nullptr;
+    void* logLineSinkContext = nullptr;
 
     // The recorded calls, one a line, and forgets them.
     std::string TakeCalls();
@@ -56,6 +63,10 @@ public:
     void SetLogLineGate(BACnetStackLogLineGate gate, void* context) override {
         logLineGate = gate;
         logLineGateContext = context;
+    }
+    void SetLogLineSink(BACnetStackLogLineSink sink, void* context) override {
+        logLineSink = sink;
+        logLineSinkContext = context;
     }
     void RegisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& table) override;
     void UnregisterCallbacks(const ZyrBACnetStack::BACnetStackCallbackTable& table) override;
@@ -88,6 +99,8 @@ public:
                             std::uint32_t propertyIdentifier, bool enabled) override;
     bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                     std::uint32_t errorCode) override;
+    std::uint16_t DisconnectBACnetSC() override;
+    std::uint16_t GetBACnetSCPendingDisconnects() override;
     bool GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength, std::uint8_t capacity,
                           std::uint32_t* networkPortInstance, std::uint8_t* route) override;
     bool Tick() override;

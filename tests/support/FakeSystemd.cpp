@@ -74,6 +74,12 @@ void FakeSystemd::RequestStop() const {
     }
 }
 
+void FakeSystemd::HangUp() const {
+    if (child_ > 0) {
+        kill(child_, SIGHUP);
+    }
+}
+
 std::optional<int> FakeSystemd::WaitForExit(std::chrono::milliseconds wait) { return WaitForChild(child_, wait); }
 
 }  // namespace ZyrTest

@@ -33,6 +33,8 @@ public:
     std::optional<std::string> NextReport(std::chrono::milliseconds wait);
     // Sends SIGTERM, as `systemctl stop` does.
     void RequestStop() const;
+    // Sends SIGHUP, as `systemctl kill -s HUP` (after a log rotation) does.
+    void HangUp() const;
     // Waits for the service to end: its exit status, 128 plus the signal
     // number when a signal ended it, or nothing when it is still running
     // after `wait` (it is then killed).

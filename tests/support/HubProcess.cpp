@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "tests/support/ChildExit.h"
+#include "tests/support/WaitForText.h"
 
 extern char** environ;
 
@@ -97,21 +98,25 @@ bool HubProcess::Drain(std::chrono::milliseconds wait) {
     if (outputPipe_ < 0 && errorPipe_ < 0) {
         return false;
     }
-    if (poll(fds, 2, static_cast<int>(wait.count())) <= 0) {
-        return true;
-    }
-    std::string* buffers[2] = {&output_, &error_};
-    int* pipes[2] = {&outputPipe_, &errorPipe_};
-    for (int i = 0; i < 2; ++i) {
-        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-            continue;
+    // After the first wait, everything the pipes hold already is read too.
+    for (int timeout = static_cast<int>(wait.count()); poll(fds, 2, timeout) > 0; timeout = 0) {
+        std::string* buffers[2] = {&output_, &error_};
+        int* pipes[2] = {&outputPipe_, &errorPipe_};
+        for (int i = 0; i < 2; ++i) {
+            if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+                continue;
+            }
+            char chunk[4096];
+            const ssize_t got = read(*pipes[i], chunk, sizeof chunk);
+            if (got > 0) {
+                buffers[i]->append(chunk, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                CloseIfOpen(*pipes[i]);
+                fds[i].fd = -1;
+            }
         }
-        char chunk[4096];
-        const ssize_t got = read(*pipes[i], chunk, sizeof chunk);
-        if (got > 0) {
-            buffers[i]->append(chunk, static_cast<std::size_t>(got));
-        } else if (got == 0 || errno != EINTR) {
-            CloseIfOpen(*pipes[i]);
+        if (outputPipe_ < 0 && errorPipe_ < 0) {
+            break;
         }
     }
     return outputPipe_ >= 0 || errorPipe_ >= 0;
@@ -119,14 +124,7 @@ bool HubProcess::Drain(std::chrono::milliseconds wait) {
 
 bool HubProcess::WaitFor(const std::string& text, const std::string& buffer, std::chrono::milliseconds timeout,
                          std::size_t from) {
-    const auto deadline = Clock::now() + timeout;
-    while (buffer.find(text, from) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !Drain(std::min(left, std::chrono::milliseconds(100)))) {
-            return buffer.find(text, from) != std::string::npos;
-        }
-    }
-    return true;
+    return WaitForText(buffer, text, timeout, from, [this](std::chrono::milliseconds wait) { return Drain(wait); });
 }
 
 bool HubProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout, std::size_t from) {

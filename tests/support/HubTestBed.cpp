@@ -46,16 +46,30 @@ std::string HubTestBed::OperationalCertificatePath() const {
     return (std::filesystem::path(certDir) / PortFolder() / "opr-hub.pem").string();
 }
 
-std::string HubTestBed::CrlPath() const { return (std::filesystem::path(certDir) / "issuer-crl.pem").string(); }
+std::string HubTestBed::PrivateKeyPath() const {
+    return (std::filesystem::path(certDir) / PortFolder() / "key-hub.pem").string();
+}
 
-bool HubTestBed::Start(const std::vector<std::string>& extra, HubProcessOptions options) {
+void HubTestBed::EncryptPrivateKey(const std::string& password) const {
+    Put(PrivateKeyPath(), hubCert.KeyPem(password));
+}
+
+std::vector<std::string> HubTestBed::Arguments(const std::vector<std::string>& extra) const {
     std::vector<std::string> arguments{"--sc-cert-dir", certDir, "--sc-port", std::to_string(port),
                                        "--no-update-check"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return arguments;
+}
+
+std::string HubTestBed::CrlPath() const {
+    return (std::filesystem::path(certDir) / "issuer-crl.pem").string();
+}
+
+bool HubTestBed::Start(const std::vector<std::string>& extra, HubProcessOptions options) {
     if (options.folder.empty()) {
         options.folder = folder.Path().string();
     }
-    return process.Start(program_, arguments, options);
+    return process.Start(program_, Arguments(extra), options);
 }
 
 bool HubTestBed::StartListening(const std::vector<std::string>& extra) {

@@ -35,7 +35,13 @@ public:
 
     // The hub's CARI files.
     std::string OperationalCertificatePath() const;
+    std::string PrivateKeyPath() const;
     std::string CrlPath() const;
+    // The hub's key written again, encrypted with `password`.
+    void EncryptPrivateKey(const std::string& password) const;
+
+    // The arguments Start gives the hub, then `extra`.
+    std::vector<std::string> Arguments(const std::vector<std::string>& extra = {}) const;
 
     // Starts the hub in its folder with the certificate folder, the port,
     // no update check and the extra arguments.

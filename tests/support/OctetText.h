@@ -63,6 +63,15 @@ inline Octets Concat(Octets header, const Octets& body) {
     return header;
 }
 
+// `count` times the octets of the hex text `hex`, each time after a blank.
+inline std::string RepeatedHex(const std::string& hex, int count) {
+    std::string all;
+    for (int i = 0; i < count; ++i) {
+        all += " " + hex;
+    }
+    return all;
+}
+
 // `count` octets 0, 1, 2, ... (wrapping).
 inline Octets Counting(std::size_t count) {
     Octets octets(count);

@@ -1,12 +1,16 @@
 #include "tests/support/ScTestDevice.h"
 
+#include "tests/support/OctetText.h"
+#include "tests/support/RefusedRequestCases.h"
+
 #include <algorithm>
 
 namespace ZyrTest {
 
-bool ScTestDevice::Join(HubTestBed& bed, const TestCertificate& certificate) {
+bool ScTestDevice::Join(HubTestBed& bed, const TestCertificate& certificate, bool hello) {
     peer_ = bed.ConnectedPeer(certificate);
-    if (!peer_ || !Send(BvlcSc::ConnectRequest(vmac_, uuid_, NextMessageId(), BvlcSc::WithHello()))) {
+    if (!peer_ || !Send(BvlcSc::ConnectRequest(vmac_, uuid_, NextMessageId(),
+                                               hello ? BvlcSc::WithHello() : BvlcSc::Addressing{}))) {
         return false;
     }
     const auto accept = Receive();
@@ -29,11 +33,19 @@ std::optional<BvlcSc::Parsed> ScTestDevice::Receive(std::chrono::milliseconds ti
     if (!peer_) {
         return std::nullopt;
     }
-    const auto message = peer_->Receive(timeout);
-    if (!message || message->opcode != WsOpcode::Binary) {
-        return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto message = peer_->Receive(std::max(left, std::chrono::milliseconds(0)));
+        if (!message || message->opcode != WsOpcode::Binary) {
+            return std::nullopt;
+        }
+        auto parsed = BvlcSc::Parse(message->payload);
+        if (!parsed || Takes(*parsed, message->payload)) {
+            return parsed;
+        }
     }
-    return BvlcSc::Parse(message->payload);
 }
 
 std::optional<Apdu::Received> ScTestDevice::ReceiveApdu(std::chrono::milliseconds timeout) {
@@ -53,9 +65,9 @@ std::optional<Apdu::Received> ScTestDevice::ReceiveApdu(std::chrono::millisecond
     }
 }
 
-std::optional<Apdu::Received> ScTestDevice::Ask(const Apdu::Octets& request) {
+std::optional<Apdu::Received> ScTestDevice::Ask(const Apdu::Octets& request, std::optional<BvlcSc::Vmac> to) {
     constexpr std::size_t kInvokeIdOctet = 2;
-    if (request.size() <= kInvokeIdOctet || !SendNpdu(Apdu::Npdu(request, true))) {
+    if (request.size() <= kInvokeIdOctet || !SendNpdu(Apdu::Npdu(request, true), to)) {
         return std::nullopt;
     }
     for (;;) {
@@ -68,6 +80,27 @@ std::optional<Apdu::Received> ScTestDevice::Ask(const Apdu::Octets& request) {
         if (confirmedAnswer && answer->invokeId == request[kInvokeIdOctet]) {
             return answer;
         }
+    }
+}
+
+std::optional<std::vector<std::string>> ScTestDevice::ApdusBefore(const Apdu::Octets& probe,
+                                                                  std::optional<BvlcSc::Vmac> to) {
+    constexpr std::size_t kInvokeIdOctet = 2;
+    if (probe.size() <= kInvokeIdOctet || !SendNpdu(Apdu::Npdu(probe, true), to)) {
+        return std::nullopt;
+    }
+    std::vector<std::string> apdus;
+    for (;;) {
+        const auto message = Receive();
+        if (!message || message->function != BvlcSc::kEncapsulatedNpdu) {
+            return std::nullopt;
+        }
+        const auto answer = Apdu::ParseNpdu(message->payload);
+        if (answer && answer->pduType == Apdu::kComplexAckPdu && answer->invokeId == probe[kInvokeIdOctet]) {
+            return apdus;
+        }
+        const auto apdu = RefusedRequests::ApduOf(message->payload);
+        apdus.push_back(apdu ? Hex(*apdu) : std::string("(no APDU)"));
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "tests/support/ApduTestMessages.h"
@@ -19,9 +21,11 @@ namespace ZyrTest {
 class ScTestDevice {
 public:
     ScTestDevice(BvlcSc::Vmac vmac, BvlcSc::Uuid uuid) : vmac_(vmac), uuid_(uuid) {}
+    virtual ~ScTestDevice() = default;
 
-    // Connects and is admitted; false when the hub did not accept it.
-    bool Join(HubTestBed& bed, const TestCertificate& certificate);
+    // Connects and is admitted; false when the hub did not accept it. The
+    // Connect-Request carries a Hello option unless `hello` is false.
+    bool Join(HubTestBed& bed, const TestCertificate& certificate, bool hello = true);
 
     const BvlcSc::Vmac& Vmac() const { return vmac_; }
     // The hub's VMAC from its Connect-Accept.
@@ -31,14 +35,29 @@ public:
     bool Send(const std::vector<std::uint8_t>& message);
     // An Encapsulated-NPDU to a VMAC (none: for the hub's own device).
     bool SendNpdu(const Apdu::Octets& npdu, std::optional<BvlcSc::Vmac> destination = std::nullopt);
-    // The next BVLC-SC message; nothing within the time.
+    // The next BVLC-SC message the device takes; nothing within the time.
     std::optional<BvlcSc::Parsed> Receive(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // The next Encapsulated-NPDU's APDU, other messages skipped.
     std::optional<Apdu::Received> ReceiveApdu(std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    // A confirmed request to the hub's device and its answer.
-    std::optional<Apdu::Received> Ask(const Apdu::Octets& request);
+    // A confirmed request to the hub's device and its answer; the request
+    // goes to `to`, or without a Destination VMAC.
+    std::optional<Apdu::Received> Ask(const Apdu::Octets& request, std::optional<BvlcSc::Vmac> to = std::nullopt);
+
+    // Sends `probe`, a confirmed request to the hub's device (to `to`, or
+    // without a Destination VMAC), and gives the APDUs (hex) of every
+    // Encapsulated-NPDU received before the probe's answer: what the hub
+    // said to the messages sent before it, since it answers one
+    // connection's messages in order. Nothing when the connection ends or
+    // carries any other BVLC-SC message first.
+    std::optional<std::vector<std::string>> ApdusBefore(const Apdu::Octets& probe,
+                                                        std::optional<BvlcSc::Vmac> to = std::nullopt);
 
     std::uint16_t NextMessageId() { return ++messageId_; }
+
+protected:
+    // Whether the device takes a message it received, as `octets` and read
+    // back; one it does not take is passed over by Receive. All of them.
+    virtual bool Takes(const BvlcSc::Parsed& /*message*/, std::span<const std::uint8_t> /*octets*/) { return true; }
 
 private:
     BvlcSc::Vmac vmac_;

@@ -17,14 +17,7 @@ bool IsHello(const BvlcSc::HeaderOption& option) {
 }  // namespace
 
 bool ScTestHub::Drops(const BvlcSc::Parsed& message) const {
-    if (kind_ != ScTestHubKind::kStrict) {
-        return false;
-    }
-    const auto foreign = [](const BvlcSc::HeaderOption& option) {
-        return option.type != BvlcSc::kSecurePathOption && option.type != BvlcSc::kProprietaryOption;
-    };
-    return std::any_of(message.destinationOptions.begin(), message.destinationOptions.end(), foreign) ||
-           std::any_of(message.dataOptions.begin(), message.dataOptions.end(), foreign);
+    return kind_ == ScTestHubKind::kStrict && BvlcSc::HasOptionAStrictNodeRefuses(message);
 }
 
 std::optional<bool> ScTestHub::Answer(const BvlcSc::Parsed& request) {

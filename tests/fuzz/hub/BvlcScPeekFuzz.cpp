@@ -1,7 +1,7 @@
 // The transport's look at a BVLC-SC message for its audit lines
 // (BvlcScPeek): the length of the header it finds must be the one the
-// stack's header decoder reads, and the texts it writes must be as long as
-// their octets say.
+// stack's header decoder reads, the texts it writes must be as long as
+// their octets say, and a NAK's details must lie within the message.
 //
 // Input: the message.
 
@@ -25,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.Length() >= 16) {
         const std::string uuid = ZyrSc::FormatUuid(input.Data());
         FUZZ_EXPECT(uuid.size() == 36 && uuid[8] == '-' && uuid[13] == '-' && uuid[18] == '-' && uuid[23] == '-');
+    }
+    if (const auto nak = ZyrSc::PeekBvlcScNak(input.Data(), input.Length())) {
+        FUZZ_EXPECT(header != 0 && input.Data()[0] == ZyrSc::kBvlcScResult);
+        const char* begin = reinterpret_cast<const char*>(input.Data());
+        FUZZ_EXPECT(nak->details.data() >= begin + header &&
+                    nak->details.data() + nak->details.size() == begin + input.Length());
+        static_cast<void>(ZyrSc::RefusesMissingHello(*nak));
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 // Input: the configuration file up to the first zero octet, then the
 // command-line arguments, each ended by a zero octet (or the input's end).
 
+#include "hub/log/ConsoleLog.h"
 #include "hub/runtime/CommandLine.h"
 #include "hub/runtime/ConfigFile.h"
 #include "hub/runtime/HubSettings.h"
@@ -125,10 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzOptionReaders(argc, argv.data());
 
     ZyrSc::HubSettings settings;
-    ZyrSc::ApplyLogFileOptions(argc, argv.data(), values, settings);
+    ZyrSc::LogSink& log = ZyrSc::ProcessLog();
+    ZyrSc::ApplyLogFileOptions(argc, argv.data(), values, settings, log);
     bool scPortIsDefault = false;
-    const bool deviceApplied = ZyrSc::ApplyDeviceOptions(argc, argv.data(), values, settings, scPortIsDefault);
-    ZyrSc::ApplyConnectionOptions(argc, argv.data(), values, settings);
+    const bool deviceApplied = ZyrSc::ApplyDeviceOptions(argc, argv.data(), values, settings, scPortIsDefault, log);
+    static_cast<void>(ZyrSc::ApplyConnectionOptions(argc, argv.data(), values, settings, log));
     CheckSettings(settings, deviceApplied);
     return 0;
 }

@@ -51,9 +51,9 @@ std::vector<std::string> Temporaries(const std::filesystem::path& folder) {
 bool Reinitialize(CertFolderBed& bed, std::uint32_t state, const char* password, std::uint32_t& code,
                   std::uint32_t device = kDevice) {
     code = kErrorNone;
-    return bed.callbacks.OnReinitializeDevice(device, state, password,
-                                              password != nullptr ? static_cast<std::uint32_t>(std::strlen(password)) : 0,
-                                              &code);
+    return bed.callbacks.OnReinitializeDevice(
+        device, state, password, password != nullptr ? static_cast<std::uint32_t>(std::strlen(password)) : 0,
+        &bed.admin, &code);
 }
 
 TEST(CertActivationTest, ReinitializeDeviceRefusals) {
@@ -86,16 +86,16 @@ TEST(CertActivationTest, ReinitializeDeviceRefusals) {
     EXPECT_EQ(bed.log.Lines(ZyrSc::kLogWarning),
               "ReinitializeDevice: staged certificates REJECTED, nothing changed: File 1 (operational certificate): "
               "holds a \"PRIVATE KEY\" PEM block (only CERTIFICATE is allowed here)\n");
-    EXPECT_TRUE(bed.staging.HasStagedChanges());
+    EXPECT_TRUE(bed.Staged().HasStagedChanges());
     EXPECT_EQ(CertFolderBed::Read(bed.paths.operationalCertificate), bed.hub.CertPem());
-    EXPECT_TRUE(bed.callbacks.OnNetworkPortCommand(kDevice, 3, kCommandDiscardChanges, &code));
-    EXPECT_TRUE(bed.staging.HasStagedChanges()) << "another port's DISCARD_CHANGES keeps the certificates staged";
-    EXPECT_TRUE(bed.callbacks.OnNetworkPortCommand(kDevice, kScNetworkPort, kCommandDiscardChanges, &code));
-    EXPECT_FALSE(bed.staging.HasStagedChanges());
-    EXPECT_TRUE(bed.callbacks.OnNetworkPortCommand(kDevice, kScNetworkPort, kCommandDiscardChanges, &code));
+    EXPECT_TRUE(bed.callbacks.OnNetworkPortCommand(kDevice, 3, kCommandDiscardChanges, &bed.admin, &code));
+    EXPECT_TRUE(bed.Staged().HasStagedChanges()) << "another port's DISCARD_CHANGES keeps the certificates staged";
+    EXPECT_TRUE(bed.callbacks.OnNetworkPortCommand(kDevice, kScNetworkPort, kCommandDiscardChanges, &bed.admin, &code));
+    EXPECT_FALSE(bed.Staged().HasStagedChanges());
+    EXPECT_TRUE(bed.callbacks.OnNetworkPortCommand(kDevice, kScNetworkPort, kCommandDiscardChanges, &bed.admin, &code));
     EXPECT_EQ(bed.log.Lines(ZyrSc::kLogInfo),
               "Network Port 3 Command DISCARD_CHANGES\n"
-              "Network Port 2 Command DISCARD_CHANGES: staged certificate writes discarded\n"
+              "Network Port 2 Command DISCARD_CHANGES: staged certificate writes of the test writer discarded\n"
               "Network Port 2 Command DISCARD_CHANGES\n");
     EXPECT_EQ(bed.reloads, 0);
 }
@@ -114,20 +114,20 @@ TEST(CertActivationTest, WithoutADccPasswordRemoteCertificateChangesAreRefused) 
     EXPECT_EQ(bed.log.Text(), "") << "nothing to say with a password";
 
     std::uint32_t code = kErrorNone;
-    EXPECT_TRUE(callbacks.OnReinitializeDevice(kDevice, kReinitializeActivateChanges, nullptr, 0, &code))
+    EXPECT_TRUE(callbacks.OnReinitializeDevice(kDevice, kReinitializeActivateChanges, nullptr, 0, &bed.admin, &code))
         << "with nothing staged there is nothing to refuse";
     const auto& renewed = bed.pki.MakeLeaf("renewed", bed.ca);
-    ASSERT_TRUE(bed.Stage(kFileOperational, renewed.CertPem()));
+    ASSERT_TRUE(bed.Stage(kFileOperational, renewed.CertPem(), &callbacks));
     bed.Put(bed.paths.privateKey, renewed.KeyPem());
-    EXPECT_FALSE(callbacks.OnReinitializeDevice(kDevice, kReinitializeActivateChanges, nullptr, 0, &code));
+    EXPECT_FALSE(callbacks.OnReinitializeDevice(kDevice, kReinitializeActivateChanges, nullptr, 0, &bed.admin, &code));
     EXPECT_EQ(code, kErrorPasswordFailure);
-    EXPECT_FALSE(callbacks.OnReinitializeDevice(kDevice, kReinitializeWarmstart, "", 0, &code));
+    EXPECT_FALSE(callbacks.OnReinitializeDevice(kDevice, kReinitializeWarmstart, "", 0, &bed.admin, &code));
     EXPECT_EQ(code, kErrorPasswordFailure);
-    EXPECT_TRUE(bed.staging.HasStagedChanges());
+    EXPECT_TRUE(callbacks.ViewOf(&bed.admin).HasStagedChanges());
     EXPECT_EQ(CertFolderBed::Read(bed.paths.operationalCertificate), bed.hub.CertPem());
-    EXPECT_TRUE(callbacks.OnNetworkPortCommand(kDevice, kScNetworkPort, kCommandDiscardChanges, &code));
+    EXPECT_TRUE(callbacks.OnNetworkPortCommand(kDevice, kScNetworkPort, kCommandDiscardChanges, &bed.admin, &code));
     code = kErrorNone;
-    EXPECT_FALSE(callbacks.OnNetworkPortCommand(kDevice, kScNetworkPort, kCommandGenerateCsrFile, &code));
+    EXPECT_FALSE(callbacks.OnNetworkPortCommand(kDevice, kScNetworkPort, kCommandGenerateCsrFile, &bed.admin, &code));
     EXPECT_EQ(code, kErrorPasswordFailure);
     EXPECT_FALSE(CertFolderBed::Exists(bed.paths.pendingPrivateKey));
     EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning)
@@ -220,10 +220,12 @@ TEST_F(Commit, TheWholeSetWithThePendingKeyTakesEffect) {
     EXPECT_EQ(EVP_PKEY_eq(key.get(), renewed.key.get()), 1);
     EXPECT_EQ(CertFolderBed::Read(bed.paths.trustedIssuers), bed.ca.CertPem() + other.CertPem())
         << "each issuer once";
-    EXPECT_FALSE(bed.staging.HasStagedChanges());
-    EXPECT_FALSE(bed.staging.UsePendingKey());
+    EXPECT_FALSE(bed.Staged().HasStagedChanges());
+    EXPECT_FALSE(bed.Staged().UsePendingKey());
     EXPECT_EQ(bed.reloads, 1);
-    EXPECT_EQ(bed.log.Lines(ZyrSc::kLogInfo), "ReinitializeDevice: new certificates saved; reloading BACnet/SC TLS\n");
+    EXPECT_EQ(bed.log.Lines(ZyrSc::kLogInfo),
+              "ReinitializeDevice ACTIVATE_CHANGES: new certificates staged by the "
+              "test writer saved; reloading BACnet/SC TLS\n");
     EXPECT_EQ(Temporaries(bed.folder.Path()), std::vector<std::string>{});
 }
 
@@ -257,7 +259,7 @@ TEST_F(Commit, AFailureAtAnyStepLeavesTheOldSet) {
         EXPECT_EQ(bed.log.Lines(ZyrSc::kLogError),
                   "ReinitializeDevice: could not save the new certificates: " + c.message + "\n");
         ExpectOldSetOnDisk();
-        EXPECT_TRUE(bed.staging.HasStagedChanges()) << "a later activation can try again";
+        EXPECT_TRUE(bed.Staged().HasStagedChanges()) << "a later activation can try again";
         EXPECT_EQ(bed.reloads, 0);
         EXPECT_TRUE(bed.heldPasswords.empty());
     }
@@ -321,7 +323,7 @@ TEST_F(Commit, EachStepFailingEitherWayLeavesTheOldSetOrTheNewOne) {
             if (fault == Fault::MovedThenFailed) {
                 EXPECT_EQ(activated, k > inForce);
                 EXPECT_EQ(scene.SetOnDisk(), expected);
-                EXPECT_EQ(scene.bed.staging.HasStagedChanges(), !activated);
+                EXPECT_EQ(scene.bed.Staged().HasStagedChanges(), !activated);
                 EXPECT_EQ(scene.bed.reloads, activated ? 1 : 0);
                 scene.ExpectTidy();
             }
@@ -356,7 +358,7 @@ TEST_F(Commit, APutBackThatFailsOrIsCutShortStillLeavesAWholeSet) {
             scene.bed.files.fault = fault;
             scene.bed.files.faultAt = k;
             EXPECT_FALSE(scene.bed.Activate());
-            EXPECT_TRUE(scene.bed.staging.HasStagedChanges());
+            EXPECT_TRUE(scene.bed.Staged().HasStagedChanges());
             EXPECT_EQ(scene.bed.reloads, 0);
             scene.StartAgain();
             const bool putBack = k > backInForce || (k == backInForce && fault == Fault::MovedThenFailed);

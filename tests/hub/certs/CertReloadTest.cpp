@@ -60,7 +60,7 @@ TEST(CertReloadTest, APeerThatDialsAfterAnActivationSeesTheNewChain) {
 
     std::uint32_t code = kErrorNone;
     ASSERT_TRUE(certs.callbacks.OnNetworkPortCommand(CertFolderBed::kDevice, kScNetworkPort, kCommandGenerateCsrFile,
-                                                     &code))
+                                                     &certs.admin, &code))
         << certs.log.Text();
     const auto request = ReadRequest(certs.paths.signingRequest);
     ASSERT_TRUE(request);

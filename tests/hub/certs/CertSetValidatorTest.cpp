@@ -13,6 +13,12 @@
 namespace ZyrTest {
 namespace {
 
+// Stages the whole contents of a File object where the validator looks.
+void StageDirect(CertFolderBed& bed, std::uint32_t fileInstance, const std::string& contents) {
+    std::uint32_t code = 0;
+    EXPECT_TRUE(bed.staging.StageFileContents(fileInstance, contents, code));
+}
+
 using namespace ZyrSc::CertBacnet;
 using namespace std::chrono_literals;
 
@@ -28,14 +34,14 @@ TEST(CertSetValidatorTest, CertificateSets) {
         {"a certificate of the pending key",
          [](CertFolderBed& bed) {
              const auto& renewed = bed.pki.MakeLeaf("renewed", bed.ca);
-             bed.Stage(kFileOperational, renewed.CertPem());
+             StageDirect(bed, kFileOperational, renewed.CertPem());
              bed.Put(bed.paths.pendingPrivateKey, renewed.KeyPem());
          },
          "", true},
         {"an encrypted pending key with the new-key password",
          [](CertFolderBed& bed) {
              const auto& renewed = bed.pki.MakeLeaf("renewed", bed.ca);
-             bed.Stage(kFileOperational, renewed.CertPem());
+             StageDirect(bed, kFileOperational, renewed.CertPem());
              bed.Put(bed.paths.pendingPrivateKey, renewed.KeyPem("n3w"));
              bed.newKeyPassword.text = "n3w";
          },
@@ -47,16 +53,15 @@ TEST(CertSetValidatorTest, CertificateSets) {
          },
          ""},
         {"a certificate of another key",
-         [](CertFolderBed& bed) { bed.Stage(kFileOperational, bed.pki.MakeLeaf("stranger", bed.ca).CertPem()); },
+         [](CertFolderBed& bed) { StageDirect(bed, kFileOperational, bed.pki.MakeLeaf("stranger", bed.ca).CertPem()); },
          "the operational certificate does not match this hub's private key (sign the Certificate Signing Request "
          "File instead)"},
-        {"no readable key",
-         [](CertFolderBed& bed) { bed.Put(bed.paths.privateKey, "gone"); },
-         "could not read this hub's private key \"" },
+        {"no readable key", [](CertFolderBed& bed) { bed.Put(bed.paths.privateKey, "gone"); },
+         "could not read this hub's private key \""},
         {"a CA as the hub's certificate",
          [](CertFolderBed& bed) {
              const auto& ca2 = bed.pki.MakeIntermediate("sub-ca", bed.ca);
-             bed.Stage(kFileOperational, ca2.CertPem());
+             StageDirect(bed, kFileOperational, ca2.CertPem());
              bed.Put(bed.paths.privateKey, ca2.KeyPem());
          },
          "the operational certificate is a CA certificate (basicConstraints CA:TRUE or keyCertSign), not the hub's "
@@ -67,7 +72,7 @@ TEST(CertSetValidatorTest, CertificateSets) {
              expired.notBefore = -48h;
              expired.notAfter = -1h;
              const auto& old = bed.pki.MakeLeaf("expired", bed.ca, expired);
-             bed.Stage(kFileOperational, old.CertPem());
+             StageDirect(bed, kFileOperational, old.CertPem());
              bed.Put(bed.paths.privateKey, old.KeyPem());
          },
          "the operational certificate does not verify as a TLS server certificate against the issuer certificates "
@@ -77,7 +82,7 @@ TEST(CertSetValidatorTest, CertificateSets) {
              TestCertificateOptions serverOnly;
              serverOnly.extendedKeyUsage = "serverAuth";
              const auto& leaf = bed.pki.MakeLeaf("server-only", bed.ca, serverOnly);
-             bed.Stage(kFileOperational, leaf.CertPem());
+             StageDirect(bed, kFileOperational, leaf.CertPem());
              bed.Put(bed.paths.privateKey, leaf.KeyPem());
          },
          "the operational certificate does not verify as a TLS client certificate against the issuer certificates "
@@ -86,8 +91,8 @@ TEST(CertSetValidatorTest, CertificateSets) {
          [](CertFolderBed& bed) {
              const auto& sub = bed.pki.MakeIntermediate("sub", bed.ca);
              const auto& leaf = bed.pki.MakeLeaf("under-sub", sub);
-             bed.Stage(kFileIssuer2, sub.CertPem());
-             bed.Stage(kFileOperational, leaf.CertPem());
+             StageDirect(bed, kFileIssuer2, sub.CertPem());
+             StageDirect(bed, kFileOperational, leaf.CertPem());
              bed.Put(bed.paths.privateKey, leaf.KeyPem());
          },
          ""},
@@ -95,8 +100,8 @@ TEST(CertSetValidatorTest, CertificateSets) {
          [](CertFolderBed& bed) {
              const auto& sub = bed.pki.MakeIntermediate("sub", bed.ca);
              const auto& leaf = bed.pki.MakeLeaf("under-sub", sub);
-             bed.Stage(kFileIssuer1, sub.CertPem());
-             bed.Stage(kFileOperational, leaf.CertPem());
+             StageDirect(bed, kFileIssuer1, sub.CertPem());
+             StageDirect(bed, kFileOperational, leaf.CertPem());
              bed.Put(bed.paths.privateKey, leaf.KeyPem());
          },
          "the operational certificate does not verify as a TLS server certificate against the issuer certificates "
@@ -105,7 +110,7 @@ TEST(CertSetValidatorTest, CertificateSets) {
          [](CertFolderBed& bed) {
              const auto& sub = bed.pki.MakeIntermediate("sub", bed.ca);
              const auto& leaf = bed.pki.MakeLeaf("under-sub", sub);
-             bed.Stage(kFileOperational, leaf.CertPem() + sub.CertPem());
+             StageDirect(bed, kFileOperational, leaf.CertPem() + sub.CertPem());
              bed.Put(bed.paths.privateKey, leaf.KeyPem());
          },
          ""},
@@ -113,7 +118,7 @@ TEST(CertSetValidatorTest, CertificateSets) {
          [](CertFolderBed& bed) {
              const auto& sub = bed.pki.MakeIntermediate("sub", bed.ca);
              const auto& leaf = bed.pki.MakeLeaf("under-sub", sub);
-             bed.Stage(kFileOperational, leaf.CertPem());
+             StageDirect(bed, kFileOperational, leaf.CertPem());
              bed.Put(bed.paths.privateKey, leaf.KeyPem());
          },
          "the operational certificate does not verify as a TLS server certificate against the issuer certificates "
@@ -121,7 +126,7 @@ TEST(CertSetValidatorTest, CertificateSets) {
         {"a demo CA in slot 2",
          [](CertFolderBed& bed) {
              const auto& demo = bed.pki.MakeRoot("demo");
-             bed.Stage(kFileIssuer2, demo.CertPem());
+             StageDirect(bed, kFileIssuer2, demo.CertPem());
              static std::string fingerprint;
              static std::string_view list[1];
              fingerprint = ZyrSc::CertTool::CertificateFingerprint(demo.cert.get());
@@ -129,16 +134,13 @@ TEST(CertSetValidatorTest, CertificateSets) {
              bed.services.demoCas = list;
          },
          std::string("refused an issuer certificate: ") + ZyrSc::CertTool::kPublicDemoCaSentence},
-        {"a key block in File 1",
-         [](CertFolderBed& bed) { bed.Stage(kFileOperational, bed.hub.KeyPem()); },
+        {"a key block in File 1", [](CertFolderBed& bed) { StageDirect(bed, kFileOperational, bed.hub.KeyPem()); },
          "File 1 (operational certificate): holds a \"PRIVATE KEY\" PEM block (only CERTIFICATE is allowed here)"},
-        {"an empty File 1", [](CertFolderBed& bed) { bed.Stage(kFileOperational, "\r\n"); },
+        {"an empty File 1", [](CertFolderBed& bed) { StageDirect(bed, kFileOperational, "\r\n"); },
          "File 1 (operational certificate): empty"},
-        {"no issuers",
-         [](CertFolderBed& bed) { bed.Put(bed.paths.issuerCertificate1, ""); },
+        {"no issuers", [](CertFolderBed& bed) { bed.Put(bed.paths.issuerCertificate1, ""); },
          "no issuer certificate - both Issuer_Certificate_Files would be empty"},
-        {"a damaged issuer",
-         [](CertFolderBed& bed) { bed.Stage(kFileIssuer2, "junk"); },
+        {"a damaged issuer", [](CertFolderBed& bed) { StageDirect(bed, kFileIssuer2, "junk"); },
          "File 4 (issuer certificate): has text outside a PEM block"},
     };
     for (const auto& c : cases) {

@@ -29,7 +29,7 @@ struct Staging : ::testing::Test {
         std::uint32_t returned = 0;
         bool eof = false;
         if (!bed.callbacks.OnAtomicReadFile(device, instance, start, count, buffer.data(), &returned, 2048, &eof,
-                                            &code)) {
+                                            &bed.admin, &code)) {
             return std::nullopt;
         }
         if (endOfFile != nullptr) {
@@ -41,17 +41,16 @@ struct Staging : ::testing::Test {
                std::uint32_t device = kDevice) {
         std::int32_t ignored = -7;
         code = kErrorNone;
-        return bed.callbacks.OnAtomicWriteFile(device, instance, start,
-                                               reinterpret_cast<const std::uint8_t*>(data.data()),
-                                               static_cast<std::uint32_t>(data.size()),
-                                               actual != nullptr ? actual : &ignored, &code);
+        return bed.callbacks.OnAtomicWriteFile(
+            device, instance, start, reinterpret_cast<const std::uint8_t*>(data.data()),
+            static_cast<std::uint32_t>(data.size()), actual != nullptr ? actual : &ignored, &bed.admin, &code);
     }
     bool WriteSize(std::uint32_t instance, std::uint32_t size, std::uint16_t type = kObjectTypeFile,
                    std::uint32_t property = kPropertyFileSize) {
         code = kErrorNone;
-        return bed.callbacks.OnWriteFileSize(kDevice, type, instance, property, size, false, 0, 16, &code);
+        return bed.callbacks.OnWriteFileSize(kDevice, type, instance, property, size, false, 0, 16, &bed.admin, &code);
     }
-    std::string Slot(std::uint32_t instance) const { return bed.staging.ReadSlotText(instance); }
+    std::string Slot(std::uint32_t instance) const { return bed.Staged().ReadSlotText(instance); }
 };
 
 TEST_F(Staging, SlotTwoShowsSlotOneUntilItHasAFileOfItsOwn) {
@@ -101,13 +100,14 @@ TEST_F(Staging, TheFirstWriteStartsFromWhatReadersSaw) {
     EXPECT_EQ(Slot(kFileIssuer2), "0123456789" + ca.substr(10));
     EXPECT_EQ(Slot(kFileIssuer1), ca) << "slot 1 is not touched";
     EXPECT_EQ(bed.log.Lines(ZyrSc::kLogInfo),
-              "AtomicWriteFile File 4: 10 octets staged at 0 - applied on ReinitializeDevice ACTIVATE_CHANGES\n");
+              "AtomicWriteFile File 4: 10 octets staged at 0 by the test writer - applied on ReinitializeDevice "
+              "ACTIVATE_CHANGES\n");
 
     ASSERT_TRUE(WriteSize(kFileIssuer2, 10));
     EXPECT_EQ(Slot(kFileIssuer2), "0123456789");
     std::uint32_t size = 0;
     std::int64_t time = 0;
-    ASSERT_TRUE(bed.staging.ModificationTime(kFileIssuer2, size, time));
+    ASSERT_TRUE(bed.Staged().ModificationTime(kFileIssuer2, size, time));
     EXPECT_EQ(size, 10u);
     EXPECT_EQ(time, ZyrPlatform::UnixSeconds(bed.clock.unix100ns));
     EXPECT_FALSE(CertFolderBed::Exists(bed.paths.issuerCertificate2)) << "nothing reaches the disk";
@@ -162,11 +162,12 @@ TEST_F(Staging, WritePositionsAndLimits) {
 TEST_F(Staging, FileSizeLimitsAndWhatTheCallbacksLeaveToTheStack) {
     EXPECT_FALSE(WriteSize(kFileIssuer1, 65537));
     EXPECT_EQ(code, kErrorValueOutOfRange);
-    EXPECT_FALSE(bed.staging.HasStagedChanges()) << "a size out of range stages nothing";
+    EXPECT_FALSE(bed.Staged().HasStagedChanges()) << "a size out of range stages nothing";
     EXPECT_TRUE(WriteSize(kFileIssuer1, 65536));
     EXPECT_EQ(Slot(kFileIssuer1).size(), 65536u);
     EXPECT_EQ(bed.log.Lines(ZyrSc::kLogInfo),
-              "WriteProperty File 3 File_Size = 65536: staged - applied on ReinitializeDevice ACTIVATE_CHANGES\n");
+              "WriteProperty File 3 File_Size = 65536: staged by the test writer - applied on ReinitializeDevice "
+              "ACTIVATE_CHANGES\n");
 
     struct Case {
         const char* name;
@@ -186,7 +187,35 @@ TEST_F(Staging, FileSizeLimitsAndWhatTheCallbacksLeaveToTheStack) {
     EXPECT_FALSE(Write(kFileSigningRequest, 0, "x")) << "File 2 is read only";
     EXPECT_FALSE(Write(kFileOperational, 0, "x", nullptr, kDevice + 1)) << "another device";
     EXPECT_EQ(code, kErrorNone);
-    EXPECT_EQ(bed.staging.Staged().size(), 1u);
+    EXPECT_EQ(bed.Staged().Staged().size(), 1u);
+}
+
+// Each writer stages and reads its own writes; a peer that has not proved
+// the password stages nothing and reads the installed files.
+TEST_F(Staging, StagedWritesBelongToTheirWriter) {
+    const std::string ca = bed.ca.CertPem();
+    ASSERT_TRUE(Write(kFileIssuer1, 0, "mine"));
+    EXPECT_EQ(Slot(kFileIssuer1), "mine" + ca.substr(4));
+
+    const ZyrSc::CertWriter other{"other", "another writer"};
+    EXPECT_EQ(bed.callbacks.ViewOf(&other).ReadSlotText(kFileIssuer1), ca);
+    EXPECT_EQ(bed.callbacks.ViewOf(nullptr).ReadSlotText(kFileIssuer1), ca);
+
+    bed.log.Clear();
+    std::int32_t start = 0;
+    const std::uint8_t data[] = {'x'};
+    code = kErrorNone;
+    EXPECT_FALSE(bed.callbacks.OnAtomicWriteFile(kDevice, kFileIssuer1, 0, data, 1, &start, nullptr, &code));
+    EXPECT_EQ(code, kErrorFileAccessDenied);
+    code = kErrorNone;
+    EXPECT_FALSE(bed.callbacks.OnWriteFileSize(kDevice, kObjectTypeFile, kFileIssuer1, kPropertyFileSize, 0, false, 0,
+                                               16, nullptr, &code));
+    EXPECT_EQ(code, kErrorFileAccessDenied);
+    EXPECT_EQ(bed.log.Lines(ZyrSc::kLogWarning),
+              "AtomicWriteFile File 3 at 0 (1 octets): REJECTED (no proof of the dcc-password from this peer)\n"
+              "WriteProperty File 3 File_Size = 0: REJECTED (no proof of the dcc-password from this peer)\n");
+    EXPECT_EQ(Slot(kFileIssuer1), "mine" + ca.substr(4));
+    EXPECT_EQ(bed.staging.ReadSlotText(kFileIssuer1), ca) << "the installed view is never staged into";
 }
 
 TEST_F(Staging, WholeContentsAndDiscard) {

@@ -27,7 +27,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 struct Upload : ::testing::Test {
     CertFolderBed bed;
-    ZyrSc::CertUpload upload{bed.staging, bed.services};
+    ZyrSc::CertUpload upload{bed.staging, bed.services, [this] { return bed.callbacks.HasStagedChanges(); }};
     std::string message;
 };
 
@@ -61,7 +61,7 @@ TEST_F(Upload, CertificatesGoThroughTheSameValidationAndCommit) {
     EXPECT_EQ(upload.InstallUploadedCertificate("operational", renewed.CertPem(), message), 409);
     EXPECT_EQ(message, "a certificate change made over BACnet is waiting for ReinitializeDevice ACTIVATE_CHANGES; "
                        "activate it (or restart the hub to drop it) first");
-    EXPECT_TRUE(bed.staging.HasStagedChanges()) << "the BACnet change stays staged";
+    EXPECT_TRUE(bed.Staged().HasStagedChanges()) << "the BACnet change stays staged";
 }
 
 TEST_F(Upload, ASigningRequestMustBeForOneOfTheHubsKeys) {
@@ -70,7 +70,7 @@ TEST_F(Upload, ASigningRequestMustBeForOneOfTheHubsKeys) {
     EXPECT_EQ(upload.InstallUploadedCertificate("csr", request, message), 200) << message;
     EXPECT_EQ(message, "certificate signing request replaced");
     EXPECT_EQ(CertFolderBed::Read(bed.paths.signingRequest), request);
-    EXPECT_TRUE(bed.staging.HasStagedChanges()) << "a staged BACnet change does not block the request";
+    EXPECT_TRUE(bed.Staged().HasStagedChanges()) << "a staged BACnet change does not block the request";
 
     const std::string oldLabel = Replaced(request, "CERTIFICATE REQUEST", "NEW CERTIFICATE REQUEST");
     EXPECT_EQ(upload.InstallUploadedCertificate("csr", oldLabel, message), 200) << message;

@@ -10,6 +10,8 @@
 
 #include "hub/certs/CertBacnetValues.h"
 #include "hub/certs/PemText.h"
+#include "hub/certs/PrivateKeyUnlock.h"
+#include "hub/certs/RenewedKeyPassword.h"
 #include "tests/support/CertFolderBed.h"
 
 namespace ZyrTest {
@@ -22,7 +24,7 @@ constexpr std::uint32_t kDevice = CertFolderBed::kDevice;
 bool Command(CertFolderBed& bed, std::uint32_t command, std::uint32_t& code, std::uint32_t port = kScNetworkPort,
              std::uint32_t device = kDevice) {
     code = kErrorNone;
-    return bed.callbacks.OnNetworkPortCommand(device, port, command, &code);
+    return bed.callbacks.OnNetworkPortCommand(device, port, command, &bed.admin, &code);
 }
 
 std::string ReadFileObject(CertFolderBed& bed, std::uint32_t instance) {
@@ -32,7 +34,8 @@ std::string ReadFileObject(CertFolderBed& bed, std::uint32_t instance) {
         std::uint32_t count = 0;
         bool eof = false;
         std::uint32_t code = kErrorNone;
-        if (!bed.callbacks.OnAtomicReadFile(kDevice, instance, start, 2048, buffer.data(), &count, 2048, &eof, &code)) {
+        if (!bed.callbacks.OnAtomicReadFile(kDevice, instance, start, 2048, buffer.data(), &count, 2048, &eof,
+                                            &bed.admin, &code)) {
             return contents;
         }
         contents.append(buffer.begin(), buffer.begin() + count);
@@ -57,8 +60,9 @@ TEST(KeyRenewalTest, GenerateCsrFileMakesAPendingKeyAndARequestWithFileOnesSubje
         std::uint32_t code = kErrorNone;
         ASSERT_TRUE(Command(bed, kCommandGenerateCsrFile, code)) << bed.log.Text();
         EXPECT_EQ(bed.log.Lines(ZyrSc::kLogInfo),
-                  "Network Port 2 Command GENERATE_CSR_FILE: new key pair and certificate signing request (File 2) - "
-                  "the hub keeps its current key until a certificate for the new one is activated\n");
+                  "Network Port 2 Command GENERATE_CSR_FILE by the test writer: new key pair and certificate signing "
+                  "request (File 2) - the hub keeps its current key until a certificate for the new one is "
+                  "activated\n");
 
         const std::string pem = ReadFileObject(bed, kFileSigningRequest);
         ASSERT_EQ(pem.rfind("-----BEGIN CERTIFICATE REQUEST-----", 0), 0u) << pem;
@@ -83,11 +87,43 @@ TEST(KeyRenewalTest, GenerateCsrFileMakesAPendingKeyAndARequestWithFileOnesSubje
         EXPECT_EQ(EVP_PKEY_eq(pending.get(), publicKey), 1);
         EXPECT_EQ(CertFolderBed::Read(bed.paths.operationalCertificate), bed.hub.CertPem());
         EXPECT_EQ(CertFolderBed::Read(bed.paths.privateKey), bed.hub.KeyPem());
-        EXPECT_FALSE(bed.staging.HasStagedChanges());
+        EXPECT_FALSE(bed.Staged().HasStagedChanges());
 
         // Each command makes a new key.
         ASSERT_TRUE(Command(bed, kCommandGenerateCsrFile, code));
         EXPECT_NE(ReadFileObject(bed, kFileSigningRequest), pem);
+    }
+}
+
+// A key typed at the console protects the key made to replace it as well;
+// without one the configured password does, and without both the new key is
+// as unprotected as the one it replaces.
+TEST(KeyRenewalTest, ARenewedKeyKeepsTheProtectionOfTheKeyItReplaces) {
+    const struct {
+        const char* currentKey;
+        const char* configured;
+        const char* expected;
+    } cases[] = {
+        {"typed", "", "typed"},
+        {"typed", "n3w", "typed"},
+        {"", "n3w", "n3w"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("current \"") + c.currentKey + "\", configured \"" + c.configured + "\"");
+        CertFolderBed bed;
+        bed.keyPassword.text = c.currentKey;
+        bed.newKeyPassword.text = c.configured;
+        const ZyrSc::RenewedKeyPassword renewed(bed.keyPassword, bed.newKeyPassword);
+        const ZyrSc::CertServices& services = bed.services;
+        const ZyrSc::CertServices withRenewed{services.log,      services.writer,          services.keyPassword,
+                                              renewed,           services.holdKeyPassword, services.requestReload,
+                                              services.trustFile};
+        std::string message;
+        ASSERT_TRUE(ZyrSc::KeyRenewal(bed.staging, withRenewed).GenerateCsrFile(message)) << message;
+        const std::string pending = CertFolderBed::Read(bed.paths.pendingPrivateKey);
+        EXPECT_EQ(ZyrSc::IsEncryptedKeyText(pending), *c.expected != '\0');
+        EXPECT_TRUE(*c.expected == '\0' || ZyrSc::PasswordUnlocksKey(pending, c.expected));
     }
 }
 
@@ -106,8 +142,7 @@ TEST(KeyRenewalTest, RefusalsAndFailures) {
 
     EXPECT_FALSE(Command(bed, kCommandGenerateCsrFile, code, 3));
     EXPECT_EQ(code, kErrorOptionalFunctionalityNotSupported);
-    EXPECT_FALSE(Command(bed, BACnetNetworkPortCommand::kRestartPort, code));
-    EXPECT_EQ(code, kErrorOptionalFunctionalityNotSupported);
+    EXPECT_TRUE(Command(bed, kCommandRestartPort, code)) << "the stack restarts the port";
     EXPECT_FALSE(Command(bed, kCommandGenerateCsrFile, code, kScNetworkPort, kDevice + 1));
     EXPECT_EQ(code, kErrorOptionalFunctionalityNotSupported);
 

@@ -60,7 +60,7 @@ TEST_F(Device, TheDeviceIsBuiltInItsOrder) {
     EXPECT_EQ(log.Text(),
               "[OK] Device 260001 (\"Brenvik BACnet SC Hub\") ready. Vendor ID 1313. Press 'h' for help, 'm' for a "
               "health/metrics snapshot.\n"
-              "FYI: BACnet/SC hub function is CONFIGURED on Network Port 2 (BACnet SC), accept URI "
+              "[INFO] FYI: BACnet/SC hub function is CONFIGURED on Network Port 2 (BACnet SC), accept URI "
               "wss://0.0.0.0:4443/. Certificates: ./certs. See docs/manual.md \"BACnet/SC support\" for how to get "
               "the hub certificate.\n");
 }
@@ -71,17 +71,18 @@ TEST_F(Device, TheFirstRefusedCallEndsItWithItsLine) {
         std::string line;
     };
     const Case cases[] = {
-        {"AddDevice", "Error: Failed to add the Device 260001.\n"},
-        {"SetServiceEnabled", "Error: Failed to enable the ReadProperty service.\n"},
-        {"AddObject", "Error: Failed to add Analog Input 1 (Bronze).\n"},
-        {"AddNetworkPortObject", "Error: Failed to add Network Port 2 (BACnet SC, BACnet/SC).\n"},
-        {"SetBACnetSCUuid", "Error: Failed to set the BACnet/SC device UUID.\n"},
+        {"AddDevice", "[ERROR] Error: Failed to add the Device 260001.\n"},
+        {"SetServiceEnabled", "[ERROR] Error: Failed to enable the ReadProperty service.\n"},
+        {"AddObject", "[ERROR] Error: Failed to add Analog Input 1 (Bronze).\n"},
+        {"AddNetworkPortObject", "[ERROR] Error: Failed to add Network Port 2 (BACnet SC, BACnet/SC).\n"},
+        {"SetBACnetSCUuid", "[ERROR] Error: Failed to set the BACnet/SC device UUID.\n"},
         {"AddBACnetSCAcceptUri",
          "[ERROR] cannot start listening: failed to add the BACnet/SC hub accept URI wss://0.0.0.0:4443/.\n"},
-        {"SetBACnetSCHubFunctionConfig", "Error: Failed to enable the BACnet/SC hub function.\n"},
-        {"AddFileObject", "Error: Failed to add File 1 (Operational Certificate, operational certificate).\n"},
-        {"SetBACnetSCCertificateFileObjects", "Error: Failed to bind Network Port 2's SC certificate File objects.\n"},
-        {"SetPropertyEnabled", "Error: Failed to enable Description on object type 8 instance 260001.\n"},
+        {"SetBACnetSCHubFunctionConfig", "[ERROR] Error: Failed to enable the BACnet/SC hub function.\n"},
+        {"AddFileObject", "[ERROR] Error: Failed to add File 1 (Operational Certificate, operational certificate).\n"},
+        {"SetBACnetSCCertificateFileObjects",
+         "[ERROR] Error: Failed to bind Network Port 2's SC certificate File objects.\n"},
+        {"SetPropertyEnabled", "[ERROR] Error: Failed to enable Description on object type 8 instance 260001.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -110,7 +111,7 @@ TEST_F(Device, OptionalStepsFollowTheSettings) {
     const std::string warnings = log.Lines(ZyrSc::kLogWarning);
     EXPECT_NE(warnings.find("(sc-accept-hub-without-hello)"), std::string::npos);
     EXPECT_NE(warnings.find("(sc-accept-device-without-hello)"), std::string::npos);
-    EXPECT_NE(log.Plain(LogStream::Output)
+    EXPECT_NE(log.Lines(ZyrSc::kLogInfo)
                   .find("FYI: BACnet/SC hub CONNECTOR is CONFIGURED on Network Port 2, dialing primary hub "
                         "wss://primary.example:4443/.\n"),
               std::string::npos);
@@ -118,7 +119,7 @@ TEST_F(Device, OptionalStepsFollowTheSettings) {
     settings.failoverUri = "wss://failover.example:4443/";
     log.Clear();
     ASSERT_TRUE(Create());
-    EXPECT_NE(log.Plain(LogStream::Output)
+    EXPECT_NE(log.Lines(ZyrSc::kLogInfo)
                   .find("dialing primary hub wss://primary.example:4443/ (failover wss://failover.example:4443/).\n"),
               std::string::npos);
     stack.failing = "SetBACnetSCHubConnector";

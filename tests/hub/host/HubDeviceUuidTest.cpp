@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/fake/FaultyDurableFiles.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/TempDir.h"
@@ -55,6 +57,31 @@ TEST(DeviceUuidTest, MadeOnceAtRandomThenKept) {
     EXPECT_EQ(ZyrSc::LoadDeviceUuid(folder.Path().string(), files, random.Source(), log), made);
     EXPECT_EQ(random.calls, 1) << "the kept one is used from then on";
     EXPECT_EQ(log.Text(), "");
+}
+
+// A hub started before its certificates keeps its own UUID all the same: the
+// folder is made for it, owner-only, as for the keys it will hold.
+TEST(DeviceUuidTest, AMissingFolderIsMadeForTheUuid) {
+    TempDir folder;
+    const std::string certDir = folder.File("certs/of/the/hub");
+    ZyrPlatform::FaultyDurableFiles files;
+    FakeLogSink log;
+    FixedRandom random;
+    const DeviceUuid made = ZyrSc::LoadDeviceUuid(certDir, files, random.Source(), log);
+    EXPECT_NE(made, ZyrSc::kBuiltInDeviceUuid);
+    EXPECT_EQ(ReadWholeFile(certDir + "/" + ZyrSc::kDeviceUuidFileName), ZyrSc::FormatUuid(made) + "\n");
+    EXPECT_EQ(std::filesystem::status(certDir).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(folder.File("certs")).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(
+        log.Lines(ZyrSc::kLogInfo).rfind("made the certificate folder \"" + certDir + "\", for its owner alone\n", 0),
+        0u);
+
+    // Where no folder can be made, the built-in UUID, with the reason.
+    const std::string underAFile = folder.Write("plain", "") + "/certs";
+    log.Clear();
+    EXPECT_EQ(ZyrSc::LoadDeviceUuid(underAFile, files, random.Source(), log), ZyrSc::kBuiltInDeviceUuid);
+    EXPECT_NE(log.Lines(ZyrSc::kLogWarning).find("could not keep the BACnet/SC device UUID in \"" + underAFile),
+              std::string::npos);
 }
 
 TEST(DeviceUuidTest, AFileWithoutAUuidIsReplaced) {

@@ -8,9 +8,13 @@
 #include "hub/certs/CertBacnetValues.h"
 #include "hub/host/DeviceControlPassword.h"
 #include "hub/host/HubBacnetValues.h"
+#include "hub/host/ManagementPassword.h"
+#include "hub/host/ManagementTrust.h"
+#include "hub/host/PasswordBackoff.h"
 #include "tests/support/CertFolderBed.h"
 #include "tests/support/FakeHostTransport.h"
 #include "tests/support/FakeLogSink.h"
+#include "tests/support/FakeRequestSource.h"
 #include "tests/support/FakeStackApi.h"
 
 namespace ZyrTest {
@@ -35,8 +39,13 @@ struct Callbacks : ::testing::Test {
     FakeStackApi stack;
     FakeLogSink log;
     std::string password = CertFolderBed::kPassword;
-    std::optional<ZyrSc::DeviceControlPassword> control;
+    std::optional<ZyrSc::DeviceControlPassword> configured;
+    FakeRequestSource requests;
+    ZyrSc::PasswordBackoff backoff{certs.clock};
+    std::optional<ZyrSc::ManagementPassword> control;
+    ZyrSc::ManagementTrust trust{certs.clock};
     bool unsafeIssuer = false;
+    bool admitRefusals = true;
     std::optional<ZyrSc::HubStackCallbacks> callbacks;
 
     void SetUp() override {
@@ -46,10 +55,12 @@ struct Callbacks : ::testing::Test {
     }
     void Make() {
         callbacks.reset();
-        control.emplace(password);
-        callbacks.emplace(ZyrSc::HubStackCallbackServices{settings, transport, certs.staging, certs.callbacks,
-                                                          *control, [this] { return unsafeIssuer; }, log},
-                          stack);
+        configured.emplace(password);
+        control.emplace(*configured, backoff, requests);
+        callbacks.emplace(
+            ZyrSc::HubStackCallbackServices{settings, transport, certs.callbacks, *control, requests, trust,
+                                            [this] { return unsafeIssuer; }, log, [this] { return admitRefusals; }},
+            stack);
         callbacks->RegisterCallbacks();
     }
 
@@ -85,7 +96,7 @@ struct Callbacks : ::testing::Test {
     std::uint32_t Dcc(const char* given, bool withDuration, std::uint16_t minutes, std::uint32_t device = kDevice) {
         std::uint32_t code = kSuccess;
         const bool accepted = stack.callbacks.CallbackDeviceCommunicationControl(
-            device, 2, given, static_cast<std::uint8_t>(given != nullptr ? std::strlen(given) : 0), withDuration,
+            device, 2, given, static_cast<std::uint32_t>(given != nullptr ? std::strlen(given) : 0), withDuration,
             minutes, &code);
         EXPECT_EQ(accepted, code == kSuccess);
         return code;
@@ -173,6 +184,7 @@ TEST_F(Callbacks, ValuesOfTheHubsObjects) {
 TEST_F(Callbacks, ModificationDateOfAFileStagedOnASunday) {
     certs.clock.Advance(std::chrono::seconds(2));  // 2026-02-01 00:00:00 UTC, a Sunday
     ASSERT_TRUE(certs.Stage(ZyrSc::CertBacnet::kFileIssuer2, certs.ca.CertPem()));
+    requests.ComeFrom({"wss://[::]:4443/#1", certs.admin});  // the writer reads its staged file
     std::uint8_t year = 0, month = 0, day = 0, weekday = 0, hour = 9, minute = 9, second = 9, hundredths = 9;
     std::uint32_t code = kSuccess;
     ASSERT_TRUE(stack.callbacks.CallbackGetPropertyDate(kDevice, kFile, 4, BACnetPropertyIdentifier::kModificationDate,
@@ -195,7 +207,7 @@ TEST_F(Callbacks, DeviceCommunicationControlNeedsTheConfiguredPassword) {
     EXPECT_EQ(Dcc(nullptr, false, 0), BACnetErrorCode::kPasswordFailure);
     EXPECT_EQ(Dcc(CertFolderBed::kPassword, false, 0, kDevice + 1),
               BACnetErrorCode::kOptionalFunctionalityNotSupported);
-    EXPECT_EQ(log.Plain(LogStream::Output),
+    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
               "DeviceCommunicationControl: disable-initiation (keep responding) for 5 minute(s)\n"
               "DeviceCommunicationControl: disable-initiation (keep responding) (indefinitely)\n");
     EXPECT_EQ(log.Lines(ZyrSc::kLogWarning),
@@ -215,9 +227,126 @@ TEST_F(Callbacks, WithoutAPasswordRemoteDeviceManagementIsRefused) {
     ZyrSc::CertBacnetCallbacks reinitialize(kDevice, certs.staging, certs.services, *control);
     std::uint32_t code = kSuccess;
     EXPECT_FALSE(reinitialize.OnReinitializeDevice(kDevice, ZyrSc::CertBacnet::kReinitializeWarmstart, nullptr, 0,
-                                                   &code));
+                                                   nullptr, &code));
     EXPECT_EQ(code, BACnetErrorCode::kPasswordFailure);
     EXPECT_EQ(certs.log.Lines(ZyrSc::kLogWarning), "ReinitializeDevice: REJECTED (password failure)\n");
+}
+
+// Two connections of one certificate identity and one of another.
+const ZyrSc::ManagementPeer kAdministrator{"wss://[::]:4443/#1", {"admin-identity", "the administrator"}};
+const ZyrSc::ManagementPeer kAdministratorElsewhere{"wss://[::]:4443/#2", {"admin-identity", "the administrator"}};
+const ZyrSc::ManagementPeer kDevice2{"wss://[::]:4443/#3", {"device-identity", "a site device"}};
+
+struct Management : Callbacks {
+    // What the hub answers each change of remote management from the
+    // present requester: 0 (kSuccess) when it took it, else the error code.
+    struct Answers {
+        std::uint32_t fileWrite = 0;
+        std::uint32_t fileSize = 0;
+        std::uint32_t restart = 0;
+        std::uint32_t pendingSetting = 0;
+        bool operator==(const Answers&) const = default;
+    };
+    Answers Try() {
+        Answers answers;
+        const std::string pem = certs.ca.CertPem();
+        std::int32_t start = 0;
+        std::uint32_t code = kSuccess;
+        answers.fileWrite = stack.callbacks.CallbackWriteFile(kDevice, ZyrSc::CertBacnet::kFileIssuer2, 0,
+                                                              reinterpret_cast<const std::uint8_t*>(pem.data()),
+                                                              static_cast<std::uint32_t>(pem.size()), &start, &code)
+                                ? kSuccess
+                                : code;
+        code = kSuccess;
+        answers.fileSize =
+            stack.callbacks.CallbackSetPropertyUInt(kDevice, kFile, ZyrSc::CertBacnet::kFileIssuer2,
+                                                    BACnetPropertyIdentifier::kFileSize, 10, false, 0, 0, &code)
+                ? kSuccess
+                : code;
+        code = kSuccess;
+        answers.restart = stack.callbacks.CallbackNetworkPortCommand(kDevice, ZyrSc::CertBacnet::kScNetworkPort,
+                                                                     ZyrSc::CertBacnet::kCommandRestartPort, &code)
+                              ? kSuccess
+                              : code;
+        code = kSuccess;
+        answers.pendingSetting =
+            stack.callbacks.CallbackNetworkPortWrite(kDevice, ZyrSc::CertBacnet::kScNetworkPort,
+                                                     BACnetPropertyIdentifier::kScPrimaryHubUri, &code)
+                ? kSuccess
+                : code;
+        return answers;
+    }
+    static constexpr Answers kTaken{kSuccess, kSuccess, kSuccess, kSuccess};
+    static constexpr Answers kRefused{BACnetErrorCode::kFileAccessDenied, BACnetErrorCode::kFileAccessDenied,
+                                      BACnetErrorCode::kWriteAccessDenied, BACnetErrorCode::kWriteAccessDenied};
+};
+
+TEST_F(Management, ADeviceCommunicationControlWithThePasswordLetsItsPeerManageTheHubForAWhile) {
+    requests.ComeFrom(kAdministrator);
+    EXPECT_EQ(Try(), kRefused) << "a valid certificate alone is not enough";
+    EXPECT_EQ(Dcc("wrong", false, 0), BACnetErrorCode::kPasswordFailure);
+    EXPECT_EQ(Try(), kRefused);
+
+    EXPECT_EQ(Dcc(CertFolderBed::kPassword, false, 0), kSuccess);
+    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
+              "DeviceCommunicationControl: disable-initiation (keep responding) (indefinitely)\n"
+              "DeviceCommunicationControl: the dcc-password proved by the administrator; it may manage the hub from "
+              "this connection for 15 minutes\n");
+    EXPECT_EQ(Try(), kTaken);
+    EXPECT_TRUE(certs.callbacks.ViewOf(&kAdministrator.writer).HasStagedChanges());
+
+    // Not from its other connection, not for another device on the hub, not
+    // for a request a router or a remote hub brought.
+    for (const ZyrSc::ManagementPeer& other : {kAdministratorElsewhere, kDevice2}) {
+        requests.ComeFrom(other);
+        EXPECT_EQ(Try(), kRefused) << other.connection;
+    }
+    requests.peer.reset();
+    EXPECT_EQ(Try(), kRefused) << "no peer";
+    EXPECT_EQ(Dcc(CertFolderBed::kPassword, false, 0), kSuccess) << "the password is right, but proves nobody";
+    EXPECT_EQ(Try(), kRefused);
+
+    requests.ComeFrom(kAdministrator);
+    certs.clock.Advance(std::chrono::minutes(14));
+    EXPECT_EQ(Try(), kTaken);
+    certs.clock.Advance(std::chrono::minutes(1));
+    EXPECT_EQ(Try(), kRefused) << "the proof has run out";
+    EXPECT_NE(log.Lines(ZyrSc::kLogWarning)
+                  .find("WriteProperty Network Port 2 property 4194325: REJECTED (no proof of the dcc-password from "
+                        "this peer)\n"),
+              std::string::npos);
+
+    // Refusals a peer causes again and again are left out of the log when
+    // the limiter says so.
+    certs.services.admitRefusalLine = [this] { return admitRefusals; };
+    admitRefusals = false;
+    log.Clear();
+    certs.log.Clear();
+    EXPECT_EQ(Try(), kRefused);
+    EXPECT_EQ(Dcc("wrong", false, 0), BACnetErrorCode::kPasswordFailure);
+    EXPECT_EQ(log.Lines(ZyrSc::kLogWarning), "");
+    EXPECT_EQ(certs.log.Lines(ZyrSc::kLogWarning), "");
+}
+
+TEST_F(Management, WrongPasswordsHoldTheirPeerBackWhileOthersGoOn) {
+    requests.ComeFrom(kDevice2);
+    for (std::uint32_t i = 0; i <= ZyrSc::PasswordBackoff::kFreeFailures; ++i) {
+        EXPECT_EQ(Dcc("guess", false, 0), BACnetErrorCode::kPasswordFailure);
+    }
+    EXPECT_EQ(Dcc(CertFolderBed::kPassword, false, 0), BACnetErrorCode::kPasswordFailure)
+        << "while held back even the right password is not compared";
+    std::uint32_t code = kSuccess;
+    ZyrSc::CertBacnetCallbacks guarded(kDevice, certs.staging, certs.services, *control);
+    EXPECT_FALSE(guarded.OnReinitializeDevice(kDevice, ZyrSc::CertBacnet::kReinitializeWarmstart,
+                                              CertFolderBed::kPassword, 6, &kDevice2.writer, &code));
+    EXPECT_EQ(code, BACnetErrorCode::kPasswordFailure) << "ReinitializeDevice is held back alike";
+
+    requests.ComeFrom(kAdministrator);
+    EXPECT_EQ(Dcc(CertFolderBed::kPassword, false, 0), kSuccess) << "no lock-out of anyone else";
+
+    requests.ComeFrom(kDevice2);
+    certs.clock.Advance(std::chrono::seconds(1));
+    EXPECT_EQ(Dcc(CertFolderBed::kPassword, false, 0), kSuccess) << "once the hold is over";
 }
 
 TEST_F(Callbacks, ListeningAndDiallingWaitForASafeIssuer) {
@@ -242,7 +371,7 @@ TEST_F(Callbacks, StateChangesArePrintedWithTheirUri) {
     const std::string hub = "wss://hub.example:4443/";
     stack.callbacks.CallbackSCStateChange(kDevice, 2, 0, 1, 2, hub.data(), static_cast<std::uint32_t>(hub.size()));
     stack.callbacks.CallbackSCStateChange(kDevice, 2, 1, 3, 0, nullptr, 0);
-    EXPECT_EQ(log.Plain(LogStream::Output),
+    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
               "BACnet/SC: state machine 0: 1 -> 2 (wss://hub.example:4443/)\n"
               "BACnet/SC: state machine 1: 3 -> 0\n");
 }

@@ -50,7 +50,7 @@ TEST_F(Binding, ReceivedFramesReachTheStackOneATickOldestFirst) {
     EXPECT_EQ(stack.received[1].uri, "") << "a hub connection has no listening URI";
     EXPECT_FALSE(stack.Tick());
     EXPECT_EQ(binding.FramesPassedUp(), 2u);
-    EXPECT_EQ(log.Plain(LogStream::Output),
+    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
               "RX 1600 bytes from SC peer \"wss://0.0.0.0:4443/|client=1\" (Network Port 2)\n"
               "RX 2 bytes from SC peer \"wss://hub.example/\" (Network Port 2)\n");
 }
@@ -68,7 +68,7 @@ TEST_F(Binding, RepeatedFrameLinesAreSummarisedPerListener) {
     }
     EXPECT_EQ(binding.FramesPassedUp(), frames);
     EXPECT_EQ(transport.sent.size(), frames);
-    const std::string output = log.Plain(LogStream::Output);
+    const std::string output = log.Lines(ZyrSc::kLogInfo);
     std::size_t rx = 0;
     std::size_t tx = 0;
     for (std::size_t at = output.find("RX "); at != std::string::npos; at = output.find("RX ", at + 1)) {
@@ -80,6 +80,7 @@ TEST_F(Binding, RepeatedFrameLinesAreSummarisedPerListener) {
     EXPECT_EQ(rx, ZyrSc::LogRepeatLimiter::kDefaultBurst);
     EXPECT_EQ(tx, ZyrSc::LogRepeatLimiter::kDefaultBurst);
     clock.Advance(std::chrono::seconds(10));
+    log.Clear();
     lines.Flush();
     const std::string left = std::to_string(frames - ZyrSc::LogRepeatLimiter::kDefaultBurst);
     EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
@@ -114,7 +115,7 @@ TEST_F(Binding, FramesTheStackCannotTakeAreDroppedWithALine) {
         transport.QueueFrame(c.connection, Octets(c.length, 0x01), c.localUri);
         stack.Tick();
         EXPECT_EQ(stack.received.size(), c.passed ? 1u : 0u);
-        EXPECT_EQ(log.Plain(LogStream::Error), c.line);
+        EXPECT_EQ(log.Lines(ZyrSc::kLogWarning), c.line);
         EXPECT_FALSE(transport.HasReceivedFrames()) << "the frame is gone either way";
     }
 }
@@ -126,7 +127,7 @@ TEST_F(Binding, SendsGoToTheNamedPeerOfItsPortOnly) {
     EXPECT_EQ(Send("wss://0.0.0.0:4443/|client=1", 1), 0);
     ASSERT_EQ(transport.sent.size(), 1u);
     EXPECT_EQ(transport.sent[0].octets, (Octets{0x01, 0x02, 0x03}));
-    EXPECT_EQ(log.Plain(LogStream::Output),
+    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
               "TX 3 bytes to SC peer \"wss://0.0.0.0:4443/|client=1\" (Network Port 2)\n"
               "TX 0 bytes to SC peer \"wss://0.0.0.0:4443/|client=2\" (Network Port 2) - FAILED (unknown/closed "
               "peer)\n")
@@ -177,7 +178,7 @@ TEST_F(Binding, StatusChangesReachTheStackAndARefusalIsOnlyNoted) {
     EXPECT_EQ(stack.TakeCalls(),
               "SetBACnetSCWebSocketStatus(\"wss://hub.example/\", 2, 0)\n"
               "SetBACnetSCWebSocketStatus(\"wss://0.0.0.0:4443/|client=7\", 4, 1006)\n");
-    EXPECT_EQ(log.Plain(LogStream::Output),
+    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
               "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"wss://hub.example/\", status=2) was not accepted - the "
               "stack does not (or no longer) know this peer; not an error.\n"
               "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"wss://0.0.0.0:4443/|client=7\", status=4) was not "

@@ -68,5 +68,55 @@ TEST(BackgroundOutput, NeverHoldsUpTheWriterOfTextAndSaysWhatItDropped) {
     }
 }
 
+// Another writer of the same pipe (a warning on standard error, while both
+// streams go into the log file's pipe) never lands inside a line of its.
+TEST(BackgroundOutput, AnotherWritersLinesNeverLandInsideItsLines) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::FILE* stream = ::fdopen(ends[1], "w");
+    ASSERT_NE(stream, nullptr);
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    auto drained = std::async(std::launch::async, [&] {
+        std::string all;
+        char buffer[512];  // a slow reader: the pipe stays full
+        for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+            all.append(buffer, static_cast<std::size_t>(got));
+        }
+        return all;
+    });
+    ZyrSc::BackgroundOutput output(stream);
+    output.Start();
+    auto other = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 2000; ++i) {
+            ASSERT_EQ(::write(ends[1], "other\n", 6), 6);
+        }
+    });
+    const std::size_t lines = ZyrSc::BackgroundOutput::kMaxPending / 2000;
+    for (std::size_t i = 0; i < lines; ++i) {
+        std::string line = std::to_string(i);
+        line.resize(999, '.');
+        ASSERT_TRUE(output.Append(line + "\n"));
+    }
+    other.get();
+    output.Stop();
+    std::fclose(stream);
+    const std::string all = drained.get();
+    ::close(ends[0]);
+
+    std::size_t ours = 0;
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = all.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = all.substr(at, end - at);
+        if (line != "other") {
+            ASSERT_EQ(line.size(), 999u) << "a line cut by another: " << line.substr(0, 40);
+            ASSERT_EQ(line.find("other"), std::string::npos);
+            ++ours;
+        }
+        at = end + 1;
+    }
+    EXPECT_EQ(ours, lines);
+}
+
 }  // namespace
 }  // namespace ZyrTest

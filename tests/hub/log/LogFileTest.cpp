@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "hub/log/EscapeSequenceFilter.h"
+#include "hub/log/ConsoleLog.h"
 #include "hub/log/LogFileWriter.h"
+#include "hub/log/LogPipeFilter.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/posix/PosixStdStreamRedirect.h"
 #include "tests/support/FakeLogSink.h"
@@ -19,25 +20,47 @@ namespace {
 
 using ZyrTest::ReadWholeFile;
 
-TEST(LogFileTest, EscapeSequencesAreStrippedAcrossChunks) {
+// The console gets each line on its stream, "E:" marking standard error in
+// the expected text; the file gets the lines without the console's
+// decorations, also where a chunk ends inside one.
+TEST(LogFileTest, ThePipeFilterSplitsTheStreamsAndUndecoratesTheFile) {
+    const std::string mark(1, ConsoleLog::kErrorLineMark);
     struct Case {
         std::vector<std::string> chunks;
-        std::string kept;
+        std::string console;
+        std::string file;
     };
     const Case cases[] = {
-        {{"\x1b[32m2026-01-31 [OK] up\x1b[0m\n"}, "2026-01-31 [OK] up\n"},
-        {{"ab\x1b", "[3", "1mc\n"}, "abc\n"},        // split between reads
-        {{"a\x1b", "Xb"}, "ab"},                      // ESC and one byte
-        {{"\x1b[12\nz"}, "\nz"},                      // a line feed ends a sequence and stays
-        {{"\xc3\xa9\t\x7f"}, "\xc3\xa9\t\x7f"},       // everything else stays
+        {{"\x1b[32m2026-01-31 [OK] up\x1b[0m\n"}, "\x1b[32m2026-01-31 [OK] up\x1b[0m\n", "2026-01-31 [OK] up\n"},
+        {{"ab\x1b", "[3", "1mc\n"}, "ab\x1b[31mc\n", "abc\n"},     // split between reads
+        {{"a\x1b", "Xb"}, "a\x1bXb", "ab"},                        // ESC and one byte
+        {{"\x1b[12\nz"}, "\x1b[12\nz", "\nz"},                     // a line feed ends a sequence and stays
+        {{"\xc3\xa9\t\x7f"}, "\xc3\xa9\t\x7f", "\xc3\xa9\t\x7f"},  // everything else stays
+        {{"out\n" + mark + "<4>warn\nout"}, "out\nE:<4>warn\nout", "out\nwarn\nout"},
+        {{"a\n" + mark, "<", "3", ">e\n", "b\n"}, "a\nE:<3>e\nb\n", "a\ne\nb\n"},
+        {{mark + "e1\n" + mark + "e2\n"}, "E:e1\ne2\n", "e1\ne2\n"},
+        // Only a priority at a line's start is one.
+        {{"<6>x <4>y\n<9>z\n<", "5z\n"}, "<6>x <4>y\n<9>z\n<5z\n", "x <4>y\n<9>z\n<5z\n"},
     };
     for (const Case& c : cases) {
-        EscapeState state = EscapeState::Text;
-        std::string kept;
-        for (std::string chunk : c.chunks) {
-            kept.append(chunk.data(), StripEscapeSequences(state, chunk.data(), chunk.size()));
+        LogPipeFilter filter;
+        std::string console;
+        std::string file;
+        bool lastToError = false;
+        for (const std::string& chunk : c.chunks) {
+            filter.Filter(
+                chunk.data(), chunk.size(),
+                [&](bool toError, std::string_view bytes) {
+                    if (toError && (console.empty() || !lastToError)) {
+                        console += "E:";
+                    }
+                    lastToError = toError;
+                    console.append(bytes);
+                },
+                file);
         }
-        EXPECT_EQ(kept, c.kept) << c.chunks.front();
+        EXPECT_EQ(console, c.console) << c.chunks.front();
+        EXPECT_EQ(file, c.file) << c.chunks.front();
     }
 }
 
@@ -236,7 +259,7 @@ TEST(LogFileTest, AFileThatCannotBeOpenedLeavesTheConsoleAlone) {
     const std::string path = bed.dir.File("no-such-folder/hub.log");
     EXPECT_FALSE(bed.logFile.Start(path, 0, 5));
     EXPECT_FALSE(bed.logFile.Active());
-    EXPECT_EQ(bed.messages.Plain(LogStream::Error),
+    EXPECT_EQ(bed.messages.Lines(kLogError),
               "Error: could not open --log-file \"" + path + "\" for appending; logging to the console only.\n");
     std::fputs("console\n", bed.out);
     std::fflush(bed.out);

@@ -21,12 +21,11 @@ protected:
     void TearDown() override { SetLogColours(false, false); }
 };
 
-TEST_F(LogMessageTest, TimeStampIsUtcInLogLineStyle) {
+TEST_F(LogMessageTest, TimeStampIsUtcWithItsZone) {
     // 2026-01-31 23:59:58 UTC
-    EXPECT_EQ(FormatUtcTime(1769903998, UtcTimeStyle::LogLine), "2026-01-31 23:59:58");
     EXPECT_EQ(FormatUtcTime(1769903998, UtcTimeStyle::Iso8601), "2026-01-31T23:59:58Z");
     EXPECT_EQ(FormatUtcTime(1769903998, UtcTimeStyle::Readable), "2026-01-31 23:59:58 UTC");
-    EXPECT_EQ(FormatUtcTime(0, UtcTimeStyle::LogLine), "1970-01-01 00:00:00");
+    EXPECT_EQ(FormatUtcTime(0, UtcTimeStyle::Iso8601), "1970-01-01T00:00:00Z");
 }
 
 TEST_F(LogMessageTest, LevelsStreamsLabelsAndColours) {
@@ -40,17 +39,17 @@ TEST_F(LogMessageTest, LevelsStreamsLabelsAndColours) {
     };
     const Case cases[] = {
         {kLogDebug, true, true, false, nullptr, nullptr},
-        {kLogInfo, true, true, false, "[INFO] hello", nullptr},
-        {kLogOk, true, true, false, "[OK] hello", "\x1b[32m"},
-        {kLogOk, false, true, false, "[OK] hello", nullptr},
-        {kLogWarning, true, true, true, "[WARNING] hello", "\x1b[33m"},
-        {kLogWarning, true, false, true, "[WARNING] hello", nullptr},
-        {kLogError, false, true, true, "[ERROR] hello", "\x1b[31m"},
-        {kLogError, false, false, true, "[ERROR] hello", nullptr},
-        {7, true, true, false, "[UNKNOWN] hello", nullptr},
+        {kLogInfo, true, true, false, "[INFO] hub: hello", nullptr},
+        {kLogOk, true, true, false, "[OK] hub: hello", "\x1b[32m"},
+        {kLogOk, false, true, false, "[OK] hub: hello", nullptr},
+        {kLogWarning, true, true, true, "[WARNING] hub: hello", "\x1b[33m"},
+        {kLogWarning, true, false, true, "[WARNING] hub: hello", nullptr},
+        {kLogError, false, true, true, "[ERROR] hub: hello", "\x1b[31m"},
+        {kLogError, false, false, true, "[ERROR] hub: hello", nullptr},
+        {7, true, true, false, "[UNKNOWN] hub: hello", nullptr},
         {-1, true, true, false, nullptr, nullptr},
     };
-    const std::regex stamp(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} )");
+    const std::regex stamp(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z )");
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " colours " << c.stdoutColour
                                         << c.stderrColour);
@@ -73,7 +72,7 @@ TEST_F(LogMessageTest, LevelsStreamsLabelsAndColours) {
         }
         expectedTail += "\n";
         EXPECT_TRUE(std::regex_search(text, stamp)) << text;
-        EXPECT_EQ(text.substr(20), expectedTail);
+        EXPECT_EQ(text.substr(21), expectedTail);
         EXPECT_EQ(written.find('\x1b') == std::string::npos, c.colour == nullptr);
     }
 }
@@ -81,7 +80,7 @@ TEST_F(LogMessageTest, LevelsStreamsLabelsAndColours) {
 TEST_F(LogMessageTest, LongMessageIsCutAt1023Bytes) {
     const std::string longText(5000, 'x');
     const CapturedLine line = CaptureOutput([&] { LogMessage(kLogInfo, "%s", longText.c_str()); });
-    EXPECT_EQ(line.out.size(), 20 + std::string("[INFO] ").size() + 1023 + 1);
+    EXPECT_EQ(line.out.size(), 21 + std::string("[INFO] hub: ").size() + 1023 + 1);
 }
 
 TEST_F(LogMessageTest, ConsoleLogStampsWithItsClockAndPrintsPlainTextUncut) {
@@ -95,7 +94,45 @@ TEST_F(LogMessageTest, ConsoleLogStampsWithItsClockAndPrintsPlainTextUncut) {
         log.Print(LogStream::Error, "%s\n", longText.c_str());
     });
     EXPECT_EQ(captured.out, "plain 7\n");
-    EXPECT_EQ(captured.err, "2026-01-31 23:59:58 [WARNING] careful\n" + longText + "\n");
+    EXPECT_EQ(captured.err, "2026-01-31T23:59:58Z [WARNING] hub: careful\n" + longText + "\n");
+}
+
+// A stream that is the journal's gets the priority first; while the streams
+// share the log file's pipe, lines for standard error carry the mark
+// before everything.
+TEST_F(LogMessageTest, JournalPrioritiesAndTheErrorLineMark) {
+    ZyrPlatform::FakeClock clock;
+    ConsoleLog log(clock);
+    const std::string stamp = "2026-01-31T23:59:58Z ";
+    const std::string mark(1, ConsoleLog::kErrorLineMark);
+    log.SetJournalPriorities(true, true);
+    CapturedLine captured = CaptureOutput([&] {
+        log.Text(kLogInfo, LogSource::Stack, "::ZyrBACnetStack::X::Y() in file: x.cpp(1) - FYI: up");
+        log.Line(kLogOk, "ready");
+        log.Text(kLogWarning, LogSource::Library, "slow");
+        log.Line(kLogError, "down");
+    });
+    EXPECT_EQ(captured.out, "<6>" + stamp + "[INFO] stack: ::ZyrBACnetStack::X::Y() in file: x.cpp(1) - FYI: up\n<6>" +
+                                stamp + "[OK] hub: ready\n");
+    EXPECT_EQ(captured.err, "<4>" + stamp + "[WARNING] lws: slow\n<3>" + stamp + "[ERROR] hub: down\n");
+
+    log.SetJournalPriorities(false, true);
+    log.SetErrorLinesMarked(true);
+    captured = CaptureOutput([&] {
+        log.Line(kLogInfo, "in");
+        log.Line(kLogWarning, "careful");
+    });
+    EXPECT_EQ(captured.out, stamp + "[INFO] hub: in\n");
+    EXPECT_EQ(captured.err, mark + "<4>" + stamp + "[WARNING] hub: careful\n");
+}
+
+// Text of another's cannot begin a line of its own.
+TEST_F(LogMessageTest, ForeignTextHasItsControlBytesEscaped) {
+    ZyrPlatform::FakeClock clock;
+    ConsoleLog log(clock);
+    const CapturedLine captured =
+        CaptureOutput([&] { log.ForeignText(kLogInfo, LogSource::Stack, "a\n2026-01-01T00:00:00Z [OK] hub: forged"); });
+    EXPECT_EQ(captured.out, "2026-01-31T23:59:58Z [INFO] stack: a\\x0a2026-01-01T00:00:00Z [OK] hub: forged\n");
 }
 
 }  // namespace

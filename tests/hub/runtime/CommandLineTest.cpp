@@ -198,8 +198,12 @@ TEST(CommandLineTest, RangedReaders) {
             }
         });
         EXPECT_EQ(value, c.expected) << testing::PrintToString(c.args);
-        EXPECT_EQ(output.out, c.out) << testing::PrintToString(c.args);
-        EXPECT_EQ(output.err, "");
+        EXPECT_EQ(output.out, "");
+        // A warning is a log line: after its time stamp, its level and source.
+        const std::string prefix = " [WARNING] hub: ";
+        const std::size_t at = output.err.find(prefix);
+        EXPECT_EQ(at == std::string::npos ? output.err : output.err.substr(at + prefix.size()), c.out)
+            << testing::PrintToString(c.args);
     }
 }
 

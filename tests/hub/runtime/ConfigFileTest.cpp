@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> Warnings(const std::string& err) {
     std::vector<std::string> messages;
     std::istringstream in(err);
-    const std::string label = " [WARNING] ";
+    const std::string label = " [WARNING] hub: ";
     for (std::string line; std::getline(in, line);) {
         const std::size_t at = line.find(label);
         messages.push_back(at == std::string::npos ? "NOT A WARNING: " + line

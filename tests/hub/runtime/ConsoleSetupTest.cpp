@@ -62,15 +62,20 @@ TEST(ConsoleSetupTest, ColourChoicePerStream) {
     SetLogColours(false, false);
 }
 
-TEST(ConsoleSetupTest, RedirectedStreamsFollowStandardOutput) {
+// Only a stream that is the journal's gets the priorities.
+TEST(ConsoleSetupTest, TheJournalsStreamsGetPriorities) {
     ZyrPlatform::FakeConsole console;
-    console.errorIsTerminal = true;  // output to a file, errors to the console
+    console.errorIsJournal = true;
     InitConsole(console, nullptr, nullptr);
-    ASSERT_TRUE(CurrentConsoleState().stderrColour);
-    ApplyColourAfterRedirect();
-    EXPECT_FALSE(CurrentConsoleState().stderrColour);
-    const CapturedLine line = CaptureOutput([] { LogMessage(kLogError, "x"); });
-    EXPECT_EQ(line.err.find('\x1b'), std::string::npos);
+    EXPECT_FALSE(CurrentConsoleState().stdoutIsJournal);
+    EXPECT_TRUE(CurrentConsoleState().stderrIsJournal);
+    const CapturedLine line = CaptureOutput([] {
+        LogMessage(kLogInfo, "x");
+        LogMessage(kLogError, "y");
+    });
+    EXPECT_EQ(line.out.find('<'), std::string::npos) << line.out;
+    EXPECT_EQ(line.err.rfind("<3>", 0), 0u) << line.err;
+    SetLogJournalPriorities(false, false);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeConsole.h"
@@ -47,6 +48,9 @@ struct Loop : ::testing::Test {
     bool stop = false;
     bool readKeys = true;
     int healthPrints = 0;
+    int startedTold = 0;
+    bool reopenAsked = false;
+    int reopens = 0;
     std::optional<HubMainLoop> loop;
 
     void SetUp() override {
@@ -56,9 +60,11 @@ struct Loop : ::testing::Test {
         Start();
     }
     void Start() {
-        loop.emplace(ZyrSc::HubLoopParts{stack, transport, binding, web, console, clock, log, settings,
-                                         [this] { return stop; }, readKeys, [this] { ++healthPrints; }},
-                     clock.steadyNs);
+        loop.emplace(
+            ZyrSc::HubLoopParts{stack, transport, binding, web, console, clock, log, settings, [this] { return stop; },
+                                readKeys, [this] { ++healthPrints; }, [this] { ++startedTold; },
+                                [this] { return std::exchange(reopenAsked, false); }, [this] { ++reopens; }},
+            clock.steadyNs);
     }
     void Queue(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -91,17 +97,45 @@ TEST_F(Loop, APassDrainsQueuedFramesUpToItsBoundAndWaitsOnlyWhenIdle) {
     EXPECT_EQ(web.polls, 4);
 }
 
+// After the loop, BACnet/SC peers are asked to disconnect and their answers
+// waited for: until all came, or for a second at most, all together.
+TEST_F(Loop, LeavingWaitsForTheAnswersBoundedInTotal) {
+    transport.clock = &clock;
+    const struct {
+        const char* what;
+        std::uint16_t asked;
+        std::uint16_t unanswered;
+        int ticks;              // the stack's ticks while waiting
+        std::int64_t waitedNs;  // what the waits took
+    } cases[] = {
+        {"nobody to ask", 0, 0, 0, 0},
+        {"three who answer", 3, 0, 3, 2 * HubMainLoop::kIdleWaitNs},
+        {"one who never does", 2, 1, HubMainLoop::kLeaveWaitNs / HubMainLoop::kIdleWaitNs, HubMainLoop::kLeaveWaitNs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stack.disconnectsAsked = c.asked;
+        stack.disconnectsUnanswered = c.unanswered;
+        stack.ticks = 0;
+        stack.TakeCalls();
+        const std::int64_t before = clock.steadyNs;
+        loop->Leave();
+        EXPECT_EQ(stack.TakeCalls(), "DisconnectBACnetSC()\n");
+        EXPECT_EQ(stack.ticks, c.ticks);
+        EXPECT_EQ(clock.steadyNs - before, c.waitedNs);
+    }
+}
+
 TEST_F(Loop, AStopRequestEndsTheLoopBeforeTheNextTick) {
     stop = true;
     EXPECT_FALSE(loop->RunPass());
     EXPECT_EQ(stack.ticks, 0);
 }
 
-TEST_F(Loop, TheListeningWarningComesOnceAfterThreeSeconds) {
+TEST_F(Loop, TheListeningWarningComesOnceAfterThreeSecondsAndSaysWhatFailed) {
     const std::string warning =
         "BACnet/SC is NOT listening (see the certificate messages above) - this device is UNREACHABLE over BACnet "
-        "until it starts. Fix the certificates in \"./certs\" (it retries every 5 s): see the set-up guide at "
-        "/setup.\n";
+        "until it starts. Fix the certificates in \"./certs\" (it retries every 5 s).\n";
     clock.Advance(2999ms);
     loop->RunPass();
     EXPECT_EQ(log.Lines(ZyrSc::kLogWarning), "");
@@ -113,11 +147,51 @@ TEST_F(Loop, TheListeningWarningComesOnceAfterThreeSeconds) {
     EXPECT_EQ(log.Lines(ZyrSc::kLogWarning), warning) << "never again";
 
     log.Clear();
+    transport.listenFailure = "cannot listen on wss://0.0.0.0:4443/: 0.0.0.0:4443: Address already in use";
+    Start();
+    clock.Advance(3s);
+    loop->RunPass();
+    EXPECT_EQ(log.Lines(ZyrSc::kLogWarning),
+              "BACnet/SC is NOT listening: cannot listen on wss://0.0.0.0:4443/: 0.0.0.0:4443: Address already in "
+              "use - this device is UNREACHABLE over BACnet until it starts.\n")
+        << "not the certificates";
+
+    log.Clear();
     transport.listening = true;
     Start();
     clock.Advance(3s);
     loop->RunPass();
     EXPECT_EQ(log.Lines(ZyrSc::kLogWarning), "") << "a listener that started in time";
+}
+
+// The start-up ends once the listener runs, or its start failed, or at the
+// listening check at the latest; it is told once.
+TEST_F(Loop, TheEndOfTheStartUpIsToldOnce) {
+    loop->RunPass();
+    EXPECT_EQ(startedTold, 0) << "the listener has not been tried";
+    clock.Advance(3s);
+    loop->RunPass();
+    loop->RunPass();
+    EXPECT_EQ(startedTold, 1);
+
+    for (const bool listening : {true, false}) {
+        startedTold = 0;
+        transport.listening = listening;
+        transport.listenFailure = listening ? "" : "certificate file(s) missing/unreadable";
+        Start();
+        loop->RunPass();
+        loop->RunPass();
+        EXPECT_EQ(startedTold, 1) << listening;
+    }
+}
+
+TEST_F(Loop, ARequestToReopenTheLogFileIsServedOnce) {
+    loop->RunPass();
+    EXPECT_EQ(reopens, 0);
+    reopenAsked = true;
+    loop->RunPass();
+    loop->RunPass();
+    EXPECT_EQ(reopens, 1);
 }
 
 TEST_F(Loop, AChangedOrRemovedCrlReloadsTheCertificates) {

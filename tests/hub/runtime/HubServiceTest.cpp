@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "hub/runtime/StopRequest.h"
+#include "platform/fake/FakeConsole.h"
 #include "platform/fake/FakeServiceManager.h"
 #include "platform/fake/FakeStopSignals.h"
 #include "tests/support/CaptureOutput.h"
@@ -32,6 +33,16 @@ Handled Handle(FakeServiceManager& manager, const Argv& args) {
     return result;
 }
 
+// The install's warning about a path in a temporary folder, where the
+// test's folders are as a rule.
+std::string InTemporaryFolder(const std::string& path) {
+    const bool temporary = path.rfind("/tmp/", 0) == 0 || path.rfind("/var/tmp/", 0) == 0;
+    return temporary ? "Warning: \"" + path +
+                           "\" is in a temporary folder, which the service does not see (it has one of its own). "
+                           "Move it elsewhere.\n"
+                     : "";
+}
+
 void InstallRunning(FakeServiceManager& manager, int queriesUntilStopped) {
     FakeServiceManager::Service service;
     service.definition.name = kServiceName;
@@ -41,17 +52,24 @@ void InstallRunning(FakeServiceManager& manager, int queriesUntilStopped) {
 }
 
 TEST(HubServiceTest, InstallRegistersTheServiceWithItsAbsoluteConfiguration) {
+    ZyrTest::TempDir dir;
+    const std::string config = dir.Write("hub.conf", "log-file = logs/hub.log\n");
+    std::filesystem::create_directory(dir.File("certs"));
     FakeServiceManager manager;
     // Both flags: only the install runs.
     const Handled installed =
-        Handle(manager, {"--uninstall-service", "--config", "conf/../hub.conf", "--install-service"});
+        Handle(manager, {"--uninstall-service", "--config", dir.File("conf/../hub.conf"), "--install-service"});
     ASSERT_TRUE(installed.handled);
     EXPECT_EQ(installed.exitCode, 0) << installed.output.err;
-    const std::string config = (std::filesystem::current_path() / "hub.conf").string();
     const ZyrPlatform::ServiceDefinition& definition = manager.services.at(kServiceName).definition;
     EXPECT_EQ(definition.programPath, "/opt/hub/bacnet-sc-hub");
     EXPECT_EQ(definition.arguments, (std::vector<std::string>{"--service", "--config", config}));
-    EXPECT_EQ(definition.workingFolder, std::filesystem::current_path().string());
+    EXPECT_EQ(definition.workingFolder, dir.Path().string());
+    EXPECT_EQ(definition.finalExitCodes, std::vector<int>{78});
+    EXPECT_TRUE(definition.needsNetwork);
+    EXPECT_TRUE(definition.confined);
+    EXPECT_EQ(definition.writableFolders, (std::vector<std::string>{dir.File("certs"), dir.File("logs")}));
+    EXPECT_FALSE(definition.usesHomeFolders);
     EXPECT_EQ(definition.displayName, "Brenvik BACnet SC Hub");
     EXPECT_EQ(definition.description,
               "BACnet Secure Connect hub built on the Zyr BACnet Stack. See the manual for configuration.");
@@ -61,7 +79,12 @@ TEST(HubServiceTest, InstallRegistersTheServiceWithItsAbsoluteConfiguration) {
     EXPECT_EQ(definition.failureResetPeriod, std::chrono::seconds(86400));
     EXPECT_EQ(installed.output.out, "Installed the \"BACnetSCHub\" service: \"/opt/hub/bacnet-sc-hub\" --service "
                                     "--config \"" + config + "\"\nStart it with: sc start BACnetSCHub\n");
-    EXPECT_EQ(installed.output.err, "");
+    EXPECT_EQ(installed.output.err,
+              "Warning: the folder \"" + dir.File("logs") +
+                  "\" does not exist yet; make it before the service starts (the service may write only to "
+                  "folders that exist when it starts).\n" +
+                  InTemporaryFolder(dir.File("certs")) + InTemporaryFolder(dir.File("logs")) +
+                  InTemporaryFolder(config));
     EXPECT_EQ(manager.calls, (std::vector<std::string>{"Connect", "Create BACnetSCHub", "Close"}));
 
     const Handled twice = Handle(manager, {"--install-service"});
@@ -69,34 +92,98 @@ TEST(HubServiceTest, InstallRegistersTheServiceWithItsAbsoluteConfiguration) {
     EXPECT_EQ(twice.output.err,
               "Warning: no --config given; the service will run with the built-in defaults and ./certs relative to "
               "/opt/hub/bacnet-sc-hub.\n"
+              "Warning: the folder \"/opt/hub/certs\" does not exist yet; make it before the service starts (the "
+              "service may write only to folders that exist when it starts).\n"
               "Error: could not create the service (error 1073: it is already installed - --uninstall-service "
               "first).\n");
 }
 
+// What the install's command line gives but the service's does not get is
+// warned about; a folder in the users' home folders is kept readable.
+TEST(HubServiceTest, InstallWarnsAboutOptionsItDoesNotCarry) {
+    ZyrTest::TempDir dir;
+    const std::string config = dir.Write("hub.conf", "sc-cert-dir = /home/hub/certs\n");
+    FakeServiceManager manager;
+    const Handled installed =
+        Handle(manager, {"--install-service", "--sc-port", "5000", "--sc-accept-hub-without-hello", "on", "--config",
+                         config, "--sc-keylog-file", "keys.log", "--xml"});
+    EXPECT_EQ(installed.exitCode, 0);
+    const std::string& err = installed.output.err;
+    for (const char* warning :
+         {"Warning: --install-service does not carry --sc-port into the service; set sc-port in the --config file "
+          "instead.\n",
+          "Warning: --install-service does not carry --sc-accept-hub-without-hello into the service; set "
+          "sc-accept-hub-without-hello in the --config file instead.\n",
+          "Warning: --install-service does not carry --sc-keylog-file into the service (it has no "
+          "configuration-file key).\n",
+          "Warning: --install-service does not carry --xml into the service (it has no configuration-file key).\n"}) {
+        EXPECT_NE(err.find(warning), std::string::npos) << warning << err;
+    }
+    EXPECT_EQ(err.find("--config into"), std::string::npos);
+    const ZyrPlatform::ServiceDefinition& definition = manager.services.at(kServiceName).definition;
+    EXPECT_EQ(definition.arguments, (std::vector<std::string>{"--service", "--config", config}));
+    EXPECT_EQ(definition.writableFolders, std::vector<std::string>{"/home/hub/certs"});
+    EXPECT_TRUE(definition.usesHomeFolders);
+}
+
 TEST(HubServiceTest, InstallRefusals) {
+    ZyrTest::TempDir dir;
+    const std::string good = dir.Write("h.conf", "sc-cert-dir = /var/lib/hub\n");
+    const std::string bad = dir.Write("bad.conf", "dcc-password = " + std::string(21, 'p') + "\n");
+    const std::string missing = dir.File("missing.conf");
     struct Case {
         const char* what;
         void (*setUp)(FakeServiceManager&);
         std::vector<std::string> args;
-        const char* err;
+        int exitCode;
+        std::string err;
     };
+    const std::string missingFolder =
+        "Warning: the folder \"/var/lib/hub\" does not exist yet; make it before the service starts (the service "
+        "may write only to folders that exist when it starts).\n";
+    const std::string inTemporary = InTemporaryFolder(good);
     const Case cases[] = {
-        {"no program path", [](FakeServiceManager& m) { m.programPath.reset(); }, {"--install-service"},
+        {"no program path",
+         [](FakeServiceManager& m) { m.programPath.reset(); },
+         {"--install-service"},
+         1,
          "Error: could not find this program's own path.\n"},
-        {"empty --config", [](FakeServiceManager&) {}, {"--install-service", "--config", ""},
+        {"empty --config",
+         [](FakeServiceManager&) {},
+         {"--install-service", "--config", ""},
+         1,
          "Error: could not resolve --config \"\".\n"},
-        {"no manager", [](FakeServiceManager& m) { m.connectError = 5; }, {"--install-service", "--config", "/h.conf"},
-         "Error: could not open the Service Control Manager (error 5). Run this from an Administrator command "
-         "prompt.\n"},
-        {"not created", [](FakeServiceManager& m) { m.createError = 87; }, {"--install-service", "--config", "/h.conf"},
-         "Error: could not create the service (error 87).\n"},
+        {"missing --config",
+         [](FakeServiceManager&) {},
+         {"--install-service", "--config", missing},
+         78,
+         "Error: could not open --config file \"" + missing + "\".\n"},
+        {"--config that does not parse",
+         [](FakeServiceManager&) {},
+         {"--install-service", "--config", bad},
+         78,
+         "Error: config file " + bad +
+             ":1: dcc-password is 21 characters; BACnet allows at most 20 (DeviceCommunicationControl / "
+             "ReinitializeDevice password).\n"},
+        {"no manager",
+         [](FakeServiceManager& m) { m.connectError = 5; },
+         {"--install-service", "--config", good},
+         1,
+         missingFolder + inTemporary +
+             "Error: could not open the Service Control Manager (error 5). Run this from an Administrator command "
+             "prompt.\n"},
+        {"not created",
+         [](FakeServiceManager& m) { m.createError = 87; },
+         {"--install-service", "--config", good},
+         1,
+         missingFolder + inTemporary + "Error: could not create the service (error 87).\n"},
     };
     for (const Case& c : cases) {
         FakeServiceManager manager;
         c.setUp(manager);
         const Handled result = Handle(manager, Argv(c.args));
         EXPECT_TRUE(result.handled) << c.what;
-        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.what;
         EXPECT_EQ(result.output.err, c.err) << c.what;
         EXPECT_EQ(result.output.out, "") << c.what;
         EXPECT_TRUE(manager.services.empty()) << c.what;
@@ -146,12 +233,41 @@ int RunInConsole(int, const char* const argv[]) {
 TEST(HubServiceTest, TheConsoleRunsTheHubWithStopSignalsInstalled) {
     FakeServiceManager manager;
     ZyrPlatform::FakeStopSignals signals;
+    ZyrPlatform::FakeConsole console;
+    console.controllingTerminal = true;
     Argv args{"--sc-port", "4443"};
-    EXPECT_EQ(RunAsServiceOrConsole(manager, signals, args.argc(), args.argv(), RunInConsole), 4);
+    EXPECT_EQ(RunAsServiceOrConsole(manager, signals, console, args.argc(), args.argv(), RunInConsole), 4);
     EXPECT_EQ(g_seenArgv, args.argv());
     EXPECT_EQ(signals.installs, 1);
     EXPECT_EQ(signals.handler, &RequestStop);
+    EXPECT_EQ(signals.hangUpHandler, &RequestStop) << "a closed terminal stops the hub";
     EXPECT_TRUE(manager.calls.empty());
+}
+
+// A hang-up is the closed terminal's only where there is one (and not under
+// nohup); without one it asks for the log file to be opened again.
+TEST(HubServiceTest, AHangUpStopsOnlyAHubInATerminal) {
+    struct Case {
+        bool terminal;
+        bool ignored;
+        ZyrPlatform::StopSignals::Handler hangUp;
+    };
+    const Case cases[] = {
+        {true, false, &RequestStop},
+        {true, true, nullptr},
+        {false, false, &RequestLogReopen},
+        {false, true, &RequestLogReopen},
+    };
+    for (const Case& c : cases) {
+        FakeServiceManager manager;
+        ZyrPlatform::FakeStopSignals signals;
+        signals.hangUpIgnored = c.ignored;
+        ZyrPlatform::FakeConsole console;
+        console.controllingTerminal = c.terminal;
+        Argv args{};
+        RunAsServiceOrConsole(manager, signals, console, args.argc(), args.argv(), RunInConsole);
+        EXPECT_EQ(signals.hangUpHandler, c.hangUp) << c.terminal << c.ignored;
+    }
 }
 
 // The tests below set the process's stop and service flags, which are never
@@ -159,11 +275,16 @@ TEST(HubServiceTest, TheConsoleRunsTheHubWithStopSignalsInstalled) {
 
 FakeServiceManager* g_manager = nullptr;
 
-// Checks, while it runs as the service, what a stop request does; the exit
-// code tells the test what it saw.
+std::string g_absoluteConfig;
+
+// Checks, while it runs as the service, what its start-up's end and a stop
+// request do; the exit code tells the test what it saw.
 int RunAsTheService(int argc, const char* const argv[]) {
-    const bool sawArguments = argc == 4 && std::string(argv[1]) == "--service";
-    const bool flagsBefore = IsRunningAsService() && !StopRequested();
+    const bool sawArguments =
+        argc == 4 && std::string(argv[1]) == "--service" && std::string(argv[3]) == g_absoluteConfig;
+    const bool flagsBefore = IsRunningAsService() && !StopRequested() && g_manager->reports.empty();
+    ReportServiceStarted();
+    ReportServiceStarted();
     g_manager->SendControl(ServiceControl::Interrogate);
     const bool quietOnInterrogate = !StopRequested() && g_manager->reports.size() == 1;
     g_manager->SendControl(ServiceControl::Stop);
@@ -179,18 +300,24 @@ int ServiceRunChecks(const ZyrTest::TempDir& dir, const std::string& config) {
     FakeServiceManager manager;
     manager.startedByManager = true;
     g_manager = &manager;
+    g_absoluteConfig = config;
     ZyrPlatform::FakeStopSignals signals;
-    Argv args{"--service", "--config", config};
-    const int result = RunAsServiceOrConsole(manager, signals, args.argc(), args.argv(), RunAsTheService);
+    ZyrPlatform::FakeConsole console;
+    // Named relative to where the service starts, before it moves to the file's folder.
+    std::filesystem::current_path(dir.Path().parent_path());
+    Argv args{"--service", "--config", std::filesystem::relative(config).string()};
+    const int result = RunAsServiceOrConsole(manager, signals, console, args.argc(), args.argv(), RunAsTheService);
     const auto& reports = manager.reports;
     const bool reported = reports.size() == 3 && reports[0].state == ServiceState::Running &&
                           reports[0].acceptsStop && reports[2].state == ServiceState::Stopped &&
                           reports[2].exitCode == 7 && !reports[2].acceptsStop;
     const bool inFolder = std::filesystem::current_path() == dir.Path();
-    return result == 7 && reported && inFolder && signals.installs == 1 ? 0 : 1;
+    return result == 7 && reported && inFolder && signals.installs == 1 && signals.hangUpHandler == &RequestLogReopen
+               ? 0
+               : 1;
 }
 
-TEST(HubServiceTest, TheServiceReportsRunningStopPendingAndStopped) {
+TEST(HubServiceTest, TheServiceReportsRunningOnceStartedThenStopPendingAndStopped) {
     ZyrTest::TempDir dir;
     const std::string config = dir.Write("hub.conf", "");
     EXPECT_EXIT(std::exit(ServiceRunChecks(dir, config)), testing::ExitedWithCode(0), "");
@@ -200,8 +327,9 @@ TEST(HubServiceTest, TheServiceReportsRunningStopPendingAndStopped) {
 int ConsoleServiceChecks(const ZyrTest::TempDir& dir, const std::string& config) {
     FakeServiceManager manager;
     ZyrPlatform::FakeStopSignals signals;
+    ZyrPlatform::FakeConsole console;
     Argv args{"--config", config, "--service"};
-    const int result = RunAsServiceOrConsole(manager, signals, args.argc(), args.argv(), RunInConsole);
+    const int result = RunAsServiceOrConsole(manager, signals, console, args.argc(), args.argv(), RunInConsole);
     return result == 1 && std::filesystem::current_path() == dir.Path() ? 0 : 2;
 }
 
@@ -220,9 +348,10 @@ int UnregisteredServiceChecks() {
     manager.startedByManager = true;
     manager.registerFails = true;
     ZyrPlatform::FakeStopSignals signals;
+    ZyrPlatform::FakeConsole console;
     Argv args{"--service"};
     g_seenArgv = nullptr;
-    const int result = RunAsServiceOrConsole(manager, signals, args.argc(), args.argv(), RunInConsole);
+    const int result = RunAsServiceOrConsole(manager, signals, console, args.argc(), args.argv(), RunInConsole);
     return result == 1 && g_seenArgv == nullptr && manager.reports.empty() ? 0 : 2;
 }
 

@@ -36,8 +36,8 @@ TEST(LwsLogEmitterTest, LibwebsocketsLinesAreBridgedWithPrefix) {
             continue;
         }
         const std::string& written = c.toStderr ? line.err : line.out;
-        ASSERT_GE(written.size(), 20u);
-        EXPECT_EQ(written.substr(20), c.expected);
+        ASSERT_GE(written.size(), 21u);
+        EXPECT_EQ(written.substr(21), c.expected);
     }
 }
 
@@ -66,13 +66,23 @@ TEST(LwsLogEmitterTest, RepeatedLinesOfOneFunctionAreSummarised) {
               "log: 7 more \"lws\" line(s) from lws_tls_server_accept left out in the last 10 s\n");
 }
 
-TEST(LwsLogEmitterTest, EmitterIsInstalledInLibwebsockets) {
+// The library's warnings and errors are the operator's business; its
+// notices, about its own workings, are not.
+TEST(LwsLogEmitterTest, EmitterIsInstalledInLibwebsocketsForWarningsAndErrors) {
     RegisterLwsLogEmitter();
-    const CapturedLine line = CaptureOutput([] { lwsl_notice("from the library\n"); });
-    ASSERT_GE(line.out.size(), 20u);
-    EXPECT_EQ(line.out.substr(20), "[INFO] lws: from the library\n");
-    const CapturedLine debug = CaptureOutput([] { lwsl_info("not in the mask\n"); });
-    EXPECT_EQ(debug.out + debug.err, "");
+    const CapturedLine line = CaptureOutput([] { lwsl_warn("from the library\n"); });
+    ASSERT_GE(line.err.size(), 21u);
+    EXPECT_EQ(line.err.substr(21), "[WARNING] lws: from the library\n");
+    const CapturedLine quiet = CaptureOutput([] {
+        lwsl_notice("elops_io_ev: fd 12\n");
+        lwsl_info("not in the mask\n");
+    });
+    EXPECT_EQ(quiet.out + quiet.err, "");
+}
+
+TEST(LwsLogEmitterTest, ControlBytesOfTheLibrarysTextAreEscaped) {
+    const CapturedLine line = CaptureOutput([] { OnLwsLog(LLL_WARN, "a\rb\x1b[31m\n"); });
+    EXPECT_EQ(line.err.substr(21), "[WARNING] lws: a\\x0db\\x1b[31m\n");
 }
 
 }  // namespace

@@ -14,13 +14,14 @@
 namespace ZyrSc {
 namespace {
 
-// A hub in miniature: a log file beside the configuration, a loop until a
-// stop is requested, and the shutdown's last line.
+// A hub in miniature: a log file beside the configuration, the end of its
+// start-up, a loop until a stop is requested, and the shutdown's last line.
 int RunUntilStopped(int, const char* const[]) {
     if (!StartLogFile("hub.log", 1 << 20, 5)) {
         return 3;
     }
     std::printf("started\n");
+    ReportServiceStarted();
     while (!StopRequested()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -6,6 +6,7 @@
 
 #include "hub/runtime/HubOption.h"
 #include "tests/support/CaptureOutput.h"
+#include "tests/support/FakeLogSink.h"
 #include "tests/support/TempDir.h"
 
 namespace ZyrSc {
@@ -17,7 +18,8 @@ struct Resolved {
     HubSettings settings;
     bool ok = false;
     bool scPortIsDefault = false;
-    ZyrTest::CapturedOutput output;
+    ZyrTest::CapturedOutput output;  // the warnings of the readers and the file
+    std::string errors;              // the error lines
 };
 
 Resolved Resolve(const std::vector<std::string>& args, const std::string& fileContent) {
@@ -26,12 +28,14 @@ Resolved Resolve(const std::vector<std::string>& args, const std::string& fileCo
     ConfigFileValues file;
     Resolved r;
     Argv argv(args);
+    ZyrTest::FakeLogSink log;
     r.output = ZyrTest::CaptureOutput([&] {
         EXPECT_TRUE(ParseConfigFile(path, file));
-        ApplyLogFileOptions(argv.argc(), argv.argv(), file, r.settings);
-        r.ok = ApplyDeviceOptions(argv.argc(), argv.argv(), file, r.settings, r.scPortIsDefault);
-        ApplyConnectionOptions(argv.argc(), argv.argv(), file, r.settings);
+        ApplyLogFileOptions(argv.argc(), argv.argv(), file, r.settings, log);
+        r.ok = ApplyDeviceOptions(argv.argc(), argv.argv(), file, r.settings, r.scPortIsDefault, log) &&
+               ApplyConnectionOptions(argv.argc(), argv.argv(), file, r.settings, log);
     });
+    r.errors = log.Lines(kLogError);
     return r;
 }
 
@@ -62,42 +66,49 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
         {"sc-port default", FIELD(scPort), {}, "", "4443"},
         {"sc-port file", FIELD(scPort), {}, "sc-port = 5000\n", "5000"},
         {"sc-port command line", FIELD(scPort), {"--sc-port", "6000"}, "sc-port = 5000\n", "6000"},
-        {"sc-port invalid: file", FIELD(scPort), {"--sc-port", "0"}, "sc-port = 5000\n", "5000"},
-        {"sc-port invalid: default", FIELD(scPort), {"--sc-port", "x"}, "", "4443"},
         {"device-id file", FIELD(deviceInstance), {}, "device-id = 77\n", "77"},
         {"device-id command line", FIELD(deviceInstance), {"--deviceID", "88"}, "device-id = 77\n", "88"},
-        {"device-id invalid", FIELD(deviceInstance), {"--deviceID", "4194303"}, "device-id = 77\n", "77"},
         {"device-id built in", FIELD(deviceInstance), {}, "", std::to_string(kDefaultDeviceInstance)},
         {"device name file", FIELD(deviceName), {}, "device-name = Boiler\n", "Boiler"},
-        {"device name command line", FIELD(deviceName), {"--device-name", "-Chiller"},
-         "device-name = Boiler\n", "-Chiller"},
+        {"device name command line",
+         FIELD(deviceName),
+         {"--device-name", "-Chiller"},
+         "device-name = Boiler\n",
+         "-Chiller"},
         {"device name empty in file", FIELD(deviceName), {}, "device-name =\n", kProductName},
         {"network number", FIELD(scNetworkNumber), {}, "sc-network-number = 12\n", "12"},
         {"network number unset", FIELD(scNetworkNumber), {}, "", "0"},
-        {"network number invalid", FIELD(scNetworkNumber), {"--sc-network-number", "65535"},
-         "sc-network-number = 12\n", "12"},
+        {"network number invalid",
+         FIELD(scNetworkNumber),
+         {"--sc-network-number", "65535"},
+         "sc-network-number = 12\n",
+         "12"},
         {"cert dir default", FIELD(certDir), {}, "", "./certs"},
         {"cert dir file", FIELD(certDir), {}, "sc-cert-dir = /etc/hub\n", "/etc/hub"},
-        {"cert dir empty command line", FIELD(certDir), {"--sc-cert-dir", ""},
-         "sc-cert-dir = /etc/hub\n", "/etc/hub"},
+        {"cert dir empty command line", FIELD(certDir), {"--sc-cert-dir", ""}, "sc-cert-dir = /etc/hub\n", "/etc/hub"},
         {"cert dir command line", FIELD(certDir), {"--sc-cert-dir", "c"}, "sc-cert-dir =\n", "c"},
         {"dcc password", FIELD(dccPassword), {}, "dcc-password = pw\n", "pw"},
         {"upload token", FIELD(uploadToken), {}, "http-upload-token = tk\n", "tk"},
         {"ip address", FIELD(ipAddress), {"--ip-address", "10.0.0.2"}, "ip-address = eth0\n", "10.0.0.2"},
         {"hub uri file", FIELD(hubUri), {}, "sc-hub-uri = wss://h:1/\n", "wss://h:1/"},
-        {"hub uri command line", FIELD(hubUri), {"--sc-hub-uri", "wss://c:2/"},
-         "sc-hub-uri = wss://h:1/\n", "wss://c:2/"},
+        {"hub uri command line",
+         FIELD(hubUri),
+         {"--sc-hub-uri", "wss://c:2/"},
+         "sc-hub-uri = wss://h:1/\n",
+         "wss://c:2/"},
         {"failover uri", FIELD(failoverUri), {}, "sc-failover-uri = wss://f:1/\n", "wss://f:1/"},
         {"max connections", FIELD(maxHubConnections), {}, "sc-max-hub-connections = 9\n", "9"},
         {"max connections invalid", FIELD(maxHubConnections), {"--sc-max-hub-connections", "0"}, "", "4"},
         {"rate limit", FIELD(rateLimitPerAddress), {"--sc-rate-limit", "0"}, "sc-rate-limit = 3\n", "0"},
         {"rate limit file", FIELD(rateLimitPerAddress), {}, "sc-rate-limit = 3\n", "3"},
         {"rate limit total", FIELD(rateLimitTotal), {}, "", "50"},
-        {"rate limit twice", FIELD(rateLimitPerAddress), {"--sc-rate-limit", "70000", "--sc-rate-limit", "5"},
-         "", "5"},
+        {"rate limit twice", FIELD(rateLimitPerAddress), {"--sc-rate-limit", "70000", "--sc-rate-limit", "5"}, "", "5"},
         {"hello switch file", FIELD(acceptHubWithoutHello), {}, "sc-accept-hub-without-hello = yes\n", "true"},
-        {"hello switch off", FIELD(acceptHubWithoutHello), {"--sc-accept-hub-without-hello", "off"},
-         "sc-accept-hub-without-hello = yes\n", "false"},
+        {"hello switch off",
+         FIELD(acceptHubWithoutHello),
+         {"--sc-accept-hub-without-hello", "off"},
+         "sc-accept-hub-without-hello = yes\n",
+         "false"},
         {"device hello alone", FIELD(acceptDeviceWithoutHello), {"--sc-accept-device-without-hello"}, "", "true"},
         {"http port", FIELD(httpPort), {}, "http-port = 8081\n", "8081"},
         {"http bind default", FIELD(httpBind), {}, "http-bind =\n", "127.0.0.1"},
@@ -114,12 +125,18 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
         {"log file", FIELD(logFile), {}, "log-file = hub.log\n", "hub.log"},
         {"log file command line", FIELD(logFile), {"--log-file", "cli.log"}, "log-file = hub.log\n", "cli.log"},
         {"log size file", FIELD(logMaxSizeMb), {}, "log-file = a\nlog-max-size-mb = 20\n", "20"},
-        {"log size command line", FIELD(logMaxSizeMb), {"--log-max-size-mb", "30"},
-         "log-file = a\nlog-max-size-mb = 20\n", "30"},
+        {"log size command line",
+         FIELD(logMaxSizeMb),
+         {"--log-max-size-mb", "30"},
+         "log-file = a\nlog-max-size-mb = 20\n",
+         "30"},
         {"log size without file", FIELD(logMaxSizeMb), {"--log-max-size-mb", "30"}, "", "10"},
         {"log files", FIELD(logMaxFiles), {"--log-file", "a", "--log-max-files", "0"}, "", "0"},
-        {"log files negative", FIELD(logMaxFiles), {"--log-file", "a", "--log-max-files", "-3"},
-         "log-max-files = 7\n", "7"},
+        {"log files negative",
+         FIELD(logMaxFiles),
+         {"--log-file", "a", "--log-max-files", "-3"},
+         "log-max-files = 7\n",
+         "7"},
     };
     for (const Case& c : cases) {
         const Resolved r = Resolve(c.args, c.file);
@@ -164,10 +181,15 @@ TEST(SettingsResolutionTest, EverySettingIsFilledFromItsFileKey) {
 }
 
 TEST(SettingsResolutionTest, InvalidCommandLineValueNamesTheFileValue) {
-    const Resolved r = Resolve({"--sc-port", "0"}, "sc-port = 5000\n");
-    EXPECT_EQ(r.settings.scPort, 5000);
-    EXPECT_EQ(r.output.out,
-              "Warning: ignoring invalid --sc-port \"0\" (want 1..65535); using 5000.\n");
+    const Resolved r = Resolve({"--sc-max-hub-connections", "0"}, "sc-max-hub-connections = 7\n");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.settings.maxHubConnections, 7);
+    EXPECT_EQ(r.output.out, "");
+    EXPECT_NE(
+        r.output.err.find(
+            "[WARNING] hub: Warning: ignoring invalid --sc-max-hub-connections \"0\" (want 1..65535); using 7.\n"),
+        std::string::npos)
+        << r.output.err;
 }
 
 TEST(SettingsResolutionTest, DefaultPortIsNotedOnlyWhenNoneIsNamed) {
@@ -177,30 +199,42 @@ TEST(SettingsResolutionTest, DefaultPortIsNotedOnlyWhenNoneIsNamed) {
     EXPECT_FALSE(Resolve({}, "sc-port = 4443\n").scPortIsDefault);
 }
 
-TEST(SettingsResolutionTest, RefusedDeviceNamesAndFolder) {
+// What the command line gets wrong of the hub's identity is refused, not
+// replaced by a default another hub may have.
+TEST(SettingsResolutionTest, RefusedValues) {
     struct Case {
         std::vector<std::string> args;
         std::string file;
-        std::string out;
-        std::string err;
+        std::string error;
     };
     const std::string tooLong(129, 'n');
     const Case cases[] = {
-        {{"--device-name", tooLong}, "",
-         "Error: the device name must be 1 to 128 bytes of UTF-8 text (got 129 bytes).\n", ""},
-        {{"--device-name", "Caf\xe9"}, "",
+        {{"--device-name", tooLong},
+         "",
+         "Error: the device name must be 1 to 128 bytes of UTF-8 text (got 129 bytes)."},
+        {{"--device-name", "Caf\xe9"},
+         "",
          "Error: the device name must be 1 to 128 bytes of UTF-8 text (got 4 bytes, not valid "
-         "UTF-8 - for a non-ASCII name, set device-name in a config file saved as UTF-8).\n",
-         ""},
-        {{}, "sc-cert-dir =\n", "",
-         "Error: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the "
-         "current folder.\n"},
+         "UTF-8 - for a non-ASCII name, set device-name in a config file saved as UTF-8)."},
+        {{"--device-name", ""},
+         "device-name = Boiler\n",
+         "Error: the device name must be 1 to 128 bytes of UTF-8 text (got 0 bytes)."},
+        {{},
+         "sc-cert-dir =\n",
+         "Error: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the current folder."},
+        {{"--deviceID", "abc"}, "device-id = 77\n", "Error: invalid --deviceID \"abc\" (want 0..4194302)."},
+        {{"--deviceID", "4194303"}, "", "Error: invalid --deviceID \"4194303\" (want 0..4194302)."},
+        {{"--deviceID", ""}, "", "Error: invalid --deviceID \"\" (want 0..4194302)."},
+        {{"--deviceID", "5", "--deviceID", "-1"}, "", "Error: invalid --deviceID \"-1\" (want 0..4194302)."},
+        {{"--sc-port", "0"}, "sc-port = 5000\n", "Error: invalid --sc-port \"0\" (want 1..65535)."},
+        {{"--sc-port", "x"}, "", "Error: invalid --sc-port \"x\" (want 1..65535)."},
+        {{"--http-port", "65536"}, "", "Error: invalid --http-port \"65536\" (want 1..65535)."},
     };
     for (const Case& c : cases) {
         const Resolved r = Resolve(c.args, c.file);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.output.out, c.out);
-        EXPECT_EQ(r.output.err, c.err);
+        EXPECT_FALSE(r.ok) << c.error;
+        EXPECT_EQ(r.errors, c.error + "\n");
+        EXPECT_EQ(r.output.out + r.output.err, "") << c.error;
     }
     const Resolved fine = Resolve({"--device-name", std::string(128, 'n')}, "");
     EXPECT_TRUE(fine.ok);

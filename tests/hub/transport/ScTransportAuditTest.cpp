@@ -104,6 +104,20 @@ struct Audit : ::testing::Test {
     }
 };
 
+// A device refused for the Hello option it did not send (a device of the
+// 2020 revision) is told the switch that lets it in.
+TEST_F(Audit, ARefusalForTheMissingHelloNamesTheSwitch) {
+    PeerSends(Sc::ConnectRequest(vmac, uuid, 1));
+    ASSERT_TRUE(
+        HubSends(Sc::ResultNak(Sc::kConnectRequest, 1, 7, 7, "Connect messages require the Hello destination option")));
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning)
+                  .find("Connect-Request refused by the hub: \"Connect messages require the Hello destination "
+                        "option\", error class 7 code 7 - a device of the 2020 revision sends no Hello option; "
+                        "--sc-accept-device-without-hello accepts it\n"),
+              std::string::npos)
+        << bed.log.Text();
+}
+
 TEST_F(Audit, ConnectRequestRefusedTwiceThenAccepted) {
     Sc::Addressing withOption;
     withOption.dataOptions.push_back({31, false, std::vector<std::uint8_t>{7, 7, 7}});

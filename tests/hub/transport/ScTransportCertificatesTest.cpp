@@ -213,9 +213,20 @@ TEST_F(Certificates, EncryptedKeyWorksOnlyWithItsPassword) {
     std::string log = Captured([&] {
         EXPECT_TRUE(bed.transport.CheckCertificateFiles());
         EXPECT_FALSE(bed.Listen());
+        EXPECT_FALSE(bed.transport.Connect("wss://127.0.0.1:1/"));
     });
     EXPECT_NE(log.find("could not parse \"" + files.key + "\" as a PEM private key"), std::string::npos) << log;
-    EXPECT_NE(log.find("lws_create_context failed"), std::string::npos) << log;
+    // Locked, the key makes no TLS context at all: one would ask the console for its password.
+    const std::string locked = "the private key \"" + files.key +
+                               "\" is password protected and was not unlocked at start-up (see the \"certificates:\" "
+                               "line above). Restart the hub with its password, or set sc-key-password in the config "
+                               "file.";
+    EXPECT_NE(log.find("[WARNING] BACnet/SC: cannot start listening on " + bed.uri + ": " + locked), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("[ERROR] BACnet/SC: cannot Connect(\"wss://127.0.0.1:1/\"): " + locked), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("lws_create_context failed"), std::string::npos) << log;
+    EXPECT_TRUE(bed.transport.ListenerStatus().certificateFailure);
 
     bed.keyPassword.text = "pa55";
     bed.transport.ReloadCertificates();

@@ -1,4 +1,5 @@
 #include "stack/api/BACnetStackConstants.h"
+#include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/ScTestHubServer.h"
 #include "tests/support/ScTransportTestBed.h"
 
@@ -97,6 +98,27 @@ TEST_F(Connector, QueuedFramesReachTheRemoteHubMaskedIntactAndInOrder) {
     }
 }
 
+// The refusal of a hub that answers without the Hello option (of the 2020
+// revision) names the switch that accepts it; other refusals do not.
+TEST_F(Connector, ARefusedConnectAcceptWithoutHelloNamesTheSwitch) {
+    auto remote = Remote(remoteCert, bed.ca);
+    ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
+    ASSERT_TRUE(remote->Accept()) << remote->Error();
+    ASSERT_EQ(StatusesWithin(5s).size(), 1u);
+    bed.log.Clear();
+    const auto refuse = [&](std::uint8_t function, std::uint16_t code, const std::string& details) {
+        const std::vector<std::uint8_t> nak = BvlcSc::ResultNak(function, 1, 7, code, details);
+        ASSERT_TRUE(bed.transport.SendFrame(remote->Uri(), nak.data(), static_cast<std::uint16_t>(nak.size())));
+    };
+    refuse(BvlcSc::kConnectAccept, 7, "Connect messages require the Hello destination option");
+    refuse(BvlcSc::kConnectAccept, 7, "something else");
+    refuse(BvlcSc::kEncapsulatedNpdu, 7, "Connect messages require the Hello destination option");
+    EXPECT_EQ(bed.log.Lines(ZyrSc::kLogWarning),
+              "BACnet/SC: refusing the Connect-Accept of hub " + remote->Uri() +
+                  ": it has no Hello option, as a hub of the 2020 revision sends it; --sc-accept-hub-without-hello "
+                  "accepts it\n");
+}
+
 TEST_F(Connector, DroppedConnectionIsClosedWithoutCode) {
     auto remote = Remote(remoteCert, bed.ca);
     ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
@@ -126,7 +148,7 @@ TEST_F(Connector, HubOfAnotherCaOrRevokedFailsWithStatus4) {
         ASSERT_TRUE(bed.transport.Connect(remote->Uri()));
         EXPECT_FALSE(remote->Accept());
         const auto statuses = StatusesWithin(5s);
-        const std::string err = bed.log.Plain(LogStream::Error);
+        const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
         ASSERT_EQ(statuses.size(), 1u);
         EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketError);
         EXPECT_EQ(statuses[0].closeCode, 0u);
@@ -176,12 +198,12 @@ TEST_F(Connector, RefusalsBeforeDialling) {
     for (const auto& c : cases) {
         bed.log.Clear();
         EXPECT_FALSE(bed.transport.Connect(c.uri));
-        EXPECT_EQ(bed.log.Plain(LogStream::Error), c.line);
+        EXPECT_EQ(bed.log.Lines(ZyrSc::kLogError), c.line);
     }
     ZyrSc::ScTransport unconfigured(bed.Services());
     bed.log.Clear();
     EXPECT_FALSE(unconfigured.Connect("wss://127.0.0.1:1/"));
-    EXPECT_EQ(bed.log.Text(), "BACnet/SC: Connect(\"wss://127.0.0.1:1/\") requested before Configure()\n");
+    EXPECT_EQ(bed.log.Text(), "[ERROR] BACnet/SC: Connect(\"wss://127.0.0.1:1/\") requested before Configure()\n");
     EXPECT_TRUE(bed.TakeStatuses().empty());
 }
 
@@ -192,7 +214,7 @@ TEST_F(Connector, ReloadClosesHubConnectionsNormally) {
     ASSERT_EQ(StatusesWithin(5s).at(0).status, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected);
     bed.log.Clear();
     bed.transport.ReloadCertificates();
-    const std::string out = bed.log.Plain(LogStream::Output);
+    const std::string out = bed.log.Lines(ZyrSc::kLogInfo);
     EXPECT_NE(out.find("BACnet/SC: reloading certificates - closing hub connection " + remote->Uri() +
                        " (the stack re-dials it)"),
               std::string::npos);

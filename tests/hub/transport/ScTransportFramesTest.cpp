@@ -49,7 +49,7 @@ TEST_F(Frames, MessageOf1600OctetsIsDeliveredAnd1601IsDropped) {
     ASSERT_TRUE(peer->SendBinary(after));
     WaitForRx(2);
     bed.ServiceFor(20ms);
-    const std::string err = bed.log.Plain(LogStream::Error);
+    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
 
     const auto frames = bed.TakeFrames();
     ASSERT_EQ(frames.size(), 2u);

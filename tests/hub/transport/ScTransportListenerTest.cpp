@@ -194,7 +194,7 @@ TEST_F(Listener, StartAndStopFollowTheUri) {
     const std::string other = "wss://127.0.0.1:" + std::to_string(FreeTcpPort()) + "/";
     bed.log.Clear();
     EXPECT_TRUE(bed.transport.StartListening(other));
-    const std::string out = bed.log.Plain(LogStream::Output);
+    const std::string out = bed.log.Lines(ZyrSc::kLogInfo);
     EXPECT_NE(out.find("BACnet/SC: no longer listening on " + bed.uri), std::string::npos) << out;
     EXPECT_EQ(bed.transport.ListeningUri(), other);
     EXPECT_EQ(bed.OpenConnections(), 0u);
@@ -215,7 +215,9 @@ TEST_F(Listener, NumberingGoesOnAfterARestart) {
     EXPECT_EQ(bed.transport.GetPeers().at(0).connection, bed.uri + "|client=2");
 }
 
-TEST(ListenerStart, PortInUseReportsOnceAndRetriesEveryFiveSeconds) {
+// The failure names the address and the system's reason, and is told again
+// while it lasts, at a bounded rate; the listener's state keeps it.
+TEST(ListenerStart, PortInUseIsToldWithItsReasonWhileItLastsAndRetriedEveryFiveSeconds) {
     ScTransportTestBed bed;
     ScTransportTestBed holder;  // another transport holds the port
     ASSERT_TRUE(holder.Listen());
@@ -228,12 +230,21 @@ TEST(ListenerStart, PortInUseReportsOnceAndRetriesEveryFiveSeconds) {
     bed.transport.ServiceListener();
     bed.Advance(2s);
     bed.transport.ServiceListener();  // a second attempt, silent
-    const std::string err = bed.log.Plain(LogStream::Error);
-    const std::string line = "BACnet/SC: lws_create_context failed for " + bed.uri + " (port " +
-                             std::to_string(bed.port) + " already in use? cert files malformed?) - retrying every 5 s";
-    EXPECT_EQ(err.find(line), err.rfind(line)) << err;
-    EXPECT_NE(err.find(line), std::string::npos) << err;
-    EXPECT_FALSE(bed.transport.IsListening());
+    const std::string failure = "cannot listen on " + bed.uri + ": 127.0.0.1:" + std::to_string(bed.port) +
+                                ": Address already in use (another program - another hub? - has the port: stop it, "
+                                "or set another sc-port) - retrying every 5 s";
+    EXPECT_EQ(bed.log.Lines(ZyrSc::kLogWarning), "BACnet/SC: " + failure + "\n");
+    ZyrSc::ScListenerStatus status = bed.transport.ListenerStatus();
+    EXPECT_TRUE(status.wanted);
+    EXPECT_FALSE(status.listening);
+    EXPECT_EQ(status.uri, bed.uri);
+    EXPECT_EQ(status.failure, failure);
+    EXPECT_FALSE(status.certificateFailure);
+
+    bed.log.Clear();
+    bed.Advance(60s);
+    bed.transport.ServiceListener();
+    EXPECT_EQ(bed.log.Lines(ZyrSc::kLogWarning), "BACnet/SC: " + failure + " (still failing after 66 s)\n");
 
     holder.transport.CloseListener();
     bed.Advance(1s);
@@ -242,6 +253,9 @@ TEST(ListenerStart, PortInUseReportsOnceAndRetriesEveryFiveSeconds) {
     bed.Advance(5s);
     bed.transport.ServiceListener();
     EXPECT_TRUE(bed.transport.IsListening());
+    status = bed.transport.ListenerStatus();
+    EXPECT_TRUE(status.listening);
+    EXPECT_EQ(status.failure, "");
 }
 
 TEST(ListenerStart, RetryWaitComesBeforeTheFilesAreReadAgain) {
@@ -258,7 +272,7 @@ TEST(ListenerStart, RetryWaitComesBeforeTheFilesAreReadAgain) {
     }
     bed.Advance(3s);
     bed.transport.ServiceListener();
-    const std::string err = bed.log.Plain(LogStream::Error);
+    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
     EXPECT_TRUE(bed.transport.IsListening());
     EXPECT_NE(err.find("certificate file(s) missing/unreadable: key=\"" + key.string() + "\""), std::string::npos)
         << err;

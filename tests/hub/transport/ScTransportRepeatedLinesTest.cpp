@@ -41,7 +41,7 @@ TEST(RepeatedTransportLines, OversizedFloodWritesTheFirstFewThenOneSummary) {
     ASSERT_TRUE(peer->SendBinary(std::vector<std::uint8_t>{0x01, 0x00, 0x00, 0x01}));
     ASSERT_TRUE(bed.ServiceUntil([&] { return Counters(bed).rxMessages == 1; }));
     const std::string line = "BACnet/SC: discarding oversized frame (> 1600 bytes)";
-    EXPECT_EQ(Count(bed.log.Plain(LogStream::Error), line), LogRepeatLimiter::kDefaultBurst);
+    EXPECT_EQ(Count(bed.log.Lines(ZyrSc::kLogWarning), line), LogRepeatLimiter::kDefaultBurst);
 
     bed.Advance(10s);
     bed.ServiceFor(20ms);

@@ -14,9 +14,9 @@ std::uint64_t Clock() {
     return 42;
 }
 
-// The record as its 77 slots, in order.
-std::array<void (*)(), 77> Slots(const BACnetStackCallbackTable& table) {
-    std::array<void (*)(), 77> slots{};
+// The record as its 79 slots, in order.
+std::array<void (*)(), 79> Slots(const BACnetStackCallbackTable& table) {
+    std::array<void (*)(), 79> slots{};
     std::memcpy(slots.data(), &table, sizeof table);
     return slots;
 }
@@ -34,6 +34,8 @@ TEST(BACnetStackCallbackTable, SlotsStartEmptyAndKeepTheirOrder) {
     EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackNetworkPortCommand), 70 * sizeof(void (*)()));
     EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackSCStateChange), 75 * sizeof(void (*)()));
     EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackGetSCPeerIdentity), 76 * sizeof(void (*)()));
+    EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackNetworkPortWrite), 77 * sizeof(void (*)()));
+    EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackReceivedComplexAck), 78 * sizeof(void (*)()));
 
     table.CallbackGetSystemTime = &Clock;
     const auto slots = Slots(table);
@@ -59,7 +61,7 @@ constexpr SlotRow kRows[] = {
 };
 
 TEST(BACnetStackCallbackTable, SlotTableIsDenseAndGivesTheRecordItsOrder) {
-    ASSERT_EQ(std::size(kRows), 77u);
+    ASSERT_EQ(std::size(kRows), 79u);
     std::size_t registered = 0;
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         SCOPED_TRACE(i);
@@ -67,7 +69,7 @@ TEST(BACnetStackCallbackTable, SlotTableIsDenseAndGivesTheRecordItsOrder) {
         EXPECT_EQ(kRows[i].offset, kRows[i].slot * sizeof(void (*)()));
         registered += kRows[i].registered ? 1 : 0;
     }
-    EXPECT_EQ(registered, 22u);
+    EXPECT_EQ(registered, 23u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/services/BACnetReadPropertyACK.h"
 #include "tests/stack/services/FakeServiceBodies.h"
@@ -221,6 +222,27 @@ TEST(BACnetComplexACKPDU, ReadPropertyAckWithAnEncodedValue) {
     EXPECT_TRUE(log.Contains("Failed to encode the ReadPropertyACK's fixed prologue - falling back to the generic "
                              "encode path"));
     EXPECT_TRUE(log.Contains("ack does not exist"));
+}
+
+// The length an answer tells before it is encoded, which decides whether it
+// is segmented, is what it writes also for values that hold one of several
+// arms of different lengths.
+TEST(BACnetComplexACKPDU, TheApduLengthOfChoiceValuesIsWhatTheyWrite) {
+    auto* values = new BACnetAbstractSyntaxType();
+    for (const auto& [datatype, hex] : {std::pair<std::uint8_t, const char*>{BACnetStackDatatype::kOptionalReal, "00"},
+                                        {BACnetStackDatatype::kShedLevel, "19 03"},
+                                        {BACnetStackDatatype::kValueSource, "08"},
+                                        {BACnetStackDatatype::kScale, "19 05"}}) {
+        BACnetObjectBase* value = BACnetAbstractSyntaxType::ObjectFactory(datatype);
+        const Octets octets = FromHex(hex);
+        ASSERT_EQ(value->Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), nullptr), octets.size());
+        ASSERT_TRUE(values->InsertObjectAndTakeOwnership(value));
+    }
+    const BACnetReadPropertyACK body(8, 1, 77, values, false, 0);
+    const BACnetComplexACKPDU pdu(7, &body, false, false, 0, 0);
+    const ZyrTest::CodecResult encoded = ZyrTest::EncodeValue(pdu);
+    EXPECT_EQ(encoded.hex, "30 07 0C 0C 02 00 00 01 19 4D 3E 00 19 03 08 19 05 3F");
+    EXPECT_EQ(pdu.GetApduLength(), encoded.octets);
 }
 
 }  // namespace

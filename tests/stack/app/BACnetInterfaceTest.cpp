@@ -62,9 +62,9 @@ std::uint16_t Receive(std::uint8_t* message, std::uint16_t capacity, std::uint8_
     return incoming.length;
 }
 
-// The callback table as its 77 slots, in order.
-std::array<void (*)(), 77> Slots(const BACnetStackCallbackTable& table) {
-    std::array<void (*)(), 77> slots{};
+// The callback table as its 79 slots, in order.
+std::array<void (*)(), 79> Slots(const BACnetStackCallbackTable& table) {
+    std::array<void (*)(), 79> slots{};
     std::memcpy(slots.data(), &table, sizeof table);
     return slots;
 }
@@ -123,6 +123,7 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
         {&RegisterMarker<&BACnetStack_RegisterCallbackSCStopListening>, 74},
         {&RegisterMarker<&BACnetStack_RegisterCallbackSCStateChange>, 75},
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetSCPeerIdentity>, 76},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackNetworkPortWrite>, 77},
     };
     const BACnetStackCallbackTable& table = *BACnetInterface::Instance().GetCallbacks();
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "tests/stack/support/CodecCheck.h"
@@ -62,6 +63,41 @@ TEST(BACnetPropertyValue, APriorityOutOfRangeIsConsumedButNotValid) {
     ASSERT_EQ(list.GetNumberOfElements(), 2u);
     EXPECT_FALSE(list.GetElementAtOffset(0)->IsValid());
     EXPECT_TRUE(list.GetElementAtOffset(1)->IsValid());
+}
+
+// What a receiver that applies property values (WritePropertyMultiple,
+// CreateObject) relies on to refuse one whose priority is out of range: the
+// element stays not valid, through the typed decoder too, in every copy, and
+// never goes out on the wire.
+TEST(BACnetPropertyValue, APriorityOutOfRangeStaysNotValidInEveryCopy) {
+    const Octets priority17 = FromHex("09 55 2E 44 42 28 00 00 2F 39 11");
+    BACnetPropertyValue typed;
+    BACnetStackErrorContainer error;
+    StackLogCapture log;
+    ASSERT_EQ(typed.DecodeWithObjectType(priority17.data(), static_cast<std::uint16_t>(priority17.size()), 2, &error),
+              11);
+    EXPECT_FALSE(error.IsSet());
+    EXPECT_FALSE(typed.IsValid());
+    EXPECT_FALSE(typed.IsPriorityPresent());
+    EXPECT_TRUE(log.Contains("Priority out of range (1-16)"));
+
+    BACnetPropertyValue generic;
+    ASSERT_EQ(DecodeValue(generic, priority17).octets, 11);
+    for (const BACnetPropertyValue* value : {&typed, &generic}) {
+        const std::unique_ptr<BACnetObjectBase> clone(value->Clone());
+        ASSERT_NE(clone, nullptr);
+        EXPECT_FALSE(clone->IsValid());
+        ExpectEncodeRefused(*value, true, 32, {kAbort, 0, "Invalid BACnetPropertyValue object"});
+    }
+
+    BACnetSequenceOf<BACnetPropertyValue> list;
+    ASSERT_EQ(DecodeValueWithContext(list, "1E 09 55 2E 10 2F 39 11 09 6F 2E 82 04 00 2F 1F", 1).octets, 16);
+    EXPECT_FALSE(list.IsValid());
+    BACnetSequenceOf<BACnetPropertyValue> copy;
+    copy = list;
+    ASSERT_EQ(copy.GetNumberOfElements(), 2u);
+    EXPECT_FALSE(copy.GetElementAtOffset(0)->IsValid());
+    EXPECT_FALSE(copy.IsValid());
 }
 
 TEST(BACnetPropertyValue, Setters) {

@@ -91,11 +91,16 @@ TEST(BACnetRecipient, EqualityAndCopies) {
     EXPECT_FALSE(copy.IsValid());
     EXPECT_EQ(copy.GetEncodedLength(), 0);
 
+    // A value marked valid that holds neither arm cannot be written: an
+    // abort, as for every other value that cannot be written.
+    BACnetRecipient validButEmpty;
+    validButEmpty.SetValid(true);
     ExpectEncodeRefusals({
         {"no buffer", &device, false, 16, {kAbort, 0, "Invalid parameters"}},
         {"no room", &device, true, 0, {kAbort, 4, "Out of buffer space, segmentation not supported"}},
         {"not valid", &emptyA, true, 16, {kAbort, 0, "Invalid BACnetRecipient object"}},
         {"address cut short", &address, true, 6, {kAbort, 4, "Failed to encode address"}},
+        {"no arm", &validButEmpty, true, 16, {kAbort, 0, "Both device and address are invalid and one must be valid"}},
     });
 }
 

@@ -1,18 +1,44 @@
+#include "stack/datatypes/BACnetAccumulatorRecord.h"
+#include "stack/datatypes/BACnetActionCommand.h"
+#include "stack/datatypes/BACnetActionList.h"
 #include "stack/datatypes/BACnetAddressBinding.h"
+#include "stack/datatypes/BACnetCOVSubscription.h"
+#include "stack/datatypes/BACnetCalendarEntry.h"
+#include "stack/datatypes/BACnetClientCOV.h"
+#include "stack/datatypes/BACnetDateRange.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDateTimePattern.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyValue.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
+#include "stack/datatypes/BACnetEventLogRecord.h"
+#include "stack/datatypes/BACnetLifeSafetyOperationInfo.h"
+#include "stack/datatypes/BACnetLogMultipleRecord.h"
+#include "stack/datatypes/BACnetLogRecord.h"
+#include "stack/datatypes/BACnetNameValue.h"
+#include "stack/datatypes/BACnetNameValueCollection.h"
 #include "stack/datatypes/BACnetObjectPropertyReference.h"
 #include "stack/datatypes/BACnetObjectPropertyValue.h"
+#include "stack/datatypes/BACnetObjectSelector.h"
+#include "stack/datatypes/BACnetOptionalUnsigned.h"
+#include "stack/datatypes/BACnetOptionalValues.h"
+#include "stack/datatypes/BACnetPrescale.h"
 #include "stack/datatypes/BACnetPriorityArray.h"
-#include "stack/datatypes/BACnetPropertyAccessResult.h"
 #include "stack/datatypes/BACnetPriorityValue.h"
+#include "stack/datatypes/BACnetPropertyAccessResult.h"
 #include "stack/datatypes/BACnetReadAccessResult.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
 #include "stack/datatypes/BACnetRecipient.h"
+#include "stack/datatypes/BACnetScale.h"
+#include "stack/datatypes/BACnetSetpointReference.h"
+#include "stack/datatypes/BACnetShedLevel.h"
+#include "stack/datatypes/BACnetSpecialEvent.h"
+#include "stack/datatypes/BACnetStageLimitValue.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
+#include "stack/datatypes/BACnetTimeValue.h"
+#include "stack/datatypes/BACnetTimerStateChangeValue.h"
+#include "stack/datatypes/BACnetVTSession.h"
+#include "stack/datatypes/BACnetValueSource.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
@@ -49,6 +75,36 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kAddressBinding, typeid(BACnetAddressBinding)},
         {Datatype::kPropertyAccessResult, typeid(BACnetPropertyAccessResult)},
         {Datatype::kReadAccessResult, typeid(BACnetReadAccessResult)},
+        {Datatype::kStageLimitValue, typeid(BACnetStageLimitValue)},
+        {Datatype::kCOVSubscription, typeid(BACnetCOVSubscription)},
+        {Datatype::kClientCOV, typeid(BACnetClientCOV)},
+        {Datatype::kValueSource, typeid(BACnetValueSource)},
+        {Datatype::kActionCommand, typeid(BACnetActionCommand)},
+        {Datatype::kActionList, typeid(BACnetActionList)},
+        {Datatype::kObjectSelector, typeid(BACnetObjectSelector)},
+        {Datatype::kOptionalUnsigned, typeid(BACnetOptionalUnsigned)},
+#define BACNET_OPTIONAL_CHOICE(Class, datatype, ...) {Datatype::datatype, typeid(Class)},
+#define BACNET_OPTIONAL_CONSTRUCTED BACNET_OPTIONAL_CHOICE
+#include "stack/datatypes/BACnetOptionalValues.def"
+#undef BACNET_OPTIONAL_CHOICE
+#undef BACNET_OPTIONAL_CONSTRUCTED
+        {Datatype::kPrescale, typeid(BACnetPrescale)},
+        {Datatype::kScale, typeid(BACnetScale)},
+        {Datatype::kAccumulatorRecord, typeid(BACnetAccumulatorRecord)},
+        {Datatype::kShedLevel, typeid(BACnetShedLevel)},
+        {Datatype::kSetpointReference, typeid(BACnetSetpointReference)},
+        {Datatype::kNameValue, typeid(BACnetNameValue)},
+        {Datatype::kVTSession, typeid(BACnetVTSession)},
+        {Datatype::kCalendarEntry, typeid(BACnetCalendarEntry)},
+        {Datatype::kSpecialEvent, typeid(BACnetSpecialEvent)},
+        {Datatype::kDateRange, typeid(BACnetDateRange)},
+        {Datatype::kEventLogRecord, typeid(BACnetEventLogRecord)},
+        {Datatype::kNameValueCollection, typeid(BACnetNameValueCollection)},
+        {Datatype::kLogMultipleRecord, typeid(BACnetLogMultipleRecord)},
+        {Datatype::kTimerStateChangeValue, typeid(BACnetTimerStateChangeValue)},
+        {Datatype::kLogRecord, typeid(BACnetLogRecord)},
+        {Datatype::kTimeValue, typeid(BACnetTimeValue)},
+        {Datatype::kLifeSafetyOperationInfo, typeid(BACnetLifeSafetyOperationInfo)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
@@ -63,11 +119,13 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
     }
 }
 
-// The property reference, the property value, the error and the read result
-// are built by the values that hold them, never by number.
+// The property reference, the property value, the error, the read result,
+// the recipient process and the COV references and specifications are built
+// by the values that hold them, never by number.
 TEST(DatatypeRegistration, MembersOnlyHaveNoFactoryEntry) {
     for (const std::uint8_t datatype :
-         {Datatype::kPropertyReference, Datatype::kPropertyValue, Datatype::kError, Datatype::kReadResult}) {
+         {Datatype::kPropertyReference, Datatype::kPropertyValue, Datatype::kError, Datatype::kReadResult,
+          Datatype::kRecipientProcess, Datatype::kCovReference, Datatype::kCovSubscriptionSpecification}) {
         EXPECT_EQ(BACnetObjectFactoryRegistry::Find(datatype), nullptr) << static_cast<unsigned>(datatype);
     }
 }

@@ -164,6 +164,7 @@ TEST_F(NetworkPortWrites, AHostRefusalBecomesTheAnswer) {
         {BACnetErrorCode::kAbortOther, "abort"},
         {BACnetErrorCode::kValueOutOfRange, kOutOfRange},
         {BACnetErrorCode::kOutOfMemory, "3/" + std::to_string(BACnetErrorCode::kOutOfMemory)},
+        {BACnetErrorCode::kFileAccessDenied, "1/" + std::to_string(BACnetErrorCode::kFileAccessDenied)},
     };
     for (const Case& c : cases) {
         FakePropertyHost host;
@@ -233,7 +234,7 @@ TEST_F(NetworkPortWrites, CommandsByPortTypeAndState) {
             << c.port << ": " << c.command;
         EXPECT_EQ(outcome, c.outcome) << c.port << ": " << c.command;
     }
-    EXPECT_EQ(commandCalls, std::vector<std::string>{"9:2 9"});
+    EXPECT_EQ(commandCalls, (std::vector<std::string>{"9:2 9", "9:2 7"}));
     EXPECT_TRUE(Sc().ConsumeRestartRequest());
 
     // Generating a CSR goes to the host only; without its callback the port
@@ -278,6 +279,68 @@ TEST_F(NetworkPortWrites, PendingChangesBlockRestartAndCsrUntilDiscarded) {
     ASSERT_TRUE(Write(kMstp, Property::kNetworkNumber, *Unsigned(12), outcome));
     ASSERT_TRUE(Write(kMstp, Property::kCommand, *Enumerated(Command::kDiscardChanges), outcome));
     EXPECT_FALSE(device_.GetNetworkPort(kMstp)->HasPendingNetworkNumber());
+}
+
+// The host is asked before a pending value is taken and before a command
+// runs, whatever state the port is in; its refusal leaves the port as it
+// was. A restart is told to the host as well, which may refuse it then.
+std::vector<std::string> writeCalls;
+bool RefuseWrite(std::uint32_t device, std::uint32_t port, std::uint32_t property, std::uint32_t*) {
+    writeCalls.push_back(std::to_string(device) + ":" + std::to_string(port) + " " + std::to_string(property));
+    return false;
+}
+
+TEST_F(NetworkPortWrites, TheHostCanRefusePendingValuesAndCommands) {
+    std::string outcome;
+    ASSERT_TRUE(Write(kSc, Property::kScHeartbeatTimeout, *Unsigned(60), outcome));
+    writeCalls.clear();
+    host_.Callbacks().CallbackNetworkPortWrite = RefuseWrite;
+    EXPECT_FALSE(Write(kSc, Property::kScPrimaryHubUri,
+                       *Held(new BACnetPrimitiveCharSTRING("wss://elsewhere.example:4443")), outcome));
+    EXPECT_EQ(outcome, "2/40");
+    EXPECT_FALSE(Write(kSc, Property::kNetworkNumber, *Unsigned(12), outcome));
+    EXPECT_EQ(outcome, "2/40");
+    for (const std::uint32_t command : {Command::kRestartPort, Command::kDiscardChanges, Command::kGenerateCsrFile}) {
+        EXPECT_FALSE(Write(kSc, Property::kCommand, *Enumerated(command), outcome));
+        EXPECT_EQ(outcome, "2/40") << "refused before the pending changes are looked at";
+    }
+    EXPECT_TRUE(commandCalls.empty());
+    EXPECT_EQ(writeCalls.size(), 5u);
+    EXPECT_EQ(writeCalls.front(), "9:2 " + std::to_string(Property::kScPrimaryHubUri));
+    EXPECT_EQ(writeCalls.back(), "9:2 " + std::to_string(Property::kCommand));
+    EXPECT_TRUE(Sc().GetChangesPending());
+    EXPECT_EQ(Sc().GetSCHeartbeatTimeout(), 60);
+    EXPECT_EQ(Sc().GetSCPrimaryHubUri(), "");
+    EXPECT_FALSE(Sc().HasPendingNetworkNumber());
+
+    host_.Callbacks().CallbackNetworkPortWrite = nullptr;
+    ASSERT_TRUE(Write(kSc, Property::kCommand, *Enumerated(Command::kDiscardChanges), outcome));
+    commandCalls.clear();
+    commandRefusal = BACnetErrorCode::kWriteAccessDenied;
+    EXPECT_FALSE(Write(kSc, Property::kCommand, *Enumerated(Command::kRestartPort), outcome));
+    EXPECT_EQ(outcome, "2/40");
+    EXPECT_FALSE(Sc().ConsumeRestartRequest());
+    EXPECT_EQ(commandCalls, std::vector<std::string>{"9:2 7"});
+}
+
+// Out_Of_Service TRUE of the port that serves the hub function would cut
+// off every peer, the writer too: nobody writes it, while FALSE, and TRUE of
+// a port without the hub function, are stored.
+TEST_F(NetworkPortWrites, ThePortOfTheHubFunctionIsNotTakenOutOfService) {
+    ASSERT_TRUE(Sc().SetSCHubFunctionEnable(true));
+    const auto write = [&](std::uint32_t port, bool outOfService) {
+        BACnetStackErrorContainer error;
+        BACnetAbstractSyntaxType value(new BACnetPrimitiveBOOL(outOfService));
+        BACnetBusinessLogic::SetProperty(&device_, kPortType, port, Property::kOutOfService, false, 0, 0, &value,
+                                         &host_.Callbacks(), &error, false, nullptr, nullptr);
+        return Outcome(error);
+    };
+    EXPECT_EQ(write(kSc, true), "2/40");
+    EXPECT_FALSE(device_.IsAnySCNetworkPortOutOfService());
+    EXPECT_EQ(write(kSc, false), "");
+    ASSERT_TRUE(Sc().SetSCHubFunctionEnable(false));
+    EXPECT_EQ(write(kSc, true), "");
+    EXPECT_TRUE(device_.IsAnySCNetworkPortOutOfService());
 }
 
 TEST_F(NetworkPortWrites, SecureConnectSettingsChangeOnePendingCopy) {

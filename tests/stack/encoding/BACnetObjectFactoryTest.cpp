@@ -44,11 +44,12 @@ TEST(BACnetObjectFactory, EveryRegisteredNumberBuildsItsOwnClass) {
         EXPECT_EQ(made->GetDatatype(), expected);
         EXPECT_EQ(made->GetContextTag(), BACnetObjectBase::kNoContextTag);
         // A few values are valid in their reset state: a hub connection not
-        // connected, a failed connection request and a health record.
-        const bool validWhenReset = datatype == BACnetStackDatatype::kNull ||
-                                    datatype == BACnetStackDatatype::kSCHubConnection ||
-                                    datatype == BACnetStackDatatype::kSCFailedConnectionRequest ||
-                                    datatype == BACnetStackDatatype::kHealth;
+        // connected, a failed connection request, a health record and a day
+        // without time values.
+        const bool validWhenReset =
+            datatype == BACnetStackDatatype::kNull || datatype == BACnetStackDatatype::kSCHubConnection ||
+            datatype == BACnetStackDatatype::kSCFailedConnectionRequest || datatype == BACnetStackDatatype::kHealth ||
+            datatype == BACnetStackDatatype::kDailySchedule;
         EXPECT_EQ(made->IsValid(), validWhenReset);
     }
     EXPECT_GE(registered, 14);

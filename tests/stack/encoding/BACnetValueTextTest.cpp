@@ -5,6 +5,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace ZyrBACnetStack {
@@ -72,6 +73,32 @@ TEST(BACnetValueText, EscapeForLogKeepsOnlyPrintableAsciiAndBoundsTheText) {
     EXPECT_EQ(EscapeForLog(std::string("a\0b\x1b[2J\\\n\x7f\xc3\xa9", 12), 32), "a\\x00b\\x1B[2J\\x5C\\x0A\\x7F\\xC3\\xA9");
     EXPECT_EQ(EscapeForLog("secret-password", 6), "secret...");
     EXPECT_EQ(EscapeForLog("", 6), "");
+}
+
+TEST(BACnetValueText, CountUtf8CharactersAcceptsOnlyWellFormedText) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::optional<std::size_t> characters;
+    } cases[] = {
+        {"empty", "", 0},
+        {"ASCII", "abc", 3},
+        {"one of each length", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 4},
+        {"the last code point", "\xF4\x8F\xBF\xBF", 1},
+        {"a stray continuation", "abc\x80", std::nullopt},
+        {"a lead without its continuation", "\xC3", std::nullopt},
+        {"a four-octet lead cut short", "\xF0\x9F\x98", std::nullopt},
+        {"a continuation missing inside", "\xE2\x82!", std::nullopt},
+        {"an overlong two-octet form", "\xC0\xAF", std::nullopt},
+        {"an overlong three-octet form", "\xE0\x80\xAF", std::nullopt},
+        {"an overlong four-octet form", "\xF0\x80\x80\xAF", std::nullopt},
+        {"a surrogate", "\xED\xA0\x80", std::nullopt},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", std::nullopt},
+        {"a lead that never begins UTF-8", "\xF8\x88\x80\x80\x80", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountUtf8Characters(c.text), c.characters) << c.what;
+    }
 }
 
 }  // namespace

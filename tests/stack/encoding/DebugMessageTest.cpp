@@ -64,6 +64,23 @@ TEST(DebugMessage, GateDecidesWhichLinesAreWritten) {
                                                     "0 ZyrBACnetStack::BACnetTag::Decode:41"}));
 }
 
+// With a sink, the lines that pass the gate go to it, whole but for the
+// line end, and nothing to standard output.
+TEST(DebugMessage, ASinkTakesTheLinesInsteadOfStandardOutput) {
+    struct Taken {
+        std::vector<std::string> lines;
+    } taken;
+    SetDebugMessageSink(
+        [](void* context, std::uint8_t level, const char* line, std::uint32_t length) {
+            static_cast<Taken*>(context)->lines.push_back(std::to_string(level) + " " + std::string(line, length));
+        },
+        &taken);
+    EXPECT_EQ(Capture(0, 42, "to the %s", "sink"), "");
+    SetDebugMessageSink(nullptr, nullptr);
+    EXPECT_EQ(taken.lines, std::vector<std::string>{"0 " + kPrefix + "42) - Error: to the sink"});
+    EXPECT_EQ(Capture(1, 43, "back"), kPrefix + "43) - FYI: back\n");
+}
+
 TEST(DebugMessage, MessageIsCutAt255Characters) {
     const std::string exact(255, 'a');
     EXPECT_EQ(Capture(0, 1, "%s", exact.c_str()), kPrefix + "1) - Error: " + exact + "\n");

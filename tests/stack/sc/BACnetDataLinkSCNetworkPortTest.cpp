@@ -18,6 +18,7 @@ using Bed = ZyrTest::ScHubTestBed;
 using Host = ZyrTest::ScFakeHost;
 using Property = BACnetPropertyIdentifier;
 using ZyrTest::FromHex;
+using ZyrTest::Octets;
 
 const std::uint32_t kPortObject = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, Bed::kPort);
 
@@ -64,6 +65,35 @@ TEST(BACnetDataLinkSCNetworkPort, ThePortShowsWhatTheDataLinkDoes) {
     hub.stack.Tick();
     hub.stack.Tick();
     EXPECT_EQ(port.GetSettingsRevision(), revision);
+}
+
+// MAC_Address is the VMAC the port's own messages come from: the hub's while
+// its hub function runs, else the hub connector's.
+TEST(BACnetDataLinkSCNetworkPort, MacAddressIsTheVmacThePortSendsFrom) {
+    const std::string primary = "wss://primary.example:4443";
+    const Octets connectorVmac = FromHex("02 00 00 00 00 55");
+    const struct {
+        const char* what;
+        std::uint16_t maxConnections;  // 0: no hub function
+        bool connector;
+        std::string mac;
+    } cases[] = {
+        {"the hub function alone", 8, false, Bed::kHubVmac},
+        {"the hub function and a hub connector", 8, true, Bed::kHubVmac},
+        {"a hub connector alone", 0, true, "02 00 00 00 00 55"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bed hub(c.maxConnections);
+        if (c.connector) {
+            ASSERT_TRUE(hub.stack.SetBACnetSCHubConnector(1, Bed::kPort, connectorVmac.data(), 6,
+                                                          reinterpret_cast<const std::uint8_t*>(primary.data()),
+                                                          static_cast<std::uint16_t>(primary.size()), nullptr, 0));
+        }
+        hub.stack.Tick();
+        const BACnetPrimitiveOctSTRING& mac = hub.Port().GetSCMacAddress();
+        EXPECT_EQ(ZyrTest::Hex(mac.GetValue(), mac.GetLength()), c.mac);
+    }
 }
 
 TEST(BACnetDataLinkSCNetworkPort, PendingChangesReachTheHubConnectorWhenActivated) {

@@ -7,11 +7,13 @@
 #include "stack/network/BACnetMSTPPacket.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "tests/stack/sc/ScHubTestBed.h"
+#include "tests/support/ScMessageShape.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,14 +251,17 @@ TEST(BACnetDataLinkSC, OwnPacketsReachPeersOnce) {
          {{1, "01 0C 00 01 " + hubVmac + " FF FF FF FF FF FF 01 00 10 08"},
           {2, "01 0C 00 01 " + hubVmac + " FF FF FF FF FF FF 01 00 10 08"}},
          nullptr},
-        {"to peer B", Bed::kAccept, b, "", 0, true, {{2, "01 0C 00 01 " + hubVmac + " " + b + " 01 00 10 08"}}, nullptr},
+        // A unicast names its sender alone: the destination is the peer it reaches.
+        {"to peer B", Bed::kAccept, b, "", 0, true, {{2, "01 08 00 01 " + hubVmac + " 01 00 10 08"}}, nullptr},
         {"to a VMAC no peer holds", Bed::kAccept, Bed::PeerVmac(9), "", 0, false, {},
          "Failed to relay the locally-originated hub function packet to the accepted peer"},
         // A reply on the requester's connection, with the request's message id.
-        {"a reply to A", Bed::Client(1), "", a, 0x77, true, {{1, "01 0C 00 77 " + hubVmac + " " + a + " 01 00 10 08"}},
-         nullptr},
+        {"a reply to A", Bed::Client(1), "", a, 0x77, true, {{1, "01 08 00 77 " + hubVmac + " 01 00 10 08"}}, nullptr},
         {"a VMAC after the URI", std::string(Bed::kAccept) + ";020000000002", "", "", 0, true,
-         {{2, "01 0C 00 01 " + hubVmac + " " + b + " 01 00 10 08"}}, nullptr},
+         {{2, "01 08 00 01 " + hubVmac + " 01 00 10 08"}}, nullptr},
+        // The VMAC names one peer; the connection of another does not get it.
+        {"on A's connection to B", Bed::Client(1), b, "", 0, true, {{2, "01 08 00 01 " + hubVmac + " 01 00 10 08"}},
+         nullptr},
         {"not a VMAC after the URI", std::string(Bed::kAccept) + ";zz", "", "", 0, false, {},
          "Failed to extract a vmac from the connection string"},
     };
@@ -285,6 +290,9 @@ TEST(BACnetDataLinkSC, OwnPacketsReachPeersOnce) {
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             EXPECT_EQ(Host::sent[i].connection, Bed::Client(c.frames[i].first));
             EXPECT_EQ(Hex(Host::sent[i].octets), c.frames[i].second);
+            EXPECT_EQ(ZyrTest::BvlcSc::MessageShapeFault(Host::sent[i].octets,
+                                                          ZyrTest::BvlcSc::SendPath::kToHubFunctionPeer),
+                      std::nullopt);
         }
         if (c.log != nullptr) {
             EXPECT_TRUE(log.Contains(c.log)) << log.Text();

@@ -12,7 +12,9 @@
 #include "stack/sc/BACnetSCHubFunctionManager.h"
 #include "tests/stack/sc/ScHubTestBed.h"
 #include "tests/stack/support/CountAllocations.h"
+#include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/RefusedRequestCases.h"
+#include "tests/support/ScMessageShape.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -84,8 +87,18 @@ TEST(BACnetSCHubFunction, AdmissionAsOneTable) {
          Bed::Nak(6, 9, 0, kCommunication, BACnetErrorCode::kInconsistentParameters,
                   "Connect messages require the Hello destination option"),
          {}, {}},
+        // Answered in kind: a node that sends no Hello may refuse one.
         {"no Hello option, allowed", 4, BACnetDataLinkSC::kAcceptDeviceWithoutHello, {}, Bed::PeerVmac(1),
-         Bed::PeerUuid(1), 1, false, Bed::ConnectAccept(9), {}, {Bed::Client(1)}},
+         Bed::PeerUuid(1), 1, false, Bed::ConnectAccept(9, false), {}, {Bed::Client(1)}},
+        {"a Hello option where none is needed", 4, BACnetDataLinkSC::kAcceptDeviceWithoutHello, {}, Bed::PeerVmac(1),
+         Bed::PeerUuid(1), 1, true, Bed::ConnectAccept(9), {}, {Bed::Client(1)}},
+        // The reserved and the broadcast VMAC: the node picks another.
+        {"the VMAC X'000000000000'", 4, 0, {}, "00 00 00 00 00 00", Bed::PeerUuid(1), 1, true,
+         Bed::Nak(6, 9, 0, kCommunication, BACnetErrorCode::kNodeDuplicateVmac, "Hub function duplicate VMAC"),
+         {Bed::Client(1)}, {}},
+        {"the broadcast VMAC", 4, 0, {}, "FF FF FF FF FF FF", Bed::PeerUuid(1), 1, true,
+         Bed::Nak(6, 9, 0, kCommunication, BACnetErrorCode::kNodeDuplicateVmac, "Hub function duplicate VMAC"),
+         {Bed::Client(1)}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,8 +169,10 @@ TEST(BACnetSCHubFunction, AdmissionKeepsThePeersIdentity) {
         EXPECT_EQ(Hex(Octets(peer->identity.begin(), peer->identity.begin() + peer->identityLength)), Hex(c.kept));
     }
 
-    // Each admission asks anew: a reconnect on another connection keeps the
-    // identity of its new connection, and a refused one asks nothing.
+    // Each admission asks anew: a device that renewed its certificate takes
+    // its place on another connection (once the old one did not answer) with
+    // the identity of its new connection, asked when the request came and
+    // when it was taken; a refused one asks nothing.
     Bed hub(2);
     hub.stack.GetCallbacks()->CallbackGetSCPeerIdentity = &IdentityHost::Give;
     IdentityHost::answer = true;
@@ -167,7 +182,9 @@ TEST(BACnetSCHubFunction, AdmissionKeepsThePeersIdentity) {
     IdentityHost::asked.clear();
     hub.Deliver(Bed::ConnectRequest(Bed::PeerVmac(1), Bed::PeerUuid(1), 9), Bed::Client(5));
     hub.Deliver(Bed::ConnectRequest(Bed::PeerVmac(1), Bed::PeerUuid(6), 9), Bed::Client(6));
-    EXPECT_EQ(IdentityHost::asked, std::vector<std::string>{Bed::Client(5) + " port=2 capacity=32"});
+    Host::now += BACnetDataLinkSC::kStaleCheckSeconds;
+    hub.stack.Tick();
+    EXPECT_EQ(IdentityHost::asked, std::vector<std::string>(2, Bed::Client(5) + " port=2 capacity=32"));
     ASSERT_EQ(hub.Peers(), std::vector<std::string>{Bed::Client(5)});
     const HubPeer& peer = *hub.Link().GetHubFunctionPeers().GetPeers().front();
     EXPECT_EQ(Hex(Octets(peer.identity.begin(), peer.identity.begin() + peer.identityLength)), Hex(full));
@@ -225,9 +242,14 @@ TEST(BACnetSCHubFunction, HeaderChecksNakOrDrop) {
          "Discarding hub-function BVLC function=[10] from a connection that has not completed Connect-Request", false},
         {"a Connect-Accept", "07 02 00 05 22 00 01 00 " + peer + " " + Bed::PeerUuid(1) + " 06 40 05 D9", {},
          "Hub function ignoring unsupported BVLL function type=[7]"},
-        // No NAK answers a response, whatever is wrong with its options.
+        // No NAK answers a response, whatever is wrong with it.
         {"a Connect-Accept without Hello", "07 00 00 05 " + peer + " " + Bed::PeerUuid(1) + " 06 40 05 D9", {},
          "Silently discarding hub-function response BVLC function=[7] with unacceptable header options"},
+        {"trailing octets on a Disconnect-ACK", "09 00 00 05 00", {},
+         "unexpected trailing data: function=[9] decoded=[4] buffer=[5]"},
+        {"a cut Connect-Accept", "07 00 00 05 02", {},
+         "Discarding malformed BVLC response function=[7] silently (no NAK answers a response)"},
+        {"a BVLC-Result without payload", "00 00 00 05", {}, "Discarding malformed BVLC response function=[0] silently"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,10 +345,9 @@ TEST(BACnetSCHubFunction, BroadcastReachesEveryOtherPeerAndTheHub) {
     } cases[] = {
         // What-Is-Network-Number: the hub's device answers with its network.
         {"without originating VMAC", "01 04 00 31 " + all + " 01 80 12", "01 0C 00 31 " + a + " " + all + " 01 80 12",
-         "01 0C 00 31 " + std::string(Bed::kHubVmac) + " " + a + " 01 80 13 00 05 01"},
+         "01 08 00 31 " + std::string(Bed::kHubVmac) + " 01 80 13 00 05 01"},
         {"with the sender's VMAC", "01 0C 00 32 " + a + " " + all + " 01 80 12",
-         "01 0C 00 32 " + a + " " + all + " 01 80 12",
-         "01 0C 00 32 " + std::string(Bed::kHubVmac) + " " + a + " 01 80 13 00 05 01"},
+         "01 0C 00 32 " + a + " " + all + " 01 80 12", "01 08 00 32 " + std::string(Bed::kHubVmac) + " 01 80 13 00 05 01"},
         // Relayed as it came although the hub cannot read its APDU.
         {"with an APDU that does not decode", "01 04 00 33 " + all + " 01 00 FF FF",
          "01 0C 00 33 " + a + " " + all + " 01 00 FF FF", ""},
@@ -339,7 +360,42 @@ TEST(BACnetSCHubFunction, BroadcastReachesEveryOtherPeerAndTheHub) {
         }
         EXPECT_EQ(HexOf(Host::SentTo(Bed::Client(1))),
                   c.toA.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.toA});
+        for (const Host::Frame& frame : Host::sent) {
+            EXPECT_EQ(ZyrTest::BvlcSc::MessageShapeFault(frame.octets, ZyrTest::BvlcSc::SendPath::kToHubFunctionPeer),
+                      std::nullopt);
+        }
     }
+}
+
+// No NAK answers a broadcast: one that a peer cannot take, by the maximum BVLC
+// length it announced, is not sent to it. A frame of 1600 octets, as long as
+// the hub takes, grows by the sender's VMAC.
+TEST(BACnetSCHubFunction, ABroadcastReachesOnlyThePeersThatTakeItsLength) {
+    Bed hub;
+    hub.Connect(1);
+    hub.Connect(2);
+    // Peer 3 takes 1606 octets.
+    hub.Deliver(FromHex("06 02 00 03 22 00 01 00 " + Bed::PeerVmac(3) + " " + Bed::PeerUuid(3) + " 06 46 05 D9"),
+                Bed::Client(3));
+    ASSERT_EQ(Host::SentTo(Bed::Client(3)).size(), 1u);
+    Octets broadcast = FromHex("01 04 00 61 FF FF FF FF FF FF 01 00 10 99");
+    broadcast.resize(1600, 0x5A);
+    ZyrTest::StackLogCapture log;
+    hub.Deliver(broadcast, Bed::Client(1));
+    EXPECT_TRUE(Host::SentTo(Bed::Client(2)).empty());
+    const std::vector<Octets> relayed = Host::SentTo(Bed::Client(3));
+    ASSERT_EQ(relayed.size(), 1u);
+    EXPECT_EQ(relayed[0].size(), 1606u);
+    EXPECT_TRUE(
+        log.Contains("Hub function broadcast of [1606] octets not sent to peer VMAC=[020000000002]: it takes "
+                     "at most [1600]"))
+        << log.Text();
+
+    // What fits goes to everyone.
+    broadcast.resize(1594);
+    hub.Deliver(broadcast, Bed::Client(1));
+    EXPECT_EQ(Host::SentTo(Bed::Client(2)).size(), 1u);
+    EXPECT_EQ(Host::SentTo(Bed::Client(3)).size(), 1u);
 }
 
 // A confirmed request (ReadProperty) for the hub's own device: answered on the
@@ -353,8 +409,9 @@ TEST(BACnetSCHubFunction, TheHubsDeviceAnswersOnlyWhatIsSentToIt) {
     hub.Deliver(FromHex("01 04 00 41 " + std::string(Bed::kHubVmac) + request), Bed::Client(1));
     const std::vector<Octets> answers = Host::SentTo(Bed::Client(1));
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(Hex(Octets(answers[0].begin(), answers[0].begin() + 16)),
-              "01 0C 00 41 " + std::string(Bed::kHubVmac) + " " + a);
+    EXPECT_EQ(Hex(Octets(answers[0].begin(), answers[0].begin() + 10)), "01 08 00 41 " + std::string(Bed::kHubVmac));
+    EXPECT_EQ(ZyrTest::BvlcSc::MessageShapeFault(answers[0], ZyrTest::BvlcSc::SendPath::kToHubFunctionPeer),
+              std::nullopt);
     hub.Deliver(FromHex("01 04 00 42 FF FF FF FF FF FF" + request), Bed::Client(1));
     EXPECT_TRUE(Host::sent.empty());
 }
@@ -388,10 +445,11 @@ TEST(BACnetSCHubFunction, TheHubsDeviceRefusesRequestsInBACnetTerms) {
         } else {
             ASSERT_EQ(answers.size(), 1u);
             const Octets& frame = answers.front();
-            ASSERT_GT(frame.size(), 16u);
-            EXPECT_EQ(Hex(Octets(frame.begin(), frame.begin() + 16)),
-                      "01 0C 00 41 " + std::string(Bed::kHubVmac) + " " + Bed::PeerVmac(1));
-            EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(frame).subspan(16)), FromHex(c.answer));
+            ASSERT_GT(frame.size(), 10u);
+            EXPECT_EQ(Hex(Octets(frame.begin(), frame.begin() + 10)), "01 08 00 41 " + std::string(Bed::kHubVmac));
+            EXPECT_EQ(ZyrTest::BvlcSc::MessageShapeFault(frame, ZyrTest::BvlcSc::SendPath::kToHubFunctionPeer),
+                      std::nullopt);
+            EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(frame).subspan(10)), FromHex(c.answer));
         }
         EXPECT_TRUE(Host::disconnected.empty());
         EXPECT_EQ(hub.Peers(), std::vector<std::string>{Bed::Client(1)});
@@ -413,7 +471,7 @@ TEST(BACnetSCHubFunction, ADisabledDeviceRefusesOnlyTheRequestsThatControlIt) {
     EXPECT_TRUE(Host::sent.empty()) << "ReadProperty without parameters";
     hub.Deliver(FromHex(toHub + "01 04 00 05 0B 11"), Bed::Client(1));
     ASSERT_EQ(Host::SentTo(Bed::Client(1)).size(), 1u);
-    EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(Host::SentTo(Bed::Client(1)).front()).subspan(16)),
+    EXPECT_EQ(ZyrTest::RefusedRequests::ApduOf(std::span(Host::SentTo(Bed::Client(1)).front()).subspan(10)),
               FromHex("60 0B 05"));
 }
 
@@ -431,10 +489,10 @@ TEST(BACnetSCHubFunction, OnePeerCannotTakeEveryTransactionOfTheHubsDevice) {
     const std::string toHub = "01 04 00 50 " + std::string(Bed::kHubVmac) + " ";
     const auto answer = [](const std::string& connection) -> std::string {
         const std::vector<Octets> frames = Host::SentTo(connection);
-        if (frames.size() != 1 || frames.front().size() <= 16) {
+        if (frames.size() != 1 || frames.front().size() <= 10) {
             return "";
         }
-        return Hex(ApduOf(std::span(frames.front()).subspan(16)).value_or(Octets{}));
+        return Hex(ApduOf(std::span(frames.front()).subspan(10)).value_or(Octets{}));
     };
     std::size_t acknowledged = 0;
     for (int source = 0; source < 40; ++source) {
@@ -520,6 +578,206 @@ TEST(BACnetSCHubFunction, WebSocketStatusOfAPeer) {
     EXPECT_TRUE(hub.ReportedPeerVmacs().empty());
     EXPECT_FALSE(hub.Link().HasHubFunctionPeers());
     EXPECT_FALSE(report(Bed::Client(3), 3));
+}
+
+// A device UUID is no secret (every peer reads them all in the Network
+// Port's status list): a Connect-Request with a connected peer's UUID takes
+// that peer's place at once only with the same certificate identity. With
+// another one, the peer is first asked with a Heartbeat-Request whether it is
+// alive: the request is refused when it answers, and taken when it does not
+// (in time) or its connection closes.
+TEST(BACnetSCHubFunction, AClaimedDeviceUuidChangesHandsOnlyFromTheSameCertificateOrADeadConnection) {
+    const std::string connected = Bed::Client(1);
+    const std::string claimant = Bed::Client(5);
+    const Octets accept = Bed::ConnectAccept(9);
+    const Octets nak =
+        Bed::Nak(6, 9, 0, kCommunication, BACnetErrorCode::kNodeDuplicateVmac, "Hub function duplicate VMAC");
+    enum class Then { kNothing, kPeerAnswers, kPeerCloses, kClaimantCloses, kSecondClaim };
+    struct Case {
+        const char* what;
+        Octets identity;  // the claimant's
+        Then then;
+        bool probed;    // the connected peer got a Heartbeat-Request
+        Octets answer;  // to the claimant in the end; empty: none
+        std::vector<std::string> disconnected;
+        std::vector<std::string> peers;
+    } cases[] = {
+        {"the device's own reconnect", Host::identity, Then::kNothing, false, accept, {connected}, {claimant}},
+        {"a renewed certificate, the old connection dead",
+         {0xD2},
+         Then::kNothing,
+         true,
+         accept,
+         {connected},
+         {claimant}},
+        {"an identity the host cannot give", {}, Then::kNothing, true, accept, {connected}, {claimant}},
+        {"an impostor", {0xEE}, Then::kPeerAnswers, true, nak, {claimant}, {connected}},
+        {"a renewed certificate, the old connection closing", {0xD2}, Then::kPeerCloses, true, accept, {}, {claimant}},
+        {"a claimant that gives up", {0xEE}, Then::kClaimantCloses, true, {}, {}, {connected}},
+        {"a second claimant meanwhile",
+         {0xEE},
+         Then::kSecondClaim,
+         true,
+         accept,
+         {Bed::Client(6), connected},
+         {claimant}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bed hub;
+        hub.Connect(1);
+        Host::identities[claimant] = c.identity;
+        Host::disconnected.clear();
+        std::vector<Octets> toClaimant;
+        const auto collect = [&] {
+            const std::vector<Octets> frames = Host::SentTo(claimant);
+            toClaimant.insert(toClaimant.end(), frames.begin(), frames.end());
+        };
+        const auto deliver = [&](const Octets& octets, const std::string& connection) {
+            hub.Deliver(octets, connection);
+            collect();
+        };
+        const auto tick = [&] {
+            Host::sent.clear();
+            hub.stack.Tick();
+            collect();
+        };
+        deliver(Bed::ConnectRequest(Bed::PeerVmac(1), Bed::PeerUuid(1), 9), claimant);
+        const std::vector<Octets> probe = Host::SentTo(connected);
+        ASSERT_EQ(probe.size(), c.probed ? 1u : 0u);
+        if (c.probed) {
+            EXPECT_TRUE(toClaimant.empty()) << "the request waits";
+            const auto heartbeat = ZyrTest::BvlcSc::Parse(probe[0]);
+            ASSERT_TRUE(heartbeat);
+            ASSERT_EQ(heartbeat->function, ZyrTest::BvlcSc::kHeartbeatRequest);
+            const auto report = [&](const std::string& connection) {
+                hub.stack.SetBACnetSCWebSocketStatus(reinterpret_cast<const std::uint8_t*>(connection.data()),
+                                                     static_cast<std::uint16_t>(connection.size()), 3, 1000);
+            };
+            switch (c.then) {
+                case Then::kPeerAnswers:
+                    deliver(FromHex("0B 00 " + Bed::Id(heartbeat->messageId)), connected);
+                    break;
+                case Then::kPeerCloses:
+                    report(connected);
+                    break;
+                case Then::kClaimantCloses:
+                    report(claimant);
+                    break;
+                case Then::kSecondClaim:
+                    Host::identities[Bed::Client(6)] = {0xEF};
+                    hub.Deliver(Bed::ConnectRequest(Bed::PeerVmac(1), Bed::PeerUuid(1), 9), Bed::Client(6));
+                    EXPECT_EQ(HexOf(Host::SentTo(Bed::Client(6))), std::vector<std::string>{Hex(nak)});
+                    break;
+                case Then::kNothing:
+                    break;
+            }
+            Host::now += BACnetDataLinkSC::kStaleCheckSeconds - 1;
+            tick();
+            if (c.then == Then::kNothing || c.then == Then::kSecondClaim) {
+                EXPECT_TRUE(toClaimant.empty()) << "not before its time";
+            }
+            Host::now += 1;
+            tick();
+            Host::now += 60;
+            tick();
+        }
+        EXPECT_EQ(HexOf(toClaimant),
+                  c.answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{Hex(c.answer)});
+        EXPECT_EQ(Host::disconnected, c.disconnected);
+        EXPECT_EQ(hub.Peers(), c.peers);
+    }
+}
+
+// A peer that sent Disconnect-Request is answered and leaves the table; the
+// connection is its to close, and the host closes it for a peer that keeps
+// it open.
+TEST(BACnetSCHubFunction, APeerThatLeftIsClosedUnlessItClosesFirst) {
+    Bed hub;
+    hub.Connect(1);
+    hub.Connect(2);
+    hub.Deliver(FromHex("08 00 00 08"), Bed::Client(1));
+    EXPECT_EQ(HexOf(Host::SentTo(Bed::Client(1))), std::vector<std::string>{"09 00 00 08"});
+    hub.Deliver(FromHex("08 00 00 09"), Bed::Client(2));
+    EXPECT_TRUE(hub.Peers().empty());
+    const std::string closed = Bed::Client(2);
+    EXPECT_TRUE(hub.stack.SetBACnetSCWebSocketStatus(reinterpret_cast<const std::uint8_t*>(closed.data()),
+                                                     static_cast<std::uint16_t>(closed.size()), 3, 1000));
+
+    Host::disconnected.clear();
+    Host::now += BACnetDataLinkSC::kLeftConnectionGraceSeconds - 1;
+    hub.stack.Tick();
+    EXPECT_TRUE(Host::disconnected.empty()) << "not yet";
+    Host::now += 1;
+    hub.stack.Tick();
+    EXPECT_EQ(Host::disconnected, std::vector<std::string>{Bed::Client(1)}) << "only the one still open";
+    Host::now += 60;
+    hub.stack.Tick();
+    EXPECT_EQ(Host::disconnected.size(), 1u);
+}
+
+// Before the host goes away: every peer and the hub of the hub connector are
+// asked to disconnect; each connection closes once it answered, and the
+// count of those still to answer tells the host when to stop waiting.
+TEST(BACnetSCHubFunction, LeavingAsksEveryPeerAndTheRemoteHub) {
+    Bed hub;
+    hub.Connect(1);
+    hub.Connect(2);
+    const std::string primary = "wss://primary.example:4443";
+    const Octets vmac = FromHex("02 00 00 00 00 55");
+    ASSERT_TRUE(hub.stack.SetBACnetSCHubConnector(1, Bed::kPort, vmac.data(), 6,
+                                                  reinterpret_cast<const std::uint8_t*>(primary.data()),
+                                                  static_cast<std::uint16_t>(primary.size()), nullptr, 0));
+    hub.stack.Tick();
+    hub.stack.Tick();
+    ASSERT_EQ(Host::dialled, std::vector<std::string>{primary});
+    ASSERT_TRUE(hub.stack.SetBACnetSCWebSocketStatus(reinterpret_cast<const std::uint8_t*>(primary.data()),
+                                                     static_cast<std::uint16_t>(primary.size()), 2, 0));
+    hub.stack.Tick();
+    ASSERT_EQ(Host::SentTo(primary).size(), 1u) << "the Connect-Request";
+    const std::uint16_t connectId = ZyrTest::BvlcSc::Parse(Host::SentTo(primary)[0])->messageId;
+    hub.Deliver(
+        FromHex("07 02 " + Bed::Id(connectId) + " 22 00 01 00 0A 0B 0C 0D 0E 0F " + Bed::PeerUuid(9) + " 06 40 05 D9"),
+        primary);
+    ASSERT_EQ(hub.Link().GetHubConnector().GetHubConnectionStatus(), 1);
+
+    Host::sent.clear();
+    Host::disconnected.clear();
+    EXPECT_EQ(hub.stack.DisconnectBACnetSC(), 3);
+    EXPECT_EQ(hub.stack.GetBACnetSCPendingDisconnects(), 3);
+    std::vector<std::uint16_t> ids;
+    for (const std::string& connection : {Bed::Client(1), Bed::Client(2), primary}) {
+        const std::vector<Octets> frames = Host::SentTo(connection);
+        ASSERT_EQ(frames.size(), 1u) << connection;
+        const auto request = ZyrTest::BvlcSc::Parse(frames[0]);
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->function, ZyrTest::BvlcSc::kDisconnectRequest);
+        EXPECT_EQ(frames[0].size(), 4u);
+        ids.push_back(request->messageId);
+    }
+
+    // Peer 1 answers and is closed; peer 2 closes by itself.
+    hub.Deliver(FromHex("09 00 " + Bed::Id(ids[0])), Bed::Client(1));
+    EXPECT_EQ(Host::disconnected, std::vector<std::string>{Bed::Client(1)});
+    EXPECT_EQ(hub.Peers(), std::vector<std::string>{Bed::Client(2)});
+    const std::string second = Bed::Client(2);
+    hub.stack.SetBACnetSCWebSocketStatus(reinterpret_cast<const std::uint8_t*>(second.data()),
+                                         static_cast<std::uint16_t>(second.size()), 3, 1000);
+    EXPECT_EQ(hub.stack.GetBACnetSCPendingDisconnects(), 1);
+    // A Disconnect-ACK of another id answers nothing.
+    hub.Deliver(FromHex("09 00 " + Bed::Id(static_cast<std::uint16_t>(ids[2] + 1))), primary);
+    EXPECT_EQ(hub.stack.GetBACnetSCPendingDisconnects(), 1);
+    hub.Deliver(FromHex("09 00 " + Bed::Id(ids[2])), primary);
+    hub.stack.Tick();
+    EXPECT_EQ(hub.stack.GetBACnetSCPendingDisconnects(), 0);
+    EXPECT_EQ(Host::disconnected, (std::vector<std::string>{Bed::Client(1), primary}));
+
+    // Nobody is admitted or dialled any more.
+    hub.Deliver(Bed::ConnectRequest(Bed::PeerVmac(3), Bed::PeerUuid(3), 5), Bed::Client(3));
+    EXPECT_TRUE(Host::SentTo(Bed::Client(3)).empty());
+    Host::now += 3600;
+    hub.stack.Tick();
+    EXPECT_EQ(Host::dialled.size(), 1u);
 }
 
 }  // namespace

@@ -79,10 +79,11 @@ public:
         octets.insert(octets.end(), details.begin(), details.end());
         return octets;
     }
-    // The hub's Connect-Accept: its VMAC and UUID, 1600 and 1497, Hello 0.
-    static Octets ConnectAccept(std::uint16_t id) {
-        return FromHex("07 02 " + Id(id) + " 22 00 01 00 " + kHubVmac + " " + Hex(kHubUuid.data(), 16) +
-                       " 06 40 05 D9");
+    // The hub's Connect-Accept: its VMAC and UUID, 1600 and 1497, Hello 0
+    // unless `hello` is false.
+    static Octets ConnectAccept(std::uint16_t id, bool hello = true) {
+        return FromHex("07 " + std::string(hello ? "02 " : "00 ") + Id(id) + (hello ? " 22 00 01 00 " : " ") +
+                       kHubVmac + " " + Hex(kHubUuid.data(), 16) + " 06 40 05 D9");
     }
 
     // One frame from connection `connection` through one tick; what the

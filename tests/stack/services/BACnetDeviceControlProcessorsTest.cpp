@@ -48,7 +48,7 @@ struct ControlHost {
         return password == nullptr ? "null/" + std::to_string(length) : std::string(password, length);
     }
     static bool Communication(std::uint32_t device, std::uint8_t enableDisable, const char* password,
-                              std::uint8_t length, bool hasDuration, std::uint16_t minutes, std::uint32_t* code) {
+                              std::uint32_t length, bool hasDuration, std::uint16_t minutes, std::uint32_t* code) {
         calls.push_back("DCC " + std::to_string(device) + " " + std::to_string(enableDisable) + " " +
                         Password(password, length) + " " + (hasDuration ? std::to_string(minutes) : "-") + " preset " +
                         std::to_string(*code));
@@ -346,6 +346,37 @@ TEST(BACnetReinitializeDeviceProcessor, Refusals) {
             EXPECT_TRUE(Contains(outcome.log, c.log)) << outcome.log;
         }
     }
+}
+
+// A password the standard does not allow is a password failure that the
+// host never compares: "secret" followed by 256 stray continuation octets
+// (which no 8-bit length may cut back to "secret"), a lead octet without its
+// continuation, and, for ReinitializeDevice, whose decoder takes any length,
+// 21 characters.
+TEST(BACnetDeviceControlProcessors, PasswordsOutsideTheLimitsNeverReachTheHost) {
+    const std::string secretAndStrays = "2D FE 01 07 00 73 65 63 72 65 74" + RepeatedHex("80", 256);
+    for (const std::string& password : {secretAndStrays, std::string("2B 00 73 C3")}) {
+        BACnetStackCallbackTable callbacks = ControlHost::Table();
+        BACnetDBDevice device(kDevice);
+        const Controlled refused = Control(callbacks, device, "19 00 " + password);
+        ExpectRecord(refused.error, kError, BACnetErrorCode::kPasswordFailure);
+        EXPECT_EQ(refused.error.GetErrorClass(), BACnetErrorClass::kSecurity);
+        EXPECT_TRUE(ControlHost::calls.empty());
+        EXPECT_TRUE(Contains(refused.log, "is not well-formed or longer than 20 characters")) << refused.log;
+    }
+    for (const std::string& password : {"1D FE 01 07 00 73 65 63 72 65 74" + RepeatedHex("80", 256),
+                                        "1D 16 00" + RepeatedHex("61", 21), std::string("1B 00 73 C3")}) {
+        ReinitializeBed bed;
+        const auto refused = bed.Reinitialize("09 07 " + password);
+        ExpectRecord(refused.error, kError, BACnetErrorCode::kPasswordFailure);
+        EXPECT_EQ(refused.error.GetErrorClass(), BACnetErrorClass::kSecurity);
+        EXPECT_TRUE(ControlHost::calls.empty());
+        EXPECT_TRUE(bed.Sent().empty());
+    }
+    // 20 characters of four octets each are the longest password there is.
+    ReinitializeBed bed;
+    EXPECT_FALSE(bed.Reinitialize("09 07 1D 51 00" + RepeatedHex("F0 9F 98 80", 20)).error.IsSet());
+    EXPECT_EQ(ControlHost::calls.size(), 1u);
 }
 
 TEST(BACnetReinitializeDeviceProcessor, ActivateChangesPutsThePendingNetworkPortChangesInForce) {

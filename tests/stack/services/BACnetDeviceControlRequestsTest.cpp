@@ -21,15 +21,6 @@ constexpr const char* kDisableInitiation = "09 3C 19 02 2D 07 00 73 65 63 72 65 
 // Warmstart with password "abc".
 constexpr const char* kWarmstart = "09 01 1C 00 61 62 63";
 
-// `count` times the octets `hex`.
-std::string Repeated(const std::string& hex, int count) {
-    std::string all;
-    for (int i = 0; i < count; ++i) {
-        all += " " + hex;
-    }
-    return all;
-}
-
 TEST(BACnetSecretText, WipesItsOctets) {
     std::string text(40, 's');
     const char* octets = text.data();
@@ -89,8 +80,8 @@ TEST(BACnetDeviceCommunicationControlRequest, Codec) {
 
     // 20 characters pass whatever their octets (80 of UTF-8, 40 of UCS-2),
     // and 65535 minutes are an Unsigned16.
-    DecodedWhole<BACnetDeviceCommunicationControlRequest>("19 01 2D 51 00" + Repeated("F0 9F 98 80", 20));
-    DecodedWhole<BACnetDeviceCommunicationControlRequest>("19 01 2D 29 04" + Repeated("00 61", 20));
+    DecodedWhole<BACnetDeviceCommunicationControlRequest>("19 01 2D 51 00" + RepeatedHex("F0 9F 98 80", 20));
+    DecodedWhole<BACnetDeviceCommunicationControlRequest>("19 01 2D 29 04" + RepeatedHex("00 61", 20));
     DecodedWhole<BACnetDeviceCommunicationControlRequest>("0A FF FF 19 00");
 
     ExpectDecodes<BACnetDeviceCommunicationControlRequest>({
@@ -108,12 +99,12 @@ TEST(BACnetDeviceCommunicationControlRequest, Codec) {
         std::string hex;
         const char* log;
     } tooLong[] = {
-        {"19 00 2D 16 00" + Repeated("61", 21),
+        {"19 00 2D 16 00" + RepeatedHex("61", 21),
          "Decode - password of [21] characters ([21] octets, encoding=[0]) exceeds the 20-character limit "
          "(cl. 16.1.1.1.3)"},
-        {"19 00 2D 55 00" + Repeated("F0 9F 98 80", 21), "password of [21] characters ([84] octets, encoding=[0])"},
-        {"19 00 2D 2B 04" + Repeated("00 61", 21), "password of [21] characters ([42] octets, encoding=[4])"},
-        {"19 00 2D 55 03" + Repeated("00 00 00 61", 21), "password of [21] characters ([84] octets, encoding=[3])"},
+        {"19 00 2D 55 00" + RepeatedHex("F0 9F 98 80", 21), "password of [21] characters ([84] octets, encoding=[0])"},
+        {"19 00 2D 2B 04" + RepeatedHex("00 61", 21), "password of [21] characters ([42] octets, encoding=[4])"},
+        {"19 00 2D 55 03" + RepeatedHex("00 00 00 61", 21), "password of [21] characters ([84] octets, encoding=[3])"},
     };
     for (const auto& c : tooLong) {
         ExpectDecodeRejected<BACnetDeviceCommunicationControlRequest>(c.hex, 0, c.log);
@@ -134,8 +125,8 @@ TEST(BACnetDeviceCommunicationControlRequest, Codec) {
 
 TEST(BACnetDeviceCommunicationControlRequest, CopiesKeepTheWholePassword) {
     // 20 characters of 4 octets: a copy made from it must not lose them.
-    const auto request =
-        DecodedWhole<BACnetDeviceCommunicationControlRequest>("0A FF FF 19 02 2D 51 00" + Repeated("F0 9F 98 80", 20));
+    const auto request = DecodedWhole<BACnetDeviceCommunicationControlRequest>("0A FF FF 19 02 2D 51 00" +
+                                                                               RepeatedHex("F0 9F 98 80", 20));
     BACnetDeviceCommunicationControlRequest copy;
     copy = request;
     ExpectSameAsOriginal(request, copy);

@@ -166,6 +166,8 @@ TEST(BACnetWhoHasProcessor, AnswersForAnObjectItHolds) {
         // Letter case and a trailing blank count.
         {"another case", "3D 05 00 74 77 69 6E", "", "FYI: Did not find an object with the name=[twin]"},
         {"a trailing blank", "3D 06 00 54 77 69 6E 20", "", "Did not find an object with the name=[Twin ]"},
+        // A line end and an escape sequence in a name never reach the output raw.
+        {"a forged line", "3D 08 00 41 0A 45 3A 20 1B 5B", "", "No object found with name=[A\\x0AE: \\x1B[]\n"},
         {"an object it lacks", "2C 00 00 00 09", "",
          "FYI: Did not find an object with the objectType=[0], objectInstance=[9]"},
         {"an empty name", "2C 00 00 00 03", "", "Error: object name is empty"},

@@ -469,6 +469,16 @@ TEST(BACnetAtomicWriteFileProcessor, StreamWrites) {
          {kError, 1, 128},
          true,
          "Error occurred during CallbackWriteFile for file objectInstance=[2]"},
+        {"access denied by the host",
+         [](FileBed&) {
+             FileHost::answer = false;
+             FileHost::errorCode = 5;
+         },
+         kStream,
+         0,
+         {kError, 1, 5},
+         true,
+         nullptr},
         {"false with the preset code",
          [](FileBed&) { FileHost::answer = false; },
          kStream,

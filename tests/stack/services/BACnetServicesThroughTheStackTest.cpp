@@ -22,7 +22,7 @@ struct ServiceHost {
     static bool Matches(const char* given, std::uint32_t length) {
         return given != nullptr && std::string(given, length) == password;
     }
-    static bool Communication(std::uint32_t, std::uint8_t enableDisable, const char* given, std::uint8_t length, bool,
+    static bool Communication(std::uint32_t, std::uint8_t enableDisable, const char* given, std::uint32_t length, bool,
                               std::uint16_t, std::uint32_t*) {
         calls.push_back("DCC " + std::to_string(enableDisable));
         return Matches(given, length);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ struct ScFakeHost {
     static inline std::set<std::string> refuseListening;
     static inline std::set<std::string> failSendTo;
     static inline std::uint64_t now = 1000;
+    // The certificate identity of every connection, unless `identities`
+    // names another for it (an empty one: the host has none).
+    static inline Octets identity = {0xD1, 0xD1};
+    static inline std::map<std::string, Octets> identities;
 
     static void Clear() {
         sent.clear();
@@ -59,6 +64,8 @@ struct ScFakeHost {
         refuseListening.clear();
         failSendTo.clear();
         now = 1000;
+        identity = {0xD1, 0xD1};
+        identities.clear();
     }
 
     // Every BACnet/SC slot the data link uses.
@@ -71,6 +78,7 @@ struct ScFakeHost {
         callbacks.CallbackSCStartListening = &StartListening;
         callbacks.CallbackSCStopListening = &StopListening;
         callbacks.CallbackSCStateChange = &StateChanged;
+        callbacks.CallbackGetSCPeerIdentity = &Identity;
     }
 
     static void Queue(const Octets& octets, const std::string& connection, std::uint32_t networkPortInstance,
@@ -119,6 +127,20 @@ struct ScFakeHost {
     }
 
     static std::uint64_t Now() { return now; }
+
+    static bool Identity(const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                         std::uint32_t /*networkPortInstance*/, std::uint8_t* out, std::uint8_t* length,
+                         std::uint8_t capacity) {
+        const auto named =
+            identities.find(std::string(reinterpret_cast<const char*>(connectionString), connectionStringLength));
+        const Octets& given = named != identities.end() ? named->second : identity;
+        if (given.empty() || given.size() > capacity) {
+            return false;
+        }
+        std::memcpy(out, given.data(), given.size());
+        *length = static_cast<std::uint8_t>(given.size());
+        return true;
+    }
 
     static void Disconnect(const char* uri, std::uint32_t length) { disconnected.emplace_back(uri, length); }
 

@@ -1,0 +1,25 @@
+#include "stack/datatypes/BACnetClientCOV.h"
+
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+const BACnetObjectFactoryRegistration<BACnetClientCOV> kRegistration{BACnetStackDatatype::kClientCOV};
+
+}  // namespace
+
+const BACnetNullOrValueTexts BACnetClientCOV::kTexts{
+    "BACnetClientCOV must be an application-tagged REAL or NULL",
+    "Failed to decode default increment",
+    "Failed to decode real increment",
+    "Invalid ClientCOV object",
+    "Failed to encode default increment",
+    "Failed to encode real increment",
+    "DefaultIncrement",
+    "RealIncrement",
+};
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,25 @@
+#include "stack/datatypes/BACnetOptionalUnsigned.h"
+
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+const BACnetObjectFactoryRegistration<BACnetOptionalUnsigned> kRegistration{BACnetStackDatatype::kOptionalUnsigned};
+
+}  // namespace
+
+const BACnetNullOrValueTexts BACnetOptionalUnsigned::kTexts{
+    "BACnetOptionalUnsigned variants are application-tagged, got a context tag",
+    "Failed to decode null",
+    "Failed to decode unsigned integer",
+    "Invalid OptionalUnsigned object",
+    "Failed to encode null",
+    "Failed to encode unsigned",
+    "NULL",
+    "Unsigned",
+};
+
+}  // namespace ZyrBACnetStack
