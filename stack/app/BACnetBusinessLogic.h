@@ -15,6 +15,7 @@ class BACnetDBDevice;
 class BACnetDBPropertyProfile;
 class BACnetDataLink;
 class BACnetDataLinkIPv4;
+class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
 class BACnetPDU;
@@ -193,6 +194,27 @@ public:
     // Object_Name is exactly `name`; none (logged) when no object has it.
     static std::optional<std::uint32_t> GetObjectByName(BACnetDBDevice* device, BACnetStackCallbackTable* callbacks,
                                                         std::string_view name);
+
+    // --- writes to other devices -----------------------------------------
+
+    // A WriteProperty to a property of another device, sent by the main
+    // device as a confirmed request (priority always present) to where the
+    // device's address binding table has the target bound. The value is
+    // given as a number and sent in `datatype`: NULL, BOOLEAN (not 0.0),
+    // Unsigned, Signed and Enumerated (truncated; outside their range
+    // refused), REAL (narrowed) or Double. A target not bound yet is kept
+    // pending in the table when `keepPending` and the table has an entry
+    // for it (SendPendingExternalWrites sends it once the target binds).
+    // True when the request was handed to the confirmed-request sender.
+    static bool SendExternalWriteProperty(BACnetInterface* stackInterface, BACnetDBDevice* device,
+                                          std::uint32_t targetDeviceInstance, std::uint32_t objectIdentifier,
+                                          std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                          std::uint32_t arrayIndex, std::uint8_t priority, std::uint8_t datatype,
+                                          double value, bool keepPending);
+    // The writes kept for `deviceInstance`, taken out of the table and sent
+    // now (one whose target is not bound after all is kept again); how many were sent.
+    static std::uint32_t SendPendingExternalWrites(BACnetInterface* stackInterface, BACnetDBDevice* device,
+                                                   std::uint32_t deviceInstance);
 
     // --- writing properties ----------------------------------------------
 

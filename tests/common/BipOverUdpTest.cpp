@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "stack/app/BACnetClientPeer.h"
 #include "stack/network/BACnetDataLinkIPv4.h"
 #include "tests/support/BipStackNode.h"
 #include "tests/support/CaptureOutput.h"
@@ -71,6 +73,51 @@ TEST(BipOverUdp, AForeignDevicesBroadcastReachesADeviceBehindAnotherBbmd) {
         reached = TickUntil({&first, &second, &foreign, &behind}, heard);
     });
     EXPECT_TRUE(reached) << output.out;
+}
+
+// The answers the stack's own requests got, as the host hears of them.
+struct Answers {
+    struct Answer {
+        std::uint8_t invokeId;
+        std::uint32_t serviceChoice;
+        Octets ack;
+        Octets from;
+    };
+    static inline std::vector<Answer> heard;
+    static void ComplexAck(std::uint8_t invokeId, std::uint32_t serviceChoice, const std::uint8_t* ack,
+                           std::uint32_t length, const std::uint8_t* connection, std::uint8_t connectionLength,
+                           std::uint32_t, std::uint16_t, const std::uint8_t*, std::uint8_t) {
+        heard.push_back(
+            {invokeId, serviceChoice, Octets(ack, ack + length), Octets(connection, connection + connectionLength)});
+    }
+};
+
+// One stack reads the Object_Identifier of the other's Device object over
+// real UDP sockets on loopback: the request goes to the server's B/IP
+// address, the server answers, and the client's host hears the ReadProperty
+// ACK once, from that address.
+TEST(BipOverUdp, TwoStacksExchangeReadProperty) {
+    BipStackNode client(201, Loopback(21));
+    BipStackNode server(202, Loopback(22));
+    Answers::heard.clear();
+    client.Stack().GetCallbacks()->CallbackReceivedComplexAck = &Answers::ComplexAck;
+    // Device 202, Object_Identifier (75), as a packed read record.
+    const Octets record = FromHex("00 08 00 CA 00 00 00 4B 00 00 00 00 00 00 00");
+    const ZyrBACnetStack::BACnetClientPeer peer{server.Address().data(), 6, BipStackNode::kIpPort, 0, nullptr, 0};
+    std::uint8_t invokeId = 0;
+    bool sent = false;
+    client.Within([&] { sent = client.Stack().SendReadProperty(&invokeId, 12, peer, 1, record.data(), 15); });
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(TickUntil({&client, &server}, [] { return !Answers::heard.empty(); }));
+    ASSERT_FALSE(server.received.empty());
+    EXPECT_EQ(Hex(Octets(server.received.front().begin() + 6, server.received.front().end())),
+              "02 45 " + Hex(Octets{invokeId}) + " 0C 0C 02 00 00 CA 19 4B")
+        << "an Original-Unicast-NPDU with the request";
+    ASSERT_EQ(Answers::heard.size(), 1U);
+    EXPECT_EQ(Answers::heard[0].invokeId, invokeId);
+    EXPECT_EQ(Answers::heard[0].serviceChoice, 12U);
+    EXPECT_EQ(Hex(Answers::heard[0].ack), "0C 02 00 00 CA 19 4B 3E C4 02 00 00 CA 3F");
+    EXPECT_EQ(Answers::heard[0].from, server.Address());
 }
 
 }  // namespace
