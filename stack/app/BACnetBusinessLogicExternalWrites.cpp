@@ -58,7 +58,8 @@ bool IsWritableNumber(std::uint8_t datatype, double number) {
         case BACnetStackDatatype::kSignedInteger:
             return TruncatesInto<std::int32_t>(number);
         case BACnetStackDatatype::kReal:
-            return !std::isfinite(number) || std::fabs(number) <= double{std::numeric_limits<float>::max()};
+            return !std::isfinite(number) ||
+                   std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max());
         default:
             return false;
     }
