@@ -1,10 +1,10 @@
 #pragma once
 
 #include "stack/encoding/BACnetObjectBase.h"
-#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "stack/sc/BACnetHostNPort.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"

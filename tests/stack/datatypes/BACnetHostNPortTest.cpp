@@ -1,7 +1,7 @@
+#include "stack/datatypes/BACnetHostAddress.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "stack/sc/BACnetHostAddress.h"
-#include "stack/sc/BACnetHostNPort.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
@@ -84,9 +84,8 @@ TEST(BACnetHostNPort, DecodingRefusesMalformedHosts) {
         BACnetHostNPort value;
         BACnetStackErrorContainer error;
         const Octets input = FromHex(c.hex);
-        const std::string log = ZyrTest::CaptureStackLog([&] {
-            EXPECT_EQ(value.Decode(input.data(), static_cast<std::uint16_t>(input.size()), &error), 0);
-        });
+        const std::string log = ZyrTest::CaptureStackLog(
+            [&] { EXPECT_EQ(value.Decode(input.data(), static_cast<std::uint16_t>(input.size()), &error), 0); });
         EXPECT_TRUE(ZyrTest::Contains(log, std::string("Error: ") + c.log)) << log;
         EXPECT_FALSE(value.IsValid());
         if (c.reject >= 0) {

@@ -1,4 +1,4 @@
-#include "stack/sc/BACnetHostAddress.h"
+#include "stack/datatypes/BACnetHostAddress.h"
 
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "stack/datatypes/BACnetHostAddress.h"
 #include "stack/encoding/BACnetObjectBase.h"
-#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetHostAddress.h"
 
 #include <cstdint>
 #include <string>
