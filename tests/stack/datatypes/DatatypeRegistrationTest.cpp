@@ -4,7 +4,9 @@
 #include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetCOVSubscription.h"
 #include "stack/datatypes/BACnetCalendarEntry.h"
+#include "stack/datatypes/BACnetChannelValue.h"
 #include "stack/datatypes/BACnetClientCOV.h"
+#include "stack/datatypes/BACnetColorCommand.h"
 #include "stack/datatypes/BACnetDateRange.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDateTimePattern.h"
@@ -13,6 +15,7 @@
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetEventLogRecord.h"
 #include "stack/datatypes/BACnetLifeSafetyOperationInfo.h"
+#include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetLogMultipleRecord.h"
 #include "stack/datatypes/BACnetLogRecord.h"
 #include "stack/datatypes/BACnetNameValue.h"
@@ -39,6 +42,7 @@
 #include "stack/datatypes/BACnetTimerStateChangeValue.h"
 #include "stack/datatypes/BACnetVTSession.h"
 #include "stack/datatypes/BACnetValueSource.h"
+#include "stack/datatypes/BACnetxyColor.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
@@ -105,6 +109,10 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kLogRecord, typeid(BACnetLogRecord)},
         {Datatype::kTimeValue, typeid(BACnetTimeValue)},
         {Datatype::kLifeSafetyOperationInfo, typeid(BACnetLifeSafetyOperationInfo)},
+        {Datatype::kLightingCommand, typeid(BACnetLightingCommand)},
+        {Datatype::kXyColor, typeid(BACnetxyColor)},
+        {Datatype::kColorCommand, typeid(BACnetColorCommand)},
+        {Datatype::kChannelValue, typeid(BACnetChannelValue)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
