@@ -1,4 +1,11 @@
+#include "stack/datatypes/BACnetAccessRule.h"
+#include "stack/datatypes/BACnetAssignedAccessRights.h"
+#include "stack/datatypes/BACnetAuthenticationFactor.h"
+#include "stack/datatypes/BACnetAuthenticationFactorFormat.h"
+#include "stack/datatypes/BACnetAuthenticationPolicy.h"
+#include "stack/datatypes/BACnetAuthenticationPolicyElement.h"
 #include "stack/datatypes/BACnetColorCommand.h"
+#include "stack/datatypes/BACnetCredentialAuthenticationFactor.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetxyColor.h"
 #include "stack/encoding/BACnetObjectBase.h"
@@ -8,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 // The value classes that are a SEQUENCE of embedded members, through what
 // they share: each writes back what it read, refuses every cut of it, copies
@@ -68,6 +76,21 @@ TEST(BACnetSequenceValue, EachClassWritesBackWhatItRead) {
         {"colour command to a colour", &ExpectCodec<BACnetColorCommand>,
          "09 01 1E 44 3E 80 00 00 44 3F 00 00 00 1F 39 64"},
         {"colour command to a temperature", &ExpectCodec<BACnetColorCommand>, "09 03 2A 0F A0 49 64 59 01"},
+        {"access rule, always, in a zone", &ExpectCodec<BACnetAccessRule>, "09 01 29 00 3E 1C 09 00 00 01 3F 49 01"},
+        {"access rule, in a time range, anywhere", &ExpectCodec<BACnetAccessRule>,
+         "09 00 1E 0C 04 40 00 01 19 55 1F 29 01 49 00"},
+        {"assigned access rights", &ExpectCodec<BACnetAssignedAccessRights>, "0E 1C 08 80 00 01 0F 19 01"},
+        {"authentication factor", &ExpectCodec<BACnetAuthenticationFactor>, "09 01 19 00 2B 01 02 03"},
+        {"authentication factor, no octets", &ExpectCodec<BACnetAuthenticationFactor>, "09 01 19 00 28"},
+        {"factor format, type only", &ExpectCodec<BACnetAuthenticationFactorFormat>, "09 05"},
+        {"factor format of a vendor", &ExpectCodec<BACnetAuthenticationFactorFormat>, "09 16 1A FF FF 29 01"},
+        {"credential authentication factor", &ExpectCodec<BACnetCredentialAuthenticationFactor>,
+         "09 00 1E 09 01 19 00 2B 01 02 03 1F"},
+        {"authentication policy", &ExpectCodec<BACnetAuthenticationPolicy>,
+         "0E 0E 1C 0B 80 00 01 0F 19 00 0E 1C 0B 80 00 02 0F 19 01 0F 19 01 29 1E"},
+        {"authentication policy, empty", &ExpectCodec<BACnetAuthenticationPolicy>, "0E 0F 19 00 29 00"},
+        {"authentication policy element", &ExpectCodec<BACnetAuthenticationPolicyElement>,
+         "0E 1C 0B 80 00 01 0F 19 00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,6 +102,50 @@ TEST(BACnetSequenceValue, EncodeRefusals) {
     ExpectEncodeRefusalsOf<BACnetLightingCommand>("09 01", "Invalid BACnetLightingCommand object", true);
     ExpectEncodeRefusalsOf<BACnetxyColor>("44 3E 80 00 00 44 3F 00 00 00", "Invalid BACnetxyColor object", true);
     ExpectEncodeRefusalsOf<BACnetColorCommand>("09 01", "Invalid BACnetColorCommand object", true);
+    ExpectEncodeRefusalsOf<BACnetAccessRule>("09 01 29 01 49 01", "Invalid BACnetAccessRule object", false);
+    ExpectEncodeRefusalsOf<BACnetAssignedAccessRights>("0E 1C 08 80 00 01 0F 19 01",
+                                                       "Invalid BACnetAssignedAccessRights object", false);
+    ExpectEncodeRefusalsOf<BACnetAuthenticationFactor>("09 01 19 00 28", "Invalid BACnetAuthenticationFactor object",
+                                                       true);
+    ExpectEncodeRefusalsOf<BACnetAuthenticationFactorFormat>("09 05", "Invalid BACnetAuthenticationFactorFormat object",
+                                                             false);
+    ExpectEncodeRefusalsOf<BACnetCredentialAuthenticationFactor>(
+        "09 00 1E 09 01 19 00 28 1F", "Invalid BACnetCredentialAuthenticationFactor object", false);
+    ExpectEncodeRefusalsOf<BACnetAuthenticationPolicy>("0E 0F 19 00 29 00", "Invalid BACnetAuthenticationPolicy",
+                                                       false);
+    ExpectEncodeRefusalsOf<BACnetAuthenticationPolicyElement>("0E 1C 0B 80 00 01 0F 19 00",
+                                                              "Invalid BACnetAuthenticationPolicyElement", false);
+}
+
+// Without octets a value refuses with reject reason 0; only some say so.
+TEST(BACnetSequenceValue, NoOctetsAreRefused) {
+    const struct {
+        const char* what;
+        void (*check)(const std::string& hex, std::uint16_t reason, const char* log);
+        const char* log;
+    } cases[] = {
+        {"access rule", &ExpectDecodeRejected<BACnetAccessRule>, "Invalid parameters"},
+        {"authentication factor", &ExpectDecodeRejected<BACnetAuthenticationFactor>, "Invalid parameters"},
+        {"assigned access rights", &ExpectDecodeRejected<BACnetAssignedAccessRights>, nullptr},
+        {"factor format", &ExpectDecodeRejected<BACnetAuthenticationFactorFormat>, nullptr},
+        {"authentication policy", &ExpectDecodeRejected<BACnetAuthenticationPolicy>, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.check("", 0, c.log);
+    }
+}
+
+// A list member compares entry by entry, in order.
+TEST(BACnetSequenceValue, ListsCompareInOrder) {
+    const auto policy = DecodedWhole<BACnetAuthenticationPolicy>(
+        "0E 0E 1C 0B 80 00 01 0F 19 00 0E 1C 0B 80 00 02 0F 19 01 0F 19 01 29 1E");
+    const auto swapped = DecodedWhole<BACnetAuthenticationPolicy>(
+        "0E 0E 1C 0B 80 00 02 0F 19 01 0E 1C 0B 80 00 01 0F 19 00 0F 19 01 29 1E");
+    EXPECT_FALSE(policy.IsEqual(&swapped));
+    EXPECT_TRUE(policy.IsEqual(&policy));
+    ASSERT_EQ(policy.GetPolicy().GetNumberOfElements(), 2u);
+    EXPECT_EQ(policy.GetPolicy().GetElementAtOffset(1)->GetIndex(), 1u);
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
+#include "stack/datatypes/BACnetAccessRule.h"
 #include "stack/datatypes/BACnetAccumulatorRecord.h"
 #include "stack/datatypes/BACnetActionCommand.h"
 #include "stack/datatypes/BACnetActionList.h"
 #include "stack/datatypes/BACnetAddressBinding.h"
+#include "stack/datatypes/BACnetAssignedAccessRights.h"
+#include "stack/datatypes/BACnetAuthenticationFactor.h"
+#include "stack/datatypes/BACnetAuthenticationFactorFormat.h"
+#include "stack/datatypes/BACnetAuthenticationPolicy.h"
 #include "stack/datatypes/BACnetCOVSubscription.h"
 #include "stack/datatypes/BACnetCalendarEntry.h"
 #include "stack/datatypes/BACnetChannelValue.h"
 #include "stack/datatypes/BACnetClientCOV.h"
 #include "stack/datatypes/BACnetColorCommand.h"
+#include "stack/datatypes/BACnetCredentialAuthenticationFactor.h"
 #include "stack/datatypes/BACnetDateRange.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDateTimePattern.h"
@@ -113,6 +119,12 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kXyColor, typeid(BACnetxyColor)},
         {Datatype::kColorCommand, typeid(BACnetColorCommand)},
         {Datatype::kChannelValue, typeid(BACnetChannelValue)},
+        {Datatype::kAuthenticationFactor, typeid(BACnetAuthenticationFactor)},
+        {Datatype::kAuthenticationPolicy, typeid(BACnetAuthenticationPolicy)},
+        {Datatype::kAccessRule, typeid(BACnetAccessRule)},
+        {Datatype::kAssignedAccessRights, typeid(BACnetAssignedAccessRights)},
+        {Datatype::kCredentialAuthenticationFactor, typeid(BACnetCredentialAuthenticationFactor)},
+        {Datatype::kAuthenticationFactorFormat, typeid(BACnetAuthenticationFactorFormat)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
@@ -128,12 +140,14 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
 }
 
 // The property reference, the property value, the error, the read result,
-// the recipient process and the COV references and specifications are built
-// by the values that hold them, never by number.
+// the recipient process, the COV references and specifications and the
+// entries of an authentication policy are built by the values that hold
+// them, never by number.
 TEST(DatatypeRegistration, MembersOnlyHaveNoFactoryEntry) {
     for (const std::uint8_t datatype :
          {Datatype::kPropertyReference, Datatype::kPropertyValue, Datatype::kError, Datatype::kReadResult,
-          Datatype::kRecipientProcess, Datatype::kCovReference, Datatype::kCovSubscriptionSpecification}) {
+          Datatype::kRecipientProcess, Datatype::kCovReference, Datatype::kCovSubscriptionSpecification,
+          Datatype::kAuthenticationPolicyElement}) {
         EXPECT_EQ(BACnetObjectFactoryRegistry::Find(datatype), nullptr) << static_cast<unsigned>(datatype);
     }
 }
