@@ -1,11 +1,17 @@
 #include "stack/datatypes/BACnetAccessRule.h"
 #include "stack/datatypes/BACnetAssignedAccessRights.h"
+#include "stack/datatypes/BACnetAssignedLandingCalls.h"
 #include "stack/datatypes/BACnetAuthenticationFactor.h"
 #include "stack/datatypes/BACnetAuthenticationFactorFormat.h"
 #include "stack/datatypes/BACnetAuthenticationPolicy.h"
 #include "stack/datatypes/BACnetAuthenticationPolicyElement.h"
 #include "stack/datatypes/BACnetColorCommand.h"
 #include "stack/datatypes/BACnetCredentialAuthenticationFactor.h"
+#include "stack/datatypes/BACnetLandingCall.h"
+#include "stack/datatypes/BACnetLandingCallStatus.h"
+#include "stack/datatypes/BACnetLandingDoor.h"
+#include "stack/datatypes/BACnetLandingDoorStatus.h"
+#include "stack/datatypes/BACnetLiftCarCallList.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetxyColor.h"
 #include "stack/encoding/BACnetObjectBase.h"
@@ -91,6 +97,14 @@ TEST(BACnetSequenceValue, EachClassWritesBackWhatItRead) {
         {"authentication policy, empty", &ExpectCodec<BACnetAuthenticationPolicy>, "0E 0F 19 00 29 00"},
         {"authentication policy element", &ExpectCodec<BACnetAuthenticationPolicyElement>,
          "0E 1C 0B 80 00 01 0F 19 00"},
+        {"landing call status to a destination", &ExpectCodec<BACnetLandingCallStatus>, "09 FF 29 FF"},
+        {"landing call status up, with its text", &ExpectCodec<BACnetLandingCallStatus>, "09 05 19 03 3B 00 4C 32"},
+        {"landing call", &ExpectCodec<BACnetLandingCall>, "09 05 19 03"},
+        {"assigned landing calls", &ExpectCodec<BACnetAssignedLandingCalls>, "0E 09 05 19 03 09 07 19 04 0F"},
+        {"no assigned landing calls", &ExpectCodec<BACnetAssignedLandingCalls>, "0E 0F"},
+        {"car call list", &ExpectCodec<BACnetLiftCarCallList>, "0E 21 07 21 FF 0F"},
+        {"landing door", &ExpectCodec<BACnetLandingDoor>, "09 05 19 01"},
+        {"landing door status", &ExpectCodec<BACnetLandingDoorStatus>, "0E 09 05 19 01 09 06 19 00 0F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,6 +127,12 @@ TEST(BACnetSequenceValue, EncodeRefusals) {
         "09 00 1E 09 01 19 00 28 1F", "Invalid BACnetCredentialAuthenticationFactor object", false);
     ExpectEncodeRefusalsOf<BACnetAuthenticationPolicy>("0E 0F 19 00 29 00", "Invalid BACnetAuthenticationPolicy",
                                                        false);
+    ExpectEncodeRefusalsOf<BACnetLandingCallStatus>("09 FF 29 FF", "Invalid BACnetLandingCallStatus object", true);
+    ExpectEncodeRefusalsOf<BACnetLandingCall>("09 05 19 03", "Invalid BACnetLandingCall object", true);
+    ExpectEncodeRefusalsOf<BACnetAssignedLandingCalls>("0E 0F", "Invalid BACnetAssignedLandingCalls object", true);
+    ExpectEncodeRefusalsOf<BACnetLiftCarCallList>("0E 0F", "Invalid BACnetLiftCarCallList object", true);
+    ExpectEncodeRefusalsOf<BACnetLandingDoor>("09 05 19 01", "Invalid BACnetLandingDoor object", true);
+    ExpectEncodeRefusalsOf<BACnetLandingDoorStatus>("0E 0F", "Invalid BACnetLandingDoorStatus object", true);
     ExpectEncodeRefusalsOf<BACnetAuthenticationPolicyElement>("0E 1C 0B 80 00 01 0F 19 00",
                                                               "Invalid BACnetAuthenticationPolicyElement", false);
 }
@@ -129,6 +149,8 @@ TEST(BACnetSequenceValue, NoOctetsAreRefused) {
         {"assigned access rights", &ExpectDecodeRejected<BACnetAssignedAccessRights>, nullptr},
         {"factor format", &ExpectDecodeRejected<BACnetAuthenticationFactorFormat>, nullptr},
         {"authentication policy", &ExpectDecodeRejected<BACnetAuthenticationPolicy>, nullptr},
+        {"landing call status", &ExpectDecodeRejected<BACnetLandingCallStatus>, "Invalid parameters"},
+        {"car call list", &ExpectDecodeRejected<BACnetLiftCarCallList>, "Invalid parameters"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

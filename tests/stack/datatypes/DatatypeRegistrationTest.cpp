@@ -4,6 +4,7 @@
 #include "stack/datatypes/BACnetActionList.h"
 #include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetAssignedAccessRights.h"
+#include "stack/datatypes/BACnetAssignedLandingCalls.h"
 #include "stack/datatypes/BACnetAuthenticationFactor.h"
 #include "stack/datatypes/BACnetAuthenticationFactorFormat.h"
 #include "stack/datatypes/BACnetAuthenticationPolicy.h"
@@ -20,7 +21,12 @@
 #include "stack/datatypes/BACnetDeviceObjectPropertyValue.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetEventLogRecord.h"
+#include "stack/datatypes/BACnetLandingCall.h"
+#include "stack/datatypes/BACnetLandingCallStatus.h"
+#include "stack/datatypes/BACnetLandingDoor.h"
+#include "stack/datatypes/BACnetLandingDoorStatus.h"
 #include "stack/datatypes/BACnetLifeSafetyOperationInfo.h"
+#include "stack/datatypes/BACnetLiftCarCallList.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetLogMultipleRecord.h"
 #include "stack/datatypes/BACnetLogRecord.h"
@@ -125,6 +131,12 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kAssignedAccessRights, typeid(BACnetAssignedAccessRights)},
         {Datatype::kCredentialAuthenticationFactor, typeid(BACnetCredentialAuthenticationFactor)},
         {Datatype::kAuthenticationFactorFormat, typeid(BACnetAuthenticationFactorFormat)},
+        {Datatype::kLandingCallStatus, typeid(BACnetLandingCallStatus)},
+        {Datatype::kLandingCall, typeid(BACnetLandingCall)},
+        {Datatype::kAssignedLandingCalls, typeid(BACnetAssignedLandingCalls)},
+        {Datatype::kLiftCarCallList, typeid(BACnetLiftCarCallList)},
+        {Datatype::kLandingDoor, typeid(BACnetLandingDoor)},
+        {Datatype::kLandingDoorStatus, typeid(BACnetLandingDoorStatus)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
