@@ -1,10 +1,21 @@
 #include "stack/datatypes/BACnetAccessRule.h"
+#include "stack/datatypes/BACnetAccessToken.h"
 #include "stack/datatypes/BACnetAssignedAccessRights.h"
 #include "stack/datatypes/BACnetAssignedLandingCalls.h"
+#include "stack/datatypes/BACnetAuthenticationClient.h"
+#include "stack/datatypes/BACnetAuthenticationEvent.h"
 #include "stack/datatypes/BACnetAuthenticationFactor.h"
 #include "stack/datatypes/BACnetAuthenticationFactorFormat.h"
+#include "stack/datatypes/BACnetAuthenticationPeer.h"
 #include "stack/datatypes/BACnetAuthenticationPolicy.h"
 #include "stack/datatypes/BACnetAuthenticationPolicyElement.h"
+#include "stack/datatypes/BACnetAuthorizationConstraint.h"
+#include "stack/datatypes/BACnetAuthorizationEvent.h"
+#include "stack/datatypes/BACnetAuthorizationPolicy.h"
+#include "stack/datatypes/BACnetAuthorizationScope.h"
+#include "stack/datatypes/BACnetAuthorizationScopeDescription.h"
+#include "stack/datatypes/BACnetAuthorizationServer.h"
+#include "stack/datatypes/BACnetAuthorizationStatus.h"
 #include "stack/datatypes/BACnetColorCommand.h"
 #include "stack/datatypes/BACnetCredentialAuthenticationFactor.h"
 #include "stack/datatypes/BACnetLandingCall.h"
@@ -105,6 +116,37 @@ TEST(BACnetSequenceValue, EachClassWritesBackWhatItRead) {
         {"car call list", &ExpectCodec<BACnetLiftCarCallList>, "0E 21 07 21 FF 0F"},
         {"landing door", &ExpectCodec<BACnetLandingDoor>, "09 05 19 01"},
         {"landing door status", &ExpectCodec<BACnetLandingDoorStatus>, "0E 09 05 19 01 09 06 19 00 0F"},
+        {"authorization server with two keys", &ExpectCodec<BACnetAuthorizationServer>, "09 05 1A 01 02 2B 01 02 03"},
+        {"authorization server without keys", &ExpectCodec<BACnetAuthorizationServer>, "09 05"},
+        {"scope description", &ExpectCodec<BACnetAuthorizationScopeDescription>, "74 00 61 62 63 72 00 78"},
+        {"constraint", &ExpectCodec<BACnetAuthorizationConstraint>, "91 01 91 02"},
+        {"scope", &ExpectCodec<BACnetAuthorizationScope>, "82 07 80"},
+        {"scope with an extended one", &ExpectCodec<BACnetAuthorizationScope>, "82 07 80 0E 74 00 61 62 63 0F"},
+        {"authorization policy", &ExpectCodec<BACnetAuthorizationPolicy>,
+         "0E A4 7B 0B 0E 02 B4 17 3B 3B 63 0F 1E A4 7B 0B 0E 02 B4 17 3B 3B 63 1F 2E 21 05 22 01 00 2F "
+         "3E 91 01 91 02 3F 4E 82 07 80 4F"},
+        {"authorization policy without times or clients", &ExpectCodec<BACnetAuthorizationPolicy>,
+         "2E 2F 3E 91 00 91 00 3F 4E 82 07 80 4F"},
+        {"access token", &ExpectCodec<BACnetAccessToken>,
+         "09 05 1E A4 7B 0B 0E 02 B4 17 3B 3B 63 1F 2E 31 07 2F 59 09 6E 91 00 91 01 6F 7E 82 07 80 7F 89 01 9A AB CD"},
+        {"access token with both times", &ExpectCodec<BACnetAccessToken>,
+         "09 05 1E A4 7B 0B 0E 02 B4 17 3B 3B 63 1F 2E 2F 3E A4 7B 0B 0E 02 B4 17 3B 3B 63 3F "
+         "4E A4 7B 0B 0F 03 B4 00 00 00 00 4F 59 09 6E 91 00 91 01 6F 7E 82 07 80 7F 89 01 98"},
+        {"authentication client", &ExpectCodec<BACnetAuthenticationClient>, "11 21 05"},
+        {"authentication peer", &ExpectCodec<BACnetAuthenticationPeer>, "0E 1C C0 A8 00 01 0F 1A 11 5B 21 07 11 10 11"},
+        {"authentication event", &ExpectCodec<BACnetAuthenticationEvent>,
+         "0E A4 7B 0B 0E 02 B4 17 3B 3B 63 0F 1E 0E 1C C0 A8 00 01 0F 1A 11 5B 21 07 11 10 11 1F 2E 11 21 05 2F "
+         "39 01 4B 00 6F 6B"},
+        {"authorization event", &ExpectCodec<BACnetAuthorizationEvent>,
+         "0E A4 7B 0B 0E 02 B4 17 3B 3B 63 0F 1E 21 05 61 0A 1F 2E 11 21 05 2F 3E 09 05 1E A4 7B 0B 0E 02 B4 17 3B 3B "
+         "63 1F 2E 2F 59 09 6E 91 00 91 01 6F 7E 82 07 80 7F 89 01 98 3F 49 0D 5B 00 6F 6B"},
+        {"authorization event without client or token", &ExpectCodec<BACnetAuthorizationEvent>,
+         "0E A4 7B 0B 0E 02 B4 17 3B 3B 63 0F 1E 21 05 61 0A 1F 49 01"},
+        {"authorization status, posture only", &ExpectCodec<BACnetAuthorizationStatus>, "09 02"},
+        {"authorization status with an error and failures", &ExpectCodec<BACnetAuthorizationStatus>,
+         "09 02 1E 91 02 91 20 1F 2E 0C 00 00 00 01 19 55 2F 3B 00 6F 6B 5E 0E A4 7B 0B 0E 02 B4 17 3B 3B 63 0F 1E 0E "
+         "1C C0 A8 00 01 0F 1A 11 5B 21 07 11 10 11 1F 2E 11 21 05 2F 39 01 5F 7E 0E A4 7B 0B 0E 02 B4 17 3B 3B 63 0F "
+         "1E 21 05 61 0A 1F 49 01 5B 00 6F 6B 7F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,6 +175,18 @@ TEST(BACnetSequenceValue, EncodeRefusals) {
     ExpectEncodeRefusalsOf<BACnetLiftCarCallList>("0E 0F", "Invalid BACnetLiftCarCallList object", true);
     ExpectEncodeRefusalsOf<BACnetLandingDoor>("09 05 19 01", "Invalid BACnetLandingDoor object", true);
     ExpectEncodeRefusalsOf<BACnetLandingDoorStatus>("0E 0F", "Invalid BACnetLandingDoorStatus object", true);
+    ExpectEncodeRefusalsOf<BACnetAuthorizationServer>("09 05", "Invalid BACnetAuthorizationServer object", false);
+    ExpectEncodeRefusalsOf<BACnetAuthorizationScopeDescription>("74 00 61 62 63 72 00 78",
+                                                                "Invalid BACnetAuthorizationScopeDescription", false);
+    ExpectEncodeRefusalsOf<BACnetAuthorizationConstraint>("91 01 91 02", "Invalid BACnetAuthorizationConstraint",
+                                                          false);
+    ExpectEncodeRefusalsOf<BACnetAuthorizationScope>("82 07 80", "Invalid BACnetAuthorizationScope", false);
+    ExpectEncodeRefusalsOf<BACnetAuthorizationPolicy>("2E 2F 3E 91 00 91 00 3F 4E 82 07 80 4F",
+                                                      "Invalid BACnetAuthorizationPolicy", false);
+    ExpectEncodeRefusalsOf<BACnetAuthenticationClient>("11 21 05", "Invalid BACnetAuthenticationClient", false);
+    ExpectEncodeRefusalsOf<BACnetAuthenticationPeer>("0E 1C C0 A8 00 01 0F 1A 11 5B 21 07 11 10 11",
+                                                     "Invalid BACnetAuthenticationPeer", false);
+    ExpectEncodeRefusalsOf<BACnetAuthorizationStatus>("09 02", "Invalid BACnetAuthorizationStatus", false);
     ExpectEncodeRefusalsOf<BACnetAuthenticationPolicyElement>("0E 1C 0B 80 00 01 0F 19 00",
                                                               "Invalid BACnetAuthenticationPolicyElement", false);
 }

@@ -1,13 +1,24 @@
 #include "stack/datatypes/BACnetAccessRule.h"
+#include "stack/datatypes/BACnetAccessToken.h"
 #include "stack/datatypes/BACnetAccumulatorRecord.h"
 #include "stack/datatypes/BACnetActionCommand.h"
 #include "stack/datatypes/BACnetActionList.h"
 #include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetAssignedAccessRights.h"
 #include "stack/datatypes/BACnetAssignedLandingCalls.h"
+#include "stack/datatypes/BACnetAuthenticationClient.h"
+#include "stack/datatypes/BACnetAuthenticationEvent.h"
 #include "stack/datatypes/BACnetAuthenticationFactor.h"
 #include "stack/datatypes/BACnetAuthenticationFactorFormat.h"
+#include "stack/datatypes/BACnetAuthenticationPeer.h"
 #include "stack/datatypes/BACnetAuthenticationPolicy.h"
+#include "stack/datatypes/BACnetAuthorizationConstraint.h"
+#include "stack/datatypes/BACnetAuthorizationEvent.h"
+#include "stack/datatypes/BACnetAuthorizationPolicy.h"
+#include "stack/datatypes/BACnetAuthorizationScope.h"
+#include "stack/datatypes/BACnetAuthorizationScopeDescription.h"
+#include "stack/datatypes/BACnetAuthorizationServer.h"
+#include "stack/datatypes/BACnetAuthorizationStatus.h"
 #include "stack/datatypes/BACnetCOVSubscription.h"
 #include "stack/datatypes/BACnetCalendarEntry.h"
 #include "stack/datatypes/BACnetChannelValue.h"
@@ -137,6 +148,17 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kLiftCarCallList, typeid(BACnetLiftCarCallList)},
         {Datatype::kLandingDoor, typeid(BACnetLandingDoor)},
         {Datatype::kLandingDoorStatus, typeid(BACnetLandingDoorStatus)},
+        {Datatype::kAuthorizationServer, typeid(BACnetAuthorizationServer)},
+        {Datatype::kAccessToken, typeid(BACnetAccessToken)},
+        {Datatype::kAuthenticationClient, typeid(BACnetAuthenticationClient)},
+        {Datatype::kAuthenticationEvent, typeid(BACnetAuthenticationEvent)},
+        {Datatype::kAuthenticationPeer, typeid(BACnetAuthenticationPeer)},
+        {Datatype::kAuthorizationConstraint, typeid(BACnetAuthorizationConstraint)},
+        {Datatype::kAuthorizationEvent, typeid(BACnetAuthorizationEvent)},
+        {Datatype::kAuthorizationPolicy, typeid(BACnetAuthorizationPolicy)},
+        {Datatype::kAuthorizationScope, typeid(BACnetAuthorizationScope)},
+        {Datatype::kAuthorizationScopeDescription, typeid(BACnetAuthorizationScopeDescription)},
+        {Datatype::kAuthorizationStatus, typeid(BACnetAuthorizationStatus)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
