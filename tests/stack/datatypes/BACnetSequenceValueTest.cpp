@@ -18,12 +18,14 @@
 #include "stack/datatypes/BACnetAuthorizationStatus.h"
 #include "stack/datatypes/BACnetColorCommand.h"
 #include "stack/datatypes/BACnetCredentialAuthenticationFactor.h"
+#include "stack/datatypes/BACnetEventNotificationSubscription.h"
 #include "stack/datatypes/BACnetLandingCall.h"
 #include "stack/datatypes/BACnetLandingCallStatus.h"
 #include "stack/datatypes/BACnetLandingDoor.h"
 #include "stack/datatypes/BACnetLandingDoorStatus.h"
 #include "stack/datatypes/BACnetLiftCarCallList.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
+#include "stack/datatypes/BACnetPortPermission.h"
 #include "stack/datatypes/BACnetxyColor.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "tests/stack/support/CloneUnderFailingAllocations.h"
@@ -143,6 +145,11 @@ TEST(BACnetSequenceValue, EachClassWritesBackWhatItRead) {
         {"authorization event without client or token", &ExpectCodec<BACnetAuthorizationEvent>,
          "0E A4 7B 0B 0E 02 B4 17 3B 3B 63 0F 1E 21 05 61 0A 1F 49 01"},
         {"authorization status, posture only", &ExpectCodec<BACnetAuthorizationStatus>, "09 02"},
+        {"event notification subscription of a device", &ExpectCodec<BACnetEventNotificationSubscription>,
+         "0E 0C 02 00 00 05 0F 19 07 29 01 39 3C"},
+        {"event notification subscription of an address", &ExpectCodec<BACnetEventNotificationSubscription>,
+         "0E 1E 21 05 61 0A 1F 0F 19 07 29 00 3A 0E 10"},
+        {"port permission", &ExpectCodec<BACnetPortPermission>, "09 01 19 01"},
         {"authorization status with an error and failures", &ExpectCodec<BACnetAuthorizationStatus>,
          "09 02 1E 91 02 91 20 1F 2E 0C 00 00 00 01 19 55 2F 3B 00 6F 6B 5E 0E A4 7B 0B 0E 02 B4 17 3B 3B 63 0F 1E 0E "
          "1C C0 A8 00 01 0F 1A 11 5B 21 07 11 10 11 1F 2E 11 21 05 2F 39 01 5F 7E 0E A4 7B 0B 0E 02 B4 17 3B 3B 63 0F "
@@ -187,6 +194,9 @@ TEST(BACnetSequenceValue, EncodeRefusals) {
     ExpectEncodeRefusalsOf<BACnetAuthenticationPeer>("0E 1C C0 A8 00 01 0F 1A 11 5B 21 07 11 10 11",
                                                      "Invalid BACnetAuthenticationPeer", false);
     ExpectEncodeRefusalsOf<BACnetAuthorizationStatus>("09 02", "Invalid BACnetAuthorizationStatus", false);
+    ExpectEncodeRefusalsOf<BACnetEventNotificationSubscription>(
+        "0E 0C 02 00 00 05 0F 19 07 29 01 39 3C", "Invalid BACnetEventNotificationSubscription object", true);
+    ExpectEncodeRefusalsOf<BACnetPortPermission>("09 01 19 01", "Invalid BACnetPortPermission", false);
     ExpectEncodeRefusalsOf<BACnetAuthenticationPolicyElement>("0E 1C 0B 80 00 01 0F 19 00",
                                                               "Invalid BACnetAuthenticationPolicyElement", false);
 }
@@ -205,6 +215,9 @@ TEST(BACnetSequenceValue, NoOctetsAreRefused) {
         {"authentication policy", &ExpectDecodeRejected<BACnetAuthenticationPolicy>, nullptr},
         {"landing call status", &ExpectDecodeRejected<BACnetLandingCallStatus>, "Invalid parameters"},
         {"car call list", &ExpectDecodeRejected<BACnetLiftCarCallList>, "Invalid parameters"},
+        {"event notification subscription", &ExpectDecodeRejected<BACnetEventNotificationSubscription>,
+         "Invalid parameters"},
+        {"port permission", &ExpectDecodeRejected<BACnetPortPermission>, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -32,6 +32,7 @@
 #include "stack/datatypes/BACnetDeviceObjectPropertyValue.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetEventLogRecord.h"
+#include "stack/datatypes/BACnetEventNotificationSubscription.h"
 #include "stack/datatypes/BACnetLandingCall.h"
 #include "stack/datatypes/BACnetLandingCallStatus.h"
 #include "stack/datatypes/BACnetLandingDoor.h"
@@ -48,9 +49,11 @@
 #include "stack/datatypes/BACnetObjectSelector.h"
 #include "stack/datatypes/BACnetOptionalUnsigned.h"
 #include "stack/datatypes/BACnetOptionalValues.h"
+#include "stack/datatypes/BACnetPortPermission.h"
 #include "stack/datatypes/BACnetPrescale.h"
 #include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/datatypes/BACnetPriorityValue.h"
+#include "stack/datatypes/BACnetProcessIdSelection.h"
 #include "stack/datatypes/BACnetPropertyAccessResult.h"
 #include "stack/datatypes/BACnetReadAccessResult.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
@@ -159,6 +162,9 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kAuthorizationScope, typeid(BACnetAuthorizationScope)},
         {Datatype::kAuthorizationScopeDescription, typeid(BACnetAuthorizationScopeDescription)},
         {Datatype::kAuthorizationStatus, typeid(BACnetAuthorizationStatus)},
+        {Datatype::kPortPermission, typeid(BACnetPortPermission)},
+        {Datatype::kProcessIdSelection, typeid(BACnetProcessIdSelection)},
+        {Datatype::kEventNotificationSubscription, typeid(BACnetEventNotificationSubscription)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
