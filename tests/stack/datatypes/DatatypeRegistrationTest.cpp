@@ -180,14 +180,14 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
 }
 
 // The property reference, the property value, the error, the read result,
-// the recipient process, the COV references and specifications and the
-// entries of an authentication policy are built by the values that hold
-// them, never by number.
+// the recipient process, the COV references and specifications, property
+// states and the entries of an authentication policy are built by the
+// values that hold them, never by number.
 TEST(DatatypeRegistration, MembersOnlyHaveNoFactoryEntry) {
     for (const std::uint8_t datatype :
          {Datatype::kPropertyReference, Datatype::kPropertyValue, Datatype::kError, Datatype::kReadResult,
           Datatype::kRecipientProcess, Datatype::kCovReference, Datatype::kCovSubscriptionSpecification,
-          Datatype::kAuthenticationPolicyElement}) {
+          Datatype::kPropertyStates, Datatype::kAuthenticationPolicyElement}) {
         EXPECT_EQ(BACnetObjectFactoryRegistry::Find(datatype), nullptr) << static_cast<unsigned>(datatype);
     }
 }
