@@ -2,6 +2,7 @@
 #include "stack/datatypes/BACnetColorCommand.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetxyColor.h"
+#include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
@@ -41,7 +42,8 @@ TEST(BACnetChannelValue, Codec) {
         const auto value = DecodedWhole<Value>(c.hex);
         EXPECT_EQ(value.GetChoice(), c.choice);
         ASSERT_NE(value.GetValue(), nullptr);
-        EXPECT_EQ(std::type_index(typeid(*value.GetValue())), c.type);
+        const BACnetObjectBase& held = *value.GetValue();
+        EXPECT_EQ(std::type_index(typeid(held)), c.type);
         ExpectRoundTrip(value, c.hex);
         ExpectEveryCutRefused<Value>(FromHex(c.hex), BACnetObjectBase::kNoContextTag, kAnyKind);
         ExpectNoValidPartialClone(value);

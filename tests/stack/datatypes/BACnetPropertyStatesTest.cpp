@@ -1,4 +1,5 @@
 #include "stack/datatypes/BACnetPropertyStates.h"
+#include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveINT.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
@@ -65,7 +66,8 @@ TEST(BACnetPropertyStates, EveryHeldArm) {
         const auto states = DecodedWhole<States>(Hex(octets));
         EXPECT_EQ(states.GetType(), arm.arm);
         ASSERT_NE(states.GetValue(), nullptr);
-        EXPECT_EQ(std::type_index(typeid(*states.GetValue())), arm.type);
+        const BACnetObjectBase& held = *states.GetValue();
+        EXPECT_EQ(std::type_index(typeid(held)), arm.type);
         ExpectRoundTrip(states, octets);
         RenderableElementList elements;
         EXPECT_TRUE(states.GetElements(elements));
