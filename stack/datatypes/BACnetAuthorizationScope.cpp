@@ -17,7 +17,8 @@ std::array<BACnetSequenceField, 2> BACnetAuthorizationScope::Fields() const {
          .tagNumber = 0,
          .presence = BACnetSequenceField::Presence::kOptionalList,
          .elementName = "Extended",
-         .decodeText = "decode extended"},
+         .decodeText = "decode extended",
+         .entriesCheck = &ApplicationTaggedEntries<BACnetPrimitiveCharSTRING>},
     }};
 }
 

@@ -23,7 +23,8 @@ std::array<BACnetSequenceField, 1> BACnetLiftCarCallList::Fields() const {
          .tagNumber = 0,
          .elementName = "FloorNumbers",
          .decodeText = "Failed to decode floor numbers",
-         .encodeText = "Failed to encode floor numbers"},
+         .encodeText = "Failed to encode floor numbers",
+         .entriesCheck = &ApplicationTaggedEntries<BACnetPrimitiveUINT>},
     }};
 }
 

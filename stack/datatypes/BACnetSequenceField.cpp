@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetSequenceOfBase.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
 
 #include <algorithm>
@@ -115,6 +116,11 @@ bool IsFieldPresent(const BACnetSequenceField& field) {
 bool DecodeFields(BACnetMemberDecoder& decoder, std::span<const BACnetSequenceField> fields) {
     for (const BACnetSequenceField& field : fields) {
         if (!DecodeField(decoder, field)) {
+            return false;
+        }
+        if (field.entriesCheck != nullptr && !field.entriesCheck(*field.member)) {
+            BACNET_LOG_ERROR_AT(decoder.Site(), "a context-tagged entry where a list holds application-tagged values");
+            decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
             return false;
         }
         GiveContextTag(field);

@@ -225,6 +225,28 @@ TEST(BACnetSequenceValue, NoOctetsAreRefused) {
     }
 }
 
+// The lists of primitives hold them application-tagged; one that came
+// under a context tag would be written back as it came, yet compare equal to
+// its application-tagged twin.
+TEST(BACnetSequenceValue, ListsOfPrimitivesAreApplicationTagged) {
+    const struct {
+        const char* what;
+        void (*check)(const std::string& hex, std::uint16_t reason, const char* log);
+        const char* hex;
+    } cases[] = {
+        {"car call list", &ExpectDecodeRejected<BACnetLiftCarCallList>, "0E 21 07 29 05 0F"},
+        {"authorization policy's clients", &ExpectDecodeRejected<BACnetAuthorizationPolicy>,
+         "2E 09 05 2F 3E 91 00 91 00 3F 4E 82 07 80 4F"},
+        {"access token's audience", &ExpectDecodeRejected<BACnetAccessToken>,
+         "09 05 1E A4 7B 0B 0E 02 B4 17 3B 3B 63 1F 2E 19 07 2F 59 09 6E 91 00 91 01 6F 7E 82 07 80 7F 89 01 98"},
+        {"scope's extended scopes", &ExpectDecodeRejected<BACnetAuthorizationScope>, "82 07 80 0E 3C 00 61 62 63 0F"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.check(c.hex, 4, "a context-tagged entry where a list holds application-tagged values");
+    }
+}
+
 // A list member compares entry by entry, in order.
 TEST(BACnetSequenceValue, ListsCompareInOrder) {
     const auto policy = DecodedWhole<BACnetAuthenticationPolicy>(
