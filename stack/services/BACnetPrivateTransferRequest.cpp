@@ -1,0 +1,126 @@
+#include "stack/services/BACnetPrivateTransferRequest.h"
+
+#include "stack/datatypes/BACnetMemberDecoder.h"
+#include "stack/datatypes/BACnetMemberEncoder.h"
+#include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetTag.h"
+#include "stack/encoding/RenderableValue.h"
+
+#include <string>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr std::uint32_t kVendorIdMask = 0xFFFF;
+
+}  // namespace
+
+void BACnetPrivateTransferBody::Reset() {
+    vendorId_.Reset();
+    serviceNumber_.Reset();
+    parameters_.Reset();
+}
+
+void BACnetPrivateTransferBody::SetVendorId(std::uint32_t vendorId) {
+    vendorId_.SetValue(vendorId & kVendorIdMask);
+    vendorId_.SetContextTag(kVendorIdTag);
+}
+
+void BACnetPrivateTransferBody::SetServiceNumber(std::uint32_t serviceNumber) {
+    serviceNumber_.SetValue(serviceNumber);
+    serviceNumber_.SetContextTag(kServiceNumberTag);
+}
+
+void BACnetPrivateTransferBody::SetServiceParameters(const BACnetAbstractSyntaxType* parameters) {
+    parameters_.Reset();
+    if (parameters != nullptr) {
+        parameters_ = *parameters;
+    }
+}
+
+bool BACnetPrivateTransferBody::Decode(BACnetMemberDecoder& decoder, const char* className) {
+    const std::string prefix = std::string(className) + "::Decode - ";
+    if (!decoder.Required(vendorId_, kVendorIdTag, (prefix + "Failed to decode vendorId").c_str()) ||
+        !decoder.Required(serviceNumber_, kServiceNumberTag, (prefix + "Failed to decode serviceNumber").c_str())) {
+        return false;
+    }
+    BACnetTag next;
+    if (decoder.Remaining() == 0 || !decoder.PeekTag(next) || !next.IsContextTag(kParametersTag)) {
+        return true;
+    }
+    if (!next.IsOpeningTag() || !decoder.Required(parameters_, kParametersTag, nullptr)) {
+        BACNET_LOG_ERROR("%sFailed to decode optional serviceParameters (present but malformed)", prefix.c_str());
+        RecordReject(decoder.Errors(), BACnetRejectReasonCode::kInvalidTag);
+        return false;
+    }
+    return true;
+}
+
+bool BACnetPrivateTransferBody::Encode(BACnetMemberEncoder& encoder) const {
+    constexpr auto kRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
+    return encoder.Context(vendorId_, kVendorIdTag, "Failed to encode the vendorId", kRecord) &&
+           encoder.Context(serviceNumber_, kServiceNumberTag, "Failed to encode the serviceNumber", kRecord) &&
+           (!HasServiceParameters() ||
+            encoder.Context(parameters_, kParametersTag, "Failed to encode the service parameters", kRecord));
+}
+
+std::uint16_t BACnetPrivateTransferBody::GetEncodedLength() const {
+    const std::uint16_t parameters = HasServiceParameters() ? parameters_.GetEncodedLength() + 2 : 0;
+    return static_cast<std::uint16_t>(vendorId_.GetEncodedLength() + serviceNumber_.GetEncodedLength() + parameters);
+}
+
+bool BACnetPrivateTransferBody::IsEqual(const BACnetPrivateTransferBody& other) const {
+    return vendorId_.IsEqual(&other.vendorId_) && serviceNumber_.IsEqual(&other.serviceNumber_) &&
+           IsSameOptionalMember(parameters_, other.parameters_);
+}
+
+void BACnetPrivateTransferBody::AddElements(RenderableElementList& elements) const {
+    constexpr std::uint16_t kNoTag = BACnetObjectBase::kNoContextTag;
+    RenderableValue::AddElement(elements, &vendorId_, "", kNoTag, "");
+    RenderableValue::AddElement(elements, &serviceNumber_, "", kNoTag, "");
+    RenderableValue::AddElement(elements, &parameters_, "", kNoTag, "");
+}
+
+template <class Base, std::uint8_t Datatype, std::uint32_t Choice, class Names>
+std::uint16_t BACnetPrivateTransferRequestOf<Base, Datatype, Choice, Names>::Decode(
+    const std::uint8_t* buffer, std::uint16_t length, BACnetStackErrorContainer* errorContainer) {
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
+    const std::string invalid = std::string(Names::kClass) + "::Decode - Invalid parameters";
+    if (!decoder.CheckArguments(invalid.c_str())) {
+        return 0;
+    }
+    Reset();
+    if (!body_.Decode(decoder, Names::kClass)) {
+        return 0;
+    }
+    this->SetValid(true);
+    return decoder.Consumed();
+}
+
+template <class Base, std::uint8_t Datatype, std::uint32_t Choice, class Names>
+std::uint16_t BACnetPrivateTransferRequestOf<Base, Datatype, Choice, Names>::Encode(
+    std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* errorContainer) const {
+    const std::string prefix = std::string(Names::kClass) + "::Encode - ";
+    if (buffer == nullptr) {
+        BACNET_LOG_ERROR("%sInvalid parameters", prefix.c_str());
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
+    if (!encoder.CheckArguments(this->IsValid(), (prefix + "Invalid object").c_str()) || !body_.Encode(encoder)) {
+        return 0;
+    }
+    return encoder.Written();
+}
+
+template class BACnetPrivateTransferRequestOf<
+    BACnetConfirmedServiceRequest, BACnetStackDatatype::kConfirmedPrivateTransferRequest,
+    BACnetConfirmedServiceChoice::kConfirmedPrivateTransfer, BACnetConfirmedPrivateTransferNames>;
+template class BACnetPrivateTransferRequestOf<
+    BACnetUnconfirmedServiceRequest, BACnetStackDatatype::kUnconfirmedPrivateTransferRequest,
+    BACnetUnconfirmedServiceChoice::kUnconfirmedPrivateTransfer, BACnetUnconfirmedPrivateTransferNames>;
+
+}  // namespace ZyrBACnetStack
