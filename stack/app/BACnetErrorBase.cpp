@@ -9,6 +9,7 @@
 #include "stack/services/BACnetAuthRequestError.h"
 #include "stack/services/BACnetChangeListError.h"
 #include "stack/services/BACnetConfirmedPrivateTransferError.h"
+#include "stack/services/BACnetCreateObjectError.h"
 #include "stack/services/BACnetOpaqueServiceError.h"
 #include "stack/services/BACnetVTCloseError.h"
 #include "stack/services/BACnetWritePropertyMultipleError.h"
@@ -170,6 +171,9 @@ BACnetErrorBase* BACnetErrorFactory(std::uint32_t serviceChoice) {
     if (serviceChoice == BACnetConfirmedServiceChoice::kAddListElement ||
         serviceChoice == BACnetConfirmedServiceChoice::kRemoveListElement) {
         return new (std::nothrow) BACnetChangeListError(serviceChoice);
+    }
+    if (serviceChoice == BACnetConfirmedServiceChoice::kCreateObject) {
+        return new (std::nothrow) BACnetCreateObjectError();
     }
     if (serviceChoice == BACnetConfirmedServiceChoice::kConfirmedPrivateTransfer) {
         return new (std::nothrow) BACnetConfirmedPrivateTransferError();

@@ -174,6 +174,12 @@ public:
     bool IsObjectDeletable(std::uint32_t objectIdentifier) const;
     // A standard or proprietary type the device has had an object of.
     bool IsObjectTypeSupported(std::uint16_t objectType) const;
+    // Whether CreateObject may make objects of a supported type. No type is
+    // creatable unless the stack's own user marks it so: the function API
+    // offers no way to, so neither a host nor a peer can.
+    bool IsObjectTypeCreatable(std::uint16_t objectType) const;
+    // False for a type the device never had an object of.
+    bool SetObjectTypeCreatable(std::uint16_t objectType, bool creatable);
 
     // Enable or disable a property of one object; false for an object that
     // is not there or a property without a profile.

@@ -4,6 +4,8 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetAtomicReadFileRequest.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
+#include "stack/services/BACnetCreateObjectRequest.h"
+#include "stack/services/BACnetDeleteObjectRequest.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
 #include "stack/services/BACnetListElementRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
@@ -93,6 +95,10 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
             return new (std::nothrow) BACnetRemoveListElementRequest();
         case BACnetConfirmedServiceChoice::kConfirmedPrivateTransfer:
             return new (std::nothrow) BACnetConfirmedPrivateTransferRequest();
+        case BACnetConfirmedServiceChoice::kCreateObject:
+            return new (std::nothrow) BACnetCreateObjectRequest();
+        case BACnetConfirmedServiceChoice::kDeleteObject:
+            return new (std::nothrow) BACnetDeleteObjectRequest();
         default:
             // The services whose classes the stack does not have yet pass
             // through whole as their octets.

@@ -24,13 +24,13 @@ constexpr std::int64_t kFirstYear = 1900;
 void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
     const auto* request = dynamic_cast<const BACnetTimeSynchronizationRequest*>(call.request);
     BACnetTimeSynchronizationProcessor::Process(call.callbacks, call.device,
-                                                request != nullptr ? &request->GetTime() : nullptr);
+                                                request != nullptr ? &request->GetValue() : nullptr);
 }
 
 void ProcessUtcCall(const BACnetUnconfirmedServiceCall& call) {
     const auto* request = dynamic_cast<const BACnetUTCTimeSynchronizationRequest*>(call.request);
     BACnetTimeSynchronizationProcessor::ProcessUtc(call.callbacks, call.device,
-                                                   request != nullptr ? &request->GetTime() : nullptr);
+                                                   request != nullptr ? &request->GetValue() : nullptr);
 }
 
 const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kTimeSynchronization,
