@@ -8,7 +8,9 @@
 #include "stack/services/BACnetTextMessageRequest.h"
 #include "stack/services/BACnetTimeSynchronizationRequest.h"
 #include "stack/services/BACnetWhoHasRequest.h"
+#include "stack/services/BACnetWhoAmIRequest.h"
 #include "stack/services/BACnetWhoIsRequest.h"
+#include "stack/services/BACnetYouAreRequest.h"
 #include "stack/services/CloneAs.h"
 
 #include <new>
@@ -37,6 +39,8 @@ BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestFactory(std::uint32_t s
             return new (std::nothrow) BACnetTimeSynchronizationRequest();
         case BACnetUnconfirmedServiceChoice::kUtcTimeSynchronization:
             return new (std::nothrow) BACnetUTCTimeSynchronizationRequest();
+        case BACnetUnconfirmedServiceChoice::kWhoAmI: return new (std::nothrow) BACnetWhoAmIRequest();
+        case BACnetUnconfirmedServiceChoice::kYouAre: return new (std::nothrow) BACnetYouAreRequest();
         case BACnetUnconfirmedServiceChoice::kUnconfirmedPrivateTransfer:
             return new (std::nothrow) BACnetUnconfirmedPrivateTransferRequest();
         default:
