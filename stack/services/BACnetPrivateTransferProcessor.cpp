@@ -52,9 +52,9 @@ void BACnetPrivateTransferProcessor::ProcessConfirmed(const BACnetStackCallbackT
         delete *reply;
         *reply = nullptr;
         std::unique_ptr<BACnetConfirmedPrivateTransferError> error(
-            new (std::nothrow)
-                BACnetConfirmedPrivateTransferError(BACnetErrorClass::kServices, BACnetErrorCode::kServiceRequestDenied,
-                                                    request->Body().GetVendorId(), request->Body().GetServiceNumber()));
+            new (std::nothrow) BACnetConfirmedPrivateTransferError(
+                BACnetErrorClass::kServices, BACnetErrorCode::kServiceRequestDenied, request->GetBody().GetVendorId(),
+                request->GetBody().GetServiceNumber()));
         std::unique_ptr<BACnetErrorPDU> pdu(new (std::nothrow) BACnetErrorPDU());
         if (error != nullptr && pdu != nullptr && pdu->InsertErrorAndTakeOwnership(error.get(), invokeId)) {
             error.release();

@@ -41,30 +41,66 @@ void BACnetPrivateTransferBody::SetServiceParameters(const BACnetAbstractSyntaxT
     }
 }
 
-bool BACnetPrivateTransferBody::Decode(BACnetMemberDecoder& decoder, const char* className) {
+BACnetPrivateTransferBody::BACnetPrivateTransferBody(const BACnetPrivateTransferBody& other) {
+    *this = other;
+}
+
+BACnetPrivateTransferBody& BACnetPrivateTransferBody::operator=(const BACnetPrivateTransferBody& other) {
+    if (this != &other) {
+        Reset();
+        if (other.vendorId_.IsValid()) {
+            SetVendorId(other.GetVendorId());
+        }
+        if (other.serviceNumber_.IsValid()) {
+            SetServiceNumber(other.GetServiceNumber());
+        }
+        SetServiceParameters(other.HasServiceParameters() ? &other.parameters_ : nullptr);
+    }
+    return *this;
+}
+
+std::uint16_t BACnetPrivateTransferBody::Decode(const std::uint8_t* buffer, std::uint16_t length,
+                                                BACnetStackErrorContainer* errorContainer, const char* className) {
     const std::string prefix = std::string(className) + "::Decode - ";
+    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
+    if (!decoder.CheckArguments((prefix + "Invalid parameters").c_str())) {
+        return 0;
+    }
+    Reset();
     if (!decoder.Required(vendorId_, kVendorIdTag, (prefix + "Failed to decode vendorId").c_str()) ||
         !decoder.Required(serviceNumber_, kServiceNumberTag, (prefix + "Failed to decode serviceNumber").c_str())) {
-        return false;
+        return 0;
     }
     BACnetTag next;
     if (decoder.Remaining() == 0 || !decoder.PeekTag(next) || !next.IsContextTag(kParametersTag)) {
-        return true;
+        return decoder.Consumed();
     }
     if (!next.IsOpeningTag() || !decoder.Required(parameters_, kParametersTag, nullptr)) {
         BACNET_LOG_ERROR("%sFailed to decode optional serviceParameters (present but malformed)", prefix.c_str());
         RecordReject(decoder.Errors(), BACnetRejectReasonCode::kInvalidTag);
-        return false;
+        return 0;
     }
-    return true;
+    return decoder.Consumed();
 }
 
-bool BACnetPrivateTransferBody::Encode(BACnetMemberEncoder& encoder) const {
+std::uint16_t BACnetPrivateTransferBody::Encode(std::uint8_t* buffer, std::uint16_t capacity,
+                                                BACnetStackErrorContainer* errorContainer,
+                                                const char* className) const {
     constexpr auto kRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
-    return encoder.Context(vendorId_, kVendorIdTag, "Failed to encode the vendorId", kRecord) &&
-           encoder.Context(serviceNumber_, kServiceNumberTag, "Failed to encode the serviceNumber", kRecord) &&
-           (!HasServiceParameters() ||
-            encoder.Context(parameters_, kParametersTag, "Failed to encode the service parameters", kRecord));
+    if (buffer == nullptr) {
+        BACNET_LOG_ERROR("%s::Encode - Invalid parameters", className);
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return 0;
+    }
+    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
+    if (!encoder.CheckArguments(true, nullptr) ||
+        !encoder.Context(vendorId_, kVendorIdTag, "Failed to encode the vendorId", kRecord) ||
+        !encoder.Context(serviceNumber_, kServiceNumberTag, "Failed to encode the serviceNumber", kRecord) ||
+        (HasServiceParameters() &&
+         !encoder.Context(parameters_, kParametersTag, "Failed to encode the service parameters", kRecord))) {
+        return 0;
+    }
+    return encoder.Written();
 }
 
 std::uint16_t BACnetPrivateTransferBody::GetEncodedLength() const {
@@ -83,44 +119,5 @@ void BACnetPrivateTransferBody::AddElements(RenderableElementList& elements) con
     RenderableValue::AddElement(elements, &serviceNumber_, "", kNoTag, "");
     RenderableValue::AddElement(elements, &parameters_, "", kNoTag, "");
 }
-
-template <class Base, std::uint8_t Datatype, std::uint32_t Choice, class Names>
-std::uint16_t BACnetPrivateTransferRequestOf<Base, Datatype, Choice, Names>::Decode(
-    const std::uint8_t* buffer, std::uint16_t length, BACnetStackErrorContainer* errorContainer) {
-    BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
-    const std::string invalid = std::string(Names::kClass) + "::Decode - Invalid parameters";
-    if (!decoder.CheckArguments(invalid.c_str())) {
-        return 0;
-    }
-    Reset();
-    if (!body_.Decode(decoder, Names::kClass)) {
-        return 0;
-    }
-    this->SetValid(true);
-    return decoder.Consumed();
-}
-
-template <class Base, std::uint8_t Datatype, std::uint32_t Choice, class Names>
-std::uint16_t BACnetPrivateTransferRequestOf<Base, Datatype, Choice, Names>::Encode(
-    std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* errorContainer) const {
-    const std::string prefix = std::string(Names::kClass) + "::Encode - ";
-    if (buffer == nullptr) {
-        BACNET_LOG_ERROR("%sInvalid parameters", prefix.c_str());
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
-        return 0;
-    }
-    BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
-    if (!encoder.CheckArguments(this->IsValid(), (prefix + "Invalid object").c_str()) || !body_.Encode(encoder)) {
-        return 0;
-    }
-    return encoder.Written();
-}
-
-template class BACnetPrivateTransferRequestOf<
-    BACnetConfirmedServiceRequest, BACnetStackDatatype::kConfirmedPrivateTransferRequest,
-    BACnetConfirmedServiceChoice::kConfirmedPrivateTransfer, BACnetConfirmedPrivateTransferNames>;
-template class BACnetPrivateTransferRequestOf<
-    BACnetUnconfirmedServiceRequest, BACnetStackDatatype::kUnconfirmedPrivateTransferRequest,
-    BACnetUnconfirmedServiceChoice::kUnconfirmedPrivateTransfer, BACnetUnconfirmedPrivateTransferNames>;
 
 }  // namespace ZyrBACnetStack

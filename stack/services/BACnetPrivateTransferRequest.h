@@ -7,15 +7,13 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
+#include "stack/services/BACnetServiceRequestWithBody.h"
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
 #include <cstdint>
 #include <string>
 
 namespace ZyrBACnetStack {
-
-class BACnetMemberDecoder;
-class BACnetMemberEncoder;
 
 // The members both private-transfer requests share (ANSI/ASHRAE 135 clause
 // 21): vendorID [0], serviceNumber [1] and serviceParameters [2] optional,
@@ -29,11 +27,16 @@ public:
     static constexpr std::uint8_t kParametersTag = 2;
 
     BACnetPrivateTransferBody() { Reset(); }
+    // A copy keeps the low 16 bits of the vendor identifier.
+    BACnetPrivateTransferBody(const BACnetPrivateTransferBody& other);
+    BACnetPrivateTransferBody& operator=(const BACnetPrivateTransferBody& other);
 
     // `className` prefixes the log texts. A context tag 2 that does not
     // hold a value is refused with reject reason 4.
-    bool Decode(BACnetMemberDecoder& decoder, const char* className);
-    bool Encode(BACnetMemberEncoder& encoder) const;
+    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length, BACnetStackErrorContainer* errorContainer,
+                         const char* className);
+    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* errorContainer,
+                         const char* className) const;
     std::uint16_t GetEncodedLength() const;
     void Reset();
     bool IsEqual(const BACnetPrivateTransferBody& other) const;
@@ -56,71 +59,24 @@ private:
 };
 
 // ConfirmedPrivateTransfer-Request and UnconfirmedPrivateTransfer-Request.
-// A copy keeps the low 16 bits of the vendor identifier.
-template <class Base, std::uint8_t Datatype, std::uint32_t Choice, class Names>
-class BACnetPrivateTransferRequestOf
-    : public BACnetValue<BACnetPrivateTransferRequestOf<Base, Datatype, Choice, Names>, Datatype, Base> {
-    BACNET_LOG_CLASS(BACnetPrivateTransferRequestOf)
-public:
-    static constexpr std::uint32_t kServiceChoice = Choice;
-
-    BACnetPrivateTransferRequestOf() = default;
-    BACnetPrivateTransferRequestOf(const BACnetPrivateTransferRequestOf& other)
-        : BACnetValue<BACnetPrivateTransferRequestOf, Datatype, Base>(other), body_(other.body_) {
-        body_.SetVendorId(other.body_.GetVendorId());
-    }
-    BACnetPrivateTransferRequestOf& operator=(const BACnetPrivateTransferRequestOf& other) = delete;
-    ~BACnetPrivateTransferRequestOf() override = default;
-
-    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
-                         BACnetStackErrorContainer* errorContainer) override;
-    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
-                         BACnetStackErrorContainer* errorContainer) const override;
-    std::uint16_t GetEncodedLength() const override { return body_.GetEncodedLength(); }
-    void Reset() override {
-        BACnetObjectBase::Reset();
-        body_.Reset();
-    }
-    bool IsEqual(const BACnetObjectBase* other) const override {
-        const auto* same = dynamic_cast<const BACnetPrivateTransferRequestOf*>(other);
-        return same != nullptr && body_.IsEqual(same->body_);
-    }
-    std::uint32_t GetServiceChoice() const override { return kServiceChoice; }
-    std::string GetName() const override { return Names::kName; }
-    bool GetElements(RenderableElementList& elements) const override {
-        body_.AddElements(elements);
-        return true;
-    }
-
-    BACnetPrivateTransferBody& Body() { return body_; }
-    const BACnetPrivateTransferBody& Body() const { return body_; }
-
-private:
-    BACnetPrivateTransferBody body_;
-};
-
 struct BACnetConfirmedPrivateTransferNames {
     static constexpr const char* kName = "ConfirmedPrivateTransferRequest";
     static constexpr const char* kClass = "BACnetConfirmedPrivateTransferRequest";
+    static constexpr const char* kDecodeFailure = nullptr;
+    static constexpr const char* kInvalid = "BACnetConfirmedPrivateTransferRequest::Encode - Invalid object";
 };
 struct BACnetUnconfirmedPrivateTransferNames {
     static constexpr const char* kName = "UnconfirmedPrivateTransferRequest";
     static constexpr const char* kClass = "BACnetUnconfirmedPrivateTransferRequest";
+    static constexpr const char* kDecodeFailure = nullptr;
+    static constexpr const char* kInvalid = "BACnetUnconfirmedPrivateTransferRequest::Encode - Invalid object";
 };
 
-using BACnetConfirmedPrivateTransferRequest =
-    BACnetPrivateTransferRequestOf<BACnetConfirmedServiceRequest, BACnetStackDatatype::kConfirmedPrivateTransferRequest,
-                                   BACnetConfirmedServiceChoice::kConfirmedPrivateTransfer,
-                                   BACnetConfirmedPrivateTransferNames>;
-using BACnetUnconfirmedPrivateTransferRequest = BACnetPrivateTransferRequestOf<
-    BACnetUnconfirmedServiceRequest, BACnetStackDatatype::kUnconfirmedPrivateTransferRequest,
-    BACnetUnconfirmedServiceChoice::kUnconfirmedPrivateTransfer, BACnetUnconfirmedPrivateTransferNames>;
-
-extern template class BACnetPrivateTransferRequestOf<
-    BACnetConfirmedServiceRequest, BACnetStackDatatype::kConfirmedPrivateTransferRequest,
+using BACnetConfirmedPrivateTransferRequest = BACnetServiceRequestWithBody<
+    BACnetConfirmedServiceRequest, BACnetPrivateTransferBody, BACnetStackDatatype::kConfirmedPrivateTransferRequest,
     BACnetConfirmedServiceChoice::kConfirmedPrivateTransfer, BACnetConfirmedPrivateTransferNames>;
-extern template class BACnetPrivateTransferRequestOf<
-    BACnetUnconfirmedServiceRequest, BACnetStackDatatype::kUnconfirmedPrivateTransferRequest,
+using BACnetUnconfirmedPrivateTransferRequest = BACnetServiceRequestWithBody<
+    BACnetUnconfirmedServiceRequest, BACnetPrivateTransferBody, BACnetStackDatatype::kUnconfirmedPrivateTransferRequest,
     BACnetUnconfirmedServiceChoice::kUnconfirmedPrivateTransfer, BACnetUnconfirmedPrivateTransferNames>;
 
 }  // namespace ZyrBACnetStack

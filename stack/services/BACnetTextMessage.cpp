@@ -37,7 +37,7 @@ bool BACnetTextMessage::SetTextMessage(std::uint32_t sourceDevice, const BACnetM
 }
 
 std::uint16_t BACnetTextMessage::Decode(const std::uint8_t* buffer, std::uint16_t length,
-                                        BACnetStackErrorContainer* errorContainer) {
+                                        BACnetStackErrorContainer* errorContainer, const char* /*className*/) {
     BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
     if (!decoder.CheckArguments("Invalid parameters")) {
         return 0;
@@ -70,7 +70,7 @@ std::uint16_t BACnetTextMessage::Decode(const std::uint8_t* buffer, std::uint16_
 }
 
 std::uint16_t BACnetTextMessage::Encode(std::uint8_t* buffer, std::uint16_t capacity,
-                                        BACnetStackErrorContainer* errorContainer) const {
+                                        BACnetStackErrorContainer* errorContainer, const char* /*className*/) const {
     constexpr auto kRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
     BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
     if (!encoder.CheckArguments(true, nullptr) ||

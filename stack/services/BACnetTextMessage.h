@@ -30,8 +30,11 @@ public:
 
     // A priority above 1 is refused with reject reason 6, a message class
     // that is there but does not decode with reject reason 4.
-    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length, BACnetStackErrorContainer* errorContainer);
-    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* errorContainer) const;
+    // The request's class name plays no part in the log lines.
+    std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length, BACnetStackErrorContainer* errorContainer,
+                         const char* className = nullptr);
+    std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* errorContainer,
+                         const char* className = nullptr) const;
     std::uint16_t GetEncodedLength() const;
     void Reset();
     bool IsEqual(const BACnetTextMessage& other) const;

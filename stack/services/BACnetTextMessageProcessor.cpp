@@ -26,15 +26,15 @@ namespace ServiceBit {
 void ProcessConfirmedCall(const BACnetConfirmedServiceCall& call) {
     const auto* request = dynamic_cast<const BACnetConfirmedTextMessageRequest*>(call.request);
     BACnetTextMessageProcessor::Process(call.callbacks, ServiceBit::kConfirmedTextMessage,
-                                        request != nullptr ? &request->GetTextMessage() : nullptr,
-                                        call.networkParameters, call.errorContainer);
+                                        request != nullptr ? &request->GetBody() : nullptr, call.networkParameters,
+                                        call.errorContainer);
 }
 
 void ProcessUnconfirmedCall(const BACnetUnconfirmedServiceCall& call) {
     const auto* request = dynamic_cast<const BACnetUnconfirmedTextMessageRequest*>(call.request);
     BACnetTextMessageProcessor::Process(call.callbacks, ServiceBit::kUnconfirmedTextMessage,
-                                        request != nullptr ? &request->GetTextMessage() : nullptr,
-                                        call.networkParameters, call.errorContainer);
+                                        request != nullptr ? &request->GetBody() : nullptr, call.networkParameters,
+                                        call.errorContainer);
 }
 
 using Processor = BACnetConfirmedServiceProcessor;

@@ -26,13 +26,13 @@ const std::string kVendor555 = "0A 02 2B 19 01";
 TEST(BACnetPrivateTransferRequest, Codec) {
     const auto plain = DecodedWhole<BACnetConfirmedPrivateTransferRequest>(kVendor555);
     ExpectRoundTrip(plain, kVendor555);
-    EXPECT_FALSE(plain.Body().HasServiceParameters());
+    EXPECT_FALSE(plain.GetBody().HasServiceParameters());
     RenderableElementList elements;
     EXPECT_TRUE(plain.GetElements(elements));
     EXPECT_EQ(elements.GetCount(), 3u);
     const auto withParameters = DecodedWhole<BACnetUnconfirmedPrivateTransferRequest>(kVendor555 + " 2E 21 05 2F");
     ExpectRoundTrip(withParameters, kVendor555 + " 2E 21 05 2F");
-    EXPECT_TRUE(withParameters.Body().HasServiceParameters());
+    EXPECT_TRUE(withParameters.GetBody().HasServiceParameters());
     // Without its parameters the request is whole; cut before that it is not.
     ExpectEveryCutRefused<BACnetConfirmedPrivateTransferRequest>(FromHex(kVendor555), BACnetObjectBase::kNoContextTag,
                                                                  kAnyKind);
@@ -48,7 +48,7 @@ TEST(BACnetPrivateTransferRequest, Codec) {
     // A copy keeps the low 16 bits of the vendor identifier.
     const auto large = DecodedWhole<BACnetConfirmedPrivateTransferRequest>("0B 01 11 70 19 01");
     const std::unique_ptr<BACnetObjectBase> copy(large.Clone());
-    EXPECT_EQ(dynamic_cast<const BACnetConfirmedPrivateTransferRequest&>(*copy).Body().GetVendorId(), 4464u);
+    EXPECT_EQ(dynamic_cast<const BACnetConfirmedPrivateTransferRequest&>(*copy).GetBody().GetVendorId(), 4464u);
     const BACnetConfirmedPrivateTransferRequest invalid;
     ExpectEncodeRefusals({
         {"no buffer",

@@ -26,17 +26,17 @@ const std::string kHello = "29 00 3D 06 00 48 65 6C 6C 6F";
 TEST(BACnetTextMessageRequest, Codec) {
     const auto plain = DecodedWhole<BACnetConfirmedTextMessageRequest>(kSource + kHello);
     ExpectRoundTrip(plain, kSource + kHello);
-    EXPECT_FALSE(plain.GetTextMessage().GetMessageClass().IsValid());
-    EXPECT_EQ(plain.GetTextMessage().GetTextMessageSourceDevice(), 7u);
-    EXPECT_EQ(plain.GetTextMessage().GetMessage().GetValue(), "Hello");
+    EXPECT_FALSE(plain.GetBody().GetMessageClass().IsValid());
+    EXPECT_EQ(plain.GetBody().GetTextMessageSourceDevice(), 7u);
+    EXPECT_EQ(plain.GetBody().GetMessage().GetValue(), "Hello");
 
     const auto numeric = DecodedWhole<BACnetUnconfirmedTextMessageRequest>(kSource + "1E 09 05 1F " + kHello);
     ExpectRoundTrip(numeric, kSource + "1E 09 05 1F " + kHello);
-    EXPECT_EQ(numeric.GetTextMessage().GetMessageClass().GetNumeric().GetValue(), 5u);
+    EXPECT_EQ(numeric.GetBody().GetMessageClass().GetNumeric().GetValue(), 5u);
     const auto character = DecodedWhole<BACnetConfirmedTextMessageRequest>(kSource + "1E 1A 00 41 1F 29 01 3A 00 21");
     ExpectRoundTrip(character, kSource + "1E 1A 00 41 1F 29 01 3A 00 21");
-    EXPECT_EQ(character.GetTextMessage().GetMessageClass().GetCharacter().GetValue(), "A");
-    EXPECT_EQ(character.GetTextMessage().GetMessagePriority(), 1u);
+    EXPECT_EQ(character.GetBody().GetMessageClass().GetCharacter().GetValue(), "A");
+    EXPECT_EQ(character.GetBody().GetMessagePriority(), 1u);
     EXPECT_FALSE(character.IsEqual(&plain));
 
     ExpectEveryCutRefused<BACnetConfirmedTextMessageRequest>(FromHex(kSource + "1E 09 05 1F " + kHello),
@@ -97,29 +97,29 @@ TEST(BACnetTextMessageProcessor, HandsTheMessageToTheHost) {
 
     // Nobody to receive it: a confirmed message is refused, not acknowledged.
     BACnetStackErrorContainer unheard;
-    BACnetTextMessageProcessor::Process(&callbacks, kConfirmed, &plain.GetTextMessage(), &local, &unheard);
+    BACnetTextMessageProcessor::Process(&callbacks, kConfirmed, &plain.GetBody(), &local, &unheard);
     ASSERT_TRUE(unheard.IsSet());
     EXPECT_EQ(unheard.GetErrorClass(), BACnetErrorClass::kServices);
     EXPECT_EQ(unheard.GetCode(), BACnetErrorCode::kServiceRequestDenied);
     BACnetStackErrorContainer unconfirmedUnheard;
-    BACnetTextMessageProcessor::Process(&callbacks, kUnconfirmed, &plain.GetTextMessage(), &local, &unconfirmedUnheard);
+    BACnetTextMessageProcessor::Process(&callbacks, kUnconfirmed, &plain.GetBody(), &local, &unconfirmedUnheard);
     EXPECT_FALSE(unconfirmedUnheard.IsSet());
 
     callbacks.CallbackReceivedTextMessage = &TextHost::Received;
     BACnetStackErrorContainer accepted;
-    BACnetTextMessageProcessor::Process(&callbacks, kConfirmed, &plain.GetTextMessage(), &local, &accepted);
+    BACnetTextMessageProcessor::Process(&callbacks, kConfirmed, &plain.GetBody(), &local, &accepted);
     EXPECT_FALSE(accepted.IsSet());
-    BACnetTextMessageProcessor::Process(&callbacks, kConfirmed, &character.GetTextMessage(), &routed, &accepted);
+    BACnetTextMessageProcessor::Process(&callbacks, kConfirmed, &character.GetBody(), &routed, &accepted);
     EXPECT_EQ(TextHost::calls,
               (std::vector<std::string>{"7 no class 0/ p0 Hello from 0:-", "7 class 0/A p1 ! from 7:0A 0B"}));
 
     TextHost::accept = false;
     BACnetStackErrorContainer refused;
-    BACnetTextMessageProcessor::Process(&callbacks, kConfirmed, &plain.GetTextMessage(), &local, &refused);
+    BACnetTextMessageProcessor::Process(&callbacks, kConfirmed, &plain.GetBody(), &local, &refused);
     ASSERT_TRUE(refused.IsSet());
     EXPECT_EQ(refused.GetCode(), BACnetErrorCode::kServiceRequestDenied);
     BACnetStackErrorContainer unanswered;
-    BACnetTextMessageProcessor::Process(&callbacks, kUnconfirmed, &plain.GetTextMessage(), &local, &unanswered);
+    BACnetTextMessageProcessor::Process(&callbacks, kUnconfirmed, &plain.GetBody(), &local, &unanswered);
     EXPECT_FALSE(unanswered.IsSet());
     TextHost::accept = true;
 }
