@@ -57,7 +57,9 @@ TEST(HubLifecycleTest, StartUpErrorsEndWithAnErrorLineAndTheirExitCode) {
          "[ERROR] hub: Error: the device name must be 1 to 128 bytes of UTF-8 text (got 0 bytes)."},
         {{"--deviceID", "abc"}, 78, "[ERROR] hub: Error: invalid --deviceID \"abc\" (want 0..4194302)."},
         {{"--sc-port", "0"}, 78, "[ERROR] hub: Error: invalid --sc-port \"0\" (want 1..65535)."},
-        {{"--generate-csr"}, 1, "Error: --generate-csr is not available in this build of the hub."},
+        {{"--generate-csr", "--import-cari", "response.zip"},
+         1,
+         "Error: use only one of --generate-csr, --import-cari and --migrate-certs."},
     };
     HubProcessOptions inFolder;
     inFolder.folder = folder.Path().string();
@@ -159,7 +161,7 @@ TEST(HubLifecycleTest, AsAServiceItIsReadyWhenListeningReopensItsLogFileAndStops
     HubTestBed bed(kHub);
     const std::string config = bed.folder.Write(
         "hub.conf", "sc-cert-dir = " + bed.certDir + "\nsc-port = " + std::to_string(bed.port) +
-                        "\nlog-file = hub.log\ncheck-for-updates = false\n");
+                        "\nlog-file = hub.log\ncheck-for-updates = false\nhttp-port = " + std::to_string(bed.httpPort) + "\n");
     FakeSystemd systemd(bed.folder.File("notify"));
     ASSERT_TRUE(systemd.Start({kHub, "--service", "--config", config}));
     EXPECT_EQ(systemd.NextReport(20s), std::optional<std::string>("READY=1"));
