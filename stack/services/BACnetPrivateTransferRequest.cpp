@@ -14,7 +14,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-constexpr std::uint32_t kVendorIdMask = 0xFFFF;
+constexpr std::uint32_t kVendorIdMask = BACnetPrivateTransferBody::kLargestVendorId;
 
 }  // namespace
 
@@ -41,24 +41,6 @@ void BACnetPrivateTransferBody::SetServiceParameters(const BACnetAbstractSyntaxT
     }
 }
 
-BACnetPrivateTransferBody::BACnetPrivateTransferBody(const BACnetPrivateTransferBody& other) {
-    *this = other;
-}
-
-BACnetPrivateTransferBody& BACnetPrivateTransferBody::operator=(const BACnetPrivateTransferBody& other) {
-    if (this != &other) {
-        Reset();
-        if (other.vendorId_.IsValid()) {
-            SetVendorId(other.GetVendorId());
-        }
-        if (other.serviceNumber_.IsValid()) {
-            SetServiceNumber(other.GetServiceNumber());
-        }
-        SetServiceParameters(other.HasServiceParameters() ? &other.parameters_ : nullptr);
-    }
-    return *this;
-}
-
 std::uint16_t BACnetPrivateTransferBody::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                 BACnetStackErrorContainer* errorContainer, const char* className) {
     const std::string prefix = std::string(className) + "::Decode - ";
@@ -69,6 +51,12 @@ std::uint16_t BACnetPrivateTransferBody::Decode(const std::uint8_t* buffer, std:
     Reset();
     if (!decoder.Required(vendorId_, kVendorIdTag, (prefix + "Failed to decode vendorId").c_str()) ||
         !decoder.Required(serviceNumber_, kServiceNumberTag, (prefix + "Failed to decode serviceNumber").c_str())) {
+        return 0;
+    }
+    if (vendorId_.GetValue() > kLargestVendorId) {
+        BACNET_LOG_ERROR("%svendorId=[%u] exceeds the Unsigned16 range", prefix.c_str(),
+                         static_cast<unsigned>(vendorId_.GetValue()));
+        RecordReject(decoder.Errors(), BACnetRejectReasonCode::kParameterOutOfRange);
         return 0;
     }
     BACnetTag next;

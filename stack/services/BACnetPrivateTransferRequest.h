@@ -16,9 +16,9 @@
 namespace ZyrBACnetStack {
 
 // The members both private-transfer requests share (ANSI/ASHRAE 135 clause
-// 21): vendorID [0], serviceNumber [1] and serviceParameters [2] optional,
-// any value between opening and closing tag 2 (present when valid). The
-// vendor identifier is not range-checked on decoding.
+// 21): vendorID [0] (an Unsigned16), serviceNumber [1] and
+// serviceParameters [2] optional, any value between opening and closing tag
+// 2 (present when valid).
 class BACnetPrivateTransferBody {
     BACNET_LOG_CLASS(BACnetPrivateTransferBody)
 public:
@@ -26,13 +26,13 @@ public:
     static constexpr std::uint8_t kServiceNumberTag = 1;
     static constexpr std::uint8_t kParametersTag = 2;
 
-    BACnetPrivateTransferBody() { Reset(); }
-    // A copy keeps the low 16 bits of the vendor identifier.
-    BACnetPrivateTransferBody(const BACnetPrivateTransferBody& other);
-    BACnetPrivateTransferBody& operator=(const BACnetPrivateTransferBody& other);
+    static constexpr std::uint32_t kLargestVendorId = 65535;
 
-    // `className` prefixes the log texts. A context tag 2 that does not
-    // hold a value is refused with reject reason 4.
+    BACnetPrivateTransferBody() { Reset(); }
+
+    // `className` prefixes the log texts. A vendor identifier beyond
+    // Unsigned16 is refused with reject reason 6, a context tag 2 that does
+    // not hold a value with reject reason 4.
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length, BACnetStackErrorContainer* errorContainer,
                          const char* className);
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity, BACnetStackErrorContainer* errorContainer,

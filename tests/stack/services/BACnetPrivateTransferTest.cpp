@@ -45,10 +45,12 @@ TEST(BACnetPrivateTransferRequest, Codec) {
          "malformed)",
          4},
     });
-    // A copy keeps the low 16 bits of the vendor identifier.
-    const auto large = DecodedWhole<BACnetConfirmedPrivateTransferRequest>("0B 01 11 70 19 01");
-    const std::unique_ptr<BACnetObjectBase> copy(large.Clone());
-    EXPECT_EQ(dynamic_cast<const BACnetConfirmedPrivateTransferRequest&>(*copy).GetBody().GetVendorId(), 4464u);
+    // The vendor identifier is an Unsigned16.
+    ExpectDecodeRejected<BACnetConfirmedPrivateTransferRequest>(
+        "0B 01 11 70 19 01", 6,
+        "BACnetConfirmedPrivateTransferRequest::Decode - vendorId=[70000] exceeds the Unsigned16 range");
+    const std::unique_ptr<BACnetObjectBase> copy(withParameters.Clone());
+    EXPECT_TRUE(copy->IsEqual(&withParameters));
     const BACnetConfirmedPrivateTransferRequest invalid;
     ExpectEncodeRefusals({
         {"no buffer",
