@@ -379,4 +379,9 @@ void BACnetDataLink::ClearRouterPort() {
     routerPortBound_ = false;
 }
 
+bool BACnetDataLink::UpdateVirtualDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance) {
+    return networkLayer_ == nullptr || !networkLayer_->IsVirtualDevice(oldInstance) ||
+           networkLayer_->UpdateVirtualDeviceInstance(oldInstance, newInstance);
+}
+
 }  // namespace ZyrBACnetStack

@@ -92,6 +92,10 @@ public:
                               std::uint8_t linkRoute = BACnetStackConstants::kRequestOther);
     // The database whose sent-request table the client side uses.
     BACnetDatabase* GetDatabase() const { return database_; }
+    // Moves the virtual-router entry of a virtual device to a new instance;
+    // true without change when there is no network layer or the device is
+    // none of its virtual devices.
+    bool UpdateVirtualDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);
     // Turns what processing a received packet recorded into an answer in
     // `response`: the Error, Reject or Abort for a malformed confirmed
     // request that was not received as a broadcast, carrying its invoke id.

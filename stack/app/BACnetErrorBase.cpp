@@ -6,7 +6,12 @@
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetAuthRequestError.h"
+#include "stack/services/BACnetChangeListError.h"
+#include "stack/services/BACnetConfirmedPrivateTransferError.h"
+#include "stack/services/BACnetCreateObjectError.h"
 #include "stack/services/BACnetOpaqueServiceError.h"
+#include "stack/services/BACnetVTCloseError.h"
 #include "stack/services/BACnetWritePropertyMultipleError.h"
 
 #include <new>
@@ -162,6 +167,22 @@ bool BACnetErrorBase::SetError(const BACnetError& error) {
 BACnetErrorBase* BACnetErrorFactory(std::uint32_t serviceChoice) {
     if (serviceChoice == BACnetConfirmedServiceChoice::kWritePropertyMultiple) {
         return new (std::nothrow) BACnetWritePropertyMultipleError();
+    }
+    if (serviceChoice == BACnetConfirmedServiceChoice::kAddListElement ||
+        serviceChoice == BACnetConfirmedServiceChoice::kRemoveListElement) {
+        return new (std::nothrow) BACnetChangeListError(serviceChoice);
+    }
+    if (serviceChoice == BACnetConfirmedServiceChoice::kCreateObject) {
+        return new (std::nothrow) BACnetCreateObjectError();
+    }
+    if (serviceChoice == BACnetConfirmedServiceChoice::kConfirmedPrivateTransfer) {
+        return new (std::nothrow) BACnetConfirmedPrivateTransferError();
+    }
+    if (serviceChoice == BACnetConfirmedServiceChoice::kVtClose) {
+        return new (std::nothrow) BACnetVTCloseError();
+    }
+    if (serviceChoice == BACnetConfirmedServiceChoice::kAuthRequest) {
+        return new (std::nothrow) BACnetAuthRequestError();
     }
     // The other services whose errors carry more than class and code.
     if (BACnetOpaqueServiceError::HasServiceParameters(serviceChoice)) {

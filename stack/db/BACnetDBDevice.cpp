@@ -430,6 +430,20 @@ bool BACnetDBDevice::IsObjectTypeSupported(std::uint16_t objectType) const {
     return typeSetting != nullptr && typeSetting->IsSupported();
 }
 
+bool BACnetDBDevice::IsObjectTypeCreatable(std::uint16_t objectType) const {
+    const BACnetStackObjectSetting* typeSetting = FindObjectTypeSetting(objectType);
+    return typeSetting != nullptr && typeSetting->IsCreatable();
+}
+
+bool BACnetDBDevice::SetObjectTypeCreatable(std::uint16_t objectType, bool creatable) {
+    const auto setting = objectTypeSettings_.find(objectType);
+    if (setting == objectTypeSettings_.end()) {
+        return false;
+    }
+    setting->second.SetCreatable(creatable);
+    return true;
+}
+
 bool BACnetDBDevice::SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                         bool enabled) {
     if (!ObjectExists(objectIdentifier)) {

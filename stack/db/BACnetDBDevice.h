@@ -26,11 +26,13 @@ namespace ZyrBACnetStack {
 
 class BACnetAbstractSyntaxType;
 class BACnetDBPropertyProfile;
+class BACnetDateTime;
 class BACnetDataLinkLayer;
 class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
 class BACnetPhysicalRouter;
+class BACnetReadRangeACK;
 class BACnetRouterEntry;
 class BACnetVirtualRouter;
 class BACnetStackErrorContainer;
@@ -173,6 +175,12 @@ public:
     bool IsObjectDeletable(std::uint32_t objectIdentifier) const;
     // A standard or proprietary type the device has had an object of.
     bool IsObjectTypeSupported(std::uint16_t objectType) const;
+    // Whether CreateObject may make objects of a supported type. No type is
+    // creatable unless the stack's own user marks it so: the function API
+    // offers no way to, so neither a host nor a peer can.
+    bool IsObjectTypeCreatable(std::uint16_t objectType) const;
+    // False for a type the device never had an object of.
+    bool SetObjectTypeCreatable(std::uint16_t objectType, bool creatable);
 
     // Enable or disable a property of one object; false for an object that
     // is not there or a property without a profile.
@@ -378,6 +386,27 @@ public:
     bool ObjectAndPropertyExists(std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier,
                                  bool useArrayIndex, std::uint32_t arrayIndex, bool mustBeList,
                                  BACnetStackErrorContainer* errorContainer) const;
+    // Fills `ack` with the items of a list property that a ReadRange asks
+    // for (`rangeType` 255 for the whole list, 3 by position, 6 by sequence
+    // number, 7 by time with `referenceTime`). Log_Buffer is read from the
+    // log object itself; every other list through the property read. False
+    // with the refusal in `errorContainer`, or with nothing recorded when
+    // the items could not be had.
+    bool GetListElementsForReadRange(BACnetStackCallbackTable* callbacks, std::uint16_t objectType,
+                                     std::uint32_t instance, std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                     std::uint32_t arrayIndex, std::uint8_t rangeType, std::uint32_t reference,
+                                     const BACnetDateTime* referenceTime, std::int16_t count,
+                                     BACnetStackErrorContainer* errorContainer, BACnetReadRangeACK* ack);
+    // A plain list, which has neither sequence numbers nor time stamps: the
+    // whole list (at most kMaxGenericReadRangeItems items) or a slice by
+    // position, forward from the reference for a positive count, backward
+    // to it for a negative one.
+    bool GetGenericListElementsForReadRange(BACnetStackCallbackTable* callbacks, std::uint32_t objectIdentifier,
+                                            std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                            std::uint32_t arrayIndex, std::uint8_t rangeType, std::uint32_t reference,
+                                            std::int16_t count, BACnetStackErrorContainer* errorContainer,
+                                            BACnetReadRangeACK* ack);
+    static constexpr std::uint32_t kMaxGenericReadRangeItems = 50;
 
     // --- services ------------------------------------------------------------
 

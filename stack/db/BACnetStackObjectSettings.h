@@ -20,6 +20,9 @@ public:
     // Protocol_Object_Types_Supported names the type.
     bool IsSupported() const { return supported_; }
     void SetSupported() { supported_ = true; }
+    // CreateObject may make objects of the type.
+    bool IsCreatable() const { return creatable_; }
+    void SetCreatable(bool creatable) { creatable_ = creatable; }
 
     // The built-in profile with this setting's writable and opt-in flags;
     // false when the property is not enabled here or has no built-in
@@ -46,6 +49,7 @@ private:
     bool AddProperties(std::uint16_t objectType, bool required, std::set<std::uint32_t>& properties) const;
 
     bool supported_ = false;
+    bool creatable_ = false;
 };
 
 }  // namespace ZyrBACnetStack

@@ -3,6 +3,7 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetAtomicReadFileACK.h"
 #include "stack/services/BACnetAtomicWriteFileACK.h"
+#include "stack/services/BACnetCreateObjectACK.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/BACnetReadPropertyACK.h"
 #include "stack/services/BACnetReadPropertyMultipleACK.h"
@@ -44,6 +45,8 @@ BACnetConfirmedServiceACK* BACnetConfirmedServiceACK::BACnetConfirmedServiceACKF
             return new (std::nothrow) BACnetReadPropertyMultipleACK();
         case BACnetConfirmedServiceChoice::kReadRange:
             return new (std::nothrow) BACnetReadRangeACK();
+        case BACnetConfirmedServiceChoice::kCreateObject:
+            return new (std::nothrow) BACnetCreateObjectACK();
         default:
             // The ACKs whose classes the stack does not have yet pass
             // through whole as their octets.

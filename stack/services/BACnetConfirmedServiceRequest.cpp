@@ -4,11 +4,17 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetAtomicReadFileRequest.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
+#include "stack/services/BACnetCreateObjectRequest.h"
+#include "stack/services/BACnetDeleteObjectRequest.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
+#include "stack/services/BACnetListElementRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
+#include "stack/services/BACnetPrivateTransferRequest.h"
 #include "stack/services/BACnetReadPropertyMultipleRequest.h"
 #include "stack/services/BACnetReadPropertyRequest.h"
+#include "stack/services/BACnetReadRangeRequest.h"
 #include "stack/services/BACnetReinitializeDeviceRequest.h"
+#include "stack/services/BACnetTextMessageRequest.h"
 #include "stack/services/BACnetWritePropertyMultipleRequest.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
 #include "stack/services/CloneAs.h"
@@ -79,6 +85,20 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
             return new (std::nothrow) BACnetDeviceCommunicationControlRequest();
         case BACnetConfirmedServiceChoice::kReinitializeDevice:
             return new (std::nothrow) BACnetReinitializeDeviceRequest();
+        case BACnetConfirmedServiceChoice::kReadRange:
+            return new (std::nothrow) BACnetReadRangeRequest();
+        case BACnetConfirmedServiceChoice::kConfirmedTextMessage:
+            return new (std::nothrow) BACnetConfirmedTextMessageRequest();
+        case BACnetConfirmedServiceChoice::kAddListElement:
+            return new (std::nothrow) BACnetAddListElementRequest();
+        case BACnetConfirmedServiceChoice::kRemoveListElement:
+            return new (std::nothrow) BACnetRemoveListElementRequest();
+        case BACnetConfirmedServiceChoice::kConfirmedPrivateTransfer:
+            return new (std::nothrow) BACnetConfirmedPrivateTransferRequest();
+        case BACnetConfirmedServiceChoice::kCreateObject:
+            return new (std::nothrow) BACnetCreateObjectRequest();
+        case BACnetConfirmedServiceChoice::kDeleteObject:
+            return new (std::nothrow) BACnetDeleteObjectRequest();
         default:
             // The services whose classes the stack does not have yet pass
             // through whole as their octets.

@@ -4,8 +4,13 @@
 #include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetIHaveRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
+#include "stack/services/BACnetPrivateTransferRequest.h"
+#include "stack/services/BACnetTextMessageRequest.h"
+#include "stack/services/BACnetTimeSynchronizationRequest.h"
 #include "stack/services/BACnetWhoHasRequest.h"
+#include "stack/services/BACnetWhoAmIRequest.h"
 #include "stack/services/BACnetWhoIsRequest.h"
+#include "stack/services/BACnetYouAreRequest.h"
 #include "stack/services/CloneAs.h"
 
 #include <new>
@@ -28,6 +33,16 @@ BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestFactory(std::uint32_t s
         case BACnetUnconfirmedServiceChoice::kIHave: return new (std::nothrow) BACnetIHaveRequest();
         case BACnetUnconfirmedServiceChoice::kWhoHas: return new (std::nothrow) BACnetWhoHasRequest();
         case BACnetUnconfirmedServiceChoice::kWhoIs: return new (std::nothrow) BACnetWhoIsRequest();
+        case BACnetUnconfirmedServiceChoice::kUnconfirmedTextMessage:
+            return new (std::nothrow) BACnetUnconfirmedTextMessageRequest();
+        case BACnetUnconfirmedServiceChoice::kTimeSynchronization:
+            return new (std::nothrow) BACnetTimeSynchronizationRequest();
+        case BACnetUnconfirmedServiceChoice::kUtcTimeSynchronization:
+            return new (std::nothrow) BACnetUTCTimeSynchronizationRequest();
+        case BACnetUnconfirmedServiceChoice::kWhoAmI: return new (std::nothrow) BACnetWhoAmIRequest();
+        case BACnetUnconfirmedServiceChoice::kYouAre: return new (std::nothrow) BACnetYouAreRequest();
+        case BACnetUnconfirmedServiceChoice::kUnconfirmedPrivateTransfer:
+            return new (std::nothrow) BACnetUnconfirmedPrivateTransferRequest();
         default:
             // The services whose classes the stack does not have yet pass
             // through whole as their octets.

@@ -19,6 +19,7 @@
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
 #include "stack/services/BACnetConfirmedServiceACK.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
+#include "stack/services/BACnetCreateObjectRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 #include "stack/services/BACnetWritePropertyMultipleRequest.h"
 #include "tests/fuzz/FuzzCheck.h"
@@ -80,10 +81,20 @@ std::uint16_t ApduLengthOf(const BACnetPDU& pdu) {
     return static_cast<const BACnetComplexACKPDU&>(pdu).GetApduLength();
 }
 
-// Whether the service is a WritePropertyMultiple request that holds a value
-// the decoder kept for the processor to refuse (a priority out of range):
-// such a request is served, never sent on, and has no encoding.
+// Whether the service is a WritePropertyMultiple or CreateObject request
+// that holds a value the decoder kept for the processor to refuse (a
+// priority out of range): such a request is served, never sent on, and has
+// no encoding.
 bool HoldsValueForTheProcessorToRefuse(const BACnetObjectBase* service) {
+    if (const auto* create = dynamic_cast<const BACnetCreateObjectRequest*>(service)) {
+        const BACnetSequenceOfPropertyValue& values = create->GetListOfInitialValues();
+        for (std::size_t v = 0; v < values.GetNumberOfElements(); ++v) {
+            if (!values.GetElementAtOffset(v)->IsValid()) {
+                return true;
+            }
+        }
+        return false;
+    }
     const auto* request = dynamic_cast<const BACnetWritePropertyMultipleRequest*>(service);
     if (request == nullptr) {
         return false;

@@ -1,0 +1,156 @@
+#include "stack/datatypes/BACnetDateTime.h"
+#include "stack/encoding/BACnetPrimitiveDATE.h"
+#include "stack/encoding/BACnetPrimitiveTIME.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/services/BACnetTimeSynchronizationProcessor.h"
+#include "stack/services/BACnetTimeSynchronizationRequest.h"
+#include "tests/stack/app/ResponderTestBed.h"
+#include "tests/stack/services/ServiceTestBed.h"
+#include "tests/stack/support/CodecCheck.h"
+#include "tests/stack/support/ServiceBits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ZyrBACnetStack {
+namespace {
+
+using namespace ZyrTest;
+using Property = BACnetPropertyIdentifier;
+
+// 2024-03-10 (a Sunday) 07:30:15.50.
+const std::string kSunday = "A4 7C 03 0A 07 B4 07 1E 0F 32";
+
+BACnetDateTime At(std::uint8_t year, std::uint8_t month, std::uint8_t day, std::uint8_t weekday, std::uint8_t hour,
+                  std::uint8_t minute, std::uint8_t second = 0, std::uint8_t hundredths = 0) {
+    return BACnetDateTime(BACnetPrimitiveDATE(year, month, day, weekday),
+                          BACnetPrimitiveTIME(hour, minute, second, hundredths));
+}
+
+TEST(BACnetTimeSynchronizationRequest, Codec) {
+    const auto local = DecodedWhole<BACnetTimeSynchronizationRequest>(kSunday);
+    ExpectRoundTrip(local, kSunday);
+    const auto utc = DecodedWhole<BACnetUTCTimeSynchronizationRequest>(kSunday);
+    ExpectRoundTrip(utc, kSunday);
+    EXPECT_EQ(utc.GetName(), "UTCTimeSynchronizationRequest");
+    EXPECT_FALSE(utc.IsEqual(&local));
+    ExpectEveryCutRefused<BACnetTimeSynchronizationRequest>(FromHex(kSunday), BACnetObjectBase::kNoContextTag,
+                                                            kAnyKind);
+    ExpectDecodes<BACnetTimeSynchronizationRequest>({
+        {"no octets", "", 0, "Invalid parameters", 0},
+    });
+    const BACnetTimeSynchronizationRequest invalid;
+    ExpectEncodeRefusals({
+        {"not valid", &invalid, true, 16, {kAbort, 0, "Invalid TimeSynchronizationRequest object"}},
+        {"no room", &local, true, 0, {kAbort, 4, "Out of buffer space, segmentation not supported"}},
+    });
+}
+
+TEST(BACnetTimeSynchronizationProcessor, TurnsUtcIntoLocalTime) {
+    using LocalTime = BACnetTimeSynchronizationProcessor::LocalTime;
+    const struct {
+        const char* what;
+        BACnetDateTime utc;
+        std::int32_t offset;
+        bool daylightSavings;
+        bool ok;
+        LocalTime local;
+    } cases[] = {
+        {"five hours west, summer time", At(124, 3, 10, 7, 7, 30), 300, true, true, {124, 3, 10, 7, 3, 30}},
+        {"five hours west", At(124, 3, 10, 7, 7, 30), 300, false, true, {124, 3, 10, 7, 2, 30}},
+        {"one hour east, into a new year", At(124, 12, 31, 2, 23, 30), -60, false, true, {125, 1, 1, 3, 0, 30}},
+        {"back over a month's end", At(124, 3, 1, 5, 1, 0), 120, false, true, {124, 2, 29, 4, 23, 0}},
+        {"an offset past a day", At(124, 3, 10, 7, 7, 30), 1441, false, false, {}},
+        {"an offset past a day, east", At(124, 3, 10, 7, 7, 30), -1441, false, false, {}},
+        {"past the last year", At(254, 12, 31, 5, 23, 0), -120, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalTime local{};
+        bool ok = false;
+        CaptureStackLog([&] {
+            ok = BACnetTimeSynchronizationProcessor::CalculateTimeUsingUTC(c.utc, c.offset, c.daylightSavings, &local);
+        });
+        ASSERT_EQ(ok, c.ok);
+        if (ok) {
+            EXPECT_EQ(std::vector<int>({local.year, local.month, local.day, local.weekday, local.hour, local.minute}),
+                      std::vector<int>(
+                          {c.local.year, c.local.month, c.local.day, c.local.weekday, c.local.hour, c.local.minute}));
+        }
+    }
+}
+
+// The host's clock: what it was asked to set, and whether it takes it.
+struct Clock {
+    static inline std::vector<std::string> sets;
+    static inline bool takes = true;
+    static bool Set(std::uint32_t device, std::uint8_t year, std::uint8_t month, std::uint8_t day, std::uint8_t weekday,
+                    std::uint8_t hour, std::uint8_t minute, std::uint8_t second, std::uint8_t hundredths) {
+        sets.push_back(std::to_string(device) + ": " + std::to_string(1900 + year) + "-" + std::to_string(month) + "-" +
+                       std::to_string(day) + " w" + std::to_string(weekday) + " " + std::to_string(hour) + ":" +
+                       std::to_string(minute) + ":" + std::to_string(second) + "." + std::to_string(hundredths));
+        return takes;
+    }
+};
+
+class TimeSynchronizationProcessor : public ServiceTestBed {
+protected:
+    TimeSynchronizationProcessor() { Clock::sets.clear(); }
+    std::string Synchronize(bool utc, const BACnetDateTime& time) {
+        return CaptureStackLog([&] {
+            if (utc) {
+                BACnetTimeSynchronizationProcessor::ProcessUtc(Callbacks(), Device(), &time);
+            } else {
+                BACnetTimeSynchronizationProcessor::Process(Callbacks(), Device(), &time);
+            }
+        });
+    }
+};
+
+TEST_F(TimeSynchronizationProcessor, SetsOnlyASpecificTimeThroughTheHost) {
+    // Without the host's clock callback nothing is ever set.
+    EXPECT_TRUE(Contains(Synchronize(false, At(124, 3, 10, 7, 7, 30)),
+                         "CallbackSetSystemTime needed for TimeSynchronization does not exist"));
+    EXPECT_TRUE(Contains(Synchronize(true, At(124, 3, 10, 7, 7, 30)),
+                         "CallbackSetSystemTime needed for UTCTimeSynchronization does not exist"));
+    Callbacks()->CallbackSetSystemTime = &Clock::Set;
+    EXPECT_TRUE(Contains(Synchronize(false, At(124, 3, 10, 255, 7, 30)), "The date must be specific"));
+    EXPECT_TRUE(Contains(Synchronize(false, At(124, 255, 10, 7, 7, 30)), "The date must be specific"));
+    EXPECT_TRUE(Contains(Synchronize(false, At(124, 3, 10, 7, 7, 30, 255)), "The time must be specific"));
+    EXPECT_TRUE(Clock::sets.empty());
+
+    Synchronize(false, At(124, 3, 10, 7, 7, 30, 15, 50));
+    for (const std::uint32_t property : {Property::kUtcOffset, Property::kDaylightSavingsStatus}) {
+        Device()->SetPropertyEnabled(Id(ObjectType::kDevice, kDevice), property, true);
+    }
+    host_.Hold(ObjectType::kDevice, kDevice, Property::kUtcOffset, std::int32_t{300});
+    host_.Hold(ObjectType::kDevice, kDevice, Property::kDaylightSavingsStatus, true);
+    Synchronize(true, At(124, 3, 10, 7, 7, 30, 15, 50));
+    EXPECT_EQ(Clock::sets, (std::vector<std::string>{"5: 2024-3-10 w7 7:30:15.50", "5: 2024-3-10 w7 3:30:15.50"}));
+
+    Clock::takes = false;
+    EXPECT_TRUE(Contains(Synchronize(false, At(124, 3, 10, 7, 7, 30)),
+                         "Failed to set the system time using the TimeSynchronization data"));
+    Clock::takes = true;
+}
+
+}  // namespace
+
+namespace ResponderTest {
+namespace {
+
+TEST_F(ResponderTestBed, TimeSynchronizationReachesTheHostsClockAndIsNotAnswered) {
+    ASSERT_TRUE(database_.SetServiceEnabled(kDevice, ZyrTest::ServiceBit::kTimeSynchronization, true));
+    Clock::sets.clear();
+    callbacks_.CallbackSetSystemTime = &Clock::Set;
+    Receive("10 06 A4 7C 03 0A 07 B4 07 1E 0F 32");
+    EXPECT_TRUE(Host::Take().empty());
+    EXPECT_EQ(Clock::sets, std::vector<std::string>{"1: 2024-3-10 w7 7:30:15.50"});
+}
+
+}  // namespace
+}  // namespace ResponderTest
+}  // namespace ZyrBACnetStack
