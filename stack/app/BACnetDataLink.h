@@ -173,6 +173,9 @@ private:
     static bool InsertErrorAnswer(const BACnetStackErrorContainer* errorContainer,
                                   const BACnetConfirmedRequestPDU& request, std::uint8_t invokeId,
                                   BACnetPacket* response, const char* createText, const char* insertText);
+    // An answer the certificate-management client waits for ends its
+    // request and goes to that client alone; true when it did.
+    bool OfferToCertificateManagement(const BACnetPDU& apdu, const BACnetNetworkParameters& networkParameters);
     // The client's share of a received answer: matches a Simple-ACK or
     // Complex-ACK to its request, reassembles a segmented Complex-ACK and
     // ends requests that an answer does not fit. True when the PDU was

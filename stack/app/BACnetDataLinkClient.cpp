@@ -12,6 +12,7 @@
 #include "stack/app/BACnetRejectPDU.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
+#include "stack/app/BACnetStackCertificateManagementClient.h"
 #include "stack/app/BACnetStackReceivedSegmentedResponses.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -173,6 +174,14 @@ void BACnetDataLink::DiscardConfirmedRequestTransaction(BACnetNetworkParameters*
 
 void BACnetDataLink::ReportClientAbort(std::uint8_t invokeId, std::uint8_t reason,
                                        const BACnetNetworkParameters& networkParameters) const {
+    if (database_ != nullptr) {
+        BACnetStackCertificateManagementClient& client = database_->GetCertificateManagementClient();
+        const BACnetStackNetworkKey peer = GetAnswerPeer(networkParameters);
+        if (client.IsAwaitingResponse(invokeId, peer)) {
+            client.HandleRequestFailure(invokeId, peer, reason);
+            return;
+        }
+    }
     if (callbacks_ == nullptr || callbacks_->CallbackReceivedAbort == nullptr) {
         return;
     }
@@ -233,9 +242,50 @@ bool BACnetDataLink::HandleUnexpectedPDUForSegmentingClient(std::uint8_t invokeI
     return true;
 }
 
+bool BACnetDataLink::OfferToCertificateManagement(const BACnetPDU& apdu,
+                                                  const BACnetNetworkParameters& networkParameters) {
+    std::uint8_t invokeId = 0;
+    switch (apdu.GetPDUType()) {
+        case BACnetPDUType::kSimpleAck:
+            invokeId = static_cast<const BACnetSimpleACKPDU&>(apdu).GetInvokeId();
+            break;
+        case BACnetPDUType::kComplexAck:
+            if (static_cast<const BACnetComplexACKPDU&>(apdu).IsSegmentedMessage()) {
+                return false;
+            }
+            invokeId = static_cast<const BACnetComplexACKPDU&>(apdu).GetInvokeId();
+            break;
+        case BACnetPDUType::kError:
+            invokeId = static_cast<const BACnetErrorPDU&>(apdu).GetInvokeId();
+            break;
+        case BACnetPDUType::kReject:
+            invokeId = static_cast<const BACnetRejectPDU&>(apdu).GetInvokeId();
+            break;
+        case BACnetPDUType::kAbort:
+            if (!static_cast<const BACnetAbortPDU&>(apdu).IsServer()) {
+                return false;
+            }
+            invokeId = static_cast<const BACnetAbortPDU&>(apdu).GetInvokeId();
+            break;
+        default:
+            return false;
+    }
+    BACnetStackCertificateManagementClient& client = database_->GetCertificateManagementClient();
+    const BACnetStackNetworkKey peer = GetAnswerPeer(networkParameters);
+    if (!client.IsAwaitingResponse(invokeId, peer)) {
+        return false;
+    }
+    database_->RemoveSentConfirmedRequest(invokeId, peer);
+    client.HandleResponse(invokeId, peer, apdu);
+    return true;
+}
+
 bool BACnetDataLink::ProcessClientAnswer(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
                                          BACnetPacket* response, std::span<const BACnetSCHeaderOption> dataOptions) {
     BACnetPDU* apdu = incoming->GetAPDU();
+    if (OfferToCertificateManagement(*apdu, *networkParameters)) {
+        return true;
+    }
     const auto matchAnswer = [&](std::uint8_t invokeId) {
         networkParameters->SetResponseToSentRequest(
             database_->MatchAnswerToSentConfirmedRequest(invokeId, GetAnswerPeer(*networkParameters), callbacks_));

@@ -735,6 +735,7 @@ bool BACnetInterface::Tick() {
         return worked;
     }
     worked = LoopClientTransactions() || worked;
+    worked = database_.GetCertificateManagementClient().Loop(*this, &callbacks_) || worked;
     if (callbacks_.CallbackGetSystemTime == nullptr) {
         return worked;
     }

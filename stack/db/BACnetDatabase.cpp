@@ -232,6 +232,7 @@ bool BACnetDatabase::LoopClientTransactions(const BACnetStackCallbackTable* call
         worked = sentConfirmedRequests_->Loop(callbacks, &gaveUp);
         if (gaveUp) {
             receivedSegmentedResponses_.RemoveResponse(gaveUp->GetInvokeId(), gaveUp->GetPeer());
+            certificateManagementClient_.HandleTimeout(gaveUp->GetInvokeId(), gaveUp->GetPeer());
         }
     }
     return receivedSegmentedResponses_.Loop(callbacks) || worked;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/app/BACnetStackCertificateManagementClient.h"
 #include "stack/app/BACnetStackInvokeIds.h"
 #include "stack/app/BACnetStackReceivedSegmentedResponses.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
@@ -107,9 +108,11 @@ public:
     // Null when it could not be made.
     BACnetStackSentConfirmedRequests* GetSentConfirmedRequests() const { return sentConfirmedRequests_.get(); }
     BACnetStackReceivedSegmentedResponses& GetReceivedSegmentedResponses() { return receivedSegmentedResponses_; }
+    BACnetStackCertificateManagementClient& GetCertificateManagementClient() { return certificateManagementClient_; }
     // The client's timers, once a tick: at most one sent request and at most
     // one reassembly whose timer ran out. A request given up takes its
-    // reassembly with it. True when either did work.
+    // reassembly with it, and ends the wait of the certificate-management
+    // client when the request was its own. True when either did work.
     bool LoopClientTransactions(const BACnetStackCallbackTable* callbacks);
 
     // The options every device falls back on.
@@ -119,6 +122,7 @@ private:
     BACnetStackInvokeIds invokeIds_;
     std::unique_ptr<BACnetStackSentConfirmedRequests> sentConfirmedRequests_;
     BACnetStackReceivedSegmentedResponses receivedSegmentedResponses_;
+    BACnetStackCertificateManagementClient certificateManagementClient_;
     BACnetStackDeviceOptions defaultOptions_;
     // Destroyed before the options they refer to.
     std::vector<std::unique_ptr<BACnetDBDevice>> devices_;

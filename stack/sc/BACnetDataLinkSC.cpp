@@ -102,6 +102,13 @@ void BACnetDataLinkSC::Reset() {
     directConnectAcceptUris_.clear();
     directConnectUrisListening_ = Listening();
     ResetAcceptedDirectConnection();
+    directConnectLink_.Reset();
+    nextDirectConnectMessageId_ = 1;
+    pendingDirectConnectRequestId_ = 0;
+    pendingDirectDisconnectRequestId_ = 0;
+    directDisconnectDeadline_ = 0;
+    directReconnectTime_ = 0;
+    directInitiatorEstablished_ = false;
     nextMessageId_ = 1;
     helloCapabilities_ = 0;
     compatibilityFlags_ = 0;
@@ -255,8 +262,8 @@ bool BACnetDataLinkSC::SetDirectConnectConfig(bool initiateEnable, bool acceptEn
             StopListening(directConnectAcceptUris_, directConnectUrisListening_);
         }
         directConnectAcceptListening_ = false;
-        directConnectionEstablished_ = false;
         ResetAcceptedDirectConnection();
+        RefreshDirectConnectionEstablished();
     }
     if (!initiateEnable) {
         BACnetSCDirectConnectManager::ResetInitiator(*this, true);
@@ -769,8 +776,8 @@ bool BACnetDataLinkSC::Loop() {
         } else if (directConnectAcceptListening_) {
             StopListening(directConnectAcceptUris_, directConnectUrisListening_);
             directConnectAcceptListening_ = false;
-            directConnectionEstablished_ = false;
             ResetAcceptedDirectConnection();
+            RefreshDirectConnectionEstablished();
         }
         if (directConnectInitiateEnable_) {
             BACnetSCDirectConnectManager::LoopInitiator(*this, now);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetDataLink.h"
+#include "stack/datatypes/BACnetDateTime.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkPortBinding.h"
 #include "stack/sc/BACnetSCDirectConnection.h"
@@ -8,6 +9,7 @@
 #include "stack/sc/BACnetSCHubConnector.h"
 #include "stack/sc/BACnetSCHubFunctionConnection.h"
 #include "stack/sc/BACnetSCHubPeerTable.h"
+#include "stack/sc/BACnetSCWebsocket.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +19,6 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetDateTime;
 class BACnetSCPacket;
 class BACnetStackNetworkPortSC;
 
@@ -143,6 +144,11 @@ public:
     bool HasHubFunctionPeers() const { return hubFunctionHasPeers_; }
     bool IsDirectConnectAcceptListening() const { return directConnectAcceptListening_; }
     bool IsDirectConnectionEstablished() const { return directConnectionEstablished_; }
+    // The initiating direct connection's link and the accepted one's record.
+    const BACnetSCWebsocket& GetDirectConnectLink() const { return directConnectLink_; }
+    const BACnetSCDirectConnection& GetAcceptedDirectConnection() const { return acceptedDirectConnection_; }
+    // When the initiating link may be dialled again after a failure (host seconds, 0: at once).
+    std::uint64_t GetDirectConnectReconnectTime() const { return directReconnectTime_; }
     // Whether keeping the Network Port in step failed on the last Loop.
     bool HasNetworkPortSyncFailed() const { return networkPortSyncFailed_; }
 
@@ -240,6 +246,11 @@ private:
     // Disconnects every peer (when the host can be asked) and forgets them.
     void DropAllPeers(bool disconnect);
     void ResetAcceptedDirectConnection();
+    // Whether a direct connection runs: the initiated or the accepted one.
+    void RefreshDirectConnectionEstablished() {
+        directConnectionEstablished_ =
+            directInitiatorEstablished_ || acceptedDirectConnection_.GetConnectionState() == 1;
+    }
     // Whether a port of any device is out of service.
     bool IsAnySCNetworkPortOutOfService() const;
     // Something the Network Port shows changed.
@@ -303,6 +314,19 @@ private:
     BACnetSCHubPeerTable peers_;
     BACnetSCDirectConnection acceptedDirectConnection_;
     std::uint8_t acceptedDirectPeerHello_ = 0;
+    // The initiating direct connection: its link, the ids of the
+    // Connect-Request and Disconnect-Request it waits on (0 for none), when
+    // a Disconnect-Request it sent stops being waited on and when the link
+    // may be dialled again after a failure (host seconds, 0 for none).
+    BACnetSCWebsocket directConnectLink_;
+    std::uint16_t nextDirectConnectMessageId_ = 1;
+    std::uint16_t pendingDirectConnectRequestId_ = 0;
+    std::uint16_t pendingDirectDisconnectRequestId_ = 0;
+    std::uint64_t directDisconnectDeadline_ = 0;
+    std::uint64_t directReconnectTime_ = 0;
+    BACnetDateTime directConnectionConnectTime_;
+    // The initiating link's peer sent its Connect-Accept and has not left.
+    bool directInitiatorEstablished_ = false;
     std::uint16_t nextMessageId_ = 1;
     bool hubFunctionEnabled_ = false;
     std::vector<std::string> hubFunctionAcceptUris_;

@@ -1,6 +1,7 @@
 #include "stack/sc/BACnetSCHubConnector.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/app/BACnetPacket.h"
 #include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/encoding/DebugMessage.h"
@@ -640,17 +641,18 @@ bool BACnetSCHubConnector::DisconnectWebsocket(BACnetSCWebsocket* link) {
 
 // --- reconnects and failures ----------------------------------------------------------
 
-void BACnetSCHubConnector::SetNextReconnectTime(std::uint64_t now, std::uint8_t attempts,
-                                                const BACnetSCWebsocket* link) {
+std::uint32_t BACnetSCHubConnector::GetReconnectDelay(std::uint8_t attempts) const {
     const std::uint32_t low = minimumReconnectTime_;
     const std::uint32_t high = std::max(minimumReconnectTime_, maximumReconnectTime_);
-    std::uint32_t delay = low;
     if (attempts >= kAttemptsToMaximum) {
-        delay = high;
-    } else if (attempts > 1) {
-        delay = low + (attempts - 1u) * ((high - low) / (kAttemptsToMaximum - 1u));
+        return high;
     }
-    (link == &failover_ ? failoverReconnectTime_ : primaryReconnectTime_) = now + delay;
+    return attempts > 1 ? low + (attempts - 1u) * ((high - low) / (kAttemptsToMaximum - 1u)) : low;
+}
+
+void BACnetSCHubConnector::SetNextReconnectTime(std::uint64_t now, std::uint8_t attempts,
+                                                const BACnetSCWebsocket* link) {
+    (link == &failover_ ? failoverReconnectTime_ : primaryReconnectTime_) = now + GetReconnectDelay(attempts);
 }
 
 std::uint64_t BACnetSCHubConnector::Now() const {
@@ -772,8 +774,16 @@ bool BACnetSCHubConnector::GetRouterVmac(std::uint16_t network, std::uint8_t* vm
 }
 
 void BACnetSCHubConnector::StoreResolvedUri(const std::uint8_t* vmac, const std::string& uri) {
+    if (uri.size() > BACnetStackConstants::kMaxUriLength) {
+        BACNET_LOG_ERROR("Not keeping a resolved direct-connect URI of [%u] octets", static_cast<unsigned>(uri.size()));
+        return;
+    }
     Vmac key{};
     std::copy_n(vmac, kVmacLength, key.begin());
+    if (resolvedUris_.size() >= kMaxResolvedUris && resolvedUris_.find(key) == resolvedUris_.end()) {
+        BACNET_LOG_FYI("Resolved direct-connect URIs full: forgetting one to keep the new one");
+        resolvedUris_.erase(resolvedUris_.begin());
+    }
     resolvedUris_[key] = uri;
 }
 

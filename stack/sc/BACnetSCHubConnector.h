@@ -68,6 +68,9 @@ public:
 
     static constexpr std::uint16_t kMaxFailedConnectionRequests = 10;
     static constexpr std::size_t kMaxRoutes = 32;
+    // Direct-connect URIs kept from Address-Resolution-ACKs, each at most
+    // kMaxUriLength octets.
+    static constexpr std::size_t kMaxResolvedUris = 64;
 
     // The state of one hub link as the data link reports it.
     struct LinkState {
@@ -152,8 +155,10 @@ public:
     bool ProcessOutgoingMessage(BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
     // Asks the host to close the link and clears its connection fields.
     bool DisconnectWebsocket(BACnetSCWebsocket* link);
-    // The reconnect time of the link: now plus a delay that grows with the
-    // attempt count from the minimum to the maximum reconnect time.
+    // The delay before the next attempt after `attempts` failed ones in a
+    // row: from the minimum reconnect time it grows to the maximum.
+    std::uint32_t GetReconnectDelay(std::uint8_t attempts) const;
+    // The reconnect time of the link: now plus GetReconnectDelay.
     void SetNextReconnectTime(std::uint64_t now, std::uint8_t attempts, const BACnetSCWebsocket* link);
     // Records a failure in the failed-connection list and the link's record.
     void RecordConnectionFailure(const BACnetSCWebsocket* link, std::uint32_t errorClass, std::uint32_t errorCode,
@@ -167,6 +172,7 @@ public:
     // The VMAC of the node that routes to `network` through the hub.
     bool GetRouterVmac(std::uint16_t network, std::uint8_t* vmac) const;
     const std::vector<Route>& GetRoutes() const { return routes_; }
+    // Keeps the URI for the VMAC; a new VMAC in a full table takes the place of another.
     void StoreResolvedUri(const std::uint8_t* vmac, const std::string& uri);
     bool GetResolvedUri(const std::uint8_t* vmac, std::string& uri) const;
 

@@ -3,6 +3,7 @@
 // answers, and NPDUs handed to the network layer.
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
@@ -504,14 +505,23 @@ bool BACnetSCHubConnector::ProcessAddressResolutionACK(const BACnetSCBVLL* messa
         BACNET_LOG_ERROR("Ignoring Address-Resolution-ACK messageId=[%u] from a VMAC other than the one resolved", id);
         return true;
     }
+    // The first URI that names a host and port on the wss scheme.
     const auto& ack = static_cast<const BACnetSCAddressResolutionACK&>(*message);
-    if (ack.GetNumberOfWebSocketUris() != 0) {
-        const std::string uri = ack.GetWebSocketUri(0);
-        if (BACnetSCCommon::IsSecureWebsocketUri(reinterpret_cast<const std::uint8_t*>(uri.data()),
-                                                 static_cast<std::uint32_t>(uri.size()))) {
-            StoreResolvedUri(resolved, uri);
-        } else {
+    for (std::uint32_t i = 0; i < ack.GetNumberOfWebSocketUris(); ++i) {
+        const std::string uri = ack.GetWebSocketUri(i);
+        BACnetHostNPort hostAndPort;
+        if (uri.size() > BACnetStackConstants::kMaxUriLength) {
+            BACNET_LOG_ERROR("Ignoring discovered direct-connect URI of [%u] octets, longer than [%u]",
+                             static_cast<unsigned>(uri.size()),
+                             static_cast<unsigned>(BACnetStackConstants::kMaxUriLength));
+        } else if (!BACnetSCCommon::IsSecureWebsocketUri(reinterpret_cast<const std::uint8_t*>(uri.data()),
+                                                         static_cast<std::uint32_t>(uri.size()))) {
             BACNET_LOG_ERROR("Ignoring discovered direct-connect URI that does not use the wss scheme");
+        } else if (!BACnetSCHubConnectorHelpers::ParseHubUri(uri, hostAndPort)) {
+            BACNET_LOG_ERROR("Ignoring discovered direct-connect URI without a valid host and port");
+        } else {
+            StoreResolvedUri(resolved, uri);
+            break;
         }
     }
     return true;

@@ -77,6 +77,9 @@ bool IsReservedVmac(const std::uint8_t* vmac) {
 
 }  // namespace
 
+const BACnetSCHubFunctionManager::RoleTexts BACnetSCHubFunctionManager::kHubFunctionTexts = {
+    "Hub function", "hub-function", "the hub function", "the hub's device"};
+
 // --- sending ----------------------------------------------------------------------
 
 bool BACnetSCHubFunctionManager::SendControlMessage(BACnetDataLinkSC& dataLink, BACnetSCBVLL* message,
@@ -302,7 +305,8 @@ std::uint8_t BACnetSCHubFunctionManager::UpsertPeer(BACnetDataLinkSC& dataLink, 
 bool BACnetSCHubFunctionManager::PassesHeaderChecks(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
                                                     std::uint16_t consumed, std::uint16_t length,
                                                     const std::uint8_t* connectionString,
-                                                    std::uint8_t connectionStringLength, bool& result) {
+                                                    std::uint8_t connectionStringLength, const RoleTexts& texts,
+                                                    bool& result) {
     const auto function = static_cast<unsigned>(message.GetFunction());
     const auto flags = static_cast<unsigned>(message.GetControlFlags());
     const auto nak = [&](std::uint16_t code, const char* details) {
@@ -326,14 +330,12 @@ bool BACnetSCHubFunctionManager::PassesHeaderChecks(BACnetDataLinkSC& dataLink, 
         if (!fault.found) {
             continue;
         }
-        BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
-                            "Hub function received BVLC with %s. function=[%u] controlFlags=[0x%02X]", fault.fault,
-                            function, flags);
+        BACNET_LOG_ERROR_IN("ProcessIncomingPacket", "%s received BVLC with %s. function=[%u] controlFlags=[0x%02X]",
+                            texts.role, fault.fault, function, flags);
         if (suppressed) {
             BACNET_LOG_FYI_IN("ProcessIncomingPacket",
-                              "Silently discarding hub-function BVLC with %s because it is a broadcast or response "
-                              "message",
-                              fault.dropped);
+                              "Silently discarding %s BVLC with %s because it is a broadcast or response message",
+                              texts.adjective, fault.dropped);
             result = true;
         } else {
             result = nak(BACnetErrorCode::kHeaderEncodingError, fault.details);
@@ -342,17 +344,15 @@ bool BACnetSCHubFunctionManager::PassesHeaderChecks(BACnetDataLinkSC& dataLink, 
     }
     if (Validator::HasDataOptionsOnNonNpdu(&message)) {
         BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
-                            "Hub function received BVLC function=[%u] carrying Data Options, which shall be absent "
-                            "for it",
-                            function);
+                            "%s received BVLC function=[%u] carrying Data Options, which shall be absent for it",
+                            texts.role, function);
         result = suppressed || nak(BACnetErrorCode::kUnexpectedData, "Data Options shall be absent for this function");
         return false;
     }
     if (BACnetSCHubConnectorHelpers::HasFixedLengthPayload(message.GetFunction()) && consumed < length) {
         BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
-                            "Hub function received BVLC with unexpected trailing data: function=[%u] decoded=[%u] "
-                            "buffer=[%u]",
-                            function, static_cast<unsigned>(consumed), static_cast<unsigned>(length));
+                            "%s received BVLC with unexpected trailing data: function=[%u] decoded=[%u] buffer=[%u]",
+                            texts.role, function, static_cast<unsigned>(consumed), static_cast<unsigned>(length));
         result = suppressed || nak(BACnetErrorCode::kUnexpectedData, "Unexpected trailing data");
         return false;
     }
@@ -368,9 +368,9 @@ bool BACnetSCHubFunctionManager::PassesHeaderChecks(BACnetDataLinkSC& dataLink, 
             result = true;
         } else if (suppressed) {
             BACNET_LOG_FYI_IN("ProcessIncomingPacket",
-                              "Silently discarding hub-function response BVLC function=[%u] with unacceptable header "
-                              "options, no NAK sent",
-                              function);
+                              "Silently discarding %s response BVLC function=[%u] with unacceptable header options, "
+                              "no NAK sent",
+                              texts.adjective, function);
             result = true;
         } else {
             result = Validator::SendIncomingOptionNAK(&dataLink, &message, connectionString, connectionStringLength,
@@ -379,6 +379,39 @@ bool BACnetSCHubFunctionManager::PassesHeaderChecks(BACnetDataLinkSC& dataLink, 
         return false;
     }
     return true;
+}
+
+const BACnetSCBVLL* BACnetSCHubFunctionManager::DecodeAndCheck(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                                               std::uint16_t length,
+                                                               const std::uint8_t* connectionString,
+                                                               std::uint8_t connectionStringLength,
+                                                               const RoleTexts& texts, BACnetSCBVLL& header,
+                                                               std::unique_ptr<BACnetSCPacket>& packet, bool& result) {
+    const BACnetSCBVLL* message = nullptr;
+    std::uint16_t consumed = 0;
+    if (octets[0] == BACnetSCBVLL::kEncapsulatedNpdu) {
+        consumed = header.Decode(octets, length, nullptr);
+        message = consumed != 0 && consumed < length ? &header : nullptr;
+    } else {
+        packet.reset(new (std::nothrow) BACnetSCPacket());
+        if (packet != nullptr) {
+            packet->SetAllowNpduOnlyDecode(true);
+            BACnetStackErrorContainer error;
+            consumed = packet->Decode(octets, length, &error);
+            message = packet->GetSCBVLL();
+        }
+    }
+    result = true;
+    if (message == nullptr || consumed == 0) {
+        BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
+                            "Error occurred when decoding the packet for %s; classifying failure", texts.subject);
+        Validator::ClassifyAndSendDecodeFailureNAK(&dataLink, octets, length, connectionString, connectionStringLength);
+        return nullptr;
+    }
+    return PassesHeaderChecks(dataLink, *message, consumed, length, connectionString, connectionStringLength, texts,
+                              result)
+               ? message
+               : nullptr;
 }
 
 bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
@@ -411,28 +444,10 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
     }
     BACnetSCBVLL header;
     std::unique_ptr<BACnetSCPacket> packet;
-    const BACnetSCBVLL* message = nullptr;
-    std::uint16_t consumed = 0;
-    if (octets[0] == BACnetSCBVLL::kEncapsulatedNpdu) {
-        consumed = header.Decode(octets, length, nullptr);
-        message = consumed != 0 && consumed < length ? &header : nullptr;
-    } else {
-        packet.reset(new (std::nothrow) BACnetSCPacket());
-        if (packet != nullptr) {
-            packet->SetAllowNpduOnlyDecode(true);
-            BACnetStackErrorContainer error;
-            consumed = packet->Decode(octets, length, &error);
-            message = packet->GetSCBVLL();
-        }
-    }
-    if (message == nullptr || consumed == 0) {
-        BACNET_LOG_ERROR("Error occurred when decoding the packet for the hub function; classifying failure");
-        Validator::ClassifyAndSendDecodeFailureNAK(&dataLink, octets, length, connectionString,
-                                                   connectionStringLength);
-        return true;
-    }
     bool result = true;
-    if (!PassesHeaderChecks(dataLink, *message, consumed, length, connectionString, connectionStringLength, result)) {
+    const BACnetSCBVLL* message = DecodeAndCheck(dataLink, octets, length, connectionString, connectionStringLength,
+                                                 kHubFunctionTexts, header, packet, result);
+    if (message == nullptr) {
         return result;
     }
     const std::uint8_t function = message->GetFunction();
@@ -572,7 +587,8 @@ bool BACnetSCHubFunctionManager::RouteEncapsulatedNpdu(BACnetDataLinkSC& dataLin
         BACNET_LOG_ERROR_AT(site, "Failed to relay the hub function packet to accepted peers");
         return false;
     }
-    return !local || ProcessLocally(dataLink, octets, length, connectionString, connectionStringLength, &source);
+    return !local || ProcessLocally(dataLink, octets, length, connectionString, connectionStringLength,
+                                    source.vmac.data(), source.helloCapabilities, kHubFunctionTexts);
 }
 
 bool BACnetSCHubFunctionManager::AnswerAdvertisementSolicitation(BACnetDataLinkSC& dataLink,
@@ -867,10 +883,10 @@ bool BACnetSCHubFunctionManager::ForwardBvlcForAnotherNode(BACnetDataLinkSC& dat
 
 bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
                                                 std::uint16_t length, const std::uint8_t* connectionString,
-                                                std::uint8_t connectionStringLength, const HubPeer* source) {
+                                                std::uint8_t connectionStringLength, const std::uint8_t* sourceVmac,
+                                                std::uint8_t sourceHello, const RoleTexts& texts) {
     const BACnetLogSite site = BACNET_LOG_SITE_IN("ProcessIncomingPacket");
-    const auto classify = [&](const char* text) {
-        BACNET_LOG_ERROR_AT(site, "%s", text);
+    const auto classify = [&] {
         Validator::ClassifyAndSendDecodeFailureNAK(&dataLink, octets, length, connectionString,
                                                    connectionStringLength);
         return true;
@@ -880,10 +896,12 @@ bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, cons
     BACnetStackErrorContainer error;
     if (packet.Decode(octets, length, &error) == 0) {
         if (packet.GetSCBVLL() == nullptr) {
-            return classify("Error occurred when decoding the packet for the hub function; classifying failure");
+            BACNET_LOG_ERROR_AT(site, "Error occurred when decoding the packet for %s; classifying failure",
+                                texts.subject);
+            return classify();
         }
         // The message itself is sound; what it carries is not an NPDU.
-        BACNET_LOG_ERROR_AT(site, "Dropping an Encapsulated-NPDU for the hub's device whose NPDU cannot be decoded");
+        BACNET_LOG_ERROR_AT(site, "Dropping an Encapsulated-NPDU for %s whose NPDU cannot be decoded", texts.device);
         return true;
     }
     BACnetSCBVLL& message = *packet.GetSCBVLL();
@@ -893,16 +911,16 @@ bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, cons
     const bool hasApdu = apduOffset != 0 && apduOffset < length;
     const std::uint8_t* apdu = hasApdu ? octets + apduOffset : nullptr;
     const auto apduLength = static_cast<std::uint16_t>(hasApdu ? length - apduOffset : 0);
-    Validator::StripRelayedDataOptions(&message, packet.GetNPDU(), source != nullptr ? source->helloCapabilities : 0);
+    Validator::StripRelayedDataOptions(&message, packet.GetNPDU(), sourceHello);
 
     BACnetNetworkParameters networkParameters;
     networkParameters.SetConnectionString(connectionString, connectionStringLength);
     networkParameters.SetNetworkType(BACnetStackNetworkType::kSC);
     dataLink.SetIngressNetworkParameters(networkParameters);
-    if (source != nullptr) {
-        networkParameters.SetMacAddress(source->vmac.data(), kVmacLength);
+    if (sourceVmac != nullptr) {
+        networkParameters.SetMacAddress(sourceVmac, kVmacLength);
         const std::uint8_t* origin = message.GetOriginatingVirtualAddress();
-        const std::uint8_t* sender = origin != nullptr ? origin : source->vmac.data();
+        const std::uint8_t* sender = origin != nullptr ? origin : sourceVmac;
         networkParameters.SetOriginatingVirtualAddress(sender, kVmacLength);
         networkParameters.SetSourceAddress(sender, kVmacLength);
     }
@@ -914,7 +932,7 @@ bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, cons
 
     BACnetNetworkLayer* networkLayer = dataLink.networkLayer_;
     if (networkLayer == nullptr) {
-        BACNET_LOG_ERROR_AT(site, "Error occurred when processing the NPDU for the hub function");
+        BACNET_LOG_ERROR_AT(site, "Error occurred when processing the NPDU for %s", texts.subject);
         return false;
     }
     error.Clear();
@@ -922,7 +940,7 @@ bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, cons
         networkLayer->ProcessNPDUOnly(&packet, &networkParameters, &response, &error, apdu, apduLength);
     if (processed == BACnetNetworkLayer::kFailed) {
         if (!networkLayer->HasRejectMessageResponse(&error, &response)) {
-            BACNET_LOG_ERROR_AT(site, "Error occurred when processing the NPDU for the hub function");
+            BACNET_LOG_ERROR_AT(site, "Error occurred when processing the NPDU for %s", texts.subject);
             return false;
         }
         if (!broadcast && !dataLink.ProcessOutgoingPacket(nullptr, &networkParameters, &response)) {
@@ -937,7 +955,7 @@ bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, cons
     if (packet.GetNPDU().IsNetworkLayerMessage()) {
         // Only a message that was answered has a response to send.
         if (response.IsValid() && !dataLink.ProcessOutgoingPacket(nullptr, &networkParameters, &response)) {
-            BACNET_LOG_ERROR_AT(site, "Failed to send the hub function network-layer response");
+            BACNET_LOG_ERROR_AT(site, "Failed to send %s network-layer response", texts.subject);
             return false;
         }
         return true;

@@ -3,12 +3,14 @@
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace ZyrBACnetStack {
 
 class BACnetDataLinkSC;
 class BACnetSCBVLL;
 class BACnetSCConnectRequest;
+class BACnetSCPacket;
 struct HubPeer;
 
 // The hub function of a BACnet/SC data link (Annex AB hub function): admits
@@ -28,6 +30,16 @@ struct HubPeer;
 class BACnetSCHubFunctionManager {
     BACNET_LOG_CLASS(BACnetSCHubFunctionManager)
 public:
+    // How the log lines of a role that takes messages on accepted
+    // connections name it.
+    struct RoleTexts {
+        const char* role;       // "Hub function", starting a line
+        const char* adjective;  // "hub-function", before "BVLC"
+        const char* subject;    // "the hub function", after "for"
+        const char* device;     // "the hub's device", the local device
+    };
+    static const RoleTexts kHubFunctionTexts;
+
     // Results of UpsertPeer.
     static constexpr std::uint8_t kAdmitted = 0;
     static constexpr std::uint8_t kTableFull = 1;
@@ -97,7 +109,30 @@ public:
     static std::uint16_t GetAcceptedBvlcLength(const BACnetDataLinkSC& dataLink);
     static std::uint16_t GetAcceptedNpduLength(const BACnetDataLinkSC& dataLink);
 
+    // An Encapsulated-NPDU for the local device: decoded and handed to the
+    // network layer and, for an APDU, to the application layer. `sourceVmac`
+    // (or null) is the VMAC of the connection's peer, `sourceHello` its
+    // Hello capabilities.
+    static bool ProcessLocally(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                               const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                               const std::uint8_t* sourceVmac, std::uint8_t sourceHello, const RoleTexts& texts);
+    // A received message (`length` above 0) decoded and through the header
+    // checks: an Encapsulated-NPDU as far as its header (into `header`), any
+    // other whole (into `packet`). Null when it did not decode (classified
+    // for its NAK) or was answered or dropped by a check, with the result in
+    // `result`.
+    static const BACnetSCBVLL* DecodeAndCheck(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                              std::uint16_t length, const std::uint8_t* connectionString,
+                                              std::uint8_t connectionStringLength, const RoleTexts& texts,
+                                              BACnetSCBVLL& header, std::unique_ptr<BACnetSCPacket>& packet,
+                                              bool& result);
+
 private:
+    // The header checks and header options of a received message; false
+    // when it was answered or dropped, with the result in `result`.
+    static bool PassesHeaderChecks(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message, std::uint16_t consumed,
+                                   std::uint16_t length, const std::uint8_t* connectionString,
+                                   std::uint8_t connectionStringLength, const RoleTexts& texts, bool& result);
     // Where a received message comes from and goes to, as its header says.
     struct Addressing {
         const std::uint8_t* origin;       // originating VMAC, or null
@@ -145,16 +180,6 @@ private:
     static bool AnswerAdvertisementSolicitation(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
                                                 const std::uint8_t* connectionString,
                                                 std::uint8_t connectionStringLength);
-    // An Encapsulated-NPDU for the hub itself: decoded and handed to the
-    // network layer and, for an APDU, to the application layer.
-    static bool ProcessLocally(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
-                               const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
-                               const HubPeer* source);
-    // The header checks and header options of a received message; false
-    // when it was answered or dropped, with the result in `result`.
-    static bool PassesHeaderChecks(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message, std::uint16_t consumed,
-                                   std::uint16_t length, const std::uint8_t* connectionString,
-                                   std::uint8_t connectionStringLength, bool& result);
 };
 
 }  // namespace ZyrBACnetStack

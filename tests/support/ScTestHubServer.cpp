@@ -90,7 +90,11 @@ bool ScTestHubServer::SendClose(std::uint16_t code, std::string_view reason) {
 }
 
 std::optional<WsMessage> ScTestHubServer::Receive() {
-    return socket_ ? socket_->ReceiveMessage(Deadline()) : std::nullopt;
+    return Receive(options_.timeout);
+}
+
+std::optional<WsMessage> ScTestHubServer::Receive(std::chrono::milliseconds timeout) {
+    return socket_ ? socket_->ReceiveMessage(TestClock::now() + timeout) : std::nullopt;
 }
 
 bool ScTestHubServer::WaitForClose() { return socket_ && socket_->WaitForClose(Deadline()); }

@@ -42,6 +42,7 @@ public:
     bool SendBinary(std::span<const std::uint8_t> payload);
     bool SendClose(std::uint16_t code, std::string_view reason = {});
     std::optional<WsMessage> Receive();
+    std::optional<WsMessage> Receive(std::chrono::milliseconds timeout);
     bool WaitForClose();
     std::optional<std::uint16_t> CloseCode() const { return socket_ ? socket_->CloseCode() : std::nullopt; }
     bool Closed() const { return socket_ && (socket_->SawCloseFrame() || socket_->Ended()); }
