@@ -265,7 +265,9 @@ private:
             }
             return true;
         }
-        if (!decoder.Required(field, tagNumber, nullptr)) {
+        // A constructed field whose opening or closing tag is missing records
+        // no reason of its own: that is an invalid tag.
+        if (!decoder.Required(field, tagNumber, nullptr, BACnetRejectReasonCode::kInvalidTag)) {
             BACNET_LOG_ERROR_AT(decoder.Site(), "Failed to decode %s", Derived::kFields[I].name);
             return false;
         }

@@ -68,7 +68,9 @@ public:
         if (!Derived::AcceptsNumber(decoder, number) || !TakeDecodedArm(decoder, number)) {
             return 0;
         }
-        if (!decoder.Required(*arm_, number, nullptr)) {
+        // A tag other than the arm's closing tag after the arm's fields is
+        // an invalid tag.
+        if (!decoder.Required(*arm_, number, nullptr, BACnetRejectReasonCode::kInvalidTag)) {
             BACNET_LOG_ERROR_AT(decoder.Site(), "Failed to decode the %s", Derived::kField);
             this->SetValid(false);
             return 0;

@@ -3,7 +3,8 @@
 // classes outside it that peers' octets reach (BACnetAddress, Error,
 // PropertyReference, PropertyValue, ReadResult, RecipientProcess,
 // CovReference, CovSubscriptionSpecification, the log datums and log data
-// inside log records, ReadRange-ACK), each read on its own
+// inside log records, ReadRange-ACK, the notification parameters of event
+// notifications), each read on its own
 // (Decode) or as a context-tagged field (DecodeWithContext). A second value
 // read from the octets after the first must equal it exactly when both
 // write the same octets.
@@ -27,6 +28,7 @@
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/parameters/BACnetNotificationParameters.h"
 #include "stack/services/BACnetReadRangeACK.h"
 #include "tests/fuzz/FuzzCheck.h"
 
@@ -72,6 +74,8 @@ Owned Make(std::uint8_t datatype) {
             return Owned(new (std::nothrow) BACnetLogData());
         case BACnetStackDatatype::kEventLogDatum:
             return Owned(new (std::nothrow) BACnetEventLogDatum());
+        case BACnetStackDatatype::kNotificationParameters:
+            return Owned(new (std::nothrow) BACnetNotificationParameters());
         default:
             break;
     }

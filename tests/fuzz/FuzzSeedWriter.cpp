@@ -274,7 +274,8 @@ std::vector<std::uint8_t> FactoryDatatypes() {
          {Datatype::kAddress, Datatype::kError, Datatype::kPropertyReference, Datatype::kPropertyValue,
           Datatype::kReadResult, Datatype::kRecipientProcess, Datatype::kCovReference,
           Datatype::kCovSubscriptionSpecification, Datatype::kLogDatum, Datatype::kReadRangeACK,
-          Datatype::kSingleLogData, Datatype::kLogData, Datatype::kEventLogDatum}) {
+          Datatype::kSingleLogData, Datatype::kLogData, Datatype::kEventLogDatum,
+          Datatype::kNotificationParameters}) {
         datatypes.push_back(datatype);
     }
     return datatypes;
@@ -352,7 +353,7 @@ int main(int argc, char** argv) {
     const std::set<Octets> apduVectors = Vectors(Sources(tests / "stack" / "app"));
     const std::set<Octets> scVectors = Vectors(Sources(tests / "stack" / "sc"));
     std::set<Octets> valueVectors;
-    for (const char* folder : {"datatypes", "encoding", "sc", "services"}) {
+    for (const char* folder : {"datatypes", "encoding", "parameters", "sc", "services"}) {
         const std::set<Octets> found = Vectors(Sources(tests / "stack" / folder));
         valueVectors.insert(found.begin(), found.end());
     }
