@@ -4,59 +4,11 @@
 // allocations the stack makes per request.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
+#include "bench/stack/CountedAllocations.h"
 #include "stack/api/BACnetStackAPI.h"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-}  // namespace
-
-// Every allocation of the program is counted, whatever its form.
-void* operator new(std::size_t size) {
-    if (void* block = Allocate(size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
 
 namespace {
 
@@ -131,11 +83,11 @@ void Serve(benchmark::State& state, const std::uint8_t* request, std::uint16_t l
     frame = request;
     frameLength = length;
     answers = 0;
-    const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = ZyrBench::AllocationsSoFar();
     for (auto _ : state) {
         benchmark::DoNotOptimize(BACnetStack_Tick());
     }
-    const std::uint64_t made = allocations.load(std::memory_order_relaxed) - before;
+    const std::uint64_t made = ZyrBench::AllocationsSoFar() - before;
     frame = nullptr;
     if (answers != static_cast<std::uint64_t>(state.iterations())) {
         state.SkipWithError("not every request was answered");

@@ -4,7 +4,7 @@
 
 namespace ZyrBACnetStack {
 
-// The 78 functions a host may give the stack: the function types below, and
+// The 79 functions a host may give the stack: the function types below, and
 // one slot for each row of stack/api/BACnetStackCallbackSlots.def, in its
 // order (slot 0 first). Every slot starts null, the function API registers
 // 23 of them, and every caller tests its slot before it calls. Callbacks are
@@ -287,6 +287,14 @@ struct BACnetStackCallbackTable {
                                        const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
                                        std::uint32_t networkPortInstance, std::uint16_t networkNumber,
                                        const std::uint8_t* mac, std::uint8_t macLength);
+    // The Complex-ACK that answers a request the stack sent: the service
+    // choice and the service-ACK octets (the whole answer, reassembled when
+    // it came in segments), valid only for the call.
+    using ReceivedComplexAck = void (*)(std::uint8_t invokeId, std::uint32_t serviceChoice,
+                                        const std::uint8_t* serviceAck, std::uint32_t serviceAckLength,
+                                        const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                        std::uint32_t networkPortInstance, std::uint16_t networkNumber,
+                                        const std::uint8_t* mac, std::uint8_t macLength);
     using ConfirmedRequestTimeout = void (*)(std::uint8_t invokeId, const std::uint8_t* connectionString,
                                              std::uint8_t connectionStringLength, std::uint32_t networkPortInstance,
                                              std::uint16_t networkNumber, const std::uint8_t* mac,
@@ -330,7 +338,7 @@ struct BACnetStackCallbackTable {
 #undef BACNET_REGISTERED_CALLBACK_SLOT
 };
 
-// Every slot is a function pointer: the record is exactly 78 of them.
-static_assert(sizeof(BACnetStackCallbackTable) == 78 * sizeof(void (*)()));
+// Every slot is a function pointer: the record is exactly 79 of them.
+static_assert(sizeof(BACnetStackCallbackTable) == 79 * sizeof(void (*)()));
 
 }  // namespace ZyrBACnetStack

@@ -17,9 +17,14 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/services/BACnetAnswerProcessors.h"
+#include "stack/services/BACnetAbortProcessor.h"
 #include "stack/services/BACnetChangeListError.h"
+#include "stack/services/BACnetComplexAckProcessor.h"
 #include "stack/services/BACnetConfirmedRequestProcessor.h"
+#include "stack/services/BACnetErrorProcessor.h"
+#include "stack/services/BACnetRejectProcessor.h"
+#include "stack/services/BACnetSegmentAckProcessor.h"
+#include "stack/services/BACnetSimpleAckProcessor.h"
 #include "stack/services/BACnetUnconfirmedRequestProcessor.h"
 
 #include <algorithm>

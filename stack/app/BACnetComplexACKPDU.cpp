@@ -115,6 +115,19 @@ bool BACnetComplexACKPDU::SetServiceAckAndTakeControl(BACnetConfirmedServiceACK*
     return true;
 }
 
+bool BACnetComplexACKPDU::SetReassembledServiceAckAndTakeControl(BACnetStackMemoryBuffer& octets,
+                                                                 BACnetConfirmedServiceACK* serviceAck) {
+    if (!SetServiceAckAndTakeControl(serviceAck)) {
+        return false;
+    }
+    // Without its octets the answer is whole all the same, as the object.
+    if (!memoryBuffer_.AdoptAndPrepend(nullptr, 0, octets)) {
+        BACNET_LOG_ERROR("Failed to take over the reassembled service octets");
+        memoryBuffer_.Release();
+    }
+    return true;
+}
+
 bool BACnetComplexACKPDU::SetComplexAckAsSegment(std::uint8_t invokeId, std::uint8_t serviceChoice,
                                                  const std::uint8_t* octets, std::uint16_t length, bool segmented,
                                                  bool moreFollows, std::uint8_t sequenceNumber,

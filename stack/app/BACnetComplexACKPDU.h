@@ -58,6 +58,10 @@ public:
     bool SetServiceAck(const BACnetConfirmedServiceACK* serviceAck);
     // Takes the ACK itself and its service choice.
     bool SetServiceAckAndTakeControl(BACnetConfirmedServiceACK* serviceAck);
+    // The answer a reassembly made whole: the ACK the octets decode to,
+    // taken over (false only for none), and the service octets, taken from
+    // `octets` (left empty).
+    bool SetReassembledServiceAckAndTakeControl(BACnetStackMemoryBuffer& octets, BACnetConfirmedServiceACK* serviceAck);
     // One segment of an outgoing answer: its header fields and its octets.
     bool SetComplexAckAsSegment(std::uint8_t invokeId, std::uint8_t serviceChoice, const std::uint8_t* octets,
                                 std::uint16_t length, bool segmented, bool moreFollows, std::uint8_t sequenceNumber,

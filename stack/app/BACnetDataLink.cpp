@@ -97,7 +97,7 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
     return true;
 }
 
-bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetDBDevice* /*device*/,
+bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetDBDevice* device,
                                         BACnetPacket* packet, bool broadcast) {
     const char* missing = callbacks_ == nullptr                               ? "Callbacks does not exist"
                           : networkParameters == nullptr                      ? "Network parameters does not exist"
@@ -117,14 +117,21 @@ bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParamete
                          static_cast<unsigned>(error.GetKind()), static_cast<unsigned>(error.GetCode()));
         return false;
     }
-    // The transaction of an outgoing confirmed request, with its time-out
-    // and retries, is kept by the application layer's sent-request table.
+    bool created = false;
+    if (!CreateConfirmedRequestTransactionBeforeSend(device, networkParameters, packet, frame.data(), length,
+                                                     &created)) {
+        BACNET_LOG_ERROR("Not sending the confirmed request: its transaction could not be tracked");
+        return false;
+    }
     const std::uint16_t sent = callbacks_->CallbackSendMessageForPort(
         frame.data(), length, networkParameters->GetConnectionString(), networkParameters->GetConnectionStringLength(),
         GetNetworkPortInstance(), broadcast);
     if (sent != length) {
         BACNET_LOG_ERROR("Error occurred while sending the encoded packet, sentBytes=[%u] outBufferLength=[%u]",
                          static_cast<unsigned>(sent), static_cast<unsigned>(length));
+        if (created) {
+            DiscardConfirmedRequestTransaction(networkParameters, packet);
+        }
         return false;
     }
     return true;
@@ -164,6 +171,9 @@ bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters
     }
     const BACnetRequestOrigin::Scope origin(requestOrigin_, *networkParameters,
                                             BACnetRequestOrigin::RouteOf(incoming->GetNPDU(), linkRoute));
+    if (database_ != nullptr && ProcessClientAnswer(incoming, networkParameters, response, dataOptions)) {
+        return true;
+    }
     std::vector<BACnetDBDevice*> devices;
     networkLayer_->GetDevicesToRespond(&incoming->GetNPDU(), networkParameters, devices);
     const std::uint8_t type = incoming->GetAPDU()->GetPDUType();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetSCHeaderOption.h"
 
@@ -9,11 +10,13 @@
 
 namespace ZyrBACnetStack {
 
+class BACnetComplexACKPDU;
 class BACnetConfirmedRequestPDU;
 class BACnetDBDevice;
 class BACnetDatabase;
 class BACnetNetworkLayer;
 class BACnetNetworkParameters;
+class BACnetPDU;
 class BACnetPacket;
 class BACnetRequestOrigin;
 class BACnetRespondingStateMachine;
@@ -107,6 +110,43 @@ public:
     // and, when bound, its router port.
     void SetIngressNetworkParameters(BACnetNetworkParameters& networkParameters) const;
 
+    // --- the client side: the confirmed requests the stack sends ---------
+    // The peer a confirmed request in `networkParameters` goes to, as the
+    // sent-request table and the invoke ids name it: the connection string,
+    // the network type and the destination network and address; a data link
+    // whose directly connected peers share a connection may name the peer by
+    // its address on it.
+    virtual BACnetStackNetworkKey GetRequestPeer(const BACnetNetworkParameters& networkParameters) const;
+    // The peer a received answer comes from: connection string, network
+    // type, source network and address.
+    static BACnetStackNetworkKey GetAnswerPeer(const BACnetNetworkParameters& networkParameters);
+    // Before a packet goes out: a Confirmed-Request, unless a later segment
+    // of one, becomes a transaction of the sent-request table with its
+    // `encoded` octets; `created` tells whether one was made. False when the
+    // request cannot be tracked (it must not be sent then).
+    bool CreateConfirmedRequestTransactionBeforeSend(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+                                                     BACnetPacket* packet, const std::uint8_t* encoded,
+                                                     std::uint16_t encodedLength, bool* created);
+    // Adds the packet's Confirmed-Request to the sent-request table with the
+    // device's APDU_Timeout and Number_Of_APDU_Retries; `resultCode` gets
+    // BACnetStackSentConfirmedRequests' reason when given.
+    bool HandleConfirmedRequest(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                BACnetNetworkParameters* networkParameters, BACnetPacket* packet,
+                                const std::uint8_t* encoded, std::uint16_t encodedLength, std::uint32_t* resultCode);
+    // Forgets the transaction of the packet's Confirmed-Request (a send that failed).
+    void DiscardConfirmedRequestTransaction(BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
+    // An answer that the request to (invokeId, sender) does not allow in
+    // its state: while its segments are still being sent (unless a Reject),
+    // or a PDU other than a segmented Complex-ACK while its answer is being
+    // reassembled. Then the server gets an Abort, the request ends and the
+    // host is told; true: the PDU was consumed.
+    bool HandleUnexpectedPDUForSegmentingClient(std::uint8_t invokeId, BACnetNetworkParameters* networkParameters,
+                                                BACnetPacket* response, bool segmentedComplexAck, bool isReject);
+    // Tells the host of an abort the stack raised for its own request
+    // (server flag clear).
+    void ReportClientAbort(std::uint8_t invokeId, std::uint8_t reason,
+                           const BACnetNetworkParameters& networkParameters) const;
+
     // The router port of this data link.
     void BindRouterPort(std::uint8_t routerPort);
     void DisableRouterPortAttribution();
@@ -126,6 +166,25 @@ private:
     static bool InsertErrorAnswer(const BACnetStackErrorContainer* errorContainer,
                                   const BACnetConfirmedRequestPDU& request, std::uint8_t invokeId,
                                   BACnetPacket* response, const char* createText, const char* insertText);
+    // The client's share of a received answer: matches a Simple-ACK or
+    // Complex-ACK to its request, reassembles a segmented Complex-ACK and
+    // ends requests that an answer does not fit. True when the PDU was
+    // consumed and goes no further.
+    bool ProcessClientAnswer(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters, BACnetPacket* response,
+                             std::span<const BACnetSCHeaderOption> dataOptions);
+    bool ProcessSegmentedComplexAck(BACnetComplexACKPDU& ack, BACnetNetworkParameters* networkParameters,
+                                    BACnetPacket* response, std::span<const BACnetSCHeaderOption> dataOptions);
+    // Ends the request with an Abort of the client to the server and tells
+    // the host; `buildText` and `sendText` are logged when the Abort cannot
+    // be built or sent.
+    void AbortClientRequest(std::uint8_t invokeId, std::uint8_t reason, BACnetNetworkParameters* networkParameters,
+                            BACnetPacket* response, const char* buildText, const char* sendText);
+    // Places `pdu` (taken over) into `response` and sends it to the record's
+    // peer without a device; the texts are logged for each failure.
+    bool SendClientPdu(BACnetPDU* pdu, BACnetNetworkParameters* networkParameters, BACnetPacket* response,
+                       const char* buildText, const char* sendText);
+    // The host's time in seconds, 0 without a clock.
+    std::uint64_t Now() const;
 
     BACnetRequestOrigin* requestOrigin_ = nullptr;
     std::uint8_t routerPort_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetClientPeer.h"
 #include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/DebugMessage.h"
@@ -11,6 +12,11 @@
 #include <vector>
 
 namespace ZyrBACnetStack {
+
+class BACnetConfirmedServiceRequest;
+class BACnetPacket;
+class BACnetReadPropertyMultipleRequest;
+class BACnetWritePropertyMultipleRequest;
 
 // The stack as the host drives it: the network layer, the data-link layer,
 // the database and the host's callback table, wired together when the
@@ -87,6 +93,78 @@ public:
                                                      networkPortInstance, route);
     }
 
+    // --- the stack as a client -----------------------------------------
+    // Requests of the stack's own code, sent by the main device to `peer`.
+    // Every refusal is logged and answered false; `invokeId` (may be null)
+    // is written only when the request went out. A confirmed request is
+    // tracked by the sent-request table from its first send: its answer,
+    // Error, Reject, Abort or time-out reaches the host through the
+    // answer callbacks exactly once.
+
+    // Sends `*request`, which is taken over once it is placed into the
+    // request PDU: then the caller's pointer is null, sent or not; a
+    // request refused before that stays the caller's. A request too long
+    // for one APDU goes in segments when this device sends segments and
+    // the destination accepts them within `destinationMaxSegments`; else it
+    // is not sent and the host is told of an Abort apdu-too-long.
+    bool SendConfirmedRequestWithNetworkControl(std::uint8_t* invokeId, BACnetConfirmedServiceRequest** request,
+                                                const BACnetClientPeer& peer, bool destinationAcceptsSegmentedRequests,
+                                                std::uint8_t destinationMaxSegments, std::uint8_t npduPriority,
+                                                bool setHopCount, std::uint8_t hopCount);
+    // The above with NPDU priority 0 and the default hop count.
+    bool SendConfirmedRequest(std::uint8_t* invokeId, BACnetConfirmedServiceRequest** request,
+                              const BACnetClientPeer& peer, bool destinationAcceptsSegmentedRequests,
+                              std::uint8_t destinationMaxSegments);
+    // The packet's Confirmed-Request in segments: its first segment now, the
+    // further windows as the server's Segment-ACKs ask for them.
+    bool SendConfirmedSegmented(BACnetPacket* packet, std::uint8_t invokeId, BACnetDBDevice* device,
+                                BACnetNetworkParameters* networkParameters, std::uint8_t networkType,
+                                std::uint32_t networkPortInstance);
+    // A new packet of the network type (0 BACnet/IP, 1 MS/TP, 2 BACnet/SC),
+    // owned by the caller; null on failure.
+    BACnetPacket* PreparePacket(std::uint8_t networkType, bool broadcast);
+    // A Who-Is for the instances low..high (0..4194303: without limits).
+    bool SendWhoIsWithLimits(std::uint32_t low, std::uint32_t high, const BACnetClientPeer& peer, bool broadcast);
+    // serviceType 12 ReadProperty (one record) or 14 ReadPropertyMultiple,
+    // from `propertyCount` packed read records of 15 octets each: flags
+    // (bit 0 array index), object type, instance, property and array index,
+    // little-endian.
+    bool SendReadProperty(std::uint8_t* invokeId, std::uint8_t serviceType, const BACnetClientPeer& peer,
+                          std::uint32_t propertyCount, const std::uint8_t* propertyArrays,
+                          std::uint32_t propertyArraysLength);
+    // serviceType 15 WriteProperty (one record) or 16 WritePropertyMultiple,
+    // from packed write records: a read record's 15 octets (flags bit 1:
+    // priority), the value's datatype, the priority, the value's length n
+    // and n octets of its compact value string.
+    bool SendWriteProperty(std::uint8_t* invokeId, std::uint8_t serviceType, const BACnetClientPeer& peer,
+                           std::uint32_t propertyCount, const std::uint8_t* propertyArrays,
+                           std::uint32_t propertyArraysLength, bool destinationAcceptsSegmentedRequests,
+                           std::uint8_t destinationMaxSegments);
+    // accessMethod 0 stream access, 1 record access (the request's CHOICE).
+    bool SendAtomicReadFile(std::uint8_t* invokeId, std::uint32_t fileInstance, std::uint8_t accessMethod,
+                            std::int32_t start, std::uint32_t count, const BACnetClientPeer& peer);
+    // Record access takes `fileData` as records, each a 2-octet big-endian
+    // length and its octets, with nothing left over.
+    bool SendAtomicWriteFile(std::uint8_t* invokeId, std::uint32_t fileInstance, std::uint8_t accessMethod,
+                             std::int32_t start, const std::uint8_t* fileData, std::uint32_t fileDataLength,
+                             const BACnetClientPeer& peer);
+    // A password of 1 to 20 characters is sent in `passwordCharacterSet`;
+    // none (null or length 0) sends the request without one.
+    bool SendReinitializeDevice(std::uint8_t* invokeId, std::uint8_t reinitializedState, const char* password,
+                                std::uint8_t passwordLength, const BACnetClientPeer& peer,
+                                std::uint8_t passwordCharacterSet);
+    // A ReadPropertyMultiple request from packed read records, owned by the
+    // caller; null when a record is incomplete or refused.
+    static BACnetReadPropertyMultipleRequest* CreateReadPropertyMultiple(const std::uint8_t* propertyArrays,
+                                                                         std::uint32_t propertyCount,
+                                                                         std::uint32_t propertyArraysLength);
+    // A WritePropertyMultiple request from packed write records, owned by
+    // the caller; null when a record is incomplete, of a datatype a record
+    // cannot carry, or its value does not fit it.
+    static BACnetWritePropertyMultipleRequest* CreateWritePropertyMultiple(const std::uint8_t* propertyArrays,
+                                                                           std::uint32_t propertyCount,
+                                                                           std::uint32_t propertyArraysLength);
+
     // For the stack's own code: a written Object_Identifier moved the device.
     bool UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);
     void UpdateDeviceInstanceInDataLinks(std::uint32_t oldInstance, std::uint32_t newInstance);
@@ -111,8 +189,25 @@ private:
     // management), address binding, COV of the main device, and the
     // reliability and alarm queues. Each answers whether it did work; none
     // keeps the tick busy until its table exists.
-    bool LoopClientTransactions() { return false; }
-    bool SweepAddressBindings(std::uint64_t /*now*/) { return false; }
+    bool LoopClientTransactions() { return database_.LoopClientTransactions(&callbacks_); }
+    // The Who-Is of every device's address-binding table whose sweep is
+    // due; true when one was sent.
+    bool SweepAddressBindings(std::uint64_t now);
+    // The checks every client request starts with: the send callback and
+    // the connection string.
+    bool CheckClientPeer(const BACnetClientPeer& peer, BACnetLogSite site) const;
+    // Those checks, the data link of the peer's Network Port and the record
+    // of a request to the peer.
+    bool PrepareClientRequest(const BACnetClientPeer& peer, bool broadcast, BACnetDataLink*& dataLink,
+                              std::uint8_t& networkType, BACnetNetworkParameters& networkParameters,
+                              BACnetLogSite site);
+    // Sends a request built by one of the senders, deleting it unless it
+    // went out.
+    bool SendBuiltRequest(std::uint8_t* invokeId, BACnetConfirmedServiceRequest* request, const BACnetClientPeer& peer,
+                          bool destinationAcceptsSegmentedRequests, std::uint8_t destinationMaxSegments,
+                          BACnetLogSite site);
+    // Tells the host that a request could not be sent because it is too long.
+    void ReportRequestTooLong(std::uint8_t invokeId, const BACnetClientPeer& peer) const;
     bool LoopMainDeviceCOV(std::uint64_t /*now*/) { return false; }
     bool EvaluatePendingReliability() { return false; }
     bool EvaluatePendingAlarmsAndEvents() { return false; }

@@ -15,34 +15,6 @@ namespace {
 
 constexpr std::uint8_t kLargestState = BACnetStackRespondingStateMachineCurrentState::kSegmentedResponse;
 
-// The must-understand options of a list as (type, data) pairs, in order.
-using OptionKey = std::pair<std::uint8_t, std::span<const std::uint8_t>>;
-
-std::vector<OptionKey> MustUnderstandOptions(std::span<const BACnetSCHeaderOption> options) {
-    std::vector<OptionKey> keys;
-    for (const BACnetSCHeaderOption& option : options) {
-        if (option.HasMustUnderstand()) {
-            keys.emplace_back(option.GetHeaderOptionType(),
-                              std::span<const std::uint8_t>(option.GetHeaderData(), option.GetHeaderDataLength()));
-        }
-    }
-    std::sort(keys.begin(), keys.end(), [](const OptionKey& a, const OptionKey& b) {
-        if (a.first != b.first) {
-            return a.first < b.first;
-        }
-        return std::lexicographical_compare(a.second.begin(), a.second.end(), b.second.begin(), b.second.end());
-    });
-    return keys;
-}
-
-bool SameMustUnderstandOptions(std::span<const BACnetSCHeaderOption> a, std::span<const BACnetSCHeaderOption> b) {
-    const std::vector<OptionKey> left = MustUnderstandOptions(a);
-    const std::vector<OptionKey> right = MustUnderstandOptions(b);
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](const OptionKey& x, const OptionKey& y) {
-        return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end());
-    });
-}
-
 // Replaces the packet held in `slot` with `packet`; a missing one is logged
 // at `site`.
 bool TakePacket(std::unique_ptr<BACnetPacket>& slot, BACnetPacket* packet, BACnetLogSite site) {
@@ -202,7 +174,7 @@ bool BACnetStackRespondingStateMachineCurrentState::MatchesFirstSegment(
            segment->GetMaxSegmentsAccepted() == first.GetMaxSegmentsAccepted() &&
            segment->GetMaxApduLengthAccepted() == first.GetMaxApduLengthAccepted() &&
            segment->IsSegmentedResponseAccepted() == first.IsSegmentedResponseAccepted() &&
-           SameMustUnderstandOptions(dataAttributes, dataAttributes_);
+           BACnetSCHeaderOption::HaveSameMustUnderstandOptions(dataAttributes, dataAttributes_);
 }
 
 bool BACnetStackRespondingStateMachineCurrentState::AppendReceivedSegmentBytes(

@@ -168,6 +168,7 @@ void BACnetDBDevice::Reset() {
     backupFailureTimeout_ = 0;
     backupAndRestoreTimes_ = BackupAndRestoreTimes();
     segmentation_ = SegmentationSettings();
+    addressBindings_.Reset();
     configurationFiles_.clear();
     options_.Clear();
     routeCount_ = 0;

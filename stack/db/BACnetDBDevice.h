@@ -6,6 +6,7 @@
 #include "stack/db/BACnetStackDeviceOptions.h"
 #include "stack/db/BACnetStackObjectSettings.h"
 #include "stack/db/BACnetStackStoredDBPropertyValues.h"
+#include "stack/db/DABTable.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <bitset>
@@ -98,8 +99,8 @@ public:
 
     // Back to the state before the Device object was added: no object, no
     // setting, stored value or state, the default segmentation and
-    // DeviceCommunicationControl state, Database_Revision and the device
-    // instance 0. ReadProperty, Who-Has and Who-Is are offered again; the
+    // DeviceCommunicationControl state, an empty address-binding table,
+    // Database_Revision and the device instance 0. ReadProperty, Who-Has and Who-Is are offered again; the
     // other services keep their bits. The stack interface and the default
     // options stay.
     void Reset();
@@ -239,6 +240,9 @@ public:
     // element, index 0 the number of elements as an Unsigned, index 1 to N
     // that element, a larger index property/invalid-array-index.
 
+    // Device_Address_Binding: the bound entries of the address-binding
+    // table, in their order (an empty list while none is bound).
+    bool BuildDeviceAddressBinding(BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) const;
     // Object_List: the device's objects in ascending order.
     bool BuildObjectList(bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackErrorContainer* errorContainer,
                          BACnetAbstractSyntaxType* value) const;
@@ -403,6 +407,10 @@ public:
     // The device's own value of an option, else the default; kNoValue when
     // neither has one.
     std::uint32_t GetOption(std::uint32_t key) const;
+
+    // The remote devices this device reaches by instance, and where they are.
+    DABTable& GetAddressBindingTable() { return addressBindings_; }
+    const DABTable& GetAddressBindingTable() const { return addressBindings_; }
 
     // The interface through which the stack's code issues client requests
     // for this device; set on the main device.
@@ -748,6 +756,7 @@ private:
     std::set<std::uint32_t> pendingReliabilityObjects_;
     std::vector<BACnetStackObjectState*> eventNotificationListeners_;
     SegmentationSettings segmentation_;
+    DABTable addressBindings_;
     std::vector<std::uint32_t> configurationFiles_;
     std::size_t routeCount_ = 0;
     bool routerActive_ = false;

@@ -3,6 +3,7 @@
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/app/BACnetBusinessLogic.h"
+#include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
@@ -111,6 +112,28 @@ bool HasArguments(const BACnetStackCallbackTable* callbacks, const BACnetStackEr
 }
 
 }  // namespace
+
+bool BACnetDBDevice::BuildDeviceAddressBinding(BACnetStackErrorContainer* errorContainer,
+                                               BACnetAbstractSyntaxType* value) const {
+    if (errorContainer == nullptr || value == nullptr) {
+        BACNET_LOG_ERROR("%s", errorContainer == nullptr ? "error container does not exist" : "value does not exist");
+        return false;
+    }
+    value->SetValid(true);
+    for (std::size_t i = 0; i < addressBindings_.GetEntryCount(); ++i) {
+        BACnetAddressBinding binding;
+        if (!addressBindings_.GetBindingAt(i, binding)) {
+            continue;
+        }
+        auto* element = new (std::nothrow) BACnetAddressBinding(binding);
+        if (element == nullptr || !value->InsertObjectAndTakeOwnership(element)) {
+            BACNET_LOG_ERROR("failed to insert the value");
+            errorContainer->SetAbort(BACnetAbortReasonCode::kOutOfResources);
+            return false;
+        }
+    }
+    return true;
+}
 
 bool BACnetDBDevice::BuildObjectList(bool useArrayIndex, std::uint32_t arrayIndex,
                                      BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) const {

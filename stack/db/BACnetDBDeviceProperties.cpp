@@ -254,11 +254,7 @@ std::optional<bool> BACnetDBDevice::GetDeviceObjectValue(std::uint32_t propertyI
     switch (propertyIdentifier) {
         case Property::kApduSegmentTimeout: return unsignedValue(segmentation_.apduSegmentTimeout);
         case Property::kDeviceAddressBinding:
-            if (!GetDefaultDeviceProperty(propertyIdentifier, value)) {
-                errorContainer->SetAbort(BACnetAbortReasonCode::kOutOfResources);
-                return false;
-            }
-            return true;
+            return BuildDeviceAddressBinding(errorContainer, value);
         case Property::kObjectList: return BuildObjectList(useArrayIndex, arrayIndex, errorContainer, value);
         case Property::kSegmentationSupported: return enumeratedValue(segmentation_.segmentationSupported);
         case Property::kSystemStatus: return enumeratedValue(systemStatus_);

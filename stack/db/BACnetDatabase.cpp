@@ -1,5 +1,6 @@
 #include "stack/db/BACnetDatabase.h"
 
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -8,6 +9,7 @@
 #include "stack/enums/BACnetObjectType.h"
 
 #include <new>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -157,7 +159,7 @@ bool BACnetDatabase::SetPropertyByObjectTypeWritable(std::uint32_t deviceInstanc
     return device != nullptr && device->SetPropertyByObjectTypeWritable(objectType, propertyIdentifier, writable);
 }
 
-bool BACnetDatabase::GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId) {
+bool BACnetDatabase::GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId, std::uint64_t now) {
     if (peer.GetConnectionString() == nullptr) {
         BACNET_LOG_ERROR("Connection string does not exist");
         return false;
@@ -175,7 +177,8 @@ bool BACnetDatabase::GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t
         if (sentConfirmedRequests_ == nullptr) {
             return false;
         }
-        if (!sentConfirmedRequests_->IsRequestPending(candidate, peer)) {
+        if (!sentConfirmedRequests_->IsRequestPending(candidate, peer) &&
+            !sentConfirmedRequests_->IsInvokeIdResting(candidate, peer, now)) {
             *invokeId = candidate;
             return true;
         }
@@ -187,7 +190,8 @@ bool BACnetDatabase::GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t
 bool BACnetDatabase::AddSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer,
                                              const std::uint8_t* message, std::uint16_t messageLength,
                                              std::uint64_t deadline, std::uint32_t apduTimeout, std::uint8_t retries,
-                                             std::uint32_t networkPortInstance, std::uint32_t* errorCode) {
+                                             std::uint32_t networkPortInstance, std::uint32_t* errorCode,
+                                             std::uint64_t now, const BACnetStackCallbackTable* callbacks) {
     using Result = BACnetStackSentConfirmedRequests::ResultCode;
     const auto refuse = [errorCode](Result code) {
         if (errorCode != nullptr) {
@@ -206,11 +210,35 @@ bool BACnetDatabase::AddSentConfirmedRequest(std::uint8_t invokeId, const BACnet
     if (sentConfirmedRequests_ == nullptr) {
         return refuse(Result::kNoTable);
     }
-    return sentConfirmedRequests_->InsertRequest(invokeId, peer, message, messageLength, deadline, apduTimeout,
-                                                 retries, networkPortInstance, errorCode);
+    return sentConfirmedRequests_->InsertRequest(invokeId, peer, message, messageLength, deadline, apduTimeout, retries,
+                                                 now, callbacks, networkPortInstance, errorCode);
+}
+
+bool BACnetDatabase::MatchAnswerToSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer,
+                                                       const BACnetStackCallbackTable* callbacks) {
+    if (RemoveSentConfirmedRequest(invokeId, peer)) {
+        return true;
+    }
+    if (sentConfirmedRequests_ != nullptr && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr) {
+        sentConfirmedRequests_->NoteUnmatchedAnswer(invokeId, peer, callbacks->CallbackGetSystemTime());
+    }
+    return false;
+}
+
+bool BACnetDatabase::LoopClientTransactions(const BACnetStackCallbackTable* callbacks) {
+    bool worked = false;
+    if (sentConfirmedRequests_ != nullptr) {
+        std::optional<SentConfirmedRequestKey> gaveUp;
+        worked = sentConfirmedRequests_->Loop(callbacks, &gaveUp);
+        if (gaveUp) {
+            receivedSegmentedResponses_.RemoveResponse(gaveUp->GetInvokeId(), gaveUp->GetPeer());
+        }
+    }
+    return receivedSegmentedResponses_.Loop(callbacks) || worked;
 }
 
 bool BACnetDatabase::RemoveSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) {
+    receivedSegmentedResponses_.RemoveResponse(invokeId, peer);
     return sentConfirmedRequests_ != nullptr && sentConfirmedRequests_->RemoveRequest(invokeId, peer);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetStackInvokeIds.h"
+#include "stack/app/BACnetStackReceivedSegmentedResponses.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
 #include "stack/encoding/DebugMessage.h"
 
@@ -83,18 +84,33 @@ public:
                               std::uint8_t networkNumberQuality, std::uint32_t referencePort);
 
     // An invoke id for a new confirmed request to `peer` that none of the
-    // requests outstanding to it holds; false (logged) when all 256 do or
+    // requests outstanding to it holds and that does not rest at `now` after
+    // its request timed out; false (logged) when all 256 are taken or
     // there is no table of sent requests.
-    bool GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId);
-    // Keeps a request sent to `peer` until its answer comes; false, with the
-    // reason in `errorCode` when given (BACnetStackSentConfirmedRequests::
-    // ResultCode), when it cannot.
+    bool GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId, std::uint64_t now = 0);
+    // Keeps a request sent to `peer` until its answer comes, its APDU timer
+    // started at `now` (when not 0); false, with the reason in `errorCode`
+    // when given (BACnetStackSentConfirmedRequests::ResultCode), when it
+    // cannot.
     bool AddSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer, const std::uint8_t* message,
                                  std::uint16_t messageLength, std::uint64_t deadline, std::uint32_t apduTimeout,
-                                 std::uint8_t retries, std::uint32_t networkPortInstance, std::uint32_t* errorCode);
+                                 std::uint8_t retries, std::uint32_t networkPortInstance, std::uint32_t* errorCode,
+                                 std::uint64_t now = 0, const BACnetStackCallbackTable* callbacks = nullptr);
+    // Ends the request, with the reassembly of its answer when there is one;
+    // false when there was no such request.
     bool RemoveSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer);
+    // An answer from `peer` ends its request: true when there was one; an
+    // answer to none may be a late one to a request that timed out, which
+    // the table tells of (by the host's clock in `callbacks`).
+    bool MatchAnswerToSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer,
+                                           const BACnetStackCallbackTable* callbacks);
     // Null when it could not be made.
     BACnetStackSentConfirmedRequests* GetSentConfirmedRequests() const { return sentConfirmedRequests_.get(); }
+    BACnetStackReceivedSegmentedResponses& GetReceivedSegmentedResponses() { return receivedSegmentedResponses_; }
+    // The client's timers, once a tick: at most one sent request and at most
+    // one reassembly whose timer ran out. A request given up takes its
+    // reassembly with it. True when either did work.
+    bool LoopClientTransactions(const BACnetStackCallbackTable* callbacks);
 
     // The options every device falls back on.
     const BACnetStackDeviceOptions& GetDefaultOptions() const { return defaultOptions_; }
@@ -102,6 +118,7 @@ public:
 private:
     BACnetStackInvokeIds invokeIds_;
     std::unique_ptr<BACnetStackSentConfirmedRequests> sentConfirmedRequests_;
+    BACnetStackReceivedSegmentedResponses receivedSegmentedResponses_;
     BACnetStackDeviceOptions defaultOptions_;
     // Destroyed before the options they refer to.
     std::vector<std::unique_ptr<BACnetDBDevice>> devices_;

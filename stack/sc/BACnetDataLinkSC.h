@@ -77,6 +77,10 @@ public:
     // then SendSCPacket.
     bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override;
+    // A directly connected peer is named by its VMAC on the connection: the
+    // one a connection string gives after ";", the record's destination
+    // VMAC, or the VMAC of the hub function's peer on that connection.
+    BACnetStackNetworkKey GetRequestPeer(const BACnetNetworkParameters& networkParameters) const override;
     // Once per tick: the Network Port's commands, lazy listening, the roles'
     // periodic work, then the Network Port brought in step. Whether anything
     // observable changed.
@@ -258,8 +262,10 @@ private:
     static BACnetSCHubFunctionConnection MakeHubFunctionConnection(const HubPeer& peer);
 
     // The stack's own packet on its way to the host; the route, addresses
-    // and message id are filled here.
-    bool SendSCPacket(BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
+    // and message id are filled here. A confirmed request of `device`
+    // becomes a transaction of the sent-request table before it leaves, and
+    // is forgotten again when it cannot be sent.
+    bool SendSCPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
     // The next message id of the stack's own messages (0 is skipped).
     std::uint16_t TakeMessageId();
     // Closes, once its time is up, a connection whose peer left.

@@ -105,6 +105,37 @@ bool BACnetDataLinkSC::ExtractVMACFromConnectionString(BACnetNetworkParameters* 
                                                   static_cast<std::uint8_t>(uri.size()));
 }
 
+BACnetStackNetworkKey BACnetDataLinkSC::GetRequestPeer(const BACnetNetworkParameters& networkParameters) const {
+    if (!networkParameters.IsClientRequest()) {
+        return GetAnswerPeer(networkParameters);
+    }
+    const std::uint8_t* text = networkParameters.GetConnectionString();
+    const std::uint8_t length = networkParameters.GetConnectionStringLength();
+    const std::uint8_t* end = text == nullptr ? nullptr : text + length;
+    const std::uint8_t* semicolon = text == nullptr ? nullptr : std::find(text, end, ';');
+    const auto uriLength = static_cast<std::uint8_t>(semicolon - text);
+    const std::uint8_t* vmac = nullptr;
+    BACnetNetworkParameters named;
+    if (semicolon != end &&
+        named.SetOriginatingVirtualAddress(
+            std::string(reinterpret_cast<const char*>(semicolon + 1), static_cast<std::size_t>(end - semicolon - 1)))) {
+        vmac = named.GetOriginatingVirtualAddress();
+    } else if (networkParameters.HasOriginatingVirtualAddress()) {
+        vmac = networkParameters.GetOriginatingVirtualAddress();
+    } else if (const HubPeer* peer = BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, text, uriLength)) {
+        vmac = peer->vmac.data();
+    } else if (networkParameters.GetMacAddressLength() == kVmacLength) {
+        vmac = networkParameters.GetMacAddress();
+    }
+    const std::uint16_t network = networkParameters.GetDestinationNetwork();
+    if (network != kLocalNetwork || vmac == nullptr) {
+        return BACnetStackNetworkKey(text, uriLength, networkParameters.GetNetworkType(), network,
+                                     networkParameters.GetDestinationAddress(),
+                                     networkParameters.GetDestinationAddressLength());
+    }
+    return BACnetStackNetworkKey(text, uriLength, networkParameters.GetNetworkType(), network, vmac, kVmacLength);
+}
+
 bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                              BACnetPacket* packet) {
     if (IsAnySCNetworkPortOutOfService()) {
@@ -129,7 +160,7 @@ bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwo
                        "the send after address resolution and the connect handshake complete");
         return false;
     }
-    if (!SendSCPacket(networkParameters, packet)) {
+    if (!SendSCPacket(device, networkParameters, packet)) {
         BACNET_LOG_ERROR("Failed to send the outgoing BACnetSC packet");
         return false;
     }
@@ -144,7 +175,8 @@ std::uint16_t BACnetDataLinkSC::TakeMessageId() {
     return messageId;
 }
 
-bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, BACnetPacket* packet) {
+bool BACnetDataLinkSC::SendSCPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+                                    BACnetPacket* packet) {
     const BACnetLogSite site = BACNET_LOG_SITE_IN("SendOutgoingPacket");
     if (IsAnySCNetworkPortOutOfService()) {
         BACNET_LOG_FYI_AT(site, "Suppressing BACnet/SC send because the Secure Connect Network Port is out of service");
@@ -217,6 +249,15 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
             message.SetDestinationVirtualAddress(networkParameters->GetMacAddress(), kVmacLength);
         }
     }
+    if (toHubFunctionPeer && message.GetDestinationVirtualAddress() != nullptr) {
+        // A message on a peer's own connection names the sender alone, also
+        // when it is encoded again for a retransmission.
+        const HubPeer* own =
+            BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, connectionString, connectionStringLength);
+        if (own != nullptr && std::equal(own->vmac.begin(), own->vmac.end(), message.GetDestinationVirtualAddress())) {
+            message.SetDestinationVirtualAddress(nullptr, 0);
+        }
+    }
     if (toHub) {
         // The hub adds the originating VMAC itself.
         message.SetOriginatingVirtualAddress(nullptr, 0);
@@ -235,6 +276,19 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
         return false;
     }
 
+    bool created = false;
+    if (!CreateConfirmedRequestTransactionBeforeSend(device, networkParameters, packet, buffer.data(), length,
+                                                     &created)) {
+        BACNET_LOG_ERROR_AT(site, "Not sending the confirmed request: its transaction could not be tracked");
+        return false;
+    }
+    // A confirmed request that could not be handed over is not tracked.
+    const auto notSent = [&] {
+        if (created) {
+            DiscardConfirmedRequestTransaction(networkParameters, packet);
+        }
+        return false;
+    };
     const std::uint8_t* destination = message.GetDestinationVirtualAddress();
     if (toHubFunctionPeer && destination != nullptr) {
         // A packet on an accept URI has no connection of its own: it reaches
@@ -258,7 +312,7 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
                 BACNET_LOG_ERROR_AT(site,
                                     "Failed to relay the locally-originated hub function packet to the accepted "
                                     "peer");
-                return false;
+                return notSent();
             }
             length = BACnetSCHubFunctionManager::RemoveDestinationVmac(buffer.data(), length);
             if (target != origin) {
@@ -267,7 +321,7 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
                         static_cast<std::uint8_t>(target->connectionString.size()))) {
                     BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function packet to the "
                                               "accepted peer");
-                    return false;
+                    return notSent();
                 }
                 return true;
             }
@@ -279,7 +333,7 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkParameters* networkParameters, 
     if (sent != length) {
         BACNET_LOG_ERROR_AT(site, "Error occurred while sending the encoded packet, sentBytes=[%u] outBufferLength=[%u]",
                             static_cast<unsigned>(sent), static_cast<unsigned>(length));
-        return false;
+        return notSent();
     }
     return true;
 }

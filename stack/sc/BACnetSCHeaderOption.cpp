@@ -3,7 +3,10 @@
 #include "stack/encoding/BACnetBigEndian.h"
 #include "stack/encoding/DebugMessage.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace ZyrBACnetStack {
 
@@ -11,6 +14,26 @@ namespace {
 
 // Marker and the two octets of Header Length.
 constexpr std::uint16_t kDataHeaderLength = 3;
+
+// The must-understand options of a list as (type, data) pairs, in order.
+using OptionKey = std::pair<std::uint8_t, std::span<const std::uint8_t>>;
+
+std::vector<OptionKey> MustUnderstandOptions(std::span<const BACnetSCHeaderOption> options) {
+    std::vector<OptionKey> keys;
+    for (const BACnetSCHeaderOption& option : options) {
+        if (option.HasMustUnderstand()) {
+            keys.emplace_back(option.GetHeaderOptionType(),
+                              std::span<const std::uint8_t>(option.GetHeaderData(), option.GetHeaderDataLength()));
+        }
+    }
+    std::sort(keys.begin(), keys.end(), [](const OptionKey& a, const OptionKey& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
+        }
+        return std::lexicographical_compare(a.second.begin(), a.second.end(), b.second.begin(), b.second.end());
+    });
+    return keys;
+}
 
 }  // namespace
 
@@ -116,6 +139,15 @@ void BACnetSCHeaderOption::SetHelloOption(bool more, std::uint8_t capabilities) 
     marker_ = static_cast<std::uint8_t>((more ? kMoreOptions : 0) | kHeaderData | kTypeHello);
     // One octet always fits inline.
     static_cast<void>(data_.Assign(&capabilities, 1));
+}
+
+bool BACnetSCHeaderOption::HaveSameMustUnderstandOptions(std::span<const BACnetSCHeaderOption> a,
+                                                         std::span<const BACnetSCHeaderOption> b) {
+    const std::vector<OptionKey> left = MustUnderstandOptions(a);
+    const std::vector<OptionKey> right = MustUnderstandOptions(b);
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](const OptionKey& x, const OptionKey& y) {
+        return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end());
+    });
 }
 
 }  // namespace ZyrBACnetStack

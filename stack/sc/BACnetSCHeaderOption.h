@@ -4,6 +4,7 @@
 #include "stack/sc/BACnetSCInlineList.h"
 
 #include <cstdint>
+#include <span>
 
 namespace ZyrBACnetStack {
 
@@ -63,6 +64,11 @@ public:
 
     // Back to a new option: marker 0, no data.
     void Clear();
+
+    // Whether two lists carry the same must-understand options (type and
+    // data), whatever their order and whatever other options they carry.
+    static bool HaveSameMustUnderstandOptions(std::span<const BACnetSCHeaderOption> a,
+                                              std::span<const BACnetSCHeaderOption> b);
 
 private:
     std::uint8_t marker_ = 0;

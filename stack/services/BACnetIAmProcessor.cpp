@@ -1,6 +1,7 @@
 #include "stack/services/BACnetIAmProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
@@ -18,7 +19,7 @@ const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServic
 
 }  // namespace
 
-void BACnetIAmProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* /*device*/,
+void BACnetIAmProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                  const BACnetIAmRequest* request, const BACnetNetworkParameters* networkParameters) {
     const char* missing = callbacks == nullptr                        ? "callback interface does not exist"
                           : request == nullptr || !request->IsValid() ? "iAm does not exist"
@@ -27,6 +28,13 @@ void BACnetIAmProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDe
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         return;
+    }
+    if (device != nullptr) {
+        device->GetAddressBindingTable().BindFromIAm(
+            request->GetDeviceInstance(), networkParameters->GetSourceNetwork(), networkParameters->GetSourceAddress(),
+            networkParameters->GetSourceAddressLength(), networkParameters->GetNetworkType(),
+            networkParameters->GetConnectionString(), networkParameters->GetConnectionStringLength(), 0,
+            networkParameters->GetNetworkPortInstance());
     }
     if (callbacks->CallbackReceivedIAm == nullptr) {
         return;

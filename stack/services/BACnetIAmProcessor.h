@@ -9,17 +9,19 @@ class BACnetIAmRequest;
 class BACnetNetworkParameters;
 struct BACnetStackCallbackTable;
 
-// The server side of a received I-Am: the host hears of the device that
-// announced itself, with the addressing it came with. Nothing is answered
-// or recorded.
+// The server side of a received I-Am: the receiving device's address-binding
+// table binds the entry that waits for the device that announced itself, and
+// the host hears of it with the addressing it came with. Nothing is answered.
 class BACnetIAmProcessor {
     BACNET_LOG_CLASS(BACnetIAmProcessor)
 public:
     BACnetIAmProcessor() = delete;
 
-    // Calls CallbackReceivedIAm, when the host set it, with the I-Am's
-    // members (segmentation as its low 8 bits, vendor identifier as its low
-    // 16) and the sender's connection string, Network Port, SNET and SADR.
+    // Binds the device's entry in `device`'s address-binding table (when
+    // given), then calls CallbackReceivedIAm, when the host set it, with
+    // the I-Am's members (segmentation as its low 8 bits, vendor identifier
+    // as its low 16) and the sender's connection string, Network Port, SNET
+    // and SADR.
     static void Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, const BACnetIAmRequest* request,
                         const BACnetNetworkParameters* networkParameters);
 };

@@ -14,9 +14,9 @@ std::uint64_t Clock() {
     return 42;
 }
 
-// The record as its 78 slots, in order.
-std::array<void (*)(), 78> Slots(const BACnetStackCallbackTable& table) {
-    std::array<void (*)(), 78> slots{};
+// The record as its 79 slots, in order.
+std::array<void (*)(), 79> Slots(const BACnetStackCallbackTable& table) {
+    std::array<void (*)(), 79> slots{};
     std::memcpy(slots.data(), &table, sizeof table);
     return slots;
 }
@@ -35,6 +35,7 @@ TEST(BACnetStackCallbackTable, SlotsStartEmptyAndKeepTheirOrder) {
     EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackSCStateChange), 75 * sizeof(void (*)()));
     EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackGetSCPeerIdentity), 76 * sizeof(void (*)()));
     EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackNetworkPortWrite), 77 * sizeof(void (*)()));
+    EXPECT_EQ(offsetof(BACnetStackCallbackTable, CallbackReceivedComplexAck), 78 * sizeof(void (*)()));
 
     table.CallbackGetSystemTime = &Clock;
     const auto slots = Slots(table);
@@ -60,7 +61,7 @@ constexpr SlotRow kRows[] = {
 };
 
 TEST(BACnetStackCallbackTable, SlotTableIsDenseAndGivesTheRecordItsOrder) {
-    ASSERT_EQ(std::size(kRows), 78u);
+    ASSERT_EQ(std::size(kRows), 79u);
     std::size_t registered = 0;
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         SCOPED_TRACE(i);

@@ -62,9 +62,9 @@ std::uint16_t Receive(std::uint8_t* message, std::uint16_t capacity, std::uint8_
     return incoming.length;
 }
 
-// The callback table as its 78 slots, in order.
-std::array<void (*)(), 78> Slots(const BACnetStackCallbackTable& table) {
-    std::array<void (*)(), 78> slots{};
+// The callback table as its 79 slots, in order.
+std::array<void (*)(), 79> Slots(const BACnetStackCallbackTable& table) {
+    std::array<void (*)(), 79> slots{};
     std::memcpy(slots.data(), &table, sizeof table);
     return slots;
 }

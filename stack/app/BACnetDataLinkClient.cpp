@@ -1,0 +1,359 @@
+// The client side of the application-layer entry: the transactions of the
+// confirmed requests the stack sends, and the answers that come back.
+#include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetAbortPDU.h"
+#include "stack/app/BACnetBusinessLogic.h"
+#include "stack/app/BACnetComplexACKPDU.h"
+#include "stack/app/BACnetConfirmedRequestPDU.h"
+#include "stack/app/BACnetDataLink.h"
+#include "stack/app/BACnetErrorPDU.h"
+#include "stack/app/BACnetPDU.h"
+#include "stack/app/BACnetPacket.h"
+#include "stack/app/BACnetRejectPDU.h"
+#include "stack/app/BACnetSegmentACKPDU.h"
+#include "stack/app/BACnetSimpleACKPDU.h"
+#include "stack/app/BACnetStackReceivedSegmentedResponses.h"
+#include "stack/app/BACnetStackSentConfirmedRequests.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDatabase.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetDeviceEnumerations.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetNetworkParameters.h"
+#include "stack/services/BACnetConfirmedServiceACK.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr std::uint64_t kMillisecondsPerSecond = 1000;
+// The client waits four segment time-outs for the next segment of an answer;
+// with no APDU_Segment_Timeout it takes the default of 5000 ms.
+constexpr std::uint32_t kReassemblySegmentTimeoutMultiplier = 4;
+constexpr std::uint32_t kDefaultApduSegmentTimeout = 5000;
+
+bool ReceivesSegments(const BACnetDBDevice* device) {
+    if (device == nullptr) {
+        return false;
+    }
+    const std::uint8_t segmentation = device->GetSegmentationSupported();
+    return segmentation == BACnetSegmentation::kSegmentedBoth || segmentation == BACnetSegmentation::kSegmentedReceive;
+}
+
+std::uint32_t ReassemblyTimeout(const BACnetDBDevice& device) {
+    const std::uint32_t segmentTimeout =
+        device.GetApduSegmentTimeout() == 0 ? kDefaultApduSegmentTimeout : device.GetApduSegmentTimeout();
+    const std::uint64_t product = std::uint64_t{segmentTimeout} * kReassemblySegmentTimeoutMultiplier;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(product, std::numeric_limits<std::uint32_t>::max()));
+}
+
+// Whether the packet carries the first (or only) frame of a confirmed
+// request, which opens its transaction; a later segment belongs to the one
+// its first segment opened.
+bool OpensTransaction(const BACnetConfirmedRequestPDU& request, BACnetDatabase* database,
+                      const BACnetStackNetworkKey& peer) {
+    if (!request.IsSegmentedMessage()) {
+        return true;
+    }
+    const BACnetStackSentConfirmedRequests* table =
+        database == nullptr ? nullptr : database->GetSentConfirmedRequests();
+    return request.GetSequenceNumber() == 0 &&
+           (table == nullptr || !table->IsRequestPending(request.GetInvokeId(), peer));
+}
+
+}  // namespace
+
+BACnetStackNetworkKey BACnetDataLink::GetRequestPeer(const BACnetNetworkParameters& networkParameters) const {
+    if (!networkParameters.IsClientRequest()) {
+        return GetAnswerPeer(networkParameters);
+    }
+    return BACnetStackNetworkKey(networkParameters.GetConnectionString(), networkParameters.GetConnectionStringLength(),
+                                 networkParameters.GetNetworkType(), networkParameters.GetDestinationNetwork(),
+                                 networkParameters.GetDestinationAddress(),
+                                 networkParameters.GetDestinationAddressLength());
+}
+
+BACnetStackNetworkKey BACnetDataLink::GetAnswerPeer(const BACnetNetworkParameters& networkParameters) {
+    return BACnetStackNetworkKey(networkParameters.GetConnectionString(), networkParameters.GetConnectionStringLength(),
+                                 networkParameters.GetNetworkType(), networkParameters.GetSourceNetwork(),
+                                 networkParameters.GetSourceAddress(), networkParameters.GetSourceAddressLength());
+}
+
+std::uint64_t BACnetDataLink::Now() const {
+    return callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr ? callbacks_->CallbackGetSystemTime()
+                                                                                 : 0;
+}
+
+// --- the transactions of outgoing requests ---------------------------------------
+
+bool BACnetDataLink::CreateConfirmedRequestTransactionBeforeSend(BACnetDBDevice* device,
+                                                                 BACnetNetworkParameters* networkParameters,
+                                                                 BACnetPacket* packet, const std::uint8_t* encoded,
+                                                                 std::uint16_t encodedLength, bool* created) {
+    if (created == nullptr) {
+        BACNET_LOG_ERROR("Place to store whether a transaction was created does not exist");
+        return false;
+    }
+    if (networkParameters == nullptr || packet == nullptr) {
+        BACNET_LOG_ERROR("Network parameters or outgoing packet does not exist");
+        return false;
+    }
+    *created = false;
+    const BACnetConfirmedRequestPDU* request = packet->GetConfirmedRequestPDU();
+    if (request == nullptr || !OpensTransaction(*request, database_, GetRequestPeer(*networkParameters))) {
+        return true;
+    }
+    if (device == nullptr) {
+        BACNET_LOG_ERROR("Cannot track a confirmed request without the sending device");
+        return false;
+    }
+    if (!HandleConfirmedRequest(callbacks_, device, networkParameters, packet, encoded, encodedLength, nullptr)) {
+        return false;
+    }
+    *created = true;
+    return true;
+}
+
+bool BACnetDataLink::HandleConfirmedRequest(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                            BACnetNetworkParameters* networkParameters, BACnetPacket* packet,
+                                            const std::uint8_t* encoded, std::uint16_t encodedLength,
+                                            std::uint32_t* resultCode) {
+    if (resultCode != nullptr) {
+        *resultCode = 0;
+    }
+    std::uint8_t invokeId = 0;
+    if (database_ == nullptr || device == nullptr || networkParameters == nullptr || packet == nullptr ||
+        !packet->GetConfirmedRequestInvokeId(&invokeId)) {
+        return false;
+    }
+    if (callbacks == nullptr || callbacks->CallbackGetSystemTime == nullptr) {
+        BACNET_LOG_ERROR(
+            "GetSystemTime callback is not set, so cannot handle apdu timeout and retries for confirmed "
+            "requests");
+        return false;
+    }
+    std::uint32_t apduTimeout = 0;
+    if (!BACnetBusinessLogic::GetPropertyUInt(callbacks, device, device->GetDeviceObjectIdentifier(),
+                                              BACnetPropertyIdentifier::kApduTimeout, &apduTimeout)) {
+        BACNET_LOG_ERROR("Failed to get the APDU Timeout");
+        return false;
+    }
+    std::uint32_t retries = 0;
+    if (!BACnetBusinessLogic::GetPropertyUInt(callbacks, device, device->GetDeviceObjectIdentifier(),
+                                              BACnetPropertyIdentifier::kNumberOfApduRetries, &retries)) {
+        BACNET_LOG_ERROR("Failed to get the Number of APDU Retries");
+        return false;
+    }
+    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    if (!database_->AddSentConfirmedRequest(invokeId, GetRequestPeer(*networkParameters), encoded, encodedLength,
+                                            now + apduTimeout / kMillisecondsPerSecond, apduTimeout,
+                                            static_cast<std::uint8_t>(std::min<std::uint32_t>(retries, 255)),
+                                            GetNetworkPortInstance(), resultCode, now, callbacks)) {
+        BACNET_LOG_ERROR("Failed to add the confirmed request to the list of sent confirmed requests");
+        return false;
+    }
+    return true;
+}
+
+void BACnetDataLink::DiscardConfirmedRequestTransaction(BACnetNetworkParameters* networkParameters,
+                                                        BACnetPacket* packet) {
+    std::uint8_t invokeId = 0;
+    if (database_ != nullptr && networkParameters != nullptr && packet != nullptr &&
+        packet->GetConfirmedRequestInvokeId(&invokeId)) {
+        database_->RemoveSentConfirmedRequest(invokeId, GetRequestPeer(*networkParameters));
+    }
+}
+
+// --- answers ---------------------------------------------------------------------
+
+void BACnetDataLink::ReportClientAbort(std::uint8_t invokeId, std::uint8_t reason,
+                                       const BACnetNetworkParameters& networkParameters) const {
+    if (callbacks_ == nullptr || callbacks_->CallbackReceivedAbort == nullptr) {
+        return;
+    }
+    callbacks_->CallbackReceivedAbort(invokeId, false, reason, networkParameters.GetConnectionString(),
+                                      networkParameters.GetConnectionStringLength(),
+                                      networkParameters.GetNetworkPortInstance(), networkParameters.GetSourceNetwork(),
+                                      networkParameters.GetSourceAddress(), networkParameters.GetSourceAddressLength());
+}
+
+bool BACnetDataLink::SendClientPdu(BACnetPDU* pdu, BACnetNetworkParameters* networkParameters, BACnetPacket* response,
+                                   const char* buildText, const char* sendText) {
+    response->Reset();
+    if (pdu == nullptr || !response->InsertAPDUAndTakeOwnership(pdu) || !pdu->IsValid()) {
+        BACNET_LOG_ERROR("%s", buildText);
+        return false;
+    }
+    if (!ProcessOutgoingPacket(nullptr, networkParameters, response)) {
+        BACNET_LOG_ERROR("%s", sendText);
+        return false;
+    }
+    return true;
+}
+
+void BACnetDataLink::AbortClientRequest(std::uint8_t invokeId, std::uint8_t reason,
+                                        BACnetNetworkParameters* networkParameters, BACnetPacket* response,
+                                        const char* buildText, const char* sendText) {
+    SendClientPdu(new (std::nothrow) BACnetAbortPDU(reason, false, invokeId), networkParameters, response, buildText,
+                  sendText);
+    if (database_->RemoveSentConfirmedRequest(invokeId, GetAnswerPeer(*networkParameters))) {
+        ReportClientAbort(invokeId, reason, *networkParameters);
+    }
+}
+
+bool BACnetDataLink::HandleUnexpectedPDUForSegmentingClient(std::uint8_t invokeId,
+                                                            BACnetNetworkParameters* networkParameters,
+                                                            BACnetPacket* response, bool segmentedComplexAck,
+                                                            bool isReject) {
+    BACnetStackSentConfirmedRequests* table = database_ == nullptr ? nullptr : database_->GetSentConfirmedRequests();
+    if (table == nullptr || networkParameters == nullptr || response == nullptr) {
+        return false;
+    }
+    const BACnetStackNetworkKey peer = GetAnswerPeer(*networkParameters);
+    const SentConfirmedRequestValue* request = table->GetRequest(invokeId, peer);
+    if (request == nullptr) {
+        return false;
+    }
+    const bool segmenting = request->segmentedMode && !isReject;
+    const bool reassembling = request->awaitingSegmentedResponse && !segmentedComplexAck;
+    if (!segmenting && !reassembling) {
+        return false;
+    }
+    SendClientPdu(new (std::nothrow) BACnetAbortPDU(BACnetAbortReasonCode::kInvalidApduInThisState, false, invokeId),
+                  networkParameters, response,
+                  "Failed to build the outgoing Abort for SEGMENTED_REQUEST(client) UnexpectedPDU_Received",
+                  "Failed to send the outgoing Abort for SEGMENTED_REQUEST(client) UnexpectedPDU_Received");
+    database_->RemoveSentConfirmedRequest(invokeId, peer);
+    ReportClientAbort(invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, *networkParameters);
+    return true;
+}
+
+bool BACnetDataLink::ProcessClientAnswer(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
+                                         BACnetPacket* response, std::span<const BACnetSCHeaderOption> dataOptions) {
+    BACnetPDU* apdu = incoming->GetAPDU();
+    const auto matchAnswer = [&](std::uint8_t invokeId) {
+        networkParameters->SetResponseToSentRequest(
+            database_->MatchAnswerToSentConfirmedRequest(invokeId, GetAnswerPeer(*networkParameters), callbacks_));
+    };
+    switch (apdu->GetPDUType()) {
+        case BACnetPDUType::kSimpleAck: {
+            const std::uint8_t invokeId = static_cast<const BACnetSimpleACKPDU*>(apdu)->GetInvokeId();
+            if (HandleUnexpectedPDUForSegmentingClient(invokeId, networkParameters, response, false, false)) {
+                return true;
+            }
+            matchAnswer(invokeId);
+            return false;
+        }
+        case BACnetPDUType::kComplexAck: {
+            auto* ack = static_cast<BACnetComplexACKPDU*>(apdu);
+            if (HandleUnexpectedPDUForSegmentingClient(ack->GetInvokeId(), networkParameters, response,
+                                                       ack->IsSegmentedMessage(), false)) {
+                return true;
+            }
+            if (!ack->IsSegmentedMessage()) {
+                matchAnswer(ack->GetInvokeId());
+                return false;
+            }
+            return ProcessSegmentedComplexAck(*ack, networkParameters, response, dataOptions);
+        }
+        case BACnetPDUType::kError:
+            return HandleUnexpectedPDUForSegmentingClient(static_cast<const BACnetErrorPDU*>(apdu)->GetInvokeId(),
+                                                          networkParameters, response, false, false);
+        case BACnetPDUType::kReject:
+            return HandleUnexpectedPDUForSegmentingClient(static_cast<const BACnetRejectPDU*>(apdu)->GetInvokeId(),
+                                                          networkParameters, response, false, true);
+        default:
+            return false;
+    }
+}
+
+bool BACnetDataLink::ProcessSegmentedComplexAck(BACnetComplexACKPDU& ack, BACnetNetworkParameters* networkParameters,
+                                                BACnetPacket* response,
+                                                std::span<const BACnetSCHeaderOption> dataOptions) {
+    using Responses = BACnetStackReceivedSegmentedResponses;
+    BACnetStackSentConfirmedRequests* table = database_->GetSentConfirmedRequests();
+    const std::uint8_t invokeId = ack.GetInvokeId();
+    const BACnetStackNetworkKey peer = GetAnswerPeer(*networkParameters);
+    const std::uint64_t now = Now();
+    // Only an answer to a request outstanding here is reassembled: a peer
+    // cannot take the reassembly table with segments nobody asked for.
+    if (table == nullptr || !table->IsRequestPending(invokeId, peer)) {
+        if (table != nullptr) {
+            table->NoteUnmatchedAnswer(invokeId, peer, now);
+        }
+        return true;
+    }
+    BACnetDBDevice* main = database_->GetMainDevice();
+    if (!ReceivesSegments(main)) {
+        AbortClientRequest(invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, networkParameters, response,
+                           "Failed to build the outgoing Abort invalidApduInThisState",
+                           "Failed to send the outgoing Abort invalidApduInThisState");
+        return true;
+    }
+    Responses& responses = database_->GetReceivedSegmentedResponses();
+    const std::uint32_t timeout = ReassemblyTimeout(*main);
+    responses.SetOptions(timeout, main->GetMaxSegmentsAccepted(), main->GetActualWindowSize());
+    Responses::Outcome outcome;
+    const std::uint32_t result =
+        responses.ProcessIncomingSegment(invokeId, peer, &ack, now, callbacks_, outcome, dataOptions);
+    const auto acknowledge = [&](bool negative) {
+        const char* build =
+            negative ? "Failed to build the outgoing negative Segment-ACK" : "Failed to build the outgoing Segment-ACK";
+        const char* send =
+            negative ? "Failed to send the outgoing negative Segment-ACK" : "Failed to send the outgoing Segment-ACK";
+        SendClientPdu(new (std::nothrow) BACnetSegmentACKPDU(negative, false, invokeId, outcome.sequenceNumber,
+                                                             outcome.actualWindowSize),
+                      networkParameters, response, build, send);
+    };
+    switch (result) {
+        case Responses::kOutOfOrder:
+            acknowledge(true);
+            table->RestartTimer(invokeId, peer, now, timeout, callbacks_);
+            return true;
+        case Responses::kJoinedAckDue:
+            acknowledge(false);
+            table->RestartTimer(invokeId, peer, now, timeout, callbacks_);
+            return true;
+        case Responses::kJoinedInWindow:
+        case Responses::kDuplicate:
+            table->RestartTimer(invokeId, peer, now, timeout, callbacks_);
+            return true;
+        case Responses::kComplete:
+            acknowledge(false);
+            database_->RemoveSentConfirmedRequest(invokeId, peer);
+            if (outcome.serviceAck == nullptr) {
+                BACNET_LOG_ERROR(
+                    "Segmented ComplexACK reassembly completed but the accumulated bytes failed to decode");
+                // The request has ended all the same: the host hears of it.
+                ReportClientAbort(invokeId, BACnetAbortReasonCode::kOther, *networkParameters);
+                return true;
+            }
+            ack.SetReassembledServiceAckAndTakeControl(outcome.octets, outcome.serviceAck.release());
+            networkParameters->SetResponseToSentRequest(true);
+            return false;
+        case Responses::kNoReassembly:
+            AbortClientRequest(invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, networkParameters, response,
+                               "Failed to build the outgoing Abort invalidApduInThisState",
+                               "Failed to send the outgoing Abort invalidApduInThisState");
+            return true;
+        case Responses::kOverflow:
+            AbortClientRequest(invokeId, BACnetAbortReasonCode::kBufferOverflow, networkParameters, response,
+                               "Failed to build the outgoing Abort bufferOverflow",
+                               "Failed to send the outgoing Abort bufferOverflow");
+            return true;
+        case Responses::kInconsistentAttributes:
+            AbortClientRequest(invokeId, BACnetAbortReasonCode::kInconsistentAttributes, networkParameters, response,
+                               "Failed to build the outgoing Abort inconsistentAttributes",
+                               "Failed to send the outgoing Abort inconsistentAttributes");
+            return true;
+        default:
+            return true;
+    }
+}
+
+}  // namespace ZyrBACnetStack
