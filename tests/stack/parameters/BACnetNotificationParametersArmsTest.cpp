@@ -71,6 +71,13 @@ TEST(BACnetNotificationParametersArms, ChangeOfReliability) {
     EXPECT_EQ(reported.PropertyValues().GetNumberOfElements(), 3U);
     EXPECT_TRUE(reported.AreAllParametersValid());
     EXPECT_TRUE(reported.IsValid());
+
+    // A property value that decodes but is not valid (priority 17) refuses
+    // the arm.
+    ExpectDecodeRefusals<BACnetNotificationParametersChangeOfReliability>({
+        {"09 02 1A 04 80 2E 09 55 2E 44 3F 80 00 00 2F 39 11 2F", 0,
+         "Decoded an invalid BACnetNotificationParametersChangeOfReliability"},
+    });
 }
 
 TEST(BACnetNotificationParametersArms, ChangeOfStatusFlags) {
