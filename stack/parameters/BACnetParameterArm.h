@@ -253,7 +253,7 @@ private:
     bool DecodeField(BACnetMemberDecoder& decoder) {
         auto& field = MutableField<I>();
         const auto tagNumber = static_cast<std::uint8_t>(I);
-        if constexpr (IsOptional<I>()) {
+        if (IsOptional<I>()) {
             BACnetTag next;
             if (!decoder.PeekTag(next) || !next.IsContextTag(tagNumber)) {
                 return true;
@@ -320,7 +320,7 @@ private:
     void ResetField() {
         auto& field = std::get<I>(fields_);
         field.Reset();
-        if constexpr (IsOptional<I>()) {
+        if (IsOptional<I>()) {
             field.SetValid(false);
         }
         static_cast<void>(MutableField<I>());
@@ -334,7 +334,7 @@ private:
     bool FieldEqual(const Derived& other) const {
         const auto& field = std::get<I>(fields_);
         const auto& otherField = other.template Field<I>();
-        if constexpr (IsOptional<I>()) {
+        if (IsOptional<I>()) {
             return IsSameOptionalMember(field, otherField);
         }
         return field.IsEqual(&otherField);

@@ -353,7 +353,7 @@ int main(int argc, char** argv) {
     const std::set<Octets> apduVectors = Vectors(Sources(tests / "stack" / "app"));
     const std::set<Octets> scVectors = Vectors(Sources(tests / "stack" / "sc"));
     std::set<Octets> valueVectors;
-    for (const char* folder : {"datatypes", "encoding", "parameters", "sc", "services"}) {
+    for (const char* folder : {"datatypes", "encoding", "sc", "services"}) {
         const std::set<Octets> found = Vectors(Sources(tests / "stack" / folder));
         valueVectors.insert(found.begin(), found.end());
     }
@@ -383,6 +383,15 @@ int main(int argc, char** argv) {
             seeds.Add("FactoryValueDecodeFuzz", Octets{datatype, 0x00, 0x0E} + v + Octets{0x0F});
             seeds.Add("FactoryValueDecodeFuzz",
                       Octets{datatype, 0x00, 0x0E} + v + Octets{0x0F, 0x0E} + v + Octets{0x0F});
+        }
+    }
+    // The parameter families' vectors are read by the families' CHOICEs alone.
+    const std::set<Octets> parameterVectors = Vectors(Sources(tests / "stack" / "parameters"));
+    for (const std::uint8_t datatype :
+         {Datatype::kEventParameter, Datatype::kFaultParameter, Datatype::kNotificationParameters}) {
+        for (const Octets& v : parameterVectors) {
+            seeds.Add("FactoryValueDecodeFuzz", Octets{datatype, 0x0F} + v);
+            seeds.Add("FactoryValueDecodeFuzz", Octets{datatype, 0x00, 0x0E} + v + Octets{0x0F});
         }
     }
 
