@@ -9,6 +9,9 @@ packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
           clang libclang-rt-14-dev)
 # libev and libwebsockets' libev plugin: the BACnet/SC listener's epoll-backed loop.
 packages+=(libev-dev libwebsockets-evlib-ev)
+# zip, unzip and python3 (its zipfile module): the standard tools the tests
+# check the certificate ZIP files with.
+packages+=(zip unzip python3)
 missing=()
 # The Windows x86-64 cross build of the stack and its tests (mingw-w64 with
 # posix threads; GoogleTest from the googletest sources) and wine to run them.

@@ -17,6 +17,7 @@ struct OpenSslFree {
     void operator()(X509_REVOKED* p) const { X509_REVOKED_free(p); }
     void operator()(X509_NAME* p) const { X509_NAME_free(p); }
     void operator()(X509_EXTENSION* p) const { X509_EXTENSION_free(p); }
+    void operator()(STACK_OF(X509_EXTENSION)* p) const { sk_X509_EXTENSION_free(p); }  // the stack only
     void operator()(X509_STORE* p) const { X509_STORE_free(p); }
     void operator()(X509_STORE_CTX* p) const { X509_STORE_CTX_free(p); }
     void operator()(X509_REQ* p) const { X509_REQ_free(p); }

@@ -1,44 +1,55 @@
 #include "hub/runtime/OneShotCommands.h"
 
-#include <cstdio>
-
+#include "hub/certs/CariResponse.h"
+#include "hub/certs/CertFileWriter.h"
+#include "hub/certs/CertMigration.h"
+#include "hub/certs/CertToolServices.h"
+#include "hub/certs/CsrGeneration.h"
+#include "hub/certs/KeyPasswordText.h"
 #include "hub/runtime/CommandLine.h"
+#include "hub/runtime/HubAddresses.h"
 #include "hub/runtime/HubOption.h"
 
 namespace ZyrSc {
-namespace {
 
-int Unavailable(const char* command) {
-    std::fprintf(stderr, "Error: %s is not available in this build of the hub.\n", command);
-    return 1;
-}
-
-}  // namespace
-
-std::optional<int> RunOneShotCommand(int argc, const char* const argv[]) {
+std::optional<int> RunOneShotCommand(int argc, const char* const argv[], const HubSettings& settings,
+                                     const std::string& keyPassword, const OneShotServices& services) {
     const char* inspect = CommandLineName(HubOption::Inspect);
     if (!ReadStringOption(argc, argv, inspect).empty()) {
-        return Unavailable(inspect);
-    }
-    const char* given = nullptr;
-    int count = 0;
-    for (HubOption option : {HubOption::GenerateCsr, HubOption::ImportCari, HubOption::MigrateCerts}) {
-        const char* name = CommandLineName(option);
-        const bool present = option == HubOption::ImportCari ? !ReadStringOption(argc, argv, name).empty()
-                                                             : HasFlag(argc, argv, name);
-        if (present) {
-            given = name;
-            ++count;
-        }
-    }
-    if (count > 1) {
-        std::fprintf(stderr, "Error: use only one of --generate-csr, --import-cari and --migrate-certs.\n");
+        services.out.Print(LogStream::Error, "Error: %s is not available in this build of the hub.\n", inspect);
         return 1;
     }
-    if (given != nullptr) {
-        return Unavailable(given);
+    const std::string zipPath = ReadStringOption(argc, argv, CommandLineName(HubOption::ImportCari));
+    const bool generate = HasFlag(argc, argv, CommandLineName(HubOption::GenerateCsr));
+    const bool migrate = HasFlag(argc, argv, CommandLineName(HubOption::MigrateCerts));
+    const int given = (generate ? 1 : 0) + (zipPath.empty() ? 0 : 1) + (migrate ? 1 : 0);
+    if (given == 0) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (given > 1) {
+        services.out.Print(LogStream::Error,
+                           "Error: use only one of --generate-csr, --import-cari and --migrate-certs.\n");
+        return 1;
+    }
+
+    CertFileWriter writer(services.files);
+    const KeyPasswordText password(keyPassword);
+    const CertTool::CertToolServices tool{services.out,   writer,   services.console,
+                                          services.clock, password, services.mayAsk};
+    bool done = false;
+    if (generate) {
+        std::string hubUri = ReadStringOption(argc, argv, CommandLineName(HubOption::CertHubUri));
+        if (hubUri.empty()) {
+            hubUri = FormatHubUri(settings, services.adapters);
+        }
+        done = CertTool::GenerateCsr(tool, settings.certDir, settings.deviceInstance, settings.deviceName, hubUri,
+                                     services.hostName);
+    } else if (migrate) {
+        done = CertTool::MigrateCerts(tool, settings.certDir, settings.deviceInstance);
+    } else {
+        done = CertTool::ImportCari(tool, settings.certDir, settings.deviceInstance, zipPath);
+    }
+    return done ? 0 : 1;
 }
 
 }  // namespace ZyrSc

@@ -1,14 +1,37 @@
 #pragma once
 
 #include <optional>
+#include <string>
+
+#include "hub/log/LogSink.h"
+#include "hub/runtime/HubSettings.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/DurableFiles.h"
+#include "platform/NetworkAdapters.h"
 
 namespace ZyrSc {
 
-// The one-shot certificate commands (--inspect, --generate-csr,
-// --import-cari, --migrate-certs), each of which ends the program. This
-// build of the hub has none of them: a command given is refused with an
-// error. --inspect is looked at first; more than one of the other three is
-// refused as such. The exit code when a command was given, else nothing.
-std::optional<int> RunOneShotCommand(int argc, const char* const argv[]);
+// What the one-shot commands work with, handed in by the start-up.
+struct OneShotServices {
+    LogSink& out;  // their progress and their "Error: " lines
+    ZyrPlatform::Console& console;
+    ZyrPlatform::DurableFiles& files;
+    const ZyrPlatform::Clock& clock;
+    ZyrPlatform::NetworkAdapters& adapters;  // for the hub URI a request names by default
+    std::string hostName;                    // the computer's, for the request's subjectAltName
+    bool mayAsk = false;                     // a key's password may be asked for on the console
+};
+
+// The one-shot certificate commands, each of which ends the program:
+// --generate-csr, --import-cari <zip> and --migrate-certs, on the
+// certificate folder and device of the settings; the key password is the
+// configuration file's sc-key-password (empty when not set). --inspect is
+// not available in this build and is refused. --inspect is looked at first;
+// more than one of the other three is refused as such. The exit code (0
+// when the command succeeded, 1 when it failed) when a command was given,
+// else nothing.
+std::optional<int> RunOneShotCommand(int argc, const char* const argv[], const HubSettings& settings,
+                                     const std::string& keyPassword, const OneShotServices& services);
 
 }  // namespace ZyrSc

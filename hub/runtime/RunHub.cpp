@@ -38,6 +38,7 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/DurableFiles.h"
+#include "platform/HostName.h"
 #include "platform/NetworkAdapters.h"
 #include "platform/WindowsVersion.h"
 
@@ -104,8 +105,16 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
         !ApplyAdapterChoice(ZyrPlatform::ProcessNetworkAdapters(), settings, log)) {
         return kExitConfigurationError;
     }
-    if (const std::optional<int> oneShot = RunOneShotCommand(argc, argv)) {
-        return oneShot;
+    const OneShotServices oneShot{log,
+                                  ZyrPlatform::ProcessConsole(),
+                                  ZyrPlatform::ProcessDurableFiles(),
+                                  ZyrPlatform::ProcessClock(),
+                                  ZyrPlatform::ProcessNetworkAdapters(),
+                                  ZyrPlatform::ComputerHostName(),
+                                  !IsRunningAsService()};
+    if (const std::optional<int> ended =
+            RunOneShotCommand(argc, argv, settings, file.scKeyPassword.value_or(""), oneShot)) {
+        return ended;
     }
     if (!OpenTlsKeyLog(argc, argv, log) || !ApplyConnectionOptions(argc, argv, file, settings, log)) {
         return kExitConfigurationError;

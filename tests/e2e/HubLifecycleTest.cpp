@@ -57,7 +57,9 @@ TEST(HubLifecycleTest, StartUpErrorsEndWithAnErrorLineAndTheirExitCode) {
          "[ERROR] hub: Error: the device name must be 1 to 128 bytes of UTF-8 text (got 0 bytes)."},
         {{"--deviceID", "abc"}, 78, "[ERROR] hub: Error: invalid --deviceID \"abc\" (want 0..4194302)."},
         {{"--sc-port", "0"}, 78, "[ERROR] hub: Error: invalid --sc-port \"0\" (want 1..65535)."},
-        {{"--generate-csr"}, 1, "Error: --generate-csr is not available in this build of the hub."},
+        {{"--generate-csr", "--import-cari", "response.zip"},
+         1,
+         "Error: use only one of --generate-csr, --import-cari and --migrate-certs."},
     };
     HubProcessOptions inFolder;
     inFolder.folder = folder.Path().string();

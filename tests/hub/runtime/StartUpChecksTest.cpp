@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "hub/runtime/OneShotCommands.h"
 #include "hub/runtime/StackApiVersion.h"
 #include "hub/runtime/WindowsVersionWarning.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeConsole.h"
+#include "platform/fake/FakeNetworkAdapters.h"
 #include "platform/fake/FakeWindowsVersion.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/FakeStackApi.h"
+#include "tests/support/TempDir.h"
 
 namespace ZyrTest {
 namespace {
@@ -63,7 +69,11 @@ TEST(StartUpChecksTest, WindowsVersionsWithoutTls13Clients) {
     }
 }
 
-TEST(StartUpChecksTest, OneShotCommandsAreRefused) {
+// The command line picks at most one command and hands it the settings' folder.
+TEST(StartUpChecksTest, OneShotCommandsAreChosenFromTheCommandLine) {
+    TempDir folder;
+    ZyrSc::HubSettings settings;
+    settings.certDir = folder.Path().string();
     struct Case {
         std::vector<std::string> arguments;
         std::optional<int> exitCode;
@@ -71,20 +81,30 @@ TEST(StartUpChecksTest, OneShotCommandsAreRefused) {
     };
     const Case cases[] = {
         {{"--sc-port", "4443"}, std::nullopt, ""},
-        {{"--inspect", "hub.pem", "--generate-csr"}, 1,
+        {{"--inspect", "hub.pem", "--generate-csr"},
+         1,
          "Error: --inspect is not available in this build of the hub.\n"},
-        {{"--generate-csr", "--migrate-certs"}, 1,
+        {{"--generate-csr", "--migrate-certs"},
+         1,
          "Error: use only one of --generate-csr, --import-cari and --migrate-certs.\n"},
-        {{"--import-cari", "response.zip"}, 1, "Error: --import-cari is not available in this build of the hub.\n"},
-        {{"--migrate-certs"}, 1, "Error: --migrate-certs is not available in this build of the hub.\n"},
+        {{"--import-cari", "missing.zip"}, 1, "Error: could not read \"missing.zip\".\n"},
+        {{"--migrate-certs"},
+         1,
+         "Error: \"" + settings.certDir + "\" already uses the CARI layout or has no certificates.\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
         const Argv argv(c.arguments);
-        std::optional<int> exitCode;
-        const CapturedOutput output = CaptureOutput([&] { exitCode = ZyrSc::RunOneShotCommand(argv.argc(), argv.argv()); });
-        EXPECT_EQ(exitCode, c.exitCode) << c.err;
-        EXPECT_EQ(output.err, c.err);
+        FakeLogSink out;
+        ZyrPlatform::FakeConsole console;
+        ZyrPlatform::FakeClock clock;
+        ZyrPlatform::FakeNetworkAdapters adapters;
+        const ZyrSc::OneShotServices services{out,     console, ZyrPlatform::ProcessDurableFiles(), clock, adapters,
+                                              "hubpc", false};
+        EXPECT_EQ(ZyrSc::RunOneShotCommand(argv.argc(), argv.argv(), settings, "", services), c.exitCode);
+        EXPECT_EQ(out.Plain(ZyrSc::LogStream::Error), c.err);
     }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "no command wrote anything";
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "hub/certs/CertToolFiles.h"
+
+namespace ZyrSc::CertTool {
+
+std::string ParentOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool MakeFolders(const CertToolServices& services, const std::string& folder, std::string& error) {
+    return folder.empty() || services.writer.Files().MakeFolders(folder, error);
+}
+
+bool WriteWholeFile(const CertToolServices& services, const std::string& path, std::string_view content,
+                    bool isPrivate) {
+    std::string ignored;
+    MakeFolders(services, ParentOf(path), ignored);
+    std::string message;
+    if (!services.writer.WriteFileAtomically(
+            path, content, isPrivate ? ZyrPlatform::FileAccess::OwnerOnly : ZyrPlatform::FileAccess::Default,
+            message)) {
+        services.out.Print(LogStream::Error, "Error: could not create \"%s\".\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ZyrSc::CertTool
