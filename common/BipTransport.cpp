@@ -71,10 +71,15 @@ std::uint16_t BipEndpointTable::Send(const std::uint8_t* message, std::uint16_t 
     }
     std::uint32_t to = 0;
     std::memcpy(&to, address, sizeof(to));
+    if (broadcast && endpoint->broadcastAddress != 0) {
+        to = endpoint->broadcastAddress;
+    }
     const auto port = static_cast<std::uint16_t>((address[4] << 8) | address[5]);
     const std::size_t sent = UdpSendTo(endpoint->socket, to, port, message, length);
-    std::printf("TX %zu bytes to %u.%u.%u.%u:%u%s (Network Port %u)", sent, address[0], address[1],
-                address[2], address[3], port, broadcast ? " (broadcast)" : "", networkPort);
+    std::uint8_t octets[4];
+    std::memcpy(octets, &to, sizeof(octets));
+    std::printf("TX %zu bytes to %u.%u.%u.%u:%u%s (Network Port %u)", sent, octets[0], octets[1], octets[2], octets[3],
+                port, broadcast ? " (broadcast)" : "", networkPort);
     LogBipPacket(message, length);
     return static_cast<std::uint16_t>(sent);
 }

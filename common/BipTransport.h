@@ -9,11 +9,14 @@
 
 namespace ZyrCommon {
 
-// A BACnet/IP endpoint: its socket and the Network Port it serves.
+// A BACnet/IP endpoint: its socket, the Network Port it serves and the
+// broadcast address of its subnet (network order; 0 for none), to which the
+// stack's local broadcasts go, on the UDP port the stack gives.
 struct BipEndpoint {
     UdpSocket socket;
     std::uint32_t networkPort = 0;
     bool inUse = false;
+    std::uint32_t broadcastAddress = 0;
 };
 
 // The BACnet/IP endpoints of the process. The first `count` entries are
@@ -34,7 +37,8 @@ public:
                           std::uint8_t* addressLength, std::uint8_t maxStringLength,
                           std::uint32_t* networkPort);
     // Sends to a 6-octet BACnet/IP address through the endpoint of the
-    // Network Port and prints its TX line; the octets sent, 0 on failure.
+    // Network Port and prints its TX line; the octets sent, 0 on failure. A
+    // broadcast goes to the endpoint's broadcast address when it has one.
     std::uint16_t Send(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* address,
                        std::uint8_t addressLength, std::uint32_t networkPort, bool broadcast);
 

@@ -12,6 +12,10 @@ packages+=(libev-dev libwebsockets-evlib-ev)
 # zip, unzip and python3 (its zipfile module): the standard tools the tests
 # check the certificate ZIP files with.
 packages+=(zip unzip python3)
+# libcurl (the update check's HTTPS client), nlohmann's JSON parser (the
+# reader of the version document) and Chromium (the web pages' browser tests,
+# driven by Node with playwright-core; Node and npm come with the machine).
+packages+=(libcurl4-openssl-dev nlohmann-json3-dev chromium)
 missing=()
 # The Windows x86-64 cross build of the stack and its tests (mingw-w64 with
 # posix threads; GoogleTest from the googletest sources) and wine to run them.

@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# playwright-core for the pages' browser tests, as the lock file pins it.
+npm ci --prefix tests/browser --no-audit --no-fund --loglevel=error
 for preset in asan clang; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"

@@ -5,8 +5,9 @@
 # scenarios against it, then prints each run's machine-readable line and the
 # ratios between them.
 #   bench/load/run.sh [--hub] [--quick] [--hold N]
-# --hub runs against the hub program instead of the minimal relay; --quick
-# skips the run with many held peers; --hold sets how many (10000).
+# --hub runs against the hub program instead of the minimal relay, and once
+# more while a client polls its /health and / every second; --quick skips
+# the run with many held peers; --hold sets how many (10000).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 quick=0
@@ -30,8 +31,10 @@ bin="$build/bench/load"
 work=$(mktemp -d)
 port=$(( 40000 + RANDOM % 20000 ))
 uri="wss://127.0.0.1:$port/"
+http=$(( port + 1 ))
 relay=0
 keeper=0
+poller=0
 if [ "$target" = hub ]; then
   bash scripts/make-test-certs.sh "$work/certs" >/dev/null
   ca="$work/certs/ca/ca-cert.pem"
@@ -47,7 +50,7 @@ start_relay() {
     rm -f "$work/stdin"; mkfifo "$work/stdin"
     sleep 100000 >"$work/stdin" &
     keeper=$!
-    "$build/hub/bacnet-sc-hub" --sc-cert-dir "$work/certs" --sc-port "$port" --no-update-check \
+    "$build/hub/bacnet-sc-hub" --sc-cert-dir "$work/certs" --sc-port "$port" --no-update-check --http-port "$http" \
       --sc-max-hub-connections "$hold" --sc-rate-limit 0 --sc-rate-limit-total 0 \
       <"$work/stdin" >"$work/relay.log" 2>&1 &
   else
@@ -61,6 +64,8 @@ start_relay() {
   echo "the $target did not start:" >&2; cat "$work/relay.log" >&2; exit 1
 }
 stop_relay() {
+  if [ "$poller" != 0 ]; then kill "$poller" 2>/dev/null || true; wait "$poller" 2>/dev/null || true; fi
+  poller=0
   if [ "$relay" != 0 ]; then kill "$relay" 2>/dev/null || true; wait "$relay" 2>/dev/null || true; fi
   if [ "$keeper" != 0 ]; then kill "$keeper" 2>/dev/null || true; wait "$keeper" 2>/dev/null || true; fi
   relay=0
@@ -73,9 +78,24 @@ load() {
     --hub-pid "$relay" --label "$target-$1" "${@:2}" | tee -a "$work/lines" || true
   stop_relay
 }
+# A person's browser on the status page and a monitor on /health: one GET of each a second.
+polled_load() {
+  start_relay
+  (while sleep 1; do
+     curl -s -o /dev/null "http://127.0.0.1:$http/health" || true
+     curl -s -o /dev/null "http://127.0.0.1:$http/" || true
+   done) &
+  poller=$!
+  "$bin/zyr_sc_load" --uri "$uri" --ca "$ca" --issuer-cert "$ca" --issuer-key "$issuer_key" \
+    --hub-pid "$relay" --label "$target-$1" "${@:2}" | tee -a "$work/lines" || true
+  stop_relay
+}
 value() { grep "label=$target-$1 " "$work/lines" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 
 load unicast --mode unicast --pairs 16 --window 32 --npdu 64
+if [ "$target" = hub ]; then
+  polled_load unicast-polled --mode unicast --pairs 16 --window 32 --npdu 64
+fi
 load unicast-idle --mode unicast --pairs 16 --window 32 --npdu 64 --idle 1000
 load broadcast --mode broadcast --receivers 100 --window 32 --npdu 64
 half=$(awk -v r="$(value unicast delivered_per_s)" 'BEGIN { printf "%d", r / 2 }')
@@ -95,6 +115,10 @@ awk -v u="$(value unicast delivered_per_s)" -v i="$(value unicast-idle delivered
   printf "broadcast / unicast         %.3f (target >= 0.70)\n", b / u
   printf "p99 at half rate            %d us (target < 2000)\n", p
 }'
+if [ "$target" = hub ]; then
+  awk -v u="$(value unicast delivered_per_s)" -v w="$(value unicast-polled delivered_per_s)" \
+    'BEGIN { printf "polled pages / none        %.3f (target >= 0.95)\n", w / u }'
+fi
 if [ "$quick" = 0 ]; then
   echo "held peers: $(value hold joined) joined, $(value hold closed) closed, $(value hold hub_rss_kib_per_peer) KiB each (target <= 32)"
 fi

@@ -34,12 +34,15 @@
 #include "hub/runtime/StackApiVersion.h"
 #include "hub/runtime/StopRequest.h"
 #include "hub/runtime/WindowsVersionWarning.h"
+#include "hub/web/HubWebInterface.h"
 #include "platform/BrokenPipes.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/DurableFiles.h"
+#include "platform/HttpClient.h"
 #include "platform/HostName.h"
 #include "platform/NetworkAdapters.h"
+#include "platform/WebBrowser.h"
 #include "platform/WindowsVersion.h"
 
 namespace ZyrSc {
@@ -169,7 +172,9 @@ int RunHub(int argc, const char* const argv[]) {
     if (!ReadConfigFile(argc, argv, file, log)) {
         return kExitConfigurationError;
     }
-    NoWebInterface web;
+    HubWebInterface web(HubWebInterface::Services{log, ZyrPlatform::ProcessClock(), ProcessKeyLog(),
+                                                  ZyrPlatform::ProcessHttpClient(), ZyrPlatform::ProcessWebBrowser(),
+                                                  ZyrPlatform::ProcessConsole(), IsRunningAsService()});
     std::int64_t startNs = 0;
     if (const std::optional<int> ended = ResolveSettings(argc, argv, file, settings, web, log, startNs)) {
         return *ended;
@@ -196,6 +201,7 @@ int RunHub(int argc, const char* const argv[]) {
     if (!hub->CreateDevice()) {
         return kExitFailure;
     }
+    web.UseHub(hub->WebParts());
     web.Start(settings);
     // While the hub runs, the console (per-frame lines included) never holds up its loop.
     ProcessLog().StartBackgroundOutput();

@@ -1,6 +1,7 @@
 #include "hub/runtime/RunningHub.h"
 
 #include "common/BipTransport.h"
+#include "hub/certs/CertSetValidator.h"
 #include "hub/certs/CertStagingConfig.h"
 #include "hub/certs/PrivateKeyUnlock.h"
 #include "hub/certs/PublicDemoCa.h"
@@ -72,7 +73,9 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       callbacks_(HubStackCallbackServices{settings, transport_, certCallbacks_, managementPassword_, requests_, trust_,
                                           [this] { return activation_.HasUnsafeIssuerCertificate(); }, services.log,
                                           [this] { return AdmitRefusalLine(); }},
-                 services.stack) {
+                 services.stack),
+      upload_(staging_, certServices_, [this] { return certCallbacks_.HasStagedChanges(); }),
+      statusView_(transport_) {
     // The stack's and the library's lines that a peer can make repeat are
     // summarised with the transport's own.
     services.stack.SetLogLineGate(&AdmitStackLogLine, &transport_.RepeatedLines());
@@ -142,6 +145,18 @@ bool RunningHub::CreateDevice() {
                            "the BACnet/SC Network Port's commands and settings over BACnet are refused");
     }
     return true;
+}
+
+HubWebParts RunningHub::WebParts() {
+    return HubWebParts{statusView_,
+                       transport_.EventLoop(),
+                       paths_,
+                       keyPassword_,
+                       [this] { return certCallbacks_.HasStagedChanges() || staging_.HasStagedChanges(); },
+                       [this](std::string& message) { return CertSetValidator(staging_, certServices_).Validate(message); },
+                       [this](const std::string& slot, const std::string& body, std::string& message) {
+                           return upload_.InstallUploadedCertificate(slot, body, message);
+                       }};
 }
 
 void RunningHub::Run(std::int64_t startNs) {

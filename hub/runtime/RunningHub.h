@@ -9,6 +9,7 @@
 #include "hub/certs/CertFileWriter.h"
 #include "hub/certs/CertServices.h"
 #include "hub/certs/CertStaging.h"
+#include "hub/certs/CertUpload.h"
 #include "hub/certs/HubCertPaths.h"
 #include "hub/certs/KeyPassword.h"
 #include "hub/certs/KeyPasswordText.h"
@@ -27,6 +28,8 @@
 #include "hub/runtime/HubSettings.h"
 #include "hub/runtime/WebInterface.h"
 #include "hub/transport/ScTransport.h"
+#include "hub/web/HubWebParts.h"
+#include "hub/web/ScTransportStatusView.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/DurableFiles.h"
@@ -78,6 +81,9 @@ public:
     void Run(std::int64_t startNs);
 
     ScTransport& Transport() { return transport_; }
+    // What the web interface reads and does: an upload is a change of the
+    // password holder's (the bearer token is the web's proof of it).
+    HubWebParts WebParts();
 
 private:
     // Whether a line about a refused request of remote management may be written now.
@@ -102,6 +108,8 @@ private:
     CertBacnetCallbacks certCallbacks_;
     ScPortBinding binding_;
     HubStackCallbacks callbacks_;
+    CertUpload upload_;
+    ScTransportStatusView statusView_;
 };
 
 }  // namespace ZyrSc

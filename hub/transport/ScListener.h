@@ -68,6 +68,9 @@ public:
     void CloseSilentPeers();
     // Restarts the wanted listener so that it reads the certificate files anew.
     void ReloadCertificates();
+    // The loop the listener's context runs on; other contexts of the hub may
+    // join it, so that one wait covers their sockets too.
+    ScEventLoop& EventLoop() { return loop_; }
 
     // The client number of the open accepted connection the stack's
     // connection string names, if there is one.

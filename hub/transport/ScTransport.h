@@ -64,6 +64,8 @@ public:
     // connections are open the wait is at most kSharedWaitNs, as their
     // contexts cannot end it. Without a listener it sleeps that long.
     void WaitForActivity(std::int64_t maxWaitNs) override;
+    // The event loop of the listener, for the hub's other libwebsockets contexts.
+    ScEventLoop& EventLoop() { return listener_.EventLoop(); }
 
     // Raises the process's open-file limit so that `connections` accepted
     // connections fit beside the hub's other files, and says so when the

@@ -116,6 +116,25 @@ std::uint16_t BACnetStack_GetBACnetSCPendingDisconnects();
 bool BACnetStack_GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
                                   std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route);
 
+// Routing and BACnet/IP. A router port is a Network Port of the device
+// (BACnet/IP, MS/TP or BACnet/SC) on its Network_Number, 1 to 65534, under an
+// id of the host's choosing; the router routes while routing is enabled and
+// it has two ports or more. The BBMD of a BACnet/IP port is switched on or
+// off, and given its broadcast distribution table when `entries` is not null:
+// 10 octets an entry (the B/IP address: IPv4 address and UDP port, network
+// order; then the 4-octet mask), its own entry at `ownEntryIndex`; a table of
+// more than 512 entries is refused and the old one stays. A BACnet/IP port
+// registers as a foreign device with the BBMD at `bbmdAddress` (6 octets) for
+// `timeToLive` seconds (1 to 65535) and renews the registration until it
+// lapses.
+bool BACnetStack_AddRouterPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, std::uint8_t portId);
+void BACnetStack_SetRoutingEnabled(bool enabled);
+bool BACnetStack_SetBBMD(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, bool enabled,
+                         const std::uint8_t* entries, std::uint16_t entryCount, std::uint16_t ownEntryIndex);
+bool BACnetStack_RegisterForeignDevice(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                       const std::uint8_t* bbmdAddress, std::uint8_t bbmdAddressLength,
+                                       std::uint16_t timeToLive);
+
 // One pass of the stack: at most one received message, then the periodic
 // duties. True when it did work (a message came or a duty reported work), so
 // a host may tick again at once while it has frames queued.

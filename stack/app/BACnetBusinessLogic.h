@@ -14,6 +14,8 @@ class BACnetAbstractSyntaxType;
 class BACnetDBDevice;
 class BACnetDBPropertyProfile;
 class BACnetDataLink;
+class BACnetDataLinkIPv4;
+class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
 class BACnetPDU;
@@ -103,6 +105,46 @@ public:
                             std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                             BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
                             BACnetAbstractSyntaxType* value, BACnetDataLink* dataLink);
+    // --- Network Port properties a BACnet/IP data link holds ---------------
+    // The BACnet/IP data link of a Network Port: the one a request came
+    // through when it serves that port (or none), else the one bound to it.
+    static BACnetDataLinkIPv4* FindNetworkPortDataLink(BACnetDBDevice* device, std::uint32_t networkPortInstance,
+                                                       BACnetDataLink* dataLink);
+    // The data link when it is registered as a foreign device for this
+    // Network Port (or for none), else null.
+    static BACnetDataLinkIPv4* FindForeignDeviceDataLink(BACnetDataLinkIPv4* dataLink, std::uint32_t deviceInstance,
+                                                         std::uint32_t networkPortInstance);
+    // BBMD_Broadcast_Distribution_Table and BBMD_Foreign_Device_Table from
+    // the data link's BBMD; false with nothing recorded when it is no BBMD.
+    static bool BuildNetworkPortBbmdBroadcastDistributionTable(const BACnetDataLinkIPv4* dataLink,
+                                                               BACnetStackErrorContainer* errorContainer,
+                                                               BACnetAbstractSyntaxType* value);
+    static bool BuildNetworkPortBbmdForeignDeviceTable(const BACnetDataLinkIPv4* dataLink,
+                                                       BACnetStackErrorContainer* errorContainer,
+                                                       BACnetAbstractSyntaxType* value);
+    // The Network Port hooks of a read: BBMD_Accept_FD_Registrations and the
+    // two tables from the port's BACnet/IP data link, FD_BBMD_Address from
+    // its registration. `answered` tells whether the read ends here (with
+    // the result, or with the refusal recorded).
+    static bool GetNetworkPortDataLinkProperty(BACnetDBDevice* device, std::uint32_t networkPortInstance,
+                                               std::uint32_t propertyIdentifier,
+                                               BACnetStackErrorContainer* errorContainer,
+                                               BACnetAbstractSyntaxType* value, BACnetDataLink* dataLink,
+                                               bool* answered);
+    // FD_Subscription_Lifetime of a port registered as a foreign device.
+    static bool GetForeignDeviceSubscriptionLifetime(BACnetDBDevice* device, std::uint32_t networkPortInstance,
+                                                     BACnetStackErrorContainer* errorContainer,
+                                                     BACnetAbstractSyntaxType* value, BACnetDataLink* dataLink,
+                                                     bool* answered);
+    // A write of BBMD_Broadcast_Distribution_Table: the whole list replaces
+    // the table, or, refused, leaves it in force. It must keep this BBMD's
+    // own entry. False with nothing recorded for any other property and
+    // while the data link is no BBMD.
+    static bool SetGeneratedBBMDPropertyValueToDataLink(BACnetDataLinkIPv4* dataLink, std::uint32_t objectIdentifier,
+                                                        std::uint32_t propertyIdentifier,
+                                                        BACnetStackErrorContainer* errorContainer,
+                                                        const BACnetAbstractSyntaxType* value);
+
     // The host's part of a read, by the profile's datatype. False when no
     // callback gave a value; `refused` then tells whether one was asked and
     // said no, with its error code in `errorCode`, and `listFailed` whether
@@ -152,6 +194,27 @@ public:
     // Object_Name is exactly `name`; none (logged) when no object has it.
     static std::optional<std::uint32_t> GetObjectByName(BACnetDBDevice* device, BACnetStackCallbackTable* callbacks,
                                                         std::string_view name);
+
+    // --- writes to other devices -----------------------------------------
+
+    // A WriteProperty to a property of another device, sent by the main
+    // device as a confirmed request (priority always present) to where the
+    // device's address binding table has the target bound. The value is
+    // given as a number and sent in `datatype`: NULL, BOOLEAN (not 0.0),
+    // Unsigned, Signed and Enumerated (truncated; outside their range
+    // refused), REAL (narrowed) or Double. A target not bound yet is kept
+    // pending in the table when `keepPending` and the table has an entry
+    // for it (SendPendingExternalWrites sends it once the target binds).
+    // True when the request was handed to the confirmed-request sender.
+    static bool SendExternalWriteProperty(BACnetInterface* stackInterface, BACnetDBDevice* device,
+                                          std::uint32_t targetDeviceInstance, std::uint32_t objectIdentifier,
+                                          std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                          std::uint32_t arrayIndex, std::uint8_t priority, std::uint8_t datatype,
+                                          double value, bool keepPending);
+    // The writes kept for `deviceInstance`, taken out of the table and sent
+    // now (one whose target is not bound after all is kept again); how many were sent.
+    static std::uint32_t SendPendingExternalWrites(BACnetInterface* stackInterface, BACnetDBDevice* device,
+                                                   std::uint32_t deviceInstance);
 
     // --- writing properties ----------------------------------------------
 

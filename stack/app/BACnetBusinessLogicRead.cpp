@@ -295,7 +295,7 @@ std::uint32_t BACnetBusinessLogic::ErrorClassForCallbackErrorCode(std::uint32_t 
 bool BACnetBusinessLogic::GetProperty(BACnetDBDevice* device, std::uint16_t objectType, std::uint32_t objectInstance,
                                       std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                       BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
-                                      BACnetAbstractSyntaxType* value, BACnetDataLink* /*dataLink*/) {
+                                      BACnetAbstractSyntaxType* value, BACnetDataLink* dataLink) {
     if (errorContainer == nullptr) {
         BACNET_LOG_ERROR("Error container does not exist");
         return false;
@@ -346,6 +346,14 @@ bool BACnetBusinessLogic::GetProperty(BACnetDBDevice* device, std::uint16_t obje
     if (errorContainer->IsSet()) {
         return false;
     }
+    if (objectType == ObjectType::kNetworkPort) {
+        bool answered = false;
+        const bool read = GetNetworkPortDataLinkProperty(device, objectInstance, propertyIdentifier, errorContainer,
+                                                         value, dataLink, &answered);
+        if (answered) {
+            return read;
+        }
+    }
     bool listFailed = false;
     bool refused = false;
     std::uint32_t errorCode = BACnetErrorCode::kSuccess;
@@ -358,6 +366,14 @@ bool BACnetBusinessLogic::GetProperty(BACnetDBDevice* device, std::uint16_t obje
     }
     if (const BACnetAbstractSyntaxType* stored = device->GetStoredDBValue(objectIdentifier, propertyIdentifier)) {
         return CopyStoredValue(*stored, useArrayIndex, arrayIndex, errorContainer, value);
+    }
+    if (objectType == ObjectType::kNetworkPort && propertyIdentifier == Property::kFdSubscriptionLifetime) {
+        bool answered = false;
+        const bool read =
+            GetForeignDeviceSubscriptionLifetime(device, objectInstance, errorContainer, value, dataLink, &answered);
+        if (answered) {
+            return read;
+        }
     }
     if (IsHostSuppliedProperty(objectType, propertyIdentifier)) {
         errorContainer->SetError(BACnetErrorClass::kProperty,

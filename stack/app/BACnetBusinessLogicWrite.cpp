@@ -164,8 +164,7 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
                                       std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                       std::uint8_t priority, BACnetAbstractSyntaxType* value,
                                       BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
-                                      bool initialValue, BACnetValueSource* writeSource,
-                                      BACnetDataLink* /*dataLink*/) {
+                                      bool initialValue, BACnetValueSource* writeSource, BACnetDataLink* dataLink) {
     if (errorContainer == nullptr) {
         BACNET_LOG_ERROR("Error container does not exist");
         return false;
@@ -222,6 +221,14 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
     }
     if (device->SetGeneratedPropertyValue(objectType, objectInstance, propertyIdentifier, useArrayIndex, arrayIndex,
                                           priority, value, callbacks, errorContainer, writeSource)) {
+        return true;
+    }
+    if (errorContainer->IsSet()) {
+        return false;
+    }
+    if (objectType == ObjectType::kNetworkPort &&
+        SetGeneratedBBMDPropertyValueToDataLink(FindNetworkPortDataLink(device, objectInstance, dataLink),
+                                                objectIdentifier, propertyIdentifier, errorContainer, value)) {
         return true;
     }
     if (errorContainer->IsSet()) {

@@ -14,9 +14,11 @@
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetRouterDiscoveryMessages.h"
 
 #include <array>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -134,6 +136,7 @@ bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParamete
         }
         return false;
     }
+    FrameSent(frame.data(), length);
     return true;
 }
 
@@ -263,9 +266,10 @@ bool BACnetDataLink::HandleProcessingErrors(BACnetStackErrorContainer* errorCont
                                  static_cast<unsigned>(errorContainer->GetCode()));
                 return false;
             }
-            // The network layer has placed its Reject-Message-To-Network, if
-            // the sender is to get one.
-            return response->IsValid();
+            if (response->IsValid()) {
+                return true;
+            }
+            return InsertUnknownMessageReject(*networkParameters, *incoming, response);
         }
         case BACnetStackErrorContainer::kAbort:
         case BACnetStackErrorContainer::kReject:
@@ -297,6 +301,41 @@ bool BACnetDataLink::InsertErrorAnswer(const BACnetStackErrorContainer* errorCon
         BACNET_LOG_ERROR_IN("HandleProcessingErrors", "%s", insertText);
         return false;
     }
+    return true;
+}
+
+bool BACnetDataLink::InsertUnknownMessageReject(const BACnetNetworkParameters& networkParameters,
+                                                const BACnetPacket& incoming, BACnetPacket* response) {
+    const BACnetNPDU& npdu = incoming.GetNPDU();
+    if (!npdu.IsValid()) {
+        BACNET_LOG_ERROR_IN("HandleProcessingErrors", "IncomingNpdu does not exist");
+        return false;
+    }
+    const bool hasMac = networkParameters.GetMacAddressLength() != 0;
+    const std::uint8_t* source = hasMac ? networkParameters.GetMacAddress() : networkParameters.GetConnectionString();
+    const std::uint8_t length =
+        hasMac ? networkParameters.GetMacAddressLength() : networkParameters.GetConnectionStringLength();
+    if (networkLayer_ == nullptr || !networkLayer_->AllowRejectTo(source, length, networkParameters.GetNetworkType())) {
+        BACNET_LOG_FYI_IN("HandleProcessingErrors",
+                          "Suppressing an unknownNetworkLayerMessageType RejectMessageToNetwork: the per-source rate "
+                          "limit is exhausted");
+        return false;
+    }
+    constexpr std::uint8_t kUnknownMessageType = 3;
+    auto* reject = new (std::nothrow) BACnetRejectMessageToNetwork(
+        kUnknownMessageType, npdu.HasDestination() ? npdu.GetDestinationNetwork() : kLocalNetwork);
+    if (reject == nullptr) {
+        BACNET_LOG_ERROR_IN("HandleProcessingErrors", "Out of memory building a RejectMessageToNetwork");
+        return false;
+    }
+    BACnetNPDU& answer = response->GetNPDU();
+    answer.Reset();
+    if (npdu.HasSource()) {
+        answer.SetDestination(npdu.GetSourceNetwork(), npdu.GetSourceAddress(), npdu.GetSourceAddressLength(),
+                              BACnetNetworkParameters::kDefaultHopCount);
+    }
+    answer.SetNetworkLayerMessageAndTakeControl(BACnetNetworkMessageType::kRejectMessageToNetwork, reject);
+    response->SetValid(true);
     return true;
 }
 

@@ -155,6 +155,9 @@ public:
     bool IsRouterPortBound() const { return routerPortBound_; }
 
 protected:
+    // Called by SendOutgoingPacket once the host took the whole frame.
+    virtual void FrameSent(const std::uint8_t* /*frame*/, std::uint16_t /*length*/) {}
+
     BACnetStackCallbackTable* callbacks_ = nullptr;
     BACnetDatabase* database_ = nullptr;
     BACnetNetworkLayer* networkLayer_ = nullptr;
@@ -185,6 +188,11 @@ private:
                        const char* buildText, const char* sendText);
     // The host's time in seconds, 0 without a clock.
     std::uint64_t Now() const;
+
+    // The Reject-Message-To-Network (unknown message type) to the sender of
+    // `incoming`, within the network layer's per-source limit.
+    bool InsertUnknownMessageReject(const BACnetNetworkParameters& networkParameters, const BACnetPacket& incoming,
+                                    BACnetPacket* response);
 
     BACnetRequestOrigin* requestOrigin_ = nullptr;
     std::uint8_t routerPort_ = 0;

@@ -11,6 +11,11 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetBVLLBDTEntry.h"
+#include "stack/network/BACnetPhysicalRouter.h"
+#include "stack/sc/BACnetRouterEntry.h"
+#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 
 #include <algorithm>
@@ -33,7 +38,6 @@ constexpr const char* kInvalidInstanceText =
     "Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 "
     "is a reserved instance number.";
 
-constexpr std::uint8_t kBipAddressLength = 6;
 constexpr std::uint8_t kSubnetMaskLength = 4;
 
 // The stored octet string of a property when it has exactly `length` octets.
@@ -192,9 +196,124 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
     return true;
 }
 
-void BACnetInterface::ApplyRouterNetworkNumberWritability(std::uint32_t /*deviceInstance*/) {
-    // A router's Network_Number becomes writable once Network Port objects
-    // keep their properties' writability; nothing to apply until then.
+void BACnetInterface::ApplyRouterNetworkNumberWritability(std::uint32_t deviceInstance) {
+    BACnetDBDevice* device = database_.GetMainDevice();
+    const bool routes = networkLayer_.GetPhysicalRouter()->GetPortCount() >= 2;
+    if (!routes || device == nullptr || device->GetDeviceInstance() != deviceInstance) {
+        return;
+    }
+    if (!device->SetNetworkNumberWritable()) {
+        BACNET_LOG_ERROR("failed to make networkNumber writable on every Network Port object of router device=[%u]",
+                         deviceInstance);
+    }
+}
+
+bool BACnetInterface::AddRouterPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                    std::uint8_t portId) {
+    const BACnetDBDevice* device = database_.GetMainDevice();
+    if (device == nullptr || device->GetDeviceInstance() != deviceInstance) {
+        BACNET_LOG_ERROR("Router ports belong to the main device; device=[%u] is not it", deviceInstance);
+        return false;
+    }
+    const BACnetStackNetworkPortBase* storage = device->GetNetworkPort(networkPortInstance);
+    if (storage == nullptr) {
+        BACNET_LOG_ERROR("Network Port object=[%u] does not exist", networkPortInstance);
+        return false;
+    }
+    BACnetPhysicalRouter::Port port;
+    port.portId = portId;
+    port.networkNumber = storage->GetNetworkNumber();
+    port.networkPortInstance = networkPortInstance;
+    switch (storage->GetNetworkType()) {
+        case BACnetNetworkType::kIpv4:
+            port.networkType = BACnetStackNetworkType::kIPv4;
+            break;
+        case BACnetNetworkType::kMstp:
+            port.networkType = BACnetStackNetworkType::kMSTP;
+            break;
+        case BACnetNetworkType::kSecureConnect:
+            port.networkType = BACnetStackNetworkType::kSC;
+            break;
+        default:
+            BACNET_LOG_ERROR("Network Port object=[%u] is of a network type the router does not serve",
+                             networkPortInstance);
+            return false;
+    }
+    if (!networkLayer_.GetPhysicalRouter()->AddPort(port)) {
+        return false;
+    }
+    dataLinkLayer_.RebindRouterPorts();
+    ApplyRouterNetworkNumberWritability(deviceInstance);
+    return true;
+}
+
+void BACnetInterface::SetRoutingEnabled(bool enabled) {
+    networkLayer_.GetPhysicalRouter()->SetRoutingEnabled(enabled);
+    dataLinkLayer_.RebindRouterPorts();
+}
+
+BACnetDataLinkIPv4* BACnetInterface::FindIpv4DataLinkForPort(std::uint32_t deviceInstance,
+                                                             std::uint32_t networkPortInstance, BACnetLogSite site) {
+    const BACnetDBDevice* device = database_.GetDevice(deviceInstance);
+    const BACnetStackNetworkPortBase* port = device != nullptr ? device->GetNetworkPort(networkPortInstance) : nullptr;
+    if (port == nullptr || port->GetNetworkType() != BACnetNetworkType::kIpv4) {
+        BACNET_LOG_ERROR_AT(site, "device=[%u] has no BACnet/IP Network Port object=[%u]", deviceInstance,
+                            networkPortInstance);
+        return nullptr;
+    }
+    auto* link = dynamic_cast<BACnetDataLinkIPv4*>(dataLinkLayer_.FindDataLinkForNetworkPort(networkPortInstance));
+    if (link == nullptr || !link->IsBoundTo(deviceInstance, networkPortInstance)) {
+        BACNET_LOG_ERROR_AT(site, "No BACnet/IP data link serves Network Port object=[%u]", networkPortInstance);
+        return nullptr;
+    }
+    return link;
+}
+
+bool BACnetInterface::SetBBMD(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, bool enabled,
+                              const std::uint8_t* entries, std::uint16_t entryCount, std::uint16_t ownEntryIndex) {
+    BACnetDataLinkIPv4* link = FindIpv4DataLinkForPort(deviceInstance, networkPortInstance, BACNET_LOG_SITE);
+    if (link == nullptr) {
+        return false;
+    }
+    if (entries != nullptr) {
+        std::vector<BACnetBVLLBDTEntry> table;
+        table.reserve(entryCount);
+        for (std::uint16_t i = 0; i < entryCount; ++i) {
+            BACnetBVLLBDTEntry entry;
+            entry.Decode(entries + std::size_t{i} * BACnetBVLLBDTEntry::kEncodedLength,
+                         BACnetBVLLBDTEntry::kEncodedLength, nullptr);
+            table.push_back(entry);
+        }
+        if (!link->GetBBMD()->ReplaceBroadcastDistributionTable(table, ownEntryIndex)) {
+            BACNET_LOG_ERROR("The broadcast distribution table of [%u] entries with its own entry at [%u] is refused",
+                             unsigned{entryCount}, unsigned{ownEntryIndex});
+            return false;
+        }
+    }
+    link->GetBBMD()->SetEnabled(enabled);
+    // The port shows its tables and its mode while it acts as a BBMD.
+    BACnetDBDevice* device = database_.GetDevice(deviceInstance);
+    const std::uint32_t object =
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, networkPortInstance);
+    bool shown = true;
+    for (const std::uint32_t property : {BACnetPropertyIdentifier::kBbmdAcceptFdRegistrations,
+                                         BACnetPropertyIdentifier::kBbmdBroadcastDistributionTable,
+                                         BACnetPropertyIdentifier::kBbmdForeignDeviceTable}) {
+        shown = device->SetPropertyEnabled(object, property, enabled) && shown;
+    }
+    auto* port = dynamic_cast<BACnetStackNetworkPortIpv4*>(device->GetNetworkPort(networkPortInstance));
+    if (!shown || port == nullptr || !port->SetBacnetIpMode(enabled ? BACnetIPMode::kBbmd : BACnetIPMode::kNormal)) {
+        BACNET_LOG_ERROR("Network Port object=[%u] does not show the BBMD it %s", networkPortInstance,
+                         enabled ? "is" : "was");
+    }
+    return true;
+}
+
+bool BACnetInterface::RegisterForeignDevice(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                            const std::uint8_t* bbmdAddress, std::uint8_t length,
+                                            std::uint16_t timeToLive) {
+    BACnetDataLinkIPv4* link = FindIpv4DataLinkForPort(deviceInstance, networkPortInstance, BACNET_LOG_SITE);
+    return link != nullptr && link->RegisterAsForeignDevice(bbmdAddress, length, timeToLive);
 }
 
 bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
@@ -583,6 +702,19 @@ void BACnetInterface::UpdateRoutingTables() {
     const std::size_t routes = active ? router->GetRouteCount() : 0;
     for (std::size_t i = 0; i < database_.GetDeviceCount(); ++i) {
         database_.GetDeviceByIndex(i)->SetRoutingTable(routes, active);
+    }
+    // The entries themselves, only when the router changed.
+    const std::uint64_t revision = active ? router->GetRevision() : 0;
+    if (revision == shownRoutingRevision_) {
+        return;
+    }
+    shownRoutingRevision_ = revision;
+    std::vector<BACnetRouterEntry> entries;
+    if (active) {
+        router->GetRoutingTableEntries(entries);
+    }
+    for (std::size_t i = 0; i < database_.GetDeviceCount(); ++i) {
+        database_.GetDeviceByIndex(i)->SetNetworkPortRoutingEntries(entries);
     }
 }
 

@@ -81,6 +81,25 @@ public:
     std::uint16_t DisconnectBACnetSC();
     std::uint16_t GetBACnetSCPendingDisconnects();
 
+    // --- routing and BACnet/IP ---------------------------------------------------------
+    // Makes the main device's Network Port a port of the router, as router
+    // port `portId`, on the port's network number (1 to 65534) and network
+    // type (BACnet/IP, MS/TP or BACnet/SC).
+    bool AddRouterPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, std::uint8_t portId);
+    // Switches routing on or off; the router routes once it has two ports.
+    void SetRoutingEnabled(bool enabled);
+    // The BBMD function of a BACnet/IP port: on or off, and, when `entries`
+    // is given, its broadcast distribution table (10 octets an entry: the
+    // B/IP address and the mask) with this BBMD's own entry at
+    // `ownEntryIndex`. A table that does not fit leaves the old one.
+    bool SetBBMD(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, bool enabled,
+                 const std::uint8_t* entries, std::uint16_t entryCount, std::uint16_t ownEntryIndex);
+    // Registers a BACnet/IP port as a foreign device with the BBMD at
+    // `bbmdAddress` (6 octets) for `timeToLive` seconds, renewed until it
+    // lapses.
+    bool RegisterForeignDevice(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                               const std::uint8_t* bbmdAddress, std::uint8_t length, std::uint16_t timeToLive);
+
     // One pass of the stack: at most one received message, then the periodic
     // duties. True when a message came or a duty reported work.
     bool Tick();
@@ -223,6 +242,10 @@ private:
     bool BindAndSync(BACnetDataLinkSC* dataLink, std::uint32_t deviceInstance, std::uint32_t networkPortInstance);
     // Makes Network_Number writable on a router's Network Ports.
     void ApplyRouterNetworkNumberWritability(std::uint32_t deviceInstance);
+    // The BACnet/IP data link that serves an existing BACnet/IP Network Port
+    // of an existing device, or null after logging why.
+    BACnetDataLinkIPv4* FindIpv4DataLinkForPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                                BACnetLogSite site);
 
     BACnetNetworkLayer networkLayer_;
     BACnetDataLinkLayer dataLinkLayer_;
@@ -231,6 +254,8 @@ private:
     // The logs the devices' loops report in one tick; kept, so that an idle
     // tick allocates nothing.
     std::vector<BACnetChangedLog> changedLogs_;
+    // The router's revision the Network Ports show.
+    std::uint64_t shownRoutingRevision_ = ~std::uint64_t{0};
 };
 
 }  // namespace ZyrBACnetStack

@@ -13,6 +13,7 @@
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetIPPacket.h"
 #include "stack/network/BACnetMSTPPacket.h"
 #include "stack/sc/BACnetSCPacket.h"
 
@@ -22,19 +23,14 @@
 
 namespace ZyrBACnetStack {
 
-namespace {
-
-
-}  // namespace
-
 BACnetPacket::BACnetPacket() {
     npdu_.Reset();
 }
 
 BACnetPacket* BACnetPacket::CreateForNetworkType(std::uint8_t networkType) {
     switch (networkType) {
-        // The base packet carries BACnet/IP until the BVLL has its packet class.
-        case kNetworkTypeIPv4: return new (std::nothrow) BACnetPacket();
+        case kNetworkTypeIPv4:
+            return new (std::nothrow) BACnetIPPacket();
         case kNetworkTypeMSTP: return new (std::nothrow) BACnetMSTPPacket();
         case kNetworkTypeSC: return new (std::nothrow) BACnetSCPacket();
         default: return nullptr;
@@ -256,14 +252,7 @@ std::uint16_t BACnetPacket::DecodeAPDUUsingSupportedServices(const std::uint8_t*
 
 std::uint16_t BACnetPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                    BACnetStackErrorContainer* errorContainer) const {
-    if (buffer == nullptr || capacity == 0) {
-        BACNET_LOG_ERROR("Invalid parameters");
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
-        return 0;
-    }
-    if (!IsValid()) {
-        BACNET_LOG_ERROR("Invalid packet object");
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+    if (!CheckEncodeArguments(buffer, capacity, IsValid(), "Invalid packet object", errorContainer, BACNET_LOG_SITE)) {
         return 0;
     }
     const std::uint16_t npduLength = npdu_.Encode(buffer, capacity, errorContainer);

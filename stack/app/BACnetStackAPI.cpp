@@ -153,6 +153,27 @@ bool BACnetStack_GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* 
                                                         networkPortInstance, route);
 }
 
+bool BACnetStack_AddRouterPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, std::uint8_t portId) {
+    return BACnetInterface::Instance().AddRouterPort(deviceInstance, networkPortInstance, portId);
+}
+
+void BACnetStack_SetRoutingEnabled(bool enabled) {
+    BACnetInterface::Instance().SetRoutingEnabled(enabled);
+}
+
+bool BACnetStack_SetBBMD(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, bool enabled,
+                         const std::uint8_t* entries, std::uint16_t entryCount, std::uint16_t ownEntryIndex) {
+    return BACnetInterface::Instance().SetBBMD(deviceInstance, networkPortInstance, enabled, entries, entryCount,
+                                               ownEntryIndex);
+}
+
+bool BACnetStack_RegisterForeignDevice(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                       const std::uint8_t* bbmdAddress, std::uint8_t bbmdAddressLength,
+                                       std::uint16_t timeToLive) {
+    return BACnetInterface::Instance().RegisterForeignDevice(deviceInstance, networkPortInstance, bbmdAddress,
+                                                             bbmdAddressLength, timeToLive);
+}
+
 bool BACnetStack_Tick() {
     return BACnetInterface::Instance().Tick();
 }

@@ -31,6 +31,7 @@ class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
 class BACnetPhysicalRouter;
+class BACnetRouterEntry;
 class BACnetVirtualRouter;
 class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
@@ -308,9 +309,10 @@ public:
     bool UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // Writes `value` at `priority` to each reference of this device through
     // the property write path: what the stack holds, the host, the stored
-    // value. True only when every reference took the value; a reference
-    // that did not, or one to another device (this device issues no
-    // writes of its own), is logged.
+    // value; to a reference of another device, as an external write of the
+    // value's number (numeric datatypes only, kept until that device is
+    // bound) when the device has its stack interface. True only when every
+    // reference took the value; a reference that did not is logged.
     bool WriteValueToPropertyReferences(const std::vector<PropertyReference>& references,
                                         const BACnetObjectBase* value, std::uint8_t priority,
                                         BACnetStackCallbackTable* callbacks);
@@ -423,6 +425,9 @@ public:
     // it: the number of routes and whether the router is active; each port
     // shows Routing_Table while it is.
     void SetRoutingTable(std::size_t routeCount, bool routerActive);
+    // The router's routes as the Routing_Table of every Network Port whose
+    // data link does not keep its own (all but the BACnet/SC ports).
+    void SetNetworkPortRoutingEntries(const std::vector<BACnetRouterEntry>& entries);
     std::size_t GetRoutingTableSize() const { return routeCount_; }
     bool IsRouterActive() const { return routerActive_; }
 
@@ -686,6 +691,9 @@ private:
     // current number; false.
     bool RollBackNetworkNumbers(const BACnetStackCallbackTable* callbacks, std::vector<PendingNetworkNumber>& entries,
                                 std::size_t failed);
+    // One reference of WriteValueToPropertyReferences to another device.
+    bool WriteValueToRemoteReference(const PropertyReference& reference, const BACnetObjectBase* value,
+                                     std::uint8_t priority);
     // One write of SetNetworkPortProperty.
     struct PortWrite {
         std::uint32_t instance;

@@ -198,6 +198,15 @@ bool BACnetDBDevice::ApplyPendingNetworkPortChanges(std::uint8_t reinitializedSt
         }
         entry.applied = true;
     }
+    // Messages held while a route to a router port's new network was
+    // searched can go now.
+    if (routers.physicalRouter != nullptr) {
+        for (const PendingNetworkNumber& entry : entries) {
+            if (entry.routerPort) {
+                stackInterface_->GetNetworkLayer()->ReleaseHeldMessagesForNetwork(entry.pending);
+            }
+        }
+    }
     return true;
 }
 

@@ -6,6 +6,13 @@
 #include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveBOOL.h"
+#include "stack/encoding/BACnetPrimitiveDOUBLE.h"
+#include "stack/encoding/BACnetPrimitiveENUM.h"
+#include "stack/encoding/BACnetPrimitiveINT.h"
+#include "stack/encoding/BACnetPrimitiveREAL.h"
+#include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
@@ -15,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace ZyrBACnetStack {
@@ -34,6 +42,36 @@ void MoveEntry(Map& map, Key oldKey, Key newKey) {
     map.erase(newKey);
     entry.key() = newKey;
     map.insert(std::move(entry));
+}
+
+// A value of a numeric datatype as the number an external write carries:
+// NULL 0, BOOLEAN 1 or 0, the number of the others; none for any other
+// datatype.
+template <typename Primitive>
+std::optional<double> NumberIf(const BACnetObjectBase* value) {
+    const auto* primitive = dynamic_cast<const Primitive*>(value);
+    return primitive != nullptr ? std::optional<double>(primitive->GetValue()) : std::nullopt;
+}
+
+std::optional<double> NumberOf(const BACnetObjectBase* value) {
+    switch (value->GetDatatype()) {
+        case BACnetStackDatatype::kNull:
+            return 0.0;
+        case BACnetStackDatatype::kBoolean:
+            return NumberIf<BACnetPrimitiveBOOL>(value);
+        case BACnetStackDatatype::kUnsignedInteger:
+            return NumberIf<BACnetPrimitiveUINT>(value);
+        case BACnetStackDatatype::kSignedInteger:
+            return NumberIf<BACnetPrimitiveINT>(value);
+        case BACnetStackDatatype::kReal:
+            return NumberIf<BACnetPrimitiveREAL>(value);
+        case BACnetStackDatatype::kDouble:
+            return NumberIf<BACnetPrimitiveDOUBLE>(value);
+        case BACnetStackDatatype::kEnumerated:
+            return NumberIf<BACnetPrimitiveENUM>(value);
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -127,10 +165,7 @@ bool BACnetDBDevice::WriteValueToPropertyReferences(const std::vector<PropertyRe
     bool allWritten = true;
     for (const PropertyReference& reference : references) {
         if (reference.deviceInstance != kNoInstance && reference.deviceInstance != deviceInstance_) {
-            BACNET_LOG_ERROR("deviceInstance=[%u] objectType=[%u] objectInstance=[%u] is on another device, which "
-                             "this device does not write to - skipped",
-                             reference.deviceInstance, unsigned{reference.objectType}, reference.objectInstance);
-            allWritten = false;
+            allWritten = WriteValueToRemoteReference(reference, value, priority) && allWritten;
             continue;
         }
         // The write path of a request: what the stack holds itself, then the
@@ -149,6 +184,32 @@ bool BACnetDBDevice::WriteValueToPropertyReferences(const std::vector<PropertyRe
         }
     }
     return allWritten;
+}
+
+bool BACnetDBDevice::WriteValueToRemoteReference(const PropertyReference& reference, const BACnetObjectBase* value,
+                                                 std::uint8_t priority) {
+    if (stackInterface_ == nullptr) {
+        BACNET_LOG_ERROR_IN("WriteValueToPropertyReferences",
+                            "deviceInstance=[%u] objectType=[%u] objectInstance=[%u] is on another device, which "
+                            "this device does not write to - skipped",
+                            reference.deviceInstance, unsigned{reference.objectType}, reference.objectInstance);
+        return false;
+    }
+    const std::optional<double> number = NumberOf(value);
+    if (!number) {
+        BACNET_LOG_ERROR_IN("WriteValueToPropertyReferences",
+                            "BACnetDBDevice::WriteValueToPropertyReferences - datatype=[%u] cannot be marshalled to "
+                            "an external/remote target (numeric-only bridge); target deviceInstance=[%u] "
+                            "objectType=[%u] objectInstance=[%u] skipped",
+                            unsigned{value->GetDatatype()}, reference.deviceInstance, unsigned{reference.objectType},
+                            reference.objectInstance);
+        return false;
+    }
+    const std::uint32_t objectIdentifier = (std::uint32_t{reference.objectType} << 22) | reference.objectInstance;
+    return BACnetBusinessLogic::SendExternalWriteProperty(
+        stackInterface_, this, reference.deviceInstance, objectIdentifier, reference.propertyIdentifier,
+        reference.useArrayIndex, reference.arrayIndex, priority, static_cast<std::uint8_t>(value->GetDatatype()),
+        *number, true);
 }
 
 bool BACnetDBDevice::SetStoredDBValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,

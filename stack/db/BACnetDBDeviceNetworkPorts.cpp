@@ -13,6 +13,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/sc/BACnetRouterEntry.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace ZyrBACnetStack {
 
@@ -111,6 +113,14 @@ void BACnetDBDevice::SetRoutingTable(std::size_t routeCount, bool routerActive) 
     routerActive_ = routerActive;
     for (const auto& entry : networkPorts_) {
         SetPropertyEnabled(PortObject(entry.first), BACnetPropertyIdentifier::kRoutingTable, routerActive);
+    }
+}
+
+void BACnetDBDevice::SetNetworkPortRoutingEntries(const std::vector<BACnetRouterEntry>& entries) {
+    for (const auto& entry : networkPorts_) {
+        if (entry.second != nullptr && entry.second->GetNetworkType() != BACnetNetworkType::kSecureConnect) {
+            entry.second->SetRoutingTable(entries);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 
@@ -41,6 +42,21 @@ inline void RecordRejectUnlessSet(BACnetStackErrorContainer* errorContainer, std
 inline bool AsksForMoreRoom(const BACnetStackErrorContainer& errorContainer) {
     return errorContainer.IsSet() && errorContainer.GetKind() == BACnetStackErrorContainer::kAbort &&
            errorContainer.GetCode() == BACnetAbortReasonCode::kSegmentationNotSupported;
+}
+
+// The checks an encoder of a whole object makes first: a buffer with room
+// ("Invalid parameters") and an object that is valid (`invalidText`). Each
+// refusal is logged at `site` and records abort reason 0.
+inline bool CheckEncodeArguments(const std::uint8_t* buffer, std::uint16_t capacity, bool valid,
+                                 const char* invalidText, BACnetStackErrorContainer* errorContainer,
+                                 BACnetLogSite site) {
+    const char* refusal = buffer == nullptr || capacity == 0 ? "Invalid parameters" : !valid ? invalidText : nullptr;
+    if (refusal == nullptr) {
+        return true;
+    }
+    BACNET_LOG_ERROR_AT(site, "%s", refusal);
+    RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+    return false;
 }
 
 inline void ClearRecord(BACnetStackErrorContainer* errorContainer) {

@@ -2,9 +2,14 @@
 
 #include "stack/app/BACnetPacket.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetBVLLBase.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPhysicalRouter.h"
+
+#include <algorithm>
+#include <string>
 
 namespace ZyrBACnetStack {
 
@@ -431,23 +436,133 @@ bool BACnetDataLinkLayer::IsAnySCDataLinkFlagged() const {
 
 void BACnetDataLinkLayer::RebindRouterPorts() {
     BACnetPhysicalRouter* router = networkLayer_ != nullptr ? networkLayer_->GetPhysicalRouter() : nullptr;
-    const auto rebind = [router](BACnetDataLink& link) {
-        std::uint8_t portId = 0;
-        if (router != nullptr && router->FindPortByNetworkType(link.GetDataLinkType(), &portId)) {
-            link.BindRouterPort(portId);
-        } else {
+    std::array<bool, MAX_ROUTER_PORTS> up{};
+    const auto rebind = [router, &up](BACnetDataLink& link, bool serving) {
+        const BACnetPhysicalRouter::Port* port =
+            router != nullptr && link.GetNetworkPortInstance() != BACNET_NETWORK_PORT_DEFAULT
+                ? router->FindPortOfNetworkPort(link.GetNetworkPortInstance())
+                : nullptr;
+        if (port == nullptr || port->networkType != link.GetDataLinkType()) {
             link.ClearRouterPort();
+            return;
+        }
+        link.BindRouterPort(port->portId);
+        for (std::uint8_t i = 0; i < router->GetPortCount(); ++i) {
+            BACnetPhysicalRouter::Port each;
+            if (router->GetPort(i, each) && each.portId == port->portId) {
+                up[i] = up[i] || (serving && link.IsRouterPortBound());
+            }
         }
     };
     for (std::uint8_t i = 0; i < ipv4Count_; ++i) {
-        rebind(ipv4_[i]);
+        rebind(ipv4_[i], true);
     }
     for (std::uint8_t i = 0; i < mstpCount_; ++i) {
-        rebind(mstp_[i]);
+        rebind(mstp_[i], true);
     }
     for (std::uint8_t i = 0; i < scCount_; ++i) {
-        rebind(sc_[i]);
+        rebind(sc_[i], sc_[i].IsHubFunctionListening());
     }
+    if (router == nullptr) {
+        return;
+    }
+    for (std::uint8_t i = 0; i < router->GetPortCount(); ++i) {
+        BACnetPhysicalRouter::Port port;
+        if (router->GetPort(i, port)) {
+            router->SetPortUp(port.portId, up[i]);
+        }
+    }
+}
+
+BACnetDataLink* BACnetDataLinkLayer::FindRouterPortDataLink(std::uint8_t portId) {
+    const auto bound = [portId](const BACnetDataLink& link) {
+        return link.IsRouterPortBound() && link.GetRouterPort() == portId;
+    };
+    for (std::uint8_t i = 0; i < ipv4Count_; ++i) {
+        if (bound(ipv4_[i])) {
+            return &ipv4_[i];
+        }
+    }
+    for (std::uint8_t i = 0; i < mstpCount_; ++i) {
+        if (bound(mstp_[i])) {
+            return &mstp_[i];
+        }
+    }
+    for (std::uint8_t i = 0; i < scCount_; ++i) {
+        if (bound(sc_[i])) {
+            return &sc_[i];
+        }
+    }
+    return nullptr;
+}
+
+bool BACnetDataLinkLayer::SendRoutedPacket(std::uint8_t portId, std::uint8_t networkType, BACnetPacket* packet,
+                                           const std::uint8_t* mac, std::uint8_t macLength) {
+    if (packet == nullptr) {
+        BACNET_LOG_ERROR("Outgoing packet does not exist");
+        return false;
+    }
+    if (packet->GetNetworkType() != networkType) {
+        BACNET_LOG_ERROR(
+            "SendRoutedPacket was told networkType=[%u] for portId=[%u] but the packet is "
+            "networkType=[%u]",
+            unsigned{networkType}, unsigned{portId}, unsigned{packet->GetNetworkType()});
+        return false;
+    }
+    BACnetDataLink* link = FindRouterPortDataLink(portId);
+    if (link == nullptr || link->GetDataLinkType() != networkType) {
+        BACNET_LOG_ERROR("No data link serves router portId=[%u] (networkType=[%u])", unsigned{portId},
+                         unsigned{networkType});
+        return false;
+    }
+    const bool broadcast = mac == nullptr || macLength == 0;
+    BACnetNetworkParameters record;
+    record.SetNetworkType(networkType);
+    record.SetNetworkPortInstance(link->GetNetworkPortInstance());
+    switch (networkType) {
+        case BACnetStackNetworkType::kSC: {
+            auto& sc = static_cast<BACnetDataLinkSC&>(*link);
+            if (!sc.IsHubFunctionListening() || sc.GetHubFunctionAcceptUris().empty()) {
+                BACNET_LOG_ERROR(
+                    "Cannot address a routed packet onto BACnet/SC portId=[%u]: no hub function is "
+                    "listening, so there is no websocket to send it through",
+                    unsigned{portId});
+                return false;
+            }
+            const std::string& uri = sc.GetHubFunctionAcceptUris().front();
+            static constexpr std::uint8_t kBroadcastVmac[BACnetDataLinkSC::kVmacLength] = {0xFF, 0xFF, 0xFF,
+                                                                                           0xFF, 0xFF, 0xFF};
+            record.SetConnectionString(reinterpret_cast<const std::uint8_t*>(uri.data()),
+                                       static_cast<std::uint8_t>(uri.size()));
+            record.SetMacAddress(broadcast ? kBroadcastVmac : mac, BACnetDataLinkSC::kVmacLength);
+            break;
+        }
+        case BACnetStackNetworkType::kIPv4: {
+            auto& ip = static_cast<BACnetDataLinkIPv4&>(*link);
+            BipAddress to{0xFF, 0xFF, 0xFF, 0xFF, 0xBA, 0xC0};
+            if (!broadcast) {
+                std::copy_n(mac, std::min<std::size_t>(macLength, kBipAddressLength), to.begin());
+            } else if (ip.HasLocalAddress()) {
+                // The local broadcast on this port's own UDP port.
+                std::copy_n(ip.GetLocalAddress() + kBipIpv4Length, 2, to.begin() + kBipIpv4Length);
+            }
+            record.SetConnectionString(to.data(), kBipAddressLength);
+            record.SetBvlcFunction(broadcast ? BACnetBVLCFunction::kOriginalBroadcastNPDU
+                                             : BACnetBVLCFunction::kOriginalUnicastNPDU);
+            break;
+        }
+        default:
+            if (!broadcast) {
+                record.SetConnectionString(mac, macLength);
+            }
+            break;
+    }
+    if (!link->ProcessOutgoingPacket(nullptr, &record, packet)) {
+        BACNET_LOG_ERROR("The datalink refused a routed packet for portId=[%u] (networkType=[%u])", unsigned{portId},
+                         unsigned{networkType});
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ZyrBACnetStack

@@ -89,6 +89,19 @@ public:
     // in step.
     bool IsAnySCDataLinkFlagged() const;
 
+    // --- the router's ports ---------------------------------------------------------
+    // Binds every data link in use to the router port on its Network Port,
+    // if the router has one, and tells the router which ports are up: a
+    // port is up while a data link serves it (a BACnet/SC one through its
+    // listening hub function).
+    void RebindRouterPorts();
+    // A packet the router sends onto its port `portId` (of `networkType`):
+    // to the next hop `mac` on that network (a 6-octet B/IP address, a
+    // 1-octet MS/TP MAC, a 6-octet VMAC) or, without one, as a broadcast
+    // there. It goes through the data link's own send path.
+    bool SendRoutedPacket(std::uint8_t portId, std::uint8_t networkType, BACnetPacket* packet, const std::uint8_t* mac,
+                          std::uint8_t macLength);
+
 private:
     // How a claim of a data link with an address of its own is logged.
     struct ClaimTexts {
@@ -107,9 +120,8 @@ private:
                                  const ClaimTexts& texts, SetAddress setAddress);
     // The data link of any type bound to the Network Port, or null.
     BACnetDataLink* FindServingDataLink(std::uint32_t networkPortInstance);
-    // Binds every data link in use to the router port of its type, if the
-    // router has one.
-    void RebindRouterPorts();
+    // The data link in use bound to router port `portId`, or null.
+    BACnetDataLink* FindRouterPortDataLink(std::uint8_t portId);
     // Gives an instance that comes into use its services, when this layer
     // has them; `kind` names the data link in the refusal.
     bool InitializeInstance(BACnetDataLink& link, std::uint8_t index, BACnetLogSite site, const char* kind);

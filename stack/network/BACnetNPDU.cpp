@@ -203,11 +203,13 @@ bool BACnetNPDU::DecodeAfterControl(const std::uint8_t* octets, std::uint32_t le
         Specifier source;
         bool tooLong = false;
         const char* missing = ReadSpecifier(octets, length, position, kMissing, BACNET_NPDU_MAX_SLEN, tooLong, source);
-        if (tooLong || (missing == nullptr && source.length == 0)) {
+        const bool everyNetwork = missing == nullptr && source.network == kGlobalBroadcastNetwork;
+        if (tooLong || everyNetwork || (missing == nullptr && source.length == 0)) {
             BACNET_LOG_ERROR_IN("Decode", "%s",
-                                tooLong ? "SLEN too large"
-                                     : "SLEN is zero, which cl. 6.2.2 bit 3 defines as invalid when the source "
-                                       "specifier is set");
+                                tooLong        ? "SLEN too large"
+                                : everyNetwork ? "SNET X'FFFF' is every network's number, never a source's"
+                                               : "SLEN is zero, which cl. 6.2.2 bit 3 defines as invalid when the "
+                                                 "source specifier is set");
             flags_ |= kFlagAddressingError;
             RecordError(errorContainer, BACnetErrorCode::kAddressingError);
             return false;

@@ -123,11 +123,8 @@ std::uint8_t BACnetNetworkLayer::ProcessDecodedNPDU(BACnetPacket* incoming, BACn
         BACNET_LOG_ERROR_AT(site, "IncomingNpdu is not valid");
         return kFailed;
     }
-    if (route) {
-        const std::uint8_t routed = RouteIncomingNPDU(incoming, networkParameters, apdu, apduLength);
-        if (routed != 0) {
-            return routed;
-        }
+    if (route && RouteIncomingNPDU(incoming, networkParameters, apdu, apduLength) == kHandled) {
+        return kHandled;
     }
     if (!CopyAddressing(npdu, *networkParameters, site)) {
         return kFailed;
@@ -150,14 +147,6 @@ std::uint8_t BACnetNetworkLayer::ProcessDecodedNPDU(BACnetPacket* incoming, BACn
         return kFailed;
     }
     return kContinue;
-}
-
-std::uint8_t BACnetNetworkLayer::RouteIncomingNPDU(BACnetPacket* /*incoming*/,
-                                                   BACnetNetworkParameters* /*networkParameters*/,
-                                                   const std::uint8_t* /*apdu*/, std::uint16_t /*apduLength*/) {
-    // Forwarding between ports needs the data-link layer and an active
-    // router, which has no ports in this stack: every NPDU stays local.
-    return 0;
 }
 
 std::uint8_t BACnetNetworkLayer::ProcessNetworkLayerMessage(BACnetPacket* incoming,
@@ -185,10 +174,12 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkLayerMessage(BACnetPacket* incomi
         case BACnetNetworkMessageType::kNetworkNumberIs: return ProcessNetworkNumberIs(incoming, networkParameters);
         default: break;
     }
-    if (!physicalRouter_.IsActive()) {
-        BACNET_LOG_FYI("Received NPDU network layer message and this device is not a BACnetRouter or VirtualRouter, "
-                       "ignore");
+    if (physicalRouter_.IsActive()) {
+        return ProcessRouterMessage(incoming, networkParameters, response);
     }
+    BACNET_LOG_FYI(
+        "Received NPDU network layer message and this device is not a BACnetRouter or VirtualRouter, "
+        "ignore");
     return kHandled;
 }
 
@@ -314,9 +305,14 @@ void BACnetNetworkLayer::GetDevicesToRespond(const BACnetNPDU* npdu,
         std::vector<BACnetDBDevice*> all;
         database_->GetDevices(all);
         devices.insert(devices.end(), all.begin(), all.end());
+        return;
     }
-    // A message for a particular network would be for the devices behind
-    // the router port on it; the router has no ports.
+    // A router's node is on the network of each of its ports.
+    if (IsRouterPortNetwork(npdu->GetDestinationNetwork())) {
+        if (BACnetDBDevice* main = database_->GetMainDevice(); main != nullptr) {
+            devices.push_back(main);
+        }
+    }
 }
 
 bool BACnetNetworkLayer::PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters,
@@ -354,12 +350,6 @@ bool BACnetNetworkLayer::HasRejectMessageResponse(const BACnetStackErrorContaine
            errorContainer->GetCode() == BACnetErrorCode::kUnknownNetworkMessage &&
            response->GetNPDU().IsNetworkLayerMessage() &&
            response->GetNPDU().GetNetworkLayerMessageType() == BACnetNetworkMessageType::kRejectMessageToNetwork;
-}
-
-void BACnetNetworkLayer::Loop() {
-    ++tickCount_;
-    // The router's upkeep (held messages, route searches) runs only while it
-    // is active.
 }
 
 bool BACnetNetworkLayer::IsVirtualDevice(std::uint32_t deviceInstance) const {

@@ -1,7 +1,9 @@
 #include "stack/services/BACnetIAmProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/DABTable.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
@@ -35,6 +37,10 @@ void BACnetIAmProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDe
             networkParameters->GetSourceAddressLength(), networkParameters->GetNetworkType(),
             networkParameters->GetConnectionString(), networkParameters->GetConnectionStringLength(), 0,
             networkParameters->GetNetworkPortInstance());
+        if (device->GetAddressBindingTable().HasPendingWrites(request->GetDeviceInstance())) {
+            BACnetBusinessLogic::SendPendingExternalWrites(device->GetStackInterface(), device,
+                                                           request->GetDeviceInstance());
+        }
     }
     if (callbacks->CallbackReceivedIAm == nullptr) {
         return;

@@ -39,6 +39,12 @@ void BACnetWhoIsProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDB
     if (!request->IncludesDevice(instance)) {
         return;
     }
+    FillIAm(callbacks, device, outgoingPDU, errorContainer);
+}
+
+bool BACnetWhoIsProcessor::FillIAm(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                   BACnetUnconfirmedRequestPDU* outgoingPDU,
+                                   BACnetStackErrorContainer* errorContainer) {
     const std::uint32_t deviceObject = device->GetDeviceObjectIdentifier();
     std::uint32_t maxApduLengthAccepted = 0;
     std::uint32_t vendorIdentifier = 0;
@@ -47,24 +53,27 @@ void BACnetWhoIsProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDB
                                               BACnetPropertyIdentifier::kMaxApduLengthAccepted,
                                               &maxApduLengthAccepted)) {
         BACNET_LOG_ERROR("Failed to get the max apdu length accepted property");
-        return;
+        return false;
     }
     if (!BACnetBusinessLogic::GetPropertyUInt(callbacks, device, deviceObject,
                                               BACnetPropertyIdentifier::kVendorIdentifier, &vendorIdentifier)) {
         BACNET_LOG_ERROR("Failed to get the vendor identifier property");
-        return;
+        return false;
     }
     if (!BACnetBusinessLogic::GetPropertyEnum(callbacks, device, deviceObject,
                                               BACnetPropertyIdentifier::kSegmentationSupported,
                                               &segmentationSupported)) {
         BACNET_LOG_ERROR("Failed to get the segmentation supported property");
-        return;
+        return false;
     }
-    const BACnetIAmRequest iAm(instance, maxApduLengthAccepted, segmentationSupported, vendorIdentifier);
+    const BACnetIAmRequest iAm(device->GetDeviceInstance(), maxApduLengthAccepted, segmentationSupported,
+                               vendorIdentifier);
     if (!outgoingPDU->SetService(&iAm)) {
         BACNET_LOG_ERROR("Failed to set the IAmRequest in the outgoing PDU");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return false;
     }
+    return true;
 }
 
 }  // namespace ZyrBACnetStack

@@ -25,6 +25,12 @@ public:
     static void Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                         BACnetStackErrorContainer* errorContainer, const BACnetWhoIsRequest* request,
                         BACnetUnconfirmedRequestPDU* outgoingPDU);
+    // Puts an I-Am of `device` (its Max_APDU_Length_Accepted,
+    // Segmentation_Supported and Vendor_Identifier) into `outgoingPDU`;
+    // false, logged, when a property cannot be read or the PDU refuses the
+    // I-Am, which also records abort reason 0 (when a container is given).
+    static bool FillIAm(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                        BACnetUnconfirmedRequestPDU* outgoingPDU, BACnetStackErrorContainer* errorContainer = nullptr);
 };
 
 }  // namespace ZyrBACnetStack

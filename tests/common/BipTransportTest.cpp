@@ -88,6 +88,18 @@ TEST(BipTransportTest, ReceiveAndSendOverLoopback) {
     std::uint8_t echoed[16];
     EXPECT_EQ(recv(device.fd, echoed, sizeof(echoed), 0), 8);
 
+    // A broadcast goes to the subnet's broadcast address when the endpoint
+    // has one (here the device's own, on loopback); a unicast does not.
+    table.endpoints[0].broadcastAddress = htonl(INADDR_LOOPBACK);
+    const std::uint8_t elsewhere[6] = {192, 0, 2, 1, address[4], address[5]};
+    tx = ZyrTest::CaptureOutput([&] { sent = table.Send(kWhoIs.data(), 8, elsewhere, 6, 7, true); });
+    EXPECT_EQ(sent, 8u);
+    const std::string line = "TX 8 bytes to 127.0.0.1:" + PortText(device.port) + " (broadcast)";
+    EXPECT_EQ(tx.out.substr(0, line.size()), line);
+    ASSERT_TRUE(device.WaitReadable());
+    EXPECT_EQ(recv(device.fd, echoed, sizeof(echoed), 0), 8);
+    table.endpoints[0].broadcastAddress = 0;
+
     // Refusals: unknown Network Port, short address, short string room.
     EXPECT_EQ(table.Send(kWhoIs.data(), 8, address, addressLength, 8, false), 0u);
     EXPECT_EQ(table.Send(kWhoIs.data(), 8, address, 5, 7, false), 0u);

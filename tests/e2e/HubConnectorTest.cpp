@@ -117,7 +117,9 @@ TEST_F(HubConnector, TheConnectorHubIsReachedThroughItsPrimaryThenItsFailoverThe
     HubProcessOptions options;
     options.folder = primary.folder.Path().string();
     ASSERT_TRUE(restarted.Start(
-        kHub, {"--sc-cert-dir", primary.certDir, "--sc-port", std::to_string(primary.port), "--no-update-check"},
+        kHub,
+        {"--sc-cert-dir", primary.certDir, "--sc-port", std::to_string(primary.port), "--no-update-check",
+         "--http-port", std::to_string(primary.httpPort)},
         options));
     ASSERT_TRUE(restarted.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections"));
     // The primary is tried again 10 s after it failed, and 75 s after a

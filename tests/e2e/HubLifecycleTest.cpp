@@ -161,7 +161,7 @@ TEST(HubLifecycleTest, AsAServiceItIsReadyWhenListeningReopensItsLogFileAndStops
     HubTestBed bed(kHub);
     const std::string config = bed.folder.Write(
         "hub.conf", "sc-cert-dir = " + bed.certDir + "\nsc-port = " + std::to_string(bed.port) +
-                        "\nlog-file = hub.log\ncheck-for-updates = false\n");
+                        "\nlog-file = hub.log\ncheck-for-updates = false\nhttp-port = " + std::to_string(bed.httpPort) + "\n");
     FakeSystemd systemd(bed.folder.File("notify"));
     ASSERT_TRUE(systemd.Start({kHub, "--service", "--config", config}));
     EXPECT_EQ(systemd.NextReport(20s), std::optional<std::string>("READY=1"));

@@ -4,7 +4,8 @@
 //     and braced lists of 0x.. octets) and the compact value texts,
 //   - BVLC-SC messages of all thirteen kinds with every header part, made
 //     with the tests' message builder, and packets of them,
-//   - the URIs, configuration lines and command lines of the hub's tests.
+//   - the URIs, configuration lines and command lines of the hub's tests,
+//   - the end-to-end tests' runs as sequences of frames (HubSequenceSeeds).
 // tests/fuzz/make-seeds.sh keeps the candidates that add coverage.
 //
 // Usage: fuzz_seed_writer SOURCE_DIR OUT_DIR
@@ -12,6 +13,7 @@
 #include "hub/runtime/CommandLine.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "tests/fuzz/hub/HubSequenceSeeds.h"
 #include "tests/support/BvlcScTestMessages.h"
 
 #include <algorithm>
@@ -427,6 +429,10 @@ int main(int argc, char** argv) {
         seeds.Add("BipPacketFuzz", Octets{0x10} + v);
     }
     WriteHubSeeds(seeds, tests);
+    for (const Octets& sequence : ZyrFuzz::HubSequenceSeeds()) {
+        seeds.Add("HubRelayFuzz", sequence);
+        seeds.Add("HubDeviceFuzz", sequence);
+    }
     std::printf("%zu seed candidates in %s\n", seeds.Count(), argv[2]);
     return 0;
 }

@@ -4,7 +4,8 @@
 # tests' byte vectors and texts and from the tests' BVLC-SC message builder,
 # and libFuzzer's merge (the fuzz build) keeps for each harness those that add
 # coverage. A candidate that a harness fails on is named, and left out.
-# Usage: tests/fuzz/make-seeds.sh
+# Named harnesses alone have their seeds rewritten; none named: all of them.
+# Usage: tests/fuzz/make-seeds.sh [HARNESS...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/zyr-seeds.XXXXXX)
@@ -12,6 +13,9 @@ trap 'rm -rf "$work"' EXIT
 "$root/build/asan/tests/fuzz/fuzz_seed_writer" "$root" "$work/candidates"
 for candidates in "$work"/candidates/*/; do
     harness=$(basename "$candidates")
+    if (($#)) && [[ " $* " != *" $harness "* ]]; then
+        continue
+    fi
     seeds=$root/tests/fuzz/seeds/$harness
     rm -rf "$seeds"
     mkdir -p "$seeds"

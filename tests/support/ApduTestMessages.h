@@ -88,9 +88,15 @@ inline constexpr std::uint8_t kConfirmedRequestPdu = 0;
 inline constexpr std::uint8_t kUnconfirmedRequestPdu = 1;
 inline constexpr std::uint8_t kSimpleAckPdu = 2;
 inline constexpr std::uint8_t kComplexAckPdu = 3;
+inline constexpr std::uint8_t kSegmentAckPdu = 4;
 inline constexpr std::uint8_t kErrorPdu = 5;
 inline constexpr std::uint8_t kRejectPdu = 6;
 inline constexpr std::uint8_t kAbortPdu = 7;
+// The bits after the type in the first octet of a Confirmed-Request and a
+// Complex-ACK (clause 20.1.2 and 20.1.5).
+inline constexpr std::uint8_t kSegmentedMessage = 0x08;
+inline constexpr std::uint8_t kMoreFollows = 0x04;
+inline constexpr std::uint8_t kSegmentedResponseAccepted = 0x02;
 // Properties and object types used by the tests.
 inline constexpr std::uint32_t kPropertyAll = 8;
 inline constexpr std::uint32_t kPropertyObjectList = 76;

@@ -16,13 +16,17 @@ using Uuid = std::array<std::uint8_t, 16>;
 enum Function : std::uint8_t {
     kBvlcResult = 0x00,
     kEncapsulatedNpdu = 0x01,
+    kAddressResolution = 0x02,
     kAddressResolutionAck = 0x03,
+    kAdvertisement = 0x04,
+    kAdvertisementSolicitation = 0x05,
     kConnectRequest = 0x06,
     kConnectAccept = 0x07,
     kDisconnectRequest = 0x08,
     kDisconnectAck = 0x09,
     kHeartbeatRequest = 0x0A,
     kHeartbeatAck = 0x0B,
+    kProprietaryMessage = 0x0C,
 };
 
 // The Hello header option (a destination option of the Connect messages)

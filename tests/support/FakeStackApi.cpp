@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "stack/api/BACnetStackConstants.h"
+#include "tests/support/RegisteredCallbackSlots.h"
 
 namespace ZyrTest {
 namespace {
@@ -51,25 +52,11 @@ bool FakeStackApi::Record(const std::string& name, const std::string& arguments)
 }
 
 void FakeStackApi::RegisterCallbacks(const BACnetStackCallbackTable& table) {
-#define BACNET_CALLBACK_SLOT(slot, member, type)
-#define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) \
-    if (table.member != nullptr) {                                        \
-        callbacks.member = table.member;                                  \
-    }
-#include "stack/api/BACnetStackCallbackSlots.def"
-#undef BACNET_CALLBACK_SLOT
-#undef BACNET_REGISTERED_CALLBACK_SLOT
+    StoreRegisteredSlots(table, callbacks);
 }
 
 void FakeStackApi::UnregisterCallbacks(const BACnetStackCallbackTable& table) {
-#define BACNET_CALLBACK_SLOT(slot, member, type)
-#define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) \
-    if (table.member != nullptr) {                                        \
-        callbacks.member = nullptr;                                       \
-    }
-#include "stack/api/BACnetStackCallbackSlots.def"
-#undef BACNET_CALLBACK_SLOT
-#undef BACNET_REGISTERED_CALLBACK_SLOT
+    EmptyRegisteredSlots(table, callbacks);
 }
 
 bool FakeStackApi::AddDevice(std::uint32_t deviceInstance) { return Record("AddDevice", Join(deviceInstance)); }

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "tests/support/ChildExit.h"
 #include "tests/support/WaitForText.h"
@@ -47,9 +49,19 @@ bool HubProcess::Start(const std::string& program, const std::vector<std::string
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
         return false;
     }
+    // An entry of the options replaces the test's own of the same name.
+    const auto overridden = [&options](std::string_view entry) {
+        const std::size_t equals = entry.find('=');
+        const std::string_view name = entry.substr(0, equals + 1);
+        return equals != std::string_view::npos &&
+               std::any_of(options.environment.begin(), options.environment.end(),
+                           [name](const std::string& added) { return added.starts_with(name); });
+    };
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        environment.emplace_back(*entry);
+        if (!overridden(*entry)) {
+            environment.emplace_back(*entry);
+        }
     }
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     std::vector<char*> argv{const_cast<char*>(program.c_str())};

@@ -13,7 +13,7 @@ namespace ZyrTest {
 struct HubProcessOptions {
     std::string folder;   // the working folder; empty: the test's own
     bool mergeStreams = false;  // standard error into the standard output pipe, as "2>&1" does
-    std::vector<std::string> environment;  // "NAME=value" entries added to the test's environment
+    std::vector<std::string> environment;  // "NAME=value" entries over the test's environment
     bool discardOutput = false;  // both streams to the null device, for programs that print much
 };
 

@@ -24,6 +24,7 @@ HubTestBed::HubTestBed(std::string program)
       device2Cert(pki.MakeLeaf("device2", ca)),
       certDir((folder.Path() / "certs").string()),
       port(FreeTcpPort()),
+      httpPort(FreeTcpPort()),
       program_(std::move(program)),
       trusted_(&ca) {
     WriteCertificates(hubCert, ca);
@@ -55,8 +56,9 @@ void HubTestBed::EncryptPrivateKey(const std::string& password) const {
 }
 
 std::vector<std::string> HubTestBed::Arguments(const std::vector<std::string>& extra) const {
-    std::vector<std::string> arguments{"--sc-cert-dir", certDir, "--sc-port", std::to_string(port),
-                                       "--no-update-check"};
+    std::vector<std::string> arguments{"--sc-cert-dir", certDir,     "--sc-port",
+                                       std::to_string(port), "--no-update-check", "--http-port",
+                                       std::to_string(httpPort)};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
 }

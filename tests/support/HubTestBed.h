@@ -31,6 +31,7 @@ public:
     TempDir folder;        // the hub's working folder
     std::string certDir;   // <folder>/certs
     std::uint16_t port;
+    std::uint16_t httpPort;  // of the status page and the health documents
     HubProcess process;
 
     // The hub's CARI files.
@@ -44,7 +45,7 @@ public:
     std::vector<std::string> Arguments(const std::vector<std::string>& extra = {}) const;
 
     // Starts the hub in its folder with the certificate folder, the port,
-    // no update check and the extra arguments.
+    // no update check, the HTTP port and the extra arguments.
     bool Start(const std::vector<std::string>& extra = {}, HubProcessOptions options = {});
     // Start, then wait for the device's ready line and the listener.
     bool StartListening(const std::vector<std::string>& extra = {});

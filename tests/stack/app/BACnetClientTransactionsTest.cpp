@@ -1,9 +1,12 @@
 // The stack as a client over the hub function of its BACnet/SC port: the
 // requests it sends to a peer, and each way an answer, or none, ends them.
+#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetInterface.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/DABTable.h"
+#include "stack/encoding/BACnetPrimitiveCharSTRING.h"
+#include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
 #include "tests/stack/sc/ScHubTestBed.h"
@@ -136,6 +139,12 @@ struct Client : ::testing::Test {
             apdus.emplace_back(frame.begin() + static_cast<std::ptrdiff_t>(offset), frame.end());
         }
         return apdus;
+    }
+    // The confirmed requests among them (the Who-Is of the sweeps left out).
+    std::vector<Octets> RequestsTo(const std::string& connection) {
+        std::vector<Octets> requests = ApdusTo(connection);
+        std::erase_if(requests, [](const Octets& apdu) { return apdu.empty() || (apdu[0] & 0xF0) != 0; });
+        return requests;
     }
     // An APDU from peer `n` to the hub's device; what the hub sent back is
     // in ScFakeHost::sent.
@@ -457,6 +466,102 @@ TEST_F(Client, AnIAmBindsAWaitingEntryThatTheSweepsAskAndDeviceAddressBindingSho
     EXPECT_EQ(ApdusTo(peerConnection),
               std::vector<Octets>{FromHex("30 01 0C 0C 02 00 00 01 19 1E 3E C4 02 00 00 0A 21 00 65 06 " +
                                           ScHubTestBed::PeerVmac(2) + " 3F")});
+}
+
+// A write to device 10, which its address binding table waits for, is kept
+// until the device's I-Am binds it and then sent to where the I-Am came
+// from, unchanged; without keeping it is dropped. The number is sent in the
+// datatype it was given in; a number a datatype cannot hold is refused.
+TEST_F(Client, AnExternalWriteWaitsForItsDeviceToBind) {
+    using ZyrBACnetStack::BACnetBusinessLogic;
+    ZyrBACnetStack::BACnetDBDevice& device = *bed.stack.GetDatabase()->GetMainDevice();
+    ZyrBACnetStack::DABTable& table = device.GetAddressBindingTable();
+    ASSERT_TRUE(bed.stack.SetServiceEnabled(1, 26, true)) << "I-Am";
+    ASSERT_TRUE(table.Acquire(10));
+    ASSERT_TRUE(table.Acquire(11));
+    // Present_Value (85) of Analog Value 1 at priority 8.
+    constexpr std::uint32_t kAnalogValue1 = (2U << 22) | 1U;
+    const auto write = [&](std::uint32_t target, std::uint8_t datatype, double value, bool keep) {
+        return BACnetBusinessLogic::SendExternalWriteProperty(&bed.stack, &device, target, kAnalogValue1, 85, false, 0,
+                                                              8, datatype, value, keep);
+    };
+    ZyrTest::StackLogCapture log;
+    EXPECT_FALSE(write(10, 4, 21.5, true));
+    EXPECT_FALSE(write(11, 4, 21.5, false));
+    EXPECT_FALSE(write(12, 4, 21.5, true)) << "no entry waits for device 12";
+    EXPECT_TRUE(table.HasPendingWrites(10));
+    EXPECT_FALSE(table.HasPendingWrites(11));
+    EXPECT_FALSE(table.HasPendingWrites(12));
+    EXPECT_TRUE(log.Contains("device instance=[10] not resolved in DAB - the write is kept until it binds"));
+    EXPECT_TRUE(log.Contains("device instance=[11] not resolved in DAB - skipping the external write"));
+
+    ScFakeHost::sent.clear();
+    FromPeer(FromHex("10 00 C4 02 00 00 0A 22 05 C4 91 00 21 07"), 2);
+    const std::vector<Octets> sent = RequestsTo(ScHubTestBed::Client(2));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Hex(Octets(sent[0].begin() + 3, sent[0].end())), "0F 0C 00 80 00 01 19 55 3E 44 41 AC 00 00 3F 49 08");
+    EXPECT_FALSE(table.HasPendingWrites(10));
+    EXPECT_EQ(Sent().GetRequestCount(), 1u) << "tracked as the stack's own request";
+
+    const struct {
+        std::uint8_t datatype;
+        double value;
+        const char* encoded;  // the value between the tags, or null for a refusal
+    } values[] = {
+        {0, 5.0, "00"},
+        {1, 0.5, "11"},
+        {2, 3.9, "21 03"},
+        {3, -2.5, "31 FE"},
+        {4, 1.5, "44 3F C0 00 00"},
+        {5, 1.5, "55 08 3F F8 00 00 00 00 00 00"},
+        {9, 2.0, "91 02"},
+        {2, -1.0, nullptr},
+        {9, -1.0, nullptr},
+        {2, 4294967296.0, nullptr},
+        {3, 2147483648.0, nullptr},
+        {4, 1e39, nullptr},
+        {7, 1.0, nullptr},
+    };
+    ZyrTest::StackLogCapture refusals;
+    for (const auto& c : values) {
+        SCOPED_TRACE(testing::Message() << unsigned{c.datatype} << " " << c.value);
+        ScFakeHost::sent.clear();
+        EXPECT_EQ(write(10, c.datatype, c.value, true), c.encoded != nullptr);
+        const std::vector<Octets> apdus = RequestsTo(ScHubTestBed::Client(2));
+        if (c.encoded == nullptr) {
+            EXPECT_TRUE(apdus.empty());
+            continue;
+        }
+        ASSERT_EQ(apdus.size(), 1u);
+        EXPECT_EQ(Hex(Octets(apdus[0].begin() + 3, apdus[0].end())),
+                  std::string("0F 0C 00 80 00 01 19 55 3E ") + c.encoded + " 3F 49 08");
+    }
+    EXPECT_TRUE(refusals.Contains("SendExternalWriteProperty: unsupported datatype=[2] or negative-unsigned value"));
+    EXPECT_FALSE(table.HasPendingWrites(10));
+}
+
+// A Schedule's or Timer's reference to another device becomes an external
+// write of the value's number; a value that is not a number is not sent.
+TEST_F(Client, APropertyReferenceToAnotherDeviceIsWrittenThere) {
+    ZyrBACnetStack::BACnetDBDevice& device = *bed.stack.GetDatabase()->GetMainDevice();
+    ASSERT_TRUE(bed.stack.SetServiceEnabled(1, 26, true)) << "I-Am";
+    ASSERT_TRUE(device.GetAddressBindingTable().Acquire(10));
+    FromPeer(FromHex("10 00 C4 02 00 00 0A 22 05 C4 91 00 21 07"), 2);
+    using Reference = ZyrBACnetStack::BACnetDBDevice::PropertyReference;
+    const Reference remote{10, 2, 1, 85, false, 0};
+    const ZyrBACnetStack::BACnetPrimitiveUINT seven(7);
+    ScFakeHost::sent.clear();
+    EXPECT_TRUE(device.WriteValueToPropertyReferences({remote}, &seven, 8, bed.stack.GetCallbacks()));
+    const std::vector<Octets> sent = RequestsTo(ScHubTestBed::Client(2));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Hex(Octets(sent[0].begin() + 3, sent[0].end())), "0F 0C 00 80 00 01 19 55 3E 21 07 3F 49 08");
+
+    ZyrTest::StackLogCapture log;
+    ScFakeHost::sent.clear();
+    const ZyrBACnetStack::BACnetPrimitiveCharSTRING text("on");
+    EXPECT_FALSE(device.WriteValueToPropertyReferences({remote}, &text, 8, bed.stack.GetCallbacks()));
+    EXPECT_TRUE(RequestsTo(ScHubTestBed::Client(2)).empty());
+    EXPECT_TRUE(log.Contains("datatype=[7] cannot be marshalled to an external/remote target"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/network/BACnetIPPacket.h"
 #include "tests/stack/services/FakeServiceBodies.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
@@ -61,9 +62,16 @@ TEST(BACnetPacket, CreateSegmentCutsTheServiceOctets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto packet = PacketWith(c.apdu);
+        // A BACnet/IP packet: each segment carries the BVLL in front.
+        auto packet = std::make_unique<BACnetIPPacket>();
+        BACnetBVLL bvll;
+        bvll.SetOriginalUnicastNPDU(0);
+        packet->SetBVLL(bvll);
+        packet->SetNPDU(BACnetNPDU());
+        ASSERT_TRUE(packet->InsertAPDUAndTakeOwnership(c.apdu));
         const bool request = c.apdu->GetPDUType() == BACnetPDUType::kConfirmedRequest;
         const std::uint32_t header = request ? 6 : 5;
+        constexpr std::uint32_t kFront = 4 + 2;  // BVLL and NPDU
         Octets joined;
         for (std::uint32_t i = 0; i < c.segments; ++i) {
             const std::unique_ptr<BACnetPacket> segment(packet->CreateSegment(i, c.maxApdu, 4));
@@ -71,17 +79,19 @@ TEST(BACnetPacket, CreateSegmentCutsTheServiceOctets) {
             EXPECT_EQ(segment->GetNetworkType(), packet->GetNetworkType());
             EXPECT_TRUE(segment->IsValid());
             const bool last = i + 1 == c.segments;
-            Octets out(c.maxApdu + 2, 0);
+            Octets out(c.maxApdu + kFront, 0);
             BACnetStackErrorContainer error;
             segment->SetMaxApduLength(static_cast<std::uint16_t>(c.maxApdu));
             const std::uint16_t written = segment->Encode(out.data(), static_cast<std::uint16_t>(out.size()), &error);
             const std::uint32_t length = last ? c.lastLength : c.maxApdu - header;
-            ASSERT_EQ(written, 2 + header + length) << i;
+            ASSERT_EQ(written, kFront + header + length) << i;
+            EXPECT_EQ(Hex(out.data(), 2), "81 0A");
+            EXPECT_EQ((out[2] << 8) | out[3], written) << "the BVLC length";
             // Segmented-message always, more-follows but on the last one.
-            EXPECT_EQ(out[2] & 0x0C, last ? 0x08 : 0x0C) << i;
-            EXPECT_EQ(out[request ? 5 : 4], i) << "sequence number";
-            EXPECT_EQ(out[request ? 6 : 5], 4) << "window size";
-            joined.insert(joined.end(), out.begin() + 2 + header, out.begin() + written);
+            EXPECT_EQ(out[kFront] & 0x0C, last ? 0x08 : 0x0C) << i;
+            EXPECT_EQ(out[kFront + (request ? 3 : 2)], i) << "sequence number";
+            EXPECT_EQ(out[kFront + (request ? 4 : 3)], 4) << "window size";
+            joined.insert(joined.end(), out.begin() + kFront + header, out.begin() + written);
         }
         EXPECT_EQ(joined, ZyrTest::Counting(joined.size()));
 

@@ -10,6 +10,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetIPPacket.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "tests/support/OctetText.h"
@@ -50,7 +51,10 @@ struct Host {
     }
     static std::uint16_t Send(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* /*connection*/,
                               std::uint8_t /*connectionLength*/, std::uint32_t /*port*/, bool /*broadcast*/) {
-        sent.push_back(Hex(message, length));
+        // What follows the BVLL of a BACnet/IP frame: the NPDU and the APDU.
+        constexpr std::uint16_t kBvll = 4;
+        const bool framed = length >= kBvll && message[0] == BACnetBVLLBase::kTypeBACnetIP;
+        sent.push_back(framed ? Hex(message + kBvll, length - kBvll) : Hex(message, length));
         return length;
     }
     static std::uint64_t Now() { return now; }
@@ -71,8 +75,9 @@ struct Host {
     static std::vector<std::string> Take() { return std::exchange(sent, {}); }
 };
 
-// A data link of BACnet/IP's network type without a BVLL: what the shared
-// send path encodes (NPDU and APDU) goes to the host.
+// A data link of BACnet/IP's network type that sends every packet as an
+// Original-Unicast-NPDU through the shared send path; the host keeps the
+// NPDU and APDU behind the BVLL.
 class FakeDataLink : public BACnetDataLink {
 public:
     std::uint8_t GetDataLinkType() const override { return BACnetStackNetworkType::kIPv4; }
@@ -82,6 +87,11 @@ public:
     }
     bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override {
+        if (auto* ip = dynamic_cast<BACnetIPPacket*>(packet); ip != nullptr && !ip->GetBVLL().IsValid()) {
+            BACnetBVLL bvll;
+            bvll.SetOriginalUnicastNPDU(0);
+            ip->GetBVLL() = bvll;
+        }
         return BACnetDataLink::ProcessOutgoingPacket(device, networkParameters, packet) &&
                SendOutgoingPacket(networkParameters, device, packet, false);
     }

@@ -433,11 +433,19 @@ TEST_F(DataLinkLayerTest, MstpFrameChecks) {
         EXPECT_TRUE(log.Contains(c.log)) << log.Text();
         EXPECT_FALSE(log.Contains("NPDU"));
     }
-    // A frame the network layer refuses is dropped without an answer.
+    // A frame the network layer refuses is dropped without an answer; a
+    // message of a type it does not know is rejected, four times a second at
+    // most for one sender.
     StackLogCapture log;
-    EXPECT_TRUE(link->ProcessIncomingPacket(FromHex("01 80 20").data(), 3, mac.data(), 1, mac.data(), 1));
     EXPECT_TRUE(link->ProcessIncomingPacket(FromHex("02 00 10 08").data(), 4, mac.data(), 1, mac.data(), 1));
     EXPECT_TRUE(Host::sent.empty());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(link->ProcessIncomingPacket(FromHex("01 80 20").data(), 3, mac.data(), 1, mac.data(), 1));
+    }
+    ASSERT_EQ(Host::sent.size(), 4U);
+    EXPECT_EQ(Host::sent[0].octets, "01 80 03 03 00 00");
+    EXPECT_EQ(Host::sent[0].connectionString, "05");
+    EXPECT_TRUE(log.Contains("Suppressing an unknownNetworkLayerMessageType RejectMessageToNetwork"));
 }
 
 TEST_F(DataLinkLayerTest, MstpAnswersWhatIsNetworkNumberToTheSender) {

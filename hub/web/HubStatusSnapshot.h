@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hub/certs/HubCertPaths.h"
+
+namespace ZyrSc {
+
+// The facts the health checks judge, gathered in one pass.
+struct HubStatusSnapshot {
+    CertLayout::HubCertPaths paths;
+    bool listening = false;
+    std::string listenUri;
+    std::uint64_t connections = 0;
+    std::uint32_t maxConnections = 0;
+    bool keyLogEnabled = false;
+    std::string keyLogPath;
+    std::uint32_t updateState = 0;  // 1 up to date, 2 a newer version, 0 anything else
+    std::string version;
+    std::string latestVersion;
+    std::string downloadUrl;
+    std::string checkedAt;
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "hub/certs/HubCertPaths.h"
+#include "hub/log/KeyLog.h"
+#include "hub/runtime/HubSettings.h"
+#include "hub/web/ScStatusView.h"
+#include "hub/web/UpdateChecker.h"
+
+namespace ZyrSc {
+
+// Where the status documents, the health checks and the status page read
+// the hub's state. Each must outlive its users; main thread only (the key
+// log and the update check lock themselves).
+struct HubStatusSources {
+    const HubSettings& settings;
+    const CertLayout::HubCertPaths& paths;
+    const ScStatusView& transport;
+    const KeyLog& keyLog;
+    const UpdateChecker& updates;
+    // A certificate change made over BACnet waits for its activation.
+    std::function<bool()> stagedCertChanges;
+    // The installed certificate set is usable; false with the reason.
+    std::function<bool(std::string& message)> validateCertificates;
+    std::function<std::uint64_t()> uptimeSeconds;
+    // The URI devices dial.
+    std::function<std::string()> hubUri;
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,132 @@
+#include "hub/web/HubWebInterface.h"
+
+#include "hub/certs/CertSlots.h"
+#include "hub/log/LogText.h"
+#include "hub/runtime/HubAddresses.h"
+#include "hub/web/StatusDocuments.h"
+#include "hub/web/VersionDocument.h"
+
+namespace ZyrSc {
+
+HubWebInterface::HubWebInterface(const Services& services) : services_(services), updates_(services.httpClient) {}
+
+HubWebInterface::~HubWebInterface() {
+    Stop();
+}
+
+void HubWebInterface::UseHub(const HubWebParts& parts) {
+    parts_.emplace(parts);
+}
+
+void HubWebInterface::Start(const HubSettings& settings) {
+    if (!parts_) {
+        return;
+    }
+    const HubWebParts& parts = *parts_;
+    sources_ = std::make_unique<HubStatusSources>(HubStatusSources{
+        settings, parts.paths, parts.transport, services_.keyLog, updates_, parts.stagedCertChanges,
+        parts.validateCertificates, [] { return UptimeSeconds(); }, [&settings] { return FormatHubUri(settings); }});
+    chrome_ = std::make_unique<PageChrome>(settings.productName, settings.productVersion);
+    // The status page's script comes with its route; until then the page reloads itself.
+    page_ = std::make_unique<StatusPage>(*sources_, *chrome_, false);
+
+    HttpServerSettings http;
+    http.port = settings.httpPort;
+    http.bindAddress = settings.httpBind;
+    http.certDir = settings.certDir;
+    if (settings.httpTls) {
+        http.tlsCertPath = settings.httpTlsCert.empty() ? parts.paths.operationalCertificate : settings.httpTlsCert;
+        http.tlsKeyPath = settings.httpTlsKey.empty() ? parts.paths.privateKey : settings.httpTlsKey;
+        http.keyPassword = &parts.keyPassword;
+    }
+    http.uploadToken = settings.uploadToken;
+    const CertLayout::HubCertPaths& paths = parts.paths;
+    http.lookupSlot = [&paths](const std::string& slot) {
+        std::string shown;
+        return LookupCertificateSlot(paths, slot, shown);
+    };
+    http.storeUpload = parts.installUpload;
+    HubStatusSources& sources = *sources_;
+    http.buildHealth = [&sources](bool& healthy) { return BuildHealthJson(sources, healthy); };
+    http.buildMetrics = [&sources] { return BuildMetricsJson(sources); };
+    http.buildStatusPage = [this] { return page_->Build(); };
+    http.routePrefixes = {"/setup", "/api/", "/about", "/feedback", "/status.js"};
+    server_ = std::make_unique<HttpServer>(services_.log, services_.clock, parts.eventLoop);
+    if (!server_->Start(http)) {
+        services_.log.Line(kLogWarning,
+                           "the status page and set-up guide are not available this run (the HTTP server did not "
+                           "start)");
+    } else {
+        const std::string url = StatusPageUrl(settings);
+        services_.log.Line(kLogOk, "status page: %s - health checklist, connected devices and traffic", url.c_str());
+        services_.log.Line(kLogInfo,
+                           "certificate set-up guide: %ssetup - gets this hub's certificate signed and installed, "
+                           "shows every field, and says why a connection failed",
+                           url.c_str());
+        ZyrPlatform::Console& console = services_.console;
+        if (!services_.runningAsService && console.IsTerminal(ZyrPlatform::ConsoleStream::Input) &&
+            console.IsTerminal(ZyrPlatform::ConsoleStream::Output)) {
+            std::string error;
+            if (OpenInBrowser(services_.browser, url, error)) {
+                services_.log.Line(kLogInfo, "opened the status page in your web browser");
+            } else {
+                services_.log.Line(kLogInfo, "did not open a web browser (%s); open %s yourself", error.c_str(),
+                                   url.c_str());
+            }
+        }
+    }
+    StartUpdateCheck(settings);
+}
+
+void HubWebInterface::StartUpdateCheck(const HubSettings& settings) {
+    UpdateCheckSettings check;
+    check.baseUrl = settings.updateBaseUrl;
+    check.version = settings.productVersion;
+    check.userAgent = "Brenvik-BACnet-SC-Hub/" + settings.productVersion + " (" + PlatformName() + ")";
+    if (settings.checkForUpdates && !settings.updateBaseUrl.empty()) {
+        updates_.Start(check);
+        services_.log.Line(kLogInfo,
+                           "update check: asking %s now and every 24 hours (--no-update-check turns this off)",
+                           UpdateChecker::VersionUrl(check).c_str());
+    } else {
+        updates_.ConfigureOff(check);
+        services_.log.Line(kLogInfo, "update check: off");
+    }
+}
+
+void HubWebInterface::Service() {
+    if (server_) {
+        server_->Service();
+    }
+}
+
+void HubWebInterface::PollResults() {
+    UpdateCheckResult result;
+    if (!sources_ || !updates_.PollResult(result)) {
+        return;
+    }
+    const HubSettings& settings = sources_->settings;
+    if (result.state == UpdateCheckState::Available) {
+        services_.log.Line(kLogWarning,
+                           "UPDATE AVAILABLE: %s %s (this hub runs %s). Download: %s - the hub never installs updates "
+                           "itself.",
+                           settings.productName.c_str(), EscapeForLog(result.latest, 40).c_str(),
+                           settings.productVersion.c_str(), EscapeForLog(result.url, 512).c_str());
+    } else if (result.state == UpdateCheckState::UpToDate) {
+        services_.log.Line(kLogInfo, "update check: %s is the latest version", settings.productVersion.c_str());
+    } else {
+        services_.log.Line(kLogInfo,
+                           "update check: could not check for a newer version (%s) - the hub works without it",
+                           EscapeForLog(result.error, 200).c_str());
+    }
+}
+
+void HubWebInterface::Stop() {
+    updates_.Stop();
+    if (server_) {
+        server_->Stop();
+        server_.reset();
+    }
+}
+
+}  // namespace ZyrSc

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hub/log/KeyLog.h"
+#include "hub/log/LogSink.h"
+#include "hub/runtime/WebInterface.h"
+#include "hub/web/HttpServer.h"
+#include "hub/web/HubStatusSources.h"
+#include "hub/web/HubWebParts.h"
+#include "hub/web/PageChrome.h"
+#include "hub/web/StatusPage.h"
+#include "hub/web/UpdateChecker.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/HttpClient.h"
+#include "platform/WebBrowser.h"
+
+namespace ZyrSc {
+
+// The hub's web interface: the HTTP server with the status page, the health
+// and metrics documents and the certificate upload, on the running hub's
+// parts, and the update check. Main thread only, but for the update check's
+// own thread.
+class HubWebInterface final : public WebInterface {
+public:
+    // What the web interface works with from its process; each must outlive it.
+    struct Services {
+        LogSink& log;
+        const ZyrPlatform::Clock& clock;
+        const KeyLog& keyLog;
+        ZyrPlatform::HttpClient& httpClient;
+        ZyrPlatform::WebBrowser& browser;
+        ZyrPlatform::Console& console;
+        bool runningAsService = false;
+    };
+
+    static constexpr const char* kDefaultUpdateBaseUrl = "https://updates.brenvik.com";
+
+    explicit HubWebInterface(const Services& services);
+    ~HubWebInterface() override;
+
+    // The running hub's parts; before Start.
+    void UseHub(const HubWebParts& parts);
+
+    std::string DefaultUpdateBaseUrl() const override { return kDefaultUpdateBaseUrl; }
+    void Start(const HubSettings& settings) override;
+    void Service() override;
+    void PollResults() override;
+    void Stop() override;
+
+    const HttpServer* Server() const { return server_.get(); }
+
+private:
+    void StartUpdateCheck(const HubSettings& settings);
+
+    Services services_;
+    std::optional<HubWebParts> parts_;
+    UpdateChecker updates_;
+    std::unique_ptr<HubStatusSources> sources_;
+    std::unique_ptr<PageChrome> chrome_;
+    std::unique_ptr<StatusPage> page_;
+    std::unique_ptr<HttpServer> server_;
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hub/transport/ScTransportTypes.h"
+
+namespace ZyrSc {
+
+// What the web pages read of the BACnet/SC transport. Main thread only.
+class ScStatusView {
+public:
+    virtual ~ScStatusView() = default;
+
+    virtual bool IsListening() const = 0;
+    // The URI the listener was started with.
+    virtual std::string ListeningUri() const = 0;
+    virtual ScTransportCounters Counters() const = 0;
+    // The accepted connections in the order they connected.
+    virtual std::vector<ScPeerInfo> Peers() const = 0;
+};
+
+}  // namespace ZyrSc

@@ -1,0 +1,88 @@
+#include "hub/web/StatusDocuments.h"
+
+#include <ctime>
+
+#include "hub/runtime/JsonWriter.h"
+#include "hub/runtime/TextFunctions.h"
+
+namespace ZyrSc {
+namespace {
+
+const char* Bool(bool value) {
+    return value ? "true" : "false";
+}
+
+}  // namespace
+
+std::string CountText(std::uint64_t count) {
+    return std::to_string(count);
+}
+
+HubStatusSnapshot CollectStatusSnapshot(const HubStatusSources& sources) {
+    HubStatusSnapshot snapshot;
+    snapshot.paths = sources.paths;
+    snapshot.listening = sources.transport.IsListening();
+    snapshot.listenUri = sources.transport.ListeningUri();
+    snapshot.connections = sources.transport.Counters().openConnections;
+    snapshot.maxConnections = sources.settings.maxHubConnections;
+    snapshot.keyLogEnabled = sources.keyLog.Enabled();
+    snapshot.keyLogPath = sources.keyLog.Path();
+    const UpdateCheckResult update = sources.updates.Status();
+    snapshot.updateState = update.state == UpdateCheckState::UpToDate    ? 1
+                           : update.state == UpdateCheckState::Available ? 2
+                                                                         : 0;
+    snapshot.version = sources.settings.productVersion;
+    snapshot.latestVersion = update.latest;
+    snapshot.downloadUrl = update.url;
+    snapshot.checkedAt = update.checkedAt;
+    return snapshot;
+}
+
+std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy) {
+    const bool listening = sources.transport.IsListening();
+    healthy = listening;
+    std::string members;
+    JsonAppendMember(members, "status", listening ? "\"ok\"" : "\"degraded\"");
+    JsonAppendMember(members, "version", JsonString(sources.settings.productVersion));
+    JsonAppendMember(members, "uptime_seconds", CountText(sources.uptimeSeconds()));
+    JsonAppendMember(members, "sc_hub_function_listening", Bool(listening));
+    JsonAppendMember(members, "sc_hub_connections_current", CountText(sources.transport.Counters().openConnections));
+    JsonAppendMember(members, "staged_certificate_changes", Bool(sources.stagedCertChanges()));
+    JsonAppendMember(members, "tls_keylog", Bool(sources.keyLog.Enabled()));
+    std::string checks;
+    for (const HealthCheck& check : BuildHealthChecks(CollectStatusSnapshot(sources), HealthInputs(sources))) {
+        std::string item;
+        JsonAppendMember(item, "id", JsonString(check.id));
+        JsonAppendMember(item, "status", JsonString(CheckStateName(check.state)));
+        JsonAppendMember(item, "detail", JsonString(check.detail));
+        JsonAppendItem(checks, JsonObject(item));
+    }
+    JsonAppendMember(members, "checks", JsonArray(checks));
+    return JsonObject(members);
+}
+
+HealthCheckInputs HealthInputs(const HubStatusSources& sources) {
+    return HealthCheckInputs{sources.stagedCertChanges(), sources.validateCertificates, std::time(nullptr),
+                             ProgramBuildTime()};
+}
+
+std::string BuildMetricsJson(const HubStatusSources& sources) {
+    const ScTransportCounters counters = sources.transport.Counters();
+    const std::uint64_t uptime = sources.uptimeSeconds();
+    std::string members;
+    JsonAppendMember(members, "uptime_seconds", CountText(uptime));
+    JsonAppendMember(members, "uptime", JsonString(FormatDuration(uptime)));
+    JsonAppendMember(members, "sc_hub_connections_current", CountText(counters.openConnections));
+    JsonAppendMember(members, "sc_hub_connections_max", CountText(sources.settings.maxHubConnections));
+    JsonAppendMember(members, "sc_total_connects", CountText(counters.totalConnects));
+    JsonAppendMember(members, "sc_total_disconnects", CountText(counters.totalDisconnects));
+    JsonAppendMember(members, "sc_rate_limit_rejections", CountText(counters.rateLimitRejections));
+    JsonAppendMember(members, "sc_rx_messages", CountText(counters.rxMessages));
+    JsonAppendMember(members, "sc_rx_bytes", CountText(counters.rxBytes));
+    JsonAppendMember(members, "sc_tx_messages", CountText(counters.txMessages));
+    JsonAppendMember(members, "sc_tx_bytes", CountText(counters.txBytes));
+    JsonAppendMember(members, "sc_tx_queue_overflows", CountText(counters.txQueueOverflows));
+    return JsonObject(members);
+}
+
+}  // namespace ZyrSc

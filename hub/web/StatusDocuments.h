@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hub/web/HealthChecks.h"
+#include "hub/web/HubStatusSnapshot.h"
+#include "hub/web/HubStatusSources.h"
+
+namespace ZyrSc {
+
+// The snapshot the health checks judge.
+HubStatusSnapshot CollectStatusSnapshot(const HubStatusSources& sources);
+
+// The GET /health document, its checklist last; `healthy` is the listener's state (200 or 503).
+std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy);
+
+// What the health checks read besides the snapshot, now.
+HealthCheckInputs HealthInputs(const HubStatusSources& sources);
+
+// The GET /metrics document: the uptime and the transport's counters, from one copy of them.
+std::string BuildMetricsJson(const HubStatusSources& sources);
+
+// The decimal text of a count.
+std::string CountText(std::uint64_t count);
+
+}  // namespace ZyrSc

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <libwebsockets.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "hub/certs/SigningRequest.h"
+#include "hub/web/HttpServer.h"
+#include "platform/fake/FakeClock.h"
+#include "tests/support/FakeLogSink.h"
+#include "tests/support/HubTestBed.h"
+#include "tests/support/ScTransportTestBed.h"
+#include "tests/support/TestHttpExchange.h"
+
+// The built hub's web interface over loopback: the status page, the health
+// and metrics documents, and a certificate upload that goes through the
+// staging, the validation and the commit, after which the BACnet/SC
+// listener loads the certificates anew.
+namespace ZyrTest {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
+constexpr const char* kToken = "e2e-upload-token";
+
+std::string ReadFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string text;
+    if (file != nullptr) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+            text.append(buffer, got);
+        }
+        std::fclose(file);
+    }
+    return text;
+}
+
+TEST(HubWebTest, ServesItsPagesAndInstallsAnUploadedCertificate) {
+    HubTestBed bed(kHub);
+    const std::string config = bed.folder.Write("hub.conf", std::string("http-upload-token = ") + kToken + "\n");
+    ASSERT_TRUE(bed.StartListening({"--config", config, "--device-name", "Plant <7> hub"}));
+    const std::string url = "http://127.0.0.1:" + std::to_string(bed.httpPort) + "/";
+    ASSERT_TRUE(bed.process.WaitForOutput("status page: " + url + " - health checklist"));
+    EXPECT_NE(bed.process.Output().find("update check: off"), std::string::npos);
+    const auto peer = bed.ConnectedPeer(bed.deviceCert);
+    ASSERT_TRUE(peer);
+
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    const auto health = ExchangeHttp(target, HttpRequestText("GET", "/health"));
+    EXPECT_EQ(health.status, 200) << health.error;
+    EXPECT_NE(health.body.find(R"("status":"ok")"), std::string::npos) << health.body;
+    EXPECT_NE(health.body.find(R"("sc_hub_connections_current":1)"), std::string::npos) << health.body;
+    const auto metrics = ExchangeHttp(target, HttpRequestText("GET", "/metrics"));
+    EXPECT_EQ(metrics.status, 200);
+    EXPECT_NE(metrics.body.find(R"("sc_total_connects":1)"), std::string::npos) << metrics.body;
+    const auto page = ExchangeHttp(target, HttpRequestText("GET", "/"));
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.Header("content-type"), "text/html; charset=utf-8");
+    EXPECT_NE(page.Header("content-security-policy").find("script-src 'self'"), std::string::npos);
+    EXPECT_NE(page.body.find("<h1>Plant &lt;7&gt; hub</h1>"), std::string::npos);
+    EXPECT_NE(page.body.find("<tr data-peer=\""), std::string::npos) << "the connected device";
+    EXPECT_NE(page.body.find("data-check=\"chain\" data-status=\"pass\""), std::string::npos);
+
+    // A certificate for the hub's own key, signed by its CA.
+    const auto request =
+        ZyrSc::CertTool::MakeSigningRequest(bed.hubCert.key.get(), X509_get_subject_name(bed.hubCert.cert.get()));
+    const std::string renewed = bed.pki.SignRequest("renewed", request.get(), bed.ca).CertPem();
+    const auto refused = ExchangeHttp(target, HttpRequestText("POST", "/certs/operational", {}, renewed));
+    EXPECT_EQ(refused.status, 401);
+    const std::size_t mark = bed.process.Output().size();
+    const auto upload = ExchangeHttp(
+        target,
+        HttpRequestText("POST", "/certs/operational", {std::string("Authorization: Bearer ") + kToken}, renewed));
+    EXPECT_EQ(upload.status, 200) << upload.body;
+    EXPECT_EQ(upload.body,
+              "{\"status\":\"ok\",\"slot\":\"operational\",\"bytes\":" + std::to_string(renewed.size()) + "}");
+    EXPECT_EQ(ReadFile(bed.OperationalCertificatePath()), renewed);
+    EXPECT_TRUE(bed.process.WaitForOutput("BACnet/SC: reloading certificates", 20s, mark));
+    EXPECT_TRUE(bed.process.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections", 20s, mark));
+    EXPECT_EQ(bed.process.Output().find(kToken), std::string::npos) << "the token is never logged";
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
+// With --http-tls the pages go over HTTPS (TLS 1.2 or 1.3) with the hub's
+// own certificate and key, the key unlocked with its password.
+TEST(HubWebTest, HttpTlsServesThePagesWithTheHubsCertificate) {
+    HubTestBed bed(kHub);
+    bed.EncryptPrivateKey("key-secret");
+    const std::string config = bed.folder.Write("hub.conf", "sc-key-password = key-secret\n");
+    ASSERT_TRUE(bed.StartListening({"--config", config, "--http-tls"}));
+    ASSERT_TRUE(bed.process.WaitForOutput("status page: https://127.0.0.1:" + std::to_string(bed.httpPort) + "/"));
+    TestTlsConfig tls;
+    tls.verifyPeer = false;
+    tls.minVersion = TLS1_2_VERSION;
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    target.tls = &tls;
+    const auto health = ExchangeHttp(target, HttpRequestText("GET", "/health"));
+    EXPECT_EQ(health.status, 200) << health.error;
+    TestHttpTarget plain;
+    plain.port = bed.httpPort;
+    EXPECT_NE(ExchangeHttp(plain, HttpRequestText("GET", "/health")).status, 200) << "no plain HTTP beside it";
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
+// The update check against an HTTPS service of the test's own on loopback,
+// named by the environment and trusted through SSL_CERT_FILE: the hub asks
+// at start-up, logs the newer version and shows it on its status page.
+TEST(HubWebTest, AsksTheUpdateServiceAndShowsANewerVersion) {
+    HubTestBed bed(kHub);
+    TestCertificateOptions options;
+    options.subjectAltNames = {"IP:127.0.0.1"};
+    const TestCertificate& service = bed.pki.MakeLeaf("updates", bed.ca, options);
+    FakeLogSink log;
+    ZyrPlatform::FakeClock clock;
+    ZyrSc::ScEventLoop loop;
+    ZyrSc::HttpServer server(log, clock, loop);
+    ZyrSc::HttpServerSettings settings;
+    settings.port = FreeTcpPort();
+    settings.tlsCertPath = service.certPath.string();
+    settings.tlsKeyPath = service.keyPath.string();
+    settings.routePrefixes = {"/"};
+    std::string asked;
+    settings.routeRequest = [&asked](const ZyrSc::HttpRequest& request, ZyrSc::HttpResponse& response) {
+        asked = request.path;
+        response = {200, "application/json", R"({"version":"1.9.0","url":"https://dl.example.com/hub-1.9.0.msi"})", {}};
+        return true;
+    };
+    lws_set_log_level(LLL_ERR, nullptr);
+    ASSERT_TRUE(server.Start(settings));
+
+    std::vector<std::string> arguments = bed.Arguments();
+    arguments.erase(std::find(arguments.begin(), arguments.end(), "--no-update-check"));
+    HubProcessOptions environment;
+    environment.folder = bed.folder.Path().string();
+    environment.environment = {"BRENVIK_UPDATE_BASE_URL=https://127.0.0.1:" + std::to_string(settings.port) + "/",
+                               "SSL_CERT_FILE=" + bed.ca.certPath.string()};
+    ASSERT_TRUE(bed.process.Start(kHub, arguments, environment));
+    const std::string line =
+        "UPDATE AVAILABLE: Brenvik BACnet SC Hub 1.9.0 (this hub runs 1.1.1). Download: "
+        "https://dl.example.com/hub-1.9.0.msi - the hub never installs updates itself.";
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    // A warning, so on standard error.
+    while (!bed.process.WaitForError(line, 10ms) && std::chrono::steady_clock::now() < deadline) {
+        server.Service();
+    }
+    EXPECT_NE(bed.process.Error().find(line), std::string::npos) << bed.process.Error();
+    EXPECT_EQ(asked, "/brenvik-bacnet-sc-hub/win32/x64/version.json") << bed.process.Output();
+    EXPECT_NE(bed.process.Output().find("update check: asking https://127.0.0.1:" + std::to_string(settings.port) +
+                                        "/brenvik-bacnet-sc-hub/win32/x64/version.json now and every 24 hours"),
+              std::string::npos);
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    const auto page = ExchangeHttp(target, HttpRequestText("GET", "/"));
+    EXPECT_NE(page.body.find("id=\"update-available\""), std::string::npos);
+    EXPECT_NE(page.body.find("data-check=\"update\" data-status=\"warn\""), std::string::npos);
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
+}  // namespace
+}  // namespace ZyrTest

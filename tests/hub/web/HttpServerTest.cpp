@@ -1,0 +1,448 @@
+#include "hub/web/HttpServer.h"
+
+#include <gtest/gtest.h>
+#include <libwebsockets.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fake/FakeClock.h"
+#include "tests/support/FakeLogSink.h"
+#include "tests/support/HubProcess.h"
+#include "tests/support/ScTransportTestBed.h"
+#include "tests/support/TestHttpExchange.h"
+#include "tests/support/TestPki.h"
+
+namespace ZyrTest {
+namespace {
+
+constexpr const char* kToken = "s3cret-upload-token";
+
+// An HTTP server on a free loopback port with hooks that answer and record,
+// serviced while the test's client waits.
+struct HttpServerBed {
+    FakeLogSink log;
+    ZyrPlatform::FakeClock clock;
+    ZyrSc::ScEventLoop loop;
+    ZyrSc::HttpServer server{log, clock, loop};
+    ZyrSc::HttpServerSettings settings;
+    std::uint16_t port = FreeTcpPort();
+    bool healthy = true;
+    std::vector<ZyrSc::HttpRequest> routed;
+    std::vector<std::string> stored;  // "slot:size" of every upload handed on
+    int storeStatus = 200;
+
+    HttpServerBed() {
+        lws_set_log_level(LLL_ERR, nullptr);
+        settings.port = port;
+        settings.uploadToken = kToken;
+        settings.buildStatusPage = [] { return std::string("<!doctype html><title>hub</title>"); };
+        settings.buildHealth = [this](bool& ok) {
+            ok = healthy;
+            return std::string(healthy ? "{\"status\":\"ok\"}" : "{\"status\":\"degraded\"}");
+        };
+        settings.buildMetrics = [] { return std::string("{\"sc_rx_messages\":7}"); };
+        settings.lookupSlot = [](const std::string& slot) { return slot == "operational" || slot == "issuer1"; };
+        settings.storeUpload = [this](const std::string& slot, const std::string& body, std::string& message) {
+            stored.push_back(slot + ":" + std::to_string(body.size()));
+            message = storeStatus == 200 ? "saved" : "a BACnet change waits";
+            return storeStatus;
+        };
+        settings.routePrefixes = {"/setup", "/api/", "/status.js"};
+        settings.routeRequest = [this](const ZyrSc::HttpRequest& request, ZyrSc::HttpResponse& response) {
+            routed.push_back(request);
+            if (request.path == "/setup/none") {
+                return false;
+            }
+            response.status = 200;
+            response.body = "routed " + request.method + " " + std::to_string(request.body.size());
+            response.headers = {{"cache-control", "no-store"}};
+            return true;
+        };
+    }
+
+    bool Start() { return server.Start(settings); }
+    TestHttpTarget Target() {
+        TestHttpTarget target;
+        target.port = port;
+        target.pump = [this] { server.Service(); };
+        return target;
+    }
+    TestHttpAnswer Send(const std::string& request) { return ExchangeHttp(Target(), request); }
+    TestHttpAnswer Get(const std::string& path) { return Send(HttpRequestText("GET", path)); }
+    TestHttpAnswer Upload(const std::string& path, const std::string& body,
+                          const std::string& authorization = std::string("Bearer ") + kToken) {
+        return Send(HttpRequestText("POST", path, {"Authorization: " + authorization}, body));
+    }
+};
+
+const std::string kCertificate(100, 'c');
+
+TEST(HttpServer, BuiltInRoutesAnswerWithTheirStatusHeadersAndBody) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start());
+    const auto page = bed.Get("/");
+    ASSERT_TRUE(page.complete) << page.error;
+    EXPECT_EQ(page.statusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(page.body, "<!doctype html><title>hub</title>");
+    const std::vector<std::pair<std::string, std::string>> pageHeaders{
+        {"content-type", "text/html; charset=utf-8"},
+        {"content-length", "33"},
+        {"content-security-policy",
+         "default-src 'none'; script-src 'self'; style-src 'unsafe-inline'; img-src data:; connect-src 'self'; "
+         "form-action 'none'; frame-ancestors 'none'; base-uri 'none'"},
+        {"x-content-type-options", "nosniff"},
+        {"cache-control", "no-store"},
+        {"connection", "close"}};
+    EXPECT_EQ(page.headers, pageHeaders);
+
+    struct Case {
+        std::string path;
+        int status;
+        std::string contentType;
+        std::string body;
+    };
+    const std::string notFound = "not found. Try GET /, GET /health, GET /metrics, or POST /certs/<slot>.\n";
+    for (const Case& c : std::vector<Case>{
+             {"/health?verbose=1", 200, "application/json", "{\"status\":\"ok\"}"},
+             {"/metrics", 200, "application/json", "{\"sc_rx_messages\":7}"},
+             {"/certs/operational", 404, "text/plain", notFound},  // a slot is never read back
+             {"/api", 404, "text/plain", notFound},                // not under "/api/"
+             {"/statusXjs", 404, "text/plain", notFound},
+         }) {
+        const auto answer = bed.Get(c.path);
+        EXPECT_EQ(answer.status, c.status) << c.path;
+        EXPECT_EQ(answer.Header("content-type"), c.contentType) << c.path;
+        EXPECT_EQ(answer.Header("content-length"), std::to_string(c.body.size())) << c.path;
+        EXPECT_EQ(answer.Header("connection"), "close") << c.path;
+        EXPECT_EQ(answer.body, c.body) << c.path;
+    }
+    bed.healthy = false;
+    const auto degraded = bed.Get("/health");
+    EXPECT_EQ(degraded.status, 503);
+    EXPECT_EQ(degraded.body, "{\"status\":\"degraded\"}");
+
+    bed.settings.buildStatusPage = nullptr;
+    ASSERT_TRUE(bed.Start());
+    EXPECT_EQ(bed.Get("/").body, notFound);
+    EXPECT_TRUE(bed.routed.empty());
+}
+
+TEST(HttpServer, RoutedRequestsReachTheHookWithQueryHeadersAndBody) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start());
+    for (const std::string path : {"/setup", "/setup/x", "/setupx", "/status.js"}) {
+        EXPECT_EQ(bed.Get(path).body, "routed GET 0") << path;
+    }
+    const auto answer = bed.Send(HttpRequestText("GET", "/api/x?a=1&a=2&b&c=%41+%25", {"Authorization: HubKey -"}));
+    EXPECT_EQ(answer.Header("cache-control"), "no-store") << answer.statusLine << answer.body;
+    ASSERT_EQ(bed.routed.size(), 5U);
+    const ZyrSc::HttpRequest& request = bed.routed.back();
+    EXPECT_EQ(request.path, "/api/x");
+    EXPECT_EQ(request.query, (std::map<std::string, std::string>{{"a", "2"}, {"b", ""}, {"c", "A %"}}));
+    EXPECT_EQ(request.authorization, "HubKey -");
+    EXPECT_EQ(request.host, "127.0.0.1");
+    EXPECT_TRUE(request.peerAddress == "127.0.0.1" || request.peerAddress == "::ffff:127.0.0.1") << request.peerAddress;
+    EXPECT_TRUE(request.isLoopback);
+    EXPECT_FALSE(request.isHttps);
+
+    const auto unanswered = bed.Get("/setup/none");
+    EXPECT_EQ(unanswered.status, 404);
+    EXPECT_EQ(unanswered.body, "not found.\n");
+
+    const std::size_t limit = ZyrSc::HttpServer::kMaxRoutedBody;
+    EXPECT_EQ(bed.Send(HttpRequestText("POST", "/api/up", {}, std::string(limit, 'b'))).body,
+              "routed POST " + std::to_string(limit));
+    const std::size_t calls = bed.routed.size();
+    const auto tooLarge = bed.Send(HttpRequestText("POST", "/api/up", {}, std::string(limit + 1, 'b')));
+    EXPECT_EQ(tooLarge.status, 413);
+    EXPECT_EQ(tooLarge.body, "request body too large (limit 4259840 bytes)\n");
+    EXPECT_EQ(bed.routed.size(), calls) << "the hook is not asked";
+}
+
+TEST(HttpServer, AnswersOnlyGetAndPost) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start());
+    for (const std::string method : {"PUT", "DELETE", "OPTIONS", "PATCH", "HEAD"}) {
+        const auto answer = bed.Send(HttpRequestText(method, "/setup"));
+        EXPECT_EQ(answer.status, 405) << method;
+        EXPECT_EQ(answer.Header("allow"), "GET, POST") << method;
+    }
+    EXPECT_TRUE(bed.routed.empty());
+}
+
+TEST(HttpServer, HeaderValuesItCannotReadWholeAre431NeverEmpty) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start());
+    const std::string longest(ZyrSc::HttpServer::kMaxHeaderValue - 1 - 7, 'a');
+    EXPECT_EQ(bed.Send(HttpRequestText("GET", "/setup", {"Authorization: HubKey " + longest})).status, 200);
+    EXPECT_EQ(bed.routed.back().authorization, "HubKey " + longest);
+    for (const std::string& line :
+         {"Authorization: HubKey " + longest + "a", "Content-Type: " + std::string(1024, 't')}) {
+        EXPECT_EQ(bed.Send(HttpRequestText("GET", "/setup", {line})).status, 431) << line.substr(0, 20);
+    }
+    const auto upload = bed.Send(HttpRequestText("POST", "/certs/operational",
+                                                 {"Authorization: Bearer " + std::string(505, 'x')}, kCertificate));
+    EXPECT_EQ(upload.status, 431);
+    const auto length = bed.Send(
+        "POST /certs/operational HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::string(40, '1') + "\r\n\r\n");
+    EXPECT_EQ(length.status, 431);
+    const auto huge = bed.Send(HttpRequestText("GET", "/setup", {"X-Filler: " + std::string(20000, 'f')}));
+    EXPECT_FALSE(huge.complete) << "a header block the library cannot hold is closed unanswered";
+    EXPECT_TRUE(bed.stored.empty());
+}
+
+TEST(HttpServer, CertificateUploadsAreJudgedInOrder) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start());
+    const std::string bearer = std::string("Bearer ") + kToken;
+    struct Case {
+        std::string path;
+        std::string body;
+        std::string authorization;
+        int status;
+        std::string answer;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"/certs/operational", kCertificate, "bearer " + std::string(kToken), 401,
+              "missing or invalid Authorization: Bearer <http-upload-token> header.\n"},
+             {"/certs/operational", kCertificate, "Bearer  " + std::string(kToken), 401, ""},
+             {"/certs/issuer1/x", kCertificate, bearer, 404, "unknown certificate slot.\n"},
+             {"/other", kCertificate, bearer, 404, "unknown certificate slot.\n"},
+         }) {
+        const auto answer = bed.Upload(c.path, c.body, c.authorization);
+        EXPECT_EQ(answer.status, c.status) << c.path << " " << c.authorization;
+        if (!c.answer.empty()) {
+            EXPECT_EQ(answer.body, c.answer);
+        }
+        bed.clock.Advance(std::chrono::seconds(12));  // a token back for the next one
+    }
+    const auto small = bed.Upload("/certs/operational", std::string(63, 'c'));
+    EXPECT_EQ(small.status, 413);
+    EXPECT_EQ(small.body, "upload rejected: size out of bounds.\n");
+    bed.clock.Advance(std::chrono::seconds(12));
+    const auto saved = bed.Upload("/certs/operational", std::string(64, 'c'));
+    EXPECT_EQ(saved.status, 200);
+    EXPECT_EQ(saved.Header("content-type"), "application/json");
+    EXPECT_EQ(saved.body, "{\"status\":\"ok\",\"slot\":\"operational\",\"bytes\":64}");
+    bed.clock.Advance(std::chrono::seconds(12));
+    // Too large by its Content-Length, before a body octet is kept.
+    const auto large =
+        bed.Send(HttpRequestText("POST", "/certs/operational", {"Authorization: " + bearer}, std::string(70000, 'c')));
+    EXPECT_EQ(large.status, 413);
+    bed.clock.Advance(std::chrono::seconds(12));
+    bed.storeStatus = 409;
+    const auto refused = bed.Upload("/certs/issuer1", kCertificate);
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(refused.body, "upload rejected: a BACnet change waits\n");
+    EXPECT_EQ(bed.stored, (std::vector<std::string>{"operational:64", "issuer1:100"}));
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogInfo).find("127.0.0.1: slot=\"operational\" (64 bytes) - saved"),
+              std::string::npos);
+    EXPECT_EQ(bed.log.Text().find(kToken), std::string::npos) << "the token is never logged";
+
+    bed.settings.uploadToken.clear();
+    ASSERT_TRUE(bed.Start());
+    bed.clock.Advance(std::chrono::seconds(60));
+    const auto off = bed.Upload("/certs/operational", kCertificate);
+    EXPECT_EQ(off.status, 503);
+    EXPECT_EQ(off.body, "certificate upload is disabled: no http-upload-token is configured.\n");
+}
+
+TEST(HttpServer, UploadsAreLimitedPerClientAndInTotal) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start());
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        EXPECT_EQ(bed.Upload("/certs/operational", kCertificate, "Bearer wrong").status, 401) << attempt;
+    }
+    const auto limited = bed.Upload("/certs/operational", kCertificate);
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.body, "too many upload attempts; try again in a minute.\n");
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning).find("per-client limit reached"), std::string::npos);
+    bed.clock.Advance(std::chrono::seconds(12));
+    EXPECT_EQ(bed.Upload("/certs/operational", kCertificate).status, 200);
+    EXPECT_EQ(bed.Upload("/certs/operational", kCertificate).status, 429);
+
+    // 24 more attempts from other loopback addresses empty the total bucket.
+    bed.clock.Advance(std::chrono::seconds(60));
+    TestHttpTarget other = bed.Target();
+    int passed = 0;
+    for (int client = 2; client < 40 && passed < 31; ++client) {
+        other.sourceAddress = "127.0.0." + std::to_string(client);
+        const auto answer = ExchangeHttp(other, HttpRequestText("POST", "/certs/x", {}, kCertificate));
+        if (answer.status == 429) {
+            break;
+        }
+        ++passed;
+    }
+    EXPECT_EQ(passed, 30) << "the total bucket holds 30 a minute and refills half a token a second";
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning).find("total limit reached"), std::string::npos);
+}
+
+TEST(HttpServer, PlainHttpUploadsNeedALoopbackHost) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start());
+    std::string request =
+        HttpRequestText("POST", "/certs/operational", {"Authorization: Bearer " + std::string(kToken)}, kCertificate);
+    request.replace(request.find("Host: 127.0.0.1"), 15, "Host: hub.example.com:8080");
+    const auto answer = bed.Send(request);
+    EXPECT_EQ(answer.status, 403);
+    EXPECT_EQ(answer.body, "certificate upload over plain HTTP needs a Host of 127.0.0.1 or localhost.\n");
+    EXPECT_TRUE(bed.stored.empty());
+}
+
+TEST(HttpServer, ServesHttpsWithTls12And13Only) {
+    TestPki pki;
+    const auto& ca = pki.MakeRoot("ca");
+    TestCertificateOptions options;
+    options.subjectAltNames = {"IP:127.0.0.1"};
+    const auto& server = pki.MakeLeaf("web", ca, options);
+    HttpServerBed bed;
+    bed.settings.tlsCertPath = server.certPath.string();
+    bed.settings.tlsKeyPath = server.keyPath.string();
+    ASSERT_TRUE(bed.Start());
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogOk).find("HTTP server: listening on https://127.0.0.1:"), std::string::npos);
+    TestTlsConfig tls;
+    tls.caFile = ca.certPath.string();
+    TestHttpTarget target = bed.Target();
+    target.tls = &tls;
+    for (const int version : {TLS1_2_VERSION, TLS1_3_VERSION}) {
+        tls.minVersion = tls.maxVersion = version;
+        const auto answer = ExchangeHttp(target, HttpRequestText("GET", "/health"));
+        EXPECT_EQ(answer.status, 200) << version << " " << answer.error;
+    }
+    tls.minVersion = tls.maxVersion = TLS1_1_VERSION;
+    EXPECT_FALSE(ExchangeHttp(target, HttpRequestText("GET", "/health")).complete);
+
+    tls.minVersion = TLS1_2_VERSION;
+    tls.maxVersion = TLS1_3_VERSION;
+    EXPECT_EQ(ExchangeHttp(target, HttpRequestText("GET", "/setup")).status, 200);
+    EXPECT_TRUE(bed.routed.back().isHttps);
+    const auto upload = ExchangeHttp(
+        target,
+        HttpRequestText("POST", "/certs/operational", {"Authorization: Bearer " + std::string(kToken)}, kCertificate));
+    EXPECT_EQ(upload.status, 200);
+}
+
+TEST(HttpServer, ClosesARequestThatDoesNotArriveInTime) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start());
+    // The body never comes: the fake clock passes the request's time.
+    std::string request = HttpRequestText("POST", "/setup", {}, std::string(100, 'b'));
+    request.resize(request.size() - 50);
+    TestHttpTarget target = bed.Target();
+    bool advanced = false;
+    target.pump = [&] {
+        bed.server.Service();
+        if (!advanced && bed.server.ConnectionCount() == 1) {
+            advanced = true;
+            bed.clock.Advance(std::chrono::nanoseconds(ZyrSc::HttpServer::kRequestTimeoutNs));
+        }
+    };
+    const auto answer = ExchangeHttp(target, request);
+    EXPECT_TRUE(advanced);
+    EXPECT_FALSE(answer.complete) << "closed without an answer";
+    EXPECT_TRUE(bed.routed.empty());
+}
+
+TEST(HttpServer, StartTellsWhereItListensAndWhatIsExposed) {
+    HttpServerBed bed;
+    bed.settings.bindAddress.clear();
+    ASSERT_TRUE(bed.Start());
+    EXPECT_EQ(bed.log.Lines(ZyrSc::kLogOk),
+              "HTTP server: listening on http://127.0.0.1:" + std::to_string(bed.port) +
+                  " (GET /health, GET /metrics - no auth; POST /certs/<slot> - requires Authorization: Bearer "
+                  "<http-upload-token>)\n");
+    EXPECT_EQ(bed.log.Lines(ZyrSc::kLogWarning), "");
+
+    HttpServerBed taken;
+    taken.settings.port = bed.port;
+    EXPECT_FALSE(taken.Start());
+    EXPECT_NE(taken.log.Lines(ZyrSc::kLogError).find("HTTP server: failed to start on 127.0.0.1:"), std::string::npos);
+    EXPECT_FALSE(taken.server.Running());
+
+    HttpServerBed everywhere;
+    everywhere.settings.bindAddress = "0.0.0.0";
+    everywhere.settings.uploadToken.clear();
+    ASSERT_TRUE(everywhere.Start());
+    EXPECT_NE(everywhere.log.Lines(ZyrSc::kLogOk).find("DISABLED, http-upload-token not configured"),
+              std::string::npos);
+    EXPECT_NE(
+        everywhere.log.Lines(ZyrSc::kLogWarning).find("bound to 0.0.0.0, NOT 127.0.0.1/localhost, over PLAIN HTTP"),
+        std::string::npos);
+}
+
+// Another computer: a network namespace of the test's own, joined to this
+// one by a veth pair on a /30 of its own, removed with the object.
+class OtherComputer {
+public:
+    static constexpr const char* kHubAddress = "10.253.41.1";
+
+    OtherComputer() : name_("zyrweb" + std::to_string(::getpid())), link_("zw" + std::to_string(::getpid() % 100000)) {
+        ready_ = Run({"netns", "add", name_}) &&
+                 Run({"link", "add", link_ + "a", "type", "veth", "peer", "name", link_ + "b"}) &&
+                 Run({"link", "set", link_ + "b", "netns", name_}) &&
+                 Run({"addr", "add", std::string(kHubAddress) + "/30", "dev", link_ + "a"}) &&
+                 Run({"link", "set", link_ + "a", "up"}) &&
+                 Run({"netns", "exec", name_, "ip", "addr", "add", "10.253.41.2/30", "dev", link_ + "b"}) &&
+                 Run({"netns", "exec", name_, "ip", "link", "set", link_ + "b", "up"});
+    }
+    ~OtherComputer() {
+        Run({"link", "del", link_ + "a"});
+        Run({"netns", "del", name_});
+    }
+    bool Ready() const { return ready_; }
+    // curl inside the namespace, while `pump` services the server; its output (the status code last).
+    std::string Curl(const std::vector<std::string>& arguments, const TestPump& pump) const {
+        std::vector<std::string> command{"netns", "exec", name_, "curl", "-s", "-m", "20", "-w", " %{http_code}"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        HubProcess curl;
+        if (!curl.Start("/usr/sbin/ip", command)) {
+            return "could not start curl";
+        }
+        auto done = std::async(std::launch::async, [&curl] { return curl.WaitForExit(std::chrono::seconds(30)); });
+        while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+            pump();
+        }
+        done.get();
+        return curl.Output();
+    }
+
+private:
+    static bool Run(const std::vector<std::string>& arguments) {
+        HubProcess ip;
+        HubProcessOptions options;
+        options.discardOutput = true;
+        return ip.Start("/usr/sbin/ip", arguments, options) && ip.WaitForExit() == std::optional<int>(0);
+    }
+
+    std::string name_;
+    std::string link_;
+    bool ready_ = false;
+};
+
+TEST(HttpServer, RefusesPlainHttpUploadsFromAnotherComputerButServesItsPages) {
+    OtherComputer other;
+    if (!other.Ready()) {
+        GTEST_SKIP() << "needs root and ip(8) for a network namespace";
+    }
+    HttpServerBed bed;
+    bed.settings.bindAddress = "0.0.0.0";
+    ASSERT_TRUE(bed.Start());
+    const std::string base = "http://" + std::string(OtherComputer::kHubAddress) + ":" + std::to_string(bed.port);
+    const TestPump pump = [&bed] { bed.server.Service(); };
+    EXPECT_EQ(other.Curl({"-o", "/dev/null", base + "/health"}, pump), " 200");
+    const std::string upload = other.Curl({"-H", std::string("Authorization: Bearer ") + kToken, "--data-binary",
+                                           kCertificate, base + "/certs/operational"},
+                                          pump);
+    EXPECT_EQ(upload, "certificate upload over plain HTTP is taken from this computer only; turn on --http-tls.\n 403");
+    EXPECT_TRUE(bed.stored.empty());
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning).find("plain HTTP from another computer"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ZyrTest

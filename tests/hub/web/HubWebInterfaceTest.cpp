@@ -1,0 +1,181 @@
+#include "hub/web/HubWebInterface.h"
+
+#include <gtest/gtest.h>
+#include <libwebsockets.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "hub/log/LogLevel.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeConsole.h"
+#include "platform/fake/FakeWebBrowser.h"
+#include "tests/support/FakeLogSink.h"
+#include "tests/support/FakeStatusSources.h"
+#include "tests/support/FixedKeyPassword.h"
+#include "tests/support/ScTransportTestBed.h"
+#include "tests/support/TestHttpExchange.h"
+
+namespace ZyrTest {
+namespace {
+
+// The web interface as the start-up hands it the running hub: fakes for the
+// transport, the console, the browser and the update service, a real HTTP
+// server on a free loopback port.
+struct WebInterfaceBed {
+    FakeLogSink log;
+    ZyrPlatform::FakeClock clock;
+    FakeKeyLog keyLog;
+    CannedHttpClient client;
+    ZyrPlatform::FakeWebBrowser browser;
+    ZyrPlatform::FakeConsole console;
+    FakeStatusView transport;
+    ZyrSc::ScEventLoop loop;
+    ZyrSc::CertLayout::HubCertPaths paths;
+    FixedKeyPassword keyPassword;
+    ZyrSc::HubSettings settings;
+    bool runningAsService = false;
+
+    WebInterfaceBed() {
+        lws_set_log_level(LLL_ERR, nullptr);
+        settings.httpPort = FreeTcpPort();
+        settings.checkForUpdates = false;
+        client.answer.error = "no service in this test";
+    }
+
+    // Starts a web interface on the bed's parts and runs `use` with it.
+    template <typename Use>
+    void Run(Use use) {
+        ZyrSc::HubWebInterface web(
+            ZyrSc::HubWebInterface::Services{log, clock, keyLog, client, browser, console, runningAsService});
+        web.UseHub(ZyrSc::HubWebParts{transport, loop, paths, keyPassword, [] { return false; },
+                                      [](std::string&) { return true; },
+                                      [](const std::string&, const std::string&, std::string& message) {
+                                          message = "not in this test";
+                                          return 503;
+                                      }});
+        web.Start(settings);
+        use(web);
+        web.Stop();
+    }
+
+    std::string StatusUrl() const { return "http://127.0.0.1:" + std::to_string(settings.httpPort) + "/"; }
+};
+
+TEST(HubWebInterface, OpensTheStatusPageOnlyFromAnInteractiveConsoleOutsideAService) {
+    struct Case {
+        const char* name;
+        bool input, output, service;
+        const char* failure;
+        const char* line;  // the browser's INFO line, or none
+    };
+    const Case cases[] = {
+        {"interactive", true, true, false, "", "opened the status page in your web browser"},
+        {"opener fails", true, true, false, "no opener", "did not open a web browser (no opener); open "},
+        {"a service", true, true, true, "", nullptr},
+        {"output piped", true, false, false, "", nullptr},
+        {"input piped", false, true, false, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebInterfaceBed bed;
+        bed.console.inputIsTerminal = c.input;
+        bed.console.outputIsTerminal = c.output;
+        bed.runningAsService = c.service;
+        bed.browser.failure = c.failure;
+        bed.Run([](ZyrSc::HubWebInterface&) {});
+        const std::string info = bed.log.Lines(ZyrSc::kLogInfo);
+        EXPECT_NE(bed.log.Lines(ZyrSc::kLogOk).find("status page: " + bed.StatusUrl() + " - health checklist"),
+                  std::string::npos);
+        EXPECT_NE(info.find("certificate set-up guide: " + bed.StatusUrl() + "setup - "), std::string::npos);
+        const bool opened = c.line != nullptr && std::string(c.failure).empty();
+        EXPECT_EQ(bed.browser.opened, opened ? std::vector<std::string>{bed.StatusUrl()} : std::vector<std::string>{});
+        if (c.line != nullptr) {
+            EXPECT_NE(info.find(c.line), std::string::npos) << info;
+        } else {
+            EXPECT_EQ(info.find("web browser"), std::string::npos) << info;
+        }
+    }
+}
+
+// A port already taken leaves the hub without pages but running: one
+// warning, no status-page lines, no browser, and servicing does nothing.
+TEST(HubWebInterface, APortInUseOnlyWarns) {
+    WebInterfaceBed bed;
+    bed.console.inputIsTerminal = bed.console.outputIsTerminal = true;
+    ZyrSc::ScEventLoop other;
+    ZyrSc::HttpServer holder(bed.log, bed.clock, other);
+    ZyrSc::HttpServerSettings taken;
+    taken.port = bed.settings.httpPort;
+    ASSERT_TRUE(holder.Start(taken));
+    bed.log.Clear();
+    bed.Run([](ZyrSc::HubWebInterface& web) {
+        web.Service();
+        web.PollResults();
+    });
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning)
+                  .find("the status page and set-up guide are not available this run (the HTTP server did not start)"),
+              std::string::npos)
+        << bed.log.Text();
+    EXPECT_EQ(bed.log.Text().find("status page: "), std::string::npos);
+    EXPECT_TRUE(bed.browser.opened.empty());
+}
+
+// The update check runs only when it is on and has a service to ask; a
+// failed check is one INFO line and the hub runs on.
+TEST(HubWebInterface, StartsTheUpdateCheckOnlyWithABaseUrlAndReportsItsResultOnce) {
+    for (const bool on : {false, true}) {
+        for (const char* base : {"", "https://updates.example.com/"}) {
+            SCOPED_TRACE(std::string(on ? "on " : "off ") + base);
+            WebInterfaceBed bed;
+            bed.settings.checkForUpdates = on;
+            bed.settings.updateBaseUrl = base;
+            const bool asks = on && *base != '\0';
+            bed.Run([&](ZyrSc::HubWebInterface& web) {
+                if (!asks) {
+                    return;
+                }
+                const std::string failed =
+                    "update check: could not check for a newer version (no service in this "
+                    "test) - the hub works without it";
+                for (int i = 0; i < 2000 && bed.log.Lines(ZyrSc::kLogInfo).find(failed) == std::string::npos; ++i) {
+                    web.PollResults();
+                    usleep(5000);
+                }
+                web.PollResults();
+                const std::string info = bed.log.Lines(ZyrSc::kLogInfo);
+                EXPECT_NE(info.find(failed), std::string::npos) << info;
+                EXPECT_EQ(info.find(failed), info.rfind(failed)) << "reported once";
+            });
+            const std::string info = bed.log.Lines(ZyrSc::kLogInfo);
+            EXPECT_EQ(info.find("update check: off") != std::string::npos, !asks) << info;
+            EXPECT_EQ(info.find("update check: asking https://updates.example.com/brenvik-bacnet-sc-hub/") !=
+                          std::string::npos,
+                      asks)
+                << info;
+        }
+    }
+}
+
+// HTTPS only with http-tls: a certificate named without it leaves the pages on plain HTTP.
+TEST(HubWebInterface, ACertificateWithoutHttpTlsLeavesThePagesOnPlainHttp) {
+    WebInterfaceBed bed;
+    bed.settings.httpTls = false;
+    bed.settings.httpTlsCert = "/nowhere/cert.pem";
+    bed.settings.httpTlsKey = "/nowhere/key.pem";
+    bed.transport.listening = false;
+    bed.Run([&](ZyrSc::HubWebInterface& web) {
+        ASSERT_NE(web.Server(), nullptr);
+        TestHttpTarget target;
+        target.port = bed.settings.httpPort;
+        target.pump = [&web] { web.Service(); };
+        const auto health = ExchangeHttp(target, HttpRequestText("GET", "/health"));
+        EXPECT_EQ(health.status, 503) << "the hub function is not listening: " << health.error;
+        EXPECT_NE(health.body.find("\"checks\""), std::string::npos) << health.body;
+    });
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogOk).find("status page: http://"), std::string::npos) << bed.log.Text();
+}
+
+}  // namespace
+}  // namespace ZyrTest

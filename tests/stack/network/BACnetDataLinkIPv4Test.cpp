@@ -1,0 +1,271 @@
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/network/BACnetBVLL.h"
+#include "stack/network/BACnetIPPacket.h"
+#include "stack/network/BACnetNetworkParameters.h"
+#include "stack/sc/BACnetStackNetworkPortIpv4.h"
+#include "tests/stack/network/BipTestBed.h"
+#include "tests/support/StackLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZyrBACnetStack::BipTest {
+namespace {
+
+using ZyrTest::CaptureStackLog;
+using ZyrTest::Contains;
+using Frames = std::vector<Sent>;
+
+// Who-Is for every device, behind a local NPDU.
+const std::string kWhoIs = "01 00 10 08";
+// ReadProperty of Device 1's Object_Name, invoke id 1.
+const std::string kReadProperty = "01 04 00 05 01 0C 0C 02 00 00 01 19 4D";
+
+class DataLinkIPv4Test : public BipTestBed {
+protected:
+    // The BACnet_IP_Mode of the port.
+    std::uint8_t IpMode() {
+        auto* port =
+            dynamic_cast<BACnetStackNetworkPortIpv4*>(stack_.GetDatabase()->GetMainDevice()->GetNetworkPort(kPort));
+        return port == nullptr ? 0xFF : port->GetBacnetIpMode();
+    }
+
+    // Registered with the BBMD at `bbmd` for 60 seconds at time 1000.
+    void Register(const std::string& bbmd) {
+        const Octets address = FromHex(bbmd);
+        ASSERT_TRUE(link_->RegisterAsForeignDevice(address.data(), 6, 60));
+        ASSERT_EQ(BipHost::Take(), (Frames{{"81 05 00 06 00 3C", Hex(address), false, kPort}}));
+        ASSERT_TRUE(Receive(Result("00 00"), bbmd));
+        ASSERT_TRUE(link_->IsRegisteredAsForeignDevice());
+    }
+};
+
+TEST_F(DataLinkIPv4Test, FramesThatCannotBeReadAreRefused) {
+    struct Case {
+        const char* what;
+        std::string frame;
+        std::string from;
+        const char* log;
+    } cases[] = {
+        {"a 4-octet source", Frame("0A", kWhoIs), "C0 A8 01 14", "Invalid sourceConnectionStringLength for BACnetIPv4"},
+        {"no source", Frame("0A", kWhoIs), "", "SourceConnectionString is NULL or empty"},
+        {"no frame", "", kPeerA, "Buffer is NULL or empty"},
+        {"another type", "82 0A 00 08 01 00 10 08", kPeerA, "Failed to decode the incoming BVLL"},
+        {"Secure-BVLL", "81 0C 00 04", kPeerA, "Failed to decode the incoming BVLL"},
+        {"a length below its own header", "81 05 00 05 00 3C", kPeerA,
+         "BVLC declared length is shorter than this message's own header. declaredLength=[5], headerLength=[6]"},
+        {"no NPDU", "81 0A 00 04", kPeerA, "buffer is empty when an NPDU is expected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Octets frame = FromHex(c.frame);
+        const Octets from = FromHex(c.from);
+        bool processed = true;
+        const std::string log = CaptureStackLog([&] {
+            processed = link_->ProcessIncomingPacket(
+                frame.empty() ? nullptr : frame.data(), static_cast<std::uint16_t>(frame.size()),
+                from.empty() ? nullptr : from.data(), static_cast<std::uint8_t>(from.size()), nullptr, 0);
+        });
+        EXPECT_FALSE(processed);
+        EXPECT_TRUE(Contains(log, c.log)) << log;
+        EXPECT_TRUE(BipHost::Take().empty());
+    }
+}
+
+TEST_F(DataLinkIPv4Test, BbmdFunctionsOfAnIdleBbmdAreAnsweredWithTheirNak) {
+    const struct {
+        const char* frame;
+        const char* nak;
+    } cases[] = {
+        {"81 01 00 0E C0 A8 01 0A BA C0 FF FF FF FF", "00 10"},
+        {"81 02 00 04", "00 20"},
+        {"81 05 00 06 00 3C", "00 30"},
+        {"81 06 00 04", "00 40"},
+        {"81 08 00 0A C0 A8 01 14 BA C0", "00 50"},
+        {"81 09 00 08 01 00 10 08", "00 60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        EXPECT_TRUE(Receive(c.frame, kPeerA));
+        EXPECT_EQ(BipHost::Take(), (Frames{{Result(c.nak), kPeerA, false, kPort}}));
+    }
+    // The table is never written through BVLL, whether the BBMD is on or off.
+    EnableBbmd({{kOwnAddress, "FF FF FF FF"}}, 0);
+    EXPECT_TRUE(Receive(cases[0].frame, kPeerA));
+    EXPECT_EQ(BipHost::Take(), (Frames{{Result("00 10"), kPeerA, false, kPort}}));
+
+    // Acknowledgements and a result nobody waits for are taken in silence.
+    for (const char* quiet : {"81 03 00 0E C0 A8 01 0A BA C0 FF FF FF FF", "81 07 00 04", "81 00 00 06 00 00"}) {
+        EXPECT_TRUE(Receive(quiet, kPeerA)) << quiet;
+    }
+    EXPECT_TRUE(BipHost::Take().empty());
+}
+
+TEST_F(DataLinkIPv4Test, AnswersGoToTheOriginOfAForwardedNpdu) {
+    const std::string bbmd = "C0 A8 01 01 BA C0";
+    struct Case {
+        const char* origin;
+        std::string answeredAt;
+    } cases[] = {
+        {"C0 A8 02 14 BA C0", "C0 A8 02 14 BA C0"},
+        {"00 00 00 00 BA C0", bbmd},
+        {"FF FF FF FF BA C0", bbmd},
+        {"E0 00 00 01 BA C0", bbmd},
+        {"C0 A8 02 14 00 00", bbmd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.origin);
+        EXPECT_TRUE(Receive(Forwarded(c.origin, kWhoIs), bbmd));
+        const Frames sent = BipHost::Take();
+        ASSERT_EQ(sent.size(), 1U);
+        // The I-Am to a Who-Is goes out as a broadcast.
+        EXPECT_EQ(sent[0].frame.substr(0, 5), "81 0B");
+        EXPECT_TRUE(sent[0].broadcast);
+        EXPECT_EQ(sent[0].to, c.answeredAt);
+    }
+    // A unicast request is answered where it came from.
+    EXPECT_TRUE(Receive(Frame("0A", kReadProperty), kPeerA));
+    const Frames answer = BipHost::Take();
+    ASSERT_EQ(answer.size(), 1U);
+    EXPECT_EQ(answer[0].frame.substr(0, 5), "81 0A");
+    EXPECT_EQ(answer[0].frame.substr(18, 8), "30 01 0C") << answer[0].frame;
+    EXPECT_EQ(answer[0].to, kPeerA);
+    EXPECT_FALSE(answer[0].broadcast);
+}
+
+// The BVLC function an outgoing message takes, by the record's function,
+// the APDU and the registration.
+TEST_F(DataLinkIPv4Test, OutgoingMessagesChooseTheirBvll) {
+    const auto apduOf = [](const std::string& npdu) {
+        auto packet = std::make_unique<BACnetIPPacket>();
+        const Octets frame = FromHex(Frame("0A", npdu));
+        EXPECT_NE(packet->Decode(frame.data(), static_cast<std::uint16_t>(frame.size()), nullptr), 0);
+        return packet;
+    };
+    const auto confirmed = apduOf(kReadProperty);
+    const auto iAm = apduOf("01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 21 0F");
+    const auto whoIs = apduOf(kWhoIs);
+    struct Case {
+        const char* what;
+        std::uint8_t recordFunction;
+        const BACnetPacket* packet;
+        bool registered;
+        std::uint8_t function;
+        bool broadcast;
+    } cases[] = {
+        {"unicast request", 10, confirmed.get(), false, 10, false},
+        {"broadcast Who-Is", 11, whoIs.get(), false, 11, true},
+        {"I-Am answering a forwarded Who-Is", 4, iAm.get(), false, 11, true},
+        {"answer to a forwarded ReadProperty", 4, confirmed.get(), false, 10, false},
+        {"answer to a distributed broadcast, BBMD off", 9, whoIs.get(), false, 9, false},
+        // From here on registered as a foreign device.
+        {"broadcast Who-Is of a foreign device", 11, whoIs.get(), true, 9, false},
+        {"broadcast confirmed request of a foreign device", 11, confirmed.get(), true, 11, true},
+        {"I-Am of a foreign device answering a forwarded Who-Is", 4, iAm.get(), true, 9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.registered && !link_->IsRegisteredAsForeignDevice()) {
+            Register(kRemoteA);
+        }
+        BACnetNetworkParameters record;
+        record.SetBvlcFunction(c.recordFunction);
+        BACnetBVLL bvll;
+        bool broadcast = !c.broadcast;
+        ASSERT_TRUE(link_->PrepareOutgoingBvllWithAPDU(&record, c.packet->GetAPDU(), &bvll, &broadcast));
+        EXPECT_EQ(bvll.GetFunction(), c.function);
+        EXPECT_EQ(broadcast, c.broadcast);
+    }
+    BACnetNetworkParameters record;
+    record.SetBvlcFunction(2);
+    BACnetBVLL bvll;
+    bool broadcast = false;
+    EXPECT_TRUE(Contains(CaptureStackLog([&] {
+                             EXPECT_FALSE(
+                                 link_->PrepareOutgoingBvllWithAPDU(&record, whoIs->GetAPDU(), &bvll, &broadcast));
+                         }),
+                         "PANIC - do not know how to handle bvll function=[2] here"));
+}
+
+TEST_F(DataLinkIPv4Test, ForeignDeviceRegistrationAnnouncesTheDeviceAndLapses) {
+    const Octets bbmd = FromHex(kRemoteA);
+    ASSERT_TRUE(link_->RegisterAsForeignDevice(bbmd.data(), 6, 60));
+    EXPECT_EQ(BipHost::Take(), (Frames{{"81 05 00 06 00 3C", kRemoteA, false, kPort}}));
+    EXPECT_TRUE(link_->IsRegistrationPending());
+
+    // A result from anyone else is not the BBMD's answer.
+    EXPECT_TRUE(Contains(CaptureStackLog([&] { EXPECT_TRUE(Receive(Result("00 00"), kRemoteB)); }),
+                         "it did not arrive from the registered BBMD"));
+    EXPECT_FALSE(link_->IsRegisteredAsForeignDevice());
+
+    EXPECT_TRUE(Receive(Result("00 00"), kRemoteA));
+    EXPECT_TRUE(link_->IsRegisteredAsForeignDevice());
+    EXPECT_EQ(IpMode(), BACnetIPMode::kForeign);
+    // Announced once, through the BBMD.
+    Frames sent = BipHost::Take();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].frame.substr(0, 5), "81 09");
+    EXPECT_EQ(sent[0].frame.substr(12, 17), "01 20 FF FF 00 FF") << "to every network";
+    EXPECT_EQ(sent[0].to, kRemoteA);
+    EXPECT_FALSE(sent[0].broadcast);
+    // A local Who-Is is answered through the BBMD as well.
+    EXPECT_TRUE(Receive(Frame("0B", kWhoIs), kPeerA));
+    sent = BipHost::Take();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].frame.substr(0, 5), "81 09");
+    EXPECT_EQ(sent[0].to, kRemoteA);
+
+    // Renewed at half the time-to-live; a renewal that is not answered
+    // lets the registration lapse.
+    BipHost::now = 1029;
+    EXPECT_FALSE(link_->Loop());
+    EXPECT_TRUE(BipHost::Take().empty());
+    BipHost::now = 1030;
+    EXPECT_FALSE(link_->Loop());
+    EXPECT_EQ(BipHost::Take(), (Frames{{"81 05 00 06 00 3C", kRemoteA, false, kPort}}));
+    BipHost::now = 1060;
+    EXPECT_FALSE(link_->Loop());
+    BipHost::now = 1061;
+    EXPECT_TRUE(link_->Loop());
+    EXPECT_FALSE(link_->IsRegisteredAsForeignDevice());
+    EXPECT_FALSE(link_->IsRegistrationPending());
+    EXPECT_EQ(IpMode(), BACnetIPMode::kNormal);
+}
+
+TEST_F(DataLinkIPv4Test, ARefusedRegistrationEndsIt) {
+    const Octets bbmd = FromHex(kRemoteA);
+    ASSERT_TRUE(link_->RegisterAsForeignDevice(bbmd.data(), 6, 60));
+    BipHost::Take();
+    EXPECT_TRUE(Contains(CaptureStackLog([&] { EXPECT_FALSE(Receive(Result("00 30"), kRemoteA)); }),
+                         "Received RegisterForeignDeviceNak, resetting ForeignDevice flags and settings"));
+    EXPECT_FALSE(link_->IsRegistrationPending());
+    EXPECT_FALSE(link_->IsRegisteredAsForeignDevice());
+    EXPECT_TRUE(BipHost::Take().empty());
+    EXPECT_FALSE(link_->RegisterAsForeignDevice(bbmd.data(), 6, 0));
+    EXPECT_FALSE(link_->RegisterAsForeignDevice(bbmd.data(), 4, 60));
+}
+
+TEST_F(DataLinkIPv4Test, LoopWithoutAClockDoesNothing) {
+    Register(kRemoteA);
+    EnableBbmd({{kOwnAddress, "FF FF FF FF"}}, 0);
+    ASSERT_TRUE(Receive("81 05 00 06 00 3C", kPeerA));
+    BipHost::Take();
+    stack_.GetCallbacks()->CallbackGetSystemTime = nullptr;
+    BipHost::now = 5000;
+    EXPECT_FALSE(link_->Loop());
+    EXPECT_TRUE(link_->IsRegisteredAsForeignDevice());
+    EXPECT_EQ(link_->GetBBMD()->GetForeignDeviceTable().size(), 1U);
+}
+
+TEST_F(DataLinkIPv4Test, AShortSendIsAFailure) {
+    BipHost::shortSends = true;
+    const Octets bbmd = FromHex(kRemoteA);
+    EXPECT_TRUE(Contains(CaptureStackLog([&] { EXPECT_FALSE(link_->RegisterAsForeignDevice(bbmd.data(), 6, 60)); }),
+                         "Error occurred while sending the encoded packet, sentBytes=[5] outBufferLength=[6]"));
+}
+
+}  // namespace
+}  // namespace ZyrBACnetStack::BipTest
