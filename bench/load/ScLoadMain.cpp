@@ -32,6 +32,7 @@ constexpr double kConnectTimeoutSeconds = 180;
 constexpr double kWarmUpSeconds = 0.5;
 constexpr double kDrainSeconds = 3;
 constexpr double kSettleSeconds = 1;
+constexpr double kLeaveSeconds = 10;
 constexpr double kCipherSeconds = 2;
 constexpr std::size_t kCipherRecord = 64;
 
@@ -192,15 +193,25 @@ int main(int argc, char** argv) {
         worker->Join();
         latency.Merge(worker->Latency());
     }
+    // The peers leave; what they held should go back.
+    workers.clear();
+    long rssLeft = -1;
+    if (options.hubPid != 0 && options.mode == ScLoadMode::Hold) {
+        Sleep(kLeaveSeconds);
+        rssLeft = ResidentKiB(options.hubPid);
+    }
     const std::string suite = totals.suite != nullptr ? totals.suite : "TLS_AES_128_GCM_SHA256";
     const double sealOpen = SealOpenPairsPerSecond(suite, kCipherRecord, kCipherSeconds);
     const double ratio = sealOpen > 0 ? rate / sealOpen : 0;
 
-    std::printf("BACnet/SC load: %s, %zu peers (%zu idle), window %zu, NPDU %zu octets, %s, %zu threads\n",
-                ModeName(options.mode), peers, options.mode == ScLoadMode::Hold ? 0 : options.idle, options.window,
-                options.npdu, options.rate > 0 ? ("rate " + std::to_string(static_cast<long>(options.rate))).c_str()
-                                               : "window-bound",
-                options.threads);
+    const char* records = options.recordPerMessage ? "message" : "window";
+    std::printf(
+        "BACnet/SC load: %s, %zu peers (%zu idle), window %zu, NPDU %zu octets, %s, a TLS record per %s, %zu "
+        "threads\n",
+        ModeName(options.mode), peers, options.mode == ScLoadMode::Hold ? 0 : options.idle, options.window,
+        options.npdu,
+        options.rate > 0 ? ("rate " + std::to_string(static_cast<long>(options.rate))).c_str() : "window-bound",
+        records, options.threads);
     std::printf("  %-34s %12.0f\n", "delivered msg/s", rate);
     std::printf("  %-34s %8.0f %8.0f %8.0f\n", "latency us p50 p95 p99", latency.Percentile(0.50),
                 latency.Percentile(0.95), latency.Percentile(0.99));
@@ -211,21 +222,25 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(totals.closed));
     std::printf("  %-34s %12.0f\n", "connection set-up /s", setupRate);
     std::printf("  %-34s %12.1f (%ld -> %ld KiB)\n", "hub resident KiB per peer", rssPerPeer, rssBefore, rssAfter);
+    std::printf("  %-34s %12ld KiB\n", "hub resident once they left", rssLeft);
     std::printf("  %-34s %12.0f\n", "hub CPU % while measured", hubCpu);
     std::printf("  %-34s %12.0f (%s, %zu-octet records)\n", "seal+open pairs/s on one core", sealOpen, suite.c_str(),
                 kCipherRecord);
-    std::printf("  %-34s %12.4f\n", "delivered / seal+open", ratio);
-    std::printf("SCLOAD label=%s mode=%s peers=%zu idle=%zu window=%zu npdu=%zu rate_offered=%.0f seconds=%.2f "
-                "delivered_per_s=%.0f p50_us=%.0f p95_us=%.0f p99_us=%.0f lost=%llu corrupted=%llu reordered=%llu "
-                "joined=%llu failed=%llu closed=%llu setup_per_s=%.0f hub_rss_kib_per_peer=%.1f hub_cpu_pct=%.0f "
-                "seal_open_per_s=%.0f suite=%s ratio=%.4f\n",
-                options.label.empty() ? "-" : options.label.c_str(), ModeName(options.mode), peers,
-                options.mode == ScLoadMode::Hold ? 0 : options.idle, options.window, options.npdu, options.rate,
-                measured, rate, latency.Percentile(0.50), latency.Percentile(0.95), latency.Percentile(0.99),
-                static_cast<unsigned long long>(lost), static_cast<unsigned long long>(totals.corrupted),
-                static_cast<unsigned long long>(totals.reordered), static_cast<unsigned long long>(totals.ready),
-                static_cast<unsigned long long>(totals.failed), static_cast<unsigned long long>(totals.closed),
-                setupRate, rssPerPeer, hubCpu, sealOpen, suite.c_str(), ratio);
+    std::printf("  %-34s %12.4f\n", "delivered msg/s / seal+open pairs/s", ratio);
+    std::printf(
+        "SCLOAD label=%s mode=%s records=%s peers=%zu idle=%zu window=%zu npdu=%zu rate_offered=%.0f "
+        "seconds=%.2f "
+        "delivered_per_s=%.0f p50_us=%.0f p95_us=%.0f p99_us=%.0f lost=%llu corrupted=%llu reordered=%llu "
+        "joined=%llu failed=%llu closed=%llu setup_per_s=%.0f hub_rss_kib_per_peer=%.1f hub_rss_idle_kib=%ld "
+        "hub_rss_left_kib=%ld hub_cpu_pct=%.0f "
+        "seal_open_per_s=%.0f suite=%s delivered_per_seal_open=%.4f\n",
+        options.label.empty() ? "-" : options.label.c_str(), ModeName(options.mode), records, peers,
+        options.mode == ScLoadMode::Hold ? 0 : options.idle, options.window, options.npdu, options.rate, measured, rate,
+        latency.Percentile(0.50), latency.Percentile(0.95), latency.Percentile(0.99),
+        static_cast<unsigned long long>(lost), static_cast<unsigned long long>(totals.corrupted),
+        static_cast<unsigned long long>(totals.reordered), static_cast<unsigned long long>(totals.ready),
+        static_cast<unsigned long long>(totals.failed), static_cast<unsigned long long>(totals.closed), setupRate,
+        rssPerPeer, rssBefore, rssLeft, hubCpu, sealOpen, suite.c_str(), ratio);
     const bool clean = lost == 0 && totals.corrupted == 0 && totals.reordered == 0 && totals.failed == 0 &&
                        totals.closed == 0 && totals.ready == peers;
     return clean ? 0 : 1;

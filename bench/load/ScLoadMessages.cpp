@@ -14,10 +14,12 @@ constexpr std::uint8_t kHelloOption[] = {0x22, 0x00, 0x01, 0x00};
 
 // The NPDU around the carried octets: version, control, an unconfirmed
 // request, UnconfirmedPrivateTransfer, vendor 7, service 1, then the
-// parameters [2] holding one octet string with a one-octet length.
+// parameters [2] holding one octet string with an extended length: one
+// octet up to 253, else 254 and two octets.
 constexpr std::uint8_t kNpduHead[] = {0x01, 0x00, 0x10, 0x04, 0x09, 0x07, 0x19, 0x01, 0x2E, 0x65};
 constexpr std::uint8_t kNpduTail = 0x2F;
-constexpr std::size_t kNpduFrame = sizeof kNpduHead + 2;  // head, the length octet, the closing tag
+constexpr std::size_t kShortLengthLimit = 253;
+constexpr std::uint8_t kTwoOctetLength = 254;
 // Inside the octet string: stream (4), sequence (8), send time (8), filler.
 constexpr std::size_t kStreamAt = 0;
 constexpr std::size_t kSequenceAt = 4;
@@ -69,7 +71,23 @@ std::size_t SkipOptions(const std::uint8_t* octets, std::size_t length, std::siz
     }
 }
 
+// How the octet string of an NPDU of `npduLength` octets is laid out.
+struct Carried {
+    std::size_t lengthOctets;  // of its length
+    std::size_t length;        // of its contents
+};
+
+Carried CarriedIn(std::size_t npduLength) {
+    const std::size_t shortForm = npduLength - sizeof kNpduHead - 2;
+    return shortForm <= kShortLengthLimit ? Carried{1, shortForm} : Carried{3, shortForm - 2};
+}
+
 }  // namespace
+
+bool IsLoadNpduLength(std::size_t npduLength) {
+    return npduLength >= kMinLoadNpdu && npduLength <= kMaxLoadNpdu &&
+           (npduLength - sizeof kNpduHead - 2 <= kShortLengthLimit || CarriedIn(npduLength).length > kShortLengthLimit);
+}
 
 std::size_t WriteLoadMessage(std::uint8_t* out, const ScVmac& destination, std::uint32_t stream, std::uint64_t sequence,
                              std::uint64_t sendNs, std::size_t npduLength) {
@@ -79,9 +97,15 @@ std::size_t WriteLoadMessage(std::uint8_t* out, const ScVmac& destination, std::
     std::memcpy(out + kHeaderLength, destination.data(), destination.size());
     std::uint8_t* npdu = out + kHeaderLength + destination.size();
     std::memcpy(npdu, kNpduHead, sizeof kNpduHead);
-    const std::size_t carried = npduLength - kNpduFrame;
-    npdu[sizeof kNpduHead] = static_cast<std::uint8_t>(carried);
-    std::uint8_t* data = npdu + sizeof kNpduHead + 1;
+    const Carried layout = CarriedIn(npduLength);
+    const std::size_t carried = layout.length;
+    if (layout.lengthOctets == 1) {
+        npdu[sizeof kNpduHead] = static_cast<std::uint8_t>(carried);
+    } else {
+        npdu[sizeof kNpduHead] = kTwoOctetLength;
+        PutU16(npdu + sizeof kNpduHead + 1, static_cast<std::uint16_t>(carried));
+    }
+    std::uint8_t* data = npdu + sizeof kNpduHead + layout.lengthOctets;
     PutBig(data + kStreamAt, stream, 4);
     PutBig(data + kSequenceAt, sequence, 8);
     PutBig(data + kTimeAt, sendNs, 8);
@@ -121,12 +145,16 @@ ScLoadDelivery CheckLoadMessage(const std::uint8_t* octets, std::size_t length, 
         return delivery;
     }
     const std::uint8_t* npdu = octets + header;
-    const std::size_t carried = npduLength - kNpduFrame;
-    if (std::memcmp(npdu, kNpduHead, sizeof kNpduHead) != 0 || npdu[sizeof kNpduHead] != carried ||
-        npdu[npduLength - 1] != kNpduTail) {
+    const Carried layout = CarriedIn(npduLength);
+    const std::size_t carried = layout.length;
+    const std::uint8_t* stringLength = npdu + sizeof kNpduHead;
+    const bool lengthAsWritten = layout.lengthOctets == 1
+                                     ? stringLength[0] == carried
+                                     : stringLength[0] == kTwoOctetLength && GetBig(stringLength + 1, 2) == carried;
+    if (std::memcmp(npdu, kNpduHead, sizeof kNpduHead) != 0 || !lengthAsWritten || npdu[npduLength - 1] != kNpduTail) {
         return delivery;
     }
-    const std::uint8_t* data = npdu + sizeof kNpduHead + 1;
+    const std::uint8_t* data = npdu + sizeof kNpduHead + layout.lengthOctets;
     delivery.stream = static_cast<std::uint32_t>(GetBig(data + kStreamAt, 4));
     delivery.sequence = GetBig(data + kSequenceAt, 8);
     delivery.sendNs = GetBig(data + kTimeAt, 8);

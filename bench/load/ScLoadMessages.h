@@ -30,12 +30,16 @@ inline constexpr std::uint8_t kScFlagDataOptions = 0x01;
 inline constexpr ScVmac kScBroadcastVmac = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // NPDU lengths the load messages can have: room for the stream, the
-// sequence, the time and eight filler octets, and a one-octet length of the
-// octet string.
+// sequence, the time and eight filler octets, up to the longest NPDU a
+// BACnet/SC node takes. 266 and 267 cannot be made: the octet string's
+// length takes one octet up to 253 octets, three beyond.
 inline constexpr std::size_t kMinLoadNpdu = 40;
-inline constexpr std::size_t kMaxLoadNpdu = 265;
+inline constexpr std::size_t kMaxLoadNpdu = 1497;
 // The longest load message: header with a destination VMAC and the NPDU.
 inline constexpr std::size_t kMaxLoadMessage = 10 + kMaxLoadNpdu;
+
+// Whether load messages can have an NPDU of that length.
+bool IsLoadNpduLength(std::size_t npduLength);
 
 // Octets of an Encapsulated-NPDU to `destination` carrying the load NPDU of
 // `npduLength` octets; returns the message length.

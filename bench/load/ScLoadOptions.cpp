@@ -35,7 +35,9 @@ const char* ScLoadUsage() {
            "  --idle N           more peers that only hold their connection (0)\n"
            "  --hold N           hold: peers connected and held (0)\n"
            "  --window N         messages outstanding per sender (32)\n"
-           "  --npdu N           octets of each NPDU, 40 to 265 (64)\n"
+           "  --npdu N           octets of each NPDU, 40 to 1497 but 266 and 267 (64)\n"
+           "  --records message|window  one TLS record per message, as devices send, or\n"
+           "                     a sender's whole window in one (message)\n"
            "  --rate R           messages a second of all senders together; 0 = window-bound (0)\n"
            "  --seconds S        measured time (5)\n"
            "  --heartbeat S      seconds between a peer's heartbeats (30)\n"
@@ -65,6 +67,9 @@ bool ParseScLoadOptions(int argc, char** argv, ScLoadOptions& options, std::stri
             options.issuerKeyFile = value;
         } else if (name == "--label") {
             options.label = value;
+        } else if (name == "--records") {
+            ok = value == "message" || value == "window";
+            options.recordPerMessage = value == "message";
         } else if (name == "--mode") {
             ok = value == "unicast" || value == "broadcast" || value == "hold";
             options.mode = value == "broadcast" ? ScLoadMode::Broadcast
@@ -81,7 +86,7 @@ bool ParseScLoadOptions(int argc, char** argv, ScLoadOptions& options, std::stri
         } else if (name == "--window") {
             ok = ParseCount(value, options.window) && options.window > 0;
         } else if (name == "--npdu") {
-            ok = ParseCount(value, options.npdu) && options.npdu >= kMinLoadNpdu && options.npdu <= kMaxLoadNpdu;
+            ok = ParseCount(value, options.npdu) && IsLoadNpduLength(options.npdu);
         } else if (name == "--threads") {
             ok = ParseCount(value, options.threads) && options.threads > 0;
         } else if (name == "--parallel") {

@@ -21,6 +21,7 @@ struct ScLoadOptions {
     std::size_t hold = 0;           // hold: peers connected and held
     std::size_t window = 32;        // outstanding messages per sender
     std::size_t npdu = 64;          // octets of each NPDU
+    bool recordPerMessage = true;   // each message in a TLS record of its own; else a window in one
     double rate = 0;                // messages a second offered by all senders together; 0 = as fast as the window allows
     double seconds = 5;             // the measured time
     double heartbeatSeconds = 30;   // between heartbeats of a peer

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <ctime>
 #include <string>
 
 #include "bench/load/ScSteadyClock.h"
@@ -15,6 +17,8 @@ constexpr std::size_t kScratch = 64 * 1024;
 constexpr int kEventsPerWait = 256;
 constexpr std::int64_t kHeartbeatCheckNs = 100'000'000;
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+constexpr std::int64_t kWindowWaitNs = 1'000'000;
+constexpr std::int64_t kIdleWaitNs = 10'000'000;
 
 }  // namespace
 
@@ -65,10 +69,10 @@ void ScLoadWorker::SendHeartbeats(ScPeerContext& context, std::int64_t now) {
     }
 }
 
-bool ScLoadWorker::TopUp(ScPeerContext& context, std::int64_t now) {
+std::int64_t ScLoadWorker::TopUp(ScPeerContext& context) {
     const ScLoadOptions& options = plan_.options;
     const double perStream = options.rate / static_cast<double>(plan_.streams.size());
-    bool held = false;
+    std::int64_t nextDue = INT64_MAX;
     std::uint8_t message[kMaxLoadMessage];
     for (ScLoadPeer* peer : senders_) {
         if (peer->CurrentState() != ScLoadPeer::State::Ready) {
@@ -81,24 +85,36 @@ bool ScLoadWorker::TopUp(ScPeerContext& context, std::int64_t now) {
         }
         std::uint64_t sent = stream.sent.load(std::memory_order_relaxed);
         std::uint64_t allowed = sent - acknowledged < options.window ? acknowledged + options.window : sent;
+        std::int64_t now = SteadyNs();
         if (options.rate > 0) {
+            // The n-th message is due n / perStream seconds into the traffic.
             const double elapsed = static_cast<double>(now - plan_.trafficStartNs) / kNsPerSecond;
-            allowed = std::min(allowed, static_cast<std::uint64_t>(elapsed * perStream) + 1);
+            const auto due = static_cast<std::uint64_t>(elapsed * perStream) + 1;
+            if (due < allowed) {
+                allowed = due;
+                nextDue = std::min(nextDue, plan_.trafficStartNs + static_cast<std::int64_t>(static_cast<double>(due) /
+                                                                                             perStream * kNsPerSecond));
+            }
         }
         if (sent >= allowed) {
-            held = true;
             continue;
         }
         const std::uint32_t number = static_cast<std::uint32_t>(peer->Plan().sendStream);
         for (; sent < allowed; ++sent) {
-            const std::size_t length =
-                WriteLoadMessage(message, stream.destination, number, sent, static_cast<std::uint64_t>(now), options.npdu);
+            // Each message is stamped as it is written, so that the time it
+            // waited behind the others of the burst is not the hub's.
+            const std::size_t length = WriteLoadMessage(message, stream.destination, number, sent,
+                                                        static_cast<std::uint64_t>(now), options.npdu);
             peer->Queue(message, length);
+            if (options.recordPerMessage) {
+                peer->Flush(context);
+                now = SteadyNs();
+            }
         }
         stream.sent.store(sent, std::memory_order_relaxed);
         peer->Flush(context);
     }
-    return held;
+    return nextDue;
 }
 
 void ScLoadWorker::Run() {
@@ -115,6 +131,7 @@ void ScLoadWorker::Run() {
     ScPeerContext context{plan_, counters_, latency_, scratch_, epoll_};
     epoll_event events[kEventsPerWait];
     std::int64_t nextHeartbeatCheck = 0;
+    std::int64_t nextDue = INT64_MAX;
     for (;;) {
         const ScLoadPhase phase = plan_.phase.load(std::memory_order_acquire);
         if (phase == ScLoadPhase::Stop) {
@@ -122,14 +139,21 @@ void ScLoadWorker::Run() {
         }
         ConnectMore(context);
         const bool sending = phase == ScLoadPhase::Traffic && !senders_.empty();
-        const int count = ::epoll_wait(epoll_, events, kEventsPerWait, sending ? 1 : 10);
+        // Deliveries end a wait; a paced sender's next message is due by
+        // the microsecond, the rest wait at most a millisecond.
+        std::int64_t waitNs = sending ? kWindowWaitNs : kIdleWaitNs;
+        if (sending && nextDue != INT64_MAX) {
+            waitNs = std::clamp<std::int64_t>(nextDue - SteadyNs(), 0, waitNs);
+        }
+        const timespec wait{static_cast<time_t>(waitNs / kNsPerSecond), static_cast<long>(waitNs % kNsPerSecond)};
+        const int count = ::epoll_pwait2(epoll_, events, kEventsPerWait, &wait, nullptr);
         for (int i = 0; i < count; ++i) {
             static_cast<ScLoadPeer*>(events[i].data.ptr)->OnEvent(events[i].events, context);
         }
-        const std::int64_t now = SteadyNs();
         if (sending) {
-            TopUp(context, now);
+            nextDue = TopUp(context);
         }
+        const std::int64_t now = SteadyNs();
         if (now >= nextHeartbeatCheck) {
             SendHeartbeats(context, now);
             nextHeartbeatCheck = now + kHeartbeatCheckNs;

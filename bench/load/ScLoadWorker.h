@@ -42,8 +42,9 @@ private:
     void Run();
     void ConnectMore(ScPeerContext& context);
     void SendHeartbeats(ScPeerContext& context, std::int64_t now);
-    // True when a sender is held back by its window or its rate.
-    bool TopUp(ScPeerContext& context, std::int64_t now);
+    // Writes what each sender's window and share of the rate allow; the
+    // steady time the next paced message is due (INT64_MAX: none is).
+    std::int64_t TopUp(ScPeerContext& context);
 
     std::size_t number_;
     ScLoadPlan& plan_;

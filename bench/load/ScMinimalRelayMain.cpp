@@ -18,6 +18,7 @@
 #include "hub/log/ScEventRing.h"
 #include "hub/transport/ScTransport.h"
 #include "platform/Clock.h"
+#include "platform/HeapMemory.h"
 #include "platform/OpenFileLimit.h"
 #include "tests/support/FixedKeyPassword.h"
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     ZyrSc::KeyLogFile keyLog(log);
     ZyrSc::ScEventRing events(clock);
     ZyrTest::FixedKeyPassword password;
-    ZyrSc::ScTransport transport({log, keyLog, events, password, clock});
+    ZyrSc::ScTransport transport({log, keyLog, events, password, clock, ZyrPlatform::ProcessHeap()});
     const std::filesystem::path pki(folder);
     transport.Configure({pki / "ca.pem", pki / "hub.pem", pki / "hub-key.pem", ""}, "hub.bsc.bacnet.org");
     transport.SetConnectWaitTimeout(0);

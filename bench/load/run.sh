@@ -92,14 +92,21 @@ polled_load() {
 }
 value() { grep "label=$target-$1 " "$work/lines" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 
+# Devices send one TLS record per message: the unicast ratio is measured so.
 load unicast --mode unicast --pairs 16 --window 32 --npdu 64
+load unicast-window --mode unicast --pairs 16 --window 32 --npdu 64 --records window
 if [ "$target" = hub ]; then
   polled_load unicast-polled --mode unicast --pairs 16 --window 32 --npdu 64
 fi
 load unicast-idle --mode unicast --pairs 16 --window 32 --npdu 64 --idle 1000
+load unicast-1497 --mode unicast --pairs 16 --window 32 --npdu 1497
 load broadcast --mode broadcast --receivers 100 --window 32 --npdu 64
 half=$(awk -v r="$(value unicast delivered_per_s)" 'BEGIN { printf "%d", r / 2 }')
 load half-rate --mode unicast --pairs 16 --window 32 --npdu 64 --rate "$half"
+# Bursts: 1,024 and 2,048 messages in flight, and whole windows in one record.
+load burst-32x32 --mode unicast --pairs 32 --window 32 --npdu 64 --records window
+load burst-16x64 --mode unicast --pairs 16 --window 64 --npdu 64 --records window
+load burst-16x128 --mode unicast --pairs 16 --window 128 --npdu 64 --records window
 if [ "$quick" = 0 ]; then
   load hold --mode hold --hold "$hold" --seconds 10 --threads 8 --parallel 32
 fi
@@ -109,16 +116,22 @@ echo "$target: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 awk -v u="$(value unicast delivered_per_s)" -v i="$(value unicast-idle delivered_per_s)" \
     -v b="$(value broadcast delivered_per_s)" \
     -v s="$(grep -o 'seal_open_per_s=[0-9]*' "$work/lines" | cut -d= -f2 | sort -n | tail -1)" \
+    -v w="$(value unicast-window delivered_per_s)" \
     -v p="$(value half-rate p99_us)" 'BEGIN {
-  printf "unicast / seal+open         %.4f (target >= 0.25; the best seal+open rate of the runs)\n", u / s
-  printf "1,000 idle peers / none     %.3f (target >= 0.90)\n", i / u
-  printf "broadcast / unicast         %.3f (target >= 0.70)\n", b / u
-  printf "p99 at half rate            %d us (target < 2000)\n", p
+  printf "unicast, a record a message / seal+open   %.4f (target >= 0.25; the best seal+open rate of the runs)\n", u / s
+  printf "unicast, a record a window / seal+open    %.4f\n", w / s
+  printf "1,000 idle peers / none                   %.3f (target >= 0.90)\n", i / u
+  printf "broadcast / unicast                       %.3f (target >= 0.70)\n", b / u
+  printf "p99 at half rate                          %d us (target < 2000)\n", p
 }'
 if [ "$target" = hub ]; then
   awk -v u="$(value unicast delivered_per_s)" -v w="$(value unicast-polled delivered_per_s)" \
-    'BEGIN { printf "polled pages / none        %.3f (target >= 0.95)\n", w / u }'
+    'BEGIN { printf "polled pages / none                       %.3f (target >= 0.95)\n", w / u }'
 fi
+for run in unicast unicast-window unicast-idle unicast-1497 broadcast half-rate burst-32x32 burst-16x64 burst-16x128; do
+  echo "$run: lost $(value "$run" lost), corrupted $(value "$run" corrupted), out of order $(value "$run" reordered), closed $(value "$run" closed)"
+done
 if [ "$quick" = 0 ]; then
   echo "held peers: $(value hold joined) joined, $(value hold closed) closed, $(value hold hub_rss_kib_per_peer) KiB each (target <= 32)"
+  echo "hub resident: $(value hold hub_rss_idle_kib) KiB idle, $(value hold hub_rss_left_kib) KiB once the held peers left"
 fi

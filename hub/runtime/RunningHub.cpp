@@ -12,6 +12,7 @@
 #include "hub/log/StackLogLineGate.h"
 #include "hub/runtime/HubMainLoop.h"
 #include "hub/runtime/LwsLogEmitter.h"
+#include "platform/HeapMemory.h"
 #include "platform/OpenFileLimit.h"
 
 namespace ZyrSc {
@@ -50,7 +51,8 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       paths_(paths),
       newKeyPassword_(keyPassword),
       renewedKeyPassword_(keyPassword_, newKeyPassword_),
-      transport_(ScTransportServices{services.log, services.keyLog, services.events, keyPassword_, services.clock}),
+      transport_(ScTransportServices{services.log, services.keyLog, services.events, keyPassword_, services.clock,
+                                     ZyrPlatform::ProcessHeap()}),
       writer_(services.files),
       certServices_{services.log,
                     writer_,

@@ -8,10 +8,14 @@
 namespace ZyrSc {
 
 // Spare octet buffers, so that frames moving through the transport reuse
-// memory instead of allocating for every message.
+// memory instead of allocating for every message. It keeps at most
+// kMaxSpare of them, none larger than its capacity cap, so that what a
+// burst made it hold goes back to the heap.
 class ScBufferPool {
 public:
     static constexpr std::size_t kMaxSpare = 256;
+
+    explicit ScBufferPool(std::size_t maxCapacity = SIZE_MAX) : maxCapacity_(maxCapacity) {}
 
     // An empty buffer, with the capacity it had when it was given back.
     std::vector<std::uint8_t> Take() {
@@ -25,12 +29,13 @@ public:
     }
 
     void Give(std::vector<std::uint8_t>&& buffer) {
-        if (buffer.capacity() != 0 && spare_.size() < kMaxSpare) {
+        if (buffer.capacity() != 0 && buffer.capacity() <= maxCapacity_ && spare_.size() < kMaxSpare) {
             spare_.push_back(std::move(buffer));
         }
     }
 
 private:
+    std::size_t maxCapacity_;
     std::vector<std::vector<std::uint8_t>> spare_;
 };
 

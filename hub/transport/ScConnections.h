@@ -23,33 +23,54 @@ struct ScPendingClose {
     std::string reason;
 };
 
+struct ScLink;
+
 // Who a connection is to the stack, shared with its messages in the receive
-// queue and its WebSocket statuses so that they outlive it, and how many of
-// its messages wait in the receive queue.
+// queue and its WebSocket statuses so that they outlive it, how many of its
+// messages wait in the receive queue, and the connection while it is open.
 struct ScLinkName {
     // The listening URI of an accepted connection, the dialled URI of a hub connection.
     std::shared_ptr<const std::string> uri;
     std::uint64_t clientNumber = 0;  // of an accepted connection; 0 for a hub connection
     std::size_t queuedFrames = 0;
+    ScLink* link = nullptr;  // null once the connection is closed
 
     bool Accepted() const { return clientNumber != 0; }
     void AssignConnectionString(std::string& out) const { ZyrSc::AssignConnectionString(out, *uri, clientNumber); }
 };
 
+// Why a connection's reading is paused: bits of libwebsockets' receive flow
+// control beside its own simple one, so that lifting one reason leaves the
+// others in force.
+enum ScRxPause : std::uint8_t {
+    kRxPauseOwnShare = 1 << 1,       // its share of the receive queue is full
+    kRxPauseTotal = 1 << 2,          // the receive queue is full and it is among the busiest
+    kRxPauseFeedsFullPeer = 1 << 3,  // a connection it sends to has a full transmit queue
+};
+
 // What accepted connections and hub connections have in common: message
-// reassembly, the transmit queue and the close.
+// reassembly, the transmit queue, the flow control of both ways and the close.
 struct ScLink {
     bool hub = false;
+    lws* handle = nullptr;  // null until open (hub connections), and again once closed
     std::shared_ptr<ScLinkName> name;
     std::string address;                           // remote IP address and port
     std::vector<std::uint8_t> rxBuffer;            // fragments of the message being received
     bool discarding = false;                       // that message is over the size ceiling
-    std::size_t rxDropBurst = 0;                   // messages dropped since the receive queue last took one
+    std::uint8_t rxPaused = 0;                     // ScRxPause bits in force
+    std::uint8_t rxPauseWanted = 0;                // ScRxPause bits asked for in its receive event
+    bool readAheadNoted = false;                   // in the list of connections TLS may hold records for
+    std::uint32_t feedsFullPeers = 0;              // connections with a full transmit queue it is held for
     // The WebSocket frames waiting to be written, one after the other behind
     // LWS_PRE octets of room; empty when none wait.
     std::vector<std::uint8_t> txBuffer;
     std::size_t txFrames = 0;        // frames in txBuffer
     std::size_t txPayloadOctets = 0;  // their messages' octets
+    // Steady time of the last write, or of the first frame queued since;
+    // what waits longer than that is a connection that does not read.
+    std::int64_t txProgressAt = 0;
+    // The connections held back because they fed a full transmit queue.
+    std::vector<std::shared_ptr<ScLinkName>> heldSenders;
     std::uint16_t peerCloseCode = 0;               // from the peer's close frame; 0 = none
     ScPendingClose close;
     std::optional<ScPeerIdentity> identity;  // from the TLS handshake, once the WebSocket is open
@@ -64,7 +85,6 @@ struct ScLink {
 
 // One accepted connection of the listener, known by its client number.
 struct ScPeerConnection : ScLink {
-    lws* handle = nullptr;
     std::string certificateSubject;
     std::string vmac;  // from its Connect-Request; empty until seen
     std::string uuid;
@@ -79,7 +99,6 @@ struct ScPeerConnection : ScLink {
 // One outgoing connection of the hub connector, known by its dial number.
 struct ScHubConnection : ScLink {
     lws_context* context = nullptr;  // a client context of its own, owned
-    lws* handle = nullptr;           // null until dialled, and again after it closed or failed
 
     const std::string& Uri() const { return *name->uri; }
 };

@@ -54,11 +54,11 @@ void ScConnector::DestroyContext(ScHubConnection& hub) {
     if (hub.handle != nullptr) {
         lws_set_opaque_user_data(hub.handle, nullptr);  // late events of this connection find no record
     }
+    frames_.Forget(hub);
     if (hub.context != nullptr) {
         lws_context_destroy(hub.context);
     }
     hub.context = nullptr;
-    hub.handle = nullptr;
 }
 
 void ScConnector::Forget(const std::string& uri) {
@@ -114,7 +114,7 @@ bool ScConnector::Connect(const std::string& uri) {
     ScHubConnection& hub = *hubs_.emplace(number, std::make_unique<ScHubConnection>()).first->second;
     dialNumbers_.emplace(uri, number);
     hub.hub = true;
-    hub.name = std::make_shared<ScLinkName>(ScLinkName{std::make_shared<const std::string>(uri), 0, 0});
+    hub.name = std::make_shared<ScLinkName>(ScLinkName{std::make_shared<const std::string>(uri), 0, 0, &hub});
 
     const ScCertificateFiles& files = certificates_.Files();
     lws_context_creation_info info{};
@@ -164,6 +164,10 @@ void ScConnector::Service() {
         ScHubConnection& hub = *hubs_.at(number);
         if (hub.context != nullptr) {
             lws_service(hub.context, -1);  // what is ready, without waiting
+            frames_.ApplyPauses();
+            if (hub.handle != nullptr && frames_.IsStalled(hub)) {
+                frames_.CloseStalled(hub, false);
+            }
         }
     }
 }
@@ -183,7 +187,7 @@ void ScConnector::ReloadCertificates() {
             services_.log.Line(kLogInfo,
                                "BACnet/SC: reloading certificates - closing hub connection %s (the stack re-dials it)",
                                uri.c_str());
-            ScFrameQueues::RequestClose(hub->handle, *hub, LWS_CLOSE_STATUS_NORMAL, "");
+            frames_.RequestClose(*hub, LWS_CLOSE_STATUS_NORMAL, "");
         }
     }
 }
@@ -223,7 +227,7 @@ bool ScConnector::SendFrame(std::uint64_t dialNumber, const std::uint8_t* octets
 
 void ScConnector::Disconnect(std::uint64_t dialNumber) {
     if (ScHubConnection* hub = Open(dialNumber)) {
-        ScFrameQueues::RequestClose(hub->handle, *hub, LWS_CLOSE_STATUS_NORMAL, "");
+        frames_.RequestClose(*hub, LWS_CLOSE_STATUS_NORMAL, "");
     }
 }
 
@@ -253,7 +257,7 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
                            address.c_str(), escaped.c_str());
         services_.events.Record("connector", address, "", "", "connecting to " + hub->Uri() + " failed: " + escaped);
         frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketError, 0);
-        hub->handle = nullptr;
+        frames_.Forget(*hub);
         hub->identity.reset();
         return 0;
     }
@@ -279,7 +283,7 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
         frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected, hub->peerCloseCode);
         services_.log.Line(kLogInfo, "BACnet/SC: hub connection \"%s\" (%s) closed (closeCode=%u)", hub->Uri().c_str(),
                            hub->address.c_str(), static_cast<unsigned>(hub->peerCloseCode));
-        hub->handle = nullptr;
+        frames_.Forget(*hub);
         hub->identity.reset();
         return 0;
     default:

@@ -1,10 +1,13 @@
 // Whole BVLC-SC messages between the connections and the stack: reassembly
-// and the receive queue, the transmit queues, writing, and closing.
+// and the receive queue, the transmit queues, flow control, writing, and
+// closing.
 #include "hub/transport/ScFrameQueues.h"
 
 #include <libwebsockets.h>
 #include <openssl/rand.h>
+#include <openssl/ssl.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace ZyrSc {
@@ -16,6 +19,9 @@ constexpr std::size_t kWsShortLengthLimit = 126;
 constexpr std::uint8_t kWs16BitLength = 126;
 constexpr std::uint8_t kWsMasked = 0x80;
 constexpr std::size_t kWsMaskLength = 4;
+// Rounds of ServiceReadAhead in one call: each gives every connection one
+// record, so a connection's whole share can come in one call.
+constexpr std::size_t kReadAheadRounds = ScFrameQueues::kMaxRxQueuedPerConnection;
 
 }  // namespace
 
@@ -28,11 +34,17 @@ std::string ScFrameQueues::LinkLabel(const ScLink& link, bool withAddress) {
     return label;
 }
 
-void ScFrameQueues::RequestClose(lws* wsi, ScLink& link, std::uint16_t code, const std::string& reason) {
+void ScFrameQueues::RequestClose(ScLink& link, std::uint16_t code, const std::string& reason) {
+    if (link.handle == nullptr) {
+        return;
+    }
     if (!link.close.pending) {
         link.close = {true, code, reason};
+        if (link.txFrames == 0) {
+            link.txProgressAt = clock_.SteadyNanoseconds();  // the close frame is what waits
+        }
     }
-    lws_callback_on_writable(wsi);
+    lws_callback_on_writable(link.handle);
 }
 
 void ScFrameQueues::NotePeerCloseCode(ScLink& link, const void* in, std::size_t length) {
@@ -43,6 +55,7 @@ void ScFrameQueues::NotePeerCloseCode(ScLink& link, const void* in, std::size_t 
 }
 
 ScFragmentResult ScFrameQueues::OnReceive(lws* wsi, const void* data, std::size_t length, ScLink& link) {
+    NoteRead(link);
     if (lws_frame_is_binary(wsi) == 0) {
         if (Admit(LogLineKind::kNonBinaryFrame, link)) {
             log_.Line(kLogWarning, "BACnet/SC: peer \"%s\" sent a non-binary frame - closing (1003)",
@@ -71,50 +84,130 @@ ScFragmentResult ScFrameQueues::OnReceive(lws* wsi, const void* data, std::size_
     if (lws_is_final_fragment(wsi) == 0) {
         return ScFragmentResult::Pending;
     }
-    const bool queued = !link.discarding && QueueReceived(wsi, link);
+    const bool queued = !link.discarding;
+    if (queued) {
+        QueueReceived(wsi, link);
+    }
     link.rxBuffer.clear();
     link.discarding = false;
     return queued ? ScFragmentResult::Queued : ScFragmentResult::Pending;
 }
 
-// The receive queue is bounded per connection and in total. What does not fit
-// is dropped and counted, with one line per burst of drops. A burst lasts
-// until the queue has drained to half its bound again, so a connection that
-// keeps its own share full is closed after kRxDropsBeforeClose drops.
-bool ScFrameQueues::QueueReceived(lws* wsi, ScLink& link) {
-    const bool ownShareFull = link.name->queuedFrames >= kMaxRxQueuedPerConnection;
-    if (ownShareFull || receiveQueue_.size() >= kMaxRxQueuedTotal) {
-        ++rxQueueDrops_;
-        if (link.rxDropBurst == 0 && (ownShareFull || !rxQueueFullReported_)) {
-            if (Admit(LogLineKind::kReceiveQueueFull, link)) {
-                log_.Line(kLogWarning,
-                          "SC receive queue full: dropping messages from %s (%zu of theirs and %zu in all waiting for "
-                          "the stack)",
-                          LinkLabel(link, false).c_str(), link.name->queuedFrames, receiveQueue_.size());
-            }
-            rxQueueFullReported_ = rxQueueFullReported_ || !ownShareFull;
-        }
-        ++link.rxDropBurst;
-        if (ownShareFull && link.rxDropBurst >= kRxDropsBeforeClose && !link.close.pending) {
-            if (Admit(LogLineKind::kReceiveQueueFull, link)) {
-                log_.Line(kLogWarning, "SC receive queue: %s keeps its share full - closing the connection (1008)",
-                          LinkLabel(link, false).c_str());
-            }
-            RequestClose(wsi, link, LWS_CLOSE_STATUS_POLICY_VIOLATION, "receive queue full");
-        }
-        return false;
-    }
-    if (link.name->queuedFrames < kMaxRxQueuedPerConnection / 2) {
-        link.rxDropBurst = 0;
-    }
+// Every message is queued. The connection that filled its share stops being
+// read; while the whole queue is full, so does each connection that sends
+// into it with at least the average number of messages waiting.
+void ScFrameQueues::QueueReceived(lws* /*wsi*/, ScLink& link) {
     ++rxMessages_;
     rxBytes_ += link.rxBuffer.size();
-    ++link.name->queuedFrames;
+    if (link.name->queuedFrames++ == 0) {
+        ++linksWithQueuedFrames_;
+    }
     QueuedFrame& queued = receiveQueue_.push_back();
     queued.name = link.name;
     queued.payload.swap(link.rxBuffer);
     link.rxBuffer = buffers_.Take();  // in place of the slot's emptied buffer it was swapped with
-    return true;
+    if (link.name->queuedFrames >= kMaxRxQueuedPerConnection) {
+        WantPause(link, kRxPauseOwnShare);
+    }
+    if (receiveQueue_.size() >= kMaxRxQueuedTotal && (link.rxPaused & kRxPauseTotal) == 0 &&
+        (link.rxPauseWanted & kRxPauseTotal) == 0 &&
+        link.name->queuedFrames * linksWithQueuedFrames_ >= receiveQueue_.size()) {
+        WantPause(link, kRxPauseTotal);
+        totalPaused_.push_back(link.name);
+    }
+}
+
+void ScFrameQueues::WantPause(ScLink& link, std::uint8_t reason) {
+    if (((link.rxPaused | link.rxPauseWanted) & reason) != 0) {
+        return;
+    }
+    if (link.rxPauseWanted == 0) {
+        pausesWanted_.push_back(link.name);
+    }
+    link.rxPauseWanted |= reason;
+}
+
+void ScFrameQueues::ApplyPauses() {
+    for (const auto& name : pausesWanted_) {
+        if (ScLink* link = name->link) {
+            const std::uint8_t wanted = link->rxPauseWanted;
+            link->rxPauseWanted = 0;
+            Pause(*link, wanted, false);
+        }
+    }
+    pausesWanted_.clear();
+}
+
+void ScFrameQueues::Pause(ScLink& link, std::uint8_t reason, bool inItsEvent) {
+    reason &= static_cast<std::uint8_t>(~link.rxPaused);
+    if (reason == 0 || link.handle == nullptr) {
+        return;
+    }
+    if (link.rxPaused == 0) {
+        ++rxPauses_;
+    }
+    link.rxPaused |= reason;
+    lws_rx_flow_control(link.handle, LWS_RXFLOW_REASON_APPLIES_DISABLE | reason |
+                                         (inItsEvent ? 0 : LWS_RXFLOW_REASON_FLAG_PROCESS_NOW));
+}
+
+void ScFrameQueues::Resume(ScLink& link, std::uint8_t reason, bool inItsEvent) {
+    link.rxPauseWanted &= static_cast<std::uint8_t>(~reason);
+    reason &= link.rxPaused;
+    if (reason == 0 || link.handle == nullptr) {
+        return;
+    }
+    link.rxPaused &= static_cast<std::uint8_t>(~reason);
+    lws_rx_flow_control(
+        link.handle, LWS_RXFLOW_REASON_APPLIES_ENABLE | reason | (inItsEvent ? 0 : LWS_RXFLOW_REASON_FLAG_PROCESS_NOW));
+    if (link.rxPaused == 0) {
+        NoteRead(link);  // records it had read ahead wait in TLS, not in the socket
+    }
+}
+
+void ScFrameQueues::NoteRead(ScLink& link) {
+    if (!link.readAheadNoted) {
+        link.readAheadNoted = true;
+        readAhead_.push_back(link.name);
+    }
+}
+
+bool ScFrameQueues::ServiceReadAhead() {
+    for (std::size_t round = 0; round < kReadAheadRounds && !readAhead_.empty(); ++round) {
+        const std::uint64_t before = rxMessages_;
+        readAheadRound_.swap(readAhead_);
+        for (const auto& name : readAheadRound_) {
+            ScLink* link = name->link;
+            if (link == nullptr) {
+                continue;
+            }
+            link->readAheadNoted = false;
+            SSL* tls = link->handle != nullptr ? lws_get_ssl(link->handle) : nullptr;
+            if (link->rxPaused != 0 || link->rxPauseWanted != 0 || tls == nullptr || SSL_has_pending(tls) == 0) {
+                continue;
+            }
+            lws_pollfd readable{};
+            readable.fd = lws_get_socket_fd(link->handle);
+            readable.events = POLLIN;
+            readable.revents = POLLIN;
+            lws_service_fd(lws_get_context(link->handle), &readable);
+        }
+        readAheadRound_.clear();
+        ApplyPauses();
+        if (rxMessages_ == before) {
+            break;
+        }
+    }
+    return !readAhead_.empty();
+}
+
+void ScFrameQueues::ResumeTotalPaused() {
+    for (const auto& name : totalPaused_) {
+        if (name->link != nullptr) {
+            Resume(*name->link, kRxPauseTotal, false);
+        }
+    }
+    totalPaused_.clear();
 }
 
 bool ScFrameQueues::PopReceivedFrame(ScReceivedFrame* out) {
@@ -131,11 +224,17 @@ bool ScFrameQueues::PopReceivedFrame(ScReceivedFrame* out) {
     // The caller's previous payload buffer goes back to the pool for the next message.
     out->payload.swap(frame.payload);
     buffers_.Give(std::move(frame.payload));
-    --frame.name->queuedFrames;
-    frame.name.reset();
+    ScLinkName& name = *frame.name;
+    if (--name.queuedFrames == 0) {
+        --linksWithQueuedFrames_;
+    }
+    if (name.link != nullptr && name.queuedFrames <= kMaxRxQueuedPerConnection / 2) {
+        Resume(*name.link, kRxPauseOwnShare, false);
+    }
+    source_ = std::move(frame.name);
     receiveQueue_.pop_front();
-    if (receiveQueue_.size() < kMaxRxQueuedTotal / 2) {
-        rxQueueFullReported_ = false;
+    if (!totalPaused_.empty() && receiveQueue_.size() <= kMaxRxQueuedTotal / 2) {
+        ResumeTotalPaused();
     }
     return true;
 }
@@ -161,53 +260,124 @@ bool ScFrameQueues::Enqueue(lws* wsi, ScLink& link, const std::uint8_t* octets, 
     if (link.close.pending) {
         return false;
     }
-    if (link.txFrames < kMaxTxQueue) {
-        std::vector<std::uint8_t>& buffer = link.txBuffer;
-        if (buffer.empty()) {
-            buffer = txBuffers_.Take();
-            buffer.resize(LWS_PRE);
-        }
-        // Final and binary, with a 7- or 16-bit length; masked on a hub
-        // connection, where the hub is the client.
-        const std::size_t at = buffer.size();
-        const std::size_t lengthOctets = length < kWsShortLengthLimit ? 2 : 4;
-        const std::size_t header = lengthOctets + (link.hub ? kWsMaskLength : 0);
-        buffer.resize(at + header + length);
-        std::uint8_t* frame = buffer.data() + at;
-        frame[0] = kWsFinalBinary;
-        if (lengthOctets == 2) {
-            frame[1] = static_cast<std::uint8_t>(length);
-        } else {
-            frame[1] = kWs16BitLength;
-            frame[2] = static_cast<std::uint8_t>(length >> 8);
-            frame[3] = static_cast<std::uint8_t>(length);
-        }
-        if (length > 0) {
-            std::memcpy(frame + header, octets, length);
-        }
-        if (link.hub) {
-            frame[1] |= kWsMasked;
-            std::uint8_t* mask = frame + lengthOctets;
-            RAND_bytes(mask, kWsMaskLength);
-            std::uint8_t* payload = frame + header;
-            for (std::size_t i = 0; i < length; ++i) {
-                payload[i] ^= mask[i % kWsMaskLength];
-            }
-        }
-        link.txPayloadOctets += length;
-        if (link.txFrames++ == 0) {
-            lws_callback_on_writable(wsi);
-        }
-        return true;
+    std::vector<std::uint8_t>& buffer = link.txBuffer;
+    if (buffer.empty()) {
+        buffer = txBuffers_.Take();
+        buffer.resize(LWS_PRE);
     }
+    // Final and binary, with a 7- or 16-bit length; masked on a hub
+    // connection, where the hub is the client.
+    const std::size_t at = buffer.size();
+    const std::size_t lengthOctets = length < kWsShortLengthLimit ? 2 : 4;
+    const std::size_t header = lengthOctets + (link.hub ? kWsMaskLength : 0);
+    buffer.resize(at + header + length);
+    std::uint8_t* frame = buffer.data() + at;
+    frame[0] = kWsFinalBinary;
+    if (lengthOctets == 2) {
+        frame[1] = static_cast<std::uint8_t>(length);
+    } else {
+        frame[1] = kWs16BitLength;
+        frame[2] = static_cast<std::uint8_t>(length >> 8);
+        frame[3] = static_cast<std::uint8_t>(length);
+    }
+    if (length > 0) {
+        std::memcpy(frame + header, octets, length);
+    }
+    if (link.hub) {
+        frame[1] |= kWsMasked;
+        std::uint8_t* mask = frame + lengthOctets;
+        RAND_bytes(mask, kWsMaskLength);
+        std::uint8_t* payload = frame + header;
+        for (std::size_t i = 0; i < length; ++i) {
+            payload[i] ^= mask[i % kWsMaskLength];
+        }
+    }
+    link.txPayloadOctets += length;
+    if (link.txFrames++ == 0) {
+        link.txProgressAt = clock_.SteadyNanoseconds();
+        lws_callback_on_writable(wsi);
+    }
+    const std::size_t waiting = buffer.size() - LWS_PRE;
+    if (waiting > kTxMaxOctets) {
+        CloseForFullQueue(link, labelWithAddress, "lets more pile up than it reads");
+        return false;
+    }
+    if (waiting > kTxHoldOctets) {
+        HoldSource(link);
+    }
+    return true;
+}
+
+// The sender stays held until `full` has been written or closed.
+void ScFrameQueues::HoldSource(ScLink& full) {
+    ScLink* sender = source_ != nullptr ? source_->link : nullptr;
+    if (sender == nullptr) {
+        return;
+    }
+    for (const auto& held : full.heldSenders) {
+        if (held.get() == sender->name.get()) {
+            return;
+        }
+    }
+    full.heldSenders.push_back(sender->name);
+    ++txHolds_;
+    if (sender->feedsFullPeers++ == 0) {
+        Pause(*sender, kRxPauseFeedsFullPeer, false);
+    }
+}
+
+// Called in the events of `link` (or once it is closed): a sender that fed
+// itself is resumed as within its own event.
+void ScFrameQueues::ReleaseHeldSenders(ScLink& link) {
+    for (const auto& name : link.heldSenders) {
+        ScLink* sender = name->link;
+        if (sender != nullptr && --sender->feedsFullPeers == 0) {
+            Resume(*sender, kRxPauseFeedsFullPeer, sender == &link);
+        }
+    }
+    link.heldSenders.clear();
+}
+
+void ScFrameQueues::CloseForFullQueue(ScLink& link, bool labelWithAddress, const char* why) {
     ++txQueueOverflows_;
     if (Admit(LogLineKind::kTransmitQueueFull, link)) {
-        log_.Line(kLogWarning, "SC transmit queue full: %zu frames waiting for %s - closing the connection (1008)",
-                  link.txFrames, LinkLabel(link, labelWithAddress).c_str());
+        log_.Line(kLogWarning,
+                  "SC transmit queue full: %zu frames waiting for %s, which %s - closing the connection (1008)",
+                  link.txFrames, LinkLabel(link, labelWithAddress).c_str(), why);
     }
     DropQueued(link);
-    RequestClose(wsi, link, LWS_CLOSE_STATUS_POLICY_VIOLATION, "transmit queue full");
-    return false;
+    ReleaseHeldSenders(link);
+    RequestClose(link, LWS_CLOSE_STATUS_POLICY_VIOLATION, "transmit queue full");
+    // Its close frame is the next thing it has to read.
+    link.txProgressAt = clock_.SteadyNanoseconds();
+}
+
+bool ScFrameQueues::IsStalled(const ScLink& link) const {
+    return (link.txFrames != 0 || link.close.pending) && link.handle != nullptr &&
+           clock_.SteadyNanoseconds() - link.txProgressAt >= kTxStallNs;
+}
+
+void ScFrameQueues::CloseStalled(ScLink& link, bool labelWithAddress) {
+    if (link.txFrames != 0) {
+        char why[64];
+        std::snprintf(why, sizeof why, "has read nothing for %lld s",
+                      static_cast<long long>(kTxStallNs / 1'000'000'000));
+        CloseForFullQueue(link, labelWithAddress, why);
+    } else if (Admit(LogLineKind::kTransmitQueueFull, link)) {
+        log_.Line(kLogWarning, "BACnet/SC: %s has not read its close frame for %lld s - dropping the connection",
+                  LinkLabel(link, labelWithAddress).c_str(), static_cast<long long>(kTxStallNs / 1'000'000'000));
+    }
+    // Without reading it takes nothing more, not even a close frame: the
+    // connection goes at once.
+    lws_set_timeout(link.handle, PENDING_TIMEOUT_CLOSE_SEND, LWS_TO_KILL_SYNC);
+}
+
+void ScFrameQueues::Forget(ScLink& link) {
+    ReleaseHeldSenders(link);
+    link.readAheadNoted = false;
+    link.rxPaused = 0;
+    link.name->link = nullptr;
+    link.handle = nullptr;
 }
 
 void ScFrameQueues::DropQueued(ScLink& link) {
@@ -238,6 +408,8 @@ bool ScFrameQueues::WriteQueued(lws* wsi, ScLink& link) {
     const std::size_t frames = link.txFrames;
     const std::size_t octets = link.txPayloadOctets;
     DropQueued(link);
+    link.txProgressAt = clock_.SteadyNanoseconds();
+    ReleaseHeldSenders(link);
     if (written >= 0 && static_cast<std::size_t>(written) >= length) {
         txMessages_ += frames;
         txBytes_ += octets;
@@ -266,7 +438,8 @@ void ScFrameQueues::ReadCounters(ScTransportCounters& out) const {
     out.txMessages = txMessages_;
     out.txBytes = txBytes_;
     out.txQueueOverflows = txQueueOverflows_;
-    out.rxQueueDrops = rxQueueDrops_;
+    out.rxPauses = rxPauses_;
+    out.txHolds = txHolds_;
 }
 
 }  // namespace ZyrSc

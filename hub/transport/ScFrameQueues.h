@@ -13,6 +13,7 @@
 #include "hub/transport/ScConnections.h"
 #include "hub/transport/ScRing.h"
 #include "hub/transport/ScTransportTypes.h"
+#include "platform/Clock.h"
 
 struct lws;
 
@@ -32,34 +33,68 @@ enum class ScFragmentResult {
 // message moves through without allocating once the buffers have grown. A
 // message to send is copied once, framed, into its connection's transmit
 // buffer; a writeable event hands the whole buffer to TLS in one write.
+//
+// Nothing a connection sent is dropped for want of room: a connection whose
+// share of the receive queue is full stops being read until the stack has
+// taken half of it, and while the whole queue is full the busiest
+// connections stop being read until it is half empty. A transmit queue
+// that grows past kTxHoldOctets holds back the connections whose messages
+// fill it (they are not read) until it is written; a connection that reads
+// nothing of what waits for kTxStallNs, or lets kTxMaxOctets pile up, is
+// closed (1008).
 class ScFrameQueues {
 public:
     static constexpr std::size_t kMaxMessageLength = 1600;
-    static constexpr std::size_t kMaxTxQueue = 64;
     static constexpr std::size_t kMaxRxQueuedPerConnection = 64;
     static constexpr std::size_t kMaxRxQueuedTotal = 1024;
-    static constexpr std::size_t kRxDropsBeforeClose = 64;
-    // The most one writeable event writes: a full transmit queue of the
-    // longest messages with the longest frame headers. The connections'
-    // protocols let one send() take this much.
-    static constexpr std::size_t kMaxTxWrite = kMaxTxQueue * (kMaxMessageLength + 8);
+    static constexpr std::size_t kTxHoldOctets = 64 * 1024;
+    static constexpr std::size_t kTxMaxOctets = 1024 * 1024;
+    static constexpr std::int64_t kTxStallNs = 10'000'000'000;
+    // The most one send() of a connection takes; libwebsockets writes a
+    // longer transmit buffer in pieces of this size.
+    static constexpr std::size_t kMaxTxWrite = kTxHoldOctets + 2 * (kMaxMessageLength + 8);
 
     // The lines a peer can repeat go through `lines`, keyed by its address.
-    ScFrameQueues(LogSink& log, LogRepeatLimiter& lines) : log_(log), lines_(lines) {}
+    ScFrameQueues(LogSink& log, LogRepeatLimiter& lines, const ZyrPlatform::Clock& clock)
+        : log_(log), lines_(lines), clock_(clock) {}
 
     // One received fragment of the connection.
     ScFragmentResult OnReceive(lws* wsi, const void* data, std::size_t length, ScLink& link);
     // The message the last Queued result put in the receive queue.
     const std::vector<std::uint8_t>& NewestReceived() const { return receiveQueue_.back().payload; }
 
-    // True when the frame was queued for writing. `labelWithAddress` adds the
-    // address to the connection's name in the overflow line.
+    // True when the frame was queued for writing. The connection whose
+    // message the stack took last counts as the one that fed it.
+    // `labelWithAddress` adds the address to the connection's name in the
+    // lines about it.
     bool Enqueue(lws* wsi, ScLink& link, const std::uint8_t* octets, std::size_t length, bool labelWithAddress);
     // The writeable event: the due close, or every queued frame in one write.
     // -1 closes the connection.
     int OnWriteable(lws* wsi, ScLink& link);
-    static void RequestClose(lws* wsi, ScLink& link, std::uint16_t code, const std::string& reason);
+    // Closes the connection with `code` once what is queued before has been
+    // written; a pending close is never changed.
+    void RequestClose(ScLink& link, std::uint16_t code, const std::string& reason);
     static void NotePeerCloseCode(ScLink& link, const void* in, std::size_t length);
+    // Makes the pauses asked for in the receive events of a service pass
+    // take effect; called after each pass.
+    void ApplyPauses();
+    // Services, as if their sockets were readable, the connections that
+    // read something lately and whose TLS layer still holds records it read
+    // ahead of them, which no socket event would bring; a few rounds, while
+    // they give messages. Called after each pass. True when some may still
+    // hold records, so that the next wait must not block.
+    bool ServiceReadAhead();
+    bool HasReadAhead() const { return !readAhead_.empty(); }
+    // True when the connection has read nothing of what waits for it (its
+    // frames, or its close frame) for kTxStallNs.
+    bool IsStalled(const ScLink& link) const;
+    // Closes a stalled connection at once, without a close frame, which it
+    // would not read. Its closed event comes within the call, so the caller
+    // neither holds it nor runs inside an event of its context.
+    void CloseStalled(ScLink& link, bool labelWithAddress);
+    // The connection is closed: the connections it held back go on, and
+    // its messages still queued no longer count against it.
+    void Forget(ScLink& link);
 
     void QueueStatus(const ScLink& link, std::uint32_t status, std::uint32_t closeCode);
     bool PopReceivedFrame(ScReceivedFrame* out);
@@ -82,11 +117,24 @@ private:
         std::uint32_t closeCode = 0;
     };
 
-    // True when the message was queued.
-    bool QueueReceived(lws* wsi, ScLink& link);
+    void QueueReceived(lws* wsi, ScLink& link);
+    // A pause asked for inside a connection's receive event takes effect
+    // once the event is over (ApplyPauses).
+    void WantPause(ScLink& link, std::uint8_t reason);
+    // Pauses or resumes the reading of a connection for `reason`; outside
+    // its own events the change is made at once.
+    void Pause(ScLink& link, std::uint8_t reason, bool inItsEvent);
+    void Resume(ScLink& link, std::uint8_t reason, bool inItsEvent);
+    // Puts the connection in the list ServiceReadAhead looks at.
+    void NoteRead(ScLink& link);
+    void ResumeTotalPaused();
+    // Holds the connection whose message the stack took last back for `full`.
+    void HoldSource(ScLink& full);
+    void ReleaseHeldSenders(ScLink& link);
     // True when the write failed.
     bool WriteQueued(lws* wsi, ScLink& link);
     void DropQueued(ScLink& link);
+    void CloseForFullQueue(ScLink& link, bool labelWithAddress, const char* why);
     static bool CloseIfDue(lws* wsi, ScLink& link);
     // How messages name a connection: "conn" (address) for an accepted one, hub "uri" for a hub connection.
     static std::string LinkLabel(const ScLink& link, bool withAddress);
@@ -95,17 +143,29 @@ private:
 
     LogSink& log_;
     LogRepeatLimiter& lines_;
+    const ZyrPlatform::Clock& clock_;
     ScRing<QueuedFrame> receiveQueue_{kMaxRxQueuedTotal};
+    std::size_t linksWithQueuedFrames_ = 0;
+    // The connections paused because the receive queue was full.
+    std::vector<std::shared_ptr<ScLinkName>> totalPaused_;
+    std::vector<std::shared_ptr<ScLinkName>> pausesWanted_;
+    // The connections that may hold records read ahead, and the round's copy.
+    std::vector<std::shared_ptr<ScLinkName>> readAhead_;
+    std::vector<std::shared_ptr<ScLinkName>> readAheadRound_;
+    // The connection whose message the stack took last.
+    std::shared_ptr<ScLinkName> source_;
     std::deque<QueuedStatus> statusQueue_;
-    bool rxQueueFullReported_ = false;  // the total receive-queue bound is being hit
     ScBufferPool buffers_;    // received messages
-    ScBufferPool txBuffers_;  // transmit buffers, which keep the capacity of whole batches
+    // Transmit buffers, which keep the capacity of whole batches up to
+    // twice the longest write.
+    ScBufferPool txBuffers_{2 * kMaxTxWrite};
     std::uint64_t rxMessages_ = 0;
     std::uint64_t rxBytes_ = 0;
     std::uint64_t txMessages_ = 0;
     std::uint64_t txBytes_ = 0;
     std::uint64_t txQueueOverflows_ = 0;
-    std::uint64_t rxQueueDrops_ = 0;
+    std::uint64_t rxPauses_ = 0;
+    std::uint64_t txHolds_ = 0;
 };
 
 }  // namespace ZyrSc

@@ -11,6 +11,7 @@
 
 #include <libwebsockets.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ZyrSc {
@@ -240,6 +241,9 @@ void ScListener::Close() {
     lws_context_destroy(context_);
     context_ = nullptr;
     uri_.clear();
+    for (auto& [number, peer] : peers_) {
+        frames_.Forget(peer);
+    }
     peers_.clear();
     protocols_.reset();
 }
@@ -248,15 +252,31 @@ void ScListener::Service() {
     if (context_ == nullptr && !wantedUri_.empty()) {
         Start(std::string(wantedUri_));
     }
+    ReturnMemoryOfDepartedPeers();
     // A connection gives one TLS record a round: while rounds bring
     // messages, a few more, so that what waits goes to the stack together
     // and its answers leave in fewer, fuller writes.
     for (int round = 0; context_ != nullptr && round < kReadRoundsPerService; ++round) {
         const std::uint64_t before = frames_.ReceivedCount();
         loop_.ServiceReady(context_, onEventLoop_);
+        frames_.ApplyPauses();
+        frames_.ServiceReadAhead();
         if (frames_.ReceivedCount() == before) {
             break;
         }
+    }
+}
+
+void ScListener::ReturnMemoryOfDepartedPeers() {
+    mostPeersSinceReturn_ = std::max(mostPeersSinceReturn_, peers_.size());
+    if (returnMemoryAt_ == 0) {
+        if (mostPeersSinceReturn_ >= kDepartedPeersReturnMemory && peers_.size() <= mostPeersSinceReturn_ / 2) {
+            returnMemoryAt_ = SteadyNow() + kReturnMemoryDelayNs;
+        }
+    } else if (SteadyNow() >= returnMemoryAt_) {
+        services_.heap.ReturnFreeMemory();
+        mostPeersSinceReturn_ = peers_.size();
+        returnMemoryAt_ = 0;
     }
 }
 
@@ -264,7 +284,14 @@ bool ScListener::Wait(std::int64_t maxWaitNs) {
     if (context_ == nullptr) {
         return false;
     }
-    loop_.Wait(context_, onEventLoop_, maxWaitNs);
+    // Records TLS read ahead come without a socket event: no waiting for one.
+    if (frames_.HasReadAhead()) {
+        loop_.ServiceReady(context_, onEventLoop_);
+    } else {
+        loop_.Wait(context_, onEventLoop_, maxWaitNs);
+    }
+    frames_.ApplyPauses();
+    frames_.ServiceReadAhead();
     return true;
 }
 
@@ -285,9 +312,10 @@ void ScListener::ReloadCertificates() {
 }
 
 // An accepted WebSocket that does not send its Connect-Request within the
-// connect wait is closed, so that idle sockets cannot hold the hub's slots.
+// connect wait is closed, so that idle sockets cannot hold the hub's slots;
+// one that reads nothing of what waits for it goes too.
 void ScListener::CloseSilentPeers() {
-    if (connectWaitSeconds_ == 0 || peers_.empty()) {
+    if (peers_.empty()) {
         return;
     }
     const std::int64_t now = SteadyNow();
@@ -296,15 +324,26 @@ void ScListener::CloseSilentPeers() {
     }
     nextSilentPeerCheck_ = now + kSilentPeerCheckNs;
     const std::int64_t wait = static_cast<std::int64_t>(connectWaitSeconds_) * 1'000'000'000;
+    std::vector<std::uint64_t> stalled;
     for (auto& [number, peer] : peers_) {
-        if (!peer.connectRequestSeen && !peer.close.pending && now - peer.establishedAt >= wait) {
+        if (frames_.IsStalled(peer)) {
+            stalled.push_back(number);
+            continue;
+        }
+        if (connectWaitSeconds_ != 0 && !peer.connectRequestSeen && !peer.close.pending &&
+            now - peer.establishedAt >= wait) {
             if (Admit(LogLineKind::kSilentPeer, peer.address)) {
                 services_.log.Line(
                     kLogWarning,
                     "SC audit: peer \"%s\" (%s) sent no Connect-Request within %u s - closing the connection (1008)",
                     peer.ConnectionString().c_str(), peer.address.c_str(), connectWaitSeconds_);
             }
-            ScFrameQueues::RequestClose(peer.handle, peer, LWS_CLOSE_STATUS_POLICY_VIOLATION, "no Connect-Request");
+            frames_.RequestClose(peer, LWS_CLOSE_STATUS_POLICY_VIOLATION, "no Connect-Request");
+        }
+    }
+    for (const std::uint64_t number : stalled) {
+        if (const auto found = peers_.find(number); found != peers_.end()) {
+            frames_.CloseStalled(found->second, true);
         }
     }
 }
@@ -332,7 +371,7 @@ bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octet
 void ScListener::Disconnect(std::uint64_t clientNumber) {
     const auto found = peers_.find(clientNumber);
     if (found != peers_.end()) {
-        ScFrameQueues::RequestClose(found->second.handle, found->second, LWS_CLOSE_STATUS_NORMAL, "");
+        frames_.RequestClose(found->second, LWS_CLOSE_STATUS_NORMAL, "");
     }
 }
 
@@ -499,7 +538,14 @@ int ScListener::OnEstablished(lws* wsi) {
     peer.identity = PeerCertificateIdentity(wsi);
     peer.connectedSince = services_.clock.UnixTime100ns();
     peer.establishedAt = SteadyNow();
+    peer.name->link = &peer;
     lws_set_opaque_user_data(wsi, &peer);
+    // From here on a read takes what the socket holds, many records at once
+    // under load; ServiceReadAhead delivers those that wait in TLS. (Before,
+    // the upgrade request could wait there unseen.)
+    if (SSL* tls = lws_get_ssl(wsi)) {
+        SSL_set_read_ahead(tls, 1);
+    }
     ++totalConnects_;
     if (Admit(LogLineKind::kConnected, peer.address)) {
         const std::string connection = peer.ConnectionString();
@@ -539,6 +585,7 @@ int ScListener::OnClosed(lws* wsi) {
                             "close code " + std::to_string(code) +
                                 (code == 0 ? " (no close frame: the connection dropped)" : ""));
     lws_set_opaque_user_data(wsi, nullptr);
+    frames_.Forget(*found);
     peers_.erase(peer.ClientNumber());
     return 0;
 }

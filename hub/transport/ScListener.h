@@ -38,6 +38,11 @@ public:
     // While one failure to start lasts, it is told again this often.
     static constexpr std::int64_t kFailureRepeatNs = 60'000'000'000;
     static constexpr std::uint32_t kDefaultConnectWaitSeconds = 10;
+    // Once at least this many connections were open and half or more of
+    // them have closed, the heap gives back the memory they held, a
+    // kReturnMemoryDelayNs later, when the stack has let go of them too.
+    static constexpr std::size_t kDepartedPeersReturnMemory = 256;
+    static constexpr std::int64_t kReturnMemoryDelayNs = 1'000'000'000;
 
     // The lines a peer can repeat go through `lines`, keyed by its address.
     ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames,
@@ -64,7 +69,8 @@ public:
     // has something to do, at most `maxWaitNs`; false (without waiting) when
     // there is no context.
     bool Wait(std::int64_t maxWaitNs);
-    // Closes accepted connections that sent no Connect-Request within the connect wait.
+    // Closes accepted connections that sent no Connect-Request within the
+    // connect wait, and those that read nothing of what waits for them.
     void CloseSilentPeers();
     // Restarts the wanted listener so that it reads the certificate files anew.
     void ReloadCertificates();
@@ -109,6 +115,7 @@ private:
     int OnEstablished(lws* wsi);
     int OnClosed(lws* wsi);
     std::string ReadSubprotocolHeader(lws* wsi) const;
+    void ReturnMemoryOfDepartedPeers();
     std::int64_t SteadyNow() const { return services_.clock.SteadyNanoseconds(); }
     bool Admit(LogLineKind kind, std::string_view addressAndPort) {
         return lines_.Admit(kind, RemoteHost(addressAndPort));
@@ -139,6 +146,8 @@ private:
 
     std::uint64_t nextClientNumber_ = 1;
     std::map<std::uint64_t, ScPeerConnection> peers_;  // by client number
+    std::size_t mostPeersSinceReturn_ = 0;             // the most open at once since the heap last gave memory back
+    std::int64_t returnMemoryAt_ = 0;                  // steady time the heap is to give it back; 0 = not due
     ScRateLimiter rateLimiter_;
     std::uint32_t connectWaitSeconds_ = kDefaultConnectWaitSeconds;
     std::int64_t nextSilentPeerCheck_ = 0;

@@ -42,7 +42,7 @@ ScTransport::ScTransport(const ScTransportServices& services)
     : services_(services),
       certificates_(services.log, services.keyPassword, services.clock),
       repeatedLines_(services.clock, services.log),
-      frames_(services.log, repeatedLines_),
+      frames_(services.log, repeatedLines_, services.clock),
       connector_(services, certificates_, frames_),
       listener_(services, certificates_, frames_, repeatedLines_) {}
 

@@ -29,10 +29,11 @@ namespace ZyrSc {
 class ScTransport final : public ScHostTransport {
 public:
     static constexpr std::size_t kMaxMessageLength = ScFrameQueues::kMaxMessageLength;
-    static constexpr std::size_t kMaxTxQueue = ScFrameQueues::kMaxTxQueue;
     static constexpr std::size_t kMaxRxQueuedPerConnection = ScFrameQueues::kMaxRxQueuedPerConnection;
     static constexpr std::size_t kMaxRxQueuedTotal = ScFrameQueues::kMaxRxQueuedTotal;
-    static constexpr std::size_t kRxDropsBeforeClose = ScFrameQueues::kRxDropsBeforeClose;
+    static constexpr std::size_t kTxHoldOctets = ScFrameQueues::kTxHoldOctets;
+    static constexpr std::size_t kTxMaxOctets = ScFrameQueues::kTxMaxOctets;
+    static constexpr std::int64_t kTxStallNs = ScFrameQueues::kTxStallNs;
     static constexpr std::int64_t kListenRetryNs = ScListener::kRetryNs;
     static constexpr std::uint32_t kDefaultConnectWaitSeconds = ScListener::kDefaultConnectWaitSeconds;
     // Open files the hub needs beside its accepted connections: listening

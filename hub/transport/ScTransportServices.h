@@ -5,18 +5,21 @@
 #include "hub/log/LogSink.h"
 #include "hub/log/ScEventRecorder.h"
 #include "platform/Clock.h"
+#include "platform/HeapMemory.h"
 
 namespace ZyrSc {
 
 // What the BACnet/SC transport works with, handed in by whoever makes it:
 // where its lines go, the TLS key log, the connection events, the private
-// key's password and the clocks. Each must outlive the transport.
+// key's password, the clocks and the heap, which takes back what departed
+// connections held. Each must outlive the transport.
 struct ScTransportServices {
     LogSink& log;
     KeyLog& keyLog;
     ScEventRecorder& events;
     const KeyPasswordSource& keyPassword;
     const ZyrPlatform::Clock& clock;
+    ZyrPlatform::HeapMemory& heap;
 };
 
 }  // namespace ZyrSc

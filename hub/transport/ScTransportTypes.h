@@ -59,11 +59,12 @@ struct ScTransportCounters {
     std::uint64_t rxBytes = 0;
     std::uint64_t txMessages = 0;
     std::uint64_t txBytes = 0;
-    std::uint64_t txQueueOverflows = 0;
+    std::uint64_t txQueueOverflows = 0;  // connections closed because they did not read what waited for them
     std::uint64_t refusedConnectRequests = 0;
     std::uint64_t connectedDevices = 0;  // accepted connections whose Connect-Request the hub accepted
     std::uint64_t openConnections = 0;   // accepted connections
-    std::uint64_t rxQueueDrops = 0;      // received messages dropped because the receive queue was full
+    std::uint64_t rxPauses = 0;          // times a connection stopped being read until the stack took its messages
+    std::uint64_t txHolds = 0;           // times a connection was held back for feeding a full transmit queue
 };
 
 // How the hub function's listener stands: what the log says at start-up and

@@ -4,6 +4,7 @@
 
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetInterface.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
@@ -20,7 +21,6 @@
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/sc/BACnetBDTEntry.h"
 #include "stack/sc/BACnetFDTEntry.h"
-#include "stack/sc/BACnetHostNPort.h"
 
 #include <algorithm>
 #include <new>

@@ -5,6 +5,7 @@
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -23,7 +24,6 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 

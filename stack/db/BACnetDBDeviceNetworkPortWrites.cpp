@@ -6,6 +6,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -20,7 +21,6 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetHostNPort.h"
 
 #include <cstdint>
 #include <string>

@@ -2,13 +2,13 @@
 
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetError.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetHostNPort.h"
 
 #include <cstdint>
 #include <ctime>

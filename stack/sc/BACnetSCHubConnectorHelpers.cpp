@@ -1,8 +1,8 @@
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetSCBVLL.h"
 #include "stack/sc/BACnetSCInitiatingPeerConnectionSM.h"
 

@@ -2,6 +2,7 @@
 
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetError.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
@@ -9,7 +10,6 @@
 #include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
-#include "stack/sc/BACnetHostNPort.h"
 
 #include <cstdint>
 #include <string>

@@ -439,26 +439,26 @@ struct HostilePeers : ::testing::Test {
         LetTheRateLimitRefill();
     }
 
-    // A device that never reads while another sends it far more than its
-    // queues hold: the hub closes it.
+    // A device that stops reading while another sends it long messages:
+    // the hub stops taking the sender's messages, and once the deaf device
+    // has read nothing for a while it is closed.
     void StopReading() {
         auto deaf = Admitted();
         auto sender = Admitted();
         const Octets npdu = Npdu(Octets(1400, 0x5A), false);
         int sent = 0;
-        bool closed = false;
-        for (; sent < 40'000 && !closed; ++sent) {
-            if (!sender->SendNpdu(npdu, deaf->Vmac())) {
-                break;
-            }
+        for (; sent < 40'000 && sender->SendNpdu(npdu, deaf->Vmac()); ++sent) {
             if (sent % 32 == 0) {
                 Drain(*sender, 1ms);
             }
-            closed = sent % 500 == 0 && Log().find("SC transmit queue full") != std::string::npos;
         }
-        EXPECT_TRUE(closed) << sent << " messages sent";
-        Drain(*sender, 300ms);
-        sender->Peer().SendClose(1000);
+        EXPECT_LT(sent, 40'000) << "the sender is held back";
+        const auto until = Clock::now() + 40s;
+        while (Log().find("which has read nothing for") == std::string::npos && Clock::now() < until) {
+            std::this_thread::sleep_for(100ms);
+        }
+        EXPECT_NE(Log().find("which has read nothing for"), std::string::npos) << sent << " messages sent";
+        sender->Peer().Drop();  // its last message may be half written
         deafDevices.push_back(std::move(deaf));
     }
     std::vector<std::unique_ptr<ScTestDevice>> deafDevices;

@@ -3,7 +3,8 @@
 // classes outside it that peers' octets reach (BACnetAddress, Error,
 // PropertyReference, PropertyValue, ReadResult, RecipientProcess,
 // CovReference, CovSubscriptionSpecification, the log datums and log data
-// inside log records, ReadRange-ACK, the notification parameters of event
+// inside log records, ReadRange-ACK, PropertyStates, the entries of an
+// authentication policy, the notification parameters of event
 // notifications), each read on its own
 // (Decode) or as a context-tagged field (DecodeWithContext). A second value
 // read from the octets after the first must equal it exactly when both
@@ -13,6 +14,7 @@
 // context tag number, 15 no context tag), then the octets to decode.
 
 #include "stack/datatypes/BACnetAddress.h"
+#include "stack/datatypes/BACnetAuthenticationPolicyElement.h"
 #include "stack/datatypes/BACnetCovReference.h"
 #include "stack/datatypes/BACnetCovSubscriptionSpecification.h"
 #include "stack/datatypes/BACnetError.h"
@@ -20,6 +22,7 @@
 #include "stack/datatypes/BACnetLogData.h"
 #include "stack/datatypes/BACnetLogDatum.h"
 #include "stack/datatypes/BACnetPropertyReference.h"
+#include "stack/datatypes/BACnetPropertyStates.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
 #include "stack/datatypes/BACnetReadResult.h"
 #include "stack/datatypes/BACnetRecipientProcess.h"
@@ -74,6 +77,10 @@ Owned Make(std::uint8_t datatype) {
             return Owned(new (std::nothrow) BACnetLogData());
         case BACnetStackDatatype::kEventLogDatum:
             return Owned(new (std::nothrow) BACnetEventLogDatum());
+        case BACnetStackDatatype::kPropertyStates:
+            return Owned(new (std::nothrow) BACnetPropertyStates());
+        case BACnetStackDatatype::kAuthenticationPolicyElement:
+            return Owned(new (std::nothrow) BACnetAuthenticationPolicyElement());
         case BACnetStackDatatype::kNotificationParameters:
             return Owned(new (std::nothrow) BACnetNotificationParameters());
         default:

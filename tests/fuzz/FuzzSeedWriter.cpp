@@ -276,8 +276,8 @@ std::vector<std::uint8_t> FactoryDatatypes() {
          {Datatype::kAddress, Datatype::kError, Datatype::kPropertyReference, Datatype::kPropertyValue,
           Datatype::kReadResult, Datatype::kRecipientProcess, Datatype::kCovReference,
           Datatype::kCovSubscriptionSpecification, Datatype::kLogDatum, Datatype::kReadRangeACK,
-          Datatype::kSingleLogData, Datatype::kLogData, Datatype::kEventLogDatum,
-          Datatype::kNotificationParameters}) {
+          Datatype::kSingleLogData, Datatype::kLogData, Datatype::kEventLogDatum, Datatype::kPropertyStates,
+          Datatype::kAuthenticationPolicyElement, Datatype::kNotificationParameters}) {
         datatypes.push_back(datatype);
     }
     return datatypes;

@@ -4,6 +4,7 @@
 #include "hub/log/ScEventRing.h"
 #include "hub/transport/ScTransport.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/FixedKeyPassword.h"
 #include "tests/support/ScTestPeer.h"
@@ -25,13 +26,15 @@ std::uint16_t FreeTcpPort();
 // "device"), a listening URI on a free loopback port, and test peers whose
 // waits service the transport. The transport's services are the bed's own:
 // a log that keeps its lines, a key log that is off until opened, an event
-// ring, a key password (none until set) and clocks that move only by Advance.
+// ring, a key password (none until set), clocks that move only by Advance
+// and a heap that counts what it is asked.
 class ScTransportTestBed {
 public:
     ScTransportTestBed();
 
     FakeLogSink log;
     ZyrPlatform::FakeClock clock;
+    ZyrPlatform::FakeHeapMemory heap;
     ZyrSc::KeyLogFile keyLog{log};
     ZyrSc::ScEventRing events{clock};
     FixedKeyPassword keyPassword;
@@ -63,7 +66,7 @@ public:
     std::vector<ZyrSc::ScWebSocketStatus> TakeStatuses();
     std::size_t OpenConnections() const;
 
-    ZyrSc::ScTransportServices Services() { return {log, keyLog, events, keyPassword, clock}; }
+    ZyrSc::ScTransportServices Services() { return {log, keyLog, events, keyPassword, clock, heap}; }
     void Advance(std::chrono::nanoseconds step) { clock.Advance(step); }
     // The sequence of the newest event; 0 when there is none.
     std::uint64_t LastEventSequence() const;

@@ -13,7 +13,9 @@ const ScVmac kSender = {0x02, 0x11, 0x00, 0x00, 0x00, 0x01};
 const ScVmac kReceiver = {0x02, 0x11, 0x00, 0x00, 0x00, 0x02};
 constexpr std::uint32_t kStream = 3;
 
-const ScVmac* SenderOf(const void*, std::uint32_t stream) { return stream == kStream ? &kSender : nullptr; }
+const ScVmac* SenderOf(const void*, std::uint32_t stream) {
+    return stream == kStream ? &kSender : nullptr;
+}
 
 // What a hub makes of the message: the destination VMAC out, the sender's
 // originating VMAC in, optionally a data option before the NPDU.
@@ -35,7 +37,8 @@ std::vector<std::uint8_t> Sent(std::size_t npdu, std::uint64_t sequence) {
 }
 
 TEST(LoadMessages, RelayedMessagesAreReadBackWithTheirStreamSequenceAndTime) {
-    for (const std::size_t npdu : {ZyrBench::kMinLoadNpdu, std::size_t{64}, ZyrBench::kMaxLoadNpdu}) {
+    for (const std::size_t npdu :
+         {ZyrBench::kMinLoadNpdu, std::size_t{64}, std::size_t{265}, std::size_t{268}, ZyrBench::kMaxLoadNpdu}) {
         for (const bool dataOption : {false, true}) {
             const auto sent = Sent(npdu, 77);
             ASSERT_EQ(sent.size(), 10 + npdu);
@@ -54,30 +57,41 @@ TEST(LoadMessages, RelayedMessagesAreReadBackWithTheirStreamSequenceAndTime) {
 // missing or foreign originating VMAC and a length other than the NPDU's
 // are caught.
 TEST(LoadMessages, EveryChangedOctetAndEveryWrongShapeIsCaught) {
-    const std::size_t npdu = 64;
-    const auto relayed = Relayed(Sent(npdu, 5), false);
-    for (std::size_t i = 0; i < relayed.size(); ++i) {
-        if (i == 2 || i == 3) {
-            continue;
+    for (const std::size_t npdu : {std::size_t{64}, std::size_t{300}}) {
+        const auto relayed = Relayed(Sent(npdu, 5), false);
+        for (std::size_t i = 0; i < relayed.size(); ++i) {
+            if (i == 2 || i == 3) {
+                continue;
+            }
+            for (const std::uint8_t flip : {std::uint8_t{0x01}, std::uint8_t{0x80}}) {
+                auto changed = relayed;
+                changed[i] ^= flip;
+                const auto delivery =
+                    ZyrBench::CheckLoadMessage(changed.data(), changed.size(), npdu, SenderOf, nullptr);
+                EXPECT_FALSE(delivery.valid && delivery.sequence == 5) << "octet " << i << " ^ " << int{flip};
+            }
         }
-        for (const std::uint8_t flip : {std::uint8_t{0x01}, std::uint8_t{0x80}}) {
-            auto changed = relayed;
-            changed[i] ^= flip;
-            const auto delivery = ZyrBench::CheckLoadMessage(changed.data(), changed.size(), npdu, SenderOf, nullptr);
-            EXPECT_FALSE(delivery.valid && delivery.sequence == 5) << "octet " << i << " ^ " << int{flip};
+        auto noOriginating = relayed;
+        noOriginating[1] = 0x00;
+        auto cut = relayed;
+        cut.pop_back();
+        auto longer = relayed;
+        longer.push_back(0x2F);
+        for (const auto* wrong : {&noOriginating, &cut, &longer}) {
+            EXPECT_FALSE(ZyrBench::CheckLoadMessage(wrong->data(), wrong->size(), npdu, SenderOf, nullptr).valid);
         }
+        const auto unknownStream = [](const void*, std::uint32_t) -> const ScVmac* { return &kReceiver; };
+        EXPECT_FALSE(ZyrBench::CheckLoadMessage(relayed.data(), relayed.size(), npdu, unknownStream, nullptr).valid);
     }
-    auto noOriginating = relayed;
-    noOriginating[1] = 0x00;
-    auto cut = relayed;
-    cut.pop_back();
-    auto longer = relayed;
-    longer.push_back(0x2F);
-    for (const auto* wrong : {&noOriginating, &cut, &longer}) {
-        EXPECT_FALSE(ZyrBench::CheckLoadMessage(wrong->data(), wrong->size(), npdu, SenderOf, nullptr).valid);
-    }
-    const auto unknownStream = [](const void*, std::uint32_t) -> const ScVmac* { return &kReceiver; };
-    EXPECT_FALSE(ZyrBench::CheckLoadMessage(relayed.data(), relayed.size(), npdu, unknownStream, nullptr).valid);
+}
+
+TEST(LoadMessages, TheLengthsAnOctetStringCannotTakeAreRefused) {
+    EXPECT_TRUE(ZyrBench::IsLoadNpduLength(265));
+    EXPECT_FALSE(ZyrBench::IsLoadNpduLength(266));
+    EXPECT_FALSE(ZyrBench::IsLoadNpduLength(267));
+    EXPECT_TRUE(ZyrBench::IsLoadNpduLength(268));
+    EXPECT_FALSE(ZyrBench::IsLoadNpduLength(ZyrBench::kMinLoadNpdu - 1));
+    EXPECT_FALSE(ZyrBench::IsLoadNpduLength(ZyrBench::kMaxLoadNpdu + 1));
 }
 
 }  // namespace

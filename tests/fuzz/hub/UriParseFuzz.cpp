@@ -5,7 +5,7 @@
 // Input: the URI.
 
 #include "hub/transport/ParseWssUri.h"
-#include "stack/sc/BACnetHostNPort.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 #include "tests/fuzz/FuzzCheck.h"
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <map>
+
 namespace ZyrTest {
 namespace {
 
@@ -70,19 +74,25 @@ TEST_F(Frames, TextFrameClosesWith1003) {
     EXPECT_TRUE(bed.TakeFrames().empty());
 }
 
-TEST_F(Frames, FullTransmitQueueDropsItAndClosesWith1008) {
-    const std::vector<std::uint8_t> frame{0x01, 0x00, 0x00, 0x09};
-    for (std::size_t i = 0; i < ScTransport::kMaxTxQueue; ++i) {
-        ASSERT_TRUE(Send(frame)) << i;
+TEST_F(Frames, MoreThanATransmitQueueTakesClosesWith1008AndDropsIt) {
+    const std::vector<std::uint8_t> frame(ScTransport::kMaxMessageLength, 0x09);
+    const std::size_t framed = frame.size() + 4;
+    std::size_t sent = 0;
+    while (sent < 2 * ScTransport::kTxMaxOctets / framed && Send(frame)) {  // nothing is written in between
+        ++sent;
     }
+    EXPECT_EQ(sent, ScTransport::kTxMaxOctets / framed) << "the frame that is one too many is refused";
     EXPECT_FALSE(Send(frame));
     EXPECT_EQ(Counters(bed).txQueueOverflows, 1u);
     bed.transport.Disconnect(connection);  // does not change the pending code
-    EXPECT_FALSE(Send(frame));
     EXPECT_FALSE(peer->Receive());  // the queued frames are gone, only the close comes
     EXPECT_EQ(peer->CloseCode(), 1008);
     EXPECT_EQ(peer->CloseReason(), "transmit queue full");
     EXPECT_EQ(Counters(bed).txMessages, 0u);
+    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
+    EXPECT_NE(err.find("SC transmit queue full: " + std::to_string(sent + 1) + " frames waiting for \"" + connection),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(Frames, DisconnectWritesWhatIsQueuedThenCloses1000) {
@@ -149,8 +159,8 @@ TEST_F(Frames, QueuedFramesLeaveInOneTlsRecordIntactAndInOrder) {
     EXPECT_EQ(counters.txBytes, octets);
 }
 
-TEST_F(Frames, FramesOfOneTlsWriteAreAllDeliveredInOrder) {
-    const auto messages = NumberedMessages(ScTransport::kMaxRxQueuedPerConnection);
+// The messages as a client writes them: masked binary frames, one after the other.
+std::vector<std::uint8_t> MaskedFrames(const std::vector<std::vector<std::uint8_t>>& messages) {
     std::vector<std::uint8_t> wire;
     for (const auto& message : messages) {
         const std::uint8_t mask[4] = {0x11, 0x22, 0x33, static_cast<std::uint8_t>(wire.size())};
@@ -166,13 +176,39 @@ TEST_F(Frames, FramesOfOneTlsWriteAreAllDeliveredInOrder) {
             wire.push_back(static_cast<std::uint8_t>(message[k] ^ mask[k % 4]));
         }
     }
-    ASSERT_TRUE(peer->Stream()->WriteAll(wire.data(), wire.size(), TestClock::now() + 5s));
-    WaitForRx(messages.size());
-    const auto frames = bed.TakeFrames();
+    return wire;
+}
+
+bool WriteInOneGo(ScTestPeer& peer, const std::vector<std::vector<std::uint8_t>>& messages) {
+    const auto wire = MaskedFrames(messages);
+    return peer.Stream()->WriteAll(wire.data(), wire.size(), TestClock::now() + 5s);
+}
+
+// More than a connection's share in one TLS write: reading stops once the
+// share is full (at the end of what one read brought) and goes on as the
+// stack takes frames, down to the last message, which no later traffic
+// brings.
+TEST_F(Frames, ABurstInOneTlsWriteIsDeliveredWholeAsTheStackTakesIt) {
+    const std::size_t share = ScTransport::kMaxRxQueuedPerConnection;
+    const auto messages = NumberedMessages(4 * share + 1);
+    ASSERT_TRUE(WriteInOneGo(*peer, messages));
+    WaitForRx(share);
+    bed.ServiceFor(50ms);
+    EXPECT_LT(Counters(bed).rxMessages, messages.size()) << "reading stopped";
+
+    std::vector<ZyrSc::ScReceivedFrame> frames;
+    ASSERT_TRUE(bed.ServiceUntil([&] {
+        for (auto& frame : bed.TakeFrames()) {
+            frames.push_back(std::move(frame));
+        }
+        return frames.size() >= messages.size();
+    }));
     ASSERT_EQ(frames.size(), messages.size());
     for (std::size_t i = 0; i < messages.size(); ++i) {
         ASSERT_EQ(frames[i].payload, messages[i]) << i;
     }
+    EXPECT_GE(Counters(bed).rxPauses, 1u);
+    EXPECT_EQ(bed.OpenConnections(), 1u);
 }
 
 TEST_F(Frames, UnknownConnectionAndEmptyQueuesChangeNothing) {
@@ -189,30 +225,92 @@ TEST_F(Frames, UnknownConnectionAndEmptyQueuesChangeNothing) {
     EXPECT_EQ(status.status, 7u);
 }
 
-TEST_F(Frames, ReceiveQueueIsBoundedAndAPeerThatKeepsItFullIsClosed) {
-    const std::size_t share = ScTransport::kMaxRxQueuedPerConnection;
-    std::vector<std::uint8_t> message{0x01, 0x00, 0x00, 0x00};
-    for (std::size_t i = 0; i < share + ScTransport::kRxDropsBeforeClose + 8; ++i) {
+// Takes what the queue holds until `count` frames came, each appended to the
+// list of its connection.
+bool TakeUntil(ScTransportTestBed& bed, std::size_t count,
+               std::map<std::string, std::vector<std::vector<std::uint8_t>>>& byConnection) {
+    std::size_t taken = 0;
+    return bed.ServiceUntil(
+        [&] {
+            for (auto& frame : bed.TakeFrames()) {
+                byConnection[frame.connection].push_back(std::move(frame.payload));
+                ++taken;
+            }
+            return taken >= count;
+        },
+        20s);
+}
+
+// Messages of `size` octets that tell their sender (`tag`) and place.
+std::vector<std::vector<std::uint8_t>> Tagged(std::uint8_t tag, std::size_t count, std::size_t size = 200) {
+    std::vector<std::vector<std::uint8_t>> messages;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::vector<std::uint8_t> message(size, static_cast<std::uint8_t>(i * 3));
+        message[0] = 0x01;
+        message[1] = tag;
+        message[2] = static_cast<std::uint8_t>(i >> 8);
         message[3] = static_cast<std::uint8_t>(i);
-        if (!peer->SendBinary(message)) {
-            break;
+        messages.push_back(std::move(message));
+    }
+    return messages;
+}
+
+TEST_F(Frames, APeerThatFillsItsShareStopsBeingReadWhileAnotherGoesOn) {
+    const std::size_t share = ScTransport::kMaxRxQueuedPerConnection;
+    auto quiet = bed.ConnectedPeer();
+    ASSERT_TRUE(quiet);
+    const std::string quietConnection = bed.transport.GetPeers().at(1).connection;
+    const auto flood = Tagged(0xF1, 8 * share);
+    ASSERT_TRUE(WriteInOneGo(*peer, flood));
+    WaitForRx(share);
+    bed.ServiceFor(50ms);
+    const std::uint64_t read = Counters(bed).rxMessages;
+    EXPECT_LT(read, flood.size()) << "the flood waits";
+    ASSERT_TRUE(quiet->SendBinary(Tagged(0x51, 1).front()));
+    WaitForRx(read + 1);
+    const auto first = bed.TakeFrames();
+    ASSERT_EQ(first.size(), read + 1);
+    EXPECT_EQ(first.back().connection, quietConnection) << "the other peer's message does not wait";
+
+    std::map<std::string, std::vector<std::vector<std::uint8_t>>> rest;
+    ASSERT_TRUE(TakeUntil(bed, flood.size() - read, rest));
+    std::vector<std::vector<std::uint8_t>> all;
+    for (const auto& frame : first) {
+        if (frame.connection == connection) {
+            all.push_back(frame.payload);
         }
     }
-    EXPECT_TRUE(peer->WaitForClose());
-    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
-    EXPECT_EQ(peer->CloseCode(), 1008);
-    EXPECT_EQ(peer->CloseReason(), "receive queue full");
-    const std::string line = "SC receive queue full: dropping messages from \"" + connection + "\"";
-    EXPECT_NE(err.find(line), std::string::npos) << err;
-    EXPECT_EQ(err.find(line), err.rfind(line)) << "one line per burst";
+    all.insert(all.end(), rest[connection].begin(), rest[connection].end());
+    EXPECT_EQ(all, flood) << "every message of the flood, in order";
+    EXPECT_EQ(bed.OpenConnections(), 2u);
+}
 
-    const auto counters = Counters(bed);
-    EXPECT_EQ(counters.rxMessages, share);
-    EXPECT_GE(counters.rxQueueDrops, ScTransport::kRxDropsBeforeClose);
-    const auto frames = bed.TakeFrames();  // what was queued is still delivered, oldest first
-    ASSERT_EQ(frames.size(), share);
-    EXPECT_EQ(frames.front().payload[3], 0);
-    EXPECT_EQ(frames.back().payload[3], share - 1);
+// A burst as devices send it, a TLS record a message (and a message in
+// three fragments), all there before the hub reads: one socket read takes
+// many records, and those TLS holds read ahead arrive with no further
+// traffic to wake the hub, through the pause of a full share and after it.
+TEST_F(Frames, RecordsReadAheadArriveWithoutLaterTrafficThroughAPause) {
+    const std::size_t share = ScTransport::kMaxRxQueuedPerConnection;
+    auto messages = Tagged(0xB1, 3 * share + 1, 8);
+    const auto fragmented = NumberedMessages(7).back();
+    for (const auto& message : messages) {
+        ASSERT_TRUE(peer->SendBinary(message));
+    }
+    ASSERT_TRUE(peer->SendFragmented(fragmented, {500, 600, 500}));
+    messages.push_back(fragmented);
+    WaitForRx(share);
+    bed.ServiceFor(50ms);
+    EXPECT_LT(Counters(bed).rxMessages, messages.size()) << "reading stopped at the full share";
+
+    std::vector<std::vector<std::uint8_t>> received;
+    ASSERT_TRUE(bed.ServiceUntil([&] {
+        for (auto& frame : bed.TakeFrames()) {
+            received.push_back(std::move(frame.payload));
+        }
+        return received.size() >= messages.size();
+    }));
+    EXPECT_EQ(received, messages) << "every message, the last ones included, in order";
+    EXPECT_EQ(bed.OpenConnections(), 1u);
 }
 
 TEST_F(Frames, ReceiveQueueShareFreesUpAsTheStackTakesFrames) {
@@ -224,43 +322,116 @@ TEST_F(Frames, ReceiveQueueShareFreesUpAsTheStackTakesFrames) {
         WaitForRx((round + 1) * ScTransport::kMaxRxQueuedPerConnection);
         EXPECT_EQ(bed.TakeFrames().size(), ScTransport::kMaxRxQueuedPerConnection);
     }
-    EXPECT_EQ(Counters(bed).rxQueueDrops, 0u);
+    EXPECT_EQ(Counters(bed).rxMessages, 3 * ScTransport::kMaxRxQueuedPerConnection);
     EXPECT_EQ(bed.OpenConnections(), 1u);
 }
 
-TEST(FramesTotalBound, ReceiveQueueHoldsAtMostItsTotalAndDropsWithoutClosing) {
+TEST(FramesTotalBound, WhileTheWholeQueueIsFullTheBusiestStopAndNothingIsLost) {
     ScTransportTestBed bed;
     ASSERT_TRUE(bed.Listen());
     const std::size_t share = ScTransport::kMaxRxQueuedPerConnection;
-    const std::size_t peersNeeded = ScTransport::kMaxRxQueuedTotal / share + 1;
+    const std::size_t peerCount = 2 * ScTransport::kMaxRxQueuedTotal / share + 8;
     std::vector<std::unique_ptr<ScTestPeer>> peers;
-    for (std::size_t i = 0; i < peersNeeded; ++i) {
+    for (std::size_t i = 0; i < peerCount; ++i) {
         peers.push_back(bed.ConnectedPeer());
         ASSERT_TRUE(peers.back()) << i;
     }
-    const std::vector<std::uint8_t> message{0x01, 0x00, 0x00, 0x00};
-    for (auto& peer : peers) {
-        for (std::size_t i = 0; i < share; ++i) {
-            ASSERT_TRUE(peer->SendBinary(message));
+    std::map<std::string, std::vector<std::vector<std::uint8_t>>> sent;
+    const auto listed = bed.transport.GetPeers();
+    for (std::size_t i = 0; i < peerCount; ++i) {
+        sent[listed.at(i).connection] = Tagged(static_cast<std::uint8_t>(i), 2 * share, 1500);
+        ASSERT_TRUE(WriteInOneGo(*peers[i], sent[listed.at(i).connection]));
+    }
+    ASSERT_TRUE(bed.ServiceUntil([&] { return Counters(bed).rxMessages >= ScTransport::kMaxRxQueuedTotal; }));
+    bed.ServiceFor(100ms);
+    EXPECT_LT(Counters(bed).rxMessages, peerCount * share) << "reading stopped before every share was full";
+
+    std::map<std::string, std::vector<std::vector<std::uint8_t>>> received;
+    ASSERT_TRUE(TakeUntil(bed, 2 * peerCount * share, received));
+    EXPECT_EQ(received, sent) << "every message of every peer, in order";
+    EXPECT_EQ(bed.OpenConnections(), peerCount) << "no peer is to blame for the total";
+    EXPECT_TRUE(bed.log.Lines(ZyrSc::kLogWarning).empty()) << bed.log.Lines(ZyrSc::kLogWarning);
+}
+
+// A receiver that reads gets a burst from many senders through the stack
+// (here the test, which relays what it takes): it comes whole and in order,
+// and the senders are held back while it waits to be written.
+TEST(FramesTransmitHold, AConvergingBurstToAReaderIsDeliveredWholeAndHoldsItsSenders) {
+    ScTransportTestBed bed;
+    ASSERT_TRUE(bed.Listen());
+    std::string receiverConnection;
+    auto relay = [&] {
+        bed.transport.ServiceListener();
+        ZyrSc::ScReceivedFrame frame;
+        while (!receiverConnection.empty() && bed.transport.PopReceivedFrame(&frame)) {
+            ASSERT_TRUE(bed.transport.SendFrame(receiverConnection, frame.payload.data(),
+                                                static_cast<std::uint16_t>(frame.payload.size())));
+        }
+    };
+    ScTestPeer receiver(bed.PeerOptions(bed.deviceCert), relay);
+    ASSERT_TRUE(receiver.Connect());
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 1; }));
+    receiverConnection = bed.transport.GetPeers().at(0).connection;
+
+    constexpr std::size_t kSenders = 8;
+    constexpr std::size_t kEach = 64;
+    std::vector<std::unique_ptr<ScTestPeer>> senders;
+    std::vector<std::vector<std::uint8_t>> burst[kSenders];
+    for (std::size_t s = 0; s < kSenders; ++s) {
+        senders.push_back(bed.ConnectedPeer());
+        ASSERT_TRUE(senders.back());
+        for (std::size_t i = 0; i < kEach; ++i) {
+            std::vector<std::uint8_t> message(ScTransport::kMaxMessageLength - 100, static_cast<std::uint8_t>(i));
+            message[0] = static_cast<std::uint8_t>(s);
+            burst[s].push_back(std::move(message));
         }
     }
-    ASSERT_TRUE(bed.ServiceUntil([&] {
-        const auto counters = Counters(bed);
-        return counters.rxMessages + counters.rxQueueDrops == peersNeeded * share;
-    }));
-    bed.ServiceFor(20ms);
-    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
-    const auto counters = Counters(bed);
-    EXPECT_EQ(counters.rxMessages, ScTransport::kMaxRxQueuedTotal);
-    EXPECT_EQ(counters.rxQueueDrops, peersNeeded * share - ScTransport::kMaxRxQueuedTotal);
-    EXPECT_EQ(bed.OpenConnections(), peersNeeded) << "no peer is to blame for the total";
-    std::size_t lines = 0;
-    for (std::size_t at = err.find("SC receive queue full"); at != std::string::npos;
-         at = err.find("SC receive queue full", at + 1)) {
-        ++lines;
+    for (std::size_t s = 0; s < kSenders; ++s) {
+        ASSERT_TRUE(WriteInOneGo(*senders[s], burst[s]));
     }
-    EXPECT_EQ(lines, 1u) << err;
-    EXPECT_EQ(bed.TakeFrames().size(), ScTransport::kMaxRxQueuedTotal);
+    std::size_t next[kSenders] = {};
+    for (std::size_t got = 0; got < kSenders * kEach; ++got) {
+        const auto message = receiver.Receive(10s);
+        ASSERT_TRUE(message) << got;
+        const std::size_t s = message->payload.at(0);
+        ASSERT_LT(s, kSenders);
+        ASSERT_EQ(message->payload, burst[s].at(next[s])) << "sender " << s << " message " << next[s];
+        ++next[s];
+    }
+    const auto counters = Counters(bed);
+    EXPECT_GE(counters.txHolds, 1u);
+    EXPECT_EQ(counters.txQueueOverflows, 0u);
+    EXPECT_EQ(bed.OpenConnections(), kSenders + 1);
+}
+
+TEST(FramesTransmitHold, APeerThatReadsNothingIsClosedOnceItHasReadNothingForTheStallTime) {
+    ScTransportTestBed bed;
+    ASSERT_TRUE(bed.Listen());
+    auto sleeper = bed.ConnectedPeer();
+    ASSERT_TRUE(sleeper);
+    const int small = 4096;
+    ASSERT_EQ(::setsockopt(sleeper->Stream()->Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    const std::string connection = bed.transport.GetPeers().at(0).connection;
+    const std::vector<std::uint8_t> frame(ScTransport::kMaxMessageLength, 0x33);
+    // Until the socket takes no more: the transmit queue then only grows.
+    std::uint64_t written = 0;
+    for (int unchanged = 0; unchanged < 5;) {
+        for (int i = 0; i < 16; ++i) {
+            ASSERT_TRUE(bed.transport.SendFrame(connection, frame.data(), static_cast<std::uint16_t>(frame.size())));
+        }
+        bed.ServiceFor(20ms);
+        const std::uint64_t now = Counters(bed).txMessages;
+        unchanged = now == written ? unchanged + 1 : 0;
+        written = now;
+    }
+    bed.Advance(std::chrono::nanoseconds(ScTransport::kTxStallNs) - 1s);
+    bed.ServiceFor(200ms);
+    EXPECT_EQ(bed.OpenConnections(), 1u) << "not before the stall time";
+    bed.Advance(1s);
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 0; })) << "closed without its help";
+    EXPECT_EQ(Counters(bed).txQueueOverflows, 1u);
+    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
+    EXPECT_NE(err.find("which has read nothing for 10 s - closing the connection (1008)"), std::string::npos) << err;
 }
 
 TEST(FramesConnectWait, PeerWithoutConnectRequestIsClosedAfterTheWait) {

@@ -217,6 +217,37 @@ TEST_F(Listener, NumberingGoesOnAfterARestart) {
 
 // The failure names the address and the system's reason, and is told again
 // while it lasts, at a bounded rate; the listener's state keeps it.
+// What many departed peers held goes back to the system once half of them
+// have gone (and the stack has had a moment to let go of them), not with
+// every peer that leaves.
+TEST_F(Listener, TheHeapGivesBackMemoryOnceHalfOfManyPeersHaveLeft) {
+    const std::size_t many = ZyrSc::ScListener::kDepartedPeersReturnMemory;
+    std::vector<std::unique_ptr<ScTestPeer>> peers;
+    for (std::size_t i = 0; i < many; ++i) {
+        peers.push_back(bed.ConnectedPeer());
+        ASSERT_TRUE(peers.back()) << i;
+    }
+    const auto delay = std::chrono::nanoseconds(ZyrSc::ScListener::kReturnMemoryDelayNs);
+    auto leave = [&](std::size_t count) {
+        peers.resize(peers.size() - count);
+        ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == peers.size(); }, 20s));
+        bed.transport.ServiceListener();
+        bed.Advance(delay);
+        bed.transport.ServiceListener();
+    };
+    leave(many / 2 - 1);
+    EXPECT_EQ(bed.heap.returns, 0u) << "fewer than half have left";
+    peers.resize(peers.size() - 1);
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == peers.size(); }, 20s));
+    bed.transport.ServiceListener();
+    EXPECT_EQ(bed.heap.returns, 0u) << "not before the delay";
+    bed.Advance(delay);
+    bed.transport.ServiceListener();
+    EXPECT_EQ(bed.heap.returns, 1u);
+    leave(peers.size());
+    EXPECT_EQ(bed.heap.returns, 1u) << "the rest were fewer than many";
+}
+
 TEST(ListenerStart, PortInUseIsToldWithItsReasonWhileItLastsAndRetriedEveryFiveSeconds) {
     ScTransportTestBed bed;
     ScTransportTestBed holder;  // another transport holds the port

@@ -1,3 +1,4 @@
+#include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetTimerStateChangeValue.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "tests/stack/support/CodecCheck.h"
@@ -27,8 +28,7 @@ TEST(BACnetTimerStateChangeValue, Codec) {
         {"1E 21 05 1F", Value::kConstructedValue, nullptr},
         {"1E 1F", Value::kConstructedValue, nullptr},
         {"2E A4 7B 0B 0E 02 B4 17 3B 3B 63 2F", Value::kDatetime, nullptr},
-        // fade-to 100 %: the lighting command's members are held by their tags.
-        {"3E 09 01 1C 42 C8 00 00 3F", Value::kLightingCommand, "unknown context"},
+        {"3E 09 01 1C 42 C8 00 00 3F", Value::kLightingCommand, nullptr},  // fade to 100 %
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hex);
@@ -42,6 +42,18 @@ TEST(BACnetTimerStateChangeValue, Codec) {
     const auto null = DecodedWhole<Value>("00");
     EXPECT_FALSE(noValue.IsEqual(&null));
     EXPECT_FALSE(null.IsEqual(&noValue));
+}
+
+// The lighting-command arm is a lighting command, with its ranges.
+TEST(BACnetTimerStateChangeValue, LightingCommandArm) {
+    const auto value = DecodedWhole<Value>("3E 09 01 1C 42 C8 00 00 3F");
+    const auto* command = dynamic_cast<const BACnetLightingCommand*>(value.GetValue());
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->GetTargetLevel(), 100.0F);
+
+    Value tooBright;
+    ExpectDecodeRefused(tooBright, FromHex("3E 09 01 1C 42 CA 00 00 3F"),
+                        {BACnetStackErrorContainer::kError, 37, "Decoded target-level out of range 0.0..100.0"});
 }
 
 TEST(BACnetTimerStateChangeValue, DecodeRefusals) {

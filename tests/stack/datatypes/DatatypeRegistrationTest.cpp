@@ -1,10 +1,30 @@
+#include "stack/datatypes/BACnetAccessRule.h"
+#include "stack/datatypes/BACnetAccessToken.h"
 #include "stack/datatypes/BACnetAccumulatorRecord.h"
 #include "stack/datatypes/BACnetActionCommand.h"
 #include "stack/datatypes/BACnetActionList.h"
 #include "stack/datatypes/BACnetAddressBinding.h"
+#include "stack/datatypes/BACnetAssignedAccessRights.h"
+#include "stack/datatypes/BACnetAssignedLandingCalls.h"
+#include "stack/datatypes/BACnetAuthenticationClient.h"
+#include "stack/datatypes/BACnetAuthenticationEvent.h"
+#include "stack/datatypes/BACnetAuthenticationFactor.h"
+#include "stack/datatypes/BACnetAuthenticationFactorFormat.h"
+#include "stack/datatypes/BACnetAuthenticationPeer.h"
+#include "stack/datatypes/BACnetAuthenticationPolicy.h"
+#include "stack/datatypes/BACnetAuthorizationConstraint.h"
+#include "stack/datatypes/BACnetAuthorizationEvent.h"
+#include "stack/datatypes/BACnetAuthorizationPolicy.h"
+#include "stack/datatypes/BACnetAuthorizationScope.h"
+#include "stack/datatypes/BACnetAuthorizationScopeDescription.h"
+#include "stack/datatypes/BACnetAuthorizationServer.h"
+#include "stack/datatypes/BACnetAuthorizationStatus.h"
 #include "stack/datatypes/BACnetCOVSubscription.h"
 #include "stack/datatypes/BACnetCalendarEntry.h"
+#include "stack/datatypes/BACnetChannelValue.h"
 #include "stack/datatypes/BACnetClientCOV.h"
+#include "stack/datatypes/BACnetColorCommand.h"
+#include "stack/datatypes/BACnetCredentialAuthenticationFactor.h"
 #include "stack/datatypes/BACnetDateRange.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDateTimePattern.h"
@@ -12,7 +32,14 @@
 #include "stack/datatypes/BACnetDeviceObjectPropertyValue.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetEventLogRecord.h"
+#include "stack/datatypes/BACnetEventNotificationSubscription.h"
+#include "stack/datatypes/BACnetLandingCall.h"
+#include "stack/datatypes/BACnetLandingCallStatus.h"
+#include "stack/datatypes/BACnetLandingDoor.h"
+#include "stack/datatypes/BACnetLandingDoorStatus.h"
 #include "stack/datatypes/BACnetLifeSafetyOperationInfo.h"
+#include "stack/datatypes/BACnetLiftCarCallList.h"
+#include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetLogMultipleRecord.h"
 #include "stack/datatypes/BACnetLogRecord.h"
 #include "stack/datatypes/BACnetNameValue.h"
@@ -22,9 +49,11 @@
 #include "stack/datatypes/BACnetObjectSelector.h"
 #include "stack/datatypes/BACnetOptionalUnsigned.h"
 #include "stack/datatypes/BACnetOptionalValues.h"
+#include "stack/datatypes/BACnetPortPermission.h"
 #include "stack/datatypes/BACnetPrescale.h"
 #include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/datatypes/BACnetPriorityValue.h"
+#include "stack/datatypes/BACnetProcessIdSelection.h"
 #include "stack/datatypes/BACnetPropertyAccessResult.h"
 #include "stack/datatypes/BACnetReadAccessResult.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
@@ -39,6 +68,7 @@
 #include "stack/datatypes/BACnetTimerStateChangeValue.h"
 #include "stack/datatypes/BACnetVTSession.h"
 #include "stack/datatypes/BACnetValueSource.h"
+#include "stack/datatypes/BACnetxyColor.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
@@ -109,6 +139,36 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kLogRecord, typeid(BACnetLogRecord)},
         {Datatype::kTimeValue, typeid(BACnetTimeValue)},
         {Datatype::kLifeSafetyOperationInfo, typeid(BACnetLifeSafetyOperationInfo)},
+        {Datatype::kLightingCommand, typeid(BACnetLightingCommand)},
+        {Datatype::kXyColor, typeid(BACnetxyColor)},
+        {Datatype::kColorCommand, typeid(BACnetColorCommand)},
+        {Datatype::kChannelValue, typeid(BACnetChannelValue)},
+        {Datatype::kAuthenticationFactor, typeid(BACnetAuthenticationFactor)},
+        {Datatype::kAuthenticationPolicy, typeid(BACnetAuthenticationPolicy)},
+        {Datatype::kAccessRule, typeid(BACnetAccessRule)},
+        {Datatype::kAssignedAccessRights, typeid(BACnetAssignedAccessRights)},
+        {Datatype::kCredentialAuthenticationFactor, typeid(BACnetCredentialAuthenticationFactor)},
+        {Datatype::kAuthenticationFactorFormat, typeid(BACnetAuthenticationFactorFormat)},
+        {Datatype::kLandingCallStatus, typeid(BACnetLandingCallStatus)},
+        {Datatype::kLandingCall, typeid(BACnetLandingCall)},
+        {Datatype::kAssignedLandingCalls, typeid(BACnetAssignedLandingCalls)},
+        {Datatype::kLiftCarCallList, typeid(BACnetLiftCarCallList)},
+        {Datatype::kLandingDoor, typeid(BACnetLandingDoor)},
+        {Datatype::kLandingDoorStatus, typeid(BACnetLandingDoorStatus)},
+        {Datatype::kAuthorizationServer, typeid(BACnetAuthorizationServer)},
+        {Datatype::kAccessToken, typeid(BACnetAccessToken)},
+        {Datatype::kAuthenticationClient, typeid(BACnetAuthenticationClient)},
+        {Datatype::kAuthenticationEvent, typeid(BACnetAuthenticationEvent)},
+        {Datatype::kAuthenticationPeer, typeid(BACnetAuthenticationPeer)},
+        {Datatype::kAuthorizationConstraint, typeid(BACnetAuthorizationConstraint)},
+        {Datatype::kAuthorizationEvent, typeid(BACnetAuthorizationEvent)},
+        {Datatype::kAuthorizationPolicy, typeid(BACnetAuthorizationPolicy)},
+        {Datatype::kAuthorizationScope, typeid(BACnetAuthorizationScope)},
+        {Datatype::kAuthorizationScopeDescription, typeid(BACnetAuthorizationScopeDescription)},
+        {Datatype::kAuthorizationStatus, typeid(BACnetAuthorizationStatus)},
+        {Datatype::kPortPermission, typeid(BACnetPortPermission)},
+        {Datatype::kProcessIdSelection, typeid(BACnetProcessIdSelection)},
+        {Datatype::kEventNotificationSubscription, typeid(BACnetEventNotificationSubscription)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.datatype));
@@ -124,12 +184,14 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
 }
 
 // The property reference, the property value, the error, the read result,
-// the recipient process and the COV references and specifications are built
-// by the values that hold them, never by number.
+// the recipient process, the COV references and specifications, property
+// states and the entries of an authentication policy are built by the
+// values that hold them, never by number.
 TEST(DatatypeRegistration, MembersOnlyHaveNoFactoryEntry) {
     for (const std::uint8_t datatype :
          {Datatype::kPropertyReference, Datatype::kPropertyValue, Datatype::kError, Datatype::kReadResult,
-          Datatype::kRecipientProcess, Datatype::kCovReference, Datatype::kCovSubscriptionSpecification}) {
+          Datatype::kRecipientProcess, Datatype::kCovReference, Datatype::kCovSubscriptionSpecification,
+          Datatype::kPropertyStates, Datatype::kAuthenticationPolicyElement}) {
         EXPECT_EQ(BACnetObjectFactoryRegistry::Find(datatype), nullptr) << static_cast<unsigned>(datatype);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
@@ -12,7 +13,6 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "tests/stack/support/FakePropertyHost.h"

@@ -1,4 +1,5 @@
 #include "stack/app/BACnetBusinessLogic.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -7,7 +8,6 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/sc/BACnetBDTEntry.h"
 #include "stack/sc/BACnetFDTEntry.h"
-#include "stack/sc/BACnetHostNPort.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "tests/stack/network/BipTestBed.h"
 #include "tests/support/StackLogCapture.h"

@@ -1,5 +1,5 @@
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/sc/BACnetHostNPort.h"
+#include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 #include "stack/sc/BACnetSCMessages.h"
 #include "tests/support/StackLogCapture.h"

@@ -1,0 +1,36 @@
+#include "stack/datatypes/BACnetAssignedLandingCalls.h"
+
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+
+#include <memory>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+const BACnetObjectFactoryRegistration<BACnetAssignedLandingCalls> kRegistration{
+    BACnetStackDatatype::kAssignedLandingCalls};
+
+}  // namespace
+
+std::array<BACnetSequenceField, 1> BACnetAssignedLandingCalls::Fields() const {
+    return {{
+        {.member = &landingCalls_,
+         .tagNumber = 0,
+         .elementName = "LandingCalls",
+         .decodeText = "Failed to decode landingCalls",
+         .encodeText = "Failed to encode landing calls"},
+    }};
+}
+
+bool BACnetAssignedLandingCalls::InsertLandingCall(BACnetLandingCall* call) {
+    std::unique_ptr<BACnetLandingCall> owned(call);
+    if (owned == nullptr || !owned->IsValid() || !landingCalls_.InsertAndTakeControl(owned.get())) {
+        return false;
+    }
+    owned.release();
+    SetValid(true);
+    return true;
+}
+
+}  // namespace ZyrBACnetStack

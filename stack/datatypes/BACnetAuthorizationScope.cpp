@@ -1,0 +1,25 @@
+#include "stack/datatypes/BACnetAuthorizationScope.h"
+
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+const BACnetObjectFactoryRegistration<BACnetAuthorizationScope> kRegistration{BACnetStackDatatype::kAuthorizationScope};
+
+}  // namespace
+
+std::array<BACnetSequenceField, 2> BACnetAuthorizationScope::Fields() const {
+    return {{
+        {.member = &standard_, .elementName = "Standard", .decodeText = "decode standard"},
+        {.member = &extended_,
+         .tagNumber = 0,
+         .presence = BACnetSequenceField::Presence::kOptionalList,
+         .elementName = "Extended",
+         .decodeText = "decode extended",
+         .entriesCheck = &ApplicationTaggedEntries<BACnetPrimitiveCharSTRING>},
+    }};
+}
+
+}  // namespace ZyrBACnetStack
