@@ -61,7 +61,7 @@ std::uint16_t BACnetSequenceOfBase::Decode(const std::uint8_t* buffer, std::uint
             break;
         }
         if (tag.IsContextSpecific() && HoldsPrimitives()) {
-            BACNET_LOG_ERROR_AT(site, "a context tag where an application-tagged element belongs");
+            BACNET_LOG_ERROR_AT(site, "a context-tagged entry where a list holds application-tagged values");
             Reset();
             SetValid(false);
             RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);

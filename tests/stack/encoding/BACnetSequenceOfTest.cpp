@@ -242,7 +242,7 @@ TEST(BACnetSequenceOf, DecodeRefusals) {
         // A primitive element stands under its application tag.
         {"context-tagged element",
          "21 05 19 05",
-         {kReject, 4, "Error: a context tag where an application-tagged element belongs"},
+         {kReject, 4, "Error: a context-tagged entry where a list holds application-tagged values"},
          0},
     };
     for (const Case& c : cases) {
