@@ -1,10 +1,12 @@
 #pragma once
 
+#include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetSequenceOfBase.h"
 #include "stack/encoding/BACnetValue.h"
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 namespace ZyrBACnetStack {
 
@@ -49,6 +51,7 @@ private:
     bool IsElementClass(const BACnetObjectBase& element) const override {
         return dynamic_cast<const T*>(&element) != nullptr;
     }
+    bool HoldsPrimitives() const override { return std::is_base_of_v<BACnetPrimitiveBase, T>; }
     const char* LogScope() const override { return BACnetSequenceOfElement<T>::kLogScope; }
 };
 

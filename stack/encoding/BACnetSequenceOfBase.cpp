@@ -60,6 +60,13 @@ std::uint16_t BACnetSequenceOfBase::Decode(const std::uint8_t* buffer, std::uint
         if (tag.IsClosingTag()) {
             break;
         }
+        if (tag.IsContextSpecific() && HoldsPrimitives()) {
+            BACNET_LOG_ERROR_AT(site, "a context-tagged entry where a list holds application-tagged values");
+            Reset();
+            SetValid(false);
+            RecordReject(errorContainer, BACnetRejectReasonCode::kInvalidTag);
+            return 0;
+        }
 
         std::unique_ptr<BACnetObjectBase> element(NewElement());
         if (element == nullptr) {

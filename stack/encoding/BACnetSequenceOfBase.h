@@ -21,10 +21,10 @@ namespace ZyrBACnetStack {
 // or count of its own (the context wrappers of BACnetObjectBase bracket it).
 // Datatype 34 for every instance. A new list is empty and valid.
 //
-// The element class enters only through the three hooks that
+// The element class enters only through the four hooks that
 // BACnetSequenceOf<T> supplies: creating an empty element, recognising one,
-// and the log scope of its log lines. Every entry is an object of the
-// element class (or of a class derived from it).
+// whether it is a primitive, and the log scope of its log lines. Every entry
+// is an object of the element class (or of a class derived from it).
 class BACnetSequenceOfBase : public BACnetObjectBase {
 public:
     static constexpr std::size_t kMaxDecodedElements = STACK_OPTION_MAX_SEQUENCE_OF_ELEMENTS;
@@ -34,7 +34,9 @@ public:
     ~BACnetSequenceOfBase() override = default;
 
     // Elements until a closing tag of any number (not consumed) or the end of
-    // the octets; the result is 0 with the list valid for an empty list.
+    // the octets; the result is 0 with the list valid for an empty list. An
+    // element of a primitive class stands under its application tag: a
+    // context tag in its place is refused (reject reason 4).
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
     // The elements' encodings back to back; 0 for an empty list, with
@@ -78,6 +80,8 @@ private:
     virtual BACnetObjectBase* NewElement() const = 0;
     // Whether `element` is of the element class.
     virtual bool IsElementClass(const BACnetObjectBase& element) const = 0;
+    // Whether the element class is a primitive (an enumeration included).
+    virtual bool HoldsPrimitives() const = 0;
     // The scope of the instance's log lines.
     virtual const char* LogScope() const = 0;
 

@@ -4,7 +4,8 @@
 // PropertyReference, PropertyValue, ReadResult, RecipientProcess,
 // CovReference, CovSubscriptionSpecification, the log datums and log data
 // inside log records, ReadRange-ACK, PropertyStates, the entries of an
-// authentication policy), each read on its own
+// authentication policy, the notification parameters of event
+// notifications), each read on its own
 // (Decode) or as a context-tagged field (DecodeWithContext). A second value
 // read from the octets after the first must equal it exactly when both
 // write the same octets.
@@ -30,6 +31,7 @@
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/parameters/BACnetNotificationParameters.h"
 #include "stack/services/BACnetReadRangeACK.h"
 #include "tests/fuzz/FuzzCheck.h"
 
@@ -79,6 +81,8 @@ Owned Make(std::uint8_t datatype) {
             return Owned(new (std::nothrow) BACnetPropertyStates());
         case BACnetStackDatatype::kAuthenticationPolicyElement:
             return Owned(new (std::nothrow) BACnetAuthenticationPolicyElement());
+        case BACnetStackDatatype::kNotificationParameters:
+            return Owned(new (std::nothrow) BACnetNotificationParameters());
         default:
             break;
     }

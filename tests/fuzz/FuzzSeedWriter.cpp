@@ -277,7 +277,7 @@ std::vector<std::uint8_t> FactoryDatatypes() {
           Datatype::kReadResult, Datatype::kRecipientProcess, Datatype::kCovReference,
           Datatype::kCovSubscriptionSpecification, Datatype::kLogDatum, Datatype::kReadRangeACK,
           Datatype::kSingleLogData, Datatype::kLogData, Datatype::kEventLogDatum, Datatype::kPropertyStates,
-          Datatype::kAuthenticationPolicyElement}) {
+          Datatype::kAuthenticationPolicyElement, Datatype::kNotificationParameters}) {
         datatypes.push_back(datatype);
     }
     return datatypes;
@@ -385,6 +385,15 @@ int main(int argc, char** argv) {
             seeds.Add("FactoryValueDecodeFuzz", Octets{datatype, 0x00, 0x0E} + v + Octets{0x0F});
             seeds.Add("FactoryValueDecodeFuzz",
                       Octets{datatype, 0x00, 0x0E} + v + Octets{0x0F, 0x0E} + v + Octets{0x0F});
+        }
+    }
+    // The parameter families' vectors are read by the families' CHOICEs alone.
+    const std::set<Octets> parameterVectors = Vectors(Sources(tests / "stack" / "parameters"));
+    for (const std::uint8_t datatype :
+         {Datatype::kEventParameter, Datatype::kFaultParameter, Datatype::kNotificationParameters}) {
+        for (const Octets& v : parameterVectors) {
+            seeds.Add("FactoryValueDecodeFuzz", Octets{datatype, 0x0F} + v);
+            seeds.Add("FactoryValueDecodeFuzz", Octets{datatype, 0x00, 0x0E} + v + Octets{0x0F});
         }
     }
 

@@ -72,6 +72,8 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/parameters/BACnetEventParameter.h"
+#include "stack/parameters/BACnetFaultParameter.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +113,8 @@ TEST(DatatypeRegistration, TheFactoryBuildsEachCoreDatatype) {
         {Datatype::kValueSource, typeid(BACnetValueSource)},
         {Datatype::kActionCommand, typeid(BACnetActionCommand)},
         {Datatype::kActionList, typeid(BACnetActionList)},
+        {Datatype::kFaultParameter, typeid(BACnetFaultParameter)},
+        {Datatype::kEventParameter, typeid(BACnetEventParameter)},
         {Datatype::kObjectSelector, typeid(BACnetObjectSelector)},
         {Datatype::kOptionalUnsigned, typeid(BACnetOptionalUnsigned)},
 #define BACNET_OPTIONAL_CHOICE(Class, datatype, ...) {Datatype::datatype, typeid(Class)},

@@ -128,9 +128,8 @@ TEST(BACnetSequenceOf, DecodesUntilAClosingTagOrTheEnd) {
         {"21 05 21 07 3F", 4, {5, 7}},
         {"21 05 21 07", 4, {5, 7}},
         {"21 05 3F 21 07", 2, {5}},
-        {"21 05 4F", 2, {5}},        // a closing tag of any number ends the list
-        {"21 05 FF 14", 2, {5}},     // also with an extended tag number
-        {"09 05 1A 01 00", 5, {5, 256}},  // context-tagged elements
+        {"21 05 4F", 2, {5}},     // a closing tag of any number ends the list
+        {"21 05 FF 14", 2, {5}},  // also with an extended tag number
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -240,6 +239,11 @@ TEST(BACnetSequenceOf, DecodeRefusals) {
         // A malformed element empties the list and its refusal stands.
         {"third element cut short", "21 05 21 07 24 01", {kReject, 4, "Message is too short. "}, 0},
         {"element of another type", "21 05 91 05", {kReject, 4, "Invalid application tag"}, 0},
+        // A primitive element stands under its application tag.
+        {"context-tagged element",
+         "21 05 19 05",
+         {kReject, 4, "Error: a context-tagged entry where a list holds application-tagged values"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
