@@ -1,7 +1,9 @@
 #pragma once
 
 #include <openssl/bio.h>
+#include <openssl/bn.h>
 #include <openssl/evp.h>
+#include <openssl/pkcs12.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -30,6 +32,8 @@ struct OpenSslFree {
     void operator()(SSL* p) const { SSL_free(p); }
     void operator()(ASN1_STRING* p) const { ASN1_STRING_free(p); }  // also ASN1_TIME and ASN1_INTEGER
     void operator()(GENERAL_NAMES* p) const { GENERAL_NAMES_free(p); }
+    void operator()(BIGNUM* p) const { BN_free(p); }
+    void operator()(PKCS12* p) const { PKCS12_free(p); }
 };
 
 template <class T>

@@ -2,22 +2,33 @@
 
 #include "hub/certs/CariResponse.h"
 #include "hub/certs/CertFileWriter.h"
+#include "hub/certs/CertLayout.h"
 #include "hub/certs/CertMigration.h"
 #include "hub/certs/CertToolServices.h"
 #include "hub/certs/CsrGeneration.h"
+#include "hub/certs/FileBytes.h"
 #include "hub/certs/KeyPasswordText.h"
 #include "hub/runtime/CommandLine.h"
 #include "hub/runtime/HubAddresses.h"
 #include "hub/runtime/HubOption.h"
+#include "hub/runtime/InspectionOutput.h"
 
 namespace ZyrSc {
 
 std::optional<int> RunOneShotCommand(int argc, const char* const argv[], const HubSettings& settings,
                                      const std::string& keyPassword, const OneShotServices& services) {
-    const char* inspect = CommandLineName(HubOption::Inspect);
-    if (!ReadStringOption(argc, argv, inspect).empty()) {
-        services.out.Print(LogStream::Error, "Error: %s is not available in this build of the hub.\n", inspect);
-        return 1;
+    const std::string inspectPath = ReadStringOption(argc, argv, CommandLineName(HubOption::Inspect));
+    if (!inspectPath.empty()) {
+        std::string data;
+        if (!ReadFileBytes(inspectPath, data)) {
+            services.out.Print(LogStream::Error, "Error: could not read \"%s\".\n",
+                               CertInspect::ConsoleSafe(inspectPath).c_str());
+            return 1;
+        }
+        const CertInspect::PrintedInspection printed = CertInspect::PrintInspection(
+            data, inspectPath, CertLayout::ResolveHubCertPaths(settings.certDir, settings.deviceInstance));
+        services.out.Write(LogStream::Output, printed.text);
+        return printed.failed ? 1 : 0;
     }
     const std::string zipPath = ReadStringOption(argc, argv, CommandLineName(HubOption::ImportCari));
     const bool generate = HasFlag(argc, argv, CommandLineName(HubOption::GenerateCsr));

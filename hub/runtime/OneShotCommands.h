@@ -26,8 +26,9 @@ struct OneShotServices {
 // The one-shot certificate commands, each of which ends the program:
 // --generate-csr, --import-cari <zip> and --migrate-certs, on the
 // certificate folder and device of the settings; the key password is the
-// configuration file's sc-key-password (empty when not set). --inspect is
-// not available in this build and is refused. --inspect is looked at first;
+// configuration file's sc-key-password (empty when not set). --inspect
+// <file> prints what the file is and its checks against the hub's
+// certificates, and fails when a check fails; it is looked at first, and
 // more than one of the other three is refused as such. The exit code (0
 // when the command succeeded, 1 when it failed) when a command was given,
 // else nothing.

@@ -81,9 +81,7 @@ TEST(StartUpChecksTest, OneShotCommandsAreChosenFromTheCommandLine) {
     };
     const Case cases[] = {
         {{"--sc-port", "4443"}, std::nullopt, ""},
-        {{"--inspect", "hub.pem", "--generate-csr"},
-         1,
-         "Error: --inspect is not available in this build of the hub.\n"},
+        {{"--inspect", "missing.pem", "--generate-csr"}, 1, "Error: could not read \"missing.pem\".\n"},
         {{"--generate-csr", "--migrate-certs"},
          1,
          "Error: use only one of --generate-csr, --import-cari and --migrate-certs.\n"},

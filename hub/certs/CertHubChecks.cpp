@@ -1,0 +1,292 @@
+#include "hub/certs/CertHubChecks.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509_vfy.h>
+
+#include <climits>
+#include <string_view>
+
+#include "hub/certs/CertDescription.h"
+#include "hub/certs/FileBytes.h"
+
+namespace ZyrSc::CertInspect {
+namespace {
+
+OpenSslPtr<BIO> MemoryOf(const std::string& text) {
+    return OpenSslPtr<BIO>(text.size() > INT_MAX ? nullptr
+                                                 : BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
+}
+
+bool IsCa(X509* certificate) {
+    return X509_check_ca(certificate) != 0;
+}
+
+bool ContainsCertificate(const CertificateList& list, X509* certificate) {
+    for (const auto& kept : list) {
+        if (X509_cmp(kept.get(), certificate) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+void CheckChainAndRevocation(InspectionItem& item, X509* certificate, const std::vector<X509*>& others, bool hubMode,
+                             const CertLayout::HubCertPaths& paths) {
+    bool chained = false;
+    if (LoadHubIssuers(paths).empty()) {
+        AddCheck(item, "Signed by this hub's CA", "warn", "the hub has no issuer certificate to check against",
+                 "Install the hub's certificate from your Certificate Authority (--import-cari, or the set-up guide), "
+                 "which also installs its issuer (cert1/issuer/iss-1.pem).");
+    } else {
+        const VerifyResult result = VerifyAgainstHub(certificate, others, hubMode, paths, false);
+        chained = result.code == X509_V_OK;
+        if (chained) {
+            AddCheck(item, "Signed by this hub's CA", "pass",
+                     std::string("chains to the hub's issuer, with the usage a ") + (hubMode ? "hub" : "device") +
+                         " needs - the hub's TLS check will accept it",
+                     "");
+        } else {
+            AddCheck(item, "Signed by this hub's CA", "fail",
+                     "OpenSSL: " + Quoted(result.text) + " (verify error " + std::to_string(result.code) + ")",
+                     VerifyErrorAdvice(result.code));
+        }
+    }
+    const bool crlExists = !paths.issuerCrl.empty() && PathExists(paths.issuerCrl);
+    if (!crlExists) {
+        AddCheck(item, "Not revoked", "info", "the hub has no issuer-crl.pem, so revocation isn't checked", "");
+    } else if (chained) {
+        const VerifyResult result = VerifyAgainstHub(certificate, others, hubMode, paths, true);
+        if (result.code == X509_V_OK) {
+            AddCheck(item, "Not revoked (issuer-crl.pem)", "pass", "not on the revocation list", "");
+        } else {
+            AddCheck(item, "Not revoked (issuer-crl.pem)", "fail", "OpenSSL: " + Quoted(result.text),
+                     VerifyErrorAdvice(result.code));
+        }
+    }
+    AddCheck(item, "Not a CA certificate", "pass", "CA:FALSE - an operational certificate, as it should be", "");
+}
+
+void CheckValidNow(InspectionItem& item, X509* certificate) {
+    const ASN1_TIME* start = X509_get0_notBefore(certificate);
+    const ASN1_TIME* end = X509_get0_notAfter(certificate);
+    int startSeconds = 0;
+    const int startDays = DaysUntil(start, &startSeconds);
+    const int endDays = DaysUntil(end);
+    if (startDays > 0 || (startDays == 0 && startSeconds > 0)) {
+        AddCheck(item, "Valid now", "fail", "not valid until " + FormatAsn1Time(start),
+                 "Check the clock on the hub and on the device - one of them is behind.");
+    } else if (HasPassed(end)) {
+        AddCheck(item, "Valid now", "fail", "expired " + FormatAsn1Time(end),
+                 "Sign a new certificate from the device's CSR.");
+    } else if (endDays >= 30) {
+        AddCheck(item, "Valid now", "pass", std::to_string(endDays) + " days left", "");
+    } else {
+        AddCheck(item, "Valid now", "warn", "expires in " + std::to_string(endDays) + " days",
+                 "Renew it soon: sign a new certificate from the same CSR.");
+    }
+}
+
+void CheckUsages(InspectionItem& item, X509* certificate, bool hubMode) {
+    // X509_get_extended_key_usage gives UINT32_MAX when the extension is absent.
+    const uint32_t extended = X509_get_extended_key_usage(certificate);
+    const bool serverAuth = (extended & XKU_SSL_SERVER) != 0;
+    const bool clientAuth = (extended & XKU_SSL_CLIENT) != 0;
+    const auto yes = [](bool allowed) { return allowed ? "yes" : "NO"; };
+    if (hubMode) {
+        const bool both = serverAuth && clientAuth;
+        AddCheck(item, "Extended Key Usage", both ? "pass" : "fail",
+                 std::string("serverAuth ") + yes(serverAuth) + ", clientAuth " + yes(clientAuth),
+                 both ? ""
+                      : "A hub certificate needs serverAuth (devices connect to it) and clientAuth (it connects "
+                        "to other hubs).");
+    } else {
+        AddCheck(item, "Extended Key Usage", clientAuth ? "pass" : "fail",
+                 std::string("clientAuth ") + yes(clientAuth) + (serverAuth ? ", serverAuth yes" : ""),
+                 clientAuth ? "" : "A device certificate needs clientAuth. Sign a new one from its CSR here.");
+    }
+    if ((X509_get_extension_flags(certificate) & EXFLAG_KUSAGE) != 0) {
+        if ((X509_get_key_usage(certificate) & KU_DIGITAL_SIGNATURE) != 0) {
+            AddCheck(item, "Key Usage", "pass", "digitalSignature", "");
+        } else {
+            AddCheck(item, "Key Usage", "fail", "no digitalSignature",
+                     "TLS 1.3 needs digitalSignature. Sign a new certificate.");
+        }
+    }
+}
+
+EVP_PKEY* PublicKeyOf(const InspectionItem& item) {
+    if (item.certificate) {
+        return IsCa(item.certificate.get()) ? nullptr : X509_get0_pubkey(item.certificate.get());
+    }
+    return item.request ? X509_REQ_get0_pubkey(item.request.get()) : nullptr;
+}
+
+}  // namespace
+
+CertificateList LoadHubIssuers(const CertLayout::HubCertPaths& paths) {
+    CertificateList issuers;
+    for (const std::string* path : {&paths.issuerCertificate1, &paths.issuerCertificate2}) {
+        const std::string text = path->empty() ? std::string() : ReadWholeFile(*path);
+        const OpenSslPtr<BIO> bio = MemoryOf(text);
+        while (bio && !text.empty()) {
+            OpenSslPtr<X509> certificate(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+            if (!certificate) {
+                break;
+            }
+            if (!ContainsCertificate(issuers, certificate.get())) {
+                issuers.push_back(std::move(certificate));
+            }
+        }
+        ERR_clear_error();
+    }
+    return issuers;
+}
+
+VerifyResult VerifyAgainstHub(X509* certificate, const std::vector<X509*>& otherCertificates, bool hubMode,
+                              const CertLayout::HubCertPaths& paths, bool withCrl) {
+    VerifyResult result;
+    const OpenSslPtr<X509_STORE> store(X509_STORE_new());
+    const OpenSslPtr<X509_STORE_CTX> context(X509_STORE_CTX_new());
+    const OpenSslPtr<STACK_OF(X509)> untrusted(sk_X509_new_null());
+    if (!store || !context || !untrusted) {
+        result.code = X509_V_ERR_OUT_OF_MEM;
+    } else {
+        for (const auto& issuer : LoadHubIssuers(paths)) {
+            X509_STORE_add_cert(store.get(), issuer.get());
+        }
+        if (withCrl) {
+            const std::string text = paths.issuerCrl.empty() ? std::string() : ReadWholeFile(paths.issuerCrl);
+            const OpenSslPtr<BIO> bio = MemoryOf(text);
+            while (bio && !text.empty()) {
+                OpenSslPtr<X509_CRL> crl(PEM_read_bio_X509_CRL(bio.get(), nullptr, nullptr, nullptr));
+                if (!crl) {
+                    break;
+                }
+                X509_STORE_add_crl(store.get(), crl.get());
+            }
+            ERR_clear_error();
+            X509_STORE_set_flags(store.get(), X509_V_FLAG_CRL_CHECK);
+        }
+        for (X509* other : otherCertificates) {
+            sk_X509_push(untrusted.get(), other);
+        }
+        if (X509_STORE_CTX_init(context.get(), store.get(), certificate, untrusted.get()) != 1) {
+            result.code = X509_V_ERR_UNSPECIFIED;
+        } else {
+            X509_STORE_CTX_set_purpose(context.get(), hubMode ? X509_PURPOSE_SSL_SERVER : X509_PURPOSE_SSL_CLIENT);
+            result.code = X509_verify_cert(context.get()) == 1 ? X509_V_OK : X509_STORE_CTX_get_error(context.get());
+        }
+    }
+    result.text = X509_verify_cert_error_string(result.code);
+    ERR_clear_error();
+    return result;
+}
+
+std::string VerifyErrorAdvice(int code) {
+    switch (code) {
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+        case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+            return "This certificate was not signed by a CA this hub trusts. Have the hub's Certificate Authority sign "
+                   "the device's CSR, or add the device's CA to the hub as an issuer (File 4 / POST /certs/issuer2).";
+        case X509_V_ERR_UNABLE_TO_GET_CRL:
+            return "issuer-crl.pem exists but has no CRL from this certificate's issuer, so the hub refuses it. Add that "
+                   "CA's CRL to the file, or remove the file.";
+        case X509_V_ERR_CERT_NOT_YET_VALID:
+            return "The certificate is not valid yet - check the clock on this computer and on the device.";
+        case X509_V_ERR_CERT_HAS_EXPIRED:
+            return "The certificate has expired. Have your Certificate Authority sign a new one from the device's CSR.";
+        case X509_V_ERR_CRL_HAS_EXPIRED:
+            return "The CRL in issuer-crl.pem is past its next-update date. Publish a fresh CRL.";
+        case X509_V_ERR_CERT_REVOKED:
+            return "The certificate is on the hub's revocation list (issuer-crl.pem). Issue a new one.";
+        case X509_V_ERR_INVALID_PURPOSE:
+            return "The certificate's Extended Key Usage doesn't allow this use. A device needs clientAuth; a hub needs "
+                   "serverAuth and clientAuth. Sign a new one (the hub's signing adds the right usages).";
+        default:
+            return "See the OpenSSL error above.";
+    }
+}
+
+void CheckCertificate(InspectionItem& item, X509* certificate, const std::vector<X509*>& otherCertificates,
+                      bool hubMode, const CertLayout::HubCertPaths& paths) {
+    const bool ca = IsCa(certificate);
+    if (!ca) {
+        CheckChainAndRevocation(item, certificate, otherCertificates, hubMode, paths);
+    } else {
+        AddCheck(item, "Role", "info", "a CA (issuer) certificate - it signs other certificates", "");
+        if (ContainsCertificate(LoadHubIssuers(paths), certificate)) {
+            AddCheck(item, "One of this hub's issuers", "pass",
+                     "the hub trusts devices this CA signed (Issuer_Certificate_Files)", "");
+        } else {
+            AddCheck(item, "One of this hub's issuers", "info", "the hub does not trust this CA",
+                     "To accept devices it signed, add it as the hub's second issuer (File 4 or POST /certs/issuer2), "
+                     "then ReinitializeDevice ACTIVATE_CHANGES.");
+        }
+    }
+    CheckValidNow(item, certificate);
+    if (!ca) {
+        CheckUsages(item, certificate, hubMode);
+    }
+    ERR_clear_error();
+    CheckKeyStrength(item, X509_get0_pubkey(certificate));
+}
+
+void CheckKeyMatch(InspectionItems& items, const CertLayout::HubCertPaths& paths, bool hubMode) {
+    std::vector<X509*> certificates;
+    for (const auto& item : items) {
+        if (item.certificate) {
+            certificates.push_back(item.certificate.get());
+        }
+    }
+    for (auto& item : items) {
+        if (!item.certificate) {
+            continue;
+        }
+        std::vector<X509*> others;
+        for (X509* other : certificates) {
+            if (other != item.certificate.get()) {
+                others.push_back(other);
+            }
+        }
+        CheckCertificate(item, item.certificate.get(), others, hubMode, paths);
+    }
+    for (auto& keyItem : items) {
+        if (!keyItem.key) {
+            continue;
+        }
+        bool compared = false;
+        for (auto& other : items) {
+            EVP_PKEY* publicKey = &other == &keyItem ? nullptr : PublicKeyOf(other);
+            if (publicKey == nullptr) {
+                continue;
+            }
+            compared = true;
+            const bool equal = EVP_PKEY_eq(keyItem.key.get(), publicKey) == 1;
+            if (equal) {
+                AddCheck(keyItem, "Matches " + other.label, "pass", "this key belongs to it", "");
+                AddCheck(other, "Matches the private key " + keyItem.label, "pass",
+                         "the key in the same upload belongs to it", "");
+            } else {
+                AddCheck(keyItem, "Matches " + other.label, "fail", "this key is NOT the one in it",
+                         "The key and the certificate/CSR are from different sets. Find the key that was made with "
+                         "this CSR.");
+                AddCheck(other, "Matches the private key " + keyItem.label, "fail",
+                         "the key in the same upload is a different one", "");
+            }
+        }
+        if (!compared) {
+            AddCheck(keyItem, "Matches a certificate", "info",
+                     "no certificate or CSR in the same upload to compare with", "");
+        }
+    }
+    ERR_clear_error();
+}
+
+}  // namespace ZyrSc::CertInspect

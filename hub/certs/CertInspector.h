@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hub/certs/InspectionItem.h"
+
+// Detection of what one file's bytes are (PEM blocks, a DER certificate,
+// request or key, a PKCS#12 file, or nothing known) and the items describing
+// each object found. The inspector reads untrusted files: it never fails,
+// keeps no state, decrypts nothing but PKCS#12 files with an empty password,
+// and leaves OpenSSL's error queue empty.
+namespace ZyrSc::CertInspect {
+
+// At most this many objects (PEM blocks, PKCS#12 parts and bags) are
+// inspected in one file; the rest is reported, not read.
+inline constexpr std::size_t kMaxObjectsPerFile = 64;
+
+// A PKCS#12 file whose MAC or any bag asks for more key-derivation rounds
+// than this is refused before any key is derived.
+inline constexpr long kMaxPkcs12Iterations = 100000;
+
+struct PemBlock {
+    std::string type;  // the BEGIN line's label, + " (ENCRYPTED)" for traditional encrypted PEM
+    std::string der;
+};
+
+// Appends the items of one file; whatever cannot be read becomes an
+// "unknown" item with a failing check.
+void InspectFile(InspectionItems& items, std::string_view data, std::string_view label);
+
+// The PEM blocks of `text` in order, up to the first one that cannot be read
+// and at most `limit` of them.
+std::vector<PemBlock> SplitPemBlocks(std::string_view text, std::size_t limit = kMaxObjectsPerFile + 1);
+
+// Appends the item for one block of the given type.
+void InspectPemBlock(InspectionItems& items, std::string_view type, std::string_view der, std::string_view label);
+
+}  // namespace ZyrSc::CertInspect
