@@ -16,10 +16,7 @@ std::array<BACnetSequenceField, 10> BACnetAccessToken::Fields() const {
     return {{
         {.member = &issuer_, .tagNumber = 0, .elementName = "Issuer", .decodeText = "issuer"},
         {.member = &issued_, .tagNumber = 1, .elementName = "Issued", .decodeText = "issued"},
-        {.member = &audience_,
-         .tagNumber = 2,
-         .decodeText = "audience",
-         .entriesCheck = &ApplicationTaggedEntries<BACnetPrimitiveINT>},
+        {.member = &audience_, .tagNumber = 2, .decodeText = "audience"},
         {.member = &time3_, .tagNumber = 3, .presence = Presence::kOptional},
         {.member = &time4_, .tagNumber = 4, .presence = Presence::kOptional},
         {.member = &client_, .tagNumber = 5, .elementName = "Client", .decodeText = "client"},

@@ -25,11 +25,7 @@ std::array<BACnetSequenceField, 5> BACnetAuthorizationPolicy::Fields() const {
          .presence = Presence::kOptional,
          .elementName = "NotAfter",
          .decodeText = "malformed optional not-after"},
-        {.member = &clients_,
-         .tagNumber = 2,
-         .elementName = "Clients",
-         .decodeText = "decode clients",
-         .entriesCheck = &ApplicationTaggedEntries<BACnetPrimitiveUINT>},
+        {.member = &clients_, .tagNumber = 2, .elementName = "Clients", .decodeText = "decode clients"},
         {.member = &constraint_, .tagNumber = 3, .elementName = "Constraint", .decodeText = "decode constraint"},
         {.member = &scope_, .tagNumber = 4, .elementName = "Scope", .decodeText = "decode scope"},
     }};

@@ -17,8 +17,7 @@ std::array<BACnetSequenceField, 2> BACnetAuthorizationScope::Fields() const {
          .tagNumber = 0,
          .presence = BACnetSequenceField::Presence::kOptionalList,
          .elementName = "Extended",
-         .decodeText = "decode extended",
-         .entriesCheck = &ApplicationTaggedEntries<BACnetPrimitiveCharSTRING>},
+         .decodeText = "decode extended"},
     }};
 }
 

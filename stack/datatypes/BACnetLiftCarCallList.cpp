@@ -23,8 +23,7 @@ std::array<BACnetSequenceField, 1> BACnetLiftCarCallList::Fields() const {
          .tagNumber = 0,
          .elementName = "FloorNumbers",
          .decodeText = "Failed to decode floor numbers",
-         .encodeText = "Failed to encode floor numbers",
-         .entriesCheck = &ApplicationTaggedEntries<BACnetPrimitiveUINT>},
+         .encodeText = "Failed to encode floor numbers"},
     }};
 }
 

@@ -118,11 +118,6 @@ bool DecodeFields(BACnetMemberDecoder& decoder, std::span<const BACnetSequenceFi
         if (!DecodeField(decoder, field)) {
             return false;
         }
-        if (field.entriesCheck != nullptr && !field.entriesCheck(*field.member)) {
-            BACNET_LOG_ERROR_AT(decoder.Site(), "a context-tagged entry where a list holds application-tagged values");
-            decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
-            return false;
-        }
         GiveContextTag(field);
     }
     return true;

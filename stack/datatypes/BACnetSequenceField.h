@@ -53,11 +53,6 @@ struct BACnetSequenceField {
     // Logged when the member writes nothing; null: nothing.
     const char* encodeText = nullptr;
     Malformed malformed = Malformed::kOnTag;
-    // For a list of primitives, ApplicationTaggedEntries<element class>: a
-    // SEQUENCE OF a primitive holds its entries application-tagged, and one
-    // that came context-tagged is refused (reject reason 4). Null: the
-    // entries are not looked at.
-    bool (*entriesCheck)(const BACnetObjectBase& list) = nullptr;
 
     // An optional primitive parameter under context tag `tagNumber` that is
     // malformed only when its attempt left a record.
@@ -73,25 +68,11 @@ struct BACnetSequenceField {
     }
 };
 
-// Whether every entry of `list`, a BACnetSequenceOf<T> of primitives, came
-// application-tagged.
-template <class T>
-bool ApplicationTaggedEntries(const BACnetObjectBase& list) {
-    const auto& entries = static_cast<const BACnetSequenceOf<T>&>(list);
-    for (std::size_t i = 0; i < entries.GetNumberOfElements(); ++i) {
-        if (entries.GetElementAtOffset(i)->GetTag().IsContextSpecific()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Whether the field is part of the value's encoding.
 bool IsFieldPresent(const BACnetSequenceField& field);
 
 // Decodes the fields in order from the decoder's position. A field that
-// fails ends it (false), as does a list whose entries fail its
-// entriesCheck; constructed members then carry their context tags.
+// fails ends it (false); constructed members then carry their context tags.
 bool DecodeFields(BACnetMemberDecoder& decoder, std::span<const BACnetSequenceField> fields);
 // Writes the present fields in order; false when one writes nothing (its
 // own record kept).
