@@ -1,6 +1,7 @@
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetEventNotificationRequests.h"
 #include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetIHaveRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
@@ -43,6 +44,8 @@ BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestFactory(std::uint32_t s
         case BACnetUnconfirmedServiceChoice::kYouAre: return new (std::nothrow) BACnetYouAreRequest();
         case BACnetUnconfirmedServiceChoice::kUnconfirmedPrivateTransfer:
             return new (std::nothrow) BACnetUnconfirmedPrivateTransferRequest();
+        case BACnetUnconfirmedServiceChoice::kUnconfirmedEventNotification:
+            return new (std::nothrow) BACnetUnconfirmedEventNotificationRequest();
         default:
             // The services whose classes the stack does not have yet pass
             // through whole as their octets.
