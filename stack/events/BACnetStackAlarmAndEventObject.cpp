@@ -18,6 +18,7 @@
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetStackNotificationClass.h"
+#include "stack/objects/BACnetStackCOVSubscription.h"
 
 #include <new>
 
@@ -27,6 +28,17 @@ namespace {
 
 constexpr std::uint8_t kUnspecified = 255;
 constexpr std::uint32_t kNoCallbackError = BACnetErrorCode::kSuccess;
+
+// The properties whose evaluation a change of Reliability stands for, in
+// the order they are tried.
+constexpr std::uint32_t kReliabilityMonitoredProperties[] = {
+    BACnetPropertyIdentifier::kPresentValue,      BACnetPropertyIdentifier::kPulseRate,
+    BACnetPropertyIdentifier::kFaultSignals,      BACnetPropertyIdentifier::kDoorAlarmState,
+    BACnetPropertyIdentifier::kMemberStatusFlags, BACnetPropertyIdentifier::kPassengerAlarm,
+    BACnetPropertyIdentifier::kAccessEvent,       BACnetPropertyIdentifier::kControlledVariableValue,
+    BACnetPropertyIdentifier::kOccupancyState,    BACnetPropertyIdentifier::kTimerState,
+    BACnetPropertyIdentifier::kTotalRecordCount,
+};
 
 // The primitive of `datatype` that a written value holds; null when it holds
 // none.
@@ -527,6 +539,29 @@ bool BACnetStackAlarmAndEventObject::SetProperty(std::uint32_t deviceInstance, s
                    faultAlgorithm_->SetProperty(deviceInstance, objectType, objectInstance, propertyIdentifier,
                                                 useArrayIndex, arrayIndex, callbacks, errorContainer, value);
     }
+}
+
+bool BACnetStackAlarmAndEventObject::IsAlarmMonitoredProperty(std::uint16_t objectType,
+                                                              std::uint32_t propertyIdentifier) {
+    return IsMonitoredPropertyForObjectType(objectType, propertyIdentifier) ||
+           BACnetFaultAlgorithm::IsFaultMonitoredProperty(objectType, propertyIdentifier);
+}
+
+bool BACnetStackAlarmAndEventObject::GetMonitoredPropertyForReliability(std::uint16_t objectType,
+                                                                        std::uint32_t& propertyIdentifier) {
+    for (const std::uint32_t candidate : kReliabilityMonitoredProperties) {
+        if (BACnetFaultAlgorithm::IsFaultMonitoredProperty(objectType, candidate)) {
+            propertyIdentifier = candidate;
+            return true;
+        }
+    }
+    for (const std::uint32_t candidate : kReliabilityMonitoredProperties) {
+        if (IsMonitoredPropertyForObjectType(objectType, candidate)) {
+            propertyIdentifier = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace ZyrBACnetStack

@@ -120,6 +120,14 @@ public:
                      const BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
                      const BACnetAbstractSyntaxType* value);
 
+    // Whether a change of the property concerns the records of objects of
+    // the type: its change-of-value or its fault-monitored property.
+    static bool IsAlarmMonitoredProperty(std::uint16_t objectType, std::uint32_t propertyIdentifier);
+    // The property to evaluate when Reliability itself changed: the first of
+    // a fixed list that is fault-monitored for the type, else the first that
+    // is change-of-value monitored; false when there is none.
+    static bool GetMonitoredPropertyForReliability(std::uint16_t objectType, std::uint32_t& propertyIdentifier);
+
 private:
     static constexpr std::uint8_t kEventDetectionEnable = 0x01;
     static constexpr std::uint8_t kEventAlgorithmInhibit = 0x02;

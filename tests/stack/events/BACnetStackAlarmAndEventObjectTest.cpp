@@ -238,5 +238,34 @@ TEST_F(BACnetStackAlarmAndEventObjectTest, PropertyRefusals) {
               "2E A4 FF FF FF FF B4 FF FF FF FF 2F");
 }
 
+TEST(BACnetStackAlarmAndEventObject, MonitoredPropertiesOfObjectTypes) {
+    EXPECT_TRUE(Record::IsAlarmMonitoredProperty(kAnalogInput, kPresentValue));
+    // Change-of-value monitored, with no fault-monitored property.
+    EXPECT_TRUE(Record::IsAlarmMonitoredProperty(BACnetObjectType::kAnalogOutput, kPresentValue));
+    EXPECT_TRUE(
+        Record::IsAlarmMonitoredProperty(BACnetObjectType::kAccessDoor, BACnetPropertyIdentifier::kDoorAlarmState));
+    EXPECT_FALSE(Record::IsAlarmMonitoredProperty(kAnalogInput, BACnetPropertyIdentifier::kDescription));
+
+    struct Case {
+        std::uint16_t objectType;
+        bool found;
+        std::uint32_t property;
+    };
+    const Case cases[] = {
+        {kAnalogInput, true, kPresentValue},
+        {BACnetObjectType::kAccumulator, true, BACnetPropertyIdentifier::kPulseRate},
+        {BACnetObjectType::kLift, true, BACnetPropertyIdentifier::kFaultSignals},
+        {BACnetObjectType::kLoop, true, BACnetPropertyIdentifier::kControlledVariableValue},
+        {BACnetObjectType::kTrendLog, true, BACnetPropertyIdentifier::kTotalRecordCount},
+        {BACnetObjectType::kDevice, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.objectType);
+        std::uint32_t property = 0;
+        EXPECT_EQ(Record::GetMonitoredPropertyForReliability(c.objectType, property), c.found);
+        EXPECT_EQ(property, c.property);
+    }
+}
+
 }  // namespace
 }  // namespace ZyrBACnetStack
