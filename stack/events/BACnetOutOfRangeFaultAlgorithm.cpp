@@ -13,6 +13,7 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/parameters/BACnetFaultParameter.h"
 #include "stack/parameters/BACnetFaultParameterFaultOutOfRange.h"
 #include "stack/parameters/BACnetFaultParameterFaultOutOfRangeValue.h"
@@ -100,12 +101,7 @@ std::uint8_t BACnetOutOfRangeFaultAlgorithm::GetFaultType() const {
 bool BACnetOutOfRangeFaultAlgorithm::GetProperty(std::uint32_t propertyIdentifier, bool, std::uint32_t,
                                                  BACnetStackErrorContainer* errorContainer,
                                                  BACnetAbstractSyntaxType* value) const {
-    if (errorContainer == nullptr) {
-        BACNET_LOG_ERROR("errorContainer does not exist");
-        return false;
-    }
-    if (value == nullptr) {
-        BACNET_LOG_ERROR("value container does not exist");
+    if (!BACnetPropertyAnswer::HasContainers(errorContainer, value, BACNET_LOG_SITE)) {
         return false;
     }
     if (!OutOfRangeValue::IsNumericKind(limitsKind_)) {
@@ -117,12 +113,7 @@ bool BACnetOutOfRangeFaultAlgorithm::GetProperty(std::uint32_t propertyIdentifie
     }
     const OutOfRangeValue& limit =
         propertyIdentifier == BACnetPropertyIdentifier::kFaultHighLimit ? maximum_ : minimum_;
-    if (!value->InsertObjectAndTakeOwnership(limit.NewPrimitive())) {
-        BACNET_LOG_ERROR("Out of memory building the fault limit");
-        errorContainer->SetError(BACnetErrorClass::kResources, BACnetErrorCode::kOutOfMemory);
-        return false;
-    }
-    return true;
+    return BACnetPropertyAnswer::Append(*value, limit.NewPrimitive(), *errorContainer, BACNET_LOG_SITE);
 }
 
 bool BACnetOutOfRangeFaultAlgorithm::SetMonitoredValue(const BACnetAbstractSyntaxType* monitoredValue,

@@ -17,6 +17,7 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
 
@@ -46,24 +47,6 @@ template <class Primitive>
 const Primitive* WrittenPrimitive(const BACnetAbstractSyntaxType& value, std::uint8_t datatype,
                                   BACnetAbstractSyntaxType& scratch) {
     return static_cast<const Primitive*>(value.GetOrDecodePrimitiveByDatatype(datatype, &scratch));
-}
-
-bool Refuse(BACnetStackErrorContainer& errorContainer, std::uint16_t errorCode) {
-    errorContainer.SetError(BACnetErrorClass::kProperty, errorCode);
-    return false;
-}
-
-// Appends `object` to the answer and hands it over; null or a refusal is an
-// out-of-memory failure (logged under `site`).
-bool Append(BACnetAbstractSyntaxType& value, BACnetObjectBase* object, BACnetStackErrorContainer& errorContainer,
-            BACnetLogSite site) {
-    if (object != nullptr && value.InsertObjectAndTakeOwnership(object)) {
-        return true;
-    }
-    delete object;
-    BACNET_LOG_ERROR_AT(site, "Out of memory building the answer");
-    errorContainer.SetError(BACnetErrorClass::kResources, BACnetErrorCode::kOutOfMemory);
-    return false;
 }
 
 BACnetObjectBase* NewTransitionBits(const std::array<bool, BACnetStackAlarmAndEventObject::kTransitionCount>& bits) {
@@ -382,27 +365,24 @@ bool BACnetStackAlarmAndEventObject::ReadHostOutOfService(const BACnetStackCallb
 bool BACnetStackAlarmAndEventObject::GetProperty(std::uint32_t propertyIdentifier, bool useArrayIndex,
                                                  std::uint32_t arrayIndex, BACnetStackErrorContainer* errorContainer,
                                                  BACnetAbstractSyntaxType* value) const {
-    if (errorContainer == nullptr) {
-        BACNET_LOG_ERROR("errorContainer does not exist");
-        return false;
-    }
-    if (value == nullptr) {
-        BACNET_LOG_ERROR("value container does not exist");
+    if (!BACnetPropertyAnswer::HasContainers(errorContainer, value, BACNET_LOG_SITE)) {
         return false;
     }
     const BACnetLogSite site = BACNET_LOG_SITE;
     switch (propertyIdentifier) {
         case BACnetPropertyIdentifier::kAckedTransitions:
-            return Append(*value, NewTransitionBits(ackedTransitions_), *errorContainer, site);
+            return BACnetPropertyAnswer::Append(*value, NewTransitionBits(ackedTransitions_), *errorContainer, site);
         case BACnetPropertyIdentifier::kEventEnable:
-            return Append(*value, NewTransitionBits(eventEnable_), *errorContainer, site);
+            return BACnetPropertyAnswer::Append(*value, NewTransitionBits(eventEnable_), *errorContainer, site);
         case BACnetPropertyIdentifier::kNotificationClass:
-            return Append(*value, new (std::nothrow) BACnetPrimitiveUINT(notificationClass_), *errorContainer, site);
+            return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetPrimitiveUINT(notificationClass_),
+                                                *errorContainer, site);
         case BACnetPropertyIdentifier::kEventState:
-            return Append(*value, new (std::nothrow) BACnetEventState(BACnetEventState::kNormal), *errorContainer,
-                          site);
+            return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetEventState(BACnetEventState::kNormal),
+                                                *errorContainer, site);
         case BACnetPropertyIdentifier::kNotifyType:
-            return Append(*value, new (std::nothrow) BACnetNotifyType(notifyType_), *errorContainer, site);
+            return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetNotifyType(notifyType_),
+                                                *errorContainer, site);
         case BACnetPropertyIdentifier::kReliability: {
             std::uint16_t reliability = 0;
             if (faultAlgorithm_ != nullptr) {
@@ -410,7 +390,8 @@ bool BACnetStackAlarmAndEventObject::GetProperty(std::uint32_t propertyIdentifie
                                   ? static_cast<std::uint16_t>(BACnetReliability::kConfigurationError)
                                   : faultAlgorithm_->GetCurrentReliability();
             }
-            return Append(*value, new (std::nothrow) BACnetReliability(reliability), *errorContainer, site);
+            return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetReliability(reliability),
+                                                *errorContainer, site);
         }
         case BACnetPropertyIdentifier::kEventTimeStamps:
             if (!useArrayIndex) {
@@ -425,21 +406,24 @@ bool BACnetStackAlarmAndEventObject::GetProperty(std::uint32_t propertyIdentifie
                 return true;
             }
             if (arrayIndex == 0) {
-                return Append(*value, new (std::nothrow) BACnetPrimitiveUINT(kTransitionCount), *errorContainer, site);
+                return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetPrimitiveUINT(kTransitionCount),
+                                                    *errorContainer, site);
             }
             if (arrayIndex > kTransitionCount) {
-                return Refuse(*errorContainer, BACnetErrorCode::kInvalidArrayIndex);
+                return BACnetPropertyAnswer::Refuse(*errorContainer, BACnetErrorCode::kInvalidArrayIndex);
             }
-            return Append(*value, eventTimeStamps_[arrayIndex - 1].Clone(), *errorContainer, site);
+            return BACnetPropertyAnswer::Append(*value, eventTimeStamps_[arrayIndex - 1].Clone(), *errorContainer,
+                                                site);
         case BACnetPropertyIdentifier::kEventDetectionEnable:
-            return Append(*value, new (std::nothrow) BACnetPrimitiveBOOL(IsEventDetectionEnabled()), *errorContainer,
-                          site);
+            return BACnetPropertyAnswer::Append(
+                *value, new (std::nothrow) BACnetPrimitiveBOOL(IsEventDetectionEnabled()), *errorContainer, site);
         case BACnetPropertyIdentifier::kEventAlgorithmInhibit:
-            return Append(*value, new (std::nothrow) BACnetPrimitiveBOOL(IsEventAlgorithmInhibited()), *errorContainer,
-                          site);
+            return BACnetPropertyAnswer::Append(
+                *value, new (std::nothrow) BACnetPrimitiveBOOL(IsEventAlgorithmInhibited()), *errorContainer, site);
         case BACnetPropertyIdentifier::kReliabilityEvaluationInhibit:
-            return Append(*value, new (std::nothrow) BACnetPrimitiveBOOL(IsReliabilityEvaluationInhibited()),
-                          *errorContainer, site);
+            return BACnetPropertyAnswer::Append(
+                *value, new (std::nothrow) BACnetPrimitiveBOOL(IsReliabilityEvaluationInhibited()), *errorContainer,
+                site);
         default:
             return faultAlgorithm_ != nullptr &&
                    faultAlgorithm_->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
@@ -456,12 +440,7 @@ bool BACnetStackAlarmAndEventObject::SetProperty(std::uint32_t deviceInstance, s
         BACNET_LOG_ERROR("callbacks do not exist");
         return false;
     }
-    if (errorContainer == nullptr) {
-        BACNET_LOG_ERROR("errorContainer does not exist");
-        return false;
-    }
-    if (value == nullptr) {
-        BACNET_LOG_ERROR("value container does not exist");
+    if (!BACnetPropertyAnswer::HasContainers(errorContainer, value, BACNET_LOG_SITE)) {
         return false;
     }
     BACnetAbstractSyntaxType scratch;
@@ -473,7 +452,7 @@ bool BACnetStackAlarmAndEventObject::SetProperty(std::uint32_t deviceInstance, s
             const auto* number =
                 WrittenPrimitive<BACnetPrimitiveUINT>(*value, BACnetStackDatatype::kUnsignedInteger, scratch);
             if (number == nullptr) {
-                return Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
+                return BACnetPropertyAnswer::Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
             }
             notificationClass_ = number->GetValue();
             return true;
@@ -482,7 +461,7 @@ bool BACnetStackAlarmAndEventObject::SetProperty(std::uint32_t deviceInstance, s
             const auto* bits =
                 WrittenPrimitive<BACnetPrimitiveBitSTRING>(*value, BACnetStackDatatype::kBitString, scratch);
             if (bits == nullptr || !bits->IsValid() || bits->GetLength() != kTransitionCount) {
-                return Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
+                return BACnetPropertyAnswer::Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
             }
             for (std::size_t index = 0; index < kTransitionCount; ++index) {
                 eventEnable_[index] = bits->GetBit(static_cast<std::uint32_t>(index));
@@ -492,10 +471,10 @@ bool BACnetStackAlarmAndEventObject::SetProperty(std::uint32_t deviceInstance, s
         case BACnetPropertyIdentifier::kNotifyType: {
             const auto* type = WrittenPrimitive<BACnetPrimitiveENUM>(*value, BACnetStackDatatype::kEnumerated, scratch);
             if (type == nullptr) {
-                return Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
+                return BACnetPropertyAnswer::Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
             }
             if (type->GetValue() > BACnetNotifyType::kEvent) {
-                return Refuse(*errorContainer, BACnetErrorCode::kValueOutOfRange);
+                return BACnetPropertyAnswer::Refuse(*errorContainer, BACnetErrorCode::kValueOutOfRange);
             }
             notifyType_ = static_cast<std::uint8_t>(type->GetValue());
             return true;
@@ -503,7 +482,7 @@ bool BACnetStackAlarmAndEventObject::SetProperty(std::uint32_t deviceInstance, s
         case BACnetPropertyIdentifier::kEventDetectionEnable: {
             const auto* enable = written();
             if (enable == nullptr) {
-                return Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
+                return BACnetPropertyAnswer::Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
             }
             SetFlag(kEventDetectionEnable, enable->GetValue());
             if (!enable->GetValue()) {
@@ -515,7 +494,7 @@ bool BACnetStackAlarmAndEventObject::SetProperty(std::uint32_t deviceInstance, s
         case BACnetPropertyIdentifier::kEventAlgorithmInhibit: {
             const auto* inhibit = written();
             if (inhibit == nullptr) {
-                return Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
+                return BACnetPropertyAnswer::Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
             }
             if (inhibit->GetValue() && !IsEventAlgorithmInhibited()) {
                 SetFlag(kInhibitRaised, true);
@@ -526,7 +505,7 @@ bool BACnetStackAlarmAndEventObject::SetProperty(std::uint32_t deviceInstance, s
         case BACnetPropertyIdentifier::kReliabilityEvaluationInhibit: {
             const auto* inhibit = written();
             if (inhibit == nullptr) {
-                return Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
+                return BACnetPropertyAnswer::Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
             }
             SetFlag(kReliabilityEvaluationInhibit, inhibit->GetValue());
             if (inhibit->GetValue() && faultAlgorithm_ != nullptr) {
