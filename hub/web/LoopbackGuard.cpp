@@ -5,20 +5,12 @@
 #include "hub/log/LogText.h"
 #include "hub/web/FeedbackSender.h"
 #include "hub/web/HttpStatus.h"
-#include "platform/HttpUrl.h"
+#include "hub/web/HttpText.h"
 
 namespace ZyrSc {
 namespace {
 
 constexpr std::size_t kMaxLoggedHost = 512;
-
-std::string HostName(const std::string& host) {
-    if (!host.empty() && host.front() == '[') {
-        const std::size_t close = host.find(']');
-        return close == std::string::npos ? std::string() : host.substr(1, close - 1);
-    }
-    return host.substr(0, host.find(':'));
-}
 
 }  // namespace
 
@@ -39,7 +31,7 @@ AboutPage::LoopbackGuard RequireLoopbackGuard(LogSink& log) {
             return refuse("not on loopback", "only from the hub's own computer",
                           "Open the " + pageName + " page on the hub's own computer (http://127.0.0.1).");
         }
-        if (!ZyrPlatform::IsLoopbackHttpHost(HostName(request.host))) {
+        if (!IsLoopbackHost(request.host)) {
             return refuse(
                 "Host \"" + EscapeForLog(request.host, kMaxLoggedHost) + "\" is not a loopback name (DNS rebinding?)",
                 "open this page as http://127.0.0.1 (or localhost)",

@@ -178,6 +178,7 @@ TEST(AboutPage, AChecksNowRequestIsGuardedTypedAndPaced) {
             "(from 127.0.0.1)"),
         std::string::npos)
         << bed.log.Text();
+    EXPECT_EQ(check("application/json", "127.0.0.1.evil.example").status, 403);
     EXPECT_EQ(check("text/plain").status, 415);
 
     // Checks are off until the checker runs: refused, and the pace is not touched.
