@@ -3,7 +3,7 @@
 #include "hub/runtime/JsonWriter.h"
 #include "hub/web/DiagnosticReport.h"
 #include "hub/web/HttpStatus.h"
-#include "hub/web/JsonAnswer.h"
+#include "hub/web/JsonAnswers.h"
 #include "hub/web/StatusDocuments.h"
 #include "hub/web/VersionDocument.h"
 #include "hub/web/WebAssets.h"
@@ -60,7 +60,7 @@ bool AboutPage::Route(const HttpRequest& request, HttpResponse& response) {
     } else if (get && path == "/api/feedback/info") {
         services_.feedback.Info(response);
     } else if (post && path == "/api/feedback") {
-        if (services_.requireLoopback(request, response, "send feedback", "about")) {
+        if (services_.keyGuard.RequireLoopback(request, response, "send feedback", "about")) {
             services_.feedback.Submit(request, response);
         }
     } else if (get && path == "/api/feedback/status") {
@@ -75,7 +75,7 @@ bool AboutPage::Route(const HttpRequest& request, HttpResponse& response) {
 }
 
 void AboutPage::CheckForUpdates(const HttpRequest& request, HttpResponse& response) {
-    if (!services_.requireLoopback(request, response, "check for updates", "about")) {
+    if (!services_.keyGuard.RequireLoopback(request, response, "check for updates", "about")) {
         return;
     }
     if (!StartsWith(request.contentType, "application/json")) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "hub/web/FeedbackSender.h"
 #include "hub/web/HttpRequest.h"
 #include "hub/web/HttpResponse.h"
+#include "hub/web/HubKeyGuard.h"
 #include "hub/web/PageChrome.h"
 #include "hub/web/UpdateChecker.h"
 #include "platform/Clock.h"
@@ -25,17 +25,13 @@ class AboutPage {
 public:
     static constexpr std::int64_t kCheckGapNs = 30'000'000'000;
 
-    // Answers and returns false when the request may not go on.
-    using LoopbackGuard =
-        std::function<bool(const HttpRequest&, HttpResponse&, std::string_view action, std::string_view page)>;
-
     struct Services {
         LogSink& log;
         const ZyrPlatform::Clock& clock;
         const PageChrome& chrome;
         UpdateChecker& updates;
         FeedbackSender& feedback;
-        LoopbackGuard requireLoopback;
+        const HubKeyGuard& keyGuard;  // its loopback guard passes the requests that do something
     };
 
     explicit AboutPage(Services services) : services_(std::move(services)) {}

@@ -13,7 +13,7 @@
 #include "hub/runtime/TextFunctions.h"
 #include "hub/web/FeedbackText.h"
 #include "hub/web/HttpStatus.h"
-#include "hub/web/JsonAnswer.h"
+#include "hub/web/JsonAnswers.h"
 #include "hub/web/JsonReader.h"
 #include "hub/web/StatusDocuments.h"
 #include "platform/HttpUrl.h"

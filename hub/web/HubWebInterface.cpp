@@ -4,7 +4,6 @@
 #include "hub/log/LogText.h"
 #include "hub/runtime/HubAddresses.h"
 #include "hub/web/DiagnosticReport.h"
-#include "hub/web/LoopbackGuard.h"
 #include "hub/web/StatusDocuments.h"
 #include "hub/web/VersionDocument.h"
 
@@ -34,8 +33,9 @@ void HubWebInterface::Start(const HubSettings& settings) {
     chrome_ = std::make_unique<PageChrome>(settings.productName, settings.productVersion);
     page_ = std::make_unique<StatusPage>(*sources_, *chrome_, true);
     windowsVersion_ = WindowsVersionText(services_.windowsVersion);
-    about_ = std::make_unique<AboutPage>(AboutPage::Services{services_.log, services_.clock, *chrome_, updates_,
-                                                             feedback_, RequireLoopbackGuard(services_.log)});
+    keyGuard_ = std::make_unique<HubKeyGuard>(services_.log, services_.clock, &parts.keyPassword);
+    about_ = std::make_unique<AboutPage>(
+        AboutPage::Services{services_.log, services_.clock, *chrome_, updates_, feedback_, *keyGuard_});
     routes_ = std::make_unique<WebRoutes>(*sources_, *page_, *about_, WebRoutes::Router());
     ConfigureFeedback(settings);
 

@@ -10,6 +10,7 @@
 #include "hub/web/AboutPage.h"
 #include "hub/web/FeedbackSender.h"
 #include "hub/web/HttpServer.h"
+#include "hub/web/HubKeyGuard.h"
 #include "hub/web/HubStatusSources.h"
 #include "hub/web/HubWebParts.h"
 #include "hub/web/PageChrome.h"
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<HubStatusSources> sources_;
     std::unique_ptr<PageChrome> chrome_;
     std::unique_ptr<StatusPage> page_;
+    std::unique_ptr<HubKeyGuard> keyGuard_;
     std::unique_ptr<AboutPage> about_;
     std::unique_ptr<WebRoutes> routes_;
     std::unique_ptr<HttpServer> server_;

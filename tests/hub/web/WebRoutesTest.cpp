@@ -9,7 +9,7 @@
 #include "hub/web/AboutPage.h"
 #include "hub/web/DiagnosticReport.h"
 #include "hub/web/FeedbackSender.h"
-#include "hub/web/LoopbackGuard.h"
+#include "hub/web/HubKeyGuard.h"
 #include "hub/web/PageChrome.h"
 #include "hub/web/StatusPage.h"
 #include "platform/fake/FakeClock.h"
@@ -30,8 +30,8 @@ struct RoutesBed {
     ZyrSc::PageChrome chrome{"Brenvik BACnet SC Hub", "1.1.1"};
     ZyrSc::StatusPage page{fake.sources, chrome, true};
     ZyrSc::FeedbackSender feedback{fake.client, log, clock};
-    ZyrSc::AboutPage about{
-        ZyrSc::AboutPage::Services{log, clock, chrome, fake.updates, feedback, ZyrSc::RequireLoopbackGuard(log)}};
+    ZyrSc::HubKeyGuard keyGuard{log, clock, nullptr};
+    ZyrSc::AboutPage about{ZyrSc::AboutPage::Services{log, clock, chrome, fake.updates, feedback, keyGuard}};
     std::vector<std::string> setupSaw;
     ZyrSc::WebRoutes routes{fake.sources, page, about, [this](const ZyrSc::HttpRequest& request, ZyrSc::HttpResponse&) {
                                 setupSaw.push_back(request.method + " " + request.path);
