@@ -40,7 +40,9 @@ BACnetAbstractSyntaxType ListOf(std::initializer_list<std::uint32_t> devices) {
 }
 
 // The list, for the call that takes it by address.
-const BACnetAbstractSyntaxType* Ptr(const BACnetAbstractSyntaxType& list) { return &list; }
+const BACnetAbstractSyntaxType* Ptr(const BACnetAbstractSyntaxType& list) {
+    return &list;
+}
 
 std::vector<std::uint32_t> Devices(const NotificationClass& record) {
     return record.GetRecipientList().GetDeviceRecipientInstances();
