@@ -15,6 +15,7 @@ class BACnetDBDevice;
 class BACnetDBPropertyProfile;
 class BACnetDataLink;
 class BACnetDataLinkIPv4;
+class BACnetDataLinkLayer;
 class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
@@ -194,6 +195,19 @@ public:
     // Object_Name is exactly `name`; none (logged) when no object has it.
     static std::optional<std::uint32_t> GetObjectByName(BACnetDBDevice* device, BACnetStackCallbackTable* callbacks,
                                                         std::string_view name);
+
+    // --- alarms and events -----------------------------------------------
+
+    // After (object, property) of `device` changed, or for the tick's queued
+    // work: when the object reports intrinsically and the property is one
+    // its record watches (for Reliability, the property that stands for it),
+    // evaluates the record with the current value, Status_Flags and the
+    // host's Reliability, and sends the notification of a transition through
+    // the record's Notification Class. True when a notification was sent. An
+    // object without a record costs one look-up.
+    static bool CheckForAlarmsAndEvents(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                        BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
+                                        std::uint32_t propertyIdentifier);
 
     // --- writes to other devices -----------------------------------------
 

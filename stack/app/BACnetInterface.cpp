@@ -1,6 +1,7 @@
 #include "stack/app/BACnetInterface.h"
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
@@ -649,9 +650,10 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
                          propertyIdentifier, objectIdentifier >> 22, objectIdentifier & 0x3FFFFF, deviceInstance);
         return false;
     }
-    // The COV checks, the trend logs that monitor the property and the alarm
-    // and event checks follow here once subscriptions, trend logs and event
-    // algorithms are kept by the devices.
+    // The COV checks and the trend logs that monitor the property follow
+    // here once subscriptions and trend logs are kept by the devices.
+    BACnetBusinessLogic::CheckForAlarmsAndEvents(&callbacks_, device, &dataLinkLayer_, objectIdentifier,
+                                                 propertyIdentifier);
     return true;
 }
 
