@@ -12,6 +12,7 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetBVLLBDTEntry.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/sc/BACnetRouterEntry.h"
@@ -650,8 +651,13 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
                          propertyIdentifier, objectIdentifier >> 22, objectIdentifier & 0x3FFFFF, deviceInstance);
         return false;
     }
-    // The COV checks and the trend logs that monitor the property follow
-    // here once subscriptions and trend logs are kept by the devices.
+    if (device->IsConfirmedServiceSupported(BACnetConfirmedServiceChoice::kSubscribeCov) ||
+        device->IsConfirmedServiceSupported(BACnetConfirmedServiceChoice::kSubscribeCovProperty)) {
+        BACnetBusinessLogic::UpdateCOVSubscriptions(&callbacks_, device, &dataLinkLayer_, objectIdentifier,
+                                                    propertyIdentifier);
+    }
+    // The trend logs that monitor the property follow here once trend logs
+    // are kept by the devices.
     BACnetBusinessLogic::CheckForAlarmsAndEvents(&callbacks_, device, &dataLinkLayer_, objectIdentifier,
                                                  propertyIdentifier);
     return true;

@@ -227,7 +227,9 @@ private:
                           BACnetLogSite site);
     // Tells the host that a request could not be sent because it is too long.
     void ReportRequestTooLong(std::uint8_t invokeId, const BACnetClientPeer& peer) const;
-    bool LoopMainDeviceCOV(std::uint64_t /*now*/) { return false; }
+    // Ends the main device's COV subscriptions whose lifetime is over; true
+    // when one ended.
+    bool LoopMainDeviceCOV(std::uint64_t now);
     // Evaluates again every device's objects queued for a changed Reliability
     // or Event_Algorithm_Inhibit; true when a notification was sent.
     bool EvaluatePendingReliability();

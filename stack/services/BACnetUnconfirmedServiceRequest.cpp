@@ -1,6 +1,8 @@
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetCOVNotificationMultipleService.h"
+#include "stack/services/BACnetCOVNotificationService.h"
 #include "stack/services/BACnetEventNotificationRequests.h"
 #include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetIHaveRequest.h"
@@ -8,8 +10,8 @@
 #include "stack/services/BACnetPrivateTransferRequest.h"
 #include "stack/services/BACnetTextMessageRequest.h"
 #include "stack/services/BACnetTimeSynchronizationRequest.h"
-#include "stack/services/BACnetWhoHasRequest.h"
 #include "stack/services/BACnetWhoAmIRequest.h"
+#include "stack/services/BACnetWhoHasRequest.h"
 #include "stack/services/BACnetWhoIsRequest.h"
 #include "stack/services/BACnetYouAreRequest.h"
 #include "stack/services/CloneAs.h"
@@ -46,6 +48,10 @@ BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestFactory(std::uint32_t s
             return new (std::nothrow) BACnetUnconfirmedPrivateTransferRequest();
         case BACnetUnconfirmedServiceChoice::kUnconfirmedEventNotification:
             return new (std::nothrow) BACnetUnconfirmedEventNotificationRequest();
+        case BACnetUnconfirmedServiceChoice::kUnconfirmedCovNotification:
+            return new (std::nothrow) BACnetUnconfirmedCOVNotificationRequest();
+        case BACnetUnconfirmedServiceChoice::kUnconfirmedCovNotificationMultiple:
+            return new (std::nothrow) BACnetUnconfirmedCOVNotificationMultipleRequest();
         default:
             // The services whose classes the stack does not have yet pass
             // through whole as their octets.
