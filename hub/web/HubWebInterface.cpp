@@ -3,6 +3,7 @@
 #include "hub/certs/CertSlots.h"
 #include "hub/log/LogText.h"
 #include "hub/runtime/HubAddresses.h"
+#include "hub/web/SetupGuideSources.h"
 #include "hub/web/StatusDocuments.h"
 #include "hub/web/VersionDocument.h"
 
@@ -29,6 +30,13 @@ void HubWebInterface::Start(const HubSettings& settings) {
     chrome_ = std::make_unique<PageChrome>(settings.productName, settings.productVersion);
     // The status page's script comes with its route; until then the page reloads itself.
     page_ = std::make_unique<StatusPage>(*sources_, *chrome_, false);
+    guard_ = std::make_unique<HubKeyGuard>(services_.log, services_.clock, &parts.keyPassword);
+    const ScStatusView& transport = parts.transport;
+    setup_ = std::make_unique<SetupGuide>(SetupGuideParts{
+        services_.log, services_.clock, *guard_, *chrome_, parts.paths, [&settings] { return ListHubUris(settings); },
+        [&transport] { return ConnectedDevicesJson(transport.Peers()); }, parts.eventsAfter, parts.installCariResponse,
+        settings.productName, settings.productVersion, settings.stackVersion, settings.deviceName,
+        settings.deviceInstance, settings.scPort});
 
     HttpServerSettings http;
     http.port = settings.httpPort;
@@ -51,6 +59,9 @@ void HubWebInterface::Start(const HubSettings& settings) {
     http.buildMetrics = [&sources] { return BuildMetricsJson(sources); };
     http.buildStatusPage = [this] { return page_->Build(); };
     http.routePrefixes = {"/setup", "/api/", "/about", "/feedback", "/status.js"};
+    http.routeRequest = [this](const HttpRequest& request, HttpResponse& response) {
+        return setup_->Route(request, response);
+    };
     server_ = std::make_unique<HttpServer>(services_.log, services_.clock, parts.eventLoop);
     if (!server_->Start(http)) {
         services_.log.Line(kLogWarning,

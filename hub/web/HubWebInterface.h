@@ -8,9 +8,11 @@
 #include "hub/log/LogSink.h"
 #include "hub/runtime/WebInterface.h"
 #include "hub/web/HttpServer.h"
+#include "hub/web/HubKeyGuard.h"
 #include "hub/web/HubStatusSources.h"
 #include "hub/web/HubWebParts.h"
 #include "hub/web/PageChrome.h"
+#include "hub/web/SetupGuide.h"
 #include "hub/web/StatusPage.h"
 #include "hub/web/UpdateChecker.h"
 #include "platform/Clock.h"
@@ -21,7 +23,7 @@
 namespace ZyrSc {
 
 // The hub's web interface: the HTTP server with the status page, the health
-// and metrics documents and the certificate upload, on the running hub's
+// and metrics documents, the certificate upload and the set-up guide, on the running hub's
 // parts, and the update check. Main thread only, but for the update check's
 // own thread.
 class HubWebInterface final : public WebInterface {
@@ -62,6 +64,8 @@ private:
     std::unique_ptr<HubStatusSources> sources_;
     std::unique_ptr<PageChrome> chrome_;
     std::unique_ptr<StatusPage> page_;
+    std::unique_ptr<HubKeyGuard> guard_;
+    std::unique_ptr<SetupGuide> setup_;
     std::unique_ptr<HttpServer> server_;
 };
 

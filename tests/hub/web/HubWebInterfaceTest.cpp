@@ -49,12 +49,18 @@ struct WebInterfaceBed {
     void Run(Use use) {
         ZyrSc::HubWebInterface web(
             ZyrSc::HubWebInterface::Services{log, clock, keyLog, client, browser, console, runningAsService});
-        web.UseHub(ZyrSc::HubWebParts{transport, loop, paths, keyPassword, [] { return false; },
+        web.UseHub(ZyrSc::HubWebParts{transport,
+                                      loop,
+                                      paths,
+                                      keyPassword,
+                                      [] { return false; },
                                       [](std::string&) { return true; },
                                       [](const std::string&, const std::string&, std::string& message) {
                                           message = "not in this test";
                                           return 503;
-                                      }});
+                                      },
+                                      {},
+                                      {}});
         web.Start(settings);
         use(web);
         web.Stop();
