@@ -6,8 +6,7 @@
 // Usage: node status-page.mjs <status page URL> <screenshot file> <device name>
 // Exit status 0 when every check holds; each failed check is one line on
 // standard error.
-import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
+import { launchChromium, watchedPage } from './checked-page.mjs';
 
 const [url, screenshot, deviceName] = process.argv.slice(2);
 const failures = [];
@@ -15,24 +14,10 @@ const expect = (ok, what) => {
   if (!ok) failures.push(what);
 };
 
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
+const browser = await launchChromium();
 try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  const problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') problems.push(`console ${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
-  page.on('response', (response) => {
-    if (response.status() >= 400) problems.push(`HTTP ${response.status()} for ${response.url()}`);
-  });
-  await page.addInitScript(() => {
-    window.__violations = [];
-    document.addEventListener('securitypolicyviolation', (event) =>
-      window.__violations.push(`${event.violatedDirective} ${event.blockedURI}`));
-  });
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const { page, problems } = await watchedPage(context);
 
   const response = await page.goto(url, { waitUntil: 'load' });
   expect(response.status() === 200, `GET / answered ${response.status()}`);
@@ -55,9 +40,7 @@ try {
   expect(Math.round(logoWidth) === 180, `the logo is ${logoWidth} px wide`);
 
   await page.screenshot({ path: screenshot, fullPage: true });
-  const violations = await page.evaluate(() => window.__violations);
-  for (const violation of violations) problems.push(`CSP violation: ${violation}`);
-  for (const problem of problems) failures.push(problem);
+  failures.push(...(await problems()));
 } finally {
   await browser.close();
 }
