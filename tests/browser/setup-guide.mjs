@@ -30,6 +30,12 @@ try {
   const { page, problems } = await watchedPage(context, { ignoreRequest: (request) => request.url().startsWith('blob:') });
   const shot = (name) => page.screenshot({ path: join(shots, `setup-${name}.png`), fullPage: true });
 
+  // The fragment names the section shown; an unknown one shows step 1.
+  await page.goto(url + '#import', { waitUntil: 'load' });
+  await page.locator('#import.on').waitFor();
+  await page.goto(url + '#nothing', { waitUntil: 'load' });
+  await page.locator('#hub.on').waitFor();
+
   // Step 1: the hub has no certificate yet.
   const response = await page.goto(url, { waitUntil: 'load' });
   expect(response.status() === 200, `GET /setup answered ${response.status()}`);
@@ -83,6 +89,10 @@ try {
   const gate = await page.locator('#gate').innerText();
   expect(gate.includes("which this is"), `the gate says "${gate}"`);
   expect(await page.locator('#passwordcard').isHidden(), 'no password card for a key without password');
+  // A file that is not a CARI zip is inspected and turned down.
+  await page.locator('#importfile').setInputFiles(caCert);
+  await page.locator('#importcheck', { hasText: "That's not a CARI zip." }).waitFor();
+  expect(await page.locator('#installrow').isHidden(), 'no install for a certificate file');
   await page.locator('#importfile').setInputFiles(responseZip);
   await page.locator('#installrow').waitFor({ state: 'visible' });
   const check = await page.locator('#importcheck').innerText();
@@ -114,6 +124,16 @@ try {
   const timeline = await page.locator('#timeline').innerText();
   expect(timeline.includes('Connected! '), `the timeline says "${timeline.slice(0, 400)}"`);
   await shot('5-connected');
+
+  // The file inspector on pasted text.
+  await page.locator('nav.tabs a[data-tab="inspect"]').click();
+  await page.locator('#inspect details summary').click();
+  await page.locator('#pastetext').fill(readFileSync(caCert, 'utf8'));
+  await page.locator('#pasteinspect').click();
+  await page.locator('#inspectresult .item').first().waitFor();
+  const inspected = await page.locator('#inspectresult .item .title').first().innerText();
+  expect(inspected.includes('pasted.pem') && inspected.includes('certificate'), `the inspector says "${inspected}"`);
+  await shot('5-inspector');
 
   // The support report.
   await page.locator('nav.tabs a[data-tab="report"]').click();

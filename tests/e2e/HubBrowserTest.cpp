@@ -89,7 +89,7 @@ TEST(HubBrowserTest, TheSetUpGuideTakesAHubFromNoCertificateToAConnectedDevice) 
     EXPECT_TRUE(joined) << bed.process.Output();
     EXPECT_EQ(node.WaitForExit(180s), std::optional<int>(0)) << node.Output();
     for (const char* step :
-         {"1-hub", "2-request", "3-checked", "3-installed", "4-devices", "5-connected", "6-report"}) {
+         {"1-hub", "2-request", "3-checked", "3-installed", "4-devices", "5-connected", "5-inspector", "6-report"}) {
         EXPECT_TRUE(std::filesystem::exists(std::string(ZYR_BINARY_DIR "/setup-") + step + ".png")) << step;
     }
     EXPECT_EQ(bed.Quit(), 0);
