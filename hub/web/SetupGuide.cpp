@@ -16,11 +16,9 @@
 #include "hub/runtime/ScEventJson.h"
 #include "hub/web/HttpStatus.h"
 #include "hub/web/JsonAnswers.h"
+#include "hub/web/WebAssets.h"
 
 namespace ZyrSc {
-
-extern const char kSetupPageTemplate[];
-
 namespace {
 
 constexpr std::string_view kIssuerPrefix = "/api/setup/issuer/";

@@ -14,20 +14,12 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchChromium, watchedPage } from './checked-page.mjs';
+import { runInChromium } from './chromium-run.mjs';
 
 const [url, shots, work, caCert, caKey, portFolder] = process.argv.slice(2);
-const failures = [];
-const expect = (ok, what) => {
-  if (!ok) failures.push(what);
-};
 const run = (program, args, cwd) => execFileSync(program, args, { cwd, encoding: 'utf8', stdio: 'pipe' });
 
-const browser = await launchChromium();
-try {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
-  // A download's navigation to its object URL is reported as aborted.
-  const { page, problems } = await watchedPage(context, { ignoreRequest: (request) => request.url().startsWith('blob:') });
+await runInChromium({ width: 1280, height: 900 }, async (page, expect, watch) => {
   const shot = (name) => page.screenshot({ path: join(shots, `setup-${name}.png`), fullPage: true });
 
   // The fragment names the section shown; an unknown one shows step 1.
@@ -56,11 +48,14 @@ try {
   const requestState = await page.locator('#requeststate').innerText();
   expect(requestState.includes('The hub has a certificate request ('), `step 2 says "${requestState}"`);
   await shot('2-request');
+  // A download's navigation to its object URL is reported as a failed request.
+  watch.quiet = true;
   const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#requestdownload').click()]);
   expect(download.suggestedFilename() === 'hub-cari-request.zip', `downloaded "${download.suggestedFilename()}"`);
   mkdirSync(work, { recursive: true });
   const requestZip = join(work, 'hub-cari-request.zip');
   await download.saveAs(requestZip);
+  watch.quiet = false;
 
   // The certificate authority: unzip, openssl, zip.
   run('unzip', ['-q', '-o', requestZip, '-d', join(work, 'request')]);
@@ -146,10 +141,5 @@ try {
   expect(report.startsWith('BACnet/SC hub diagnostic report'), 'the report is shown');
   expect(!report.includes('PRIVATE KEY'), 'no key in the report');
   await shot('6-report');
+});
 
-  failures.push(...(await problems()));
-} finally {
-  await browser.close();
-}
-for (const failure of failures) console.error(failure);
-process.exit(failures.length === 0 ? 0 : 1);

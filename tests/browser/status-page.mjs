@@ -6,19 +6,11 @@
 // Usage: node status-page.mjs <status page URL> <screenshot file> <device name>
 // Exit status 0 when every check holds; each failed check is one line on
 // standard error.
-import { launchChromium, watchedPage } from './checked-page.mjs';
+import { runInChromium } from './chromium-run.mjs';
 
 const [url, screenshot, deviceName] = process.argv.slice(2);
-const failures = [];
-const expect = (ok, what) => {
-  if (!ok) failures.push(what);
-};
 
-const browser = await launchChromium();
-try {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-  const { page, problems } = await watchedPage(context);
-
+await runInChromium({ width: 1280, height: 900 }, async (page, expect) => {
   const response = await page.goto(url, { waitUntil: 'load' });
   expect(response.status() === 200, `GET / answered ${response.status()}`);
   expect((response.headers()['content-security-policy'] || '').includes("default-src 'none'"),
@@ -40,9 +32,4 @@ try {
   expect(Math.round(logoWidth) === 180, `the logo is ${logoWidth} px wide`);
 
   await page.screenshot({ path: screenshot, fullPage: true });
-  failures.push(...(await problems()));
-} finally {
-  await browser.close();
-}
-for (const failure of failures) console.error(failure);
-process.exit(failures.length === 0 ? 0 : 1);
+});
