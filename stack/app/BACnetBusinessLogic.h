@@ -15,11 +15,13 @@ class BACnetDBDevice;
 class BACnetDBPropertyProfile;
 class BACnetDataLink;
 class BACnetDataLinkIPv4;
+class BACnetDataLinkLayer;
 class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
 class BACnetPDU;
 class BACnetPacket;
+class BACnetStackCOVSubscription;
 class BACnetStackErrorContainer;
 class BACnetValueSource;
 
@@ -195,6 +197,39 @@ public:
     static std::optional<std::uint32_t> GetObjectByName(BACnetDBDevice* device, BACnetStackCallbackTable* callbacks,
                                                         std::string_view name);
 
+    // --- change of value -------------------------------------------------
+
+    // What CheckForChangeOfValue answers.
+    enum class CovCheck : std::uint8_t { kKeep, kRemove, kError };
+
+    // After (object, property) of `device` changed: runs the change test of
+    // every subscription of that property (and, after a change of what
+    // Status_Flags follow, of every other subscribed property of the
+    // object; otherwise of its Value_Source subscriptions) and notifies the
+    // subscribers that saw a change; expired ones are removed. Found by
+    // index; an object without subscriptions costs one look-up.
+    static void UpdateCOVSubscriptions(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                       BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
+                                       std::uint32_t propertyIdentifier);
+    // One subscription's test at `now`, and its notification on a change.
+    static CovCheck CheckForChangeOfValue(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                          BACnetDataLinkLayer* layer, std::uint64_t now, std::uint32_t objectIdentifier,
+                                          std::uint32_t propertyIdentifier, const std::uint8_t* statusFlags,
+                                          std::uint32_t processIdentifier, BACnetStackCOVSubscription* subscription);
+
+    // --- alarms and events -----------------------------------------------
+
+    // After (object, property) of `device` changed, or for the tick's queued
+    // work: when the object reports intrinsically and the property is one
+    // its record watches (for Reliability, the property that stands for it),
+    // evaluates the record with the current value, Status_Flags and the
+    // host's Reliability, and sends the notification of a transition through
+    // the record's Notification Class. True when a notification was sent. An
+    // object without a record costs one look-up.
+    static bool CheckForAlarmsAndEvents(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                        BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
+                                        std::uint32_t propertyIdentifier);
+
     // --- writes to other devices -----------------------------------------
 
     // A WriteProperty to a property of another device, sent by the main
@@ -254,6 +289,10 @@ public:
                                       std::uint32_t propertyIdentifier, const BACnetAbstractSyntaxType* value,
                                       BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
 
+    // After a successful write by a peer: the change-of-value and other
+    // checks that follow a changed value (BACnetInterface::UpdateValue).
+    static void ReportWrittenValue(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                   std::uint32_t propertyIdentifier);
     // After a successful write of Event_Algorithm_Inhibit or Reliability of
     // an object with an intrinsic-reporting record: the object's reliability
     // and events are evaluated again at the next tick.
@@ -360,9 +399,10 @@ public:
                                std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                const BACnetAbstractSyntaxType* elements, BACnetStackCallbackTable* callbacks,
                                BACnetStackErrorContainer* errorContainer);
-    // The stack keeps no list that elements are removed from and the host
-    // has no callback to remove them: after the common checks a removal is
-    // refused with device / operational-problem.
+    // After the common checks, elements are removed from the lists the
+    // stack keeps itself (a Notification Class's Recipient_List); the host
+    // has no callback to remove them from another list, which is refused
+    // with device / operational-problem.
     static bool RemoveListElement(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                   std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                   const BACnetAbstractSyntaxType* elements, BACnetStackCallbackTable* callbacks,

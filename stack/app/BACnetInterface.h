@@ -227,9 +227,15 @@ private:
                           BACnetLogSite site);
     // Tells the host that a request could not be sent because it is too long.
     void ReportRequestTooLong(std::uint8_t invokeId, const BACnetClientPeer& peer) const;
-    bool LoopMainDeviceCOV(std::uint64_t /*now*/) { return false; }
-    bool EvaluatePendingReliability() { return false; }
-    bool EvaluatePendingAlarmsAndEvents() { return false; }
+    // Ends the main device's COV subscriptions whose lifetime is over; true
+    // when one ended.
+    bool LoopMainDeviceCOV(std::uint64_t now);
+    // Evaluates again every device's objects queued for a changed Reliability
+    // or Event_Algorithm_Inhibit; true when a notification was sent.
+    bool EvaluatePendingReliability();
+    // Evaluates again the main device's objects whose evaluation is pending;
+    // true when a notification was sent.
+    bool EvaluatePendingAlarmsAndEvents();
 
     // Whether the device exists and has that secure-connect Network Port;
     // logs why not at `site`.

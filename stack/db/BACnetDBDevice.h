@@ -8,6 +8,7 @@
 #include "stack/db/BACnetStackStoredDBPropertyValues.h"
 #include "stack/db/DABTable.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 
 #include <bitset>
 #include <cstdint>
@@ -39,6 +40,8 @@ class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
+class BACnetEventNotificationRequest;
+class BACnetStackNotificationClass;
 class BACnetValueSource;
 struct BACnetStackCallbackTable;
 
@@ -187,6 +190,9 @@ public:
     bool SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool enabled);
     // Only for a property IsPropertyEnabled holds.
     bool SetPropertyWritable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool writable);
+    // The change-of-value opt-in of one object's property (which makes the
+    // object subscribable); only for a property IsPropertyEnabled holds.
+    bool SetPropertySubscribable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool subscribable);
     // For every object of a type the device has had an object of.
     bool SetPropertyByObjectTypeEnabled(std::uint16_t objectType, std::uint32_t propertyIdentifier, bool enabled);
     // Enables a required property for the type first; an optional one must
@@ -376,6 +382,45 @@ public:
     const std::vector<BACnetStackObjectState*>& GetEventNotificationListeners() const {
         return eventNotificationListeners_;
     }
+    // --- event notifications ---------------------------------------------------
+
+    // Offers `notification` to every listener, in the order they were
+    // registered, with the device's UTC offset (read once, and only when
+    // there is a listener). `received`: it came from the network (`source`)
+    // rather than being sent by this device.
+    void OfferEventNotification(bool received, const BACnetEventNotificationRequest* notification,
+                                const BACnetNetworkParameters* source, BACnetStackCallbackTable* callbacks,
+                                std::uint64_t currentTime);
+    // Hands a notification that a Notification Class of this device
+    // addresses to the device itself to its Notification Forwarders, in
+    // ascending instance order, as received without a source.
+    void OfferLocalEventNotificationToForwarders(const BACnetEventNotificationRequest* notification,
+                                                 BACnetStackCallbackTable* callbacks, std::uint64_t currentTime);
+    // After a change of a Notification Class's Recipient_List: the devices
+    // it names now and named before (`previousRecipientInstances`, in list
+    // order) are bound in the address-binding table one use per naming, so
+    // that a device stays bound while some class names it. This device and
+    // instances of 4194303 and above are left out.
+    void ReconcileNotificationClassRecipientDAB(const std::vector<std::uint32_t>& previousRecipientInstances,
+                                                const BACnetStackNotificationClass* notificationClass);
+    // The record of Notification Class `instance`, or null.
+    BACnetStackNotificationClass* GetNotificationClass(std::uint32_t instance) const;
+    // Reads, writes and removes list elements of a Notification Class's
+    // properties that its record holds (see BACnetStackNotificationClass);
+    // nullopt for an object without a record or a property it does not
+    // hold. A change of Recipient_List rebinds its devices.
+    std::optional<bool> GetNotificationClassValue(std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                                  bool useArrayIndex, std::uint32_t arrayIndex,
+                                                  BACnetStackErrorContainer* errorContainer,
+                                                  BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetNotificationClassValue(std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                                  bool useArrayIndex, std::uint32_t arrayIndex,
+                                                  const BACnetAbstractSyntaxType* value,
+                                                  BACnetStackErrorContainer* errorContainer);
+    std::optional<bool> RemoveNotificationClassValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                                             const BACnetAbstractSyntaxType* listOfElements,
+                                                             BACnetStackErrorContainer* errorContainer);
+
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
     void FreeObjectState(std::uint32_t objectIdentifier);
@@ -428,6 +473,12 @@ public:
     std::uint8_t GetNextInvokeId() { return nextInvokeId_++; }
     std::uint8_t GetSystemStatus() const { return systemStatus_; }
     std::uint32_t GetMaxSubscriptionLifetime() const { return maxSubscriptionLifetime_; }
+    // The SubscribeCOV and SubscribeCOVProperty subscriptions of the device.
+    BACnetStackActiveCOVSubscriptions& GetActiveCOVSubscriptions() { return activeCovSubscriptions_; }
+    // Active_COV_Subscriptions: the live subscriptions, with the objects'
+    // COV_Increment read through the host where one applies.
+    bool BuildActiveCovSubscriptions(BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
+                                     BACnetAbstractSyntaxType* value);
     std::uint8_t GetSegmentationSupported() const { return segmentation_.segmentationSupported; }
     std::uint32_t GetMaxSegmentsAccepted() const { return segmentation_.maxSegmentsAccepted; }
     std::uint32_t GetApduSegmentTimeout() const { return segmentation_.apduSegmentTimeout; }
@@ -762,6 +813,8 @@ private:
     void AddOverriddenProperties(std::uint32_t objectIdentifier, bool required,
                                  std::set<std::uint32_t>& properties) const;
     BACnetDBObject* FindObjectSetting(std::uint32_t objectIdentifier);
+    bool SetPropertyFlag(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, BACnetDBObject::Flag flag,
+                         bool value, BACnetLogSite site);
     const BACnetStackObjectSetting* FindObjectTypeSetting(std::uint16_t objectType) const;
 
     std::uint32_t deviceInstance_ = 0;
@@ -777,6 +830,7 @@ private:
     std::uint8_t nextInvokeId_ = 0;
     std::uint8_t systemStatus_ = BACnetDeviceStatus::kOperational;
     std::uint32_t maxSubscriptionLifetime_ = kDefaultMaxSubscriptionLifetime;
+    BACnetStackActiveCOVSubscriptions activeCovSubscriptions_;
     std::uint8_t dccFlags_ = 0;
     std::uint64_t dccEndTime_ = 0;
     std::uint8_t backupAndRestoreState_ = BACnetBackupState::kIdle;

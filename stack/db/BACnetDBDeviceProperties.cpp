@@ -184,6 +184,9 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
     std::optional<bool> answer;
     switch (objectType) {
         case ObjectType::kDevice:
+            if (instance == deviceInstance_ && propertyIdentifier == Property::kActiveCovSubscriptions) {
+                return BuildActiveCovSubscriptions(callbacks, errorContainer, value);
+            }
             if (instance == deviceInstance_) {
                 answer = GetDeviceObjectValue(propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
                                               value);
@@ -192,6 +195,10 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
         case ObjectType::kNetworkPort:
             answer = GetNetworkPortValue(instance, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                          errorContainer, value);
+            break;
+        case ObjectType::kNotificationClass:
+            answer = GetNotificationClassValue(instance, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
+                                               value);
             break;
         case ObjectType::kEscalator:
         case ObjectType::kLift:

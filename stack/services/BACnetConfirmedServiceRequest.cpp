@@ -4,9 +4,12 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetAtomicReadFileRequest.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
+#include "stack/services/BACnetCOVNotificationMultipleService.h"
+#include "stack/services/BACnetCOVNotificationService.h"
 #include "stack/services/BACnetCreateObjectRequest.h"
 #include "stack/services/BACnetDeleteObjectRequest.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
+#include "stack/services/BACnetEventNotificationRequests.h"
 #include "stack/services/BACnetListElementRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/BACnetPrivateTransferRequest.h"
@@ -14,6 +17,8 @@
 #include "stack/services/BACnetReadPropertyRequest.h"
 #include "stack/services/BACnetReadRangeRequest.h"
 #include "stack/services/BACnetReinitializeDeviceRequest.h"
+#include "stack/services/BACnetSubscribeCOVPropertyRequest.h"
+#include "stack/services/BACnetSubscribeCOVRequest.h"
 #include "stack/services/BACnetTextMessageRequest.h"
 #include "stack/services/BACnetWritePropertyMultipleRequest.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
@@ -99,6 +104,16 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
             return new (std::nothrow) BACnetCreateObjectRequest();
         case BACnetConfirmedServiceChoice::kDeleteObject:
             return new (std::nothrow) BACnetDeleteObjectRequest();
+        case BACnetConfirmedServiceChoice::kConfirmedEventNotification:
+            return new (std::nothrow) BACnetConfirmedEventNotificationRequest();
+        case BACnetConfirmedServiceChoice::kConfirmedCovNotification:
+            return new (std::nothrow) BACnetConfirmedCOVNotificationRequest();
+        case BACnetConfirmedServiceChoice::kConfirmedCovNotificationMultiple:
+            return new (std::nothrow) BACnetConfirmedCOVNotificationMultipleRequest();
+        case BACnetConfirmedServiceChoice::kSubscribeCov:
+            return new (std::nothrow) BACnetSubscribeCOVRequest();
+        case BACnetConfirmedServiceChoice::kSubscribeCovProperty:
+            return new (std::nothrow) BACnetSubscribeCOVPropertyRequest();
         default:
             // The services whose classes the stack does not have yet pass
             // through whole as their octets.
