@@ -216,6 +216,7 @@ bool ScFrameQueues::PopReceivedFrame(ScReceivedFrame* out) {
     }
     QueuedFrame& frame = receiveQueue_.front();
     frame.name->AssignConnectionString(out->connection);
+    out->connectionNumber = frame.name->clientNumber;
     if (frame.name->Accepted()) {
         out->localUri.assign(*frame.name->uri);
     } else {
