@@ -365,7 +365,7 @@ bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octet
     }
     ScPeerConnection& peer = found->second;
     audit_.AuditOutgoingFrame(peer, octets, length);
-    return frames_.Enqueue(peer.handle, peer, octets, length, true);
+    return frames_.Enqueue(peer, octets, length, true);
 }
 
 bool ScListener::NameConnection(std::uint64_t clientNumber, std::string& out) const {
