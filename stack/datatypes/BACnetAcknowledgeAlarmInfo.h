@@ -7,6 +7,7 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 
 #include <array>
+#include <cstdint>
 
 namespace ZyrBACnetStack {
 

@@ -6,6 +6,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 
 #include <new>
+#include <utility>
 
 namespace ZyrBACnetStack {
 

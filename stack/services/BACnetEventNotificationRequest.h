@@ -34,7 +34,7 @@ class BACnetEventNotificationRequest {
 public:
     BACnetEventNotificationRequest() { Reset(); }
     BACnetEventNotificationRequest(const BACnetEventNotificationRequest&) = default;
-    BACnetEventNotificationRequest& operator=(const BACnetEventNotificationRequest&) = default;
+    BACnetEventNotificationRequest& operator=(const BACnetEventNotificationRequest&) = delete;
     ~BACnetEventNotificationRequest() = default;
 
     // Decodes the members in order. Refusals are rejects: 0 for no octets,

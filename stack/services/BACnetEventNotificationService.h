@@ -29,7 +29,7 @@ public:
 
     BACnetEventNotificationService() { Reset(); }
     BACnetEventNotificationService(const BACnetEventNotificationService& other) = default;
-    BACnetEventNotificationService& operator=(const BACnetEventNotificationService& other) = default;
+    BACnetEventNotificationService& operator=(const BACnetEventNotificationService& other) = delete;
     ~BACnetEventNotificationService() override = default;
 
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,

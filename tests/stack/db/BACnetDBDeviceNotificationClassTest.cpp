@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 
 // A Notification Class of a device: its record answers reads, writes and
 // removals, and the devices it names stay bound.

@@ -42,7 +42,8 @@ TEST(BACnetStackEventNotificationParameters, CopiesCloneTheEventValues) {
 
     Record assigned;
     assigned = source;
-    assigned = assigned;
+    const Record& same = assigned;
+    assigned = same;
     EXPECT_TRUE(assigned.GetEventValues()->IsEqual(source.GetEventValues()));
 }
 

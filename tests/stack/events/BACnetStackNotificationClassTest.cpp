@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <new>
+#include <vector>
 
 // The Notification Class record: its properties and its Recipient_List.
 namespace ZyrBACnetStack {
