@@ -7,7 +7,8 @@ set(_zyr_posix_include_regex
   "^#include [<\"](unistd|poll|pthread|fcntl|signal|netdb|termios|ifaddrs)\\.h[>\"]|^#include [<\"](sys|netinet|arpa|net)/|^#include \"platform/posix/")
 
 # The helpers of tests/support that are POSIX only: a fixpoint over their
-# includes. A helper's header counts when its source does.
+# includes. A helper's header counts when its source does. TestSockets is
+# the tests' sockets API on every system: its POSIX includes are not taken.
 function(_zyr_posix_only_support OUT)
   file(GLOB _files ${PROJECT_SOURCE_DIR}/tests/support/*.h ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
   set(_stems)
@@ -16,7 +17,7 @@ function(_zyr_posix_only_support OUT)
     set(_changed FALSE)
     foreach(_file IN LISTS _files)
       get_filename_component(_stem ${_file} NAME_WE)
-      if(_stem IN_LIST _stems)
+      if(_stem IN_LIST _stems OR _stem STREQUAL "TestSockets")
         continue()
       endif()
       file(STRINGS ${_file} _includes REGEX "^#include ")

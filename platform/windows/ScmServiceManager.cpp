@@ -142,10 +142,14 @@ bool SetRecovery(SC_HANDLE service, const ServiceDefinition& definition) {
     failure.dwResetPeriod = static_cast<DWORD>(definition.failureResetPeriod.count());
     failure.cActions = static_cast<DWORD>(actions.size());
     failure.lpsaActions = actions.data();
+    if (!ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &failure)) {
+        return false;
+    }
+    // A manager without the setting (wine's) answers crashes only.
     SERVICE_FAILURE_ACTIONS_FLAG flag{};
     flag.fFailureActionsOnNonCrashFailures = TRUE;
-    return ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &failure) &&
-           ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS_FLAG, &flag);
+    return ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS_FLAG, &flag) ||
+           GetLastError() == ERROR_INVALID_LEVEL;
 }
 
 // What a service may do without: only the basic privilege of walking
