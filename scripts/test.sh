@@ -22,11 +22,12 @@ deps=$(bash scripts/windows-deps.sh | tail -n 1)
 cmake --preset windows -DZYR_WINDOWS_DEPS="$deps" >/dev/null
 cmake --build --preset windows
 ctest --preset windows
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+bash scripts/wine-service-check.sh "$wine" "$PWD/build/windows/wine" "$PWD/build/windows/hub/bacnet-sc-hub.exe"
 
 # The Windows hub under wine driven by the native end-to-end tests: Linux
 # test devices connect to it over loopback TLS, read its Device object and
 # have it relay messages between them.
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 (
   unset DISPLAY WAYLAND_DISPLAY
   export ZYR_E2E_WINDOWS_HUB="$PWD/build/windows/hub/bacnet-sc-hub.exe" ZYR_E2E_WINE="$wine"

@@ -1,6 +1,8 @@
-#include <iphlpapi.h>
+// Winsock's headers before IP Helper's, which use their types.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <iphlpapi.h>
 
 #include <cstring>
 #include <vector>

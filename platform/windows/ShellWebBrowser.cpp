@@ -1,5 +1,7 @@
-#include <shellapi.h>
+// The system's header before the shell's, which uses its types.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "platform/WebBrowser.h"
 #include "platform/windows/WideText.h"

@@ -13,7 +13,7 @@
 
 #include "platform/windows/WideText.h"
 
-// The member of the interface, not the system's function of the same name.
+// windows.h came after the interface: its WriteConsole macro is not wanted.
 #undef WriteConsole
 
 namespace ZyrPlatform {

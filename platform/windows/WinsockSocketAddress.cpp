@@ -62,4 +62,11 @@ std::string TcpListenRefusal(const std::string& host, std::uint16_t port) {
     return refusal;
 }
 
+ListenerAddressing SystemListenerAddressing() {
+    ListenerAddressing addressing;
+    addressing.dualStackByDefault = false;
+    addressing.ipv4OnIpv4Socket = true;
+    return addressing;
+}
+
 }  // namespace ZyrPlatform

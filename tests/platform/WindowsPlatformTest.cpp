@@ -18,8 +18,6 @@
 #include "platform/windows/WindowsStdStreamRedirect.h"
 #include "tests/support/TempDir.h"
 
-#undef WriteConsole
-
 namespace ZyrPlatform {
 namespace {
 

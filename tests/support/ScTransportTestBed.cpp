@@ -2,7 +2,9 @@
 
 #include <libwebsockets.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/support/TestSockets.h"
 
@@ -96,7 +98,7 @@ bool ScTransportTestBed::ServiceUntil(const std::function<bool()>& done, std::ch
             return false;
         }
         transport.ServiceListener();
-        ::usleep(500);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return true;
 }

@@ -45,8 +45,10 @@ void CloseTestSocket(int fd) {
 }
 
 void SetTestSocketNonBlocking(int fd) {
+    // FIONBIO does not fit the long ioctlsocket takes: the system's headers
+    // define it so.
     u_long on = 1;
-    ::ioctlsocket(Native(fd), FIONBIO, &on);
+    ::ioctlsocket(Native(fd), static_cast<long>(static_cast<unsigned long>(FIONBIO)), &on);
     const BOOL noDelay = TRUE;
     ::setsockopt(Native(fd), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
 }
