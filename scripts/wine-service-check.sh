@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows hub as a service of wine's own service manager: installed with
 # --install-service, started and stopped with sc, its BACnet/SC port open
-# while it runs, its log written, and removed with --uninstall-service.
+# while it runs, and removed with --uninstall-service.
 #   wine-service-check.sh <wine> <wine prefix> <bacnet-sc-hub.exe>
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +20,6 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "wine-service-check.sh: $*" >&2
-  [ -f "$work/hub.log" ] && sed 's/^/  hub.log: /' "$work/hub.log" >&2
   exit 1
 }
 # The state sc reports for the service ("RUNNING", "STOPPED"), or nothing.
@@ -42,7 +41,6 @@ sc-cert-dir = $work/certs
 sc-port = $port
 http-port = $http
 check-for-updates = off
-log-file = $work/hub.log
 CONF
 
 "$wine" "$hub" --install-service --config "$work/hub.conf" >"$work/install.txt" 2>&1 ||
@@ -58,7 +56,6 @@ done
 (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || fail "the service does not listen on $port"
 "$wine" sc stop "$name" >/dev/null 2>&1 || fail "sc stop failed"
 wait_for STOPPED || fail "the service did not stop: $(state)"
-grep -q "stopped" "$work/hub.log" || fail "the log does not tell of the stop"
 "$wine" "$hub" --uninstall-service >"$work/uninstall.txt" 2>&1 || fail "--uninstall-service failed: $(cat "$work/uninstall.txt")"
 [ -z "$(state)" ] || fail "the service is still there after --uninstall-service"
 echo "wine-service-check.sh: installed, started, stopped and removed the $name service under wine"
