@@ -1,12 +1,9 @@
 #include "platform/windows/WindowsConsole.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <mutex>
-#include <thread>
 
+#include "platform/windows/InputBytes.h"
 #include "platform/windows/WideText.h"
 
 namespace ZyrPlatform {
@@ -30,58 +27,6 @@ void SaveInputMode(HANDLE input) {
         g_inputModeSaved = true;
     }
 }
-
-// Input that is no console (a pipe, a file): a thread of its own reads it
-// with blocking reads, so that a key press is taken without waiting whatever
-// kind of handle the input is.
-class InputBytes {
-public:
-    explicit InputBytes(HANDLE input) {
-        std::thread([this, input] {
-            for (;;) {
-                char chunk[256];
-                DWORD got = 0;
-                const bool read = ReadFile(input, chunk, sizeof chunk, &got, nullptr) != 0 && got > 0;
-                const std::lock_guard<std::mutex> lock(mutex_);
-                if (!read) {
-                    ended_ = true;
-                    changed_.notify_all();
-                    return;
-                }
-                bytes_.insert(bytes_.end(), chunk, chunk + got);
-                changed_.notify_all();
-            }
-        }).detach();
-    }
-
-    std::optional<char> Take() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (bytes_.empty()) {
-            return std::nullopt;
-        }
-        const char byte = bytes_.front();
-        bytes_.pop_front();
-        return byte;
-    }
-
-    // Waits for the next byte; nothing at the end of the input.
-    std::optional<char> Wait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return !bytes_.empty() || ended_; });
-        if (bytes_.empty()) {
-            return std::nullopt;
-        }
-        const char byte = bytes_.front();
-        bytes_.pop_front();
-        return byte;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<char> bytes_;
-    bool ended_ = false;
-};
 
 // The reader of this process's input; it lives as long as the process.
 InputBytes& InputOf(HANDLE input) {
