@@ -10,6 +10,17 @@ target_compile_options(zyr_project_options INTERFACE
 # paths. MSVC has no such option: its builds trim the prefix with
 # /d1trimfile:<source dir>\ when they are added.
 target_compile_options(zyr_project_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+if(MINGW)
+  # printf and its kin of the C99 standard (%zu, %lld) rather than the old
+  # system runtime's; gmtime_r and localtime_r; the system headers of
+  # Windows 10 without their rarely used parts and the min and max macros.
+  target_compile_definitions(zyr_project_options INTERFACE
+    __USE_MINGW_ANSI_STDIO=1 _POSIX_THREAD_SAFE_FUNCTIONS=200112L WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+  # GCC 12 reports these inside libstdc++'s own string and optional code at
+  # -O3 where no such overflow, overlap or null pointer can occur.
+  target_compile_options(zyr_project_options INTERFACE -Wno-stringop-overflow -Wno-array-bounds
+    -Wno-restrict -Wno-null-dereference)
+endif()
 if(WARNINGS_AS_ERRORS)
   target_compile_options(zyr_project_options INTERFACE -Werror)
 endif()

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/BacnetNames.h"
+#include "common/PrintfFormat.h"
 
 namespace ZyrCommon {
 
@@ -117,7 +118,7 @@ void ParseApdu(const std::uint8_t* octets, std::size_t length, std::size_t apdu,
     }
 }
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) ZYR_PRINTF_FORMAT(1, 2);
 std::string Printf(const char* format, ...) {
     char text[256];
     va_list arguments;

@@ -25,4 +25,15 @@ void ShutDownSocket(SocketHandle socket);
 // bound there with address reuse, as a listener's is, and closed at once.
 std::string TcpListenRefusal(const std::string& host, std::uint16_t port);
 
+// How this system's sockets take a listener's address: whether a socket of
+// every address ("::") takes IPv4 peers as well unless told otherwise (not
+// on Windows, where such a socket is IPv6 only), and whether an IPv4 address
+// must be bound on an IPv4 socket (on Windows the socket library finds no
+// IPv4 address for an IPv6 socket).
+struct ListenerAddressing {
+    bool dualStackByDefault = true;
+    bool ipv4OnIpv4Socket = false;
+};
+ListenerAddressing SystemListenerAddressing();
+
 }  // namespace ZyrPlatform

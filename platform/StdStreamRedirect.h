@@ -4,6 +4,12 @@
 #include <cstdio>
 #include <string>
 
+// windows.h names the system's WriteConsoleA or WriteConsoleW so: the
+// member below is this interface's own, whichever header came first.
+#ifdef WriteConsole
+#undef WriteConsole
+#endif
+
 namespace ZyrPlatform {
 
 // Standard output and standard error of the process sent into one pipe, so

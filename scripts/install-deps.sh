@@ -17,9 +17,11 @@ packages+=(zip unzip python3)
 # driven by Node with playwright-core; Node and npm come with the machine).
 packages+=(libcurl4-openssl-dev nlohmann-json3-dev chromium)
 missing=()
-# The Windows x86-64 cross build of the stack and its tests (mingw-w64 with
-# posix threads; GoogleTest from the googletest sources) and wine to run them.
-packages+=(g++-mingw-w64-x86-64-posix wine64)
+# The Windows x86-64 cross build of the hub, the stack and their tests
+# (mingw-w64 with posix threads; GoogleTest from the googletest sources; zlib
+# for mingw-w64, and dpkg-dev for the source packages scripts/windows-deps.sh
+# builds OpenSSL and libwebsockets from) and wine to run them.
+packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done

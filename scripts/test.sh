@@ -14,8 +14,23 @@ for preset in asan clang; do
   ctest --preset "$preset"
 done
 
-# The stack and its tests cross-built for Windows x86-64 (Release), the tests
-# run under wine.
-cmake --preset windows >/dev/null
+# The hub, the stack and their tests cross-built for Windows x86-64 (Release)
+# on the dependencies cross-built once into a prefix outside the checkout
+# (scripts/windows-deps.sh: minutes the first time, a moment afterwards); the
+# tests run under wine.
+deps=$(bash scripts/windows-deps.sh | tail -n 1)
+cmake --preset windows -DZYR_WINDOWS_DEPS="$deps" >/dev/null
 cmake --build --preset windows
 ctest --preset windows
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+bash scripts/wine-service-check.sh "$wine" "$PWD/build/windows/wine" "$PWD/build/windows/hub/bacnet-sc-hub.exe"
+
+# The Windows hub under wine driven by the native end-to-end tests: Linux
+# test devices connect to it over loopback TLS, read its Device object and
+# have it relay messages between them.
+(
+  unset DISPLAY WAYLAND_DISPLAY
+  export ZYR_E2E_WINDOWS_HUB="$PWD/build/windows/hub/bacnet-sc-hub.exe" ZYR_E2E_WINE="$wine"
+  export WINEPREFIX="$PWD/build/windows/wine"
+  ctest --preset asan -R '^(HubDevice|Relay)\.' -E 'RefusedRequestsGetBACnetAnswers'
+)

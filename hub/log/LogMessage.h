@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/PrintfFormat.h"
 #include "hub/log/LogLevel.h"
 
 namespace ZyrSc {
@@ -11,7 +12,7 @@ namespace ZyrSc {
 // and the message (cut to 1023 bytes). WARNING and ERROR go to standard
 // error, every other level to standard output; OK, WARNING and ERROR are
 // coloured when colours are on for that stream. Safe from any thread.
-void LogMessage(std::int32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void LogMessage(std::int32_t level, const char* format, ...) ZYR_PRINTF_FORMAT(2, 3);
 
 // The colour choice of the process's console log for each stream.
 void SetLogColours(bool stdoutColour, bool stderrColour);

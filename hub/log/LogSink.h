@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/PrintfFormat.h"
 #include "hub/log/LogLevel.h"
 #include "hub/log/LogSource.h"
 
@@ -25,8 +26,8 @@ public:
     virtual ~LogSink() = default;
 
     // One log line of the hub's own; nothing for a level below kMinimumLogLevel.
-    void Line(std::int32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    void LineV(std::int32_t level, const char* format, std::va_list arguments) __attribute__((format(printf, 3, 0)));
+    void Line(std::int32_t level, const char* format, ...) ZYR_PRINTF_FORMAT(3, 4);
+    void LineV(std::int32_t level, const char* format, std::va_list arguments) ZYR_PRINTF_FORMAT(3, 0);
     // One log line whose message is ready (no line end, cut to
     // kMaxMessageLength), with no formatting to pay for.
     void Text(std::int32_t level, LogSource source, std::string_view message);
@@ -36,7 +37,7 @@ public:
     void ForeignText(std::int32_t level, LogSource source, std::string_view message);
 
     // Plain text to one stream, uncut; the format carries its own line end.
-    void Print(LogStream stream, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void Print(LogStream stream, const char* format, ...) ZYR_PRINTF_FORMAT(3, 4);
     // Plain text to one stream as it stands, with no formatting to pay for.
     void Write(LogStream stream, std::string_view text) { WritePlain(stream, text); }
 

@@ -146,7 +146,10 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
 }  // namespace
 
 int RunHub(int argc, const char* const argv[]) {
+    // Every line goes out as it is written, to a terminal, a pipe or a file;
+    // the C runtime of Windows buffers standard error too when it is none.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
     ZyrPlatform::IgnoreBrokenPipes();
     InitConsole();
     if (!CheckStackApiVersion()) {

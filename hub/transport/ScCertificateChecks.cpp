@@ -29,7 +29,7 @@ std::string SessionPeerAddress(SSL* session) {
     char address[64] = {};
     const int fd = session != nullptr ? SSL_get_fd(session) : -1;
     if (fd >= 0) {
-        lws_get_peer_simple_fd(fd, address, sizeof address);
+        lws_get_peer_simple_fd(static_cast<lws_sockfd_type>(fd), address, sizeof address);
     }
     return address[0] != 0 ? std::string(WithoutIpv4MappedPrefix(address)) : std::string("?");
 }

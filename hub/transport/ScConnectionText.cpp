@@ -17,8 +17,9 @@ std::string PeerAddressOfConnection(lws* wsi) {
     }
     const bool known = std::isdigit(static_cast<unsigned char>(ip[0])) != 0 || ip[0] == ':';
     std::string text(known ? ip : "?");
-    const int fd = wsi != nullptr ? lws_get_socket_fd(wsi) : -1;
-    const unsigned port = fd >= 0 ? ZyrPlatform::PeerPortOfSocket(static_cast<ZyrPlatform::SocketHandle>(fd)) : 0u;
+    const lws_sockfd_type fd = wsi != nullptr ? lws_get_socket_fd(wsi) : LWS_SOCK_INVALID;
+    const unsigned port =
+        fd != LWS_SOCK_INVALID ? ZyrPlatform::PeerPortOfSocket(static_cast<ZyrPlatform::SocketHandle>(fd)) : 0u;
     text += ':';
     text += port != 0 ? std::to_string(port) : std::string("?");
     return text;

@@ -3,6 +3,7 @@
 #include "hub/transport/ScListener.h"
 
 #include "hub/log/LogText.h"
+#include "hub/transport/ListenAddressOptions.h"
 #include "hub/transport/ParseWssUri.h"
 #include "hub/transport/ScCertificateChecks.h"
 #include "hub/transport/ScConnectionText.h"
@@ -166,7 +167,8 @@ bool ScListener::Start(const std::string& uri) {
     info.alpn = "http/1.1";
     info.gid = -1;
     info.uid = -1;
-    info.options = LWS_SERVER_OPTION_REQUIRE_VALID_OPENSSL_CLIENT_CERT;  // includes the TLS global init
+    info.options = LWS_SERVER_OPTION_REQUIRE_VALID_OPENSSL_CLIENT_CERT |  // includes the TLS global init
+                   ListenAddressOptions(info.iface);
     info.user = this;
 
     context_ = CreateContext(info);

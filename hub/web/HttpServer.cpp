@@ -10,6 +10,7 @@
 #include "hub/certs/KeyPasswordSource.h"
 #include "hub/certs/SecretEquals.h"
 #include "hub/log/LogText.h"
+#include "hub/transport/ListenAddressOptions.h"
 #include "hub/web/HttpStatus.h"
 #include "hub/web/HttpText.h"
 #include "hub/web/PageChrome.h"
@@ -117,6 +118,7 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
     const std::string iface = settings_.bindAddress == "localhost" ? "127.0.0.1" : settings_.bindAddress;
     info.iface = iface == "0.0.0.0" ? nullptr : iface.c_str();
     info.port = settings_.port;
+    info.options |= ListenAddressOptions(info.iface);
     info.protocols = protocols_.get();
     info.user = this;
     info.gid = -1;

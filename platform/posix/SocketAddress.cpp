@@ -67,4 +67,8 @@ std::string TcpListenRefusal(const std::string& host, std::uint16_t port) {
     return refusal;
 }
 
+ListenerAddressing SystemListenerAddressing() {
+    return {};
+}
+
 }  // namespace ZyrPlatform

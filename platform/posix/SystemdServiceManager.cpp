@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/ControlCharacters.h"
 #include "platform/posix/ChildProcess.h"
 #include "platform/posix/WriteAll.h"
 
@@ -29,16 +30,6 @@ const ServiceManagerWords kWords{
     "the systemd service manager",
     "systemctl start",
 };
-
-bool HoldsControlCharacter(std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // A value of a unit-file setting: "%" would start a specifier.
 std::string UnitValue(std::string_view text) {

@@ -7,9 +7,20 @@
 namespace ZyrPlatform {
 namespace {
 
+#if defined(_WIN32)
+TEST(WindowsVersionTest, TheKernelAnswersItsVersion) {
+    const std::optional<WindowsVersionRecord> version = ProcessWindowsVersion().Query();
+    ASSERT_TRUE(version.has_value());
+    EXPECT_GE(version->majorVersion, 6u);
+    EXPECT_GT(version->buildNumber, 0u);
+    EXPECT_GE(version->productType, 1u);
+    EXPECT_LE(version->productType, 3u);
+}
+#else
 TEST(WindowsVersionTest, UnavailableOutsideWindows) {
     EXPECT_FALSE(ProcessWindowsVersion().Query().has_value());
 }
+#endif
 
 TEST(WindowsVersionTest, FakeAnswersItsRecord) {
     FakeWindowsVersion fake(WindowsVersionRecord{10, 0, 19045, 1});

@@ -64,7 +64,22 @@ bool HubProcess::Start(const std::string& program, const std::vector<std::string
         }
     }
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    // The Windows build of the hub in its stead, under wine, when the test
+    // run names one: the tests drive it as they drive the native program.
+    std::string launched = program;
+    std::vector<std::string> prefix;
+    const char* windowsHub = std::getenv("ZYR_E2E_WINDOWS_HUB");
+    const char* wine = std::getenv("ZYR_E2E_WINE");
+    if (windowsHub != nullptr && wine != nullptr && program.ends_with("/hub/bacnet-sc-hub")) {
+        launched = wine;
+        prefix.emplace_back(windowsHub);
+        environment.emplace_back("WINEDEBUG=-all");
+        environment.emplace_back("WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d");
+    }
+    std::vector<char*> argv{const_cast<char*>(launched.c_str())};
+    for (std::string& argument : prefix) {
+        argv.push_back(argument.data());
+    }
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
@@ -84,7 +99,7 @@ bool HubProcess::Start(const std::string& program, const std::vector<std::string
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
             _exit(126);
         }
-        execve(program.c_str(), argv.data(), envp.data());
+        execve(launched.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     if (null >= 0) {

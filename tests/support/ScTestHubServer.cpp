@@ -1,13 +1,8 @@
 #include "tests/support/ScTestHubServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
+
+#include "tests/support/TestSockets.h"
 
 namespace ZyrTest {
 
@@ -17,14 +12,15 @@ ScTestHubServer::ScTestHubServer(ScTestHubServerOptions options, TestPump pump)
     if (!context_) {
         throw std::runtime_error("test hub server: " + error_);
     }
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listenFd_ = OpenTestTcpSocket(AF_INET);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(listenFd_, 8) != 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        throw std::runtime_error(std::string("test hub server: ") + std::strerror(errno));
+    TestSocketLength size = sizeof address;
+    if (listenFd_ < 0 || BindTestSocket(listenFd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ListenTestSocket(listenFd_, 8) != 0 ||
+        TestSocketName(listenFd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        throw std::runtime_error("test hub server: " + TestSocketErrorText(LastTestSocketError()));
     }
     port_ = ntohs(address.sin_port);
 }
@@ -32,9 +28,7 @@ ScTestHubServer::ScTestHubServer(ScTestHubServerOptions options, TestPump pump)
 ScTestHubServer::~ScTestHubServer() {
     socket_.reset();
     stream_.reset();
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
-    }
+    CloseTestSocket(listenFd_);
 }
 
 std::string ScTestHubServer::Uri(std::string_view path) const {
@@ -46,7 +40,7 @@ bool ScTestHubServer::AcceptTls() {
     stream_.reset();
     const auto deadline = Deadline();
     const bool ready = WaitForSocket(listenFd_, false, deadline, pump_);
-    const int fd = ready ? ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    const int fd = ready ? AcceptTestSocket(listenFd_) : -1;
     if (fd < 0) {
         error_ = "no connection came";
         return false;

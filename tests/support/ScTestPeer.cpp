@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include <sys/socket.h>
+#include "tests/support/TestSockets.h"
 
 namespace ZyrTest {
 
@@ -135,7 +135,7 @@ bool ScTestPeer::WaitForEnd(std::chrono::milliseconds timeout) {
             if (!WaitForSocket(stream_->Fd(), false, deadline, pump_)) {
                 return false;
             }
-            if (::recv(stream_->Fd(), buffer, sizeof buffer, 0) <= 0) {
+            if (ReceiveTestSocket(stream_->Fd(), buffer, sizeof buffer) <= 0) {
                 return true;  // the end, or a reset
             }
             continue;

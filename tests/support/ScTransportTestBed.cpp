@@ -2,27 +2,25 @@
 
 #include <libwebsockets.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
+
+#include "tests/support/TestSockets.h"
 
 namespace ZyrTest {
 
 std::uint16_t FreeTcpPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = OpenTestTcpSocket(AF_INET);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    TestSocketLength size = sizeof address;
+    if (fd < 0 || BindTestSocket(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        TestSocketName(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
         throw std::runtime_error("no free TCP port");
     }
-    ::close(fd);
+    CloseTestSocket(fd);
     return ntohs(address.sin_port);
 }
 
@@ -40,13 +38,14 @@ ScTransportTestBed::ScTransportTestBed()
 namespace {
 
 bool PortTaken(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = OpenTestTcpSocket(AF_INET);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    const bool taken = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno == EADDRINUSE;
-    ::close(fd);
+    const bool taken = BindTestSocket(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+                       TestAddressInUse(LastTestSocketError());
+    CloseTestSocket(fd);
     return taken;
 }
 
@@ -99,7 +98,7 @@ bool ScTransportTestBed::ServiceUntil(const std::function<bool()>& done, std::ch
             return false;
         }
         transport.ServiceListener();
-        ::usleep(500);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return true;
 }

@@ -1,20 +1,31 @@
 #include "tests/support/TempDir.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace ZyrTest {
 
+// A new folder of a random name, for its owner alone: making it fails when
+// the name is taken, and another name is tried.
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zyr-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int tries = 0; tries < 100; ++tries) {
+        char name[32];
+        std::snprintf(name, sizeof name, "zyr-test-%08x%08x", random(), random());
+        const std::filesystem::path path = base / name;
+        std::error_code error;
+        if (std::filesystem::create_directory(path, error) && !error) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, error);
+            path_ = path.string();
+            return;
+        }
     }
-    path_ = pattern;
+    throw std::runtime_error("no temporary folder could be made");
 }
 
 TempDir::~TempDir() {

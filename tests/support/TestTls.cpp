@@ -1,14 +1,12 @@
 #include "tests/support/TestTls.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <future>
+
+#include "tests/support/TestSockets.h"
 
 namespace ZyrTest {
 
@@ -34,7 +32,7 @@ SslCtxPtr MakeTls13Context(const SSL_METHOD* method) {
 bool RunSide(SSL_CTX* context, int fd, bool server) {
     SSL* session = SSL_new(context);
     if (session == nullptr) {
-        close(fd);
+        CloseTestSocket(fd);
         return false;
     }
     SSL_set_fd(session, fd);
@@ -43,7 +41,7 @@ bool RunSide(SSL_CTX* context, int fd, bool server) {
         SSL_shutdown(session);
     }
     SSL_free(session);
-    close(fd);
+    CloseTestSocket(fd);
     return ok;
 }
 
@@ -86,32 +84,34 @@ SslCtxPtr MakeUnverifiedClientContext() {
 
 bool HandshakeOverLoopback(SSL_CTX* server, SSL_CTX* client) {
     // A side may close while the other still writes its close notice.
+#if defined(SIGPIPE)
     std::signal(SIGPIPE, SIG_IGN);
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+#endif
+    const int listener = OpenTestTcpSocket(AF_INET);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listener, 1) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (listener >= 0) close(listener);
+    TestSocketLength length = sizeof(address);
+    if (listener < 0 || BindTestSocket(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ListenTestSocket(listener, 1) != 0 ||
+        TestSocketName(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        CloseTestSocket(listener);
         return false;
     }
     auto serverSide = std::async(std::launch::async, [&] {
-        const int fd = accept(listener, nullptr, nullptr);
+        const int fd = AcceptTestSocket(listener);
         return fd >= 0 && RunSide(server, fd, true);
     });
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = OpenTestTcpSocket(AF_INET);
     bool clientOk = false;
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+    if (fd >= 0 && ConnectTestSocket(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
         clientOk = RunSide(client, fd, false);
-    } else if (fd >= 0) {
-        close(fd);
-        shutdown(listener, SHUT_RDWR);
+    } else {
+        CloseTestSocket(fd);
+        ShutDownTestSocket(listener);
     }
     const bool serverOk = serverSide.get();
-    close(listener);
+    CloseTestSocket(listener);
     return clientOk && serverOk;
 }
 

@@ -2,18 +2,10 @@
 
 #include <openssl/err.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+
+#include "tests/support/TestSockets.h"
 
 namespace ZyrTest {
 namespace {
@@ -37,17 +29,6 @@ int PasswordFromConfig(char* buffer, int size, int /*rwflag*/, void* user) {
     return static_cast<int>(password->size());
 }
 
-bool PollOnce(int fd, short events, int milliseconds) {
-    pollfd entry{fd, events, 0};
-    return ::poll(&entry, 1, milliseconds) > 0;
-}
-
-void SetNonBlocking(int fd) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-}
-
 }  // namespace
 
 bool WaitForSocket(int fd, bool write, TestDeadline deadline, const TestPump& pump) {
@@ -58,7 +39,7 @@ bool WaitForSocket(int fd, bool write, TestDeadline deadline, const TestPump& pu
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TestClock::now()).count();
         const int slice = pump ? 1 : static_cast<int>(std::clamp<long long>(left, 0, 50));
-        if (PollOnce(fd, events, slice)) {
+        if (PollTestSocket(fd, events, slice)) {
             return true;
         }
         if (TestClock::now() >= deadline) {
@@ -111,32 +92,31 @@ int ConnectTestTcp(const std::string& host, std::uint16_t port, TestDeadline dea
         error = "cannot resolve " + host;
         return -1;
     }
-    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = OpenTestTcpSocket(found->ai_family);
     if (fd < 0) {
         ::freeaddrinfo(found);
-        error = std::string("socket: ") + std::strerror(errno);
+        error = "socket: " + TestSocketErrorText(LastTestSocketError());
         return -1;
     }
-    SetNonBlocking(fd);
-    const int started = ::connect(fd, found->ai_addr, found->ai_addrlen);
+    SetTestSocketNonBlocking(fd);
+    const int started = ConnectTestSocket(fd, found->ai_addr, static_cast<TestSocketLength>(found->ai_addrlen));
+    const int reason = started != 0 ? LastTestSocketError() : 0;
     ::freeaddrinfo(found);
-    if (started != 0 && errno != EINPROGRESS) {
-        error = std::string("connect: ") + std::strerror(errno);
-        ::close(fd);
+    if (started != 0 && !TestConnectInProgress(reason)) {
+        error = "connect: " + TestSocketErrorText(reason);
+        CloseTestSocket(fd);
         return -1;
     }
     if (started != 0) {
         if (!WaitForSocket(fd, true, deadline, pump)) {
             error = "connect: timed out";
-            ::close(fd);
+            CloseTestSocket(fd);
             return -1;
         }
-        int failure = 0;
-        socklen_t size = sizeof failure;
-        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &size);
+        const int failure = PendingTestSocketError(fd);
         if (failure != 0) {
-            error = std::string("connect: ") + std::strerror(failure);
-            ::close(fd);
+            error = "connect: " + TestSocketErrorText(failure);
+            CloseTestSocket(fd);
             return -1;
         }
     }
@@ -145,7 +125,7 @@ int ConnectTestTcp(const std::string& host, std::uint16_t port, TestDeadline dea
 
 TestTlsStream::TestTlsStream(int fd, const TestPump& pump) : fd_(fd), pump_(pump) {
     if (fd_ >= 0) {
-        SetNonBlocking(fd_);
+        SetTestSocketNonBlocking(fd_);
     }
 }
 
@@ -222,13 +202,13 @@ long TestTlsStream::Read(void* buffer, std::size_t capacity, TestDeadline deadli
 }
 
 bool TestTlsStream::WritePlain(const void* data, std::size_t length) {
-    return fd_ >= 0 && ::send(fd_, data, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length);
+    return fd_ >= 0 && SendTestSocket(fd_, data, length) == static_cast<long>(length);
 }
 
 void TestTlsStream::Drop() {
     ssl_.reset();
     if (fd_ >= 0) {
-        ::close(fd_);
+        CloseTestSocket(fd_);
         fd_ = -1;
     }
 }

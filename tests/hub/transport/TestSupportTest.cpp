@@ -74,7 +74,7 @@ TEST(TestPki, EncryptedKeyNeedsItsPassword) {
     options.keyPassword = "s3cret";
     const auto& leaf = pki.MakeLeaf("leaf", root, options);
     auto read = [&](const char* password) {
-        ZyrSc::OpenSslPtr<BIO> bio(BIO_new_file(leaf.keyPath.c_str(), "r"));
+        ZyrSc::OpenSslPtr<BIO> bio(BIO_new_file(leaf.keyPath.string().c_str(), "r"));
         return ZyrSc::OpenSslPtr<EVP_PKEY>(
             PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, const_cast<char*>(password)));
     };

@@ -76,10 +76,10 @@ struct CheckBed {
 
     CheckBed() {
         snapshot.paths.certDir = folder.Path().string();
-        snapshot.paths.operationalCertificate = folder.Path() / "opr.pem";
-        snapshot.paths.privateKey = folder.Path() / "key.pem";
-        snapshot.paths.issuerCertificate1 = folder.Path() / "iss-1.pem";
-        snapshot.paths.issuerCertificate2 = folder.Path() / "iss-2.pem";
+        snapshot.paths.operationalCertificate = (folder.Path() / "opr.pem").string();
+        snapshot.paths.privateKey = (folder.Path() / "key.pem").string();
+        snapshot.paths.issuerCertificate1 = (folder.Path() / "iss-1.pem").string();
+        snapshot.paths.issuerCertificate2 = (folder.Path() / "iss-2.pem").string();
         snapshot.listening = true;
         snapshot.listenUri = "wss://0.0.0.0:4443/";
         snapshot.maxConnections = 4;
