@@ -21,6 +21,12 @@ std::string NumericAddressText(const void* socketAddress) {
     return text;
 }
 
+void ShutDownSocket(SocketHandle socket) {
+    if (socket != kNoSocket) {
+        ::shutdown(static_cast<SOCKET>(socket), SD_BOTH);
+    }
+}
+
 std::uint16_t PeerPortOfSocket(SocketHandle socket) {
     sockaddr_storage address{};
     int size = sizeof address;
