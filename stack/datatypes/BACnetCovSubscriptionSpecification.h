@@ -59,4 +59,6 @@ private:
     BACnetSequenceOf<BACnetCovReference> references_;
 };
 
+BACNET_DECLARE_SEQUENCE_OF(BACnetCovSubscriptionSpecification);
+
 }  // namespace ZyrBACnetStack

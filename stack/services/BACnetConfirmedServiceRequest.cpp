@@ -14,6 +14,7 @@
 #include "stack/services/BACnetReadPropertyRequest.h"
 #include "stack/services/BACnetReadRangeRequest.h"
 #include "stack/services/BACnetReinitializeDeviceRequest.h"
+#include "stack/services/BACnetSubscribeCOVPropertyMultipleRequest.h"
 #include "stack/services/BACnetTextMessageRequest.h"
 #include "stack/services/BACnetWritePropertyMultipleRequest.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
@@ -99,6 +100,8 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
             return new (std::nothrow) BACnetCreateObjectRequest();
         case BACnetConfirmedServiceChoice::kDeleteObject:
             return new (std::nothrow) BACnetDeleteObjectRequest();
+        case BACnetConfirmedServiceChoice::kSubscribeCovPropertyMultiple:
+            return new (std::nothrow) BACnetSubscribeCOVPropertyMultipleRequest();
         default:
             // The services whose classes the stack does not have yet pass
             // through whole as their octets.
