@@ -25,6 +25,22 @@ public:
     static void SendSimpleAck(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink,
                               std::uint32_t serviceChoice, std::uint8_t invokeId,
                               BACnetNetworkParameters* networkParameters);
+
+    // The Error answer of a SubscribeCOVPropertyMultiple request that refuses
+    // it whole: errorType only. Like the Simple-ACK it ends the responding
+    // transaction of the request. Nothing is recorded or retried; an answer
+    // that cannot be built is not sent (logged).
+    static void SendSubscribeCOVPropertyMultipleError(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                                      BACnetDataLink* dataLink, std::uint8_t invokeId,
+                                                      std::uint32_t errorClass, std::uint32_t errorCode,
+                                                      BACnetNetworkParameters* networkParameters);
+    // The same answer naming the first subscription that could not be made
+    // (firstFailedSubscription only).
+    static void SendSubscribeCOVPropertyMultipleErrorFirstFailedSubscription(
+        BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink, std::uint8_t invokeId,
+        std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool hasArrayIndex,
+        std::uint32_t arrayIndex, std::uint32_t errorClass, std::uint32_t errorCode,
+        BACnetNetworkParameters* networkParameters);
 };
 
 }  // namespace ZyrBACnetStack
