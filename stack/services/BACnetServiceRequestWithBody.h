@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace ZyrBACnetStack {
 
@@ -16,6 +17,10 @@ namespace ZyrBACnetStack {
 // texts of its log lines name `Names::kClass`. `Names` gives the class name
 // (`kName`), the line of a failed decode (`kDecodeFailure`, null for none)
 // and that of an encode of a request that is not valid (`kInvalid`).
+//
+// A request the stack builds to send is made from the body's Arguments,
+// which go to its Set: valid when that succeeds, else `kSetFailure` is
+// logged. The caller then fills the body's lists through GetBody.
 template <class Base, class Body, std::uint8_t Datatype, std::uint32_t Choice, class Names>
 class BACnetServiceRequestWithBody
     : public BACnetValue<BACnetServiceRequestWithBody<Base, Body, Datatype, Choice, Names>, Datatype, Base> {
@@ -24,6 +29,14 @@ public:
     static constexpr std::uint32_t kServiceChoice = Choice;
 
     BACnetServiceRequestWithBody() = default;
+    template <class Built = Body>
+    explicit BACnetServiceRequestWithBody(const typename Built::Arguments& arguments) {
+        if (std::apply([this](const auto&... members) { return body_.Set(members...); }, arguments)) {
+            this->SetValid(true);
+        } else {
+            BACNET_LOG_ERROR("%s", Names::kSetFailure);
+        }
+    }
     BACnetServiceRequestWithBody(const BACnetServiceRequestWithBody& other) = default;
     BACnetServiceRequestWithBody& operator=(const BACnetServiceRequestWithBody& other) = default;
     ~BACnetServiceRequestWithBody() override = default;
@@ -66,6 +79,7 @@ public:
         return true;
     }
 
+    Body& GetBody() { return body_; }
     const Body& GetBody() const { return body_; }
 
 private:
