@@ -35,6 +35,9 @@ std::unique_ptr<BACnetStackCOVQueuedNotification> BACnetStackCOVNotificationQueu
     if (found->second.empty()) {
         objects_.erase(found);
     }
+    if (count_ == 0) {
+        deadline_ = 0;
+    }
     return oldest;
 }
 

@@ -44,7 +44,8 @@ public:
     // out with TakeOldest.
     const Objects& GetObjects() const { return objects_; }
     // Removes and hands over the oldest change of the object `objectKey`;
-    // null when it has none. An object left without changes is removed.
+    // null when it has none. An object left without changes is removed, and
+    // an empty queue has no deadline.
     std::unique_ptr<BACnetStackCOVQueuedNotification> TakeOldest(std::uint32_t objectKey);
 
 private:

@@ -7,6 +7,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
+class BACnetStackCOVNotificationQueue;
 class BACnetDataLink;
 class BACnetNetworkParameters;
 struct BACnetStackCallbackTable;
@@ -41,6 +42,20 @@ public:
         std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool hasArrayIndex,
         std::uint32_t arrayIndex, std::uint32_t errorClass, std::uint32_t errorCode,
         BACnetNetworkParameters* networkParameters);
+
+    // One COV notification multiple of a COV-multiple subscription, confirmed
+    // or not, straight to the data link: one notification per object of
+    // `queue` with changes, in object order, each with that object's changes
+    // oldest first. The changes sent leave the queue; a change without a
+    // value, or one that cannot be copied, stays queued with those behind it.
+    // Nothing is sent when no change can be.
+    static void SendCOVNotificationMultipleUsingDataLink(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                                         BACnetDataLink* dataLink, bool confirmed,
+                                                         std::uint32_t subscriberProcessIdentifier,
+                                                         std::uint32_t initiatingDeviceInstance,
+                                                         std::uint32_t timeRemaining,
+                                                         BACnetStackCOVNotificationQueue* queue,
+                                                         BACnetNetworkParameters* subscriber);
 };
 
 }  // namespace ZyrBACnetStack
