@@ -8,6 +8,7 @@
 #include "stack/db/BACnetStackStoredDBPropertyValues.h"
 #include "stack/db/DABTable.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/objects/BACnetStackActiveCOVMultipleSubcriptions.h"
 
 #include <bitset>
 #include <cstdint>
@@ -428,6 +429,10 @@ public:
     std::uint8_t GetNextInvokeId() { return nextInvokeId_++; }
     std::uint8_t GetSystemStatus() const { return systemStatus_; }
     std::uint32_t GetMaxSubscriptionLifetime() const { return maxSubscriptionLifetime_; }
+    // The SubscribeCOVPropertyMultiple subscriptions of the device.
+    BACnetStackActiveCOVMultipleSubcriptions& GetActiveCOVMultipleSubscriptions() {
+        return activeCovMultipleSubscriptions_;
+    }
     std::uint8_t GetSegmentationSupported() const { return segmentation_.segmentationSupported; }
     std::uint32_t GetMaxSegmentsAccepted() const { return segmentation_.maxSegmentsAccepted; }
     std::uint32_t GetApduSegmentTimeout() const { return segmentation_.apduSegmentTimeout; }
@@ -777,6 +782,7 @@ private:
     std::uint8_t nextInvokeId_ = 0;
     std::uint8_t systemStatus_ = BACnetDeviceStatus::kOperational;
     std::uint32_t maxSubscriptionLifetime_ = kDefaultMaxSubscriptionLifetime;
+    BACnetStackActiveCOVMultipleSubcriptions activeCovMultipleSubscriptions_;
     std::uint8_t dccFlags_ = 0;
     std::uint64_t dccEndTime_ = 0;
     std::uint8_t backupAndRestoreState_ = BACnetBackupState::kIdle;
