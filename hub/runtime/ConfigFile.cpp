@@ -104,9 +104,8 @@ void WarnAfterParse(const std::string& path, const ConfigFileValues& values) {
                    "disabled.",
                    file);
     }
-    const bool holdsSecret = IsSetAndNotEmpty(values.dccPassword) ||
-                             IsSetAndNotEmpty(values.scKeyPassword) ||
-                             IsSetAndNotEmpty(values.httpUploadToken);
+    const bool holdsSecret = IsSetAndNotEmpty(values.dccPassword) || IsSetAndNotEmpty(values.scKeyPassword) ||
+                             IsSetAndNotEmpty(values.httpUploadToken) || IsSetAndNotEmpty(values.feedbackSigningKey);
     if (holdsSecret && CheckConfigFilePermissions(path)) {
         LogMessage(kLogWarning,
                    "config file \"%s\" sets a password or token and appears readable by more than "

@@ -174,7 +174,8 @@ int RunHub(int argc, const char* const argv[]) {
     }
     HubWebInterface web(HubWebInterface::Services{log, ZyrPlatform::ProcessClock(), ProcessKeyLog(),
                                                   ZyrPlatform::ProcessHttpClient(), ZyrPlatform::ProcessWebBrowser(),
-                                                  ZyrPlatform::ProcessConsole(), IsRunningAsService()});
+                                                  ZyrPlatform::ProcessConsole(), ZyrPlatform::ProcessWindowsVersion(),
+                                                  IsRunningAsService()});
     std::int64_t startNs = 0;
     if (const std::optional<int> ended = ResolveSettings(argc, argv, file, settings, web, log, startNs)) {
         return *ended;

@@ -172,7 +172,8 @@ bool ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFile
     return ApplyAll({HubOption::ScHubUri, HubOption::ScFailoverUri, HubOption::ScMaxHubConnections,
                      HubOption::ScRateLimit, HubOption::ScRateLimitTotal, HubOption::ScAcceptHubWithoutHello,
                      HubOption::ScAcceptDeviceWithoutHello, HubOption::HttpPort, HubOption::HttpBind,
-                     HubOption::HttpTls, HubOption::HttpTlsCert, HubOption::HttpTlsKey, HubOption::CheckForUpdates},
+                     HubOption::HttpTls, HubOption::HttpTlsCert, HubOption::HttpTlsKey, HubOption::CheckForUpdates,
+                     HubOption::FeedbackSigningKey},
                     argc, argv, file, settings, log);
 }
 

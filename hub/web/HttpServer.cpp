@@ -280,7 +280,8 @@ void HttpServer::OnRequest(lws* wsi, HttpConnection& record, const char* path) {
         request.query = ParseQueryArgs(wsi);
         if (!ReadHeader(wsi, WSI_TOKEN_HTTP_AUTHORIZATION, kMaxHeaderValue, request.authorization) ||
             !ReadHeader(wsi, WSI_TOKEN_HTTP_CONTENT_TYPE, kMaxHeaderValue, request.contentType) ||
-            !ReadHeader(wsi, WSI_TOKEN_HOST, kMaxHeaderValue, request.host)) {
+            !ReadHeader(wsi, WSI_TOKEN_HOST, kMaxHeaderValue, request.host) ||
+            !ReadHeader(wsi, WSI_TOKEN_ORIGIN, kMaxHeaderValue, request.origin)) {
             WriteText(wsi, record, kHttpHeaderFieldsTooLarge, "request header too large.\n");
             return;
         }

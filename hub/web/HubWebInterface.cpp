@@ -3,12 +3,16 @@
 #include "hub/certs/CertSlots.h"
 #include "hub/log/LogText.h"
 #include "hub/runtime/HubAddresses.h"
+#include "hub/web/DiagnosticReport.h"
 #include "hub/web/StatusDocuments.h"
 #include "hub/web/VersionDocument.h"
 
 namespace ZyrSc {
 
-HubWebInterface::HubWebInterface(const Services& services) : services_(services), updates_(services.httpClient) {}
+HubWebInterface::HubWebInterface(const Services& services)
+    : services_(services),
+      updates_(services.httpClient),
+      feedback_(services.httpClient, services.log, services.clock) {}
 
 HubWebInterface::~HubWebInterface() {
     Stop();
@@ -27,8 +31,13 @@ void HubWebInterface::Start(const HubSettings& settings) {
         settings, parts.paths, parts.transport, services_.keyLog, updates_, parts.stagedCertChanges,
         parts.validateCertificates, [] { return UptimeSeconds(); }, [&settings] { return FormatHubUri(settings); }});
     chrome_ = std::make_unique<PageChrome>(settings.productName, settings.productVersion);
-    // The status page's script comes with its route; until then the page reloads itself.
-    page_ = std::make_unique<StatusPage>(*sources_, *chrome_, false);
+    page_ = std::make_unique<StatusPage>(*sources_, *chrome_, true);
+    windowsVersion_ = WindowsVersionText(services_.windowsVersion);
+    keyGuard_ = std::make_unique<HubKeyGuard>(services_.log, services_.clock, &parts.keyPassword);
+    about_ = std::make_unique<AboutPage>(
+        AboutPage::Services{services_.log, services_.clock, *chrome_, updates_, feedback_, *keyGuard_});
+    routes_ = std::make_unique<WebRoutes>(*sources_, *page_, *about_, WebRoutes::Router());
+    ConfigureFeedback(settings);
 
     HttpServerSettings http;
     http.port = settings.httpPort;
@@ -51,6 +60,9 @@ void HubWebInterface::Start(const HubSettings& settings) {
     http.buildMetrics = [&sources] { return BuildMetricsJson(sources); };
     http.buildStatusPage = [this] { return page_->Build(); };
     http.routePrefixes = {"/setup", "/api/", "/about", "/feedback", "/status.js"};
+    http.routeRequest = [this](const HttpRequest& request, HttpResponse& response) {
+        return routes_->Route(request, response);
+    };
     server_ = std::make_unique<HttpServer>(services_.log, services_.clock, parts.eventLoop);
     if (!server_->Start(http)) {
         services_.log.Line(kLogWarning,
@@ -94,6 +106,35 @@ void HubWebInterface::StartUpdateCheck(const HubSettings& settings) {
     }
 }
 
+void HubWebInterface::ConfigureFeedback(const HubSettings& settings) {
+    FeedbackSettings feedback;
+    std::string base = settings.updateBaseUrl;
+    while (!base.empty() && base.back() == '/') {
+        base.pop_back();
+    }
+    feedback.endpoint = base.empty() ? std::string() : base + "/feedback";
+    feedback.version = settings.productVersion;
+    feedback.userAgent = "Brenvik-BACnet-SC-Hub/" + settings.productVersion + " (" + PlatformName() + ")";
+    const HubStatusSources& sources = *sources_;
+    const std::string windowsVersion = windowsVersion_;
+    feedback.buildReport = [&sources, windowsVersion] { return BuildDiagnosticReport(sources, windowsVersion); };
+    const UpdateChecker& updates = updates_;
+    feedback.buildAboutJson = [&settings, &updates, windowsVersion] {
+        return AboutPage::BuildAboutJson(settings, updates.Status(), windowsVersion);
+    };
+    if (settings.feedbackSigningKey.empty()) {
+        services_.log.Line(kLogInfo,
+                           "feedback: off (the About page sends feedback once feedback-signing-key is set in the "
+                           "config file)");
+    } else if (!FeedbackSender::IsSigningKey(settings.feedbackSigningKey)) {
+        services_.log.Line(kLogWarning,
+                           "feedback: off - feedback-signing-key must be 64 lower-case hexadecimal digits");
+    } else {
+        feedback.signingKey = settings.feedbackSigningKey;
+    }
+    feedback_.Configure(feedback);
+}
+
 void HubWebInterface::Service() {
     if (server_) {
         server_->Service();
@@ -101,6 +142,7 @@ void HubWebInterface::Service() {
 }
 
 void HubWebInterface::PollResults() {
+    feedback_.PollResults();
     UpdateCheckResult result;
     if (!sources_ || !updates_.PollResult(result)) {
         return;
@@ -123,6 +165,7 @@ void HubWebInterface::PollResults() {
 
 void HubWebInterface::Stop() {
     updates_.Stop();
+    feedback_.Stop();
     if (server_) {
         server_->Stop();
         server_.reset();

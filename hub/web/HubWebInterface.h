@@ -7,23 +7,29 @@
 #include "hub/log/KeyLog.h"
 #include "hub/log/LogSink.h"
 #include "hub/runtime/WebInterface.h"
+#include "hub/web/AboutPage.h"
+#include "hub/web/FeedbackSender.h"
 #include "hub/web/HttpServer.h"
+#include "hub/web/HubKeyGuard.h"
 #include "hub/web/HubStatusSources.h"
 #include "hub/web/HubWebParts.h"
 #include "hub/web/PageChrome.h"
 #include "hub/web/StatusPage.h"
 #include "hub/web/UpdateChecker.h"
+#include "hub/web/WebRoutes.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/HttpClient.h"
 #include "platform/WebBrowser.h"
+#include "platform/WindowsVersion.h"
 
 namespace ZyrSc {
 
-// The hub's web interface: the HTTP server with the status page, the health
-// and metrics documents and the certificate upload, on the running hub's
-// parts, and the update check. Main thread only, but for the update check's
-// own thread.
+// The hub's web interface: the HTTP server with the status page and its
+// document, the health and metrics documents, the certificate upload and
+// the About page, on the running hub's parts, the update check and the
+// feedback sender. Main thread only, but for the update check's and the
+// feedback sender's own threads.
 class HubWebInterface final : public WebInterface {
 public:
     // What the web interface works with from its process; each must outlive it.
@@ -34,6 +40,7 @@ public:
         ZyrPlatform::HttpClient& httpClient;
         ZyrPlatform::WebBrowser& browser;
         ZyrPlatform::Console& console;
+        ZyrPlatform::WindowsVersionSource& windowsVersion;
         bool runningAsService = false;
     };
 
@@ -55,13 +62,19 @@ public:
 
 private:
     void StartUpdateCheck(const HubSettings& settings);
+    void ConfigureFeedback(const HubSettings& settings);
 
     Services services_;
     std::optional<HubWebParts> parts_;
     UpdateChecker updates_;
+    FeedbackSender feedback_;
+    std::string windowsVersion_;
     std::unique_ptr<HubStatusSources> sources_;
     std::unique_ptr<PageChrome> chrome_;
     std::unique_ptr<StatusPage> page_;
+    std::unique_ptr<HubKeyGuard> keyGuard_;
+    std::unique_ptr<AboutPage> about_;
+    std::unique_ptr<WebRoutes> routes_;
     std::unique_ptr<HttpServer> server_;
 };
 

@@ -16,11 +16,6 @@ StatusRow Row(const char* key, const char* label, std::string value, bool mono =
     return StatusRow{key, label, std::move(value), mono, std::move(pill)};
 }
 
-std::chrono::system_clock::time_point ConnectedSince(const ScPeerInfo& peer) {
-    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::nanoseconds(peer.connectedSince * 100)));
-}
-
 struct Endpoint {
     const char* path;
     const char* description;
@@ -39,6 +34,11 @@ constexpr Endpoint kEndpoints[] = {
 };
 
 }  // namespace
+
+std::chrono::system_clock::time_point StatusPage::ConnectedSince(const ScPeerInfo& peer) {
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::nanoseconds(peer.connectedSince * 100)));
+}
 
 StatusPageModel StatusPage::BuildModel() const {
     StatusPageModel model;

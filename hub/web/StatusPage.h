@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "hub/web/HealthChecks.h"
@@ -28,6 +29,8 @@ public:
     static std::string RowsHtml(const std::vector<StatusRow>& rows);
     static std::string SummaryPills(const StatusPageModel& model);
     static std::string UpdateBanner(const UpdateCheckResult& update, const std::string& version);
+    // When the peer connected, by the system clock.
+    static std::chrono::system_clock::time_point ConnectedSince(const ScPeerInfo& peer);
 
 private:
     std::string DevicesHtml(const StatusPageModel& model, const std::string& hubUri) const;

@@ -59,6 +59,19 @@ bool BACnetStack_AddNetworkPortObject(std::uint32_t deviceInstance, std::uint32_
 bool BACnetStack_SetServiceEnabled(std::uint32_t deviceInstance, std::uint32_t service, bool enabled);
 bool BACnetStack_SetPropertyEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool enabled);
+// The change-of-value opt-in of an enabled property of one object: peers may
+// subscribe to it with SubscribeCOV (Present_Value and the other watched
+// properties) or SubscribeCOVProperty. False for an object or property that
+// is not there.
+bool BACnetStack_SetPropertySubscribable(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                         std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                         bool subscribable);
+// The host's report that a value it supplies changed: the subscribers of
+// that property (and, for what moves Status_Flags, of the object's other
+// properties) whose change test passes are notified. Called from the host's
+// loop; false for a device or property that is not there.
+bool BACnetStack_UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
+                             std::uint32_t propertyIdentifier);
 
 // BACnet/SC set-up. URIs are at most 255 octets (kMaxUriLength).
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength);

@@ -15,11 +15,13 @@ class BACnetDBDevice;
 class BACnetDBPropertyProfile;
 class BACnetDataLink;
 class BACnetDataLinkIPv4;
+class BACnetDataLinkLayer;
 class BACnetInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
 class BACnetPDU;
 class BACnetPacket;
+class BACnetStackCOVSubscription;
 class BACnetStackErrorContainer;
 class BACnetValueSource;
 
@@ -195,6 +197,26 @@ public:
     static std::optional<std::uint32_t> GetObjectByName(BACnetDBDevice* device, BACnetStackCallbackTable* callbacks,
                                                         std::string_view name);
 
+    // --- change of value -------------------------------------------------
+
+    // What CheckForChangeOfValue answers.
+    enum class CovCheck : std::uint8_t { kKeep, kRemove, kError };
+
+    // After (object, property) of `device` changed: runs the change test of
+    // every subscription of that property (and, after a change of what
+    // Status_Flags follow, of every other subscribed property of the
+    // object; otherwise of its Value_Source subscriptions) and notifies the
+    // subscribers that saw a change; expired ones are removed. Found by
+    // index; an object without subscriptions costs one look-up.
+    static void UpdateCOVSubscriptions(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                       BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
+                                       std::uint32_t propertyIdentifier);
+    // One subscription's test at `now`, and its notification on a change.
+    static CovCheck CheckForChangeOfValue(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                          BACnetDataLinkLayer* layer, std::uint64_t now, std::uint32_t objectIdentifier,
+                                          std::uint32_t propertyIdentifier, const std::uint8_t* statusFlags,
+                                          std::uint32_t processIdentifier, BACnetStackCOVSubscription* subscription);
+
     // --- writes to other devices -----------------------------------------
 
     // A WriteProperty to a property of another device, sent by the main
@@ -254,6 +276,10 @@ public:
                                       std::uint32_t propertyIdentifier, const BACnetAbstractSyntaxType* value,
                                       BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
 
+    // After a successful write by a peer: the change-of-value and other
+    // checks that follow a changed value (BACnetInterface::UpdateValue).
+    static void ReportWrittenValue(BACnetDBDevice* device, std::uint32_t objectIdentifier,
+                                   std::uint32_t propertyIdentifier);
     // After a successful write of Event_Algorithm_Inhibit or Reliability of
     // an object with an intrinsic-reporting record: the object's reliability
     // and events are evaluated again at the next tick.

@@ -1,6 +1,7 @@
 #include "stack/app/BACnetInterface.h"
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
@@ -11,6 +12,7 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetBVLLBDTEntry.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/sc/BACnetRouterEntry.h"
@@ -649,9 +651,14 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
                          propertyIdentifier, objectIdentifier >> 22, objectIdentifier & 0x3FFFFF, deviceInstance);
         return false;
     }
-    // The COV checks, the trend logs that monitor the property and the alarm
-    // and event checks follow here once subscriptions, trend logs and event
-    // algorithms are kept by the devices.
+    if (device->IsConfirmedServiceSupported(BACnetConfirmedServiceChoice::kSubscribeCov) ||
+        device->IsConfirmedServiceSupported(BACnetConfirmedServiceChoice::kSubscribeCovProperty)) {
+        BACnetBusinessLogic::UpdateCOVSubscriptions(&callbacks_, device, &dataLinkLayer_, objectIdentifier,
+                                                    propertyIdentifier);
+    }
+    // The trend logs that monitor the property and the alarm and event
+    // checks follow here once trend logs and event algorithms are kept by
+    // the devices.
     return true;
 }
 

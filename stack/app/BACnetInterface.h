@@ -227,7 +227,9 @@ private:
                           BACnetLogSite site);
     // Tells the host that a request could not be sent because it is too long.
     void ReportRequestTooLong(std::uint8_t invokeId, const BACnetClientPeer& peer) const;
-    bool LoopMainDeviceCOV(std::uint64_t /*now*/) { return false; }
+    // Ends the main device's COV subscriptions whose lifetime is over; true
+    // when one ended.
+    bool LoopMainDeviceCOV(std::uint64_t now);
     bool EvaluatePendingReliability() { return false; }
     bool EvaluatePendingAlarmsAndEvents() { return false; }
 

@@ -1,8 +1,9 @@
 #include "stack/api/BACnetStackAPI.h"
 
 #include "stack/app/BACnetInterface.h"
-#include "stack/encoding/DebugMessage.h"
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 
 using ZyrBACnetStack::BACnetInterface;
@@ -90,6 +91,22 @@ bool BACnetStack_SetPropertyEnabled(std::uint32_t deviceInstance, std::uint16_t 
     return PackObjectIdentifier(objectType, objectInstance, &objectIdentifier) &&
            BACnetInterface::Instance().SetPropertyEnabled(deviceInstance, objectIdentifier, propertyIdentifier,
                                                           enabled);
+}
+
+bool BACnetStack_SetPropertySubscribable(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                         std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                         bool subscribable) {
+    std::uint32_t objectIdentifier = 0;
+    ZyrBACnetStack::BACnetDBDevice* device = BACnetInterface::Instance().GetDatabase()->GetDevice(deviceInstance);
+    return device != nullptr && PackObjectIdentifier(objectType, objectInstance, &objectIdentifier) &&
+           device->SetPropertySubscribable(objectIdentifier, propertyIdentifier, subscribable);
+}
+
+bool BACnetStack_UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
+                             std::uint32_t propertyIdentifier) {
+    std::uint32_t objectIdentifier = 0;
+    return PackObjectIdentifier(objectType, objectInstance, &objectIdentifier) &&
+           BACnetInterface::Instance().UpdateValue(deviceInstance, objectIdentifier, propertyIdentifier);
 }
 
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) {

@@ -163,6 +163,7 @@ void BACnetDBDevice::Reset() {
     networkPorts_.clear();
     scPortsOutOfService_.clear();
     objectStates_.clear();
+    activeCovSubscriptions_.RemoveAll();
     alarmAndEventObjects_.clear();
     storedValues_.Reset();
     dccFlags_ = 0;
@@ -458,26 +459,41 @@ bool BACnetDBDevice::SetPropertyEnabled(std::uint32_t objectIdentifier, std::uin
 
 bool BACnetDBDevice::SetPropertyWritable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                          bool writable) {
+    return SetPropertyFlag(objectIdentifier, propertyIdentifier, BACnetDBObject::Flag::kWritable, writable,
+                           BACNET_LOG_SITE);
+}
+
+bool BACnetDBDevice::SetPropertySubscribable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                             bool subscribable) {
+    return SetPropertyFlag(objectIdentifier, propertyIdentifier, BACnetDBObject::Flag::kSubscribable, subscribable,
+                           BACNET_LOG_SITE);
+}
+
+bool BACnetDBDevice::SetPropertyFlag(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                     BACnetDBObject::Flag flag, bool value, BACnetLogSite site) {
     if (!ObjectExists(objectIdentifier)) {
         return false;
     }
     const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
     if (!IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
-        BACNET_LOG_ERROR("property=[%u] on objectType=[%u] objectInstance=[%u] must be enabled before it can be made "
-                         "writable - call SetPropertyEnabled (or SetPropertyByObjectTypeEnabled) first",
-                         propertyIdentifier, static_cast<unsigned>(objectType), InstanceOf(objectIdentifier));
+        BACNET_LOG_ERROR_AT(
+            site,
+            "property=[%u] on objectType=[%u] objectInstance=[%u] must be enabled before it can be made "
+            "%s - call SetPropertyEnabled (or SetPropertyByObjectTypeEnabled) first",
+            propertyIdentifier, static_cast<unsigned>(objectType), InstanceOf(objectIdentifier),
+            flag == BACnetDBObject::Flag::kWritable ? "writable" : "subscribable");
         return false;
     }
     if (BACnetDBObject* objectSetting = FindObjectSetting(objectIdentifier); objectSetting != nullptr) {
-        return objectSetting->SetPropertyWritable(objectType, propertyIdentifier, writable);
+        return objectSetting->SetPropertyFlag(objectType, propertyIdentifier, flag, value);
     }
     // A new override starts from the type's record of the property, if any.
     BACnetDBPropertyProfile typeProfile;
     const BACnetStackObjectSetting* typeSetting = FindObjectTypeSetting(objectType);
     const bool fromType =
         typeSetting != nullptr && typeSetting->GetPropertyProfile(objectType, propertyIdentifier, typeProfile);
-    return objectSettings_[objectIdentifier].SetPropertyWritable(objectType, propertyIdentifier, writable,
-                                                                 fromType ? &typeProfile : nullptr);
+    return objectSettings_[objectIdentifier].SetPropertyFlag(objectType, propertyIdentifier, flag, value,
+                                                             fromType ? &typeProfile : nullptr);
 }
 
 bool BACnetDBDevice::SetPropertyByObjectTypeEnabled(std::uint16_t objectType, std::uint32_t propertyIdentifier,

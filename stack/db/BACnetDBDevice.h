@@ -9,6 +9,7 @@
 #include "stack/db/DABTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/objects/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 
 #include <bitset>
 #include <cstdint>
@@ -188,6 +189,9 @@ public:
     bool SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool enabled);
     // Only for a property IsPropertyEnabled holds.
     bool SetPropertyWritable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool writable);
+    // The change-of-value opt-in of one object's property (which makes the
+    // object subscribable); only for a property IsPropertyEnabled holds.
+    bool SetPropertySubscribable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool subscribable);
     // For every object of a type the device has had an object of.
     bool SetPropertyByObjectTypeEnabled(std::uint16_t objectType, std::uint32_t propertyIdentifier, bool enabled);
     // Enables a required property for the type first; an optional one must
@@ -429,6 +433,12 @@ public:
     std::uint8_t GetNextInvokeId() { return nextInvokeId_++; }
     std::uint8_t GetSystemStatus() const { return systemStatus_; }
     std::uint32_t GetMaxSubscriptionLifetime() const { return maxSubscriptionLifetime_; }
+    // The SubscribeCOV and SubscribeCOVProperty subscriptions of the device.
+    BACnetStackActiveCOVSubscriptions& GetActiveCOVSubscriptions() { return activeCovSubscriptions_; }
+    // Active_COV_Subscriptions: the live subscriptions, with the objects'
+    // COV_Increment read through the host where one applies.
+    bool BuildActiveCovSubscriptions(BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
+                                     BACnetAbstractSyntaxType* value);
     // The SubscribeCOVPropertyMultiple subscriptions of the device.
     BACnetStackActiveCOVMultipleSubcriptions& GetActiveCOVMultipleSubscriptions() {
         return activeCovMultipleSubscriptions_;
@@ -767,6 +777,8 @@ private:
     void AddOverriddenProperties(std::uint32_t objectIdentifier, bool required,
                                  std::set<std::uint32_t>& properties) const;
     BACnetDBObject* FindObjectSetting(std::uint32_t objectIdentifier);
+    bool SetPropertyFlag(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, BACnetDBObject::Flag flag,
+                         bool value, BACnetLogSite site);
     const BACnetStackObjectSetting* FindObjectTypeSetting(std::uint16_t objectType) const;
 
     std::uint32_t deviceInstance_ = 0;
@@ -782,6 +794,7 @@ private:
     std::uint8_t nextInvokeId_ = 0;
     std::uint8_t systemStatus_ = BACnetDeviceStatus::kOperational;
     std::uint32_t maxSubscriptionLifetime_ = kDefaultMaxSubscriptionLifetime;
+    BACnetStackActiveCOVSubscriptions activeCovSubscriptions_;
     BACnetStackActiveCOVMultipleSubcriptions activeCovMultipleSubscriptions_;
     std::uint8_t dccFlags_ = 0;
     std::uint64_t dccEndTime_ = 0;

@@ -185,6 +185,9 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
     std::optional<bool> answer;
     switch (objectType) {
         case ObjectType::kDevice:
+            if (instance == deviceInstance_ && propertyIdentifier == Property::kActiveCovSubscriptions) {
+                return BuildActiveCovSubscriptions(callbacks, errorContainer, value);
+            }
             if (instance == deviceInstance_) {
                 answer = GetDeviceObjectValue(propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
                                               value);

@@ -39,13 +39,32 @@ bool BACnetDBObject::SetPropertyEnabled(std::uint16_t objectType, std::uint32_t 
     return true;
 }
 
+BACnetDBPropertyProfile* BACnetDBObject::EnabledRecord(std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                                                       const BACnetDBPropertyProfile* profile, BACnetLogSite site) {
+    if (!IsPropertyEnabled(propertyIdentifier) && !SetPropertyEnabled(objectType, propertyIdentifier, true, profile)) {
+        BACNET_LOG_ERROR_AT(site, "Failed to enable the property=[%u]", propertyIdentifier);
+        return nullptr;
+    }
+    return FindRecord(propertyIdentifier);
+}
+
 bool BACnetDBObject::SetPropertyWritable(std::uint16_t objectType, std::uint32_t propertyIdentifier, bool writable,
                                          const BACnetDBPropertyProfile* profile) {
-    if (!IsPropertyEnabled(propertyIdentifier) && !SetPropertyEnabled(objectType, propertyIdentifier, true, profile)) {
-        BACNET_LOG_ERROR("Failed to enable the property=[%u]", propertyIdentifier);
+    BACnetDBPropertyProfile* record = EnabledRecord(objectType, propertyIdentifier, profile, BACNET_LOG_SITE);
+    if (record == nullptr) {
         return false;
     }
-    FindRecord(propertyIdentifier)->SetWritable(writable);
+    record->SetWritable(writable);
+    return true;
+}
+
+bool BACnetDBObject::SetPropertySubscribable(std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                                             bool subscribable, const BACnetDBPropertyProfile* profile) {
+    BACnetDBPropertyProfile* record = EnabledRecord(objectType, propertyIdentifier, profile, BACNET_LOG_SITE);
+    if (record == nullptr) {
+        return false;
+    }
+    record->SetSubscribable(subscribable);
     return true;
 }
 

@@ -37,11 +37,24 @@ public:
     // first as SetPropertyEnabled does when it is not enabled.
     bool SetPropertyWritable(std::uint16_t objectType, std::uint32_t propertyIdentifier, bool writable,
                              const BACnetDBPropertyProfile* profile = nullptr);
+    // The same for the change-of-value opt-in.
+    bool SetPropertySubscribable(std::uint16_t objectType, std::uint32_t propertyIdentifier, bool subscribable,
+                                 const BACnetDBPropertyProfile* profile = nullptr);
+    enum class Flag : std::uint8_t { kWritable, kSubscribable };
+    bool SetPropertyFlag(std::uint16_t objectType, std::uint32_t propertyIdentifier, Flag flag, bool value,
+                         const BACnetDBPropertyProfile* profile = nullptr) {
+        return flag == Flag::kWritable ? SetPropertyWritable(objectType, propertyIdentifier, value, profile)
+                                       : SetPropertySubscribable(objectType, propertyIdentifier, value, profile);
+    }
 
     // Not deletable, no property enabled.
     void Reset();
 
 private:
+    // The record of the property, enabled first when it is not; null
+    // (logged at `site`) when it cannot be.
+    BACnetDBPropertyProfile* EnabledRecord(std::uint16_t objectType, std::uint32_t propertyIdentifier,
+                                           const BACnetDBPropertyProfile* profile, BACnetLogSite site);
     bool AddProperties(bool required, std::set<std::uint32_t>& properties) const;
 
     bool deletable_;

@@ -1,5 +1,7 @@
 #include "stack/services/BACnetCOVNotificationMultipleRequest.h"
 
+#include "stack/services/BACnetCOVNotificationRequest.h"
+
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
@@ -68,14 +70,7 @@ std::uint16_t BACnetCOVNotificationMultipleRequest::Decode(const std::uint8_t* b
         return 0;
     }
     Reset();
-    if (!decoder.Required(processIdentifier_, kProcessIdentifierTag, "Failed to decode subscriberProcessIdentifier") ||
-        !decoder.Required(deviceIdentifier_, kDeviceIdentifierTag, "Failed to decode initiatingDeviceIdentifier")) {
-        return 0;
-    }
-    if (deviceIdentifier_.GetObjectType() != BACnetObjectType::kDevice) {
-        BACNET_LOG_ERROR("initiatingDeviceIdentifier is not a Device object, objectType=[%u]",
-                         static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
-        RecordReject(decoder.Errors(), BACnetRejectReasonCode::kParameterOutOfRange);
+    if (!DecodeNotificationHead(decoder, processIdentifier_, deviceIdentifier_)) {
         return 0;
     }
     if (!decoder.Required(timeRemaining_, kTimeRemainingTag, "Failed to decode timeRemaining")) {

@@ -4,6 +4,8 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetAtomicReadFileRequest.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
+#include "stack/services/BACnetCOVNotificationMultipleService.h"
+#include "stack/services/BACnetCOVNotificationService.h"
 #include "stack/services/BACnetCreateObjectRequest.h"
 #include "stack/services/BACnetDeleteObjectRequest.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
@@ -15,6 +17,8 @@
 #include "stack/services/BACnetReadRangeRequest.h"
 #include "stack/services/BACnetReinitializeDeviceRequest.h"
 #include "stack/services/BACnetSubscribeCOVPropertyMultipleRequest.h"
+#include "stack/services/BACnetSubscribeCOVPropertyRequest.h"
+#include "stack/services/BACnetSubscribeCOVRequest.h"
 #include "stack/services/BACnetTextMessageRequest.h"
 #include "stack/services/BACnetWritePropertyMultipleRequest.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
@@ -102,6 +106,14 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
             return new (std::nothrow) BACnetDeleteObjectRequest();
         case BACnetConfirmedServiceChoice::kSubscribeCovPropertyMultiple:
             return new (std::nothrow) BACnetSubscribeCOVPropertyMultipleRequest();
+        case BACnetConfirmedServiceChoice::kConfirmedCovNotification:
+            return new (std::nothrow) BACnetConfirmedCOVNotificationRequest();
+        case BACnetConfirmedServiceChoice::kConfirmedCovNotificationMultiple:
+            return new (std::nothrow) BACnetConfirmedCOVNotificationMultipleRequest();
+        case BACnetConfirmedServiceChoice::kSubscribeCov:
+            return new (std::nothrow) BACnetSubscribeCOVRequest();
+        case BACnetConfirmedServiceChoice::kSubscribeCovProperty:
+            return new (std::nothrow) BACnetSubscribeCOVPropertyRequest();
         default:
             // The services whose classes the stack does not have yet pass
             // through whole as their octets.

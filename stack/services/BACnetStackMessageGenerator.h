@@ -7,9 +7,11 @@
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
-class BACnetStackCOVNotificationQueue;
 class BACnetDataLink;
+class BACnetDataLinkLayer;
 class BACnetNetworkParameters;
+class BACnetStackCOVNotificationQueue;
+class BACnetStackCOVSubscription;
 struct BACnetStackCallbackTable;
 
 // The messages the stack sends on its own: static operations without state.
@@ -26,6 +28,24 @@ public:
     static void SendSimpleAck(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink,
                               std::uint32_t serviceChoice, std::uint8_t invokeId,
                               BACnetNetworkParameters* networkParameters);
+
+    // One COV notification of `subscription` to its subscriber, confirmed
+    // (with `invokeId`) or not as the subscription asks, with the time it
+    // has left and the values PrepareCOVNotificationPropertyValues gives;
+    // sent straight to the data link. Not sent (logged) when the values
+    // cannot be prepared. The layer variant picks the data link that serves
+    // the subscriber's Network Port, else the first of its network type.
+    static void SendCOVNotification(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                    BACnetDataLinkLayer* layer, std::uint8_t invokeId,
+                                    std::uint32_t subscriberProcessIdentifier, std::uint32_t initiatingDeviceInstance,
+                                    std::uint16_t objectType, std::uint32_t objectInstance,
+                                    std::uint32_t monitoredProperty, const BACnetStackCOVSubscription* subscription);
+    static void SendCOVNotificationUsingDataLink(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                                 BACnetDataLink* dataLink, std::uint8_t invokeId,
+                                                 std::uint32_t subscriberProcessIdentifier,
+                                                 std::uint32_t initiatingDeviceInstance, std::uint16_t objectType,
+                                                 std::uint32_t objectInstance, std::uint32_t monitoredProperty,
+                                                 const BACnetStackCOVSubscription* subscription);
 
     // The Error answer of a SubscribeCOVPropertyMultiple request that refuses
     // it whole: errorType only. Like the Simple-ACK it ends the responding

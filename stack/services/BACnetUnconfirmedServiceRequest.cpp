@@ -1,14 +1,16 @@
 #include "stack/services/BACnetUnconfirmedServiceRequest.h"
 
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetCOVNotificationMultipleService.h"
+#include "stack/services/BACnetCOVNotificationService.h"
 #include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetIHaveRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/BACnetPrivateTransferRequest.h"
 #include "stack/services/BACnetTextMessageRequest.h"
 #include "stack/services/BACnetTimeSynchronizationRequest.h"
-#include "stack/services/BACnetWhoHasRequest.h"
 #include "stack/services/BACnetWhoAmIRequest.h"
+#include "stack/services/BACnetWhoHasRequest.h"
 #include "stack/services/BACnetWhoIsRequest.h"
 #include "stack/services/BACnetYouAreRequest.h"
 #include "stack/services/CloneAs.h"
@@ -43,6 +45,10 @@ BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestFactory(std::uint32_t s
         case BACnetUnconfirmedServiceChoice::kYouAre: return new (std::nothrow) BACnetYouAreRequest();
         case BACnetUnconfirmedServiceChoice::kUnconfirmedPrivateTransfer:
             return new (std::nothrow) BACnetUnconfirmedPrivateTransferRequest();
+        case BACnetUnconfirmedServiceChoice::kUnconfirmedCovNotification:
+            return new (std::nothrow) BACnetUnconfirmedCOVNotificationRequest();
+        case BACnetUnconfirmedServiceChoice::kUnconfirmedCovNotificationMultiple:
+            return new (std::nothrow) BACnetUnconfirmedCOVNotificationMultipleRequest();
         default:
             // The services whose classes the stack does not have yet pass
             // through whole as their octets.

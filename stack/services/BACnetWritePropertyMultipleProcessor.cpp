@@ -117,6 +117,7 @@ void BACnetWritePropertyMultipleProcessor::Process(BACnetStackCallbackTable* cal
                 return;
             }
             BACnetBusinessLogic::QueueReevaluationAfterWrite(device, objectIdentifier, property);
+            BACnetBusinessLogic::ReportWrittenValue(device, objectIdentifier, property);
             written = true;
         }
         device->RestartFailureTimerOnConfigurationFileAccess(

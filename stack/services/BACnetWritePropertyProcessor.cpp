@@ -56,6 +56,7 @@ void BACnetWritePropertyProcessor::Process(BACnetStackCallbackTable* callbacks, 
         return;
     }
     BACnetBusinessLogic::QueueReevaluationAfterWrite(device, objectIdentifier, property);
+    BACnetBusinessLogic::ReportWrittenValue(device, objectIdentifier, property);
     device->RestartFailureTimerOnConfigurationFileAccess(
         objectIdentifier, callbacks, {BACnetBackupState::kPerformingABackup, BACnetBackupState::kPerformingARestore});
 }

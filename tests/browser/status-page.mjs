@@ -6,34 +6,11 @@
 // Usage: node status-page.mjs <status page URL> <screenshot file> <device name>
 // Exit status 0 when every check holds; each failed check is one line on
 // standard error.
-import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
+import { runInChromium } from './chromium-run.mjs';
 
 const [url, screenshot, deviceName] = process.argv.slice(2);
-const failures = [];
-const expect = (ok, what) => {
-  if (!ok) failures.push(what);
-};
 
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  const problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') problems.push(`console ${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
-  page.on('response', (response) => {
-    if (response.status() >= 400) problems.push(`HTTP ${response.status()} for ${response.url()}`);
-  });
-  await page.addInitScript(() => {
-    window.__violations = [];
-    document.addEventListener('securitypolicyviolation', (event) =>
-      window.__violations.push(`${event.violatedDirective} ${event.blockedURI}`));
-  });
-
+await runInChromium({ width: 1280, height: 900 }, async (page, expect) => {
   const response = await page.goto(url, { waitUntil: 'load' });
   expect(response.status() === 200, `GET / answered ${response.status()}`);
   expect((response.headers()['content-security-policy'] || '').includes("default-src 'none'"),
@@ -55,11 +32,4 @@ try {
   expect(Math.round(logoWidth) === 180, `the logo is ${logoWidth} px wide`);
 
   await page.screenshot({ path: screenshot, fullPage: true });
-  const violations = await page.evaluate(() => window.__violations);
-  for (const violation of violations) problems.push(`CSP violation: ${violation}`);
-  for (const problem of problems) failures.push(problem);
-} finally {
-  await browser.close();
-}
-for (const failure of failures) console.error(failure);
-process.exit(failures.length === 0 ? 0 : 1);
+});

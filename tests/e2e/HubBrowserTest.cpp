@@ -6,12 +6,15 @@
 
 #include "tests/support/HubProcess.h"
 #include "tests/support/HubTestBed.h"
+#include "tests/support/TestHttpsService.h"
 
-// The built hub's status page in headless Chromium, driven by Node with
-// playwright-core (tests/browser; the test command installs it): the page
-// loads with no console error and no Content-Security-Policy violation and
-// shows the hub's device, listener, peers and certificate state. The
-// screenshot lands in the build folder.
+// The built hub's pages in headless Chromium, driven by Node with
+// playwright-core (tests/browser; the test command installs it): the status
+// page loads with no console error and no Content-Security-Policy violation,
+// shows the hub's device, listener, peers and certificate state, keeps
+// itself current and says when the hub stops answering; the About page
+// shows the versions and the update check and sends feedback. The
+// screenshots land in the build folder.
 namespace ZyrTest {
 namespace {
 
@@ -40,6 +43,66 @@ TEST(HubBrowserTest, TheStatusPageLoadsCleanAndShowsTheHub) {
         node.Start("/usr/bin/env", {"node", "status-page.mjs", url, screenshot, "Plant room <B> hub"}, options));
     EXPECT_EQ(node.WaitForExit(120s), std::optional<int>(0)) << node.Output();
     EXPECT_TRUE(std::filesystem::exists(screenshot));
+}
+
+HubProcessOptions NodeOptions() {
+    HubProcessOptions options;
+    options.folder = kBrowserTests;
+    return options;
+}
+
+TEST(HubBrowserTest, TheStatusPageShowsANewDeviceAndAHubThatStoppedAnswering) {
+    ASSERT_TRUE(std::filesystem::exists(kBrowserTests + "/node_modules/playwright-core"));
+    HubTestBed bed(kHub);
+    ASSERT_TRUE(bed.StartListening());
+    const std::string url = "http://127.0.0.1:" + std::to_string(bed.httpPort) + "/";
+    ASSERT_TRUE(bed.process.WaitForOutput("status page: " + url));
+    const std::string live = ZYR_BINARY_DIR "/status-page-live.png";
+    const std::string offline = ZYR_BINARY_DIR "/status-page-offline.png";
+
+    HubProcess node;
+    ASSERT_TRUE(node.Start("/usr/bin/env", {"node", "status-refresh.mjs", url, live, offline}, NodeOptions()));
+    ASSERT_TRUE(node.WaitForOutput("READY", 60s)) << node.Output() << node.Error();
+    const auto peer = bed.ConnectedPeer(bed.deviceCert);
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(node.WaitForOutput("SHOWN", 60s)) << node.Output() << node.Error();
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+    EXPECT_EQ(node.WaitForExit(120s), std::optional<int>(0)) << node.Output() << node.Error();
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(offline));
+}
+
+TEST(HubBrowserTest, TheAboutPageShowsTheVersionsAndSendsFeedback) {
+    ASSERT_TRUE(std::filesystem::exists(kBrowserTests + "/node_modules/playwright-core"));
+    TestHttpsService service;  // the update and feedback service; the hub trusts its CA
+    service.Answer(200, R"({"version":"1.1.1"})");
+    HubTestBed bed(kHub);
+    const std::string config = bed.folder.Write("hub.conf", "feedback-signing-key = " + std::string(64, '7') + "\n");
+    std::vector<std::string> arguments = bed.Arguments({"--config", config});
+    std::erase(arguments, std::string("--no-update-check"));
+    HubProcessOptions options;
+    options.folder = bed.folder.Path().string();
+    options.environment = {"BRENVIK_UPDATE_BASE_URL=" + service.Url("")};
+    ASSERT_TRUE(bed.process.Start(kHub, arguments, options));
+    const std::string url = "http://127.0.0.1:" + std::to_string(bed.httpPort) + "/about";
+    ASSERT_TRUE(bed.process.WaitForOutput("update check: 1.1.1 is the latest version")) << bed.process.Output();
+    const std::string screenshot = ZYR_BINARY_DIR "/about-page.png";
+    std::filesystem::remove(screenshot);
+
+    HubProcess node;
+    ASSERT_TRUE(node.Start("/usr/bin/env", {"node", "about-page.mjs", url, screenshot}, NodeOptions()));
+    EXPECT_EQ(node.WaitForExit(120s), std::optional<int>(0)) << node.Output() << node.Error();
+    EXPECT_TRUE(std::filesystem::exists(screenshot));
+    ASSERT_TRUE(bed.process.WaitForOutput(" sent to Brenvik"))
+        << bed.process.Output();
+    bool fed = false;
+    for (const TestServiceRequest& request : service.Requests()) {
+        fed = fed || (request.requestLine.rfind("POST /feedback ", 0) == 0 &&
+                      request.body.find("Contact email: engineer@example.com\n\nMessage:\nThe hub works well.") !=
+                          std::string::npos);
+    }
+    EXPECT_TRUE(fed);
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
 }
 
 }  // namespace

@@ -139,9 +139,14 @@ TestHttpAnswer ExchangeHttp(const TestHttpTarget& target, const std::string& req
 
 std::string HttpRequestText(const std::string& method, const std::string& path,
                             const std::vector<std::string>& headerLines, const std::string& body) {
-    std::string text = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    std::string text = method + " " + path + " HTTP/1.1\r\n";
+    bool host = false;
     for (const std::string& line : headerLines) {
+        host = host || line.rfind("Host:", 0) == 0;
         text += line + "\r\n";
+    }
+    if (!host) {
+        text += "Host: 127.0.0.1\r\n";
     }
     if (!body.empty() || method == "POST") {
         text += "Content-Length: " + std::to_string(body.size()) + "\r\n";

@@ -38,8 +38,8 @@ struct TestHttpTarget {
 // connection (or the time is up).
 TestHttpAnswer ExchangeHttp(const TestHttpTarget& target, const std::string& request);
 
-// A request text: the method and path, "Host: 127.0.0.1", the extra header
-// lines (each without its line end), a Content-Length when there is a body
+// A request text: the method and path, the extra header lines (each
+// without its line end), "Host: 127.0.0.1" unless one of them begins "Host:", a Content-Length when there is a body
 // or the method is POST, and the body.
 std::string HttpRequestText(const std::string& method, const std::string& path,
                             const std::vector<std::string>& headerLines = {}, const std::string& body = {});

@@ -59,9 +59,10 @@ void CheckFileValues(const ZyrSc::ConfigFileValues& values) {
     ExpectWithin(values.httpPort, 1, 65535);
     ExpectWithin(values.scMaxHubConnections, 1, 65535);
     FUZZ_EXPECT(!values.dccPassword || values.dccPassword->size() <= ZyrSc::kMaximumDccPasswordBytes);
-    for (const auto* text : {&values.deviceName, &values.logFile, &values.scCertDir, &values.scHubUri,
-                             &values.scFailoverUri, &values.dccPassword, &values.scKeyPassword, &values.httpUploadToken,
-                             &values.httpBind, &values.ipAddress, &values.httpTlsCert, &values.httpTlsKey}) {
+    for (const auto* text :
+         {&values.deviceName, &values.logFile, &values.scCertDir, &values.scHubUri, &values.scFailoverUri,
+          &values.dccPassword, &values.scKeyPassword, &values.httpUploadToken, &values.httpBind, &values.ipAddress,
+          &values.httpTlsCert, &values.httpTlsKey, &values.feedbackSigningKey}) {
         FUZZ_EXPECT(!*text || IsTrimmed(**text));
     }
     FUZZ_EXPECT(!values.deviceName || !values.deviceName->empty());

@@ -118,8 +118,9 @@ Config file:
   --config <path>
       "key = value" settings with the option names without "--" (--deviceID
       is device-id). The command line wins over the file. dcc-password,
-      sc-key-password and http-upload-token can only be set in the file; an
-      encrypted private key's password is otherwise asked for once at start-up.
+      sc-key-password, http-upload-token and feedback-signing-key can only be
+      set in the file; an encrypted private key's password is otherwise asked
+      for once at start-up.
 
 Updates and feedback:
   --no-update-check

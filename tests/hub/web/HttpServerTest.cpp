@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 #include <libwebsockets.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <future>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/fake/FakeClock.h"
 #include "tests/support/FakeLogSink.h"
-#include "tests/support/HubProcess.h"
+#include "tests/support/OtherComputer.h"
 #include "tests/support/ScTransportTestBed.h"
 #include "tests/support/TestHttpExchange.h"
 #include "tests/support/TestPki.h"
@@ -139,7 +135,7 @@ TEST(HttpServer, RoutedRequestsReachTheHookWithQueryHeadersAndBody) {
     for (const std::string path : {"/setup", "/setup/x", "/setupx", "/status.js"}) {
         EXPECT_EQ(bed.Get(path).body, "routed GET 0") << path;
     }
-    const auto answer = bed.Send(HttpRequestText("GET", "/api/x?a=1&a=2&b&c=%41+%25", {"Authorization: HubKey -"}));
+    const auto answer = bed.Send(HttpRequestText("GET", "/api/x?a=1&a=2&b&c=%41+%25", {"Authorization: HubKey -", "Origin: http://localhost:8000"}));
     EXPECT_EQ(answer.Header("cache-control"), "no-store") << answer.statusLine << answer.body;
     ASSERT_EQ(bed.routed.size(), 5U);
     const ZyrSc::HttpRequest& request = bed.routed.back();
@@ -147,6 +143,7 @@ TEST(HttpServer, RoutedRequestsReachTheHookWithQueryHeadersAndBody) {
     EXPECT_EQ(request.query, (std::map<std::string, std::string>{{"a", "2"}, {"b", ""}, {"c", "A %"}}));
     EXPECT_EQ(request.authorization, "HubKey -");
     EXPECT_EQ(request.host, "127.0.0.1");
+    EXPECT_EQ(request.origin, "http://localhost:8000");
     EXPECT_TRUE(request.peerAddress == "127.0.0.1" || request.peerAddress == "::ffff:127.0.0.1") << request.peerAddress;
     EXPECT_TRUE(request.isLoopback);
     EXPECT_FALSE(request.isHttps);
@@ -375,55 +372,6 @@ TEST(HttpServer, StartTellsWhereItListensAndWhatIsExposed) {
         everywhere.log.Lines(ZyrSc::kLogWarning).find("bound to 0.0.0.0, NOT 127.0.0.1/localhost, over PLAIN HTTP"),
         std::string::npos);
 }
-
-// Another computer: a network namespace of the test's own, joined to this
-// one by a veth pair on a /30 of its own, removed with the object.
-class OtherComputer {
-public:
-    static constexpr const char* kHubAddress = "10.253.41.1";
-
-    OtherComputer() : name_("zyrweb" + std::to_string(::getpid())), link_("zw" + std::to_string(::getpid() % 100000)) {
-        ready_ = Run({"netns", "add", name_}) &&
-                 Run({"link", "add", link_ + "a", "type", "veth", "peer", "name", link_ + "b"}) &&
-                 Run({"link", "set", link_ + "b", "netns", name_}) &&
-                 Run({"addr", "add", std::string(kHubAddress) + "/30", "dev", link_ + "a"}) &&
-                 Run({"link", "set", link_ + "a", "up"}) &&
-                 Run({"netns", "exec", name_, "ip", "addr", "add", "10.253.41.2/30", "dev", link_ + "b"}) &&
-                 Run({"netns", "exec", name_, "ip", "link", "set", link_ + "b", "up"});
-    }
-    ~OtherComputer() {
-        Run({"link", "del", link_ + "a"});
-        Run({"netns", "del", name_});
-    }
-    bool Ready() const { return ready_; }
-    // curl inside the namespace, while `pump` services the server; its output (the status code last).
-    std::string Curl(const std::vector<std::string>& arguments, const TestPump& pump) const {
-        std::vector<std::string> command{"netns", "exec", name_, "curl", "-s", "-m", "20", "-w", " %{http_code}"};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        HubProcess curl;
-        if (!curl.Start("/usr/sbin/ip", command)) {
-            return "could not start curl";
-        }
-        auto done = std::async(std::launch::async, [&curl] { return curl.WaitForExit(std::chrono::seconds(30)); });
-        while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-            pump();
-        }
-        done.get();
-        return curl.Output();
-    }
-
-private:
-    static bool Run(const std::vector<std::string>& arguments) {
-        HubProcess ip;
-        HubProcessOptions options;
-        options.discardOutput = true;
-        return ip.Start("/usr/sbin/ip", arguments, options) && ip.WaitForExit() == std::optional<int>(0);
-    }
-
-    std::string name_;
-    std::string link_;
-    bool ready_ = false;
-};
 
 TEST(HttpServer, RefusesPlainHttpUploadsFromAnotherComputerButServesItsPages) {
     OtherComputer other;

@@ -11,11 +11,14 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeConsole.h"
 #include "platform/fake/FakeWebBrowser.h"
+#include "platform/fake/FakeWindowsVersion.h"
+#include "platform/posix/CurlHttpClient.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/FakeStatusSources.h"
 #include "tests/support/FixedKeyPassword.h"
 #include "tests/support/ScTransportTestBed.h"
 #include "tests/support/TestHttpExchange.h"
+#include "tests/support/TestHttpsService.h"
 
 namespace ZyrTest {
 namespace {
@@ -28,8 +31,10 @@ struct WebInterfaceBed {
     ZyrPlatform::FakeClock clock;
     FakeKeyLog keyLog;
     CannedHttpClient client;
+    ZyrPlatform::HttpClient* httpClient = &client;  // what the web interface asks through
     ZyrPlatform::FakeWebBrowser browser;
     ZyrPlatform::FakeConsole console;
+    ZyrPlatform::FakeWindowsVersion windowsVersion;
     FakeStatusView transport;
     ZyrSc::ScEventLoop loop;
     ZyrSc::CertLayout::HubCertPaths paths;
@@ -47,8 +52,8 @@ struct WebInterfaceBed {
     // Starts a web interface on the bed's parts and runs `use` with it.
     template <typename Use>
     void Run(Use use) {
-        ZyrSc::HubWebInterface web(
-            ZyrSc::HubWebInterface::Services{log, clock, keyLog, client, browser, console, runningAsService});
+        ZyrSc::HubWebInterface web(ZyrSc::HubWebInterface::Services{log, clock, keyLog, *httpClient, browser, console,
+                                                                    windowsVersion, runningAsService});
         web.UseHub(ZyrSc::HubWebParts{transport, loop, paths, keyPassword, [] { return false; },
                                       [](std::string&) { return true; },
                                       [](const std::string&, const std::string&, std::string& message) {
@@ -175,6 +180,77 @@ TEST(HubWebInterface, ACertificateWithoutHttpTlsLeavesThePagesOnPlainHttp) {
         EXPECT_NE(health.body.find("\"checks\""), std::string::npos) << health.body;
     });
     EXPECT_NE(bed.log.Lines(ZyrSc::kLogOk).find("status page: http://"), std::string::npos) << bed.log.Text();
+}
+
+// Every route of the status page, the About page and the feedback API over
+// loopback, and a message from the About page's API to the feedback service.
+TEST(HubWebInterface, ServesTheStatusAndAboutRoutesAndSendsFeedbackToTheService) {
+    TestHttpsService service;
+    ZyrPlatform::CurlHttpClient curl;
+    WebInterfaceBed bed;
+    bed.httpClient = &curl;
+    bed.settings.updateBaseUrl = service.Url("/svc/");
+    bed.settings.feedbackSigningKey = std::string(64, '5');
+    bed.transport.peers = {{"c1", "192.0.2.10:50000", "CN=device", "0a:0b:0c:0d:0e:0f", "uuid-1", true, 0}};
+    bed.Run([&](ZyrSc::HubWebInterface& web) {
+        TestHttpTarget target;
+        target.port = bed.settings.httpPort;
+        target.pump = [&web] { web.Service(); };
+        struct Case {
+            const char* method;
+            const char* path;
+            std::vector<std::string> headers;
+            std::string body;
+            int status;
+            const char* part;  // of the body
+        };
+        const std::vector<std::string> json = {"Content-Type: application/json", "Authorization: HubKey -"};
+        const Case cases[] = {
+            {"GET", "/api/status", {}, "", 200, R"("devices":[{"address":"192.0.2.10:50000")"},
+            {"GET", "/status.js", {}, "", 200, "setTimeout(poll, PERIOD_MS)"},
+            {"GET", "/", {}, "", 200, "<script src=\"/status.js\" defer></script>"},
+            {"GET", "/about", {}, "", 200, "id=\"formpanel\""},
+            {"GET", "/about.js", {}, "", 200, "/api/feedback/info"},
+            {"GET", "/feedback", {}, "", 301, "Moved to /about"},
+            {"GET", "/api/about", {}, "", 200, R"j("os":"Windows (version unknown)")j"},
+            {"GET", "/api/feedback/info", {}, "", 200, R"({"available":true,"service":"https://127.0.0.1:)"},
+            {"GET", "/api/feedback/status?id=1", {}, "", 404, "no such message"},
+            {"POST", "/api/updates/check", json, "{}", 409, "checking for updates is turned off"},
+            {"POST",
+             "/api/feedback",
+             {"Content-Type: application/json"},
+             R"({"message":"hi"})",
+             403,
+             "this request didn't come from the about page"},
+            {"GET", "/api/feedbacks", {}, "", 404, "unknown feedback API path /api/feedbacks"},
+        };
+        for (const Case& c : cases) {
+            const auto answer = ExchangeHttp(target, HttpRequestText(c.method, c.path, c.headers, c.body));
+            EXPECT_EQ(answer.status, c.status) << c.method << " " << c.path << ": " << answer.error;
+            EXPECT_NE(answer.body.find(c.part), std::string::npos) << c.method << " " << c.path << ": " << answer.body;
+        }
+
+        const auto sent = ExchangeHttp(target, HttpRequestText("POST", "/api/feedback", json,
+                                                               R"({"message":"From the page","diagnostics":true})"));
+        ASSERT_EQ(sent.status, 202) << sent.body;
+        EXPECT_EQ(sent.body, R"({"ok":true,"id":1})");
+        std::string state;
+        for (int i = 0; i < 2000 && state.find("\"sent\"") == std::string::npos; ++i) {
+            state = ExchangeHttp(target, HttpRequestText("GET", "/api/feedback/status?id=1")).body;
+            web.PollResults();
+        }
+        EXPECT_EQ(state, R"({"id":1,"state":"sent","message":"Brenvik has your message."})");
+        ASSERT_TRUE(service.WaitForRequests(1));
+        const TestServiceRequest request = service.Requests().at(0);
+        EXPECT_EQ(request.requestLine, "POST /svc/feedback HTTP/1.1");
+        EXPECT_NE(request.body.find("Message:\nFrom the page\n\nDiagnostics (the sender ticked"), std::string::npos);
+        EXPECT_NE(request.body.find("\nBACnet/SC hub listening: yes\n"), std::string::npos) << request.body;
+        EXPECT_EQ(request.Header("User-Agent"), "Brenvik-BACnet-SC-Hub/1.1.1 (win32/x64)");
+        web.PollResults();
+    });
+    EXPECT_NE(bed.log.Text().find("feedback: message 1 from ::ffff:127.0.0.1 sent to Brenvik"), std::string::npos)
+        << bed.log.Text();
+    EXPECT_EQ(bed.log.Text().find(std::string(64, '5')), std::string::npos);
 }
 
 }  // namespace

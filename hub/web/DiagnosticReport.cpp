@@ -1,0 +1,50 @@
+#include "hub/web/DiagnosticReport.h"
+
+#include "hub/certs/CertLayout.h"
+#include "hub/runtime/TextFunctions.h"
+#include "hub/web/StatusDocuments.h"
+#include "hub/web/VersionDocument.h"
+#include "hub/web/WebAssets.h"
+
+namespace ZyrSc {
+namespace {
+
+constexpr std::uint8_t kWorkstation = 1;
+
+}  // namespace
+
+const char* BuildId() {
+    return kBuildId;
+}
+
+std::string WindowsVersionText(ZyrPlatform::WindowsVersionSource& source) {
+    const auto version = source.Query();
+    if (!version) {
+        return "Windows (version unknown)";
+    }
+    return "Windows " + CountText(version->majorVersion) + "." + CountText(version->minorVersion) + " build " +
+           CountText(version->buildNumber) + (version->productType == kWorkstation ? " (workstation)" : " (server)");
+}
+
+std::string BuildDiagnosticReport(const HubStatusSources& sources, const std::string& windowsVersion) {
+    const ScTransportCounters counters = sources.transport.Counters();
+    const HubSettings& settings = sources.settings;
+    std::string report =
+        "Product: " + settings.productName + " " + settings.productVersion + " (" + PlatformName() + ")\n";
+    report += std::string("Build: ") + BuildId() + "\n";
+    report += "Operating system: " + windowsVersion + "\n";
+    report += "Zyr BACnet Stack: " + settings.stackVersion + "\n";
+    report += "Uptime: " + FormatDuration(sources.uptimeSeconds()) + "\n";
+    report += std::string("BACnet/SC hub listening: ") + (sources.transport.IsListening() ? "yes" : "no") + "\n";
+    report +=
+        "Connections: " + CountText(counters.openConnections) + " of " + CountText(settings.maxHubConnections) + "\n";
+    report += std::string("Certificate folder layout: ") + CertLayout::LayoutName(sources.paths) + "\n";
+    report += std::string("HTTPS for the web pages: ") + (settings.httpTls ? "on" : "off") + "\n";
+    report += "Health checklist:";
+    for (const HealthCheck& check : BuildHealthChecks(CollectStatusSnapshot(sources), HealthInputs(sources))) {
+        report += " " + check.id + "=" + CheckStateName(check.state);
+    }
+    return report + "\n";
+}
+
+}  // namespace ZyrSc

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace ZyrSc {
+
+// The pages' files compiled in by the build, each one NUL-terminated text:
+// the status page's script (status.js), the About page's template
+// (about.html) and its script (about.js).
+extern const char kStatusScriptAsset[];
+extern const char kAboutPageAsset[];
+extern const char kAboutScriptAsset[];
+
+// The commit the program was built from: 12 lower-case hexadecimal digits.
+extern const char kBuildId[];
+
+}  // namespace ZyrSc

@@ -1,0 +1,35 @@
+#include "hub/web/WrongPasswordLimiter.h"
+
+namespace ZyrSc {
+
+void WrongPasswordLimiter::Prune(std::deque<std::int64_t>& times, std::int64_t now) const {
+    while (!times.empty() && now - times.front() > kWindowNs) {
+        times.pop_front();
+    }
+}
+
+bool WrongPasswordLimiter::Limited(const std::string& address) {
+    const std::int64_t now = clock_.SteadyNanoseconds();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Prune(allWrong_, now);
+    std::deque<std::int64_t>& mine = perAddress_[address];
+    Prune(mine, now);
+    return mine.size() >= kPerAddress || allWrong_.size() >= kTotal;
+}
+
+void WrongPasswordLimiter::RecordWrong(const std::string& address) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const std::int64_t now = clock_.SteadyNanoseconds();
+    perAddress_[address].push_back(now);
+    allWrong_.push_back(now);
+    if (perAddress_.size() > kMaxAddresses) {
+        perAddress_.erase(perAddress_.begin());
+    }
+}
+
+std::size_t WrongPasswordLimiter::AddressCount() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return perAddress_.size();
+}
+
+}  // namespace ZyrSc

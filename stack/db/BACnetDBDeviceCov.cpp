@@ -1,0 +1,42 @@
+#include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetBusinessLogic.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
+
+#include <memory>
+#include <new>
+
+namespace ZyrBACnetStack {
+
+bool BACnetDBDevice::BuildActiveCovSubscriptions(BACnetStackCallbackTable* callbacks,
+                                                 BACnetStackErrorContainer* errorContainer,
+                                                 BACnetAbstractSyntaxType* value) {
+    if (callbacks->CallbackGetSystemTime == nullptr) {
+        BACNET_LOG_ERROR("GetSystemTime callback does not exist");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return false;
+    }
+    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    const BACnetStackActiveCOVSubscriptions::PropertyReader reader =
+        [this, callbacks](std::uint16_t objectType, std::uint32_t instance,
+                          std::uint32_t propertyIdentifier) -> std::unique_ptr<BACnetAbstractSyntaxType> {
+        if (!IsPropertyEnabled(BACnetPrimitiveObjectIdentifier::MakeRawValue(objectType, instance),
+                               propertyIdentifier)) {
+            return nullptr;
+        }
+        std::unique_ptr<BACnetAbstractSyntaxType> read(new (std::nothrow) BACnetAbstractSyntaxType());
+        BACnetStackErrorContainer ignored;
+        if (read == nullptr || !BACnetBusinessLogic::GetProperty(this, objectType, instance, propertyIdentifier, false,
+                                                                 0, callbacks, &ignored, read.get(), nullptr)) {
+            return nullptr;
+        }
+        return read;
+    };
+    return activeCovSubscriptions_.GetActiveCOVSubscriptions(now, value, reader);
+}
+
+}  // namespace ZyrBACnetStack

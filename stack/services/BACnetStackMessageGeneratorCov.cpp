@@ -1,0 +1,149 @@
+#include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetConfirmedRequestPDU.h"
+#include "stack/app/BACnetDataLink.h"
+#include "stack/app/BACnetPacket.h"
+#include "stack/app/BACnetUnconfirmedRequestPDU.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/network/BACnetDataLinkLayer.h"
+#include "stack/network/BACnetDataLinkMSTP.h"
+#include "stack/network/BACnetNetworkParameters.h"
+#include "stack/objects/BACnetStackCOVSubscription.h"
+#include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
+#include "stack/sc/BACnetDataLinkSC.h"
+#include "stack/services/BACnetCOVNotificationService.h"
+#include "stack/services/BACnetStackMessageGenerator.h"
+
+#include <memory>
+#include <new>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+// Maximum-APDU codes of the confirmed requests the generator sends.
+constexpr std::int32_t kMaxApduCodeMstp = 3;
+constexpr std::int32_t kMaxApduCodeOther = 5;
+
+// Fills the request's values and wraps it in the PDU of its kind; null
+// (logged) when the values cannot be prepared.
+template <class Request>
+std::unique_ptr<Request> Prepared(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                  const BACnetStackCOVSubscription* subscription, std::uint32_t processIdentifier,
+                                  std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t instance,
+                                  std::uint32_t monitoredProperty, std::uint32_t timeRemaining, const char* failure,
+                                  BACnetLogSite site) {
+    std::unique_ptr<Request> request(
+        new (std::nothrow) Request({processIdentifier, deviceInstance, objectType, instance, timeRemaining}));
+    if (request == nullptr || !request->IsValid() ||
+        !BACnetSubscribeCOVProcessorHelper::PrepareCOVNotificationPropertyValues(
+            callbacks, device, subscription, objectType, instance, monitoredProperty, &request->GetBody())) {
+        BACNET_LOG_ERROR_AT(site, "%s", failure);
+        return nullptr;
+    }
+    return request;
+}
+
+}  // namespace
+
+void BACnetStackMessageGenerator::SendCOVNotificationUsingDataLink(
+    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink, std::uint8_t invokeId,
+    std::uint32_t subscriberProcessIdentifier, std::uint32_t initiatingDeviceInstance, std::uint16_t objectType,
+    std::uint32_t objectInstance, std::uint32_t monitoredProperty, const BACnetStackCOVSubscription* subscription) {
+    const char* missing = callbacks == nullptr      ? "Callback interface does not exist"
+                          : device == nullptr       ? "Device does not exist"
+                          : dataLink == nullptr     ? "DataLink does not exist"
+                          : subscription == nullptr ? "Subscription does not exist"
+                          : callbacks->CallbackGetSystemTime == nullptr
+                              ? "Callback to get the system time does not exist"
+                              : nullptr;
+    if (missing != nullptr) {
+        BACNET_LOG_ERROR("%s", missing);
+        return;
+    }
+    BACnetNetworkParameters subscriber = subscription->GetNetworkParameters();
+    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(subscriber.GetNetworkType()));
+    if (packet == nullptr) {
+        BACNET_LOG_ERROR("Unable to create an outgoing packet. Out of memory?");
+        return;
+    }
+    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    const std::uint64_t expiry = subscription->GetExpirationTime();
+    const auto timeRemaining = static_cast<std::uint32_t>(expiry != 0 && expiry > now ? expiry - now : 0);
+    BACnetPDU* pdu = nullptr;
+    if (subscription->IsConfirmed()) {
+        auto request = Prepared<BACnetConfirmedCOVNotificationRequest>(
+            callbacks, device, subscription, subscriberProcessIdentifier, initiatingDeviceInstance, objectType,
+            objectInstance, monitoredProperty, timeRemaining,
+            "failed to add property values to the confirmed COV notification", BACNET_LOG_SITE);
+        std::unique_ptr<BACnetConfirmedRequestPDU> confirmed(
+            request == nullptr ? nullptr : new (std::nothrow) BACnetConfirmedRequestPDU());
+        BACnetConfirmedServiceRequest* taken = request.get();
+        if (confirmed == nullptr ||
+            !confirmed->SetConfirmedRequestAndTakeControl(
+                subscriber.GetNetworkType() == BACnetStackNetworkType::kMSTP ? kMaxApduCodeMstp : kMaxApduCodeOther,
+                invokeId, &taken)) {
+            return;
+        }
+        static_cast<void>(request.release());
+        confirmed->SetValid(true);
+        pdu = confirmed.release();
+    } else {
+        auto request = Prepared<BACnetUnconfirmedCOVNotificationRequest>(
+            callbacks, device, subscription, subscriberProcessIdentifier, initiatingDeviceInstance, objectType,
+            objectInstance, monitoredProperty, timeRemaining,
+            "failed to add property values to the unconfirmed COV notification", BACNET_LOG_SITE);
+        std::unique_ptr<BACnetUnconfirmedRequestPDU> unconfirmed(
+            request == nullptr ? nullptr : new (std::nothrow) BACnetUnconfirmedRequestPDU());
+        if (unconfirmed == nullptr || !unconfirmed->SetServiceRequestAndTakeControl(request.get())) {
+            return;
+        }
+        static_cast<void>(request.release());
+        unconfirmed->SetValid(true);
+        pdu = unconfirmed.release();
+    }
+    if (!packet->InsertAPDUAndTakeOwnership(pdu)) {
+        BACNET_LOG_ERROR("Unable to create an outgoing packet. Out of memory?");
+        return;
+    }
+    dataLink->TransmitOutgoingPacket(device, &subscriber, packet.get(), true);
+}
+
+void BACnetStackMessageGenerator::SendCOVNotification(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                                      BACnetDataLinkLayer* layer, std::uint8_t invokeId,
+                                                      std::uint32_t subscriberProcessIdentifier,
+                                                      std::uint32_t initiatingDeviceInstance, std::uint16_t objectType,
+                                                      std::uint32_t objectInstance, std::uint32_t monitoredProperty,
+                                                      const BACnetStackCOVSubscription* subscription) {
+    if (layer == nullptr || subscription == nullptr) {
+        BACNET_LOG_ERROR("%s", layer == nullptr ? "DataLinkLayer does not exist" : "Subscription does not exist");
+        return;
+    }
+    const BACnetNetworkParameters& subscriber = subscription->GetNetworkParameters();
+    BACnetDataLink* dataLink = nullptr;
+    std::uint8_t networkType = 0;
+    if (!subscriber.HasNetworkPortInstance() ||
+        !layer->ResolveOutgoingDataLink(subscriber.GetNetworkPortInstance(), &dataLink, &networkType) ||
+        networkType != subscriber.GetNetworkType()) {
+        dataLink = nullptr;
+        switch (subscriber.GetNetworkType()) {
+            case BACnetStackNetworkType::kSC:
+                dataLink = layer->FindSCDataLinkForConnectionString(subscriber.GetConnectionString(),
+                                                                    subscriber.GetConnectionStringLength());
+                if (dataLink == nullptr && layer->GetSCDataLinkCount() != 0) {
+                    dataLink = layer->GetSCDataLink(0);
+                }
+                break;
+            case BACnetStackNetworkType::kMSTP:
+                dataLink = layer->GetMstpDataLinks();
+                break;
+            default:
+                BACNET_LOG_ERROR("Invalid networkType=[%u]", static_cast<unsigned>(subscriber.GetNetworkType()));
+                return;
+        }
+    }
+    SendCOVNotificationUsingDataLink(callbacks, device, dataLink, invokeId, subscriberProcessIdentifier,
+                                     initiatingDeviceInstance, objectType, objectInstance, monitoredProperty,
+                                     subscription);
+}
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,47 @@
+// The About page in headless Chromium: it loads with no console error and
+// no Content-Security-Policy violation, shows the versions and what the
+// update check found, shows the diagnostics a message would carry, and
+// sends a message through the hub to the feedback service.
+//
+// Usage: node about-page.mjs <About page URL> <screenshot file>
+// Exit status 0 when every check holds; each failed check is one line on
+// standard error.
+import { runInChromium } from './chromium-run.mjs';
+
+const [url, screenshot] = process.argv.slice(2);
+
+await runInChromium({ width: 1280, height: 1000 }, async (page, expect) => {
+  const response = await page.goto(url, { waitUntil: 'load' });
+  expect(response.status() === 200, `GET /about answered ${response.status()}`);
+  expect((await page.title()) === 'About the Brenvik BACnet SC Hub', `title "${await page.title()}"`);
+
+  await page.waitForFunction(() => document.getElementById('headversion').textContent !== '...');
+  expect((await page.locator('#headversion').innerText()) === '1.1.1', 'the version in the head');
+  const row = async (key) => (await page.locator(`#rows-version tr[data-row="${key}"] td`).innerText()).trim();
+  expect((await row('product')) === 'Brenvik BACnet SC Hub 1.1.1', `product row "${await row('product')}"`);
+  expect(/^\d+\.\d+\.\d+\.\d+$/.test(await row('stack')), `stack row "${await row('stack')}"`);
+  expect(/^[0-9a-f]{12} \(win32\/x64\)$/.test(await row('build')), `build row "${await row('build')}"`);
+  expect((await row('os')) === 'Windows (version unknown)', `os row "${await row('os')}"`);
+  expect((await row('device')).endsWith('(instance 260001)'), `device row "${await row('device')}"`);
+
+  // The update check asked the test's service, which names this very version.
+  await page.waitForFunction(() => document.getElementById('updatetext').textContent.includes('is the latest version'),
+                             null, { timeout: 20000 });
+  expect((await page.locator('#updatepill').innerText()).trim() === 'Up to date', 'the update pill');
+
+  await page.locator('#formpanel:not(.hide)').waitFor();
+  expect(await page.locator('#unavailable').evaluate((node) => node.classList.contains('hide')),
+         'feedback is offered');
+  const diagnostics = await page.locator('#diagtext').textContent();
+  expect(diagnostics.includes('\nHealth checklist: '), 'the diagnostics are shown before they are sent');
+  await page.locator('#message').fill('The hub works well.');
+  expect((await page.locator('#count').innerText()) === '19', 'the character count');
+  await page.locator('#email').fill('engineer@example.com');
+  await page.locator('#diag').check();
+  await page.locator('#send').click();
+  await page.locator('#sent:not(.hide)').waitFor({ timeout: 30000 });
+  expect((await page.locator('#sentdetail').innerText()) === 'Brenvik has your message.', 'the sent notice');
+  expect((await page.locator('#message').inputValue()) === '', 'the form is emptied');
+
+  await page.screenshot({ path: screenshot, fullPage: true });
+});

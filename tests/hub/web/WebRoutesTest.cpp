@@ -1,0 +1,265 @@
+#include "hub/web/WebRoutes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "hub/web/AboutPage.h"
+#include "hub/web/DiagnosticReport.h"
+#include "hub/web/FeedbackSender.h"
+#include "hub/web/HubKeyGuard.h"
+#include "hub/web/PageChrome.h"
+#include "hub/web/StatusPage.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeWindowsVersion.h"
+#include "tests/support/FakeLogSink.h"
+#include "tests/support/FakeStatusSources.h"
+
+namespace ZyrTest {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The route hook on fake sources, with a set-up guide that records what reaches it.
+struct RoutesBed {
+    FakeStatusSources fake;
+    FakeLogSink log;
+    ZyrPlatform::FakeClock clock;
+    ZyrSc::PageChrome chrome{"Brenvik BACnet SC Hub", "1.1.1"};
+    ZyrSc::StatusPage page{fake.sources, chrome, true};
+    ZyrSc::FeedbackSender feedback{fake.client, log, clock};
+    ZyrSc::HubKeyGuard keyGuard{log, clock, nullptr};
+    ZyrSc::AboutPage about{ZyrSc::AboutPage::Services{log, clock, chrome, fake.updates, feedback, keyGuard}};
+    std::vector<std::string> setupSaw;
+    ZyrSc::WebRoutes routes{fake.sources, page, about, [this](const ZyrSc::HttpRequest& request, ZyrSc::HttpResponse&) {
+                                setupSaw.push_back(request.method + " " + request.path);
+                                return false;
+                            }};
+
+    ZyrSc::HttpResponse Ask(const std::string& method, const std::string& path, const std::string& contentType = {}) {
+        ZyrSc::HttpRequest request;
+        request.method = method;
+        request.path = path;
+        request.contentType = contentType;
+        request.authorization = "HubKey -";
+        request.host = "127.0.0.1:8080";
+        request.peerAddress = "127.0.0.1";
+        request.isLoopback = true;
+        ZyrSc::HttpResponse response;
+        response.status = 0;
+        const bool answered = routes.Route(request, response);
+        EXPECT_EQ(answered, response.status != 0) << method << " " << path;
+        return response;
+    }
+};
+
+TEST(WebRoutes, TheStatusDocumentHoldsEverythingThePageShows) {
+    RoutesBed bed;
+    const ZyrSc::HttpResponse empty = bed.Ask("GET", "/api/status");
+    EXPECT_EQ(empty.status, 200);
+    EXPECT_EQ(empty.contentType, "application/json");
+    ASSERT_EQ(empty.headers.size(), 1U);
+    EXPECT_EQ(empty.headers[0], (std::pair<std::string, std::string>("cache-control", "no-store")));
+    EXPECT_EQ(empty.body.rfind(R"({"version":"1.1.1","healthy":true,"uptimeSeconds":0,"summary":{"pass":)", 0), 0U)
+        << empty.body;
+    EXPECT_NE(empty.body.find(R"("devices":[],"hubUri":"wss://192.0.2.7:4443/","update":{"state":)"), std::string::npos)
+        << empty.body;
+    EXPECT_NE(empty.body.find(R"("system":[{"key":"health","label":"Health","value":"ok","mono":false,"pill":"pass"})"),
+              std::string::npos);
+    EXPECT_NE(empty.body.find(R"({"id":"listening","name":)"), std::string::npos);
+
+    // A connection that connected "later" than now, with a subject to escape.
+    const auto ahead = std::chrono::system_clock::now() + 1h;
+    const std::int64_t ahead100ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(ahead.time_since_epoch()).count() / 100;
+    bed.fake.transport.peers = {{"c1", "192.0.2.10:50000", "CN=\"q\"\x01", "0a:0b", "uuid-1", true, ahead100ns}};
+    const std::string body = bed.Ask("GET", "/api/status").body;
+    EXPECT_NE(body.find(R"("devices":[{"address":"192.0.2.10:50000","subject":"CN=\"q\"\u0001","vmac":"0a:0b",)"
+                        R"("uuid":"uuid-1","accepted":true,"since":")"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find(R"(","duration":"0m 0s"}])"), std::string::npos) << body;
+    EXPECT_EQ(bed.routes.ConnectedDevicesJson(),
+              R"([{"address":"192.0.2.10:50000","subject":"CN=\"q\"\u0001","vmac":"0a:0b","uuid":"uuid-1",)"
+              R"("accepted":true}])");
+
+    ZyrSc::StatusPageModel none;
+    EXPECT_EQ(ZyrSc::WebRoutes::StatusJson(none, "1", 5, "wss://x/"),
+              R"({"version":"1","healthy":true,"uptimeSeconds":5,"summary":{"pass":0,"warn":0,"fail":0},"checks":[],)"
+              R"("system":[],"traffic":[],"devices":[],"hubUri":"wss://x/","update":{"state":"checking","checking":)"
+              R"(false,"current":"1","latest":"","url":"","checkedAt":"","error":""}})");
+}
+
+TEST(WebRoutes, AnswersItsOwnTwoAndHandsTheRestOnInOrder) {
+    RoutesBed bed;
+    const ZyrSc::HttpResponse script = bed.Ask("GET", "/status.js");
+    EXPECT_EQ(script.status, 200);
+    EXPECT_EQ(script.contentType, "text/javascript; charset=utf-8");
+    EXPECT_EQ(script.headers, (std::vector<std::pair<std::string, std::string>>{
+                                  {"cache-control", "no-cache"}, {"x-content-type-options", "nosniff"}}));
+    EXPECT_NE(script.body.find("'use strict'"), std::string::npos);
+
+    EXPECT_EQ(bed.Ask("POST", "/api/status").status, 0);
+    EXPECT_EQ(bed.Ask("GET", "/setup").status, 0);
+    EXPECT_EQ(bed.setupSaw, (std::vector<std::string>{"POST /api/status", "GET /setup"}));
+
+    bed.fake.settings.scPort = 4443;
+    EXPECT_EQ(bed.routes.ListHubUris(), (std::vector<std::string>{"wss://192.0.2.7:4443/", "wss://127.0.0.1:4443/"}));
+    bed.fake.hubUri = "wss://127.0.0.1:4443/";
+    EXPECT_EQ(bed.routes.ListHubUris(), (std::vector<std::string>{"wss://127.0.0.1:4443/"}));
+}
+
+TEST(AboutPage, RoutesItsPathsAndNoOthers) {
+    RoutesBed bed;
+    struct Case {
+        const char* method;
+        const char* path;
+        int status;
+        const char* body;  // a part of the body
+    };
+    const Case cases[] = {
+        {"GET", "/about", 200, "<title>About the Brenvik BACnet SC Hub</title>"},
+        {"GET", "/about/", 200, "<script src=\"/about.js\" defer></script>"},
+        {"POST", "/about", 405, R"({"ok":false,"error":"use GET","fix":"Open /about in a web browser."})"},
+        {"GET", "/about.js", 200, "'use strict'"},
+        {"POST", "/about.js", 0, ""},
+        {"GET", "/feedback/", 301, "Moved to /about\n"},
+        {"POST", "/feedback", 0, ""},
+        {"GET", "/api/about", 200, "{}"},
+        {"GET", "/api/feedback", 404, R"("error":"unknown feedback API path /api/feedback")"},
+        {"POST", "/api/feedbackx", 404, R"("error":"unknown feedback API path /api/feedbackx")"},
+        {"GET", "/api/feedback/info", 200, R"({"available":false,"service":"","app":"brenvik-bacnet-sc-hub")"},
+        {"GET", "/api/feedback/status", 404, R"("error":"no such message")"},
+        {"POST", "/api/feedback", 503, R"("error":"feedback can't be sent from this hub")"},
+        {"GET", "/aboutx", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ZyrSc::HttpResponse response = bed.Ask(c.method, c.path, "application/json");
+        EXPECT_EQ(response.status, c.status) << c.method << " " << c.path;
+        EXPECT_NE(response.body.find(c.body), std::string::npos) << c.method << " " << c.path << ": " << response.body;
+    }
+    const ZyrSc::HttpResponse page = bed.Ask("GET", "/about");
+    EXPECT_EQ(page.body, bed.Ask("GET", "/about").body);
+    EXPECT_EQ(page.body.find("<script>"), std::string::npos) << "no inline script";
+    EXPECT_EQ(page.body.find("<!--@"), std::string::npos);
+    ASSERT_EQ(page.headers.size(), 3U);
+    EXPECT_EQ(page.headers[2].first, "content-security-policy");
+    EXPECT_EQ(page.headers[2].second, ZyrSc::PageChrome::SelfScriptCsp());
+    const ZyrSc::HttpResponse moved = bed.Ask("GET", "/feedback");
+    EXPECT_EQ(moved.headers, (std::vector<std::pair<std::string, std::string>>{{"location", "/about#feedback"}}));
+}
+
+TEST(AboutPage, AChecksNowRequestIsGuardedTypedAndPaced) {
+    RoutesBed bed;
+    const auto check = [&bed](const std::string& contentType, const std::string& host = "localhost:8080",
+                              bool loopback = true, const std::string& authorization = "HubKey x") {
+        ZyrSc::HttpRequest request;
+        request.method = "POST";
+        request.path = "/api/updates/check";
+        request.contentType = contentType;
+        request.authorization = authorization;
+        request.host = host;
+        request.peerAddress = loopback ? "127.0.0.1" : "192.0.2.9";
+        request.isLoopback = loopback;
+        ZyrSc::HttpResponse response;
+        EXPECT_TRUE(bed.about.Route(request, response));
+        return response;
+    };
+    EXPECT_EQ(check("application/json", "localhost", true, "Bearer x").status, 403);
+    EXPECT_EQ(check("application/json", "localhost", false).status, 403);
+    const ZyrSc::HttpResponse rebound = check("application/json", "evil.example:8080");
+    EXPECT_EQ(rebound.status, 403);
+    EXPECT_NE(rebound.body.find("open this page as http://127.0.0.1 (or localhost)"), std::string::npos);
+    EXPECT_NE(
+        bed.log.Text().find(
+            "about: REFUSED check for updates - Host \"evil.example:8080\" is not a loopback name (DNS rebinding?) "
+            "(from 127.0.0.1)"),
+        std::string::npos)
+        << bed.log.Text();
+    EXPECT_EQ(check("application/json", "127.0.0.1.evil.example").status, 403);
+    EXPECT_EQ(check("text/plain").status, 415);
+
+    // Checks are off until the checker runs: refused, and the pace is not touched.
+    bed.fake.updates.ConfigureOff({});
+    const ZyrSc::HttpResponse off = check("application/json");
+    EXPECT_EQ(off.status, 409);
+    EXPECT_NE(off.body.find("--no-update-check (or check-for-updates = false"), std::string::npos);
+    bed.fake.CheckForUpdates(R"({"version":"1.1.1"})");
+    EXPECT_EQ(check("application/json; charset=utf-8").body, R"({"ok":true,"state":"checking"})");
+    EXPECT_NE(bed.log.Text().find("update check: checking now (asked from the About page, 127.0.0.1)"),
+              std::string::npos);
+    bed.clock.Advance(10s);
+    const ZyrSc::HttpResponse soon = check("application/json");
+    EXPECT_EQ(soon.status, 429);
+    EXPECT_NE(soon.body.find("checked moments ago - wait 21 s"), std::string::npos) << soon.body;
+    bed.clock.Advance(20s);
+    EXPECT_EQ(check("application/json").status, 202);
+    bed.fake.updates.Stop();
+}
+
+TEST(AboutPage, TheAboutDocumentNamesTheBuildAndEscapesTheDevice) {
+    ZyrSc::HubSettings settings;
+    settings.stackVersion = "6.1.0.0";
+    settings.deviceName = "Plant \"7\"\n";
+    settings.deviceInstance = 42;
+    ZyrSc::UpdateCheckResult update;
+    update.state = ZyrSc::UpdateCheckState::UpToDate;
+    const std::string json = ZyrSc::AboutPage::BuildAboutJson(settings, update, "Windows (version unknown)");
+    const std::string build = ZyrSc::BuildId();
+    EXPECT_EQ(build.size(), 12U);
+    EXPECT_EQ(build.find_first_not_of("0123456789abcdef"), std::string::npos);
+    const std::string expected =
+        R"j({"app":"Brenvik BACnet SC Hub","version":"1.1.1","stack":"6.1.0.0","common":")j" +
+        settings.helperLibraryVersion + R"j(","commit":")j" + build +
+        R"j(","platform":"win32/x64","os":"Windows (version unknown)","rows":[)j"
+        R"j({"key":"product","label":"Product","value":"Brenvik BACnet SC Hub 1.1.1"},)j"
+        R"j({"key":"stack","label":"Zyr BACnet Stack","value":"6.1.0.0"},)j"
+        R"j({"key":"common","label":"Common helper (common/)","value":")j" +
+        settings.helperLibraryVersion + R"j("},{"key":"build","label":"Build","value":")j" + build +
+        R"j( (win32/x64)"},{"key":"os","label":"Operating system","value":"Windows (version unknown)"},)j"
+        R"j({"key":"device","label":"Device","value":"Plant \"7\"\n (instance 42)"}],)j"
+        R"j("update":{"state":"up-to-date","checking":false,"current":"1.1.1","latest":"","url":"",)j"
+        R"j("checkedAt":"","error":""}})j";
+    EXPECT_EQ(json, expected);
+}
+
+TEST(DiagnosticReport, TenLinesOfTheHubWithoutItsSecrets) {
+    const std::pair<std::optional<ZyrPlatform::WindowsVersionRecord>, const char*> versions[] = {
+        {std::nullopt, "Windows (version unknown)"},
+        {ZyrPlatform::WindowsVersionRecord{10, 0, 22631, 1}, "Windows 10.0 build 22631 (workstation)"},
+        {ZyrPlatform::WindowsVersionRecord{10, 0, 20348, 3}, "Windows 10.0 build 20348 (server)"},
+        {ZyrPlatform::WindowsVersionRecord{10, 0, 17763, 2}, "Windows 10.0 build 17763 (server)"},
+    };
+    for (const auto& [record, text] : versions) {
+        ZyrPlatform::FakeWindowsVersion source(record);
+        EXPECT_EQ(ZyrSc::WindowsVersionText(source), text);
+    }
+
+    FakeStatusSources fake;
+    fake.settings.stackVersion = "6.1.0.0";
+    fake.settings.deviceName = "Secret plant";
+    fake.settings.uploadToken = "upload-secret";
+    fake.settings.feedbackSigningKey = std::string(64, 'f');
+    fake.transport.listening = false;
+    fake.transport.counters.openConnections = 1;
+    fake.uptime = 3661;
+    const std::string report = ZyrSc::BuildDiagnosticReport(fake.sources, "Windows 10.0 build 22631 (workstation)");
+    const std::string head = std::string("Product: Brenvik BACnet SC Hub 1.1.1 (win32/x64)\nBuild: ") +
+                             ZyrSc::BuildId() +
+                             "\nOperating system: Windows 10.0 build 22631 (workstation)\nZyr BACnet Stack: "
+                             "6.1.0.0\nUptime: 1h 1m 1s\nBACnet/SC hub listening: no\nConnections: 1 of 4\n"
+                             "Certificate folder layout: ";
+    EXPECT_EQ(report.substr(0, head.size()), head) << report;
+    EXPECT_NE(report.find("\nHTTPS for the web pages: off\nHealth checklist: certificates="), std::string::npos);
+    EXPECT_NE(report.find(" listening=fail"), std::string::npos);
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 10);
+    EXPECT_EQ(report.back(), '\n');
+    for (const char* secret : {"Secret plant", "upload-secret", "ffffffff", "192.0.2.7"}) {
+        EXPECT_EQ(report.find(secret), std::string::npos) << secret;
+    }
+}
+
+}  // namespace
+}  // namespace ZyrTest
