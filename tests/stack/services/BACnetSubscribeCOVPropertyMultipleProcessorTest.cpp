@@ -38,6 +38,14 @@ protected:
                 kDevice, BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kAnalogInput, instance)));
         }
     }
+    // Present_Value of Analog Inputs 1 to 4 offers change of value.
+    void MakeSubscribable() {
+        for (std::uint32_t instance = 1; instance <= 4; ++instance) {
+            ASSERT_TRUE(Device()->SetPropertySubscribable(
+                BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kAnalogInput, instance),
+                BACnetPropertyIdentifier::kPresentValue, true));
+        }
+    }
     BACnetStackActiveCOVMultipleSubcriptions& Store() { return Device()->GetActiveCOVMultipleSubscriptions(); }
     // The answer to invoke id 9, the first frame sent.
     std::string Answer() {
@@ -106,6 +114,51 @@ TEST_F(SubscribeCOVPropertyMultipleProcessorTest, AcknowledgesEmptyRequestsAndCa
     Receive(Request("", PresentValueOf(1)));
     EXPECT_EQ(Answer(), kNpdu + "20 09 1E");
     EXPECT_TRUE(Store().GetContexts().empty());
+}
+
+TEST_F(SubscribeCOVPropertyMultipleProcessorTest, SubscribesRefreshesAndCancels) {
+    MakeSubscribable();
+    ZyrTest::StackLogCapture log;
+    Receive(Request(kLifetime60Delay5, PresentValueOf(1) + " " + PresentValueOf(2)));
+    EXPECT_EQ(Answer(), kNpdu + "20 09 1E");
+    EXPECT_EQ(Store().GetCOVReferenceCount(), 2u);
+    const BACnetStackCOVMultipleContextValue* context = Store().GetContext(18, PeerRecord(), false);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->GetExpirationTime(), Host::now + 60);
+    EXPECT_EQ(context->GetMaxNotificationDelay(), 5u);
+
+    // The same references again only refresh the context.
+    Host::now += 10;
+    Receive(Request(kLifetime60Delay5, PresentValueOf(2) + " " + PresentValueOf(1)));
+    EXPECT_EQ(Answer(), kNpdu + "20 09 1E");
+    EXPECT_EQ(Store().GetCOVReferenceCount(), 2u);
+    EXPECT_EQ(context->GetExpirationTime(), Host::now + 60);
+
+    // One reference cancelled, then the whole context.
+    Receive(Request("", PresentValueOf(1)));
+    EXPECT_EQ(Answer(), kNpdu + "20 09 1E");
+    EXPECT_EQ(Store().GetCOVReferenceCount(), 1u);
+    Receive(Request("", ""));
+    EXPECT_EQ(Answer(), kNpdu + "20 09 1E");
+    EXPECT_TRUE(Store().GetContexts().empty());
+}
+
+// The device's maximum of references: max - 1 and max are stored, max + 1
+// is refused as the first failed subscription with resources /
+// no-space-to-add-list-element, and the references before it stay stored.
+TEST_F(SubscribeCOVPropertyMultipleProcessorTest, HoldsAtMostTheMaximumOfReferences) {
+    MakeSubscribable();
+    Store().SetMaxCOVReferences(3);
+    ZyrTest::StackLogCapture log;
+    Receive(Request(kLifetime60Delay5, PresentValueOf(1) + " " + PresentValueOf(2)));
+    EXPECT_EQ(Answer(), kNpdu + "20 09 1E");
+    Receive(Request(kLifetime60Delay5, PresentValueOf(1) + " " + PresentValueOf(2) + " " + PresentValueOf(3)));
+    EXPECT_EQ(Answer(), kNpdu + "20 09 1E");
+    EXPECT_EQ(Store().GetCOVReferenceCount(), 3u);
+    Receive(Request(kLifetime60Delay5, PresentValueOf(3) + " " + PresentValueOf(4)));
+    EXPECT_EQ(Answer(), kNpdu + "50 09 1E 1E 0C 00 00 00 04 1E 09 55 1F 2E 91 03 91 13 2F 1F");
+    EXPECT_EQ(Store().GetCOVReferenceCount(), 3u);
+    EXPECT_TRUE(log.Contains("due to resource limitations"));
 }
 
 }  // namespace
