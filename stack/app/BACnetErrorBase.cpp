@@ -11,6 +11,7 @@
 #include "stack/services/BACnetConfirmedPrivateTransferError.h"
 #include "stack/services/BACnetCreateObjectError.h"
 #include "stack/services/BACnetOpaqueServiceError.h"
+#include "stack/services/BACnetSubscribeCOVPropertyMultipleError.h"
 #include "stack/services/BACnetVTCloseError.h"
 #include "stack/services/BACnetWritePropertyMultipleError.h"
 
@@ -183,6 +184,9 @@ BACnetErrorBase* BACnetErrorFactory(std::uint32_t serviceChoice) {
     }
     if (serviceChoice == BACnetConfirmedServiceChoice::kAuthRequest) {
         return new (std::nothrow) BACnetAuthRequestError();
+    }
+    if (serviceChoice == BACnetConfirmedServiceChoice::kSubscribeCovPropertyMultiple) {
+        return new (std::nothrow) BACnetSubscribeCOVPropertyMultipleError();
     }
     // The other services whose errors carry more than class and code.
     if (BACnetOpaqueServiceError::HasServiceParameters(serviceChoice)) {

@@ -94,4 +94,6 @@ bool BACnetCovSubscriptionSpecification::GetElements(RenderableElementList& elem
     return true;
 }
 
+BACNET_DEFINE_SEQUENCE_OF(BACnetCovSubscriptionSpecification);
+
 }  // namespace ZyrBACnetStack

@@ -49,6 +49,9 @@ public:
     std::size_t GetNumberOfCovReferences() const { return references_.GetNumberOfElements(); }
     // Still owned by the specification; null past the end.
     BACnetCovReference* GetCovReference(std::uint32_t index) { return references_.GetElementAtOffset(index); }
+    const BACnetCovReference* GetCovReference(std::uint32_t index) const {
+        return references_.GetElementAtOffset(index);
+    }
     const BACnetPrimitiveObjectIdentifier& GetMonitoredObjectIdentifier() const { return objectIdentifier_; }
 
 private:
@@ -58,5 +61,7 @@ private:
     BACnetPrimitiveObjectIdentifier objectIdentifier_;
     BACnetSequenceOf<BACnetCovReference> references_;
 };
+
+BACNET_DECLARE_SEQUENCE_OF(BACnetCovSubscriptionSpecification);
 
 }  // namespace ZyrBACnetStack

@@ -73,6 +73,8 @@ struct ServiceProperty {
 
 constexpr std::uint8_t kSubscribeCovBit =
     ServiceBit(kConfirmedServiceBits, BACnetConfirmedServiceChoice::kSubscribeCov);
+constexpr std::uint8_t kSubscribeCovPropertyMultipleBit =
+    ServiceBit(kConfirmedServiceBits, BACnetConfirmedServiceChoice::kSubscribeCovPropertyMultiple);
 constexpr std::uint8_t kTimeSynchronizationBit =
     ServiceBit(kUnconfirmedServiceBits, BACnetUnconfirmedServiceChoice::kTimeSynchronization);
 constexpr std::uint8_t kUtcTimeSynchronizationBit =
@@ -80,6 +82,7 @@ constexpr std::uint8_t kUtcTimeSynchronizationBit =
 
 constexpr ServiceProperty kServiceProperties[] = {
     {kSubscribeCovBit, BACnetPropertyIdentifier::kActiveCovSubscriptions},
+    {kSubscribeCovPropertyMultipleBit, BACnetPropertyIdentifier::kActiveCovMultipleSubscriptions},
     {kTimeSynchronizationBit, BACnetPropertyIdentifier::kLocalDate},
     {kTimeSynchronizationBit, BACnetPropertyIdentifier::kLocalTime},
     {kUtcTimeSynchronizationBit, BACnetPropertyIdentifier::kLocalDate},

@@ -8,6 +8,7 @@
 #include "stack/db/BACnetStackStoredDBPropertyValues.h"
 #include "stack/db/DABTable.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/objects/BACnetStackActiveCOVMultipleSubcriptions.h"
 #include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 
 #include <bitset>
@@ -479,6 +480,10 @@ public:
     // COV_Increment read through the host where one applies.
     bool BuildActiveCovSubscriptions(BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
                                      BACnetAbstractSyntaxType* value);
+    // The SubscribeCOVPropertyMultiple subscriptions of the device.
+    BACnetStackActiveCOVMultipleSubcriptions& GetActiveCOVMultipleSubscriptions() {
+        return activeCovMultipleSubscriptions_;
+    }
     std::uint8_t GetSegmentationSupported() const { return segmentation_.segmentationSupported; }
     std::uint32_t GetMaxSegmentsAccepted() const { return segmentation_.maxSegmentsAccepted; }
     std::uint32_t GetApduSegmentTimeout() const { return segmentation_.apduSegmentTimeout; }
@@ -831,6 +836,7 @@ private:
     std::uint8_t systemStatus_ = BACnetDeviceStatus::kOperational;
     std::uint32_t maxSubscriptionLifetime_ = kDefaultMaxSubscriptionLifetime;
     BACnetStackActiveCOVSubscriptions activeCovSubscriptions_;
+    BACnetStackActiveCOVMultipleSubcriptions activeCovMultipleSubscriptions_;
     std::uint8_t dccFlags_ = 0;
     std::uint64_t dccEndTime_ = 0;
     std::uint8_t backupAndRestoreState_ = BACnetBackupState::kIdle;

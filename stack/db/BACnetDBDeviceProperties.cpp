@@ -1,6 +1,7 @@
 // BACnetDBDevice: the property values the device itself answers for the
 // application layer's reads and writes.
 
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
@@ -262,6 +263,11 @@ std::optional<bool> BACnetDBDevice::GetDeviceObjectValue(std::uint32_t propertyI
         case Property::kApduSegmentTimeout: return unsignedValue(segmentation_.apduSegmentTimeout);
         case Property::kDeviceAddressBinding:
             return BuildDeviceAddressBinding(errorContainer, value);
+        case Property::kActiveCovMultipleSubscriptions:
+            return activeCovMultipleSubscriptions_.BuildActiveCOVMultipleSubscriptionsProperty(
+                callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr ? callbacks->CallbackGetSystemTime()
+                                                                                    : 0,
+                value);
         case Property::kObjectList: return BuildObjectList(useArrayIndex, arrayIndex, errorContainer, value);
         case Property::kSegmentationSupported: return enumeratedValue(segmentation_.segmentationSupported);
         case Property::kSystemStatus: return enumeratedValue(systemStatus_);

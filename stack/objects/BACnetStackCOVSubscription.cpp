@@ -11,6 +11,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetStackExpirationTime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,19 +165,7 @@ void BACnetStackCOVSubscription::Reset() {
 }
 
 void BACnetStackCOVSubscription::ShiftExpirationTime(std::int32_t delta) {
-    if (expirationTime_ == 0) {
-        return;
-    }
-    constexpr std::uint64_t kLast = std::numeric_limits<std::uint64_t>::max();
-    if (delta >= 0) {
-        const auto forward = static_cast<std::uint64_t>(delta);
-        expirationTime_ = expirationTime_ > kLast - forward ? kLast : expirationTime_ + forward;
-        return;
-    }
-    const std::uint64_t back = static_cast<std::uint64_t>(-static_cast<std::int64_t>(delta));
-    // 1 is the earliest time that still means a lifetime: such a
-    // subscription has expired, but it must not turn into one that never does.
-    expirationTime_ = expirationTime_ > back ? expirationTime_ - back : 1;
+    expirationTime_ = ShiftedExpirationTime(expirationTime_, delta);
 }
 
 bool BACnetStackCOVSubscription::StoreClone(Owned& slot, const BACnetObjectBase* value) {

@@ -17,6 +17,7 @@
 #include "stack/services/BACnetReadPropertyRequest.h"
 #include "stack/services/BACnetReadRangeRequest.h"
 #include "stack/services/BACnetReinitializeDeviceRequest.h"
+#include "stack/services/BACnetSubscribeCOVPropertyMultipleRequest.h"
 #include "stack/services/BACnetSubscribeCOVPropertyRequest.h"
 #include "stack/services/BACnetSubscribeCOVRequest.h"
 #include "stack/services/BACnetTextMessageRequest.h"
@@ -106,6 +107,8 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
             return new (std::nothrow) BACnetDeleteObjectRequest();
         case BACnetConfirmedServiceChoice::kConfirmedEventNotification:
             return new (std::nothrow) BACnetConfirmedEventNotificationRequest();
+        case BACnetConfirmedServiceChoice::kSubscribeCovPropertyMultiple:
+            return new (std::nothrow) BACnetSubscribeCOVPropertyMultipleRequest();
         case BACnetConfirmedServiceChoice::kConfirmedCovNotification:
             return new (std::nothrow) BACnetConfirmedCOVNotificationRequest();
         case BACnetConfirmedServiceChoice::kConfirmedCovNotificationMultiple:

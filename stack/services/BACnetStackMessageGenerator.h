@@ -11,6 +11,7 @@ class BACnetDataLink;
 class BACnetDataLinkLayer;
 class BACnetDestination;
 class BACnetNetworkParameters;
+class BACnetStackCOVNotificationQueue;
 class BACnetStackCOVSubscription;
 class BACnetStackEventNotificationParameters;
 class BACnetStackNotificationClass;
@@ -85,6 +86,36 @@ public:
                                                  std::uint32_t initiatingDeviceInstance, std::uint16_t objectType,
                                                  std::uint32_t objectInstance, std::uint32_t monitoredProperty,
                                                  const BACnetStackCOVSubscription* subscription);
+
+    // The Error answer of a SubscribeCOVPropertyMultiple request that refuses
+    // it whole: errorType only. Like the Simple-ACK it ends the responding
+    // transaction of the request. Nothing is recorded or retried; an answer
+    // that cannot be built is not sent (logged).
+    static void SendSubscribeCOVPropertyMultipleError(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                                      BACnetDataLink* dataLink, std::uint8_t invokeId,
+                                                      std::uint32_t errorClass, std::uint32_t errorCode,
+                                                      BACnetNetworkParameters* networkParameters);
+    // The same answer naming the first subscription that could not be made
+    // (firstFailedSubscription only).
+    static void SendSubscribeCOVPropertyMultipleErrorFirstFailedSubscription(
+        BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink, std::uint8_t invokeId,
+        std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool hasArrayIndex,
+        std::uint32_t arrayIndex, std::uint32_t errorClass, std::uint32_t errorCode,
+        BACnetNetworkParameters* networkParameters);
+
+    // One COV notification multiple of a COV-multiple subscription, confirmed
+    // or not, straight to the data link: one notification per object of
+    // `queue` with changes, in object order, each with that object's changes
+    // oldest first. The changes sent leave the queue; a change without a
+    // value, or one that cannot be copied, stays queued with those behind it.
+    // Nothing is sent when no change can be.
+    static void SendCOVNotificationMultipleUsingDataLink(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                                         BACnetDataLink* dataLink, bool confirmed,
+                                                         std::uint32_t subscriberProcessIdentifier,
+                                                         std::uint32_t initiatingDeviceInstance,
+                                                         std::uint32_t timeRemaining,
+                                                         BACnetStackCOVNotificationQueue* queue,
+                                                         BACnetNetworkParameters* subscriber);
 };
 
 }  // namespace ZyrBACnetStack

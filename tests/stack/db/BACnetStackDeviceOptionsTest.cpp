@@ -9,7 +9,7 @@ using Options = BACnetStackDeviceOptions;
 
 TEST(BACnetStackDeviceOptions, DefaultsAndKeysWithoutAValue) {
     Options options;
-    EXPECT_EQ(options.GetOption(Options::kMaxActiveCovSubscriptions), 0xFFFFFFFFu);
+    EXPECT_EQ(options.GetOption(Options::kMaxActiveCovSubscriptions), 1000u);
     EXPECT_EQ(options.GetOption(Options::kWhoIsRepeatSeconds), 3600u);
     EXPECT_EQ(options.GetOption(Options::kWhoIsInstanceGap), 10u);
     EXPECT_EQ(options.GetOption(Options::kWhoIsAttempts), 3u);

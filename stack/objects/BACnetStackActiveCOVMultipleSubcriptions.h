@@ -1,0 +1,99 @@
+#pragma once
+
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetNetworkParameters.h"
+#include "stack/objects/BACnetStackCOVMultipleContextKey.h"
+#include "stack/objects/BACnetStackCOVMultipleContextValue.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace ZyrBACnetStack {
+
+// A device's COV-multiple subscriptions made by SubscribeCOVPropertyMultiple:
+// one context per subscriber (process identifier, subscriber record and
+// confirmed flag), in key order.
+//
+// The store holds at most its maximum of COV references over all contexts,
+// and at most 10 references over all contexts watch one property of one
+// object (array indices count each); both refusals leave the store as it
+// was.
+class BACnetStackActiveCOVMultipleSubcriptions {
+    BACNET_LOG_CLASS(BACnetStackActiveCOVMultipleSubcriptions)
+public:
+    // The most references that watch one property of one object.
+    static constexpr std::size_t kMaxPerProperty = 10;
+    // The most references of a device, which a peer cannot grow past by
+    // varying its process identifiers.
+    static constexpr std::uint32_t kMaxCOVReferences = 1000;
+
+    using Contexts =
+        std::multimap<BACnetStackCOVMultipleContextKey, std::unique_ptr<BACnetStackCOVMultipleContextValue>>;
+    using ContextList = std::vector<BACnetStackCOVMultipleContextValue*>;
+
+    BACnetStackActiveCOVMultipleSubcriptions() = default;
+    BACnetStackActiveCOVMultipleSubcriptions(const BACnetStackActiveCOVMultipleSubcriptions&) = delete;
+    BACnetStackActiveCOVMultipleSubcriptions& operator=(const BACnetStackActiveCOVMultipleSubcriptions&) = delete;
+
+    // Adds the reference to the subscriber's context (made when needed) or
+    // updates it there, and sets the context's expiry, delay and subscriber
+    // record. False (logged) at the maximum, at 10 on the property, or when
+    // the reference cannot be made.
+    bool AddOrUpdateSubscription(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
+                                 bool issueConfirmedNotifications, std::uint64_t expirationTime,
+                                 std::uint32_t maxNotificationDelay, std::uint16_t objectType, std::uint32_t instance,
+                                 std::uint32_t propertyIdentifier, bool usesArrayIndex, std::uint32_t arrayIndex,
+                                 bool covIncrementPresent, float covIncrement, bool timestamped);
+    Contexts::iterator FindContext(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
+                                   bool issueConfirmedNotifications);
+    // Null when the subscriber has no context.
+    BACnetStackCOVMultipleContextValue* GetContext(std::uint32_t processIdentifier,
+                                                   const BACnetNetworkParameters& subscriber,
+                                                   bool issueConfirmedNotifications);
+    void CancelSubscription(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
+                            bool issueConfirmedNotifications);
+    // Removes one reference, and the context when it watches nothing more.
+    void CancelCovReference(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
+                            bool issueConfirmedNotifications, std::uint16_t objectType, std::uint32_t instance,
+                            std::uint32_t propertyIdentifier, bool usesArrayIndex, std::uint32_t arrayIndex);
+    std::uint64_t GetCOVReferenceCount() const;
+
+    // After a write or update of (object, property, index) to
+    // `updatedValue`: queues the change in every context whose reference
+    // reports it, and appends to `out` the contexts to send at once (those
+    // whose reference is not time-stamped). A time-stamped change waits for
+    // its context's delay and is sent by Loop. `objectIncrement` is the
+    // object's COV_Increment, null for none.
+    void CheckForChangeOfValue(const BACnetAbstractSyntaxType* updatedValue, std::uint64_t now,
+                               std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier,
+                               bool usesArrayIndex, std::uint32_t arrayIndex, ContextList* out,
+                               const double* objectIncrement);
+    // Drops the contexts whose lifetime ended before `now` and appends to
+    // `out` those whose queued changes are past their deadline.
+    void Loop(std::uint64_t now, ContextList* out);
+    // Moves every lifetime by a clock change.
+    void HandleSystemTimeChange(std::int32_t delta);
+    // Active_COV_Multiple_Subscriptions into `out`: one
+    // BACnetCOVMultipleSubscription per context, in key order.
+    bool BuildActiveCOVMultipleSubscriptionsProperty(std::uint64_t now, BACnetAbstractSyntaxType* out) const;
+    // Deletes every context; the maximum goes back to kMaxCOVReferences.
+    void RemoveAll();
+
+    void SetMaxCOVReferences(std::uint32_t maximum) { maxCOVReferences_ = maximum; }
+    std::uint32_t GetMaxCOVReferences() const { return maxCOVReferences_; }
+    const Contexts& GetContexts() const { return contexts_; }
+
+private:
+    // The references of all contexts that watch this property of this
+    // object, whatever their array index.
+    std::size_t CountReferencesTo(std::uint16_t objectType, std::uint32_t instance,
+                                  std::uint32_t propertyIdentifier) const;
+
+    Contexts contexts_;
+    std::uint32_t maxCOVReferences_ = kMaxCOVReferences;
+};
+
+}  // namespace ZyrBACnetStack

@@ -1,0 +1,44 @@
+#include "stack/objects/BACnetStackCOVNotificationQueue.h"
+
+#include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+
+namespace ZyrBACnetStack {
+
+bool BACnetStackCOVNotificationQueue::InsertCOVQueuedNotificationAndTakeControl(
+    std::uint16_t objectType, std::uint32_t objectInstance, BACnetStackCOVQueuedNotification* notification) {
+    if (notification == nullptr) {
+        BACNET_LOG_ERROR("Notification is NULL");
+        return false;
+    }
+    if (notification->GetTimeOfChange() != 0) {
+        lastChangeTime_ = notification->GetTimeOfChange();
+    }
+    objects_[BACnetPrimitiveObjectIdentifier::MakeRawValue(objectType, objectInstance)].emplace_back(notification);
+    ++count_;
+    return true;
+}
+
+void BACnetStackCOVNotificationQueue::Clear() {
+    objects_.clear();
+    count_ = 0;
+    deadline_ = 0;
+}
+
+std::unique_ptr<BACnetStackCOVQueuedNotification> BACnetStackCOVNotificationQueue::TakeOldest(std::uint32_t objectKey) {
+    const auto found = objects_.find(objectKey);
+    if (found == objects_.end() || found->second.empty()) {
+        return nullptr;
+    }
+    std::unique_ptr<BACnetStackCOVQueuedNotification> oldest = std::move(found->second.front());
+    found->second.pop_front();
+    --count_;
+    if (found->second.empty()) {
+        objects_.erase(found);
+    }
+    if (count_ == 0) {
+        deadline_ = 0;
+    }
+    return oldest;
+}
+
+}  // namespace ZyrBACnetStack

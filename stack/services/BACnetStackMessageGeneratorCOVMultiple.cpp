@@ -1,0 +1,213 @@
+#include "stack/app/BACnetConfirmedRequestPDU.h"
+#include "stack/app/BACnetDataLink.h"
+#include "stack/app/BACnetErrorPDU.h"
+#include "stack/app/BACnetPacket.h"
+#include "stack/app/BACnetUnconfirmedRequestPDU.h"
+#include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetNetworkParameters.h"
+#include "stack/objects/BACnetStackCOVNotificationQueue.h"
+#include "stack/services/BACnetCOVNotificationMultipleService.h"
+#include "stack/services/BACnetCovNotification.h"
+#include "stack/services/BACnetCovValue.h"
+#include "stack/services/BACnetFirstFailedSubscription.h"
+#include "stack/services/BACnetStackMessageGenerator.h"
+#include "stack/services/BACnetSubscribeCOVPropertyMultipleError.h"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+// Maximum-APDU codes of the confirmed requests the generator sends.
+constexpr std::int32_t kMaxApduCodeMstp = 3;
+constexpr std::int32_t kMaxApduCodeOther = 5;
+
+// The first of the generator's inputs that is missing, as its log text;
+// null when all are there.
+const char* MissingInput(const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
+                         const BACnetDataLink* dataLink, const BACnetNetworkParameters* networkParameters) {
+    return callbacks == nullptr           ? "Callback interface does not exist"
+           : dataLink == nullptr          ? "DataLink does not exist"
+           : device == nullptr            ? "Device does not exist"
+           : networkParameters == nullptr ? "Network parameters does not exist"
+                                          : nullptr;
+}
+
+// Both forms: the error in an Error PDU for service 30, in a packet of the
+// request's network type, through the responding transaction of the
+// request so that the transaction ends with it.
+void SendErrorPdu(BACnetDBDevice* device, BACnetDataLink* dataLink, std::uint8_t invokeId,
+                  const BACnetSubscribeCOVPropertyMultipleError& error, BACnetNetworkParameters* networkParameters,
+                  BACnetLogSite site) {
+    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(networkParameters->GetNetworkType()));
+    std::unique_ptr<BACnetErrorPDU> pdu(
+        packet == nullptr || !error.IsValid() ? nullptr : new (std::nothrow) BACnetErrorPDU(error, invokeId));
+    if (pdu == nullptr || !pdu->IsValid()) {
+        BACNET_LOG_ERROR_AT(site, "Unable to create an outgoing packet");
+        return;
+    }
+    packet->InsertAPDUAndTakeOwnership(pdu.release());
+    dataLink->TransmitOutgoingPacket(device, networkParameters, packet.get(), false);
+}
+
+}  // namespace
+
+void BACnetStackMessageGenerator::SendSubscribeCOVPropertyMultipleError(
+    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink, std::uint8_t invokeId,
+    std::uint32_t errorClass, std::uint32_t errorCode, BACnetNetworkParameters* networkParameters) {
+    if (const char* missing = MissingInput(callbacks, device, dataLink, networkParameters); missing != nullptr) {
+        BACNET_LOG_ERROR("%s", missing);
+        return;
+    }
+    const BACnetSubscribeCOVPropertyMultipleError error(errorClass, errorCode);
+    SendErrorPdu(device, dataLink, invokeId, error, networkParameters, BACNET_LOG_SITE);
+}
+
+void BACnetStackMessageGenerator::SendSubscribeCOVPropertyMultipleErrorFirstFailedSubscription(
+    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink, std::uint8_t invokeId,
+    std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t propertyIdentifier, bool hasArrayIndex,
+    std::uint32_t arrayIndex, std::uint32_t errorClass, std::uint32_t errorCode,
+    BACnetNetworkParameters* networkParameters) {
+    if (const char* missing = MissingInput(callbacks, device, dataLink, networkParameters); missing != nullptr) {
+        BACNET_LOG_ERROR("%s", missing);
+        return;
+    }
+    const BACnetFirstFailedSubscription failed(BACnetPrimitiveObjectIdentifier(objectType, objectInstance),
+                                               BACnetPropertyReference(propertyIdentifier, hasArrayIndex, arrayIndex),
+                                               BACnetError(errorClass, errorCode));
+    const BACnetSubscribeCOVPropertyMultipleError error(failed);
+    SendErrorPdu(device, dataLink, invokeId, error, networkParameters, BACNET_LOG_SITE);
+}
+
+namespace {
+
+// Moves the changes of `queue` that can be sent into `body`, one
+// notification per object; false when none could be.
+bool FillNotifications(BACnetStackCOVNotificationQueue& queue, std::int32_t utcOffset,
+                       BACnetCOVNotificationMultipleRequest& body, BACnetLogSite site) {
+    std::vector<std::uint32_t> objects;
+    objects.reserve(queue.GetObjects().size());
+    for (const auto& [object, changes] : queue.GetObjects()) {
+        objects.push_back(object);
+    }
+    for (const std::uint32_t object : objects) {
+        std::unique_ptr<BACnetCovNotification> notification(
+            new (std::nothrow) BACnetCovNotification(BACnetPrimitiveObjectIdentifier::GetObjectType(object),
+                                                     BACnetPrimitiveObjectIdentifier::GetObjectInstance(object)));
+        if (notification == nullptr) {
+            return false;
+        }
+        bool filled = false;
+        while (true) {
+            const auto found = queue.GetObjects().find(object);
+            if (found == queue.GetObjects().end()) {
+                break;
+            }
+            const BACnetStackCOVQueuedNotification& oldest = *found->second.front();
+            if (!oldest.HasValue()) {
+                BACNET_LOG_ERROR_AT(site, "queued COV notification has no property value - leaving it queued");
+                break;
+            }
+            std::unique_ptr<BACnetAbstractSyntaxType> value = CloneHeldValue(oldest.GetValue());
+            if (value == nullptr) {
+                BACNET_LOG_ERROR_AT(site,
+                                    "Can not clone BACnetAbstractSyntaxType for cov value, Out of memory - leaving it "
+                                    "queued");
+                break;
+            }
+            auto* covValue = new (std::nothrow) BACnetCovValue(
+                oldest.GetPropertyIdentifier(), value.release(), oldest.UsesArrayIndex(), oldest.GetArrayIndex(),
+                oldest.GetTimeOfChange() != 0, oldest.GetTimeOfChange(), utcOffset);
+            if (covValue == nullptr) {
+                break;
+            }
+            if (notification->InsertCovValueAndTakeControl(covValue)) {
+                filled = true;
+            } else {
+                BACNET_LOG_ERROR_AT(site, "BACnetCovValue refused as invalid - dropping this queued notification");
+            }
+            queue.TakeOldest(object);
+        }
+        if (filled && !body.InsertCovNotificationAndTakeControl(notification.release())) {
+            return false;
+        }
+    }
+    return body.GetNumberOfNotifications() != 0;
+}
+
+// The request of kind `Request` for the subscriber, with the notifications
+// the queue can give; null when there are none.
+template <class Request>
+std::unique_ptr<Request> NotificationMultiple(BACnetStackCOVNotificationQueue& queue, std::uint32_t processIdentifier,
+                                              std::uint32_t deviceInstance, std::uint32_t timeRemaining,
+                                              std::int32_t utcOffset, BACnetLogSite site) {
+    const std::uint64_t stamp = queue.GetNotificationDeadline() == 0 ? 0 : queue.GetLastChangeTime();
+    std::unique_ptr<Request> request(
+        new (std::nothrow) Request({processIdentifier, deviceInstance, timeRemaining, stamp != 0, stamp, utcOffset}));
+    if (request == nullptr || !request->IsValid() || !FillNotifications(queue, utcOffset, request->GetBody(), site)) {
+        return nullptr;
+    }
+    return request;
+}
+
+}  // namespace
+
+void BACnetStackMessageGenerator::SendCOVNotificationMultipleUsingDataLink(
+    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink, bool confirmed,
+    std::uint32_t subscriberProcessIdentifier, std::uint32_t initiatingDeviceInstance, std::uint32_t timeRemaining,
+    BACnetStackCOVNotificationQueue* queue, BACnetNetworkParameters* subscriber) {
+    const char* missing = callbacks == nullptr    ? "callback interface does not exist"
+                          : dataLink == nullptr   ? "DataLink does not exist"
+                          : device == nullptr     ? "device does not exist"
+                          : queue == nullptr      ? "notificationQueue does not exist"
+                          : subscriber == nullptr ? "network parameters does not exist"
+                                                  : nullptr;
+    if (missing != nullptr) {
+        BACNET_LOG_ERROR("%s", missing);
+        return;
+    }
+    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(subscriber->GetNetworkType()));
+    if (packet == nullptr) {
+        BACNET_LOG_ERROR("unable to create an outgoing packet. Out of memory?");
+        return;
+    }
+    const std::int32_t utcOffset = device->GetUtcOffset(callbacks);
+    BACnetPDU* pdu = nullptr;
+    if (confirmed) {
+        auto request = NotificationMultiple<BACnetConfirmedCOVNotificationMultipleRequest>(
+            *queue, subscriberProcessIdentifier, initiatingDeviceInstance, timeRemaining, utcOffset, BACNET_LOG_SITE);
+        std::unique_ptr<BACnetConfirmedRequestPDU> confirmedPdu(
+            request == nullptr ? nullptr : new (std::nothrow) BACnetConfirmedRequestPDU());
+        BACnetConfirmedServiceRequest* taken = request.get();
+        if (confirmedPdu == nullptr ||
+            !confirmedPdu->SetConfirmedRequestAndTakeControl(
+                subscriber->GetNetworkType() == BACnetStackNetworkType::kMSTP ? kMaxApduCodeMstp : kMaxApduCodeOther,
+                device->GetNextInvokeId(), &taken)) {
+            return;
+        }
+        static_cast<void>(request.release());
+        confirmedPdu->SetValid(true);
+        pdu = confirmedPdu.release();
+    } else {
+        auto request = NotificationMultiple<BACnetUnconfirmedCOVNotificationMultipleRequest>(
+            *queue, subscriberProcessIdentifier, initiatingDeviceInstance, timeRemaining, utcOffset, BACNET_LOG_SITE);
+        std::unique_ptr<BACnetUnconfirmedRequestPDU> unconfirmed(
+            request == nullptr ? nullptr : new (std::nothrow) BACnetUnconfirmedRequestPDU());
+        if (unconfirmed == nullptr || !unconfirmed->SetServiceRequestAndTakeControl(request.get())) {
+            return;
+        }
+        static_cast<void>(request.release());
+        unconfirmed->SetValid(true);
+        pdu = unconfirmed.release();
+    }
+    packet->InsertAPDUAndTakeOwnership(pdu);
+    dataLink->TransmitOutgoingPacket(device, subscriber, packet.get(), true);
+}
+
+}  // namespace ZyrBACnetStack
