@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 namespace ZyrSc {
 namespace {
@@ -176,6 +177,15 @@ bool CertCommit::Apply(const std::vector<NewFile>& files, bool withPendingKey, s
 
     std::vector<std::string> folders;
     for (std::size_t i = 0; i < files.size(); ++i) {
+        // A folder that never held a file of its slot (cert1/issuer/ of a hub without certificates) is made first.
+        const std::string folder = FolderOf(files[i].path);
+        std::error_code missing;
+        std::string reason;
+        if (!std::filesystem::exists(folder, missing) && !disk.MakeFolders(folder, reason)) {
+            message = "could not make the folder " + Quoted(folder) + ": " + reason;
+            RemoveTemporaries(steps, i);
+            return false;
+        }
         if (!writer_.WriteTempFile(files[i].path, files[i].contents, FileAccess::Default, message)) {
             RemoveTemporaries(steps, i);
             return false;

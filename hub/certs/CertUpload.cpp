@@ -1,5 +1,7 @@
 #include "hub/certs/CertUpload.h"
 
+#include <utility>
+
 #include <openssl/err.h>
 #include <openssl/pem.h>
 
@@ -32,9 +34,7 @@ int CertUpload::InstallUploadedCertificate(const std::string& slot, std::string_
         message = "certificate signing request replaced";
         return kHttpOk;
     }
-    if (staging_.HasStagedChanges() || (bacnetChangeWaits_ && bacnetChangeWaits_())) {
-        message = "a certificate change made over BACnet is waiting for ReinitializeDevice ACTIVATE_CHANGES; "
-                  "activate it (or restart the hub to drop it) first";
+    if (ChangeWaits(message)) {
         return kHttpConflict;
     }
     std::uint32_t code = 0;
@@ -43,6 +43,42 @@ int CertUpload::InstallUploadedCertificate(const std::string& slot, std::string_
         message = "could not stage the file (BACnet error code " + std::to_string(code) + ")";
         return kHttpBadRequest;
     }
+    return CommitStaged(message, "validated and saved; reloading BACnet/SC TLS");
+}
+
+int CertUpload::InstallCariResponse(const CertTool::ResponseFiles& files, std::string& message) {
+    if (ChangeWaits(message)) {
+        return kHttpConflict;
+    }
+    const std::string& issuer1 = files.issuerPems.empty() ? std::string() : files.issuerPems.front();
+    const std::string& issuer2 = files.issuerPems.size() > 1 ? files.issuerPems[1] : issuer1;
+    const std::pair<std::uint32_t, const std::string*> writes[] = {
+        {CertBacnet::kFileOperational, &files.certificatePem},
+        {CertBacnet::kFileIssuer1, &issuer1},
+        {CertBacnet::kFileIssuer2, &issuer2}};
+    for (const auto& [instance, contents] : writes) {
+        std::uint32_t code = 0;
+        if (!staging_.StageFileContents(instance, *contents, code)) {
+            staging_.Discard();
+            message = "could not stage File " + std::to_string(instance) + " (BACnet error code " +
+                      std::to_string(code) + ")";
+            return kHttpBadRequest;
+        }
+    }
+    return CommitStaged(message, "installed; reloading BACnet/SC TLS");
+}
+
+bool CertUpload::ChangeWaits(std::string& message) const {
+    if (!staging_.HasStagedChanges() && !(bacnetChangeWaits_ && bacnetChangeWaits_())) {
+        return false;
+    }
+    message =
+        "a certificate change made over BACnet is waiting for ReinitializeDevice ACTIVATE_CHANGES; "
+        "activate it (or restart the hub to drop it) first";
+    return true;
+}
+
+int CertUpload::CommitStaged(std::string& message, const char* success) {
     if (!validator_.Validate(message)) {
         staging_.Discard();
         return kHttpBadRequest;
@@ -59,7 +95,7 @@ int CertUpload::InstallUploadedCertificate(const std::string& slot, std::string_
     if (services_.requestReload) {
         services_.requestReload();
     }
-    message = "validated and saved; reloading BACnet/SC TLS";
+    message = success;
     return kHttpOk;
 }
 

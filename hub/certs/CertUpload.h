@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "hub/certs/CariResponse.h"
 #include "hub/certs/CertActivation.h"
 #include "hub/certs/CertServices.h"
 #include "hub/certs/CertSetValidator.h"
@@ -32,10 +33,21 @@ public:
     // failed. The message says why.
     int InstallUploadedCertificate(const std::string& slot, std::string_view body, std::string& message);
 
+    // Installs a CARI response that passed its check: the certificate into
+    // File 1, the issuers into Files 3 and 4 (the one issuer into both), as
+    // one staged change validated and committed like an upload; the same
+    // statuses.
+    int InstallCariResponse(const CertTool::ResponseFiles& files, std::string& message);
+
     // Replaces the CSR file with an uploaded request for one of the hub's keys.
     bool SaveUploadedCsr(std::uint32_t fileInstance, std::string_view contents, std::string& message);
 
 private:
+    // True, with the message, while a change made over BACnet waits for activation.
+    bool ChangeWaits(std::string& message) const;
+    // Validates and applies the staging, refreshes the trusted issuers and asks for the reload.
+    int CommitStaged(std::string& message, const char* success);
+
     CertStaging& staging_;
     const CertServices& services_;
     std::function<bool()> bacnetChangeWaits_;

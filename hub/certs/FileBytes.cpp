@@ -24,6 +24,11 @@ bool PathExists(const std::string& path) {
     return std::filesystem::exists(std::filesystem::path(path), error);
 }
 
+bool IsRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(path), error);
+}
+
 std::string ReadWholeFile(const std::string& path) {
     std::string contents;
     return ReadFileBytes(path, contents) ? contents : std::string();

@@ -150,15 +150,20 @@ bool RunningHub::CreateDevice() {
 }
 
 HubWebParts RunningHub::WebParts() {
-    return HubWebParts{statusView_,
-                       transport_.EventLoop(),
-                       paths_,
-                       keyPassword_,
-                       [this] { return certCallbacks_.HasStagedChanges() || staging_.HasStagedChanges(); },
-                       [this](std::string& message) { return CertSetValidator(staging_, certServices_).Validate(message); },
-                       [this](const std::string& slot, const std::string& body, std::string& message) {
-                           return upload_.InstallUploadedCertificate(slot, body, message);
-                       }};
+    return HubWebParts{
+        statusView_,
+        transport_.EventLoop(),
+        paths_,
+        keyPassword_,
+        [this] { return certCallbacks_.HasStagedChanges() || staging_.HasStagedChanges(); },
+        [this](std::string& message) { return CertSetValidator(staging_, certServices_).Validate(message); },
+        [this](const std::string& slot, const std::string& body, std::string& message) {
+            return upload_.InstallUploadedCertificate(slot, body, message);
+        },
+        [this](const CertTool::ResponseFiles& files, std::string& message) {
+            return upload_.InstallCariResponse(files, message);
+        },
+        [](std::uint64_t cursor) { return ScEventsAfter(cursor); }};
 }
 
 void RunningHub::Run(std::int64_t startNs) {

@@ -36,7 +36,14 @@ void HubWebInterface::Start(const HubSettings& settings) {
     keyGuard_ = std::make_unique<HubKeyGuard>(services_.log, services_.clock, &parts.keyPassword);
     about_ = std::make_unique<AboutPage>(
         AboutPage::Services{services_.log, services_.clock, *chrome_, updates_, feedback_, *keyGuard_});
-    routes_ = std::make_unique<WebRoutes>(*sources_, *page_, *about_, WebRoutes::Router());
+    routes_ = std::make_unique<WebRoutes>(
+        *sources_, *page_, *about_,
+        [this](const HttpRequest& request, HttpResponse& response) { return setup_->Route(request, response); });
+    setup_ = std::make_unique<SetupGuide>(SetupGuideParts{
+        services_.log, services_.clock, *keyGuard_, *chrome_, parts.paths, [this] { return routes_->ListHubUris(); },
+        [this] { return routes_->ConnectedDevicesJson(); }, parts.eventsAfter, parts.installCariResponse,
+        settings.productName, settings.productVersion, settings.stackVersion, settings.deviceName,
+        settings.deviceInstance, settings.scPort});
     ConfigureFeedback(settings);
 
     HttpServerSettings http;

@@ -14,6 +14,7 @@
 #include "hub/web/HubStatusSources.h"
 #include "hub/web/HubWebParts.h"
 #include "hub/web/PageChrome.h"
+#include "hub/web/SetupGuide.h"
 #include "hub/web/StatusPage.h"
 #include "hub/web/UpdateChecker.h"
 #include "hub/web/WebRoutes.h"
@@ -26,8 +27,8 @@
 namespace ZyrSc {
 
 // The hub's web interface: the HTTP server with the status page and its
-// document, the health and metrics documents, the certificate upload and
-// the About page, on the running hub's parts, the update check and the
+// document, the health and metrics documents, the certificate upload,
+// the About page and the set-up guide, on the running hub's parts, the update check and the
 // feedback sender. Main thread only, but for the update check's and the
 // feedback sender's own threads.
 class HubWebInterface final : public WebInterface {
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<StatusPage> page_;
     std::unique_ptr<HubKeyGuard> keyGuard_;
     std::unique_ptr<AboutPage> about_;
+    std::unique_ptr<SetupGuide> setup_;
     std::unique_ptr<WebRoutes> routes_;
     std::unique_ptr<HttpServer> server_;
 };

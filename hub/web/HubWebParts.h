@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "hub/certs/CariResponse.h"
 
 #include "hub/certs/HubCertPaths.h"
 #include "hub/certs/KeyPasswordSource.h"
+#include "hub/log/ScEventRing.h"
 #include "hub/transport/ScEventLoop.h"
 #include "hub/web/ScStatusView.h"
 
@@ -22,6 +27,11 @@ struct HubWebParts {
     // An uploaded file for a certificate slot, through the staging and the
     // commit a change of the password holder takes: the HTTP status and a message.
     std::function<int(const std::string& slot, const std::string& body, std::string& message)> installUpload;
+    // A checked CARI response of the set-up guide, through the same staging
+    // and commit: the HTTP status and a message.
+    std::function<int(const CertTool::ResponseFiles& files, std::string& message)> installCariResponse;
+    // The recorded BACnet/SC connection events after the cursor, oldest first.
+    std::function<std::vector<ScEvent>(std::uint64_t cursor)> eventsAfter;
 };
 
 }  // namespace ZyrSc

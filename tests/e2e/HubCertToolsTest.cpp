@@ -13,8 +13,8 @@
 #include "tests/support/HubProcess.h"
 #include "tests/support/HubTestBed.h"
 #include "tests/support/ScTestDevice.h"
-#include "tests/support/StandardTool.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestCa.h"
 
 namespace ZyrTest {
 namespace {
@@ -58,47 +58,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     return entries;
 }
 
-// A certificate authority at work: it unpacks the hub's request with unzip,
-// signs it, and packs its response with zip.
-class TestCa {
-public:
-    explicit TestCa(HubTestBed& bed) : bed_(bed) {}
-
-    // The response to the request zip, signed by `issuer`; its path.
-    std::string Answer(const std::string& requestZip, const TestCertificate& issuer) {
-        const ToolRun unzip = RunStandardTool({"unzip", "-q", "-o", requestZip, "-d", work_.File("request")});
-        EXPECT_EQ(unzip.exitCode, 0) << unzip.output;
-        const ZyrSc::OpenSslPtr<X509_REQ> request =
-            ZyrSc::CertTool::LoadCsr(ReadWholeFile(work_.File("request/" + kPortFolder + "/csr-hub.pem")));
-        EXPECT_TRUE(request);
-        TestCertificateOptions options;
-        options.subjectAltNames = {"DNS:localhost", "IP:127.0.0.1"};
-        const TestCertificate& signed_ =
-            bed_.pki.SignRequest("issued-" + std::to_string(++count_), request.get(), issuer, options);
-        issued = &signed_;
-        return Pack({{kPortFolder + "/opr-hub.pem", signed_.CertPem()}, {"cert1/issuer/iss-1.pem", issuer.CertPem()}});
-    }
-
-    // A response zip of these files, made with zip; its path.
-    std::string Pack(const std::vector<std::pair<std::string, std::string>>& files) {
-        const std::string folder = work_.File("response-" + std::to_string(++count_));
-        for (const auto& [name, contents] : files) {
-            Put(fs::path(folder) / name, contents);
-        }
-        const std::string zip = folder + ".zip";
-        const ToolRun run = RunStandardTool({"zip", "-q", "-r", zip, "cert1"}, folder);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        return zip;
-    }
-
-    const TestCertificate* issued = nullptr;
-
-private:
-    HubTestBed& bed_;
-    TempDir work_;
-    int count_ = 0;
-};
-
 // From nothing to a running hub: the request, the CA's response, the import,
 // and a device of the same CA connects to the hub's new certificate.
 TEST(HubCertToolsTest, AHubWithoutCertificatesGetsThemFromACa) {
@@ -110,7 +69,7 @@ TEST(HubCertToolsTest, AHubWithoutCertificatesGetsThemFromACa) {
               std::string::npos)
         << generated.output;
 
-    TestCa ca(bed);
+    TestCa ca(bed.pki, kPortFolder);
     const std::string response = ca.Answer(bed.certDir + "/hub-cari-request.zip", bed.ca);
     const CommandRun imported = Command(bed, {"--import-cari", response});
     ASSERT_EQ(imported.exitCode, 0) << imported.output << imported.error;
@@ -131,7 +90,7 @@ TEST(HubCertToolsTest, ARefusedResponseEndsWithOneAndChangesNothing) {
     HubTestBed bed(kHub);
     fs::remove_all(bed.certDir);
     ASSERT_EQ(Command(bed, {"--generate-csr"}).exitCode, 0);
-    TestCa ca(bed);
+    TestCa ca(bed.pki, kPortFolder);
     const TestCertificate& stranger = bed.pki.MakeLeaf("stranger", bed.ca);
     const std::string notZip = bed.folder.Write("response.zip", "not a zip");
     struct Case {

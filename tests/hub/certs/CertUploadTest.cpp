@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "hub/certs/CertBacnetValues.h"
@@ -97,6 +98,47 @@ TEST_F(Upload, ASigningRequestMustBeForOneOfTheHubsKeys) {
     bed.Put(bed.paths.pendingPrivateKey, stranger.KeyPem());
     EXPECT_EQ(upload.InstallUploadedCertificate("csr", RequestPem(stranger), message), 200)
         << "a request for the pending key";
+}
+
+TEST_F(Upload, CariResponsesInstallTheCertificateAndIssuersAsOneChange) {
+    const auto& renewed = bed.pki.MakeLeaf("renewed", bed.ca);
+    bed.Put(bed.paths.pendingPrivateKey, renewed.KeyPem());
+    // As after --generate-csr in an empty folder: no issuer folder yet.
+    std::filesystem::remove_all(std::filesystem::path(bed.paths.issuerCertificate1).parent_path());
+    ZyrSc::CertTool::ResponseFiles files;
+    files.certificatePem = renewed.CertPem();
+    files.issuerPems = {bed.ca.CertPem()};
+    EXPECT_EQ(upload.InstallCariResponse(files, message), 200) << message;
+    EXPECT_EQ(message, "installed; reloading BACnet/SC TLS");
+    EXPECT_EQ(CertFolderBed::Read(bed.paths.operationalCertificate), renewed.CertPem());
+    EXPECT_EQ(CertFolderBed::Read(bed.paths.issuerCertificate1), bed.ca.CertPem());
+    EXPECT_EQ(CertFolderBed::Read(bed.paths.issuerCertificate2), bed.ca.CertPem()) << "one issuer fills both slots";
+    EXPECT_EQ(bed.reloads, 1);
+
+    files.certificatePem = bed.pki.MakeLeaf("stranger", bed.ca).CertPem();
+    EXPECT_EQ(upload.InstallCariResponse(files, message), 400);
+    EXPECT_EQ(message,
+              "the operational certificate does not match this hub's private key (sign the Certificate "
+              "Signing Request File instead)");
+    EXPECT_FALSE(bed.staging.HasStagedChanges());
+
+    files.certificatePem = renewed.CertPem();
+    files.issuerPems = {bed.ca.CertPem(), std::string(70000, 'x')};
+    EXPECT_EQ(upload.InstallCariResponse(files, message), 400);
+    EXPECT_EQ(message, "could not stage File 4 (BACnet error code 128)");
+    EXPECT_FALSE(bed.staging.HasStagedChanges());
+
+    bed.files.failMovesTo = {bed.paths.operationalCertificate};
+    files.issuerPems = {bed.ca.CertPem()};
+    EXPECT_EQ(upload.InstallCariResponse(files, message), 500);
+    EXPECT_EQ(message.rfind("could not save it: ", 0), 0U) << message;
+    EXPECT_FALSE(bed.staging.HasStagedChanges());
+    bed.files.failMovesTo.clear();
+
+    ASSERT_TRUE(bed.Stage(kFileIssuer2, bed.ca.CertPem()));
+    EXPECT_EQ(upload.InstallCariResponse(files, message), 409);
+    EXPECT_TRUE(bed.Staged().HasStagedChanges()) << "the BACnet change stays staged";
+    EXPECT_EQ(bed.reloads, 1);
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ struct WebInterfaceBed {
                                       [](const std::string&, const std::string&, std::string& message) {
                                           message = "not in this test";
                                           return 503;
-                                      }});
+                                      },
+                                      {},
+                                      {}});
         web.Start(settings);
         use(web);
         web.Stop();

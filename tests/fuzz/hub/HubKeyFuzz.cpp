@@ -1,0 +1,77 @@
+// The HubKey authorisation of the web calls that matter (HubKeyGuard): any
+// Authorization, Host and Origin header values, with and without a key
+// password, answer only with a let-through or a JSON refusal of 401, 403 or
+// 429, and let through only the key's password or, without one, a loopback
+// page. DecodeBase64 gives three octets a group less one a trailing "=".
+//
+// Input: the first octet chooses the key password (bit 0) and whether the
+// Host is the input's (bit 1) or 127.0.0.1; the rest is split at the first
+// newline into the Authorization value and the Origin value.
+
+#include "hub/web/HttpText.h"
+#include "hub/web/HubKeyGuard.h"
+#include "platform/fake/FakeClock.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/support/FakeLogSink.h"
+#include "tests/support/FixedKeyPassword.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const ZyrFuzz::Input input(data, size);
+    const std::uint8_t choice = input.Data()[0];
+    const std::string_view rest(reinterpret_cast<const char*>(input.Data()) + 1, input.Length() - 1);
+    const std::size_t newline = rest.find('\n');
+    const std::string_view authorization = rest.substr(0, newline);
+    const std::string_view origin = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
+
+    const std::string octets = ZyrSc::DecodeBase64(authorization);
+    if (!octets.empty()) {
+        std::size_t padding = 0;
+        while (padding < authorization.size() && authorization[authorization.size() - 1 - padding] == '=') {
+            ++padding;
+        }
+        FUZZ_EXPECT(authorization.size() % 4 == 0 && authorization.size() <= 4096);
+        FUZZ_EXPECT(octets.size() == authorization.size() / 4 * 3 - padding);
+    }
+
+    ZyrTest::FakeLogSink log;
+    ZyrPlatform::FakeClock clock;
+    ZyrTest::FixedKeyPassword key;
+    key.text = (choice & 1) != 0 ? "pw" : "";
+    ZyrSc::HubKeyGuard guard(log, clock, &key);
+    ZyrSc::HttpRequest request;
+    request.authorization = std::string(authorization);
+    request.origin = std::string(origin);
+    request.host = (choice & 2) != 0 ? std::string(origin) : "127.0.0.1";
+    request.peerAddress = "127.0.0.1";
+    request.isLoopback = true;
+    ZyrSc::HttpResponse response;
+    if (guard.Authorize(request, response, "fuzz")) {
+        FUZZ_EXPECT(response.body.empty());
+        FUZZ_EXPECT(authorization.substr(0, 6) == "HubKey");
+        if (!key.text.empty()) {
+            FUZZ_EXPECT(authorization.size() >= 8 && ZyrSc::DecodeBase64(authorization.substr(7)) == "pw");
+        } else {
+            FUZZ_EXPECT(ZyrSc::IsLoopbackHost(request.host) &&
+                        (request.origin.empty() || ZyrSc::IsLoopbackOrigin(request.origin)));
+        }
+    } else {
+        FUZZ_EXPECT(response.status == 401 || response.status == 403 || response.status == 429);
+        FUZZ_EXPECT(response.contentType == "application/json" && response.body.starts_with("{\"ok\":false,"));
+        FUZZ_EXPECT(response.body.find("\"pw\"") == std::string::npos);
+    }
+    ZyrSc::HttpResponse loopback;
+    if (guard.RequireLoopback(request, loopback, "fuzz", "about")) {
+        FUZZ_EXPECT(ZyrSc::IsLoopbackHost(request.host));
+    } else {
+        FUZZ_EXPECT(loopback.status == 403);
+    }
+    return 0;
+}
