@@ -14,6 +14,11 @@ std::string NumericAddressText(const void* socketAddress);
 // The remote port of a connected socket; 0 when it cannot be read.
 std::uint16_t PeerPortOfSocket(SocketHandle socket);
 
+// Ends a connected socket's traffic both ways at once: what waits to be sent
+// is not sent, and the next write on it fails, so that the connection's
+// owner closes it without waiting for the peer. The socket stays open.
+void ShutDownSocket(SocketHandle socket);
+
 // Why a TCP listener cannot have `port` on the IPv4 address `host` ("" and
 // "0.0.0.0" are every address), in the system's words ("Address already in
 // use"); empty when it can, or when `host` is no IPv4 address. A socket is

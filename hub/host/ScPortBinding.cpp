@@ -44,11 +44,15 @@ private:
 // (or hub URI), the part of its connection string before "|client=".
 std::string_view LineSource(std::string_view connection) { return connection.substr(0, connection.find('|')); }
 
-// The callbacks' table: the receive, send and peer-identity slots, the rest empty.
+// The callbacks' table: the receive and send slots of both kinds and the
+// peer-identity slot, the rest empty. The stack takes messages through the
+// numbered receive slot where it has one.
 ZyrBACnetStack::BACnetStackCallbackTable MessageCallbacks() {
     ZyrBACnetStack::BACnetStackCallbackTable table;
     table.CallbackReceiveMessageForPort = &ScPortBinding::OnStackReceiveMessage;
     table.CallbackSendMessageForPort = &ScPortBinding::OnStackSendMessage;
+    table.CallbackReceiveMessageForConnection = &ScPortBinding::OnStackReceiveNumberedMessage;
+    table.CallbackSendMessageToConnection = &ScPortBinding::OnStackSendNumberedMessage;
     table.CallbackGetSCPeerIdentity = &ScPortBinding::OnStackGetPeerIdentity;
     return table;
 }
@@ -72,9 +76,9 @@ void ScPortBinding::RegisterCallbacks() {
 }
 
 std::uint16_t ScPortBinding::ReceiveMessage(std::uint8_t* message, std::uint16_t size, std::uint8_t* connection,
-                                            std::uint8_t* connectionLength, std::uint8_t* uri,
-                                            std::uint8_t* uriLength, std::uint8_t maxStringLength,
-                                            std::uint32_t* networkPort) {
+                                            std::uint8_t* connectionLength, std::uint8_t* uri, std::uint8_t* uriLength,
+                                            std::uint8_t maxStringLength, std::uint32_t* networkPort,
+                                            std::uint64_t* connectionNumber) {
     if (!transport_.PopReceivedFrame(&received_)) {
         return 0;
     }
@@ -108,6 +112,9 @@ std::uint16_t ScPortBinding::ReceiveMessage(std::uint8_t* message, std::uint16_t
         *uriLength = static_cast<std::uint8_t>(received_.localUri.size());
     }
     *networkPort = networkPort_;
+    if (connectionNumber != nullptr) {
+        *connectionNumber = received_.connectionNumber;
+    }
     ++framesPassedUp_;
     return static_cast<std::uint16_t>(payload.size());
 }
@@ -119,7 +126,22 @@ std::uint16_t ScPortBinding::SendMessage(const std::uint8_t* message, std::uint1
         return 0;
     }
     sendTo_.assign(reinterpret_cast<const char*>(connection), connectionLength);
-    const bool sent = transport_.SendFrame(sendTo_, message, length);
+    return LogSent(transport_.SendFrame(sendTo_, message, length), length);
+}
+
+std::uint16_t ScPortBinding::SendNumberedMessage(const std::uint8_t* message, std::uint16_t length,
+                                                 std::uint64_t connectionNumber, std::uint32_t networkPort) {
+    if (networkPort != networkPort_) {
+        return 0;
+    }
+    if (!transport_.NameConnection(connectionNumber, sendTo_)) {
+        sendTo_.assign("#").append(std::to_string(connectionNumber));
+        return LogSent(false, length);
+    }
+    return LogSent(transport_.SendFrameToConnection(connectionNumber, message, length), length);
+}
+
+std::uint16_t ScPortBinding::LogSent(bool sent, std::uint16_t length) {
     if (lines_.Admit(LogLineKind::kSent, LineSource(sendTo_))) {
         FrameLine line;
         line.Text("TX ").Number(sent ? static_cast<unsigned>(length) : 0U).Text(" bytes to SC peer \"").Text(sendTo_);
@@ -169,6 +191,26 @@ std::uint16_t ScPortBinding::OnStackReceiveMessage(std::uint8_t* message, std::u
     }
     return g_registered->ReceiveMessage(message, size, connection, connectionLength, uri, uriLength,
                                         maxStringLength, networkPort);
+}
+
+std::uint16_t ScPortBinding::OnStackReceiveNumberedMessage(std::uint8_t* message, std::uint16_t size,
+                                                           std::uint8_t* connection, std::uint8_t* connectionLength,
+                                                           std::uint8_t* uri, std::uint8_t* uriLength,
+                                                           std::uint8_t maxStringLength, std::uint32_t* networkPort,
+                                                           std::uint64_t* connectionNumber) {
+    if (g_registered == nullptr) {
+        return 0;
+    }
+    return g_registered->ReceiveMessage(message, size, connection, connectionLength, uri, uriLength, maxStringLength,
+                                        networkPort, connectionNumber);
+}
+
+std::uint16_t ScPortBinding::OnStackSendNumberedMessage(const std::uint8_t* message, std::uint16_t length,
+                                                        std::uint64_t connectionNumber, std::uint32_t networkPort) {
+    if (g_registered == nullptr) {
+        return 0;
+    }
+    return g_registered->SendNumberedMessage(message, length, connectionNumber, networkPort);
 }
 
 std::uint16_t ScPortBinding::OnStackSendMessage(const std::uint8_t* message, std::uint16_t length,

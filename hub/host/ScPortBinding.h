@@ -37,10 +37,14 @@ public:
     // The receive callback's work: at most one frame, its length (0 for none).
     std::uint16_t ReceiveMessage(std::uint8_t* message, std::uint16_t size, std::uint8_t* connection,
                                  std::uint8_t* connectionLength, std::uint8_t* uri, std::uint8_t* uriLength,
-                                 std::uint8_t maxStringLength, std::uint32_t* networkPort);
+                                 std::uint8_t maxStringLength, std::uint32_t* networkPort,
+                                 std::uint64_t* connectionNumber = nullptr);
     // The send callback's work: the octets the transport took, 0 when none.
     std::uint16_t SendMessage(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* connection,
                               std::uint8_t connectionLength, std::uint32_t networkPort);
+    // The same for the accepted connection of that number.
+    std::uint16_t SendNumberedMessage(const std::uint8_t* message, std::uint16_t length, std::uint64_t connectionNumber,
+                                      std::uint32_t networkPort);
     // The peer-identity callback's work: the digest of the certificate
     // identity the transport has for the connection into `identity`; false
     // when it has none, for another Network Port, or when the digest does
@@ -62,11 +66,21 @@ public:
     static std::uint16_t OnStackSendMessage(const std::uint8_t* message, std::uint16_t length,
                                             const std::uint8_t* connection, std::uint8_t connectionLength,
                                             std::uint32_t networkPort, bool broadcast);
+    static std::uint16_t OnStackReceiveNumberedMessage(std::uint8_t* message, std::uint16_t size,
+                                                       std::uint8_t* connection, std::uint8_t* connectionLength,
+                                                       std::uint8_t* uri, std::uint8_t* uriLength,
+                                                       std::uint8_t maxStringLength, std::uint32_t* networkPort,
+                                                       std::uint64_t* connectionNumber);
+    static std::uint16_t OnStackSendNumberedMessage(const std::uint8_t* message, std::uint16_t length,
+                                                    std::uint64_t connectionNumber, std::uint32_t networkPort);
     static bool OnStackGetPeerIdentity(const std::uint8_t* connection, std::uint8_t connectionLength,
                                        std::uint32_t networkPort, std::uint8_t* identity, std::uint8_t* identityLength,
                                        std::uint8_t capacity);
 
 private:
+    // The TX line of a frame to `sendTo_`; the octets taken.
+    std::uint16_t LogSent(bool sent, std::uint16_t length);
+
     std::uint32_t networkPort_;
     ScHostTransport& transport_;
     StackApi& stack_;

@@ -60,6 +60,7 @@ struct ScLink {
     std::uint8_t rxPaused = 0;                     // ScRxPause bits in force
     std::uint8_t rxPauseWanted = 0;                // ScRxPause bits asked for in its receive event
     bool readAheadNoted = false;                   // in the list of connections TLS may hold records for
+    bool writeDue = false;                         // in the list of connections WriteDue writes
     std::uint32_t feedsFullPeers = 0;              // connections with a full transmit queue it is held for
     // The WebSocket frames waiting to be written, one after the other behind
     // LWS_PRE octets of room; empty when none wait.

@@ -222,7 +222,7 @@ bool ScConnector::SendFrame(std::uint64_t dialNumber, const std::uint8_t* octets
                            "2020 revision sends it; --sc-accept-hub-without-hello accepts it",
                            hub->Uri().c_str());
     }
-    return frames_.Enqueue(hub->handle, *hub, octets, length, false);
+    return frames_.Enqueue(*hub, octets, length, false);
 }
 
 void ScConnector::Disconnect(std::uint64_t dialNumber) {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/SocketAddress.h"
+
 namespace ZyrSc {
 namespace {
 
@@ -201,6 +203,37 @@ bool ScFrameQueues::ServiceReadAhead() {
     return !readAhead_.empty();
 }
 
+void ScFrameQueues::NoteWriteDue(ScLink& link) {
+    if (!link.writeDue) {
+        link.writeDue = true;
+        writesDue_.push_back(link.name);
+    }
+}
+
+void ScFrameQueues::WriteDue() {
+    writesDueRound_.swap(writesDue_);
+    for (const auto& name : writesDueRound_) {
+        ScLink* link = name->link;
+        if (link == nullptr || !link->writeDue) {
+            continue;
+        }
+        link->writeDue = false;
+        if (link->txFrames == 0 || link->handle == nullptr) {
+            continue;  // a writeable event took them
+        }
+        if (lws_partial_buffered(link->handle) != 0) {
+            lws_callback_on_writable(link->handle);  // after what the socket did not take
+            continue;
+        }
+        lws_pollfd writeable{};
+        writeable.fd = lws_get_socket_fd(link->handle);
+        writeable.events = POLLIN | POLLOUT;
+        writeable.revents = POLLOUT;
+        lws_service_fd(lws_get_context(link->handle), &writeable);
+    }
+    writesDueRound_.clear();
+}
+
 void ScFrameQueues::ResumeTotalPaused() {
     for (const auto& name : totalPaused_) {
         if (name->link != nullptr) {
@@ -216,6 +249,7 @@ bool ScFrameQueues::PopReceivedFrame(ScReceivedFrame* out) {
     }
     QueuedFrame& frame = receiveQueue_.front();
     frame.name->AssignConnectionString(out->connection);
+    out->connectionNumber = frame.name->clientNumber;
     if (frame.name->Accepted()) {
         out->localUri.assign(*frame.name->uri);
     } else {
@@ -255,8 +289,7 @@ bool ScFrameQueues::PopWebSocketStatus(ScWebSocketStatus* out) {
     return true;
 }
 
-bool ScFrameQueues::Enqueue(lws* wsi, ScLink& link, const std::uint8_t* octets, std::size_t length,
-                            bool labelWithAddress) {
+bool ScFrameQueues::Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length, bool labelWithAddress) {
     if (link.close.pending) {
         return false;
     }
@@ -295,7 +328,7 @@ bool ScFrameQueues::Enqueue(lws* wsi, ScLink& link, const std::uint8_t* octets, 
     link.txPayloadOctets += length;
     if (link.txFrames++ == 0) {
         link.txProgressAt = clock_.SteadyNanoseconds();
-        lws_callback_on_writable(wsi);
+        NoteWriteDue(link);
     }
     const std::size_t waiting = buffer.size() - LWS_PRE;
     if (waiting > kTxMaxOctets) {
@@ -367,14 +400,17 @@ void ScFrameQueues::CloseStalled(ScLink& link, bool labelWithAddress) {
         log_.Line(kLogWarning, "BACnet/SC: %s has not read its close frame for %lld s - dropping the connection",
                   LinkLabel(link, labelWithAddress).c_str(), static_cast<long long>(kTxStallNs / 1'000'000'000));
     }
-    // Without reading it takes nothing more, not even a close frame: the
-    // connection goes at once.
+    // Without reading it takes nothing more, not even a close frame or the
+    // rest of a write libwebsockets holds: the socket is shut, so that the
+    // connection goes at once, or at its next write.
+    ZyrPlatform::ShutDownSocket(static_cast<ZyrPlatform::SocketHandle>(lws_get_socket_fd(link.handle)));
     lws_set_timeout(link.handle, PENDING_TIMEOUT_CLOSE_SEND, LWS_TO_KILL_SYNC);
 }
 
 void ScFrameQueues::Forget(ScLink& link) {
     ReleaseHeldSenders(link);
     link.readAheadNoted = false;
+    link.writeDue = false;
     link.rxPaused = 0;
     link.name->link = nullptr;
     link.handle = nullptr;

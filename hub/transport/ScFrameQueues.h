@@ -32,7 +32,9 @@ enum class ScFragmentResult {
 // hub connections alike. Frames reuse the buffers of earlier ones, so a
 // message moves through without allocating once the buffers have grown. A
 // message to send is copied once, framed, into its connection's transmit
-// buffer; a writeable event hands the whole buffer to TLS in one write.
+// buffer, which WriteDue (or a writeable event, once the socket was full)
+// hands to TLS in one write. A connection's socket is watched for room only
+// while it has none, so the poll set does not change with each write.
 //
 // Nothing a connection sent is dropped for want of room: a connection whose
 // share of the receive queue is full stops being read until the stack has
@@ -67,10 +69,16 @@ public:
     // message the stack took last counts as the one that fed it.
     // `labelWithAddress` adds the address to the connection's name in the
     // lines about it.
-    bool Enqueue(lws* wsi, ScLink& link, const std::uint8_t* octets, std::size_t length, bool labelWithAddress);
+    bool Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length, bool labelWithAddress);
     // The writeable event: the due close, or every queued frame in one write.
     // -1 closes the connection.
     int OnWriteable(lws* wsi, ScLink& link);
+    // Writes what was queued since the last call, for each connection as
+    // its writeable event, without waiting for one: a socket is taken to
+    // have room until a write leaves part of it with libwebsockets, which
+    // then waits for room itself. Called outside the connections' events,
+    // before each service pass and wait.
+    void WriteDue();
     // Closes the connection with `code` once what is queued before has been
     // written; a pending close is never changed.
     void RequestClose(ScLink& link, std::uint16_t code, const std::string& reason);
@@ -89,8 +97,9 @@ public:
     // frames, or its close frame) for kTxStallNs.
     bool IsStalled(const ScLink& link) const;
     // Closes a stalled connection at once, without a close frame, which it
-    // would not read. Its closed event comes within the call, so the caller
-    // neither holds it nor runs inside an event of its context.
+    // would not read, nor what libwebsockets still holds of a write. Its
+    // closed event may come within the call, so the caller neither holds it
+    // nor runs inside an event of its context.
     void CloseStalled(ScLink& link, bool labelWithAddress);
     // The connection is closed: the connections it held back go on, and
     // its messages still queued no longer count against it.
@@ -127,6 +136,8 @@ private:
     void Resume(ScLink& link, std::uint8_t reason, bool inItsEvent);
     // Puts the connection in the list ServiceReadAhead looks at.
     void NoteRead(ScLink& link);
+    // Puts the connection in the list WriteDue writes.
+    void NoteWriteDue(ScLink& link);
     void ResumeTotalPaused();
     // Holds the connection whose message the stack took last back for `full`.
     void HoldSource(ScLink& full);
@@ -152,6 +163,9 @@ private:
     // The connections that may hold records read ahead, and the round's copy.
     std::vector<std::shared_ptr<ScLinkName>> readAhead_;
     std::vector<std::shared_ptr<ScLinkName>> readAheadRound_;
+    // The connections with frames queued since the last WriteDue, and its copy.
+    std::vector<std::shared_ptr<ScLinkName>> writesDue_;
+    std::vector<std::shared_ptr<ScLinkName>> writesDueRound_;
     // The connection whose message the stack took last.
     std::shared_ptr<ScLinkName> source_;
     std::deque<QueuedStatus> statusQueue_;

@@ -37,6 +37,12 @@ public:
 
     // Queues one frame for the connection; false when no open connection has that name.
     virtual bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) = 0;
+    // The same for the accepted connection of that number (a received
+    // frame's connectionNumber).
+    virtual bool SendFrameToConnection(std::uint64_t number, const std::uint8_t* octets, std::uint16_t length) = 0;
+    // The connection string of the open accepted connection of that number
+    // into `out`; false, leaving `out` alone, when there is none.
+    virtual bool NameConnection(std::uint64_t number, std::string& out) const = 0;
     // The oldest received frame into `out`, whose buffers are reused; false when none is queued.
     virtual bool PopReceivedFrame(ScReceivedFrame* out) = 0;
     virtual bool HasReceivedFrames() const = 0;

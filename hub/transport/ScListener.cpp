@@ -365,7 +365,16 @@ bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octet
     }
     ScPeerConnection& peer = found->second;
     audit_.AuditOutgoingFrame(peer, octets, length);
-    return frames_.Enqueue(peer.handle, peer, octets, length, true);
+    return frames_.Enqueue(peer, octets, length, true);
+}
+
+bool ScListener::NameConnection(std::uint64_t clientNumber, std::string& out) const {
+    const auto found = peers_.find(clientNumber);
+    if (found == peers_.end()) {
+        return false;
+    }
+    found->second.name->AssignConnectionString(out);
+    return true;
 }
 
 void ScListener::Disconnect(std::uint64_t clientNumber) {

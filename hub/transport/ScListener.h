@@ -82,6 +82,9 @@ public:
     // connection string names, if there is one.
     std::optional<std::uint64_t> ConnectionNumber(std::string_view connection) const;
     bool SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length);
+    // The connection string of the open accepted connection of that client
+    // number into `out`; false when there is none.
+    bool NameConnection(std::uint64_t clientNumber, std::string& out) const;
     void Disconnect(std::uint64_t clientNumber);
     // The certificate identity of the open accepted connection the stack's
     // connection string names; none when there is no such connection.

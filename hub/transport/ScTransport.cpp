@@ -55,6 +55,7 @@ void ScTransport::Configure(const ScCertificateFiles& files, const std::string& 
 }
 
 void ScTransport::ServiceListener() {
+    frames_.WriteDue();
     listener_.Service();
     connector_.Service();
     listener_.CloseSilentPeers();
@@ -62,6 +63,7 @@ void ScTransport::ServiceListener() {
 }
 
 void ScTransport::WaitForActivity(std::int64_t maxWaitNs) {
+    frames_.WriteDue();
     if (maxWaitNs <= 0) {
         return;
     }

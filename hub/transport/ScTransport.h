@@ -79,6 +79,12 @@ public:
 
     // Frames and closing. Used by the port binding and the stack callbacks.
     bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override;
+    bool SendFrameToConnection(std::uint64_t number, const std::uint8_t* octets, std::uint16_t length) override {
+        return listener_.SendFrame(number, octets, length);
+    }
+    bool NameConnection(std::uint64_t number, std::string& out) const override {
+        return listener_.NameConnection(number, out);
+    }
     void Disconnect(const std::string& connection) override;
     std::optional<ScPeerIdentity> PeerIdentity(const std::string& connection) const override;
     std::optional<ScPeerInfo> AcceptedPeer(const std::string& connection) const override {

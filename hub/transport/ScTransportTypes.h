@@ -15,6 +15,9 @@ struct ScReceivedFrame {
     std::string connection;  // the connection string of the sender
     std::string localUri;    // the listening URI for accepted connections; empty for hub connections
     std::vector<std::uint8_t> payload;
+    // The connection's number for the stack: an accepted connection's client
+    // number, never reused; 0 for a hub connection.
+    std::uint64_t connectionNumber = 0;
 };
 
 // A WebSocket status change for the stack, one of BACnetStackConstants'

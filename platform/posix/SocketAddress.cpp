@@ -24,6 +24,12 @@ std::string NumericAddressText(const void* socketAddress) {
     return text;
 }
 
+void ShutDownSocket(SocketHandle socket) {
+    if (socket != kNoSocket) {
+        ::shutdown(static_cast<int>(socket), SHUT_RDWR);
+    }
+}
+
 std::uint16_t PeerPortOfSocket(SocketHandle socket) {
     sockaddr_storage address{};
     socklen_t size = sizeof address;

@@ -4,10 +4,10 @@
 
 namespace ZyrBACnetStack {
 
-// The 79 functions a host may give the stack: the function types below, and
+// The 81 functions a host may give the stack: the function types below, and
 // one slot for each row of stack/api/BACnetStackCallbackSlots.def, in its
 // order (slot 0 first). Every slot starts null, the function API registers
-// 23 of them, and every caller tests its slot before it calls. Callbacks are
+// 25 of them, and every caller tests its slot before it calls. Callbacks are
 // plain functions, called on the thread that called the stack; a pointer
 // they are given is theirs only for the call, and they must not call back
 // into the stack, with one exception: BACnetStack_GetRequestOrigin, which
@@ -330,6 +330,22 @@ struct BACnetStackCallbackTable {
                                        std::uint32_t networkPortInstance, std::uint8_t* identity,
                                        std::uint8_t* identityLength, std::uint8_t capacity);
 
+    // --- messages by connection number --------------------------------------
+    // A connection number is the host's name for one connection: not 0,
+    // unique among the connections of the process and never given to another
+    // connection once that one is closed. 0 says the host has none for it.
+    // ReceiveMessageForPort, and the connection's number into
+    // `connectionNumber` (0 for none).
+    using ReceiveMessageForConnection = std::uint16_t (*)(
+        std::uint8_t* message, std::uint16_t capacity, std::uint8_t* connectionString,
+        std::uint8_t* connectionStringLength, std::uint8_t* matchString, std::uint8_t* matchStringLength,
+        std::uint8_t maxStringLength, std::uint32_t* networkPortInstance, std::uint64_t* connectionNumber);
+    // SendMessageForPort to the connection of that number; returns the octets
+    // taken, anything but `length` being a failure.
+    using SendMessageToConnection = std::uint16_t (*)(const std::uint8_t* message, std::uint16_t length,
+                                                      std::uint64_t connectionNumber,
+                                                      std::uint32_t networkPortInstance);
+
     // The slots, one member per row of the slot table, all null at first.
 #define BACNET_CALLBACK_SLOT(slot, member, type) type member = nullptr;
 #define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) type member = nullptr;
@@ -338,7 +354,7 @@ struct BACnetStackCallbackTable {
 #undef BACNET_REGISTERED_CALLBACK_SLOT
 };
 
-// Every slot is a function pointer: the record is exactly 79 of them.
-static_assert(sizeof(BACnetStackCallbackTable) == 79 * sizeof(void (*)()));
+// Every slot is a function pointer: the record is exactly 81 of them.
+static_assert(sizeof(BACnetStackCallbackTable) == 81 * sizeof(void (*)()));
 
 }  // namespace ZyrBACnetStack

@@ -217,6 +217,19 @@ public:
                                           std::uint32_t propertyIdentifier, const std::uint8_t* statusFlags,
                                           std::uint32_t processIdentifier, BACnetStackCOVSubscription* subscription);
 
+    // --- alarms and events -----------------------------------------------
+
+    // After (object, property) of `device` changed, or for the tick's queued
+    // work: when the object reports intrinsically and the property is one
+    // its record watches (for Reliability, the property that stands for it),
+    // evaluates the record with the current value, Status_Flags and the
+    // host's Reliability, and sends the notification of a transition through
+    // the record's Notification Class. True when a notification was sent. An
+    // object without a record costs one look-up.
+    static bool CheckForAlarmsAndEvents(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                        BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
+                                        std::uint32_t propertyIdentifier);
+
     // --- writes to other devices -----------------------------------------
 
     // A WriteProperty to a property of another device, sent by the main
@@ -386,9 +399,10 @@ public:
                                std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                const BACnetAbstractSyntaxType* elements, BACnetStackCallbackTable* callbacks,
                                BACnetStackErrorContainer* errorContainer);
-    // The stack keeps no list that elements are removed from and the host
-    // has no callback to remove them: after the common checks a removal is
-    // refused with device / operational-problem.
+    // After the common checks, elements are removed from the lists the
+    // stack keeps itself (a Notification Class's Recipient_List); the host
+    // has no callback to remove them from another list, which is refused
+    // with device / operational-problem.
     static bool RemoveListElement(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                   std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                   const BACnetAbstractSyntaxType* elements, BACnetStackCallbackTable* callbacks,

@@ -11,9 +11,11 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetObjectType.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -101,6 +103,13 @@ bool BACnetBusinessLogic::ChangeListElements(ListChange change, BACnetDBDevice* 
     }
     if (change == ListChange::kAdd) {
         return AddToList(device, objectIdentifier, propertyIdentifier, profile, *elements, callbacks, errorContainer);
+    }
+    if (const BACnetObjectIdentifier object(objectIdentifier);
+        object.GetObjectType() == BACnetObjectType::kNotificationClass) {
+        if (const std::optional<bool> removed = device->RemoveNotificationClassValueElements(
+                object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
+            return *removed;
+        }
     }
     BACNET_LOG_ERROR_AT(site, "RemoveListElement: property is not held in stack memory and no host remove path exists");
     errorContainer->SetError(BACnetErrorClass::kDevice, BACnetErrorCode::kOperationalProblem);

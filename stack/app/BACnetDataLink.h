@@ -50,6 +50,16 @@ public:
     virtual bool ProcessIncomingPacket(const std::uint8_t* message, std::uint16_t length,
                                        const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
                                        const std::uint8_t* matchString, std::uint8_t matchStringLength) = 0;
+    // The same with the host's number of the connection (0 for none), which
+    // a data link that keeps its peers by number looks them up by; others
+    // do without it.
+    virtual bool ProcessNumberedPacket(const std::uint8_t* message, std::uint16_t length,
+                                       const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                       const std::uint8_t* matchString, std::uint8_t matchStringLength,
+                                       std::uint64_t /*connectionNumber*/) {
+        return ProcessIncomingPacket(message, length, connectionString, connectionStringLength, matchString,
+                                     matchStringLength);
+    }
     // What every data link does before it sends: the packet's max APDU
     // length from the record, the DeviceCommunicationControl gate and the
     // NPDU header. Sends nothing.

@@ -656,14 +656,16 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
         BACnetBusinessLogic::UpdateCOVSubscriptions(&callbacks_, device, &dataLinkLayer_, objectIdentifier,
                                                     propertyIdentifier);
     }
-    // The trend logs that monitor the property and the alarm and event
-    // checks follow here once trend logs and event algorithms are kept by
-    // the devices.
+    // The trend logs that monitor the property follow here once trend logs
+    // are kept by the devices.
+    BACnetBusinessLogic::CheckForAlarmsAndEvents(&callbacks_, device, &dataLinkLayer_, objectIdentifier,
+                                                 propertyIdentifier);
     return true;
 }
 
 bool BACnetInterface::ProcessForPort() {
-    if (callbacks_.CallbackReceiveMessageForPort == nullptr) {
+    const bool numbered = callbacks_.CallbackReceiveMessageForConnection != nullptr;
+    if (!numbered && callbacks_.CallbackReceiveMessageForPort == nullptr) {
         return false;
     }
     // On the stack of the call: nothing is allocated for a message until the
@@ -674,9 +676,15 @@ bool BACnetInterface::ProcessForPort() {
     std::uint8_t connectionStringLength = 0;
     std::uint8_t matchStringLength = 0;
     std::uint32_t networkPortInstance = kNoInstance;
-    const std::uint16_t length = callbacks_.CallbackReceiveMessageForPort(
-        message.data(), kReceiveBufferLength, connectionString.data(), &connectionStringLength, matchString.data(),
-        &matchStringLength, kMaxStringLength, &networkPortInstance);
+    std::uint64_t connectionNumber = 0;
+    const std::uint16_t length =
+        numbered
+            ? callbacks_.CallbackReceiveMessageForConnection(
+                  message.data(), kReceiveBufferLength, connectionString.data(), &connectionStringLength,
+                  matchString.data(), &matchStringLength, kMaxStringLength, &networkPortInstance, &connectionNumber)
+            : callbacks_.CallbackReceiveMessageForPort(message.data(), kReceiveBufferLength, connectionString.data(),
+                                                       &connectionStringLength, matchString.data(), &matchStringLength,
+                                                       kMaxStringLength, &networkPortInstance);
     if (length > kReceiveBufferLength) {
         BACNET_LOG_ERROR_IN("Tick",
                             "BACnetInterface::Tick() - CallbackReceiveMessageForPort "
@@ -697,7 +705,7 @@ bool BACnetInterface::ProcessForPort() {
     }
     if (!dataLinkLayer_.ProcessIncomingPacketForPort(message.data(), length, connectionString.data(),
                                                      connectionStringLength, matchString.data(), matchStringLength,
-                                                     networkPortInstance)) {
+                                                     networkPortInstance, connectionNumber)) {
         BACNET_LOG_ERROR("Failed to processIncomingPacketForPort");
     }
     return true;

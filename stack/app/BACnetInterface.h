@@ -230,8 +230,12 @@ private:
     // Ends the main device's COV subscriptions whose lifetime is over; true
     // when one ended.
     bool LoopMainDeviceCOV(std::uint64_t now);
-    bool EvaluatePendingReliability() { return false; }
-    bool EvaluatePendingAlarmsAndEvents() { return false; }
+    // Evaluates again every device's objects queued for a changed Reliability
+    // or Event_Algorithm_Inhibit; true when a notification was sent.
+    bool EvaluatePendingReliability();
+    // Evaluates again the main device's objects whose evaluation is pending;
+    // true when a notification was sent.
+    bool EvaluatePendingAlarmsAndEvents();
 
     // Whether the device exists and has that secure-connect Network Port;
     // logs why not at `site`.

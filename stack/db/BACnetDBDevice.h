@@ -40,6 +40,8 @@ class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
+class BACnetEventNotificationRequest;
+class BACnetStackNotificationClass;
 class BACnetValueSource;
 struct BACnetStackCallbackTable;
 
@@ -380,6 +382,45 @@ public:
     const std::vector<BACnetStackObjectState*>& GetEventNotificationListeners() const {
         return eventNotificationListeners_;
     }
+    // --- event notifications ---------------------------------------------------
+
+    // Offers `notification` to every listener, in the order they were
+    // registered, with the device's UTC offset (read once, and only when
+    // there is a listener). `received`: it came from the network (`source`)
+    // rather than being sent by this device.
+    void OfferEventNotification(bool received, const BACnetEventNotificationRequest* notification,
+                                const BACnetNetworkParameters* source, BACnetStackCallbackTable* callbacks,
+                                std::uint64_t currentTime);
+    // Hands a notification that a Notification Class of this device
+    // addresses to the device itself to its Notification Forwarders, in
+    // ascending instance order, as received without a source.
+    void OfferLocalEventNotificationToForwarders(const BACnetEventNotificationRequest* notification,
+                                                 BACnetStackCallbackTable* callbacks, std::uint64_t currentTime);
+    // After a change of a Notification Class's Recipient_List: the devices
+    // it names now and named before (`previousRecipientInstances`, in list
+    // order) are bound in the address-binding table one use per naming, so
+    // that a device stays bound while some class names it. This device and
+    // instances of 4194303 and above are left out.
+    void ReconcileNotificationClassRecipientDAB(const std::vector<std::uint32_t>& previousRecipientInstances,
+                                                const BACnetStackNotificationClass* notificationClass);
+    // The record of Notification Class `instance`, or null.
+    BACnetStackNotificationClass* GetNotificationClass(std::uint32_t instance) const;
+    // Reads, writes and removes list elements of a Notification Class's
+    // properties that its record holds (see BACnetStackNotificationClass);
+    // nullopt for an object without a record or a property it does not
+    // hold. A change of Recipient_List rebinds its devices.
+    std::optional<bool> GetNotificationClassValue(std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                                  bool useArrayIndex, std::uint32_t arrayIndex,
+                                                  BACnetStackErrorContainer* errorContainer,
+                                                  BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetNotificationClassValue(std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                                  bool useArrayIndex, std::uint32_t arrayIndex,
+                                                  const BACnetAbstractSyntaxType* value,
+                                                  BACnetStackErrorContainer* errorContainer);
+    std::optional<bool> RemoveNotificationClassValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                                             const BACnetAbstractSyntaxType* listOfElements,
+                                                             BACnetStackErrorContainer* errorContainer);
+
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
     void FreeObjectState(std::uint32_t objectIdentifier);

@@ -196,6 +196,10 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             answer = GetNetworkPortValue(instance, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                          errorContainer, value);
             break;
+        case ObjectType::kNotificationClass:
+            answer = GetNotificationClassValue(instance, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
+                                               value);
+            break;
         case ObjectType::kEscalator:
         case ObjectType::kLift:
             if (propertyIdentifier == Property::kEnergyMeter) {

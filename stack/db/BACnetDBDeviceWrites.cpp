@@ -16,6 +16,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <limits>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -56,6 +57,12 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     if (objectType == ObjectType::kNetworkPort) {
         return SetNetworkPortProperty(objectInstance, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks,
                                       errorContainer);
+    }
+    if (objectType == ObjectType::kNotificationClass) {
+        if (const std::optional<bool> written = SetNotificationClassValue(
+                objectInstance, propertyIdentifier, useArrayIndex, arrayIndex, value, errorContainer)) {
+            return *written;
+        }
     }
     return SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, errorContainer);
 }

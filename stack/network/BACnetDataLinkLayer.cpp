@@ -142,7 +142,8 @@ bool BACnetDataLinkLayer::ProcessIncomingPacketForPort(const std::uint8_t* messa
                                                        const std::uint8_t* connectionString,
                                                        std::uint8_t connectionStringLength,
                                                        const std::uint8_t* matchString, std::uint8_t matchStringLength,
-                                                       std::uint32_t networkPortInstance) {
+                                                       std::uint32_t networkPortInstance,
+                                                       std::uint64_t connectionNumber) {
     if (message == nullptr || length == 0) {
         BACNET_LOG_FYI("No message to process");
         return false;
@@ -181,8 +182,8 @@ bool BACnetDataLinkLayer::ProcessIncomingPacketForPort(const std::uint8_t* messa
                          static_cast<unsigned>(type));
         return false;
     }
-    if (!link->ProcessIncomingPacket(message, length, connectionString, connectionStringLength, matchString,
-                                     matchStringLength)) {
+    if (!link->ProcessNumberedPacket(message, length, connectionString, connectionStringLength, matchString,
+                                     matchStringLength, connectionNumber)) {
         BACNET_LOG_ERROR("%s", kRefusals[type]);
         return false;
     }

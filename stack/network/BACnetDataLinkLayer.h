@@ -45,11 +45,12 @@ public:
     // link in use; whether any reported a change.
     bool Loop();
 
-    // One message from the host, for the data link of `networkPortInstance`.
+    // One message from the host, for the data link of `networkPortInstance`,
+    // with the host's number of its connection (0 for none).
     bool ProcessIncomingPacketForPort(const std::uint8_t* message, std::uint16_t length,
                                       const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
                                       const std::uint8_t* matchString, std::uint8_t matchStringLength,
-                                      std::uint32_t networkPortInstance);
+                                      std::uint32_t networkPortInstance, std::uint64_t connectionNumber = 0);
     // A packet the stack sends, through the data link of `networkType`:
     // for BACnet/IP and MS/TP the one bound to `networkPortInstance`, for
     // BACnet/SC the one that knows the record's connection string, else

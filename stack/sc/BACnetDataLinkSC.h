@@ -74,6 +74,18 @@ public:
     bool ProcessIncomingPacket(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* connectionString,
                                std::uint8_t connectionStringLength, const std::uint8_t* matchString,
                                std::uint8_t matchStringLength) override;
+    // The same, where a connection number that a hub-function peer holds
+    // takes the message straight to the hub function, without a look at the
+    // strings.
+    bool ProcessNumberedPacket(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* connectionString,
+                               std::uint8_t connectionStringLength, const std::uint8_t* matchString,
+                               std::uint8_t matchStringLength, std::uint64_t connectionNumber) override {
+        return ProcessIncomingPacket(message, length, connectionString, connectionStringLength, matchString,
+                                     matchStringLength, connectionNumber);
+    }
+    bool ProcessIncomingPacket(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* connectionString,
+                               std::uint8_t connectionStringLength, const std::uint8_t* matchString,
+                               std::uint8_t matchStringLength, std::uint64_t connectionNumber);
     // The base's preparation, the destination VMAC of the connection string,
     // then SendSCPacket.
     bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
@@ -384,6 +396,7 @@ private:
     // peer is asked with a Heartbeat-Request whether it is alive.
     struct StaleCheck {
         std::string claimant;
+        std::uint64_t claimantNumber = 0;  // the host's number of the claimant's connection
         std::string holder;
         std::uint16_t heartbeatId = 0;
         std::uint16_t requestId = 0;

@@ -40,6 +40,14 @@ bool BACnetDataLinkSC::ProcessIncomingPacket(const std::uint8_t* message, std::u
                                              const std::uint8_t* connectionString,
                                              std::uint8_t connectionStringLength, const std::uint8_t* matchString,
                                              std::uint8_t matchStringLength) {
+    return ProcessIncomingPacket(message, length, connectionString, connectionStringLength, matchString,
+                                 matchStringLength, 0);
+}
+
+bool BACnetDataLinkSC::ProcessIncomingPacket(const std::uint8_t* message, std::uint16_t length,
+                                             const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                             const std::uint8_t* matchString, std::uint8_t matchStringLength,
+                                             std::uint64_t connectionNumber) {
     if (message == nullptr || length == 0) {
         BACNET_LOG_ERROR("Buffer is NULL or empty");
         return false;
@@ -57,6 +65,10 @@ bool BACnetDataLinkSC::ProcessIncomingPacket(const std::uint8_t* message, std::u
                        static_cast<unsigned>(length), static_cast<unsigned>(hubConnector_.GetMaximumBVLCLength()));
         return true;
     }
+    if (hubFunctionEnabled_ && hubFunctionListening_ && peers_.FindByConnectionNumber(connectionNumber) != nullptr) {
+        return BACnetSCHubFunctionManager::ProcessIncomingPacket(*this, message, length, connectionString,
+                                                                 connectionStringLength, connectionNumber);
+    }
     if (matchString == nullptr || matchStringLength == 0) {
         matchString = connectionString;
         matchStringLength = connectionStringLength;
@@ -72,7 +84,7 @@ bool BACnetDataLinkSC::ProcessIncomingPacket(const std::uint8_t* message, std::u
     if (hubFunctionEnabled_ && hubFunctionListening_ &&
         MatchesAcceptUri(hubFunctionAcceptUris_, matchString, matchStringLength)) {
         return BACnetSCHubFunctionManager::ProcessIncomingPacket(*this, message, length, connectionString,
-                                                                 connectionStringLength);
+                                                                 connectionStringLength, connectionNumber);
     }
     if (directConnectAcceptEnable_ && directConnectAcceptListening_ &&
         MatchesAcceptUri(directConnectAcceptUris_, matchString, matchStringLength)) {

@@ -136,6 +136,22 @@ bool BACnetSCHubFunctionManager::SendForwardedPacket(const BACnetDataLinkSC& dat
                                                  dataLink.GetNetworkPortInstance(), false) == length;
 }
 
+bool BACnetSCHubFunctionManager::SendForwardedPacket(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
+                                                     std::uint16_t length, const HubPeer& peer) {
+    const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+    if (peer.connectionNumber == 0 || callbacks == nullptr || callbacks->CallbackSendMessageToConnection == nullptr) {
+        return SendForwardedPacket(dataLink, octets, length,
+                                   reinterpret_cast<const std::uint8_t*>(peer.connectionString.data()),
+                                   static_cast<std::uint8_t>(peer.connectionString.size()));
+    }
+    if (octets == nullptr || length == 0) {
+        BACNET_LOG_ERROR("Buffer does not exist");
+        return false;
+    }
+    return callbacks->CallbackSendMessageToConnection(octets, length, peer.connectionNumber,
+                                                      dataLink.GetNetworkPortInstance()) == length;
+}
+
 void BACnetSCHubFunctionManager::SendBroadcast(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
                                                std::uint16_t length, const HubPeer* except, BACnetLogSite site,
                                                const char* failure) {
@@ -152,9 +168,7 @@ void BACnetSCHubFunctionManager::SendBroadcast(const BACnetDataLinkSC& dataLink,
                               static_cast<unsigned>(peer->maxBvlcLength));
             continue;
         }
-        if (!SendForwardedPacket(dataLink, octets, length,
-                                 reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
-                                 static_cast<std::uint8_t>(peer->connectionString.size()))) {
+        if (!SendForwardedPacket(dataLink, octets, length, *peer)) {
             BACNET_LOG_ERROR_AT(site, "%s", failure);
         }
     }
@@ -183,6 +197,14 @@ const HubPeer* BACnetSCHubFunctionManager::FindPeerByConnectionString(const BACn
         return nullptr;
     }
     return dataLink.peers_.FindByConnectionString(AsView(connectionString, connectionStringLength));
+}
+
+const HubPeer* BACnetSCHubFunctionManager::FindPeerOfConnection(const BACnetDataLinkSC& dataLink,
+                                                                const std::uint8_t* connectionString,
+                                                                std::uint8_t connectionStringLength,
+                                                                std::uint64_t connectionNumber) {
+    return connectionNumber != 0 ? dataLink.peers_.FindByConnectionNumber(connectionNumber)
+                                 : FindPeerByConnectionString(dataLink, connectionString, connectionStringLength);
 }
 
 const HubPeer* BACnetSCHubFunctionManager::FindPeerByVmac(const BACnetDataLinkSC& dataLink, const std::uint8_t* vmac,
@@ -235,14 +257,16 @@ void BACnetSCHubFunctionManager::AskPeerIdentity(const BACnetDataLinkSC& dataLin
 
 std::uint8_t BACnetSCHubFunctionManager::UpsertPeer(BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
                                                     std::uint8_t connectionStringLength,
-                                                    const BACnetSCConnectRequest* request) {
+                                                    const BACnetSCConnectRequest* request,
+                                                    std::uint64_t connectionNumber) {
     if (connectionString == nullptr || connectionStringLength == 0 || request == nullptr) {
         BACNET_LOG_ERROR("Invalid hub function peer parameters");
         return kInvalidParameters;
     }
     BACnetSCHubPeerTable& peers = dataLink.peers_;
     const std::string_view connection = AsView(connectionString, connectionStringLength);
-    if (peers.FindByConnectionString(connection) != nullptr) {
+    if (peers.FindByConnectionString(connection) != nullptr ||
+        peers.FindByConnectionNumber(connectionNumber) != nullptr) {
         BACNET_LOG_ERROR("Hub function ignoring a Connect-Request on an already-connected hub connection (#2586)");
         return kAlreadyConnected;
     }
@@ -290,6 +314,7 @@ std::uint8_t BACnetSCHubFunctionManager::UpsertPeer(BACnetDataLinkSC& dataLink, 
         return kTableFull;
     }
     peer.connectionString.assign(connection);
+    peer.connectionNumber = connectionNumber;
     peer.connectedSince = dataLink.GetCurrentDateTime();
     std::copy_n(request->GetDeviceUUID(), HubPeer::kUuidLength, peer.uuid.begin());
     std::copy_n(request->GetVMACAddress(), kVmacLength, peer.vmac.begin());
@@ -416,7 +441,8 @@ const BACnetSCBVLL* BACnetSCHubFunctionManager::DecodeAndCheck(BACnetDataLinkSC&
 
 bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,
                                                        std::uint16_t length, const std::uint8_t* connectionString,
-                                                       std::uint8_t connectionStringLength) {
+                                                       std::uint8_t connectionStringLength,
+                                                       std::uint64_t connectionNumber) {
     if (octets == nullptr || length == 0) {
         BACNET_LOG_ERROR("Buffer is NULL or empty");
         return false;
@@ -434,7 +460,8 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
         if (view.Read(octets, length) && view.headerLength < length &&
             (view.controlFlags & BACnetSCHeaderView::kReservedControlFlags) == 0 &&
             !view.mustUnderstandDestinationOption) {
-            const HubPeer* source = FindPeerByConnectionString(dataLink, connectionString, connectionStringLength);
+            const HubPeer* source =
+                FindPeerOfConnection(dataLink, connectionString, connectionStringLength, connectionNumber);
             if (source == nullptr) {
                 return DropBeforeConnectRequest(view.function);
             }
@@ -451,7 +478,7 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
         return result;
     }
     const std::uint8_t function = message->GetFunction();
-    const HubPeer* source = FindPeerByConnectionString(dataLink, connectionString, connectionStringLength);
+    const HubPeer* source = FindPeerOfConnection(dataLink, connectionString, connectionStringLength, connectionNumber);
     if (source == nullptr && function != BACnetSCBVLL::kConnectRequest) {
         return DropBeforeConnectRequest(function);
     }
@@ -498,7 +525,8 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
             return AnswerAdvertisementSolicitation(dataLink, *message, connectionString, connectionStringLength);
         }
         case BACnetSCBVLL::kConnectRequest:
-            return Admit(dataLink, *message, octets, length, connectionString, connectionStringLength);
+            return Admit(dataLink, *message, octets, length, connectionString, connectionStringLength,
+                         connectionNumber);
         case BACnetSCBVLL::kDisconnectRequest:
             if (broadcast) {
                 BACNET_LOG_FYI("Ignoring broadcast DisconnectRequest without sending a response");
@@ -610,7 +638,8 @@ bool BACnetSCHubFunctionManager::AnswerAdvertisementSolicitation(BACnetDataLinkS
 
 bool BACnetSCHubFunctionManager::Admit(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,
                                        const std::uint8_t* octets, std::uint16_t length,
-                                       const std::uint8_t* connectionString, std::uint8_t connectionStringLength) {
+                                       const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                       std::uint64_t connectionNumber) {
     if (Validator::IsBroadcastDestination(&message)) {
         BACNET_LOG_FYI_IN("ProcessIncomingPacket", "Ignoring broadcast ConnectRequest without sending a response");
         return true;
@@ -620,7 +649,8 @@ bool BACnetSCHubFunctionManager::Admit(BACnetDataLinkSC& dataLink, const BACnetS
         return true;
     }
     const auto* request = dynamic_cast<const BACnetSCConnectRequest*>(&message);
-    const std::uint8_t result = UpsertPeer(dataLink, connectionString, connectionStringLength, request);
+    const std::uint8_t result =
+        UpsertPeer(dataLink, connectionString, connectionStringLength, request, connectionNumber);
     if (result == kAlreadyConnected) {
         return true;
     }
@@ -631,7 +661,8 @@ bool BACnetSCHubFunctionManager::Admit(BACnetDataLinkSC& dataLink, const BACnetS
         return RefuseConnectRequest(dataLink, result, message.GetMessageId(), connectionString, connectionStringLength);
     }
     if (result == kCheckingHolder) {
-        return StartStaleCheck(dataLink, *request, octets, length, connectionString, connectionStringLength);
+        return StartStaleCheck(dataLink, *request, octets, length, connectionString, connectionStringLength,
+                               connectionNumber);
     }
     auto* accept = new (std::nothrow) BACnetSCConnectAccept();
     if (accept == nullptr ||
@@ -684,13 +715,14 @@ bool BACnetSCHubFunctionManager::RefuseConnectRequest(BACnetDataLinkSC& dataLink
 bool BACnetSCHubFunctionManager::StartStaleCheck(BACnetDataLinkSC& dataLink, const BACnetSCConnectRequest& request,
                                                  const std::uint8_t* octets, std::uint16_t length,
                                                  const std::uint8_t* connectionString,
-                                                 std::uint8_t connectionStringLength) {
+                                                 std::uint8_t connectionStringLength, std::uint64_t connectionNumber) {
     const HubPeer* holder = dataLink.peers_.FindByUuid(request.GetDeviceUUID());
     if (holder == nullptr || octets == nullptr) {
         return false;
     }
     BACnetDataLinkSC::StaleCheck check;
     check.claimant.assign(AsView(connectionString, connectionStringLength));
+    check.claimantNumber = connectionNumber;
     check.holder = holder->connectionString;
     check.heartbeatId = dataLink.TakeMessageId();
     check.requestId = request.GetMessageId();
@@ -756,7 +788,7 @@ void BACnetSCHubFunctionManager::ResolveStaleChecks(BACnetDataLinkSC& dataLink, 
         // The request is taken again, as if it came now.
         ProcessIncomingPacket(dataLink, check.request.data(), static_cast<std::uint16_t>(check.request.size()),
                               reinterpret_cast<const std::uint8_t*>(check.claimant.data()),
-                              static_cast<std::uint8_t>(check.claimant.size()));
+                              static_cast<std::uint8_t>(check.claimant.size()), check.claimantNumber);
     }
 }
 
@@ -844,9 +876,7 @@ bool BACnetSCHubFunctionManager::Relay(BACnetDataLinkSC& dataLink, const std::ui
                                              BACnetSCBVLL::kFlagOriginatingVmac);
     std::memcpy(rewritten + kHeaderLength, source->vmac.data(), kVmacLength);
     std::memcpy(rewritten + kHeaderLength + kVmacLength, octets + header, length - header);
-    return SendForwardedPacket(dataLink, rewritten, rewrittenLength,
-                               reinterpret_cast<const std::uint8_t*>(target->connectionString.data()),
-                               static_cast<std::uint8_t>(target->connectionString.size()));
+    return SendForwardedPacket(dataLink, rewritten, rewrittenLength, *target);
 }
 
 bool BACnetSCHubFunctionManager::ForwardBvlcForAnotherNode(BACnetDataLinkSC& dataLink, const std::uint8_t* octets,

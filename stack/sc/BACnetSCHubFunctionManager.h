@@ -50,17 +50,21 @@ public:
     // peer is asked whether it is alive before the request is answered.
     static constexpr std::uint8_t kCheckingHolder = 5;
 
-    // One message from a hub-function connection. False on a processing
-    // failure; true when it was answered, relayed, handed on or dropped.
+    // One message from a hub-function connection, with the host's number of
+    // it (0 for none): a numbered connection's peer is found by its number.
+    // False on a processing failure; true when it was answered, relayed,
+    // handed on or dropped.
     static bool ProcessIncomingPacket(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
-                                      const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+                                      const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                      std::uint64_t connectionNumber = 0);
     // Admits the node of a Connect-Request on that connection, with the
     // certificate identity the host gives for the connection. A node with
     // the device UUID of a peer replaces it when it presents the same
     // identity; otherwise only once that peer has not answered a
-    // Heartbeat-Request (kCheckingHolder).
+    // Heartbeat-Request (kCheckingHolder). The peer keeps the connection's number.
     static std::uint8_t UpsertPeer(BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
-                                   std::uint8_t connectionStringLength, const BACnetSCConnectRequest* request);
+                                   std::uint8_t connectionStringLength, const BACnetSCConnectRequest* request,
+                                   std::uint64_t connectionNumber = 0);
     // Relays a received message (its header decoded into `message`) to the
     // peer or peers it is for; `shouldProcessLocally` tells whether the hub
     // itself must process it too. False when relaying failed.
@@ -79,6 +83,10 @@ public:
     // Hands octets to the host for one connection; true when every octet was taken.
     static bool SendForwardedPacket(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
                                     const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+    // The same to a peer: by its connection number where it has one and the
+    // host takes messages by number, else by its connection string.
+    static bool SendForwardedPacket(const BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
+                                    const HubPeer& peer);
     // Hands a broadcast to every peer but `except`, in table order. No NAK
     // answers a broadcast: a peer whose announced maximum BVLC length is
     // below `length` is skipped with an FYI line. A failed send is logged at
@@ -92,6 +100,9 @@ public:
     static const HubPeer* FindPeerByConnectionString(const BACnetDataLinkSC& dataLink,
                                                      const std::uint8_t* connectionString,
                                                      std::uint8_t connectionStringLength);
+    // By the number where there is one (not 0), else by the string.
+    static const HubPeer* FindPeerOfConnection(const BACnetDataLinkSC& dataLink, const std::uint8_t* connectionString,
+                                               std::uint8_t connectionStringLength, std::uint64_t connectionNumber);
     // None unless `length` is 6.
     static const HubPeer* FindPeerByVmac(const BACnetDataLinkSC& dataLink, const std::uint8_t* vmac,
                                          std::uint8_t length);
@@ -155,7 +166,8 @@ private:
     // The message from a connection that has not completed Connect-Request.
     static bool DropBeforeConnectRequest(std::uint8_t function);
     static bool Admit(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message, const std::uint8_t* octets,
-                      std::uint16_t length, const std::uint8_t* connectionString, std::uint8_t connectionStringLength);
+                      std::uint16_t length, const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                      std::uint64_t connectionNumber);
     // The NAK of a refused Connect-Request (table full or duplicate VMAC),
     // then its connection closed; the send result.
     static bool RefuseConnectRequest(BACnetDataLinkSC& dataLink, std::uint8_t result, std::uint16_t messageId,
@@ -164,7 +176,7 @@ private:
     // keeps the request, as received, until it is decided.
     static bool StartStaleCheck(BACnetDataLinkSC& dataLink, const BACnetSCConnectRequest& request,
                                 const std::uint8_t* octets, std::uint16_t length, const std::uint8_t* connectionString,
-                                std::uint8_t connectionStringLength);
+                                std::uint8_t connectionStringLength, std::uint64_t connectionNumber);
     // The Heartbeat-ACK of a peer that a stale check asked: the waiting
     // Connect-Request is refused. False when it answers none.
     static bool TakeHeartbeatAck(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,

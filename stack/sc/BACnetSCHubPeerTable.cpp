@@ -182,6 +182,15 @@ HubPeer* BACnetSCHubPeerTable::FindByConnectionString(std::string_view connectio
     });
 }
 
+HubPeer* BACnetSCHubPeerTable::FindByConnectionNumber(std::uint64_t connectionNumber) const {
+    if (connectionNumber == 0) {
+        return nullptr;
+    }
+    return byNumber_.Find(Mix(connectionNumber), [connectionNumber](const HubPeer& peer) {
+        return peer.connectionNumber == connectionNumber;
+    });
+}
+
 HubPeer* BACnetSCHubPeerTable::FindByVmac(const std::uint8_t* vmac) const {
     if (vmac == nullptr) {
         return nullptr;
@@ -203,6 +212,9 @@ HubPeer& BACnetSCHubPeerTable::Append(HubPeer peer) {
     peers_.push_back(std::make_unique<HubPeer>(std::move(peer)));
     HubPeer& kept = *peers_.back();
     byConnection_.Insert(HashText(kept.connectionString), &kept);
+    if (kept.connectionNumber != 0) {
+        byNumber_.Insert(Mix(kept.connectionNumber), &kept);
+    }
     byVmac_.Insert(HashVmac(kept.vmac.data()), &kept);
     byUuid_.Insert(HashUuid(kept.uuid.data()), &kept);
     return kept;
@@ -214,6 +226,9 @@ bool BACnetSCHubPeerTable::Remove(std::string_view connectionString) {
         return false;
     }
     byConnection_.Erase(peer, HashText(peer->connectionString));
+    if (peer->connectionNumber != 0) {
+        byNumber_.Erase(peer, Mix(peer->connectionNumber));
+    }
     byVmac_.Erase(peer, HashVmac(peer->vmac.data()));
     byUuid_.Erase(peer, HashUuid(peer->uuid.data()));
     peers_.erase(std::find_if(peers_.begin(), peers_.end(),
@@ -223,6 +238,7 @@ bool BACnetSCHubPeerTable::Remove(std::string_view connectionString) {
 
 void BACnetSCHubPeerTable::Clear() {
     byConnection_.Clear();
+    byNumber_.Clear();
     byVmac_.Clear();
     byUuid_.Clear();
     peers_.clear();

@@ -20,6 +20,7 @@ struct HubPeer {
     static constexpr std::uint8_t kMaxIdentityLength = BACnetStackConstants::kMaxPeerIdentityLength;
 
     std::string connectionString;       // the host's name of the WebSocket
+    std::uint64_t connectionNumber = 0;  // the host's number of it; 0 when it gave none
     std::uint32_t connectionState = 1;  // connected
     BACnetDateTime connectedSince;      // unspecified without a clock
     std::array<std::uint8_t, kUuidLength> uuid{};
@@ -34,8 +35,9 @@ struct HubPeer {
 };
 
 // The hub function's peers in the order they were admitted, found by
-// connection string, VMAC or device UUID in constant time: each key is held
-// by at most one peer. Routing a frame takes two lookups, each a hash of the
+// connection string, the host's connection number, VMAC or device UUID in
+// constant time: each key is held by at most one peer (a number of 0 by
+// none). Routing a frame takes two lookups, each a hash of the
 // key and, nearly always, one probe; nothing is allocated.
 class BACnetSCHubPeerTable {
 public:
@@ -47,10 +49,11 @@ public:
 
     // Null when there is none.
     HubPeer* FindByConnectionString(std::string_view connectionString) const;
+    HubPeer* FindByConnectionNumber(std::uint64_t connectionNumber) const;
     HubPeer* FindByVmac(const std::uint8_t* vmac) const;
     HubPeer* FindByUuid(const std::uint8_t* uuid) const;
 
-    // Appends `peer`, whose connection string, VMAC and UUID no peer holds;
+    // Appends `peer`, whose connection string, number, VMAC and UUID no peer holds;
     // the record as kept.
     HubPeer& Append(HubPeer peer);
     // Removes the peer of that connection string; the others keep their
@@ -91,6 +94,7 @@ private:
 
     Peers peers_;
     Index byConnection_;
+    Index byNumber_;
     Index byVmac_;
     Index byUuid_;
 };

@@ -9,6 +9,7 @@
 #include "stack/services/BACnetCreateObjectRequest.h"
 #include "stack/services/BACnetDeleteObjectRequest.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
+#include "stack/services/BACnetEventNotificationRequests.h"
 #include "stack/services/BACnetListElementRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/BACnetPrivateTransferRequest.h"
@@ -103,6 +104,8 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
             return new (std::nothrow) BACnetCreateObjectRequest();
         case BACnetConfirmedServiceChoice::kDeleteObject:
             return new (std::nothrow) BACnetDeleteObjectRequest();
+        case BACnetConfirmedServiceChoice::kConfirmedEventNotification:
+            return new (std::nothrow) BACnetConfirmedEventNotificationRequest();
         case BACnetConfirmedServiceChoice::kConfirmedCovNotification:
             return new (std::nothrow) BACnetConfirmedCOVNotificationRequest();
         case BACnetConfirmedServiceChoice::kConfirmedCovNotificationMultiple:

@@ -9,8 +9,11 @@ namespace ZyrBACnetStack {
 class BACnetDBDevice;
 class BACnetDataLink;
 class BACnetDataLinkLayer;
+class BACnetDestination;
 class BACnetNetworkParameters;
 class BACnetStackCOVSubscription;
+class BACnetStackEventNotificationParameters;
+class BACnetStackNotificationClass;
 struct BACnetStackCallbackTable;
 
 // The messages the stack sends on its own: static operations without state.
@@ -27,6 +30,43 @@ public:
     static void SendSimpleAck(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink,
                               std::uint32_t serviceChoice, std::uint8_t invokeId,
                               BACnetNetworkParameters* networkParameters);
+
+    // --- event notifications -------------------------------------------------
+
+    // Sends the notification `record` describes to every recipient of the
+    // Notification Class that is active now and wants its transition, with
+    // the class's priority and Ack_Required for the record's to-state
+    // (ackRequired false for an ACK_NOTIFICATION or when `acknowledgement`
+    // is set). The device's listeners are offered it first; a recipient that
+    // is this device hands it to the device's Notification Forwarders as
+    // well. A recipient that cannot be served is logged and the others are
+    // still served.
+    static void SendEventNotification(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                      BACnetDataLinkLayer* dataLinkLayer,
+                                      const BACnetStackNotificationClass* notificationClass,
+                                      const BACnetStackEventNotificationParameters* record, bool acknowledgement);
+    // The same, sent through one data link.
+    static void SendEventNotificationUsingDataLink(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                                   BACnetDataLink* dataLink,
+                                                   const BACnetStackNotificationClass* notificationClass,
+                                                   const BACnetStackEventNotificationParameters* record,
+                                                   bool acknowledgement);
+    // Sends the notification to one destination, confirmed or not as it
+    // asks, from the device itself or, with `useInitiatingDevice`, from
+    // `initiatingDeviceInstance`. A device recipient that is not bound yet
+    // is skipped (logged) and a confirmed notification to a broadcast
+    // address refused (logged); both answer true, as nothing later would
+    // change them. False only when the notification could not be sent for
+    // want of memory.
+    static bool DeliverEventNotificationToRecipient(BACnetDBDevice* device, BACnetDataLinkLayer* dataLinkLayer,
+                                                    const BACnetDestination* destination,
+                                                    const BACnetStackEventNotificationParameters* record,
+                                                    std::uint8_t priority, bool ackRequired, bool useInitiatingDevice,
+                                                    std::uint32_t initiatingDeviceInstance);
+    static void DeliverEventNotificationToRecipientUsingDataLink(BACnetDBDevice* device, BACnetDataLink* dataLink,
+                                                                 const BACnetDestination* destination,
+                                                                 const BACnetStackEventNotificationParameters* record,
+                                                                 std::uint8_t priority, bool ackRequired);
 
     // One COV notification of `subscription` to its subscriber, confirmed
     // (with `invokeId`) or not as the subscription asks, with the time it

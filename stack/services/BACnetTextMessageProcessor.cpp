@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/enums/BACnetServicesSupportedBits.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetTextMessageRequest.h"
@@ -15,13 +16,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-namespace ServiceBit {
-#define BACNET_CONFIRMED_SERVICE_BIT(identifier, bit) constexpr std::uint8_t identifier = bit;
-#define BACNET_UNCONFIRMED_SERVICE_BIT(identifier, bit) constexpr std::uint8_t identifier = bit;
-#include "stack/enums/BACnetServicesSupportedBits.def"
-#undef BACNET_CONFIRMED_SERVICE_BIT
-#undef BACNET_UNCONFIRMED_SERVICE_BIT
-}  // namespace ServiceBit
+namespace ServiceBit = BACnetServiceBit;
 
 void ProcessConfirmedCall(const BACnetConfirmedServiceCall& call) {
     const auto* request = dynamic_cast<const BACnetConfirmedTextMessageRequest*>(call.request);

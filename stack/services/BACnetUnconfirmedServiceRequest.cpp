@@ -3,6 +3,7 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetCOVNotificationMultipleService.h"
 #include "stack/services/BACnetCOVNotificationService.h"
+#include "stack/services/BACnetEventNotificationRequests.h"
 #include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetIHaveRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
@@ -45,6 +46,8 @@ BACnetUnconfirmedServiceRequest* BACnetUnconfirmedRequestFactory(std::uint32_t s
         case BACnetUnconfirmedServiceChoice::kYouAre: return new (std::nothrow) BACnetYouAreRequest();
         case BACnetUnconfirmedServiceChoice::kUnconfirmedPrivateTransfer:
             return new (std::nothrow) BACnetUnconfirmedPrivateTransferRequest();
+        case BACnetUnconfirmedServiceChoice::kUnconfirmedEventNotification:
+            return new (std::nothrow) BACnetUnconfirmedEventNotificationRequest();
         case BACnetUnconfirmedServiceChoice::kUnconfirmedCovNotification:
             return new (std::nothrow) BACnetUnconfirmedCOVNotificationRequest();
         case BACnetUnconfirmedServiceChoice::kUnconfirmedCovNotificationMultiple:

@@ -41,8 +41,9 @@ public:
     std::vector<std::int64_t> waits;  // the bound of each wait
     ZyrPlatform::FakeClock* clock = nullptr;
 
-    void QueueFrame(std::string connection, std::vector<std::uint8_t> payload, std::string localUri = {}) {
-        frames.push_back({std::move(connection), std::move(localUri), std::move(payload)});
+    void QueueFrame(std::string connection, std::vector<std::uint8_t> payload, std::string localUri = {},
+                    std::uint64_t number = 0) {
+        frames.push_back({std::move(connection), std::move(localUri), std::move(payload), number});
     }
 
     bool StartListening(const std::string& uri) override {
@@ -81,6 +82,23 @@ public:
         }
         sent.push_back({connection, std::vector<std::uint8_t>(octets, octets + length)});
         return true;
+    }
+    // An open connection string that ends in "|client=<number>" is that
+    // accepted connection's.
+    bool NameConnection(std::uint64_t number, std::string& out) const override {
+        const std::string suffix = "|client=" + std::to_string(number);
+        for (const std::string& connection : open) {
+            if (connection.size() > suffix.size() &&
+                connection.compare(connection.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                out = connection;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool SendFrameToConnection(std::uint64_t number, const std::uint8_t* octets, std::uint16_t length) override {
+        std::string connection;
+        return NameConnection(number, connection) && SendFrame(connection, octets, length);
     }
     bool PopReceivedFrame(ZyrSc::ScReceivedFrame* out) override {
         if (frames.empty()) {

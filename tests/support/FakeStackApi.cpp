@@ -170,7 +170,8 @@ bool FakeStackApi::Tick() {
     if (disconnectsPending > disconnectsUnanswered) {
         --disconnectsPending;
     }
-    if (callbacks.CallbackReceiveMessageForPort == nullptr) {
+    const bool numbered = callbacks.CallbackReceiveMessageForConnection != nullptr;
+    if (!numbered && callbacks.CallbackReceiveMessageForPort == nullptr) {
         return tickWorks;
     }
     namespace Constants = ZyrBACnetStack::BACnetStackConstants;
@@ -181,9 +182,13 @@ bool FakeStackApi::Tick() {
     std::uint8_t connectionLength = 0;
     std::uint8_t uriLength = 0;
     message.networkPort = Constants::kNoInstance;
-    const std::uint16_t length = callbacks.CallbackReceiveMessageForPort(
-        message.message.data(), Constants::kReceiveBufferLength, connection, &connectionLength, uri, &uriLength,
-        Constants::kMaxStringLength, &message.networkPort);
+    const std::uint16_t length =
+        numbered ? callbacks.CallbackReceiveMessageForConnection(
+                       message.message.data(), Constants::kReceiveBufferLength, connection, &connectionLength, uri,
+                       &uriLength, Constants::kMaxStringLength, &message.networkPort, &message.connectionNumber)
+                 : callbacks.CallbackReceiveMessageForPort(message.message.data(), Constants::kReceiveBufferLength,
+                                                           connection, &connectionLength, uri, &uriLength,
+                                                           Constants::kMaxStringLength, &message.networkPort);
     if (length == 0) {
         return tickWorks;
     }

@@ -19,7 +19,7 @@ namespace ZyrTest {
 class FakeStackApi final : public ZyrSc::StackApi {
 public:
     std::uint32_t major = 6;
-    std::uint32_t minor = 1;
+    std::uint32_t minor = 2;
     std::uint32_t patch = 0;
     std::vector<std::string> calls;
     std::string failing;  // the name of the call that answers false; empty: none
@@ -38,6 +38,7 @@ public:
         std::string connection;
         std::string uri;
         std::uint32_t networkPort = 0;
+        std::uint64_t connectionNumber = 0;
     };
     std::vector<Received> received;
     int ticks = 0;

@@ -55,6 +55,28 @@ TEST_F(Binding, ReceivedFramesReachTheStackOneATickOldestFirst) {
               "RX 2 bytes from SC peer \"wss://hub.example/\" (Network Port 2)\n");
 }
 
+// The stack learns an accepted connection's number with its frames and
+// sends to it by that number; a number of no open connection takes nothing.
+TEST_F(Binding, FramesCarryTheConnectionNumberBothWays) {
+    const std::string connection = "wss://0.0.0.0:4443/|client=7";
+    transport.open.insert(connection);
+    transport.QueueFrame(connection, {0x01}, "wss://0.0.0.0:4443/", 7);
+    EXPECT_TRUE(stack.Tick());
+    ASSERT_EQ(stack.received.size(), 1u);
+    EXPECT_EQ(stack.received[0].connectionNumber, 7u);
+    EXPECT_EQ(stack.received[0].connection, connection);
+    const std::uint8_t octets[3] = {0x01, 0x02, 0x03};
+    EXPECT_EQ(stack.callbacks.CallbackSendMessageToConnection(octets, 3, 7, kPort), 3u);
+    EXPECT_EQ(stack.callbacks.CallbackSendMessageToConnection(octets, 3, 7, kPort + 1), 0u);
+    EXPECT_EQ(stack.callbacks.CallbackSendMessageToConnection(octets, 3, 8, kPort), 0u);
+    ASSERT_EQ(transport.sent.size(), 1u);
+    EXPECT_EQ(transport.sent[0].connection, connection);
+    const std::string named = "SC peer \"" + connection + "\" (Network Port 2)";
+    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo), "RX 1 bytes from " + named + "\nTX 3 bytes to " + named +
+                                              "\nTX 0 bytes to SC peer \"#8\" (Network Port 2) - FAILED "
+                                              "(unknown/closed peer)\n");
+}
+
 // Every frame is handed on, but its line is written only for the first few
 // of a listener's connections; then one line an interval counts the rest.
 TEST_F(Binding, RepeatedFrameLinesAreSummarisedPerListener) {

@@ -62,9 +62,9 @@ std::uint16_t Receive(std::uint8_t* message, std::uint16_t capacity, std::uint8_
     return incoming.length;
 }
 
-// The callback table as its 79 slots, in order.
-std::array<void (*)(), 79> Slots(const BACnetStackCallbackTable& table) {
-    std::array<void (*)(), 79> slots{};
+// The callback table as its 81 slots, in order.
+std::array<void (*)(), 81> Slots(const BACnetStackCallbackTable& table) {
+    std::array<void (*)(), 81> slots{};
     std::memcpy(slots.data(), &table, sizeof table);
     return slots;
 }
@@ -124,6 +124,8 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
         {&RegisterMarker<&BACnetStack_RegisterCallbackSCStateChange>, 75},
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetSCPeerIdentity>, 76},
         {&RegisterMarker<&BACnetStack_RegisterCallbackNetworkPortWrite>, 77},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackReceiveMessageForConnection>, 79},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackSendMessageToConnection>, 80},
     };
     const BACnetStackCallbackTable& table = *BACnetInterface::Instance().GetCallbacks();
     for (const Case& c : cases) {
@@ -154,7 +156,7 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
 
 TEST(BACnetStackAPI, VersionAndRegistration) {
     EXPECT_EQ(BACnetStack_GetAPIMajorVersion(), 6u);
-    EXPECT_EQ(BACnetStack_GetAPIMinorVersion(), 1u);
+    EXPECT_EQ(BACnetStack_GetAPIMinorVersion(), 2u);
     EXPECT_EQ(BACnetStack_GetAPIPatchVersion(), 0u);
 
     BACnetStackCallbackTable* callbacks = BACnetInterface::Instance().GetCallbacks();

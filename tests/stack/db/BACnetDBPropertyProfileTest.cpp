@@ -211,7 +211,7 @@ TEST(BACnetDBPropertyProfile, BuiltInProfilesHoldTheStandardTables) {
     }
     EXPECT_EQ(entries, 2167);
     EXPECT_EQ(required, 690);
-    EXPECT_EQ(writable, 79);
+    EXPECT_EQ(writable, 80);
     EXPECT_EQ(arrays, 396);
     EXPECT_EQ(lists, 64);
     EXPECT_EQ(shapes.size(), 493u);

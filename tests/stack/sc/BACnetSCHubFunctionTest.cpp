@@ -562,6 +562,74 @@ TEST(BACnetSCHubFunction, RelayingAllocatesNothing) {
     EXPECT_EQ(sends, 3);
 }
 
+// A host that numbers its connections: each peer keeps the number of the
+// connection it was admitted on (also one admitted late, after a check of a
+// claimed device UUID), is found by it, and is relayed to by it; a number
+// whose peer left finds none.
+TEST(BACnetSCHubFunction, NumberedConnectionsFindAndReachTheirPeersByNumber) {
+    Bed hub;
+    Host::InstallNumbered(*hub.stack.GetCallbacks());
+    const auto deliver = [&](const Octets& octets, int client, std::uint64_t number) {
+        Host::sent.clear();
+        Host::Queue(octets, Bed::Client(client), Bed::kPort, "", number);
+        hub.stack.Tick();
+    };
+    for (int n = 1; n <= 3; ++n) {
+        deliver(Bed::ConnectRequest(Bed::PeerVmac(n), Bed::PeerUuid(n), static_cast<std::uint16_t>(n)), n,
+                100 + static_cast<std::uint64_t>(n));
+        EXPECT_EQ(Host::SentTo(Bed::Client(n)), std::vector<Octets>{Bed::ConnectAccept(static_cast<std::uint16_t>(n))});
+    }
+    const std::string a = Bed::PeerVmac(1);
+    const std::string body = " 01 00 10 08";
+    deliver(FromHex("01 04 00 51 " + Bed::PeerVmac(2) + body), 1, 101);
+    EXPECT_EQ(HexOf(Host::SentToNumber(102)), std::vector<std::string>{"01 08 00 51 " + a + body});
+    EXPECT_EQ(Host::sent.size(), 1u) << "by number only";
+    {
+        // Through a host that keeps nothing of what it sends, nothing is allocated.
+        static std::uint64_t sentTo = 0;
+        auto* callbacks = hub.stack.GetCallbacks();
+        callbacks->CallbackSendMessageToConnection = [](const std::uint8_t*, std::uint16_t length, std::uint64_t number,
+                                                        std::uint32_t) {
+            sentTo = number;
+            return length;
+        };
+        const Octets unicast = FromHex("01 04 00 56 " + Bed::PeerVmac(2) + body);
+        const std::string client = Bed::Client(1);
+        {
+            ZyrTest::CountAllocations count;
+            hub.Link().ProcessNumberedPacket(unicast.data(), static_cast<std::uint16_t>(unicast.size()),
+                                             reinterpret_cast<const std::uint8_t*>(client.data()),
+                                             static_cast<std::uint8_t>(client.size()), nullptr, 0, 101);
+            EXPECT_EQ(count.Count(), 0u);
+        }
+        EXPECT_EQ(sentTo, 102u);
+        callbacks->CallbackSendMessageToConnection = &Host::SendNumbered;
+    }
+    deliver(FromHex("01 04 00 52 FF FF FF FF FF FF" + body), 1, 101);
+    for (const std::uint64_t number : {102u, 103u}) {
+        EXPECT_EQ(HexOf(Host::SentToNumber(number)),
+                  std::vector<std::string>{"01 0C 00 52 " + a + " FF FF FF FF FF FF" + body});
+    }
+    EXPECT_TRUE(Host::SentToNumber(101).empty());
+
+    // Peer 3's device reconnects from another certificate; its old
+    // connection closes while the hub checks it.
+    Host::identities[Bed::Client(7)] = {0xD2};
+    deliver(Bed::ConnectRequest(Bed::PeerVmac(3), Bed::PeerUuid(3), 9), 7, 107);
+    const std::string old = Bed::Client(3);
+    hub.stack.SetBACnetSCWebSocketStatus(reinterpret_cast<const std::uint8_t*>(old.data()),
+                                         static_cast<std::uint16_t>(old.size()), 3, 1000);
+    Host::sent.clear();
+    hub.stack.Tick();
+    EXPECT_EQ(Host::SentTo(Bed::Client(7)), std::vector<Octets>{Bed::ConnectAccept(9)});
+    deliver(FromHex("01 04 00 53 " + Bed::PeerVmac(3) + body), 1, 101);
+    EXPECT_EQ(HexOf(Host::SentToNumber(107)), std::vector<std::string>{"01 08 00 53 " + a + body});
+    deliver(FromHex("01 04 00 54 " + a + body), 3, 103);
+    EXPECT_TRUE(Host::sent.empty()) << "the number of a connection that closed names no peer";
+    deliver(FromHex("01 04 00 55 " + a + body), 7, 107);
+    EXPECT_EQ(HexOf(Host::SentToNumber(101)), std::vector<std::string>{"01 08 00 55 " + Bed::PeerVmac(3) + body});
+}
+
 TEST(BACnetSCHubFunction, WebSocketStatusOfAPeer) {
     Bed hub;
     hub.Connect(1);

@@ -20,14 +20,16 @@ namespace ZyrTest {
 struct ScFakeHost {
     struct Frame {
         Octets octets;
-        std::string connection;
+        std::string connection;  // empty for a frame sent by number
         std::uint32_t networkPortInstance = 0;
+        std::uint64_t number = 0;  // of a frame sent by number
     };
     struct Incoming {
         Octets octets;
         std::string connection;
         std::string match;
         std::uint32_t networkPortInstance = 0;
+        std::uint64_t number = 0;
     };
     struct StateChange {
         std::uint8_t stateMachine;
@@ -81,9 +83,42 @@ struct ScFakeHost {
         callbacks.CallbackGetSCPeerIdentity = &Identity;
     }
 
+    // The slots of messages by connection number besides.
+    static void InstallNumbered(ZyrBACnetStack::BACnetStackCallbackTable& callbacks) {
+        Install(callbacks);
+        callbacks.CallbackReceiveMessageForConnection = &ReceiveNumbered;
+        callbacks.CallbackSendMessageToConnection = &SendNumbered;
+    }
+
     static void Queue(const Octets& octets, const std::string& connection, std::uint32_t networkPortInstance,
-                      const std::string& match = "") {
-        inbox.push_back({octets, connection, match, networkPortInstance});
+                      const std::string& match = "", std::uint64_t number = 0) {
+        inbox.push_back({octets, connection, match, networkPortInstance, number});
+    }
+
+    // The frames sent to one connection number.
+    static std::vector<Octets> SentToNumber(std::uint64_t number) {
+        std::vector<Octets> frames;
+        for (const Frame& frame : sent) {
+            if (frame.connection.empty() && frame.number == number) {
+                frames.push_back(frame.octets);
+            }
+        }
+        return frames;
+    }
+
+    static std::uint16_t ReceiveNumbered(std::uint8_t* message, std::uint16_t capacity, std::uint8_t* connectionString,
+                                         std::uint8_t* connectionStringLength, std::uint8_t* matchString,
+                                         std::uint8_t* matchStringLength, std::uint8_t maxStringLength,
+                                         std::uint32_t* networkPortInstance, std::uint64_t* number) {
+        *number = inbox.empty() ? 0 : inbox.front().number;
+        return Receive(message, capacity, connectionString, connectionStringLength, matchString, matchStringLength,
+                       maxStringLength, networkPortInstance);
+    }
+
+    static std::uint16_t SendNumbered(const std::uint8_t* message, std::uint16_t length, std::uint64_t number,
+                                      std::uint32_t networkPortInstance) {
+        sent.push_back({Octets(message, message + length), "", networkPortInstance, number});
+        return length;
     }
 
     // The frames sent to one connection.
@@ -122,7 +157,7 @@ struct ScFakeHost {
     static std::uint16_t Send(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* connectionString,
                               std::uint8_t connectionStringLength, std::uint32_t networkPortInstance, bool /*broadcast*/) {
         const std::string connection(reinterpret_cast<const char*>(connectionString), connectionStringLength);
-        sent.push_back({Octets(message, message + length), connection, networkPortInstance});
+        sent.push_back({Octets(message, message + length), connection, networkPortInstance, 0});
         return failSendTo.count(connection) != 0 ? 0 : length;
     }
 
