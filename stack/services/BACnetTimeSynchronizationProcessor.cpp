@@ -12,6 +12,10 @@
 #include "stack/services/BACnetTimeSynchronizationRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace ZyrBACnetStack {
 
 namespace {
@@ -126,21 +130,24 @@ void CivilFromDays(std::int64_t days, std::int64_t& year, std::int64_t& month, s
     year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
-// After a successful set: the jump of the host's clock across it is what
-// the COV subscriptions' expiry times and the logs would follow.
-void CarryOverClockChange(const BACnetStackCallbackTable& callbacks, std::uint64_t before, BACnetLogSite site) {
+// After a successful set: the jump of the host's clock across it moves the
+// COV subscriptions' expiry times, so that each keeps the lifetime it had
+// left. A jump beyond the range of a shift is taken at the end of the range.
+void CarryOverClockChange(const BACnetStackCallbackTable& callbacks, BACnetDBDevice& device, std::uint64_t before) {
     if (callbacks.CallbackGetSystemTime == nullptr) {
         return;
     }
-    const auto delta = static_cast<std::int32_t>(callbacks.CallbackGetSystemTime() - before);
-    if (delta == 0) {
-        return;
+    const std::uint64_t after = callbacks.CallbackGetSystemTime();
+    const std::uint64_t jump = after > before ? after - before : before - after;
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    const auto size = static_cast<std::int32_t>(std::min(jump, kLargest));
+    const std::int32_t delta = after >= before ? size : -size;
+    if (delta != 0) {
+        device.GetActiveCOVSubscriptions().HandleSystemTimeChange(delta);
     }
-    // The stack keeps no COV subscriptions and runs no log objects yet.
-    BACNET_LOG_ERROR_AT(site, "ActiveCOVSubscriptions does not exist");
 }
 
-void SetClock(const BACnetStackCallbackTable& callbacks, const BACnetDBDevice& device,
+void SetClock(const BACnetStackCallbackTable& callbacks, BACnetDBDevice& device,
               const BACnetTimeSynchronizationProcessor::LocalTime& local, const BACnetPrimitiveTIME& time,
               BACnetLogSite site) {
     const std::uint64_t before = callbacks.CallbackGetSystemTime != nullptr ? callbacks.CallbackGetSystemTime() : 0;
@@ -149,7 +156,7 @@ void SetClock(const BACnetStackCallbackTable& callbacks, const BACnetDBDevice& d
         BACNET_LOG_ERROR_AT(site, "Failed to set the system time using the TimeSynchronization data");
         return;
     }
-    CarryOverClockChange(callbacks, before, site);
+    CarryOverClockChange(callbacks, device, before);
 }
 
 }  // namespace

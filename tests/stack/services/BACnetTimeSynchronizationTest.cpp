@@ -1,7 +1,10 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
 #include "stack/encoding/BACnetPrimitiveTIME.h"
+#include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetNetworkParameters.h"
+#include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/services/BACnetTimeSynchronizationProcessor.h"
 #include "stack/services/BACnetTimeSynchronizationRequest.h"
 #include "tests/stack/app/ResponderTestBed.h"
@@ -135,6 +138,50 @@ TEST_F(TimeSynchronizationProcessor, SetsOnlyASpecificTimeThroughTheHost) {
     EXPECT_TRUE(Contains(Synchronize(false, At(124, 3, 10, 7, 7, 30)),
                          "Failed to set the system time using the TimeSynchronization data"));
     Clock::takes = true;
+}
+
+// A host clock that a set moves back by `jump` seconds.
+struct JumpingClock {
+    static inline std::uint64_t now = 0;
+    static inline std::uint64_t jump = 0;
+    static std::uint64_t Get() { return now; }
+    static bool Set(std::uint32_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                    std::uint8_t, std::uint8_t) {
+        now -= jump;
+        return true;
+    }
+};
+
+TEST_F(TimeSynchronizationProcessor, AClockChangeKeepsEachSubscriptionsLifetime) {
+    Callbacks()->CallbackSetSystemTime = &JumpingClock::Set;
+    Callbacks()->CallbackGetSystemTime = &JumpingClock::Get;
+    BACnetStackActiveCOVSubscriptions& store = Device()->GetActiveCOVSubscriptions();
+    const BACnetPrimitiveUINT value(1);
+    for (const std::uint64_t expiry : {std::uint64_t{0}, std::uint64_t{10'000}}) {
+        ASSERT_NE(store.AddOrUpdateSubscription(static_cast<std::uint32_t>(expiry), ObjectType::kAnalogInput, 1,
+                                                Property::kPresentValue, false, expiry, nullptr, &value,
+                                                BACnetNetworkParameters(), false, false, 0, false, 0.0F, nullptr),
+                  nullptr);
+    }
+    const auto expiries = [&] {
+        std::vector<std::uint64_t> times;
+        for (const auto& [process, record] :
+             *store.GetSubscriptions(ObjectType::kAnalogInput, 1, Property::kPresentValue)) {
+            times.push_back(record->GetExpirationTime());
+        }
+        return times;
+    };
+    // Back an hour: the lifetime moves with it; none stays none.
+    JumpingClock::now = 5'000;
+    JumpingClock::jump = 3'600;
+    Synchronize(false, At(124, 3, 10, 7, 7, 30));
+    EXPECT_EQ(expiries(), (std::vector<std::uint64_t>{0, 6'400}));
+    // A jump beyond what one shift holds saturates, and a lifetime never
+    // turns into none.
+    JumpingClock::now = 6'000'000'000;
+    JumpingClock::jump = 6'000'000'000;
+    Synchronize(false, At(124, 3, 10, 7, 7, 30));
+    EXPECT_EQ(expiries(), (std::vector<std::uint64_t>{0, 1}));
 }
 
 }  // namespace
