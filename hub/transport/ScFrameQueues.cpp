@@ -190,8 +190,8 @@ bool ScFrameQueues::ServiceReadAhead() {
             }
             lws_pollfd readable{};
             readable.fd = lws_get_socket_fd(link->handle);
-            readable.events = POLLIN;
-            readable.revents = POLLIN;
+            readable.events = LWS_POLLIN;
+            readable.revents = LWS_POLLIN;
             lws_service_fd(lws_get_context(link->handle), &readable);
         }
         readAheadRound_.clear();
@@ -227,8 +227,8 @@ void ScFrameQueues::WriteDue() {
         }
         lws_pollfd writeable{};
         writeable.fd = lws_get_socket_fd(link->handle);
-        writeable.events = POLLIN | POLLOUT;
-        writeable.revents = POLLOUT;
+        writeable.events = LWS_POLLIN | LWS_POLLOUT;
+        writeable.revents = LWS_POLLOUT;
         lws_service_fd(lws_get_context(link->handle), &writeable);
     }
     writesDueRound_.clear();
