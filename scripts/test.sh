@@ -32,5 +32,5 @@ bash scripts/wine-service-check.sh "$wine" "$PWD/build/windows/wine" "$PWD/build
   unset DISPLAY WAYLAND_DISPLAY
   export ZYR_E2E_WINDOWS_HUB="$PWD/build/windows/hub/bacnet-sc-hub.exe" ZYR_E2E_WINE="$wine"
   export WINEPREFIX="$PWD/build/windows/wine"
-  ctest --preset asan -R '^(HubDevice|Relay)\.' -E 'RefusedRequestsGetBACnetAnswers'
+  ctest --preset asan -R '^(HubDevice|Relay)\.'
 )
