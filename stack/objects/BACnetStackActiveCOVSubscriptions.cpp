@@ -308,7 +308,7 @@ bool BACnetStackActiveCOVSubscriptions::GetActiveCOVSubscriptions(std::uint64_t 
                     const auto held = reader(objectType, instance, Property::kCovIncrement);
                     double increment = 0.0;
                     if (held != nullptr && BACnetStackCOVSubscription::ReadNumericValue(held.get(), increment)) {
-                        constexpr double kLargest = std::numeric_limits<float>::max();
+                        constexpr double kLargest = static_cast<double>(std::numeric_limits<float>::max());
                         objectIncrement = static_cast<float>(std::min(increment, kLargest));
                     }
                 }

@@ -41,7 +41,9 @@ bool BACnetStackCOVMultipleContextValueCOVReference::HasValueChanged(std::uint16
                                                                                      usesArrayIndex_, arrayIndex_);
     const bool hasIncrement = covIncrementPresent_ || (propertyIdentifier_ == BACnetPropertyIdentifier::kPresentValue &&
                                                        objectIncrement != nullptr);
-    const double increment = covIncrementPresent_ ? double{covIncrement_} : hasIncrement ? *objectIncrement : 0.0;
+    const double increment = covIncrementPresent_ ? static_cast<double>(covIncrement_)
+                             : hasIncrement       ? *objectIncrement
+                                                  : 0.0;
     bool changed = false;
     if (numeric == 0 || !hasIncrement) {
         const std::uint8_t datatype =

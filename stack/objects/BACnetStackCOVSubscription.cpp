@@ -346,7 +346,7 @@ bool BACnetStackCOVSubscription::HasNumericValueChanged(const BACnetObjectBase* 
 bool BACnetStackCOVSubscription::ReadNumericValue(const BACnetObjectBase* value, double& out) {
     BACnetAbstractSyntaxType scratch;
     if (const auto* real = AsPrimitive(value, Type::kReal, scratch)) {
-        out = static_cast<const BACnetPrimitiveREAL*>(real)->GetValue();
+        out = static_cast<double>(static_cast<const BACnetPrimitiveREAL*>(real)->GetValue());
         return true;
     }
     if (const auto* wide = AsPrimitive(value, Type::kDouble, scratch)) {

@@ -109,7 +109,7 @@ std::pair<std::uint16_t, std::uint16_t> CheckReference(BACnetStackCallbackTable*
             pending.covIncrement = 0.0F;
         } else if (!std::isfinite(pending.covIncrement) || pending.covIncrement < 0.0F) {
             BACNET_LOG_ERROR_AT(site, "COV_Increment must be finite and non-negative, got=[%f]",
-                                double{pending.covIncrement});
+                                static_cast<double>(pending.covIncrement));
             return {ErrorClass::kProperty, ErrorCode::kValueOutOfRange};
         }
     }
