@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,8 @@ class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
 class BACnetEventNotificationRequest;
 class BACnetStackNotificationClass;
+class BACnetStackEventEnrollmentObject;
+class BACnetStackAlertEnrollmentObject;
 class BACnetValueSource;
 struct BACnetStackCallbackTable;
 
@@ -455,6 +458,29 @@ public:
                                               const BACnetStackCallbackTable* callbacks,
                                               BACnetStackErrorContainer* errorContainer);
 
+    // --- event and alert enrollments ----------------------------------------
+
+    using ObjectStates = std::map<std::uint32_t, std::unique_ptr<BACnetStackObjectState>>;
+    // The run-time states of the objects of one type, in instance order.
+    std::ranges::subrange<ObjectStates::const_iterator> GetObjectStatesOfType(std::uint16_t objectType) const;
+    // The record of Event Enrollment or Alert Enrollment `instance`, or null.
+    BACnetStackEventEnrollmentObject* GetEventEnrollmentObject(std::uint32_t instance) const;
+    BACnetStackAlertEnrollmentObject* GetAlertEnrollmentObject(std::uint32_t instance) const;
+    // A read or write of an Event Enrollment's or Alert Enrollment's
+    // property, answered by its record; nullopt for another object type, an
+    // object without a record, or a property the record leaves to the
+    // database (an Event Enrollment's Event_Parameters and an unbuildable
+    // Fault_Parameters are refused with unknown-property instead).
+    std::optional<bool> GetEnrollmentValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                           bool useArrayIndex, std::uint32_t arrayIndex,
+                                           BACnetStackErrorContainer* errorContainer,
+                                           BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetEnrollmentValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                           bool useArrayIndex, std::uint32_t arrayIndex,
+                                           const BACnetAbstractSyntaxType* value,
+                                           const BACnetStackCallbackTable* callbacks,
+                                           BACnetStackErrorContainer* errorContainer);
+
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
     void FreeObjectState(std::uint32_t objectIdentifier);
@@ -731,8 +757,12 @@ private:
     bool SetForeignDevicePortIpMode(std::uint8_t mode, const char* modeName, BACnetLogSite site);
     // The record a new object of a type the device keeps one for starts
     // with: a Notification Class's, with Priority and Ack_Required from the
-    // host's get callbacks when it gives them.
+    // host's get callbacks when it gives them; an Event Enrollment's or an
+    // Alert Enrollment's (CreateEnrollmentRecord).
     void CreateObjectRecord(std::uint32_t objectIdentifier);
+    // A reset enrollment record, with the properties peers configure
+    // writable and an Event Enrollment's fault properties enabled.
+    void CreateEnrollmentRecord(std::uint32_t objectIdentifier);
     // Moves what the device keeps under one object identifier to another.
     void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // The rows of SetGeneratedPropertyValue for Object_Identifier and for

@@ -1,6 +1,6 @@
-// BACnetDBDevice: the records of intrinsic reporting and of the Notification
-// Class objects, made with their objects, and the alarm properties the
-// records answer.
+// BACnetDBDevice: the records of intrinsic reporting, of the Notification
+// Class objects and of the Event and Alert Enrollment objects, made with
+// their objects, and the properties the records answer.
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
@@ -19,6 +19,8 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetFaultAlgorithm.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
+#include "stack/events/BACnetStackAlertEnrollmentObject.h"
+#include "stack/events/BACnetStackEventEnrollmentObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/parameters/BACnetFaultParameterFaultOutOfRange.h"
 
@@ -28,6 +30,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 
 namespace ZyrBACnetStack {
 
@@ -60,6 +63,24 @@ constexpr std::array<AlarmProperty, 10> kAlarmProperties = {{
 constexpr std::array<AlarmProperty, 2> kOutOfRangeProperties = {{
     {Property::kFaultHighLimit, true},
     {Property::kFaultLowLimit, true},
+}};
+
+// What peers configure of an Event Enrollment, with its fault properties;
+// and of an Alert Enrollment.
+constexpr std::array<AlarmProperty, 7> kEventEnrollmentProperties = {{
+    {Property::kNotificationClass, true},
+    {Property::kEventEnable, true},
+    {Property::kNotifyType, true},
+    {Property::kEventDetectionEnable, true},
+    {Property::kReliabilityEvaluationInhibit, true},
+    {Property::kFaultParameters, true},
+    {Property::kFaultType, false},
+}};
+constexpr std::array<AlarmProperty, 4> kAlertEnrollmentProperties = {{
+    {Property::kNotificationClass, true},
+    {Property::kEventEnable, true},
+    {Property::kNotifyType, true},
+    {Property::kEventDetectionEnable, true},
 }};
 
 std::optional<std::uint8_t> IntrinsicFaultTypeOf(std::uint16_t objectType) {
@@ -109,10 +130,26 @@ std::unique_ptr<BACnetFaultAlgorithm> NewOutOfRangeAlgorithm(const BACnetStackCa
     return algorithm;
 }
 
+// Enables (or disables) the properties on the object, the writable ones
+// writable; a property the object type does not have stays away.
+void SetAlarmPropertiesEnabled(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                               std::span<const AlarmProperty> properties, bool on) {
+    for (const AlarmProperty& entry : properties) {
+        if (device.SetPropertyEnabled(objectIdentifier, entry.property, on) && on && entry.writable) {
+            device.SetPropertyWritable(objectIdentifier, entry.property, true);
+        }
+    }
+}
+
 }  // namespace
 
 void BACnetDBDevice::CreateObjectRecord(std::uint32_t objectIdentifier) {
-    if (ObjectTypeOf(objectIdentifier) != ObjectType::kNotificationClass) {
+    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+    if (objectType == ObjectType::kEventEnrollment || objectType == ObjectType::kAlertEnrollment) {
+        CreateEnrollmentRecord(objectIdentifier);
+        return;
+    }
+    if (objectType != ObjectType::kNotificationClass) {
         return;
     }
     auto* record = new (std::nothrow) BACnetStackNotificationClass();
@@ -155,12 +192,7 @@ bool BACnetDBDevice::SetAlarmsAndEventsEnabled(std::uint32_t objectIdentifier, b
         return false;
     }
     const auto setProperties = [&](const auto& properties, bool on) {
-        for (const AlarmProperty& entry : properties) {
-            // A property the object type does not have stays away.
-            if (SetPropertyEnabled(objectIdentifier, entry.property, on) && on && entry.writable) {
-                SetPropertyWritable(objectIdentifier, entry.property, true);
-            }
-        }
+        SetAlarmPropertiesEnabled(*this, objectIdentifier, properties, on);
     };
     if (!enabled) {
         alarmAndEventPendingQueue_.erase(objectIdentifier);
@@ -278,6 +310,105 @@ std::optional<bool> BACnetDBDevice::SetAlarmAndEventValue(std::uint32_t objectId
         return true;
     }
     return error->IsSet() ? std::optional<bool>(false) : std::nullopt;
+}
+
+// --- event and alert enrollments -------------------------------------------
+
+void BACnetDBDevice::CreateEnrollmentRecord(std::uint32_t objectIdentifier) {
+    const bool event = ObjectTypeOf(objectIdentifier) == ObjectType::kEventEnrollment;
+    BACnetStackObjectState* record =
+        event ? static_cast<BACnetStackObjectState*>(new (std::nothrow) BACnetStackEventEnrollmentObject())
+              : new (std::nothrow) BACnetStackAlertEnrollmentObject();
+    if (record == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, record)) {
+        BACNET_LOG_ERROR("no record for the enrollment objectType=[%u] objectInstance=[%u]",
+                         static_cast<unsigned>(ObjectTypeOf(objectIdentifier)), InstanceOf(objectIdentifier));
+        return;
+    }
+    if (event) {
+        SetAlarmPropertiesEnabled(*this, objectIdentifier, kEventEnrollmentProperties, true);
+    } else {
+        SetAlarmPropertiesEnabled(*this, objectIdentifier, kAlertEnrollmentProperties, true);
+    }
+}
+
+std::ranges::subrange<BACnetDBDevice::ObjectStates::const_iterator> BACnetDBDevice::GetObjectStatesOfType(
+    std::uint16_t objectType) const {
+    const auto first = objectStates_.lower_bound(MakeObjectIdentifier(objectType, 0));
+    const auto last = objectStates_.upper_bound(MakeObjectIdentifier(objectType, BACnetStackConstants::kNoInstance));
+    return {first, last};
+}
+
+BACnetStackEventEnrollmentObject* BACnetDBDevice::GetEventEnrollmentObject(std::uint32_t instance) const {
+    return dynamic_cast<BACnetStackEventEnrollmentObject*>(
+        GetObjectState(MakeObjectIdentifier(ObjectType::kEventEnrollment, instance)));
+}
+
+BACnetStackAlertEnrollmentObject* BACnetDBDevice::GetAlertEnrollmentObject(std::uint32_t instance) const {
+    return dynamic_cast<BACnetStackAlertEnrollmentObject*>(
+        GetObjectState(MakeObjectIdentifier(ObjectType::kAlertEnrollment, instance)));
+}
+
+std::optional<bool> BACnetDBDevice::GetEnrollmentValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                       bool useArrayIndex, std::uint32_t arrayIndex,
+                                                       BACnetStackErrorContainer* errorContainer,
+                                                       BACnetAbstractSyntaxType* value) const {
+    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+    bool answered = false;
+    if (objectType == ObjectType::kEventEnrollment) {
+        const BACnetStackEventEnrollmentObject* record = GetEventEnrollmentObject(InstanceOf(objectIdentifier));
+        if (record == nullptr) {
+            return std::nullopt;
+        }
+        answered = record->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+        // Neither is the host's to answer.
+        if (!answered && !errorContainer->IsSet() &&
+            (propertyIdentifier == Property::kEventParameters || propertyIdentifier == Property::kFaultParameters)) {
+            errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kUnknownProperty);
+        }
+    } else if (objectType == ObjectType::kAlertEnrollment) {
+        const BACnetStackAlertEnrollmentObject* record = GetAlertEnrollmentObject(InstanceOf(objectIdentifier));
+        if (record == nullptr) {
+            return std::nullopt;
+        }
+        answered = record->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+    } else {
+        return std::nullopt;
+    }
+    if (answered) {
+        return true;
+    }
+    return errorContainer->IsSet() ? std::optional<bool>(false) : std::nullopt;
+}
+
+std::optional<bool> BACnetDBDevice::SetEnrollmentValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                       bool useArrayIndex, std::uint32_t arrayIndex,
+                                                       const BACnetAbstractSyntaxType* value,
+                                                       const BACnetStackCallbackTable* callbacks,
+                                                       BACnetStackErrorContainer* errorContainer) {
+    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+    const std::uint32_t instance = InstanceOf(objectIdentifier);
+    bool written = false;
+    if (objectType == ObjectType::kEventEnrollment) {
+        BACnetStackEventEnrollmentObject* record = GetEventEnrollmentObject(instance);
+        if (record == nullptr) {
+            return std::nullopt;
+        }
+        written = record->SetProperty(deviceInstance_, objectType, instance, propertyIdentifier, useArrayIndex,
+                                      arrayIndex, callbacks, errorContainer, value);
+    } else if (objectType == ObjectType::kAlertEnrollment) {
+        BACnetStackAlertEnrollmentObject* record = GetAlertEnrollmentObject(instance);
+        if (record == nullptr) {
+            return std::nullopt;
+        }
+        written = record->SetProperty(deviceInstance_, objectType, instance, propertyIdentifier, useArrayIndex,
+                                      arrayIndex, callbacks, errorContainer, value);
+    } else {
+        return std::nullopt;
+    }
+    if (written) {
+        return true;
+    }
+    return errorContainer->IsSet() ? std::optional<bool>(false) : std::nullopt;
 }
 
 }  // namespace ZyrBACnetStack

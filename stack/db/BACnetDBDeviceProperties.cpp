@@ -238,6 +238,10 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
         answer = GetAlarmAndEventValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                        errorContainer, value);
     }
+    if (!answer.has_value()) {
+        answer =
+            GetEnrollmentValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+    }
     if (answer.has_value()) {
         return *answer;
     }

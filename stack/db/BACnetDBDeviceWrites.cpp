@@ -69,9 +69,16 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
         return true;
     }
-    return !error->IsSet() && SetAlarmAndEventValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
-                                                    value, callbacks, error)
-                                  .value_or(false);
+    if (error->IsSet()) {
+        return false;
+    }
+    std::optional<bool> written =
+        SetAlarmAndEventValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
+    if (!written.has_value()) {
+        written = SetEnrollmentValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks,
+                                     error);
+    }
+    return written.value_or(false);
 }
 
 bool BACnetDBDevice::SetObjectIdentifierValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
