@@ -46,6 +46,8 @@ class BACnetEventNotificationRequest;
 class BACnetStackNotificationClass;
 class BACnetStackEventEnrollmentObject;
 class BACnetStackAlertEnrollmentObject;
+class BACnetStackLifeSafetyObject;
+class BACnetStackLifeSafetyZone;
 class BACnetValueSource;
 struct BACnetStackCallbackTable;
 
@@ -480,6 +482,36 @@ public:
                                            const BACnetAbstractSyntaxType* value,
                                            const BACnetStackCallbackTable* callbacks,
                                            BACnetStackErrorContainer* errorContainer);
+
+    // --- event-algorithm inputs and life-safety zones ------------------------
+
+    // The record of Life Safety Point or Zone `objectIdentifier`; null for
+    // another object type or an object without one.
+    BACnetStackLifeSafetyObject* GetLifeSafetyObject(std::uint32_t objectIdentifier) const;
+    BACnetStackLifeSafetyZone* GetLifeSafetyZone(std::uint32_t instance) const;
+    // The access event and its time for the ACCESS_EVENT algorithm of the
+    // object's record; false (logged) without a record or without such an
+    // algorithm.
+    bool SetAccessEventContext(std::uint32_t objectIdentifier, std::uint32_t accessEventTag, std::uint8_t year,
+                               std::uint8_t month, std::uint8_t day, std::uint8_t weekday, std::uint8_t hour,
+                               std::uint8_t minute, std::uint8_t second, std::uint8_t hundredths);
+    // A cleared log's record counts, for the BUFFER_READY algorithm of its
+    // record; nothing without one.
+    void ResetBufferReadyCounts(std::uint32_t objectIdentifier, std::uint32_t previousTotalRecordCount,
+                                std::uint32_t currentTotalRecordCount);
+    // After a change of a life-safety object: its Mode to its record's
+    // life-safety algorithms, and Present_Value reported.
+    void HandleLifeSafetyChange(std::uint32_t objectIdentifier);
+    // HandleLifeSafetyChange, then the zones brought up to date.
+    void NotifyLifeSafetyObjectChanged(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks);
+    // Every zone reconciled, in instance order, until a pass changes none
+    // (at most one pass more than there are zones, so zones listing each
+    // other end).
+    void PropagateLifeSafetyZones(BACnetStackCallbackTable* callbacks);
+    // The zone's Present_Value and Tracking_Value from the first member of
+    // this device that is not quiet in each; a zone out of service stays as
+    // it is. True when the zone changed.
+    bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
 
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.

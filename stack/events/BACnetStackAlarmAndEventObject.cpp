@@ -299,6 +299,12 @@ BACnetStackAlarmAndEventObject::GetNotificationParametersOfPreviousTransition(st
     return &previousNotifications_[transition];
 }
 
+const BACnetEventAlgorithm* BACnetStackAlarmAndEventObject::GetEventAlgorithmByEventType(
+    std::uint16_t /*eventType*/) const {
+    BACNET_LOG_ERROR("m_eventAlgorithm is NULL");
+    return nullptr;
+}
+
 bool BACnetStackAlarmAndEventObject::SetFaultAlgorithmAndTakeControl(BACnetFaultAlgorithm* algorithm) {
     if (algorithm == nullptr) {
         BACNET_LOG_ERROR("no fault algorithm to attach");

@@ -17,6 +17,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetAbstractSyntaxType;
+class BACnetEventAlgorithm;
 class BACnetStackErrorContainer;
 class BACnetStackNotificationClass;
 struct BACnetStackCallbackTable;
@@ -88,6 +89,9 @@ public:
     BACnetFaultAlgorithm* GetFaultAlgorithm() const { return faultAlgorithm_.get(); }
     // Always NORMAL: the record has no event algorithm.
     std::uint16_t GetEventAlgorithmEventState() const { return 0; }
+    // The event algorithm of `eventType` (a BACnetEventType): the record
+    // holds none, so always null (logged).
+    const BACnetEventAlgorithm* GetEventAlgorithmByEventType(std::uint16_t eventType) const;
 
     // Installs `algorithm` and takes it over, deleting the one installed
     // before; null is refused (logged).
