@@ -417,8 +417,7 @@ TEST(BACnetDBPropertyProfile, ANewObjectListsEveryPropertyItHas) {
         std::set<std::uint32_t> present = required;
         if (objectType == T(ObjectType::kEventEnrollment)) {
             // An Event Enrollment's record brings its fault properties.
-            present.insert(
-                {Property::kReliabilityEvaluationInhibit, Property::kFaultParameters, Property::kFaultType});
+            present.insert({Property::kReliabilityEvaluationInhibit, Property::kFaultParameters, Property::kFaultType});
         }
         EXPECT_EQ(present, readable);
 
