@@ -129,6 +129,7 @@ bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, s
         const std::uint32_t oldInstance = deviceInstance_;
         deviceInstance_ = newInstance;
         MoveObjectIdentifier(oldObjectIdentifier, newObjectIdentifier);
+        MoveNotificationForwarders(oldInstance, newInstance);
         if (stackInterface_ != nullptr) {
             stackInterface_->UpdateDeviceInstanceInDataLinks(oldInstance, newInstance);
         }
