@@ -85,6 +85,7 @@ void BACnetDBDevice::MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std
     }
     MoveEntry(objectSettings_, oldObjectIdentifier, newObjectIdentifier);
     MoveEntry(objectStates_, oldObjectIdentifier, newObjectIdentifier);
+    AttachNotificationForwarder(newObjectIdentifier, GetObjectState(newObjectIdentifier));
     MoveEntry(alarmAndEventObjects_, oldObjectIdentifier, newObjectIdentifier);
     MoveEntry(alarmAndEventPendingQueue_, oldObjectIdentifier, newObjectIdentifier);
     if (ObjectTypeOf(oldObjectIdentifier) == BACnetObjectType::kNetworkPort) {

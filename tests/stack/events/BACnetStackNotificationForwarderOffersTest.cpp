@@ -264,6 +264,23 @@ TEST_F(NotificationForwarderOffersTest, ForwardsTheDevicesOwnNotificationsOnce) 
     EXPECT_TRUE(Contains(Host::sent[0], "10 03 09 0A 1C 02 00 00 01 2C 00 00 00 01")) << Host::sent[0];
 }
 
+// The forwarder follows new identifiers of its object and of its device,
+// and so still never forwards to its own device.
+TEST_F(NotificationForwarderOffersTest, KnowsItsObjectAndDeviceUnderNewIdentifiers) {
+    EXPECT_EQ(forwarder_->GetObjectInstance(), 1u);
+    EXPECT_EQ(forwarder_->GetLocalDeviceInstance(), kDevice);
+    const std::uint32_t renamed = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNotificationForwarder, 7);
+    ASSERT_TRUE(Device()->UpdateObjectIdentifier(kForwarder, renamed));
+    ASSERT_TRUE(
+        Device()->UpdateObjectIdentifier(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kDevice, kDevice),
+                                         BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kDevice, 2)));
+    EXPECT_EQ(forwarder_->GetObjectInstance(), 7u);
+    EXPECT_EQ(forwarder_->GetLocalDeviceInstance(), 2u);
+    Write(Property::kRecipientList, Bound(2, false), Bound(kDevice, false));
+    Offer(true, 3, &peer_);
+    EXPECT_EQ(forwarder_->GetPendingDeliveryCount(), 1u);
+}
+
 TEST_F(NotificationForwarderOffersTest, TheLoopRetriesDeliveriesAndEndsSubscriptions) {
     // Device 10 is bound where no packet can be made: the delivery waits.
     Write(Property::kRecipientList, Bound(10, false, kNoPacketNetworkType));
