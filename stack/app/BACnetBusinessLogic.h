@@ -246,6 +246,9 @@ public:
     // host's Reliability, and sends the notification of a transition through
     // the record's Notification Class. True when a notification was sent. An
     // object without a record costs one look-up.
+    // Then every Event Enrollment of the device that watches the property
+    // (or, for Reliability and Status_Flags, the object) is evaluated
+    // likewise, a transition naming the Event Enrollment.
     static bool CheckForAlarmsAndEvents(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                         BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
                                         std::uint32_t propertyIdentifier);
@@ -314,10 +317,14 @@ public:
     static void ReportWrittenValue(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                    std::uint32_t propertyIdentifier);
     // After a successful write of Event_Algorithm_Inhibit or Reliability of
-    // an object with an intrinsic-reporting record: the object's reliability
-    // and events are evaluated again at the next tick.
+    // an object with an intrinsic-reporting record, or of Reliability of an
+    // object an Event Enrollment watches: the object's reliability and
+    // events are evaluated again at the next tick.
     static void QueueReevaluationAfterWrite(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                             std::uint32_t propertyIdentifier);
+    // Whether an Event Enrollment of the device watches a property of the
+    // object.
+    static bool IsWatchedByEventEnrollment(const BACnetDBDevice& device, std::uint32_t objectIdentifier);
 
     // The host's writers of one value, each (callback, device instance,
     // object identifier, property, use array index, array index, priority,
@@ -477,6 +484,19 @@ public:
                                      BACnetAbstractSyntaxType* value);
 
 private:
+    // The two halves of CheckForAlarmsAndEvents: the object's own record,
+    // and the Event Enrollments that watch it.
+    static bool CheckIntrinsicReporting(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                        BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
+                                        std::uint32_t propertyIdentifier);
+    static bool CheckEventEnrollments(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                      BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
+                                      std::uint32_t propertyIdentifier);
+    // The object's Status_Flags, or four FALSE flags when they cannot be
+    // read; false when not even those could be made.
+    static bool ReadStatusFlagsOrNone(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                      std::uint32_t objectIdentifier, BACnetAbstractSyntaxType& statusFlags);
+
     enum class ListChange : std::uint8_t { kAdd, kRemove };
 
     // AddListElement and RemoveListElement: the checks both make, then the

@@ -31,6 +31,13 @@ bool BACnetBusinessLogic::CheckForAlarmsAndEvents(BACnetStackCallbackTable* call
         BACNET_LOG_ERROR("DataLinkLayer does not exist");
         return false;
     }
+    const bool intrinsic = CheckIntrinsicReporting(callbacks, device, layer, objectIdentifier, propertyIdentifier);
+    return CheckEventEnrollments(callbacks, device, layer, objectIdentifier, propertyIdentifier) || intrinsic;
+}
+
+bool BACnetBusinessLogic::CheckIntrinsicReporting(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                                  BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
+                                                  std::uint32_t propertyIdentifier) {
     // One look-up for an object without intrinsic reporting.
     auto* record = dynamic_cast<BACnetStackAlarmAndEventObject*>(device->GetAlarmAndEventObject(objectIdentifier));
     if (record == nullptr) {
@@ -58,15 +65,9 @@ bool BACnetBusinessLogic::CheckForAlarmsAndEvents(BACnetStackCallbackTable* call
         return false;
     }
     BACnetAbstractSyntaxType statusFlags;
-    error.Clear();
-    if (!GetProperty(device, objectType, objectInstance, BACnetPropertyIdentifier::kStatusFlags, false, 0, callbacks,
-                     &error, &statusFlags, nullptr)) {
-        constexpr bool kNoFlags[] = {false, false, false, false};
-        statusFlags.Reset();
-        if (!statusFlags.InsertObjectAndTakeOwnership(new (std::nothrow) BACnetStatusFlags(kNoFlags, 4))) {
-            BACNET_LOG_ERROR("Failed to set default statusFlags");
-            return false;
-        }
+    if (!ReadStatusFlagsOrNone(callbacks, device, objectIdentifier, statusFlags)) {
+        BACNET_LOG_ERROR("Failed to set default statusFlags");
+        return false;
     }
     const BACnetStackNotificationClass* notificationClass =
         device->GetNotificationClass(record->GetNotificationClass());
@@ -105,6 +106,19 @@ bool BACnetBusinessLogic::CheckForAlarmsAndEvents(BACnetStackCallbackTable* call
             }
             return false;
     }
+}
+
+bool BACnetBusinessLogic::ReadStatusFlagsOrNone(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                                std::uint32_t objectIdentifier, BACnetAbstractSyntaxType& statusFlags) {
+    const BACnetObjectIdentifier object(objectIdentifier);
+    BACnetStackErrorContainer error;
+    if (GetProperty(device, object.GetObjectType(), object.GetObjectInstance(), BACnetPropertyIdentifier::kStatusFlags,
+                    false, 0, callbacks, &error, &statusFlags, nullptr)) {
+        return true;
+    }
+    constexpr bool kNoFlags[] = {false, false, false, false};
+    statusFlags.Reset();
+    return statusFlags.InsertObjectAndTakeOwnership(new (std::nothrow) BACnetStatusFlags(kNoFlags, 4));
 }
 
 }  // namespace ZyrBACnetStack

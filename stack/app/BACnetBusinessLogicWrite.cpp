@@ -540,7 +540,8 @@ void BACnetBusinessLogic::QueueReevaluationAfterWrite(BACnetDBDevice* device, st
         (propertyIdentifier != Property::kEventAlgorithmInhibit && propertyIdentifier != Property::kReliability)) {
         return;
     }
-    if (device->GetAlarmAndEventObject(objectIdentifier) != nullptr) {
+    if (device->GetAlarmAndEventObject(objectIdentifier) != nullptr ||
+        (propertyIdentifier == Property::kReliability && IsWatchedByEventEnrollment(*device, objectIdentifier))) {
         device->AddToPendingReliabilityQueue(objectIdentifier);
     }
 }

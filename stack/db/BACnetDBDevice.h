@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,10 @@ class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
 class BACnetEventNotificationRequest;
 class BACnetStackNotificationClass;
+class BACnetStackEventEnrollmentObject;
+class BACnetStackAlertEnrollmentObject;
+class BACnetStackLifeSafetyObject;
+class BACnetStackLifeSafetyZone;
 class BACnetValueSource;
 struct BACnetStackCallbackTable;
 
@@ -214,8 +219,10 @@ public:
     // counters and settings (its own instance only); the Network Port values
     // the port's storage holds or its network type gives; an Escalator's or
     // Lift's Energy_Meter; a File's File_Access_Method; a Datetime Value's
-    // Present_Value through the host; and the arrays of any object, from the
-    // stored value or element by element from the host.
+    // Present_Value through the host; the alarm properties of an object with
+    // an intrinsic-reporting record (GetAlarmAndEventValue); and the arrays
+    // of any object, from the stored value or element by element from the
+    // host.
     // True with the value appended; false with the refusal recorded; false
     // with nothing recorded when the stack does not hold the property.
     bool GetGeneratedPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
@@ -226,7 +233,9 @@ public:
     // Device's through the stack interface when it has one), a Network
     // Port's property (SetNetworkPortProperty's), a Notification_Class that
     // must name a Notification Class object of the device (objects with an
-    // intrinsic-reporting record), and the Device's Backup_Failure_Timeout.
+    // intrinsic-reporting record), the Device's Backup_Failure_Timeout, and
+    // the alarm properties of an object with such a record
+    // (SetAlarmAndEventValue).
     bool SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                    std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                    std::uint8_t priority, const BACnetAbstractSyntaxType* value,
@@ -426,6 +435,88 @@ public:
     std::optional<bool> RemoveNotificationClassValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
                                                              const BACnetAbstractSyntaxType* listOfElements,
                                                              BACnetStackErrorContainer* errorContainer);
+
+    // --- intrinsic reporting -------------------------------------------------
+
+    // Gives an object of the device an intrinsic-reporting record, or
+    // (`enabled` false) deletes it with its queue entries; a record there
+    // already is kept as it is. A new record starts reset, with event
+    // detection on, the fault algorithm of its object type when the type has
+    // one (BACnetIntrinsicFaultAlgorithms.def), Notification_Class and, for
+    // the out-of-range algorithm, Fault_High_Limit and Fault_Low_Limit
+    // (REAL) as the host's get callbacks give them (limits the host does not
+    // give leave the whole REAL range normal). While it exists, the alarm
+    // properties are enabled on the object (see kAlarmProperties in the
+    // source) and the configurable ones writable; deleting it disables them.
+    // False for an object that is not there.
+    bool SetAlarmsAndEventsEnabled(std::uint32_t objectIdentifier, bool enabled, BACnetStackCallbackTable* callbacks);
+    // A read or write of an intrinsic-reporting property of an object with a
+    // record, answered by the record (Reliability from the host's first
+    // stage and the record's evaluation); nullopt for an object without one
+    // or a property the record does not hold.
+    std::optional<bool> GetAlarmAndEventValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                              bool useArrayIndex, std::uint32_t arrayIndex,
+                                              BACnetStackCallbackTable* callbacks,
+                                              BACnetStackErrorContainer* errorContainer,
+                                              BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetAlarmAndEventValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                              bool useArrayIndex, std::uint32_t arrayIndex,
+                                              const BACnetAbstractSyntaxType* value,
+                                              const BACnetStackCallbackTable* callbacks,
+                                              BACnetStackErrorContainer* errorContainer);
+
+    // --- event and alert enrollments ----------------------------------------
+
+    using ObjectStates = std::map<std::uint32_t, std::unique_ptr<BACnetStackObjectState>>;
+    // The run-time states of the objects of one type, in instance order.
+    std::ranges::subrange<ObjectStates::const_iterator> GetObjectStatesOfType(std::uint16_t objectType) const;
+    // The record of Event Enrollment or Alert Enrollment `instance`, or null.
+    BACnetStackEventEnrollmentObject* GetEventEnrollmentObject(std::uint32_t instance) const;
+    BACnetStackAlertEnrollmentObject* GetAlertEnrollmentObject(std::uint32_t instance) const;
+    // A read or write of an Event Enrollment's or Alert Enrollment's
+    // property, answered by its record; nullopt for another object type, an
+    // object without a record, or a property the record leaves to the
+    // database (an Event Enrollment's Event_Parameters and an unbuildable
+    // Fault_Parameters are refused with unknown-property instead).
+    std::optional<bool> GetEnrollmentValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                           bool useArrayIndex, std::uint32_t arrayIndex,
+                                           BACnetStackErrorContainer* errorContainer,
+                                           BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetEnrollmentValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                           bool useArrayIndex, std::uint32_t arrayIndex,
+                                           const BACnetAbstractSyntaxType* value,
+                                           const BACnetStackCallbackTable* callbacks,
+                                           BACnetStackErrorContainer* errorContainer);
+
+    // --- event-algorithm inputs and life-safety zones ------------------------
+
+    // The record of Life Safety Point or Zone `objectIdentifier`; null for
+    // another object type or an object without one.
+    BACnetStackLifeSafetyObject* GetLifeSafetyObject(std::uint32_t objectIdentifier) const;
+    BACnetStackLifeSafetyZone* GetLifeSafetyZone(std::uint32_t instance) const;
+    // The access event and its time for the ACCESS_EVENT algorithm of the
+    // object's record; false (logged) without a record or without such an
+    // algorithm.
+    bool SetAccessEventContext(std::uint32_t objectIdentifier, std::uint32_t accessEventTag, std::uint8_t year,
+                               std::uint8_t month, std::uint8_t day, std::uint8_t weekday, std::uint8_t hour,
+                               std::uint8_t minute, std::uint8_t second, std::uint8_t hundredths);
+    // A cleared log's record counts, for the BUFFER_READY algorithm of its
+    // record; nothing without one.
+    void ResetBufferReadyCounts(std::uint32_t objectIdentifier, std::uint32_t previousTotalRecordCount,
+                                std::uint32_t currentTotalRecordCount);
+    // After a change of a life-safety object: its Mode to its record's
+    // life-safety algorithms, and Present_Value reported.
+    void HandleLifeSafetyChange(std::uint32_t objectIdentifier);
+    // HandleLifeSafetyChange, then the zones brought up to date.
+    void NotifyLifeSafetyObjectChanged(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks);
+    // Every zone reconciled, in instance order, until a pass changes none
+    // (at most one pass more than there are zones, so zones listing each
+    // other end).
+    void PropagateLifeSafetyZones(BACnetStackCallbackTable* callbacks);
+    // The zone's Present_Value and Tracking_Value from the first member of
+    // this device that is not quiet in each; a zone out of service stays as
+    // it is. True when the zone changed.
+    bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
 
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
@@ -701,6 +792,14 @@ private:
     // in the refusal); the ports passed over are noted at `site` (FYI), and
     // none found is logged. Entries without storage are dropped on the way.
     bool SetForeignDevicePortIpMode(std::uint8_t mode, const char* modeName, BACnetLogSite site);
+    // The record a new object of a type the device keeps one for starts
+    // with: a Notification Class's, with Priority and Ack_Required from the
+    // host's get callbacks when it gives them; an Event Enrollment's or an
+    // Alert Enrollment's (CreateEnrollmentRecord).
+    void CreateObjectRecord(std::uint32_t objectIdentifier);
+    // A reset enrollment record, with the properties peers configure
+    // writable and an Event Enrollment's fault properties enabled.
+    void CreateEnrollmentRecord(std::uint32_t objectIdentifier);
     // Moves what the device keeps under one object identifier to another.
     void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // The rows of SetGeneratedPropertyValue for Object_Identifier and for

@@ -234,6 +234,14 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
         }
         default: break;
     }
+    if (!answer.has_value()) {
+        answer = GetAlarmAndEventValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
+                                       errorContainer, value);
+    }
+    if (!answer.has_value()) {
+        answer =
+            GetEnrollmentValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+    }
     if (answer.has_value()) {
         return *answer;
     }

@@ -299,6 +299,12 @@ BACnetStackAlarmAndEventObject::GetNotificationParametersOfPreviousTransition(st
     return &previousNotifications_[transition];
 }
 
+const BACnetEventAlgorithm* BACnetStackAlarmAndEventObject::GetEventAlgorithmByEventType(
+    std::uint16_t /*eventType*/) const {
+    BACNET_LOG_ERROR("m_eventAlgorithm is NULL");
+    return nullptr;
+}
+
 bool BACnetStackAlarmAndEventObject::SetFaultAlgorithmAndTakeControl(BACnetFaultAlgorithm* algorithm) {
     if (algorithm == nullptr) {
         BACNET_LOG_ERROR("no fault algorithm to attach");
@@ -378,7 +384,7 @@ bool BACnetStackAlarmAndEventObject::GetProperty(std::uint32_t propertyIdentifie
             return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetPrimitiveUINT(notificationClass_),
                                                 *errorContainer, site);
         case BACnetPropertyIdentifier::kEventState:
-            return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetEventState(BACnetEventState::kNormal),
+            return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetEventState(GetEventState()),
                                                 *errorContainer, site);
         case BACnetPropertyIdentifier::kNotifyType:
             return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetNotifyType(notifyType_),

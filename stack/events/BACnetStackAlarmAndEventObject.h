@@ -18,6 +18,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetAbstractSyntaxType;
+class BACnetEventAlgorithm;
 class BACnetStackErrorContainer;
 class BACnetStackNotificationClass;
 struct BACnetStackCallbackTable;
@@ -29,8 +30,8 @@ struct BACnetStackCallbackTable;
 // object's monitored value, and the last notification built for each
 // transition. The record holds no event algorithm: it makes only TO-FAULT
 // and TO-NORMAL transitions (CHANGE_OF_RELIABILITY), and Event_State reads
-// NORMAL. A new record reports nothing until Event_Detection_Enable is
-// written TRUE.
+// FAULT after a TO-FAULT, NORMAL otherwise. A new record reports nothing
+// until Event_Detection_Enable is written TRUE.
 //
 // Transitions are numbered 0 to-offnormal, 1 to-fault, 2 to-normal in
 // every three-element member.
@@ -89,6 +90,9 @@ public:
     BACnetFaultAlgorithm* GetFaultAlgorithm() const { return faultAlgorithm_.get(); }
     // Always NORMAL: the record has no event algorithm.
     std::uint16_t GetEventAlgorithmEventState() const { return 0; }
+    // The event algorithm of `eventType` (a BACnetEventType): the record
+    // holds none, so always null (logged).
+    const BACnetEventAlgorithm* GetEventAlgorithmByEventType(std::uint16_t eventType) const;
     // The state the object is in for event reporting: FAULT from a TO-FAULT
     // transition until its TO-NORMAL, otherwise the event algorithm's.
     std::uint16_t GetEventState() const {

@@ -414,7 +414,12 @@ TEST(BACnetDBPropertyProfile, ANewObjectListsEveryPropertyItHas) {
         ASSERT_TRUE(device.GetPropertyList(object, all));
         ASSERT_TRUE(device.GetRequiredProperties(object, required));
         EXPECT_EQ(all, readable);
-        EXPECT_EQ(required, readable);
+        std::set<std::uint32_t> present = required;
+        if (objectType == T(ObjectType::kEventEnrollment)) {
+            // An Event Enrollment's record brings its fault properties.
+            present.insert({Property::kReliabilityEvaluationInhibit, Property::kFaultParameters, Property::kFaultType});
+        }
+        EXPECT_EQ(present, readable);
 
         BACnetStackErrorContainer error;
         BACnetAbstractSyntaxType propertyList;
