@@ -9,6 +9,7 @@
 # ZYR_WINDOWS_DEPS names the folder the prefixes live in.
 set -euo pipefail
 triple=x86_64-w64-mingw32
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=${ZYR_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/zyr-windows-deps}
 
 version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null; }
@@ -37,7 +38,7 @@ if [ -z "$(version libssl-dev)" ] || [ -z "$(version libwebsockets-dev)" ]; then
   exit 1
 fi
 # A change of this script's build settings makes a new prefix as well.
-recipe=4
+recipe=5
 # The prefix is named after the Linux build's versions, which it stands for.
 key="openssl-$(version libssl-dev)_lws-$(version libwebsockets-dev)_zlib-${zlib_version:-none}_r${recipe}"
 key=${key//[:~+]/_}
@@ -121,8 +122,14 @@ EOF
 # libwebsockets: static, on OpenSSL, the server and client roles the hub
 # uses, with zlib for permessage-deflate's headers as on Debian, no test
 # programs, no libev (Windows has no epoll: the listener runs on poll()).
+# Its Windows wait is made WSAPoll() (windows-deps-lws-wsapoll.patch, which
+# gives the reasons): the library's own wait serves at most 63 sockets, loses
+# a hang-up that comes with readable data and stops seeing a socket that
+# moved to the slot of a closed one.
 (
   cd libwebsockets-*/
+  patch -p1 --quiet --no-backup-if-mismatch <"$here/windows-deps-lws-wsapoll.patch" ||
+    { echo "windows-deps.sh: the libwebsockets patch does not apply to $lws_version" >&2; exit 1; }
   cmake -S . -B build -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \

@@ -215,8 +215,6 @@ TEST_F(Listener, NumberingGoesOnAfterARestart) {
     EXPECT_EQ(bed.transport.GetPeers().at(0).connection, bed.uri + "|client=2");
 }
 
-// The failure names the address and the system's reason, and is told again
-// while it lasts, at a bounded rate; the listener's state keeps it.
 // What many departed peers held goes back to the system once half of them
 // have gone (and the stack has had a moment to let go of them), not with
 // every peer that leaves.
@@ -248,6 +246,31 @@ TEST_F(Listener, TheHeapGivesBackMemoryOnceHalfOfManyPeersHaveLeft) {
     EXPECT_EQ(bed.heap.returns, 1u) << "the rest were fewer than many";
 }
 
+// A peer whose socket takes the place an earlier peer's socket left is still
+// heard: its frames arrive and its own leaving is seen.
+TEST_F(Listener, APeerIsStillHeardAfterAnEarlierPeerHasLeft) {
+    std::vector<std::unique_ptr<ScTestPeer>> peers;
+    for (int i = 0; i < 3; ++i) {
+        peers.push_back(bed.ConnectedPeer());
+        ASSERT_TRUE(peers.back()) << i;
+    }
+    peers.front().reset();
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 2; }));
+
+    const std::vector<std::uint8_t> message{0x01, 0x00, 0x00, 0x07, 0xAA};
+    ASSERT_TRUE(peers.back()->SendBinary(message));
+    ZyrSc::ScReceivedFrame frame;
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.transport.PopReceivedFrame(&frame); }));
+    EXPECT_EQ(frame.connection, bed.uri + "|client=3");
+    EXPECT_EQ(frame.payload, message);
+
+    peers.back().reset();
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 1; }));
+    EXPECT_EQ(bed.transport.GetPeers().at(0).connection, bed.uri + "|client=2");
+}
+
+// The failure names the address and the system's reason, and is told again
+// while it lasts, at a bounded rate; the listener's state keeps it.
 TEST(ListenerStart, PortInUseIsToldWithItsReasonWhileItLastsAndRetriedEveryFiveSeconds) {
     ScTransportTestBed bed;
     ScTransportTestBed holder;  // another transport holds the port
