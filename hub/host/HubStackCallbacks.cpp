@@ -19,7 +19,6 @@ constexpr std::uint16_t Type(std::uint32_t objectType) { return static_cast<std:
 constexpr std::uint16_t kDeviceType = Type(BACnetObjectType::kDevice);
 constexpr std::uint16_t kAnalogInputType = Type(BACnetObjectType::kAnalogInput);
 constexpr std::uint16_t kNetworkPortType = Type(BACnetObjectType::kNetworkPort);
-constexpr std::uint32_t kAnalogInputInstance = 1;
 constexpr const char* kPemFileType = "application/x-pem-file";
 
 HubStackCallbacks* g_registered = nullptr;
@@ -389,7 +388,7 @@ bool HubStackCallbacks::GetPropertyEnumerated(std::uint32_t device, std::uint16_
                                               std::uint32_t objectInstance, std::uint32_t property,
                                               std::uint32_t* value) const {
     if (!IsHubDevice(device) || value == nullptr || objectType != kAnalogInputType ||
-        objectInstance != kAnalogInputInstance || property != BACnetPropertyIdentifier::kUnits) {
+        objectInstance != kHubAnalogInput || property != BACnetPropertyIdentifier::kUnits) {
         return false;
     }
     *value = BACnetEngineeringUnits::kDegreesCelsius;
@@ -399,7 +398,7 @@ bool HubStackCallbacks::GetPropertyEnumerated(std::uint32_t device, std::uint16_
 bool HubStackCallbacks::GetPropertyReal(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
                                         std::uint32_t property, float* value) const {
     if (!IsHubDevice(device) || value == nullptr || objectType != kAnalogInputType ||
-        objectInstance != kAnalogInputInstance || property != BACnetPropertyIdentifier::kPresentValue) {
+        objectInstance != kHubAnalogInput || property != BACnetPropertyIdentifier::kPresentValue) {
         return false;
     }
     *value = services_.settings.analogInputValue;
@@ -426,10 +425,20 @@ bool HubStackCallbacks::GetPropertyUnsigned(std::uint32_t device, std::uint16_t 
     if (value == nullptr) {
         return false;
     }
-    if (IsDeviceObject(device, objectType, objectInstance) &&
-        property == BACnetPropertyIdentifier::kVendorIdentifier) {
-        *value = services_.settings.vendorIdentifier;
-        return true;
+    if (IsDeviceObject(device, objectType, objectInstance)) {
+        switch (property) {
+            case BACnetPropertyIdentifier::kVendorIdentifier:
+                *value = services_.settings.vendorIdentifier;
+                return true;
+            case BACnetPropertyIdentifier::kApduTimeout:
+                *value = kApduTimeoutMs;
+                return true;
+            case BACnetPropertyIdentifier::kNumberOfApduRetries:
+                *value = kApduRetries;
+                return true;
+            default:
+                return false;
+        }
     }
     std::uint32_t size = 0;
     std::int64_t time = 0;

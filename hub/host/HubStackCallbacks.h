@@ -52,8 +52,8 @@ struct HubStackCallbackServices {
 
 // The stack callbacks the hub answers besides the messages: the values of
 // its own objects that the stack does not hold (names, descriptions,
-// versions, vendor, the example sensor value, the certificate files' sizes
-// and times), DeviceCommunicationControl, the BACnet/SC dialling, hanging up
+// versions, vendor, APDU timing, the example sensor value, the certificate
+// files' sizes and times), DeviceCommunicationControl, the BACnet/SC dialling, hanging up
 // and listening, the BACnet/SC state changes, the pending Network Port
 // settings, and, through the certificate callbacks, the file services,
 // File_Size, ReinitializeDevice and the Network Port commands.
@@ -69,6 +69,11 @@ struct HubStackCallbackServices {
 // registered instance, of which there is at most one. Main thread only.
 class HubStackCallbacks {
 public:
+    // The hub's device as a client (its confirmed notifications): the
+    // APDU_Timeout and Number_Of_APDU_Retries it answers with and acts on.
+    static constexpr std::uint32_t kApduTimeoutMs = 3000;
+    static constexpr std::uint32_t kApduRetries = 3;
+
     HubStackCallbacks(const HubStackCallbackServices& services, StackApi& stack)
         : services_(services), stack_(stack) {}
     // Unregisters the callbacks when this is the registered instance.

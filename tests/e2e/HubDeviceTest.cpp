@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 
 #include "tests/support/HubTestBed.h"
@@ -15,18 +14,6 @@ using namespace Apdu;
 
 const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
 constexpr std::uint32_t kDevice = HubTestBed::kDevice;
-
-std::optional<float> RealOf(const Octets& value) {
-    TagReader reader(value);
-    const auto tag = reader.Next();
-    if (!tag || tag->context || tag->number != 4 || tag->data.size() != 4) {
-        return std::nullopt;
-    }
-    const std::uint32_t bits = tag->UnsignedValue();
-    float real = 0;
-    std::memcpy(&real, &bits, sizeof real);
-    return real;
-}
 
 // The built hub with one device connected to it, which asks the hub's own device.
 struct HubDevice : ::testing::Test {

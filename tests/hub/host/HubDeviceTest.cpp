@@ -40,6 +40,8 @@ TEST_F(Device, TheDeviceIsBuiltInItsOrder) {
               "SetServiceEnabled(260001, 26, true)\n"
               "SetServiceEnabled(260001, 33, true)\n"
               "SetServiceEnabled(260001, 27, true)\n"
+              "SetServiceEnabled(260001, 5, true)\n"
+              "SetServiceEnabled(260001, 38, true)\n"
               "AddObject(260001, 0, 1)\n"
               "AddNetworkPortObject(260001, 2, 11, 2, 0, 0, 4194303)\n"
               "SetBACnetSCUuid(00112233445546778899aabbccddeeff)\n"
@@ -56,7 +58,8 @@ TEST_F(Device, TheDeviceIsBuiltInItsOrder) {
               "SetPropertyEnabled(260001, 10, 1, 28, true)\n"
               "SetPropertyEnabled(260001, 10, 2, 28, true)\n"
               "SetPropertyEnabled(260001, 10, 3, 28, true)\n"
-              "SetPropertyEnabled(260001, 10, 4, 28, true)\n");
+              "SetPropertyEnabled(260001, 10, 4, 28, true)\n"
+              "SetPropertySubscribable(260001, 0, 1, 85, true)\n");
     EXPECT_EQ(log.Text(),
               "[OK] Device 260001 (\"Brenvik BACnet SC Hub\") ready. Vendor ID 1313. Press 'h' for help, 'm' for a "
               "health/metrics snapshot.\n"
@@ -83,6 +86,8 @@ TEST_F(Device, TheFirstRefusedCallEndsItWithItsLine) {
         {"SetBACnetSCCertificateFileObjects",
          "[ERROR] Error: Failed to bind Network Port 2's SC certificate File objects.\n"},
         {"SetPropertyEnabled", "[ERROR] Error: Failed to enable Description on object type 8 instance 260001.\n"},
+        {"SetPropertySubscribable",
+         "[ERROR] Error: Failed to open Analog Input 1's Present_Value to COV subscriptions.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
