@@ -72,6 +72,28 @@ bool BACnetStack_SetPropertySubscribable(std::uint32_t deviceInstance, std::uint
 // loop; false for a device or property that is not there.
 bool BACnetStack_UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
                              std::uint32_t propertyIdentifier);
+// Intrinsic reporting of one object. Enabled, the object gets its alarm and
+// event record (kept as it is when it has one): event detection on, the
+// fault algorithm of its type where there is one (Analog Input: out of range
+// on Present_Value), and the starting values the host's get callbacks give
+// when asked here: Notification_Class (unsigned) and, for the out-of-range
+// algorithm, Fault_High_Limit and Fault_Low_Limit (real; a limit not given
+// leaves that side of the REAL range normal). Event_Enable starts all
+// FALSE. From then on the device answers the object's Event_Enable,
+// Notification_Class, Acked_Transitions, Notify_Type, Event_Time_Stamps,
+// Event_Detection_Enable, Event_Algorithm_Inhibit,
+// Reliability_Evaluation_Inhibit, Event_State, Reliability and the limits
+// itself (the limits' writes still pass the host's set-real callback, which
+// may refuse them); the configurable ones are writable by peers, and a
+// Notification_Class must name a Notification Class of the device. Each
+// Notification Class object added has its own record: Recipient_List is
+// written by peers; Priority and Ack_Required are asked of the host when the
+// object is added, element by element (index 1 to-offnormal, 2 to-fault, 3
+// to-normal; get-unsigned and get-boolean), and are otherwise 0 and FALSE.
+// Disabled, the record and its properties go. False for a device or object
+// that is not there.
+bool BACnetStack_SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                                    std::uint32_t objectInstance, bool enabled);
 
 // BACnet/SC set-up. URIs are at most 255 octets (kMaxUriLength).
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength);

@@ -109,6 +109,14 @@ bool BACnetStack_UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectT
            BACnetInterface::Instance().UpdateValue(deviceInstance, objectIdentifier, propertyIdentifier);
 }
 
+bool BACnetStack_SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                                    std::uint32_t objectInstance, bool enabled) {
+    std::uint32_t objectIdentifier = 0;
+    ZyrBACnetStack::BACnetDBDevice* device = BACnetInterface::Instance().GetDatabase()->GetDevice(deviceInstance);
+    return device != nullptr && PackObjectIdentifier(objectType, objectInstance, &objectIdentifier) &&
+           device->SetAlarmsAndEventsEnabled(objectIdentifier, enabled, BACnetInterface::Instance().GetCallbacks());
+}
+
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) {
     return BACnetInterface::Instance().SetBACnetSCUuid(uuid, uuidLength);
 }

@@ -204,6 +204,7 @@ bool BACnetDBDevice::AddObject(std::uint32_t objectIdentifier, bool incrementRev
     if (!objectList_.Insert(objectIdentifier)) {
         return true;
     }
+    CreateObjectRecord(objectIdentifier);
     if (deletable) {
         objectSettings_.try_emplace(objectIdentifier, true);
     }

@@ -214,8 +214,10 @@ public:
     // counters and settings (its own instance only); the Network Port values
     // the port's storage holds or its network type gives; an Escalator's or
     // Lift's Energy_Meter; a File's File_Access_Method; a Datetime Value's
-    // Present_Value through the host; and the arrays of any object, from the
-    // stored value or element by element from the host.
+    // Present_Value through the host; the alarm properties of an object with
+    // an intrinsic-reporting record (GetAlarmAndEventValue); and the arrays
+    // of any object, from the stored value or element by element from the
+    // host.
     // True with the value appended; false with the refusal recorded; false
     // with nothing recorded when the stack does not hold the property.
     bool GetGeneratedPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
@@ -226,7 +228,9 @@ public:
     // Device's through the stack interface when it has one), a Network
     // Port's property (SetNetworkPortProperty's), a Notification_Class that
     // must name a Notification Class object of the device (objects with an
-    // intrinsic-reporting record), and the Device's Backup_Failure_Timeout.
+    // intrinsic-reporting record), the Device's Backup_Failure_Timeout, and
+    // the alarm properties of an object with such a record
+    // (SetAlarmAndEventValue).
     bool SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                    std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                    std::uint8_t priority, const BACnetAbstractSyntaxType* value,
@@ -421,6 +425,35 @@ public:
     std::optional<bool> RemoveNotificationClassValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
                                                              const BACnetAbstractSyntaxType* listOfElements,
                                                              BACnetStackErrorContainer* errorContainer);
+
+    // --- intrinsic reporting -------------------------------------------------
+
+    // Gives an object of the device an intrinsic-reporting record, or
+    // (`enabled` false) deletes it with its queue entries; a record there
+    // already is kept as it is. A new record starts reset, with event
+    // detection on, the fault algorithm of its object type when the type has
+    // one (BACnetIntrinsicFaultAlgorithms.def), Notification_Class and, for
+    // the out-of-range algorithm, Fault_High_Limit and Fault_Low_Limit
+    // (REAL) as the host's get callbacks give them (limits the host does not
+    // give leave the whole REAL range normal). While it exists, the alarm
+    // properties are enabled on the object (see kAlarmProperties in the
+    // source) and the configurable ones writable; deleting it disables them.
+    // False for an object that is not there.
+    bool SetAlarmsAndEventsEnabled(std::uint32_t objectIdentifier, bool enabled, BACnetStackCallbackTable* callbacks);
+    // A read or write of an intrinsic-reporting property of an object with a
+    // record, answered by the record (Reliability from the host's first
+    // stage and the record's evaluation); nullopt for an object without one
+    // or a property the record does not hold.
+    std::optional<bool> GetAlarmAndEventValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                              bool useArrayIndex, std::uint32_t arrayIndex,
+                                              BACnetStackCallbackTable* callbacks,
+                                              BACnetStackErrorContainer* errorContainer,
+                                              BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetAlarmAndEventValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                              bool useArrayIndex, std::uint32_t arrayIndex,
+                                              const BACnetAbstractSyntaxType* value,
+                                              const BACnetStackCallbackTable* callbacks,
+                                              BACnetStackErrorContainer* errorContainer);
 
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
@@ -696,6 +729,10 @@ private:
     // in the refusal); the ports passed over are noted at `site` (FYI), and
     // none found is logged. Entries without storage are dropped on the way.
     bool SetForeignDevicePortIpMode(std::uint8_t mode, const char* modeName, BACnetLogSite site);
+    // The record a new object of a type the device keeps one for starts
+    // with: a Notification Class's, with Priority and Ack_Required from the
+    // host's get callbacks when it gives them.
+    void CreateObjectRecord(std::uint32_t objectIdentifier);
     // Moves what the device keeps under one object identifier to another.
     void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // The rows of SetGeneratedPropertyValue for Object_Identifier and for

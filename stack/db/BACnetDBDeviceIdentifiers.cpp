@@ -16,6 +16,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/objects/BACnetStackObjectState.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
@@ -87,6 +88,11 @@ void BACnetDBDevice::MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std
     MoveEntry(objectStates_, oldObjectIdentifier, newObjectIdentifier);
     MoveEntry(alarmAndEventObjects_, oldObjectIdentifier, newObjectIdentifier);
     MoveEntry(alarmAndEventPendingQueue_, oldObjectIdentifier, newObjectIdentifier);
+    if (ObjectTypeOf(newObjectIdentifier) == BACnetObjectType::kNotificationClass) {
+        if (BACnetStackNotificationClass* moved = GetNotificationClass(InstanceOf(newObjectIdentifier))) {
+            moved->SetNotificationClass(InstanceOf(newObjectIdentifier));
+        }
+    }
     if (ObjectTypeOf(oldObjectIdentifier) == BACnetObjectType::kNetworkPort) {
         MoveEntry(networkPorts_, InstanceOf(oldObjectIdentifier), InstanceOf(newObjectIdentifier));
         if (scPortsOutOfService_.erase(InstanceOf(oldObjectIdentifier)) != 0) {

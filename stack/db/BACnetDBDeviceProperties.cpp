@@ -234,6 +234,10 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
         }
         default: break;
     }
+    if (!answer.has_value()) {
+        answer = GetAlarmAndEventValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
+                                       errorContainer, value);
+    }
     if (answer.has_value()) {
         return *answer;
     }

@@ -64,7 +64,14 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
             return *written;
         }
     }
-    return SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, errorContainer);
+    BACnetStackErrorContainer local;
+    BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
+    if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
+        return true;
+    }
+    return !error->IsSet() && SetAlarmAndEventValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
+                                                    value, callbacks, error)
+                                  .value_or(false);
 }
 
 bool BACnetDBDevice::SetObjectIdentifierValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,

@@ -378,8 +378,10 @@ bool BACnetStackAlarmAndEventObject::GetProperty(std::uint32_t propertyIdentifie
             return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetPrimitiveUINT(notificationClass_),
                                                 *errorContainer, site);
         case BACnetPropertyIdentifier::kEventState:
-            return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetEventState(BACnetEventState::kNormal),
-                                                *errorContainer, site);
+            return BACnetPropertyAnswer::Append(
+                *value,
+                new (std::nothrow) BACnetEventState(inFault_ ? BACnetEventState::kFault : BACnetEventState::kNormal),
+                *errorContainer, site);
         case BACnetPropertyIdentifier::kNotifyType:
             return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetNotifyType(notifyType_),
                                                 *errorContainer, site);

@@ -28,8 +28,8 @@ struct BACnetStackCallbackTable;
 // object's monitored value, and the last notification built for each
 // transition. The record holds no event algorithm: it makes only TO-FAULT
 // and TO-NORMAL transitions (CHANGE_OF_RELIABILITY), and Event_State reads
-// NORMAL. A new record reports nothing until Event_Detection_Enable is
-// written TRUE.
+// FAULT after a TO-FAULT, NORMAL otherwise. A new record reports nothing
+// until Event_Detection_Enable is written TRUE.
 //
 // Transitions are numbered 0 to-offnormal, 1 to-fault, 2 to-normal in
 // every three-element member.

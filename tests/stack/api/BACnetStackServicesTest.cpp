@@ -2,6 +2,7 @@
 // callback, answers taken from the send callback. Like the other tests of
 // this folder it includes nothing of the stack but the public API.
 #include "stack/api/BACnetStackAPI.h"
+#include "tests/stack/api/StationLine.h"
 #include "tests/support/OctetText.h"
 
 #include <gtest/gtest.h>
@@ -17,45 +18,10 @@ using ZyrTest::FromHex;
 using ZyrTest::Hex;
 using ZyrTest::Octets;
 
-constexpr std::uint32_t kDevice = 5;
-constexpr std::uint32_t kPort = 3;
-// BACnetNetworkType MS/TP, BACnetProtocolLevel bacnet-application, and the
-// BACnetServicesSupported bits of ReadProperty and ReadPropertyMultiple.
-constexpr std::uint8_t kMstp = 2;
-constexpr std::uint8_t kBacnetApplication = 2;
-constexpr std::uint32_t kReadPropertyBit = 12;
-constexpr std::uint32_t kReadPropertyMultipleBit = 14;
-constexpr std::uint32_t kWritePropertyBit = 15;
+constexpr std::uint32_t kDevice = ZyrTest::StationLine::kDevice;
 
-// An MS/TP line from station 05: the frames the host has for the stack, and
-// those the stack sent, as hex; the device is named "Hub".
-struct Line {
-    static inline std::vector<Octets> queued;
-    static inline std::vector<std::string> sent;
-
-    static std::uint16_t Receive(std::uint8_t* message, std::uint16_t capacity, std::uint8_t* connectionString,
-                                 std::uint8_t* connectionStringLength, std::uint8_t* matchString,
-                                 std::uint8_t* matchStringLength, std::uint8_t /*maxStringLength*/,
-                                 std::uint32_t* networkPortInstance) {
-        if (queued.empty() || queued.front().size() > capacity) {
-            return 0;
-        }
-        const Octets frame = queued.front();
-        queued.erase(queued.begin());
-        std::copy(frame.begin(), frame.end(), message);
-        connectionString[0] = 0x05;
-        *connectionStringLength = 1;
-        matchString[0] = 0x01;
-        *matchStringLength = 1;
-        *networkPortInstance = kPort;
-        return static_cast<std::uint16_t>(frame.size());
-    }
-    static std::uint16_t Send(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* /*connection*/,
-                              std::uint8_t /*connectionLength*/, std::uint32_t /*port*/, bool /*broadcast*/) {
-        sent.push_back(Hex(message, length));
-        return length;
-    }
-    static std::uint64_t Now() { return 1000; }
+// The line from station 05; the device is named "Hub".
+struct Line : ZyrTest::StationLine {
     static bool Name(std::uint32_t /*device*/, std::uint16_t objectType, std::uint32_t /*instance*/,
                      std::uint32_t property, char* text, std::uint32_t* length, std::uint32_t capacity,
                      std::uint8_t* characterSet, bool /*useArrayIndex*/, std::uint32_t /*arrayIndex*/,
@@ -68,30 +34,12 @@ struct Line {
         *characterSet = 0;
         return true;
     }
-
-    // The frames the stack sends for `frame` (an NPDU), within one tick.
-    static std::vector<std::string> Answer(const std::string& frame) {
-        queued.push_back(FromHex(frame));
-        sent.clear();
-        EXPECT_TRUE(BACnetStack_Tick());
-        return sent;
-    }
 };
 
 class BACnetStackServicesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // The stack's one instance keeps its device for the whole program.
-        static const bool made = BACnetStack_AddDevice(kDevice) &&
-                                 BACnetStack_AddNetworkPortObject(kDevice, kPort, kMstp, kBacnetApplication, 0, 0,
-                                                                  ZyrBACnetStack::BACnetStackConstants::kNoInstance) &&
-                                 BACnetStack_SetServiceEnabled(kDevice, kReadPropertyBit, true) &&
-                                 BACnetStack_SetServiceEnabled(kDevice, kReadPropertyMultipleBit, true) &&
-                                 BACnetStack_SetServiceEnabled(kDevice, kWritePropertyBit, true);
-        ASSERT_TRUE(made);
-        BACnetStack_RegisterCallbackReceiveMessageForPort(&Line::Receive);
-        BACnetStack_RegisterCallbackSendMessageForPort(&Line::Send);
-        BACnetStack_RegisterCallbackGetSystemTime(&Line::Now);
+        ASSERT_TRUE(Line::MakeDevice());
         BACnetStack_RegisterCallbackGetPropertyCharString(&Line::Name);
     }
 };

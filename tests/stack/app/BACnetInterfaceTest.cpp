@@ -111,6 +111,7 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyReal>, 20},
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyTime>, 21},
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyUInt>, 22},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackSetPropertyReal>, 40},
         {&RegisterMarker<&BACnetStack_RegisterCallbackSetPropertyUInt>, 42},
         {&RegisterMarker<&BACnetStack_RegisterCallbackReinitializeDevice>, 48},
         {&RegisterMarker<&BACnetStack_RegisterCallbackDeviceCommunicationControl>, 49},

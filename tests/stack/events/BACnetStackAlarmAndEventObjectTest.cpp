@@ -128,7 +128,8 @@ TEST_F(BACnetStackAlarmAndEventObjectTest, FaultAlgorithmTransitions) {
     EXPECT_EQ(EncodeValue(*record_.GetEventTimeStampByTransition(Record::kToFault)).hex, kStampHex);
     EXPECT_EQ(Read(BACnetPropertyIdentifier::kAckedTransitions), "82 05 A0");
     EXPECT_EQ(Read(BACnetPropertyIdentifier::kReliability), "91 02");
-    EXPECT_EQ(Read(BACnetPropertyIdentifier::kEventState), "91 00");
+    // In fault, Event_State is FAULT.
+    EXPECT_EQ(Read(BACnetPropertyIdentifier::kEventState), "91 01");
     EXPECT_TRUE(record_.AckTransition(Record::kToFault));
     EXPECT_EQ(Read(BACnetPropertyIdentifier::kAckedTransitions), "82 05 E0");
 
@@ -138,6 +139,7 @@ TEST_F(BACnetStackAlarmAndEventObjectTest, FaultAlgorithmTransitions) {
     EXPECT_EQ(notification_.GetFromState(), BACnetEventState::kFault);
     EXPECT_EQ(record_.GetNotificationParametersOfPreviousTransition(Record::kToNormal)->GetToState(),
               BACnetEventState::kNormal);
+    EXPECT_EQ(Read(BACnetPropertyIdentifier::kEventState), "91 00");
 }
 
 TEST_F(BACnetStackAlarmAndEventObjectTest, HostReliability) {
