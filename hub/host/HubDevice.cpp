@@ -154,9 +154,16 @@ bool EnableDescriptions(StackApi& stack, const HubSettings& settings, LogSink& l
     return true;
 }
 
-// The example sensor value is what a peer may subscribe to: its
-// Present_Value, and with it the object's Status_Flags.
+// The example sensor value is what a peer may subscribe to (its
+// Present_Value, and with it the object's Status_Flags), and it reports its
+// faults through the hub's Notification Class.
 bool OpenToSubscriptions(StackApi& stack, const HubSettings& settings, LogSink& log) {
+    if (!stack.SetAlarmsAndEventsForObjectEnabled(settings.deviceInstance,
+                                                  static_cast<std::uint16_t>(BACnetObjectType::kAnalogInput),
+                                                  kHubAnalogInput, true)) {
+        log.Line(kLogError, "Error: Failed to enable intrinsic reporting of Analog Input %u.", kHubAnalogInput);
+        return false;
+    }
     if (stack.SetPropertySubscribable(settings.deviceInstance,
                                       static_cast<std::uint16_t>(BACnetObjectType::kAnalogInput), kHubAnalogInput,
                                       BACnetPropertyIdentifier::kPresentValue, true)) {

@@ -8,8 +8,7 @@
 
 #include "hub/host/HubStackCallbacks.h"
 #include "tests/support/ApduReportingMessages.h"
-#include "tests/support/HubTestBed.h"
-#include "tests/support/ScTestDevice.h"
+#include "tests/support/HubDeviceFixture.h"
 
 namespace ZyrTest {
 namespace {
@@ -17,7 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace Apdu;
 
-const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
 constexpr std::uint32_t kDevice = HubTestBed::kDevice;
 const std::string kArrowUp = "\x1b[A";
 const std::string kArrowDown = "\x1b[B";
@@ -33,17 +31,7 @@ std::optional<float> PresentValueOf(const Notification& notification) {
     return value ? RealOf(*value) : std::nullopt;
 }
 
-struct HubCov : ::testing::Test {
-    HubTestBed bed{kHub};
-    ScTestDevice device{{0x02, 0, 0, 0, 0, 0x0C}, BvlcSc::Uuid{0xC1}};
-    std::uint8_t invokeId = 0;
-
-    void SetUp() override {
-        ASSERT_TRUE(bed.StartListening());
-        ASSERT_TRUE(device.Join(bed, bed.deviceCert));
-    }
-    void TearDown() override { EXPECT_EQ(bed.Quit(), 0); }
-
+struct HubCov : HubDeviceFixture {
     // Sends the request and expects its Simple-ACK.
     void Subscribe(std::uint32_t process, std::optional<bool> confirmed, std::optional<std::uint32_t> lifetime) {
         const auto answer = device.Ask(SubscribeCov(++invokeId, process, kObjectAnalogInput, 1, confirmed, lifetime));

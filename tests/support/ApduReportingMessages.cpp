@@ -113,12 +113,21 @@ Octets BitString(const std::vector<bool>& bits) {
     return out;
 }
 
-Octets DestinationByAddress(const Octets& mac, std::uint32_t processId, bool confirmed) {
+Octets DestinationByDevice(std::uint32_t device, std::uint32_t processId, bool confirmed) {
     const Octets kMidnight = {0xB4, 0, 0, 0, 0};        // Time 00:00:00.00
     const Octets kLastMoment = {0xB4, 23, 59, 59, 99};  // Time 23:59:59.99
     const Octets kBoolean = {static_cast<std::uint8_t>(0x10 | (confirmed ? 1 : 0))};
-    return Join({BitString({true, true, true, true, true, true, true}), kMidnight, kLastMoment, Opening(1), Unsigned(0),
-                 OctetString(mac), Closing(1), Unsigned(processId), kBoolean, BitString({true, true, true})});
+    constexpr std::uint16_t kDeviceType = 8;
+    return Join({BitString({true, true, true, true, true, true, true}), kMidnight, kLastMoment,
+                 ContextObjectId(0, kDeviceType, device), Unsigned(processId), kBoolean,
+                 BitString({true, true, true})});
+}
+
+Octets IAmRequest(std::uint32_t device, std::uint32_t vendor) {
+    constexpr std::uint16_t kDeviceType = 8;
+    constexpr std::uint32_t kNoSegmentation = 3;
+    return UnconfirmedRequest(
+        kIAm, Join({ObjectId(kDeviceType, device), Unsigned(1476), Enumerated(kNoSegmentation), Unsigned(vendor)}));
 }
 
 std::optional<EventNotification> ParseEventNotification(const Octets& body) {

@@ -33,7 +33,7 @@ inline constexpr std::uint16_t kObjectNotificationClass = 15;
 // BACnetEventState and BACnetEventType (clause 21).
 inline constexpr std::uint32_t kStateNormal = 0;
 inline constexpr std::uint32_t kStateFault = 1;
-inline constexpr std::uint32_t kEventChangeOfReliability = 22;
+inline constexpr std::uint32_t kEventChangeOfReliability = 19;
 
 // SubscribeCOV (clause 13.14.1): a subscription when `confirmed` and
 // `lifetime` are given, a cancellation when both are not.
@@ -62,9 +62,10 @@ std::optional<CovNotification> ParseCovNotification(const Octets& body);
 // A bit string of the flags, the first one in the top bit (clause 20.2.10).
 Octets BitString(const std::vector<bool>& bits);
 // A Recipient_List of one BACnetDestination: every day and time, the
-// recipient by its address on the local network (its MAC address), every
-// transition.
-Octets DestinationByAddress(const Octets& mac, std::uint32_t processId, bool confirmed);
+// recipient by its device instance, every transition.
+Octets DestinationByDevice(std::uint32_t device, std::uint32_t processId, bool confirmed);
+// The I-Am of a device (clause 16.1.1): unsegmented, up to 1476 octets.
+Octets IAmRequest(std::uint32_t device, std::uint32_t vendor);
 
 // What an event notification (clause 13.8.1 and 13.9.1) tells.
 struct EventNotification {
