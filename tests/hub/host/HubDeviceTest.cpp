@@ -42,6 +42,7 @@ TEST_F(Device, TheDeviceIsBuiltInItsOrder) {
               "SetServiceEnabled(260001, 27, true)\n"
               "SetServiceEnabled(260001, 5, true)\n"
               "SetServiceEnabled(260001, 38, true)\n"
+              "SetServiceEnabled(260001, 41, true)\n"
               "SetServiceEnabled(260001, 0, true)\n"
               "SetServiceEnabled(260001, 39, true)\n"
               "AddObject(260001, 0, 1)\n"
