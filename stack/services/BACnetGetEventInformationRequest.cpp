@@ -51,14 +51,14 @@ std::uint16_t BACnetGetEventInformationRequest::Decode(const std::uint8_t* buffe
 
 std::uint16_t BACnetGetEventInformationRequest::Encode(std::uint8_t* buffer, std::uint16_t capacity,
                                                        BACnetStackErrorContainer* errorContainer) const {
+    // Without the member the request is complete in no octets, which need
+    // no room.
+    if (IsValid() && !HasLastReceivedObjectIdentifier()) {
+        return 0;
+    }
     BACnetMemberEncoder encoder(buffer, capacity, errorContainer, BACNET_LOG_SITE);
-    if (!encoder.CheckArguments(IsValid(), "Invalid BACnetGetEventInformationRequest object")) {
-        return 0;
-    }
-    if (!HasLastReceivedObjectIdentifier()) {
-        return 0;
-    }
-    if (!encoder.Context(lastReceived_, kLastReceivedTag, "Failed to encode lastReceivedObjectIdentifier",
+    if (!encoder.CheckArguments(IsValid(), "Invalid BACnetGetEventInformationRequest object") ||
+        !encoder.Context(lastReceived_, kLastReceivedTag, "Failed to encode lastReceivedObjectIdentifier",
                          BACnetMemberEncoder::FailureRecord::kAbortOther)) {
         return 0;
     }

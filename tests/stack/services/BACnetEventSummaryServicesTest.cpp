@@ -69,7 +69,12 @@ TEST(BACnetGetEventInformationRequest, TheOptionalLastReceivedObject) {
     EXPECT_EQ(decoded.octets, 0);
     EXPECT_TRUE(first.IsValid());
     EXPECT_FALSE(first.HasLastReceivedObjectIdentifier());
-    EXPECT_EQ(EncodeValue(first).octets, 0);
+    // ... even where there is no room left, as at the end of its PDU.
+    for (const std::uint16_t room : {kEnoughRoom, std::uint16_t{0}}) {
+        const CodecResult encoded = EncodeValue(first, room);
+        EXPECT_EQ(encoded.octets, 0);
+        EXPECT_FALSE(encoded.error.IsSet());
+    }
 
     BACnetGetEventInformationRequest next;
     ASSERT_TRUE(next.SetLastReceivedObjectIdentifier(BACnetObjectType::kAnalogInput, 7));
