@@ -11,6 +11,10 @@ namespace ZyrSc {
 
 // The hub's BACnet/SC Network Port.
 inline constexpr std::uint32_t kHubScNetworkPort = 2;
+// The hub's example sensor value, open to COV subscriptions, with intrinsic
+// reporting through the hub's Notification Class.
+inline constexpr std::uint32_t kHubAnalogInput = 1;
+inline constexpr std::uint32_t kHubNotificationClass = 1;
 // The maker's support address in the Device object's Description.
 inline constexpr const char* kSupportAddress = "support@brenvik.example";
 

@@ -99,6 +99,19 @@ public:
         return BACnetStack_SetPropertyEnabled(deviceInstance, objectType, objectInstance, propertyIdentifier,
                                               enabled);
     }
+    bool SetPropertySubscribable(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
+                                 std::uint32_t propertyIdentifier, bool subscribable) override {
+        return BACnetStack_SetPropertySubscribable(deviceInstance, objectType, objectInstance, propertyIdentifier,
+                                                   subscribable);
+    }
+    bool UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
+                     std::uint32_t propertyIdentifier) override {
+        return BACnetStack_UpdateValue(deviceInstance, objectType, objectInstance, propertyIdentifier);
+    }
+    bool SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                            std::uint32_t objectInstance, bool enabled) override {
+        return BACnetStack_SetAlarmsAndEventsForObjectEnabled(deviceInstance, objectType, objectInstance, enabled);
+    }
     bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                     std::uint32_t errorCode) override {
         return BACnetStack_SetBACnetSCWebSocketStatus(uri, uriLength, status, errorCode);

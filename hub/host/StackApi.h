@@ -60,6 +60,21 @@ public:
     virtual bool SetPropertyEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
                                     bool enabled) = 0;
+    // Opens an enabled property of one object to COV subscriptions (closes
+    // it with false); false for an object or property that is not there.
+    virtual bool SetPropertySubscribable(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                         std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                         bool subscribable) = 0;
+    // Reports that a value the hub supplies changed: its subscribers whose
+    // change test passes are notified. False for a device or property that
+    // is not there.
+    virtual bool UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
+                             std::uint32_t propertyIdentifier) = 0;
+    // Gives one object intrinsic reporting (its alarm-and-event record, with
+    // the fault algorithm of its type and the starting values asked of the
+    // callbacks), or takes it away; false for an object that is not there.
+    virtual bool SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                                    std::uint32_t objectInstance, bool enabled) = 0;
     virtual bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                             std::uint32_t errorCode) = 0;
     // Asks every BACnet/SC peer and remote hub to disconnect; how many were asked.

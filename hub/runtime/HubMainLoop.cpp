@@ -5,6 +5,8 @@
 
 #include "common/ConsoleKeys.h"
 #include "common/VersionBanner.h"
+#include "hub/host/HubBacnetValues.h"
+#include "hub/host/HubObjects.h"
 #include "hub/runtime/TextFunctions.h"
 
 namespace ZyrSc {
@@ -130,6 +132,13 @@ void HubMainLoop::WatchCrl(std::int64_t now) {
     parts_.settings.reloadRequested = true;
 }
 
+void HubMainLoop::ReportAnalogInput() {
+    // A refusal is the stack's to log.
+    parts_.stack.UpdateValue(parts_.settings.deviceInstance,
+                             static_cast<std::uint16_t>(HubBacnet::BACnetObjectType::kAnalogInput), kHubAnalogInput,
+                             HubBacnet::BACnetPropertyIdentifier::kPresentValue);
+}
+
 bool HubMainLoop::HandleKey() {
     HubSettings& settings = parts_.settings;
     const ZyrCommon::ConsoleKey key = ZyrCommon::ReadConsoleKey(parts_.console);
@@ -145,6 +154,7 @@ bool HubMainLoop::HandleKey() {
             settings.analogInputValue += key == ZyrCommon::kConsoleKeyUp ? kAnalogInputStep : -kAnalogInputStep;
             parts_.log.Print(LogStream::Output, "Analog Input 1 (Bronze) = %.1f C\n",
                              static_cast<double>(settings.analogInputValue));
+            ReportAnalogInput();
             break;
         case ZyrCommon::kConsoleKeyMetrics:
             if (parts_.printHealth) {

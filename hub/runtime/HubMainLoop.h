@@ -78,6 +78,9 @@ private:
     void WatchCrl(std::int64_t now);
     // False when the key ends the loop.
     bool HandleKey();
+    // Tells the stack that Analog Input 1's Present_Value changed, so that
+    // its subscribers are notified.
+    void ReportAnalogInput();
 
     HubLoopParts parts_;
     std::int64_t startNs_;

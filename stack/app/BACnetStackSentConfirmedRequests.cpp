@@ -348,7 +348,12 @@ void BACnetStackSentConfirmedRequests::GiveUp(Map::iterator it, std::uint64_t no
     const SentConfirmedRequestKey key = it->first;
     const bool segmented = it->second.segmentedMode || it->second.awaitingSegmentedResponse;
     const std::uint32_t apduTimeout = it->second.apduTimeout;
+    const unsigned retries = it->second.retryCount;
     Erase(it);
+    BACNET_LOG_FYI("Dropped the confirmed request with invoke id %u to %.*s: no answer after %u retries",
+                   static_cast<unsigned>(key.GetInvokeId()), static_cast<int>(key.GetConnectionStringLength()),
+                   key.GetConnectionStringLength() == 0 ? "" : reinterpret_cast<const char*>(key.GetConnectionString()),
+                   retries);
     Rest(key, now + SecondsRoundedUp(apduTimeout));
     if (gaveUp != nullptr) {
         *gaveUp = key;

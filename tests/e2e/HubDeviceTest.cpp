@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 
+#include "tests/support/HubDeviceFixture.h"
 #include "tests/support/HubTestBed.h"
 #include "tests/support/RefusedRequestRun.h"
 #include "tests/support/ScTestDevice.h"
@@ -16,38 +16,8 @@ using namespace Apdu;
 const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
 constexpr std::uint32_t kDevice = HubTestBed::kDevice;
 
-std::optional<float> RealOf(const Octets& value) {
-    TagReader reader(value);
-    const auto tag = reader.Next();
-    if (!tag || tag->context || tag->number != 4 || tag->data.size() != 4) {
-        return std::nullopt;
-    }
-    const std::uint32_t bits = tag->UnsignedValue();
-    float real = 0;
-    std::memcpy(&real, &bits, sizeof real);
-    return real;
-}
-
 // The built hub with one device connected to it, which asks the hub's own device.
-struct HubDevice : ::testing::Test {
-    HubTestBed bed{kHub};
-    ScTestDevice device{{0x02, 0, 0, 0, 0, 0x0D}, BvlcSc::Uuid{0xD1}};
-    std::uint8_t invokeId = 0;
-
-    void SetUp() override {
-        ASSERT_TRUE(bed.StartListening());
-        ASSERT_TRUE(device.Join(bed, bed.deviceCert));
-    }
-    void TearDown() override { EXPECT_EQ(bed.Quit(), 0); }
-
-    std::optional<Octets> Read(std::uint16_t type, std::uint32_t instance, std::uint32_t property) {
-        const auto answer = device.Ask(ReadProperty(++invokeId, type, instance, property));
-        if (!answer || answer->pduType != kComplexAckPdu || answer->service != kReadProperty) {
-            return std::nullopt;
-        }
-        return ParseReadPropertyAck(answer->body);
-    }
-};
+using HubDevice = HubDeviceFixture;
 
 TEST_F(HubDevice, ThePeerReadsTheHubsObjects) {
     EXPECT_EQ(TextOf(Read(kObjectDevice, kDevice, kPropertyObjectName).value_or(Octets{})),

@@ -364,6 +364,15 @@ std::optional<Received> ParseNpdu(const Octets& npdu) {
     received.pduType = static_cast<std::uint8_t>(npdu[at] >> 4);
     std::size_t body = 0;
     switch (received.pduType) {
+        case kConfirmedRequestPdu:
+            // Type and flags, maximum segments and APDU, invoke id, service.
+            if ((npdu[at] & kSegmentedMessage) != 0 || npdu.size() < at + 4) {
+                return std::nullopt;  // a segment
+            }
+            received.invokeId = npdu[at + 2];
+            received.service = npdu[at + 3];
+            body = at + 4;
+            break;
         case kUnconfirmedRequestPdu:
             if (npdu.size() < at + 2) {
                 return std::nullopt;
@@ -397,6 +406,15 @@ std::optional<std::string> TextOf(const Octets& value) {
         return std::nullopt;
     }
     return std::string(tag->data.begin() + 1, tag->data.end());
+}
+
+std::optional<float> RealOf(const Octets& value) {
+    TagReader reader(value);
+    const auto tag = reader.Next();
+    if (!tag || tag->context || tag->number != 4 || tag->data.size() != 4 || !reader.AtEnd()) {
+        return std::nullopt;
+    }
+    return std::bit_cast<float>(tag->UnsignedValue());
 }
 
 std::optional<Octets> ParseReadPropertyAck(const Octets& body) {

@@ -126,8 +126,8 @@ Octets DeviceCommunicationControl(std::uint8_t invokeId, std::uint32_t enableDis
                                   std::optional<std::uint32_t> minutes, std::optional<std::string> password);
 Octets ReinitializeDevice(std::uint8_t invokeId, std::uint32_t state, std::optional<std::string> password);
 
-// A received APDU: its type, invoke id (confirmed answers), service choice
-// (or reason) and what follows.
+// A received APDU: its type, invoke id (confirmed requests and answers),
+// service choice (or reason) and what follows.
 struct Received {
     std::uint8_t pduType = 0xFF;
     std::uint8_t invokeId = 0;
@@ -157,6 +157,8 @@ std::optional<Octets> ParseReadPropertyAck(const Octets& body);
 // A value's octets as the text of a character string (the character set
 // octet dropped); nothing for any other value.
 std::optional<std::string> TextOf(const Octets& value);
+// A value's octets as a REAL; nothing for any other value.
+std::optional<float> RealOf(const Octets& value);
 // What an I-Am tells: the device instance and the vendor identifier.
 struct IAm {
     std::uint32_t device = 0;

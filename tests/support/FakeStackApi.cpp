@@ -136,6 +136,23 @@ bool FakeStackApi::SetPropertyEnabled(std::uint32_t deviceInstance, std::uint16_
     return Record("SetPropertyEnabled", Join(deviceInstance, objectType, objectInstance, propertyIdentifier, enabled));
 }
 
+bool FakeStackApi::SetPropertySubscribable(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                           std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
+                                           bool subscribable) {
+    return Record("SetPropertySubscribable",
+                  Join(deviceInstance, objectType, objectInstance, propertyIdentifier, subscribable));
+}
+
+bool FakeStackApi::UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
+                               std::uint32_t propertyIdentifier) {
+    return Record("UpdateValue", Join(deviceInstance, objectType, objectInstance, propertyIdentifier));
+}
+
+bool FakeStackApi::SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                                      std::uint32_t objectInstance, bool enabled) {
+    return Record("SetAlarmsAndEventsForObjectEnabled", Join(deviceInstance, objectType, objectInstance, enabled));
+}
+
 bool FakeStackApi::SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                               std::uint32_t errorCode) {
     Record("SetBACnetSCWebSocketStatus", Join(Quoted(uri, uriLength), unsigned{status}, errorCode));

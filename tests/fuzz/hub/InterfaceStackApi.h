@@ -2,6 +2,8 @@
 
 #include "hub/host/StackApi.h"
 #include "stack/app/BACnetInterface.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
@@ -95,6 +97,28 @@ public:
         ZyrBACnetStack::BACnetObjectIdentifier identifier;
         return ZyrBACnetStack::BACnetObjectIdentifier::Make(objectType, objectInstance, &identifier) &&
                stack_.SetPropertyEnabled(deviceInstance, identifier.GetRawValue(), propertyIdentifier, enabled);
+    }
+    bool SetPropertySubscribable(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
+                                 std::uint32_t propertyIdentifier, bool subscribable) override {
+        ZyrBACnetStack::BACnetObjectIdentifier identifier;
+        ZyrBACnetStack::BACnetDBDevice* device = stack_.GetDatabase()->GetDevice(deviceInstance);
+        return device != nullptr &&
+               ZyrBACnetStack::BACnetObjectIdentifier::Make(objectType, objectInstance, &identifier) &&
+               device->SetPropertySubscribable(identifier.GetRawValue(), propertyIdentifier, subscribable);
+    }
+    bool SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
+                                            std::uint32_t objectInstance, bool enabled) override {
+        ZyrBACnetStack::BACnetObjectIdentifier identifier;
+        ZyrBACnetStack::BACnetDBDevice* device = stack_.GetDatabase()->GetDevice(deviceInstance);
+        return device != nullptr &&
+               ZyrBACnetStack::BACnetObjectIdentifier::Make(objectType, objectInstance, &identifier) &&
+               device->SetAlarmsAndEventsEnabled(identifier.GetRawValue(), enabled, stack_.GetCallbacks());
+    }
+    bool UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
+                     std::uint32_t propertyIdentifier) override {
+        ZyrBACnetStack::BACnetObjectIdentifier identifier;
+        return ZyrBACnetStack::BACnetObjectIdentifier::Make(objectType, objectInstance, &identifier) &&
+               stack_.UpdateValue(deviceInstance, identifier.GetRawValue(), propertyIdentifier);
     }
     bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                     std::uint32_t errorCode) override {

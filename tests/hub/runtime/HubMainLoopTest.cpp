@@ -242,6 +242,13 @@ TEST_F(Loop, ConsoleKeys) {
     loop->RunPass();
     EXPECT_EQ(log.Plain(LogStream::Output).substr(log.Plain(LogStream::Output).rfind("Analog Input 1 (Bronze) = 32")),
               "Analog Input 1 (Bronze) = 32.5 C\nAnalog Input 1 (Bronze) = 31.4 C\n");
+    const std::string calls = stack.TakeCalls();
+    std::size_t reports = 0;
+    for (std::size_t at = calls.find("UpdateValue(260001, 0, 1, 85)\n"); at != std::string::npos;
+         at = calls.find("UpdateValue(260001, 0, 1, 85)\n", at + 1)) {
+        ++reports;
+    }
+    EXPECT_EQ(reports, 11u) << "each change is reported to the stack for its subscribers";
     Press(KeyPress::Kind::Character, 'm');
     loop->RunPass();
     EXPECT_EQ(healthPrints, 1);

@@ -1,0 +1,135 @@
+// Change of value of the hub's example sensor, Analog Input 1, end to end:
+// a device connected over TLS subscribes to it, and each change made with
+// the console's arrow keys reaches it as a COV notification.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "hub/host/HubStackCallbacks.h"
+#include "tests/support/ApduReportingMessages.h"
+#include "tests/support/HubDeviceFixture.h"
+
+namespace ZyrTest {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Apdu;
+
+constexpr std::uint32_t kDevice = HubTestBed::kDevice;
+const std::string kArrowUp = "\x1b[A";
+const std::string kArrowDown = "\x1b[B";
+
+// A COV notification as received: the APDU (its type and invoke id) and what it tells.
+struct Notification {
+    Received apdu;
+    CovNotification cov;
+};
+
+std::optional<float> PresentValueOf(const Notification& notification) {
+    const std::optional<Octets> value = notification.cov.Value(kPropertyPresentValue);
+    return value ? RealOf(*value) : std::nullopt;
+}
+
+struct HubCov : HubDeviceFixture {
+    // Sends the request and expects its Simple-ACK.
+    void Subscribe(std::uint32_t process, std::optional<bool> confirmed, std::optional<std::uint32_t> lifetime) {
+        const auto answer = device.Ask(SubscribeCov(++invokeId, process, kObjectAnalogInput, 1, confirmed, lifetime));
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->pduType, kSimpleAckPdu) << "pdu type " << int(answer->pduType);
+        EXPECT_EQ(answer->service, kSubscribeCov);
+    }
+    // The next COV notification, confirmed or not; nothing within the time.
+    std::optional<Notification> NextNotification(std::chrono::milliseconds timeout = 10s) {
+        const auto apdu = device.ReceiveApdu(timeout);
+        if (!apdu) {
+            return std::nullopt;
+        }
+        const bool cov = (apdu->pduType == kConfirmedRequestPdu && apdu->service == kConfirmedCovNotification) ||
+                         (apdu->pduType == kUnconfirmedRequestPdu && apdu->service == kUnconfirmedCovNotification);
+        auto parsed = cov ? ParseCovNotification(apdu->body) : std::nullopt;
+        if (!parsed) {
+            ADD_FAILURE() << "not a COV notification: pdu type " << int(apdu->pduType) << " service "
+                          << int(apdu->service);
+            return std::nullopt;
+        }
+        return Notification{*apdu, std::move(*parsed)};
+    }
+    // Presses the key and waits for the console to show the new value.
+    void Press(const std::string& key, const std::string& shown) {
+        const std::size_t before = bed.process.Output().size();
+        ASSERT_TRUE(bed.process.Type(key));
+        ASSERT_TRUE(bed.process.WaitForOutput("Analog Input 1 (Bronze) = " + shown + " C", 20s, before))
+            << bed.process.Output();
+    }
+};
+
+// Unconfirmed: the first notification follows the subscription, each change
+// made at the console follows with the new value and the status flags, and
+// after the cancellation no change is told.
+TEST_F(HubCov, ASubscriberIsToldOfEachChangeMadeAtTheConsole) {
+    Subscribe(17, false, 300);
+    const auto first = NextNotification();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->apdu.pduType, kUnconfirmedRequestPdu);
+    EXPECT_EQ(first->cov.process, 17u);
+    EXPECT_EQ(first->cov.device, kDevice);
+    EXPECT_EQ(first->cov.type, kObjectAnalogInput);
+    EXPECT_EQ(first->cov.instance, 1u);
+    EXPECT_GT(first->cov.timeRemaining, 0u);
+    EXPECT_LE(first->cov.timeRemaining, 300u);
+    EXPECT_EQ(PresentValueOf(*first), std::optional<float>(21.5f));
+    EXPECT_EQ(first->cov.Value(kPropertyStatusFlags), StatusFlags(false, false, false, false));
+
+    Press(kArrowUp, "22.6");
+    const auto changed = NextNotification();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->apdu.pduType, kUnconfirmedRequestPdu);
+    EXPECT_EQ(changed->cov.process, 17u);
+    EXPECT_NEAR(PresentValueOf(*changed).value_or(0), 22.6f, 0.001f);
+    EXPECT_EQ(changed->cov.Value(kPropertyStatusFlags), StatusFlags(false, false, false, false));
+
+    Subscribe(17, std::nullopt, std::nullopt);  // the cancellation
+    Press(kArrowDown, "21.5");
+    // The hub answers one connection's messages in order: a notification
+    // sent for the change would come before the probe's answer.
+    EXPECT_EQ(device.ApdusBefore(ReadProperty(++invokeId, kObjectAnalogInput, 1, kPropertyPresentValue)),
+              std::optional<std::vector<std::string>>(std::vector<std::string>{}));
+}
+
+// Confirmed: an acknowledged notification is sent once; one left unanswered
+// is sent again Number_Of_APDU_Retries times, then dropped with a line in
+// the hub's log.
+TEST_F(HubCov, AnUnansweredConfirmedNotificationIsRetriedThenDropped) {
+    Subscribe(18, true, 0);
+    const auto first = NextNotification();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->apdu.pduType, kConfirmedRequestPdu);
+    EXPECT_EQ(first->cov.process, 18u);
+    EXPECT_EQ(first->cov.timeRemaining, 0u) << "no lifetime";
+    ASSERT_TRUE(device.SendNpdu(Npdu(SimpleAck(first->apdu.invokeId, kConfirmedCovNotification), false)));
+
+    Press(kArrowUp, "22.6");
+    const auto changed = NextNotification();
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(changed->apdu.pduType, kConfirmedRequestPdu);
+    EXPECT_NE(changed->apdu.invokeId, first->apdu.invokeId);
+    EXPECT_NEAR(PresentValueOf(*changed).value_or(0), 22.6f, 0.001f);
+
+    // The retries come an APDU_Timeout apart; after the last one, nothing.
+    unsigned retries = 0;
+    while (const auto again =
+               NextNotification(3 * std::chrono::milliseconds(ZyrSc::HubStackCallbacks::kApduTimeoutMs))) {
+        EXPECT_EQ(again->apdu.pduType, kConfirmedRequestPdu);
+        EXPECT_EQ(again->apdu.invokeId, changed->apdu.invokeId) << "the same request again";
+        EXPECT_EQ(again->apdu.body, changed->apdu.body);
+        ++retries;
+    }
+    EXPECT_EQ(retries, ZyrSc::HubStackCallbacks::kApduRetries);
+    EXPECT_TRUE(bed.process.WaitForOutput("Dropped the confirmed request with invoke id " +
+                                          std::to_string(changed->apdu.invokeId) + " to "))
+        << bed.process.Output();
+}
+
+}  // namespace
+}  // namespace ZyrTest
