@@ -224,6 +224,11 @@ public:
     // The destination VMAC after a ";" in the connection string moves into
     // the record's originating VMAC; the string keeps what is before it.
     static bool ExtractVMACFromConnectionString(BACnetNetworkParameters* networkParameters);
+    // A destination given by address alone carries the 6-octet VMAC where the
+    // connection string belongs: when a peer of the hub function holds that
+    // VMAC, the string becomes that peer's connection. False only when the
+    // string cannot be set.
+    bool ResolvePeerVmacToConnection(BACnetNetworkParameters* networkParameters) const;
 
 private:
     // Which URIs of an accept-URI list the host listens on.

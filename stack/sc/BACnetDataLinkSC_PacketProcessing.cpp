@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -117,6 +118,21 @@ bool BACnetDataLinkSC::ExtractVMACFromConnectionString(BACnetNetworkParameters* 
                                                   static_cast<std::uint8_t>(uri.size()));
 }
 
+bool BACnetDataLinkSC::ResolvePeerVmacToConnection(BACnetNetworkParameters* networkParameters) const {
+    const std::uint8_t* text = networkParameters->GetConnectionString();
+    const std::uint8_t length = networkParameters->GetConnectionStringLength();
+    if (!hubFunctionEnabled_ || text == nullptr || length != kVmacLength ||
+        BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, text, length) != nullptr) {
+        return true;
+    }
+    const HubPeer* peer = peers_.FindByVmac(text);
+    if (peer == nullptr || peer->connectionString.size() > std::numeric_limits<std::uint8_t>::max()) {
+        return true;
+    }
+    return networkParameters->SetConnectionString(reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
+                                                  static_cast<std::uint8_t>(peer->connectionString.size()));
+}
+
 BACnetStackNetworkKey BACnetDataLinkSC::GetRequestPeer(const BACnetNetworkParameters& networkParameters) const {
     if (!networkParameters.IsClientRequest()) {
         return GetAnswerPeer(networkParameters);
@@ -160,6 +176,10 @@ bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwo
     }
     if (!ExtractVMACFromConnectionString(networkParameters)) {
         BACNET_LOG_ERROR("Failed to extract a vmac from the connection string");
+        return false;
+    }
+    if (!ResolvePeerVmacToConnection(networkParameters)) {
+        BACNET_LOG_ERROR("Failed to set the connection string of the peer the vmac names");
         return false;
     }
     bool ready = false;

@@ -28,6 +28,16 @@ struct HubAlarm : HubDeviceFixture {
                                   const Octets& value) {
         return device.Ask(WriteProperty(++invokeId, type, instance, property, value));
     }
+
+    // 21.5 C and four steps of 1.1 up at the console: the last is past the limit.
+    void DrivePastTheHighLimit() {
+        for (const char* shown : {"22.6", "23.7", "24.8", "25.9"}) {
+            const std::size_t before = bed.process.Output().size();
+            ASSERT_TRUE(bed.process.Type("\x1b[A"));
+            ASSERT_TRUE(
+                bed.process.WaitForOutput("Analog Input 1 (Bronze) = " + std::string(shown) + " C", 20s, before));
+        }
+    }
 };
 
 // The reliability an event notification's change-of-reliability values carry.
@@ -59,12 +69,7 @@ TEST_F(HubAlarm, ARecipientIsToldOfTheFaultAndAcknowledgesIt) {
     ASSERT_TRUE(high);
     EXPECT_EQ(RealOf(*high), std::optional<float>(ZyrSc::HubStackCallbacks::kFaultHighLimit));
 
-    // 21.5 C and four steps of 1.1 up: the last is past the limit.
-    for (const char* shown : {"22.6", "23.7", "24.8", "25.9"}) {
-        const std::size_t before = bed.process.Output().size();
-        ASSERT_TRUE(bed.process.Type("\x1b[A"));
-        ASSERT_TRUE(bed.process.WaitForOutput("Analog Input 1 (Bronze) = " + std::string(shown) + " C", 20s, before));
-    }
+    ASSERT_NO_FATAL_FAILURE(DrivePastTheHighLimit());
     const auto apdu = device.ReceiveApdu(10s);
     ASSERT_TRUE(apdu) << bed.process.Output() << bed.process.Error();
     ASSERT_EQ(apdu->pduType, kUnconfirmedRequestPdu);
@@ -93,6 +98,37 @@ TEST_F(HubAlarm, ARecipientIsToldOfTheFaultAndAcknowledgesIt) {
     EXPECT_EQ(acknowledged->service, kAcknowledgeAlarm);
     EXPECT_EQ(Read(kObjectAnalogInput, 1, kPropertyAckedTransitions),
               std::optional<Octets>(BitString({true, true, true})));
+}
+
+// A recipient named by its address alone, the device's VMAC on the local
+// network, is reached on its own connection; its confirmed notification is
+// answered and acknowledged there.
+TEST_F(HubAlarm, ARecipientGivenByItsAddressGetsAConfirmedNotification) {
+    constexpr std::uint16_t kLocalNetwork = 0;
+    const Octets vmac(device.Vmac().begin(), device.Vmac().end());
+    const auto listed = Write(kObjectNotificationClass, 1, kPropertyRecipientList,
+                              DestinationByAddress(kLocalNetwork, vmac, kProcess, true));
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->pduType, kSimpleAckPdu) << "pdu type " << int(listed->pduType);
+    const auto enabled = Write(kObjectAnalogInput, 1, kPropertyEventEnable, BitString({true, true, true}));
+    ASSERT_TRUE(enabled);
+    ASSERT_EQ(enabled->pduType, kSimpleAckPdu) << "pdu type " << int(enabled->pduType);
+
+    ASSERT_NO_FATAL_FAILURE(DrivePastTheHighLimit());
+    const auto apdu = device.ReceiveApdu(10s);
+    ASSERT_TRUE(apdu) << bed.process.Output() << bed.process.Error();
+    ASSERT_EQ(apdu->pduType, kConfirmedRequestPdu) << "pdu type " << int(apdu->pduType);
+    ASSERT_EQ(apdu->service, kConfirmedEventNotification);
+    const auto notification = ParseEventNotification(apdu->body);
+    ASSERT_TRUE(notification);
+    EXPECT_EQ(notification->process, kProcess);
+    EXPECT_EQ(notification->toState, kStateFault);
+    ASSERT_TRUE(device.SendNpdu(Npdu(SimpleAck(apdu->invokeId, kConfirmedEventNotification), false)));
+
+    const auto acknowledged = device.Ask(AcknowledgeAlarm(++invokeId, kProcess, *notification, "test workstation"));
+    ASSERT_TRUE(acknowledged);
+    ASSERT_EQ(acknowledged->pduType, kSimpleAckPdu) << "pdu type " << int(acknowledged->pduType);
+    EXPECT_EQ(bed.process.Output().find("FAILED (unknown/closed peer)"), std::string::npos) << bed.process.Output();
 }
 
 }  // namespace

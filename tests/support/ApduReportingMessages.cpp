@@ -113,14 +113,29 @@ Octets BitString(const std::vector<bool>& bits) {
     return out;
 }
 
-Octets DestinationByDevice(std::uint32_t device, std::uint32_t processId, bool confirmed) {
+namespace {
+
+// Every day, all day, every transition, to `recipient` (a BACnetRecipient).
+Octets DestinationTo(const Octets& recipient, std::uint32_t processId, bool confirmed) {
     const Octets kMidnight = {0xB4, 0, 0, 0, 0};        // Time 00:00:00.00
     const Octets kLastMoment = {0xB4, 23, 59, 59, 99};  // Time 23:59:59.99
     const Octets kBoolean = {static_cast<std::uint8_t>(0x10 | (confirmed ? 1 : 0))};
+    return Join({BitString({true, true, true, true, true, true, true}), kMidnight, kLastMoment, recipient,
+                 Unsigned(processId), kBoolean, BitString({true, true, true})});
+}
+
+}  // namespace
+
+Octets DestinationByDevice(std::uint32_t device, std::uint32_t processId, bool confirmed) {
     constexpr std::uint16_t kDeviceType = 8;
-    return Join({BitString({true, true, true, true, true, true, true}), kMidnight, kLastMoment,
-                 ContextObjectId(0, kDeviceType, device), Unsigned(processId), kBoolean,
-                 BitString({true, true, true})});
+    return DestinationTo(ContextObjectId(0, kDeviceType, device), processId, confirmed);
+}
+
+Octets DestinationByAddress(std::uint16_t network, const Octets& mac, std::uint32_t processId, bool confirmed) {
+    const Octets kOpenAddress = {0x1E};
+    const Octets kCloseAddress = {0x1F};
+    return DestinationTo(Join({kOpenAddress, Unsigned(network), OctetString(mac), kCloseAddress}), processId,
+                         confirmed);
 }
 
 Octets IAmRequest(std::uint32_t device, std::uint32_t vendor) {

@@ -64,6 +64,8 @@ Octets BitString(const std::vector<bool>& bits);
 // A Recipient_List of one BACnetDestination: every day and time, the
 // recipient by its device instance, every transition.
 Octets DestinationByDevice(std::uint32_t device, std::uint32_t processId, bool confirmed);
+// The same with the recipient by its BACnetAddress: network and MAC address.
+Octets DestinationByAddress(std::uint16_t network, const Octets& mac, std::uint32_t processId, bool confirmed);
 // The I-Am of a device (clause 16.1.1): unsegmented, up to 1476 octets.
 Octets IAmRequest(std::uint32_t device, std::uint32_t vendor);
 
