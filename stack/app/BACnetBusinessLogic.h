@@ -199,6 +199,9 @@ public:
 
     // --- change of value -------------------------------------------------
 
+    // Whether a change of this property of an object of this type moves the
+    // object's Status_Flags.
+    static bool MovesStatusFlags(std::uint16_t objectType, std::uint32_t propertyIdentifier);
     // What CheckForChangeOfValue answers.
     enum class CovCheck : std::uint8_t { kKeep, kRemove, kError };
 
@@ -216,6 +219,23 @@ public:
                                           BACnetDataLinkLayer* layer, std::uint64_t now, std::uint32_t objectIdentifier,
                                           std::uint32_t propertyIdentifier, const std::uint8_t* statusFlags,
                                           std::uint32_t processIdentifier, BACnetStackCOVSubscription* subscription);
+    // After (object, property, index) of `device` changed: queues the change
+    // in every COV-multiple subscription whose reference reports it and sends
+    // at once the subscriptions whose reference is not time-stamped, each as
+    // one COV notification multiple with all it has queued. After a change
+    // that moves Status_Flags, the object's Status_Flags references are
+    // tested as well. A subscription whose lifetime has ended is not
+    // notified. An object no subscription watches costs a walk over the
+    // subscribers and no read.
+    static void UpdateCOVMultipleSubscriptions(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                               BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
+                                               std::uint32_t propertyIdentifier, bool usesArrayIndex,
+                                               std::uint32_t arrayIndex);
+    // The tick's part: ends the COV-multiple subscriptions whose lifetime
+    // ended before `now` and sends those whose time-stamped changes are past
+    // their delay. True when one ended or was sent.
+    static bool LoopCOVMultipleSubscriptions(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                             BACnetDataLinkLayer* layer, std::uint64_t now);
 
     // --- alarms and events -----------------------------------------------
 

@@ -65,14 +65,6 @@ bool ReadStatusFlags(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device
     return true;
 }
 
-// Whether a change of this property moves the object's Status_Flags.
-bool MovesStatusFlags(std::uint16_t objectType, std::uint32_t propertyIdentifier) {
-    return propertyIdentifier == Property::kOutOfService || propertyIdentifier == Property::kReliability ||
-           propertyIdentifier == Property::kEventState ||
-           (objectType == ObjectType::kAccessDoor && propertyIdentifier == Property::kDoorAlarmState) ||
-           (objectType == ObjectType::kStaging && propertyIdentifier == Property::kPresentStage);
-}
-
 // Runs the checks of every subscription of the bucket; false on an error.
 bool CheckBucket(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLinkLayer* layer,
                  std::uint64_t now, const Store::Key& key, Store::Bucket& bucket, const std::uint8_t* statusFlags) {
@@ -94,6 +86,13 @@ bool CheckBucket(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BA
 }
 
 }  // namespace
+
+bool BACnetBusinessLogic::MovesStatusFlags(std::uint16_t objectType, std::uint32_t propertyIdentifier) {
+    return propertyIdentifier == Property::kOutOfService || propertyIdentifier == Property::kReliability ||
+           propertyIdentifier == Property::kEventState ||
+           (objectType == ObjectType::kAccessDoor && propertyIdentifier == Property::kDoorAlarmState) ||
+           (objectType == ObjectType::kStaging && propertyIdentifier == Property::kPresentStage);
+}
 
 void BACnetBusinessLogic::UpdateCOVSubscriptions(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                                  BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,

@@ -656,6 +656,10 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
         BACnetBusinessLogic::UpdateCOVSubscriptions(&callbacks_, device, &dataLinkLayer_, objectIdentifier,
                                                     propertyIdentifier);
     }
+    if (device->IsConfirmedServiceSupported(BACnetConfirmedServiceChoice::kSubscribeCovPropertyMultiple)) {
+        BACnetBusinessLogic::UpdateCOVMultipleSubscriptions(&callbacks_, device, &dataLinkLayer_, objectIdentifier,
+                                                            propertyIdentifier, false, 0);
+    }
     // The trend logs that monitor the property follow here once trend logs
     // are kept by the devices.
     BACnetBusinessLogic::CheckForAlarmsAndEvents(&callbacks_, device, &dataLinkLayer_, objectIdentifier,

@@ -1,5 +1,7 @@
+#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/enums/BACnetServiceNames.h"
 #include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 
 namespace ZyrBACnetStack {
@@ -12,7 +14,11 @@ bool BACnetInterface::LoopMainDeviceCOV(std::uint64_t now) {
     BACnetStackActiveCOVSubscriptions& store = device->GetActiveCOVSubscriptions();
     const std::uint64_t before = store.GetCount();
     store.Loop(now);
-    return store.GetCount() != before;
+    bool worked = store.GetCount() != before;
+    if (device->IsConfirmedServiceSupported(BACnetConfirmedServiceChoice::kSubscribeCovPropertyMultiple)) {
+        worked = BACnetBusinessLogic::LoopCOVMultipleSubscriptions(&callbacks_, device, &dataLinkLayer_, now) || worked;
+    }
+    return worked;
 }
 
 }  // namespace ZyrBACnetStack

@@ -13,6 +13,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/events/BACnetStackEventNotificationListener.h"
 #include "stack/objects/BACnetStackObjectState.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
@@ -609,6 +610,10 @@ bool BACnetDBDevice::SetObjectStateAndTakeControl(std::uint32_t objectIdentifier
         UnregisterEventNotificationListener(held.get());
     }
     held.reset(state);
+    if (dynamic_cast<BACnetStackEventNotificationListener*>(state) != nullptr) {
+        RegisterEventNotificationListener(state);
+    }
+    AttachNotificationForwarder(objectIdentifier, state);
     return true;
 }
 
@@ -657,7 +662,8 @@ std::set<std::uint32_t> BACnetDBDevice::TakePendingReliabilityQueue() {
 }
 
 void BACnetDBDevice::RegisterEventNotificationListener(BACnetStackObjectState* listener) {
-    if (listener != nullptr) {
+    if (listener != nullptr && std::find(eventNotificationListeners_.begin(), eventNotificationListeners_.end(),
+                                         listener) == eventNotificationListeners_.end()) {
         eventNotificationListeners_.push_back(listener);
     }
 }

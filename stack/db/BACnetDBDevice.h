@@ -358,7 +358,8 @@ public:
     // --- run-time state ------------------------------------------------------
 
     // The state the stack runs for an object of a type it implements,
-    // replacing any earlier one; taken over on success. False for an object
+    // replacing any earlier one; taken over on success. A state that is an
+    // event-notification listener is registered as one. False for an object
     // that is not there or a null state.
     bool SetObjectStateAndTakeControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state);
     BACnetStackObjectState* GetObjectState(std::uint32_t objectIdentifier) const;
@@ -376,8 +377,8 @@ public:
     void AddToPendingReliabilityQueue(std::uint32_t objectIdentifier);
     std::set<std::uint32_t> TakePendingReliabilityQueue();
     // The states offered every event notification (Event Log and
-    // Notification Forwarder objects), not owned; they leave with their
-    // object.
+    // Notification Forwarder objects), not owned, each listed once; they
+    // leave with their object.
     void RegisterEventNotificationListener(BACnetStackObjectState* listener);
     void UnregisterEventNotificationListener(BACnetStackObjectState* listener);
     const std::vector<BACnetStackObjectState*>& GetEventNotificationListeners() const {
@@ -739,6 +740,14 @@ private:
     };
     // Steps the states of one type the device holds states of.
     void StepObjectStates(std::uint16_t objectType, const LoopPass& pass);
+    // A Notification Forwarder's state learns its object and device.
+    void AttachNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state);
+    // Each Notification Forwarder's pass: the expiry of its subscribed
+    // recipients (the host told when one ends) and its pending deliveries.
+    void StepNotificationForwarders(const LoopPass& pass);
+    // The forwarders of the device that was `oldInstance` belong to
+    // `newInstance`.
+    void MoveNotificationForwarders(std::uint32_t oldInstance, std::uint32_t newInstance);
     // A backup or restore whose failure timer lies before `currentTime`:
     // completed (a restore as aborted) through the host, back to idle.
     void EndStalledBackupOrRestore(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks);

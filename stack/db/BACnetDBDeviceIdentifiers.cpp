@@ -85,6 +85,7 @@ void BACnetDBDevice::MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std
     }
     MoveEntry(objectSettings_, oldObjectIdentifier, newObjectIdentifier);
     MoveEntry(objectStates_, oldObjectIdentifier, newObjectIdentifier);
+    AttachNotificationForwarder(newObjectIdentifier, GetObjectState(newObjectIdentifier));
     MoveEntry(alarmAndEventObjects_, oldObjectIdentifier, newObjectIdentifier);
     MoveEntry(alarmAndEventPendingQueue_, oldObjectIdentifier, newObjectIdentifier);
     if (ObjectTypeOf(oldObjectIdentifier) == BACnetObjectType::kNetworkPort) {
@@ -129,6 +130,7 @@ bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, s
         const std::uint32_t oldInstance = deviceInstance_;
         deviceInstance_ = newInstance;
         MoveObjectIdentifier(oldObjectIdentifier, newObjectIdentifier);
+        MoveNotificationForwarders(oldInstance, newInstance);
         if (stackInterface_ != nullptr) {
             stackInterface_->UpdateDeviceInstanceInDataLinks(oldInstance, newInstance);
         }

@@ -63,9 +63,12 @@ void BACnetDBDevice::Loop(std::uint64_t currentTime, BACnetStackCallbackTable* c
     EndStalledBackupOrRestore(currentTime, callbacks);
 }
 
-void BACnetDBDevice::StepObjectStates(std::uint16_t /*objectType*/, const LoopPass& /*pass*/) {
-    // Each type's periodic run belongs to its state class; the states the
-    // device holds are of the generic base, which has none.
+void BACnetDBDevice::StepObjectStates(std::uint16_t objectType, const LoopPass& pass) {
+    // Each type's periodic run belongs to its state class; the types not
+    // named here have none yet.
+    if (objectType == BACnetObjectType::kNotificationForwarder) {
+        StepNotificationForwarders(pass);
+    }
 }
 
 void BACnetDBDevice::EndStalledBackupOrRestore(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks) {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetDestination.h"
 #include "stack/datatypes/BACnetEventNotificationSubscription.h"
 #include "stack/datatypes/BACnetPortPermission.h"
 #include "stack/datatypes/BACnetProcessIdSelection.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/events/BACnetDestinationList.h"
+#include "stack/events/BACnetStackEventNotificationListener.h"
 #include "stack/events/BACnetStackEventNotificationParameters.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,20 @@ class BACnetStackErrorContainer;
 // Local_Forwarding_Only, Out_Of_Service and Reliability, and the deliveries
 // still to be made. Pending deliveries are bounded in number and in age: the
 // oldest go first, with one line for all that went in one call.
-class BACnetStackNotificationForwarder : public BACnetStackObjectState {
+//
+// It forwards what reaches its device as a recipient: the notifications the
+// device receives from the network and those a Notification Class of the
+// device addresses to the device itself. What the device merely sends is
+// not forwarded (it reaches the forwarder again as addressed to the device
+// when the device is among its recipients). A notification passes the
+// filters when Process_Identifier_Filter names any process or its process,
+// when it is local or Local_Forwarding_Only is FALSE, and when Port_Filter
+// does not disable the router port it came in on (a port without an entry,
+// or a notification without a port, passes). It then goes, unchanged but
+// for the process identifier, from its initiating device, to every entry
+// of Recipient_List active at that time that wants its transition, and to
+// every subscribed recipient, each confirmed or not as the entry asks.
+class BACnetStackNotificationForwarder : public BACnetStackEventNotificationListener {
     BACNET_LOG_CLASS(BACnetStackNotificationForwarder)
 public:
     static constexpr std::size_t kMaxSubscribedRecipients = 32;
@@ -84,6 +98,15 @@ public:
     // removed.
     bool ExpireSubscriptions(std::int64_t now);
 
+    // Queues a delivery of the notification to each recipient it is for, as
+    // above; the forwarder's own device is never one.
+    void OfferEventNotification(bool received, const BACnetEventNotificationRequest& notification,
+                                const BACnetNetworkParameters* source, std::uint64_t currentTime,
+                                std::int32_t utcOffset) override;
+    // The device the forwarder belongs to, which it does not forward to.
+    std::uint32_t GetLocalDeviceInstance() const { return localDeviceInstance_; }
+    void SetLocalDeviceInstance(std::uint32_t instance) { localDeviceInstance_ = instance; }
+
     // Queues a delivery made at host second `now`, dropping the oldest when
     // the queue is full.
     void QueuePendingDelivery(PendingDelivery delivery, std::uint64_t now);
@@ -99,6 +122,8 @@ private:
                          BACnetStackErrorContainer& errorContainer);
     // One line for the deliveries dropped in one call, `why` saying why.
     void ReportDropped(std::size_t dropped, const char* why) const;
+    // Whether the filters let a notification through.
+    bool Passes(const BACnetEventNotificationRequest& notification, const BACnetNetworkParameters* source) const;
 
     BACnetDestinationList recipients_;
     std::vector<BACnetEventNotificationSubscription> subscriptions_;
@@ -108,6 +133,7 @@ private:
     bool outOfService_ = false;
     std::uint16_t reliability_ = 0;
     std::uint32_t objectInstance_ = 0;
+    std::uint32_t localDeviceInstance_ = BACnetStackConstants::kNoInstance;
     // When the time remaining was last lowered; 0 before the first call.
     std::int64_t lastExpiryTime_ = 0;
     std::deque<PendingDelivery> pending_;

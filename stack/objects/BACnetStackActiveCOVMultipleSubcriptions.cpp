@@ -126,6 +126,15 @@ std::uint64_t BACnetStackActiveCOVMultipleSubcriptions::GetCOVReferenceCount() c
     return count;
 }
 
+bool BACnetStackActiveCOVMultipleSubcriptions::WatchesObject(std::uint32_t objectIdentifier) const {
+    for (const auto& [key, context] : contexts_) {
+        if (context->GetObjects().contains(objectIdentifier)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void BACnetStackActiveCOVMultipleSubcriptions::CheckForChangeOfValue(const BACnetAbstractSyntaxType* updatedValue,
                                                                      std::uint64_t now, std::uint16_t objectType,
                                                                      std::uint32_t instance,
@@ -150,7 +159,7 @@ void BACnetStackActiveCOVMultipleSubcriptions::CheckForChangeOfValue(const BACne
         context->AddNotification(objectType, instance, propertyIdentifier, usesArrayIndex, arrayIndex, updatedValue,
                                  timestamped ? now : 0);
         if (!timestamped) {
-            out->push_back(context.get());
+            out->push_back({&key, context.get()});
             continue;
         }
         BACnetStackCOVNotificationQueue& queue = context->GetNotificationQueue();
@@ -172,7 +181,7 @@ void BACnetStackActiveCOVMultipleSubcriptions::Loop(std::uint64_t now, ContextLi
             continue;
         }
         if (context.HasQueuedNotifications() && context.GetNotificationQueue().GetNotificationDeadline() < now) {
-            out->push_back(&context);
+            out->push_back({&entry->first, &context});
         }
         ++entry;
     }

@@ -32,7 +32,13 @@ public:
 
     using Contexts =
         std::multimap<BACnetStackCOVMultipleContextKey, std::unique_ptr<BACnetStackCOVMultipleContextValue>>;
-    using ContextList = std::vector<BACnetStackCOVMultipleContextValue*>;
+    // A context whose queued changes are to be sent, with its key (the
+    // subscriber's process identifier and confirmed flag).
+    struct DueContext {
+        const BACnetStackCOVMultipleContextKey* key;
+        BACnetStackCOVMultipleContextValue* context;
+    };
+    using ContextList = std::vector<DueContext>;
 
     BACnetStackActiveCOVMultipleSubcriptions() = default;
     BACnetStackActiveCOVMultipleSubcriptions(const BACnetStackActiveCOVMultipleSubcriptions&) = delete;
@@ -60,6 +66,9 @@ public:
                             bool issueConfirmedNotifications, std::uint16_t objectType, std::uint32_t instance,
                             std::uint32_t propertyIdentifier, bool usesArrayIndex, std::uint32_t arrayIndex);
     std::uint64_t GetCOVReferenceCount() const;
+    // Whether some context watches a property of the object (its packed
+    // identifier).
+    bool WatchesObject(std::uint32_t objectIdentifier) const;
 
     // After a write or update of (object, property, index) to
     // `updatedValue`: queues the change in every context whose reference

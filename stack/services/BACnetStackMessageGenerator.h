@@ -3,6 +3,7 @@
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -116,6 +117,23 @@ public:
                                                          std::uint32_t timeRemaining,
                                                          BACnetStackCOVNotificationQueue* queue,
                                                          BACnetNetworkParameters* subscriber);
+    // The same through the data link that serves the subscriber's Network
+    // Port, else the first of its network type.
+    static void SendCOVNotificationMultiple(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+                                            BACnetDataLinkLayer* layer, bool confirmed,
+                                            std::uint32_t subscriberProcessIdentifier,
+                                            std::uint32_t initiatingDeviceInstance, std::uint32_t timeRemaining,
+                                            BACnetStackCOVNotificationQueue* queue,
+                                            BACnetNetworkParameters* subscriber);
+
+private:
+    // The data link a notification to `subscriber` goes out on: the one of
+    // its Network Port when that is of its network type, else the first
+    // data link of that type (null when there is none). No value (logged
+    // at `site`) for a network type the layer cannot look up.
+    static std::optional<BACnetDataLink*> DataLinkForSubscriber(BACnetDataLinkLayer* layer,
+                                                                const BACnetNetworkParameters& subscriber,
+                                                                BACnetLogSite site);
 };
 
 }  // namespace ZyrBACnetStack

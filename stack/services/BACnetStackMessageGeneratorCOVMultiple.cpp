@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -156,18 +157,28 @@ std::unique_ptr<Request> NotificationMultiple(BACnetStackCOVNotificationQueue& q
     return request;
 }
 
+// The first input of either form of the notification that is missing, as
+// its log text (`linkText` for the data link or the layer); null when all
+// are there.
+const char* MissingNotificationInput(const BACnetStackCallbackTable* callbacks, bool hasLink, const char* linkText,
+                                     const BACnetDBDevice* device, const BACnetStackCOVNotificationQueue* queue,
+                                     const BACnetNetworkParameters* subscriber) {
+    return callbacks == nullptr    ? "callback interface does not exist"
+           : !hasLink              ? linkText
+           : device == nullptr     ? "device does not exist"
+           : queue == nullptr      ? "notificationQueue does not exist"
+           : subscriber == nullptr ? "network parameters does not exist"
+                                   : nullptr;
+}
+
 }  // namespace
 
 void BACnetStackMessageGenerator::SendCOVNotificationMultipleUsingDataLink(
     BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink, bool confirmed,
     std::uint32_t subscriberProcessIdentifier, std::uint32_t initiatingDeviceInstance, std::uint32_t timeRemaining,
     BACnetStackCOVNotificationQueue* queue, BACnetNetworkParameters* subscriber) {
-    const char* missing = callbacks == nullptr    ? "callback interface does not exist"
-                          : dataLink == nullptr   ? "DataLink does not exist"
-                          : device == nullptr     ? "device does not exist"
-                          : queue == nullptr      ? "notificationQueue does not exist"
-                          : subscriber == nullptr ? "network parameters does not exist"
-                                                  : nullptr;
+    const char* missing =
+        MissingNotificationInput(callbacks, dataLink != nullptr, "DataLink does not exist", device, queue, subscriber);
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         return;
@@ -208,6 +219,24 @@ void BACnetStackMessageGenerator::SendCOVNotificationMultipleUsingDataLink(
     }
     packet->InsertAPDUAndTakeOwnership(pdu);
     dataLink->TransmitOutgoingPacket(device, subscriber, packet.get(), true);
+}
+
+void BACnetStackMessageGenerator::SendCOVNotificationMultiple(
+    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLinkLayer* layer, bool confirmed,
+    std::uint32_t subscriberProcessIdentifier, std::uint32_t initiatingDeviceInstance, std::uint32_t timeRemaining,
+    BACnetStackCOVNotificationQueue* queue, BACnetNetworkParameters* subscriber) {
+    const char* missing = MissingNotificationInput(callbacks, layer != nullptr, "DataLinkLayer does not exist", device,
+                                                   queue, subscriber);
+    if (missing != nullptr) {
+        BACNET_LOG_ERROR("%s", missing);
+        return;
+    }
+    const std::optional<BACnetDataLink*> dataLink = DataLinkForSubscriber(layer, *subscriber, BACNET_LOG_SITE);
+    if (!dataLink.has_value()) {
+        return;
+    }
+    SendCOVNotificationMultipleUsingDataLink(callbacks, device, *dataLink, confirmed, subscriberProcessIdentifier,
+                                             initiatingDeviceInstance, timeRemaining, queue, subscriber);
 }
 
 }  // namespace ZyrBACnetStack

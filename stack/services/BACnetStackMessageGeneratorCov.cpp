@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -108,6 +109,31 @@ void BACnetStackMessageGenerator::SendCOVNotificationUsingDataLink(
     dataLink->TransmitOutgoingPacket(device, &subscriber, packet.get(), true);
 }
 
+std::optional<BACnetDataLink*> BACnetStackMessageGenerator::DataLinkForSubscriber(
+    BACnetDataLinkLayer* layer, const BACnetNetworkParameters& subscriber, BACnetLogSite site) {
+    BACnetDataLink* dataLink = nullptr;
+    std::uint8_t networkType = 0;
+    if (subscriber.HasNetworkPortInstance() &&
+        layer->ResolveOutgoingDataLink(subscriber.GetNetworkPortInstance(), &dataLink, &networkType) &&
+        networkType == subscriber.GetNetworkType()) {
+        return dataLink;
+    }
+    switch (subscriber.GetNetworkType()) {
+        case BACnetStackNetworkType::kSC:
+            dataLink = layer->FindSCDataLinkForConnectionString(subscriber.GetConnectionString(),
+                                                                subscriber.GetConnectionStringLength());
+            if (dataLink == nullptr && layer->GetSCDataLinkCount() != 0) {
+                dataLink = layer->GetSCDataLink(0);
+            }
+            return dataLink;
+        case BACnetStackNetworkType::kMSTP:
+            return layer->GetMstpDataLinks();
+        default:
+            BACNET_LOG_ERROR_AT(site, "Invalid networkType=[%u]", static_cast<unsigned>(subscriber.GetNetworkType()));
+            return std::nullopt;
+    }
+}
+
 void BACnetStackMessageGenerator::SendCOVNotification(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                                       BACnetDataLinkLayer* layer, std::uint8_t invokeId,
                                                       std::uint32_t subscriberProcessIdentifier,
@@ -118,30 +144,12 @@ void BACnetStackMessageGenerator::SendCOVNotification(BACnetStackCallbackTable* 
         BACNET_LOG_ERROR("%s", layer == nullptr ? "DataLinkLayer does not exist" : "Subscription does not exist");
         return;
     }
-    const BACnetNetworkParameters& subscriber = subscription->GetNetworkParameters();
-    BACnetDataLink* dataLink = nullptr;
-    std::uint8_t networkType = 0;
-    if (!subscriber.HasNetworkPortInstance() ||
-        !layer->ResolveOutgoingDataLink(subscriber.GetNetworkPortInstance(), &dataLink, &networkType) ||
-        networkType != subscriber.GetNetworkType()) {
-        dataLink = nullptr;
-        switch (subscriber.GetNetworkType()) {
-            case BACnetStackNetworkType::kSC:
-                dataLink = layer->FindSCDataLinkForConnectionString(subscriber.GetConnectionString(),
-                                                                    subscriber.GetConnectionStringLength());
-                if (dataLink == nullptr && layer->GetSCDataLinkCount() != 0) {
-                    dataLink = layer->GetSCDataLink(0);
-                }
-                break;
-            case BACnetStackNetworkType::kMSTP:
-                dataLink = layer->GetMstpDataLinks();
-                break;
-            default:
-                BACNET_LOG_ERROR("Invalid networkType=[%u]", static_cast<unsigned>(subscriber.GetNetworkType()));
-                return;
-        }
+    const std::optional<BACnetDataLink*> dataLink =
+        DataLinkForSubscriber(layer, subscription->GetNetworkParameters(), BACNET_LOG_SITE);
+    if (!dataLink.has_value()) {
+        return;
     }
-    SendCOVNotificationUsingDataLink(callbacks, device, dataLink, invokeId, subscriberProcessIdentifier,
+    SendCOVNotificationUsingDataLink(callbacks, device, *dataLink, invokeId, subscriberProcessIdentifier,
                                      initiatingDeviceInstance, objectType, objectInstance, monitoredProperty,
                                      subscription);
 }

@@ -118,16 +118,17 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, ChangesAreSentAtOnceOrAfterTheDel
     // the plain one is sent at once, the time-stamped one waits.
     Store::ContextList now = Changed(store, 20.0F, 100);
     ASSERT_EQ(now.size(), 1u);
-    EXPECT_EQ(now[0], store.GetContext(2, Peer(1), false));
+    EXPECT_EQ(now[0].context, store.GetContext(2, Peer(1), false));
+    EXPECT_EQ(now[0].key->GetProcessIdentifier(), 2u);
     // Sending empties the queue of what was sent.
-    now[0]->GetNotificationQueue().Clear();
+    now[0].context->GetNotificationQueue().Clear();
     BACnetStackCOVMultipleContextValue* stamped = store.GetContext(1, Peer(1), false);
     ASSERT_NE(stamped, nullptr);
     EXPECT_EQ(stamped->GetNotificationQueue().GetNotificationDeadline(), 105u);
     // A second change joins the queued one.
     now = Changed(store, 21.0F, 102);
     ASSERT_EQ(now.size(), 1u);
-    now[0]->GetNotificationQueue().Clear();
+    now[0].context->GetNotificationQueue().Clear();
     EXPECT_EQ(stamped->GetNotificationQueue().GetCount(), 2u);
     EXPECT_EQ(stamped->GetNotificationQueue().GetLastChangeTime(), 102u);
 
@@ -136,7 +137,8 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, ChangesAreSentAtOnceOrAfterTheDel
     EXPECT_TRUE(due.empty());
     store.Loop(106, &due);
     ASSERT_EQ(due.size(), 1u);
-    EXPECT_EQ(due[0], stamped);
+    EXPECT_EQ(due[0].context, stamped);
+    EXPECT_EQ(due[0].key->GetProcessIdentifier(), 1u);
 }
 
 TEST(BACnetStackActiveCOVMultipleSubcriptions, AnIncrementHoldsBackSmallChanges) {
