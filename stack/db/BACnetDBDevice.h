@@ -366,6 +366,10 @@ public:
     // The intrinsic-reporting record of an object, likewise.
     bool SetAlarmAndEventObjectAndTakeControl(std::uint32_t objectIdentifier, BACnetStackObjectState* record);
     BACnetStackObjectState* GetAlarmAndEventObject(std::uint32_t objectIdentifier) const;
+    // Every intrinsic-reporting record, by ascending object identifier.
+    const std::map<std::uint32_t, std::unique_ptr<BACnetStackObjectState>>& GetAlarmAndEventObjects() const {
+        return alarmAndEventObjects_;
+    }
     // Queues a record for evaluation at the next tick; an object queued
     // already keeps its entry. The queue does not own the record.
     void AddAlarmAndEventToPendingQueue(std::uint32_t objectIdentifier, BACnetStackObjectState* record);

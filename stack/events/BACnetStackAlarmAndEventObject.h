@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/events/AlarmAlgorithmResult.h"
 #include "stack/events/BACnetFaultAlgorithm.h"
 #include "stack/events/BACnetStackEventNotificationParameters.h"
@@ -88,6 +89,11 @@ public:
     BACnetFaultAlgorithm* GetFaultAlgorithm() const { return faultAlgorithm_.get(); }
     // Always NORMAL: the record has no event algorithm.
     std::uint16_t GetEventAlgorithmEventState() const { return 0; }
+    // The state the object is in for event reporting: FAULT from a TO-FAULT
+    // transition until its TO-NORMAL, otherwise the event algorithm's.
+    std::uint16_t GetEventState() const {
+        return inFault_ ? static_cast<std::uint16_t>(BACnetEventState::kFault) : GetEventAlgorithmEventState();
+    }
 
     // Installs `algorithm` and takes it over, deleting the one installed
     // before; null is refused (logged).

@@ -4,6 +4,7 @@
 #include "stack/services/BACnetAtomicReadFileACK.h"
 #include "stack/services/BACnetAtomicWriteFileACK.h"
 #include "stack/services/BACnetCreateObjectACK.h"
+#include "stack/services/BACnetGetEventInformationACK.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/BACnetReadPropertyACK.h"
 #include "stack/services/BACnetReadPropertyMultipleACK.h"
@@ -47,6 +48,8 @@ BACnetConfirmedServiceACK* BACnetConfirmedServiceACK::BACnetConfirmedServiceACKF
             return new (std::nothrow) BACnetReadRangeACK();
         case BACnetConfirmedServiceChoice::kCreateObject:
             return new (std::nothrow) BACnetCreateObjectACK();
+        case BACnetConfirmedServiceChoice::kGetEventInformation:
+            return new (std::nothrow) BACnetGetEventInformationACK();
         default:
             // The ACKs whose classes the stack does not have yet pass
             // through whole as their octets.

@@ -2,6 +2,7 @@
 
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetAcknowledgeAlarmRequest.h"
 #include "stack/services/BACnetAtomicReadFileRequest.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
 #include "stack/services/BACnetCOVNotificationMultipleService.h"
@@ -10,6 +11,7 @@
 #include "stack/services/BACnetDeleteObjectRequest.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
 #include "stack/services/BACnetEventNotificationRequests.h"
+#include "stack/services/BACnetGetEventInformationRequest.h"
 #include "stack/services/BACnetListElementRequest.h"
 #include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/services/BACnetPrivateTransferRequest.h"
@@ -117,6 +119,10 @@ BACnetConfirmedServiceRequest* BACnetConfirmedServiceRequest::BACnetConfirmedReq
             return new (std::nothrow) BACnetSubscribeCOVRequest();
         case BACnetConfirmedServiceChoice::kSubscribeCovProperty:
             return new (std::nothrow) BACnetSubscribeCOVPropertyRequest();
+        case BACnetConfirmedServiceChoice::kAcknowledgeAlarm:
+            return new (std::nothrow) BACnetAcknowledgeAlarmRequest();
+        case BACnetConfirmedServiceChoice::kGetEventInformation:
+            return new (std::nothrow) BACnetGetEventInformationRequest();
         default:
             // The services whose classes the stack does not have yet pass
             // through whole as their octets.
