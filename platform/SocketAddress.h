@@ -19,6 +19,10 @@ std::uint16_t PeerPortOfSocket(SocketHandle socket);
 // owner closes it without waiting for the peer. The socket stays open.
 void ShutDownSocket(SocketHandle socket);
 
+// A second handle of the same connected socket, which stays open when the
+// first is closed; kNoSocket when the system gives none.
+SocketHandle DuplicateSocket(SocketHandle socket);
+
 // Why a TCP listener cannot have `port` on the IPv4 address `host` ("" and
 // "0.0.0.0" are every address), in the system's words ("Address already in
 // use"); empty when it can, or when `host` is no IPv4 address. A socket is

@@ -4,20 +4,26 @@
 # run on a loopback port with test certificates and runs the generator's
 # scenarios against it, then prints each run's machine-readable line and the
 # ratios between them.
-#   bench/load/run.sh [--hub] [--quick] [--hold N]
+#   bench/load/run.sh [--hub] [--quick] [--hold N] [--io-threads N] [--unicast-only]
 # --hub runs against the hub program instead of the minimal relay, and once
 # more while a client polls its /health and / every second; --quick skips
-# the run with many held peers; --hold sets how many (10000).
+# the run with many held peers; --hold sets how many (10000); --io-threads
+# gives the hub that many I/O threads (default: its own default);
+# --unicast-only runs the unicast run alone.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 quick=0
 hold=10000
+io_threads=()
+unicast_only=0
 target=relay
 while [ $# -gt 0 ]; do
   case "$1" in
     --quick) quick=1 ;;
     --hub) target=hub ;;
     --hold) hold="$2"; shift ;;
+    --io-threads) io_threads=(--sc-io-threads "$2"); shift ;;
+    --unicast-only) unicast_only=1 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -51,7 +57,7 @@ start_relay() {
     sleep 100000 >"$work/stdin" &
     keeper=$!
     "$build/hub/bacnet-sc-hub" --sc-cert-dir "$work/certs" --sc-port "$port" --no-update-check --http-port "$http" \
-      --sc-max-hub-connections "$hold" --sc-rate-limit 0 --sc-rate-limit-total 0 \
+      --sc-max-hub-connections "$hold" --sc-rate-limit 0 --sc-rate-limit-total 0 "${io_threads[@]}" \
       <"$work/stdin" >"$work/relay.log" 2>&1 &
   else
     "$bin/zyr_sc_relay" --pki "$work/pki" --uri "$uri" >"$work/relay.log" 2>&1 &
@@ -94,6 +100,13 @@ value() { grep "label=$target-$1 " "$work/lines" | tr ' ' '\n' | sed -n "s/^$2=/
 
 # Devices send one TLS record per message: the unicast ratio is measured so.
 load unicast --mode unicast --pairs 16 --window 32 --npdu 64
+if [ "$unicast_only" = 1 ]; then
+  echo "$target: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  awk -v u="$(value unicast delivered_per_s)" -v s="$(value unicast seal_open_per_s)" \
+    'BEGIN { printf "unicast, a record a message / seal+open   %.4f\n", u / s }'
+  echo "unicast: lost $(value unicast lost), corrupted $(value unicast corrupted), out of order $(value unicast reordered), closed $(value unicast closed)"
+  exit 0
+fi
 load unicast-window --mode unicast --pairs 16 --window 32 --npdu 64 --records window
 if [ "$target" = hub ]; then
   polled_load unicast-polled --mode unicast --pairs 16 --window 32 --npdu 64

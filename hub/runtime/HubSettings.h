@@ -22,6 +22,7 @@ inline constexpr std::uint16_t kDefaultScPort = 4443;
 inline constexpr std::uint16_t kDefaultMaxHubConnections = 4;
 inline constexpr std::uint16_t kDefaultRateLimitPerAddress = 10;
 inline constexpr std::uint16_t kDefaultRateLimitTotal = 50;
+inline constexpr std::uint32_t kMaximumIoThreads = 8;
 inline constexpr std::uint16_t kDefaultHttpPort = 8080;
 inline constexpr const char* kDefaultHttpBind = "127.0.0.1";
 inline constexpr const char* kDefaultCertDir = "./certs";

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <thread>
 
 #include "hub/log/ConsoleLog.h"
 
@@ -11,10 +12,14 @@ namespace ZyrSc {
 namespace {
 
 LogRepeatLimiter* g_lines = nullptr;
+std::thread::id g_linesThread;  // the one thread the limiter may be used on
 
 }  // namespace
 
-void SetLwsLogLimiter(LogRepeatLimiter* lines) { g_lines = lines; }
+void SetLwsLogLimiter(LogRepeatLimiter* lines) {
+    g_lines = lines;
+    g_linesThread = std::this_thread::get_id();
+}
 
 void OnLwsLog(int level, const char* line) {
     std::string_view text = line != nullptr ? line : "";
@@ -24,7 +29,8 @@ void OnLwsLog(int level, const char* line) {
     if (text.empty()) {
         return;
     }
-    if (g_lines != nullptr && !g_lines->Admit(LogLineKind::kLibraryLine, text.substr(0, text.find(':')))) {
+    if (g_lines != nullptr && std::this_thread::get_id() == g_linesThread &&
+        !g_lines->Admit(LogLineKind::kLibraryLine, text.substr(0, text.find(':')))) {
         return;
     }
     std::int32_t hubLevel = kLogInfo;

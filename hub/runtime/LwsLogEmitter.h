@@ -12,7 +12,8 @@ void OnLwsLog(int level, const char* line);
 // The limiter the emitter's lines pass from now on, their source being the
 // library function that wrote them (the text before the first ":"); null
 // (as at the start) lets every line through. The limiter must outlive its
-// use; main thread, where the library runs.
+// use. Only lines of the calling thread pass it (the limiter is not for
+// other threads); those of the I/O threads' contexts go through as they are.
 void SetLwsLogLimiter(LogRepeatLimiter* lines);
 
 // Sets the libwebsockets log level to errors and warnings (its notices tell

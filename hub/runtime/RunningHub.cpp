@@ -126,6 +126,7 @@ void RunningHub::PrepareCertificates() {
     const bool trusted = activation_.WriteTrustedIssuers(settings_.trustedIssuersPath, message);
     const ScCertificateFiles files{trusted ? settings_.trustedIssuersPath : paths_.issuerCertificate1,
                                    paths_.operationalCertificate, paths_.privateKey, settings_.crlPath};
+    transport_.SetIoThreads(settings_.ioThreads);
     transport_.Configure(files, kSubprotocol);
     transport_.SetRateLimits(settings_.rateLimitPerAddress, settings_.rateLimitTotal);
     transport_.ReserveConnections(settings_.maxHubConnections, ZyrPlatform::ProcessOpenFileLimit());

@@ -1,6 +1,8 @@
 #include "hub/runtime/SettingsResolution.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <thread>
 #include <type_traits>
 
 #include "common/DeviceIdOption.h"
@@ -169,12 +171,22 @@ bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValu
 
 bool ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
                             LogSink& log) {
-    return ApplyAll({HubOption::ScHubUri, HubOption::ScFailoverUri, HubOption::ScMaxHubConnections,
-                     HubOption::ScRateLimit, HubOption::ScRateLimitTotal, HubOption::ScAcceptHubWithoutHello,
-                     HubOption::ScAcceptDeviceWithoutHello, HubOption::HttpPort, HubOption::HttpBind,
-                     HubOption::HttpTls, HubOption::HttpTlsCert, HubOption::HttpTlsKey, HubOption::CheckForUpdates,
-                     HubOption::FeedbackSigningKey},
-                    argc, argv, file, settings, log);
+    if (!ApplyAll(
+            {HubOption::ScHubUri, HubOption::ScFailoverUri, HubOption::ScMaxHubConnections, HubOption::ScRateLimit,
+             HubOption::ScRateLimitTotal, HubOption::ScIoThreads, HubOption::ScAcceptHubWithoutHello,
+             HubOption::ScAcceptDeviceWithoutHello, HubOption::HttpPort, HubOption::HttpBind, HubOption::HttpTls,
+             HubOption::HttpTlsCert, HubOption::HttpTlsKey, HubOption::CheckForUpdates, HubOption::FeedbackSigningKey},
+            argc, argv, file, settings, log)) {
+        return false;
+    }
+    if (settings.ioThreads == 0) {
+        settings.ioThreads = DefaultIoThreads(std::thread::hardware_concurrency());
+    }
+    return true;
+}
+
+std::uint32_t DefaultIoThreads(unsigned cores) {
+    return std::clamp<std::uint32_t>(cores, 1, kMaximumIoThreads);
 }
 
 std::string ResolveUpdateBaseUrl(const char* environmentValue, std::string_view builtInUrl) {

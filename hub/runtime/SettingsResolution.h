@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,11 +32,16 @@ void ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileVal
 bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
                         bool& scPortIsDefault, LogSink& log);
 
-// The hub connector's URIs, the connection and rate limits, the
+// The hub connector's URIs, the connection and rate limits, the I/O
+// threads (DefaultIoThreads of this computer's cores when not given), the
 // compatibility switches, the HTTP server and the update check. False after
 // the error line for a refused value.
 bool ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
                             LogSink& log);
+
+// The I/O threads of a computer with `cores` cores (0: not known): one a
+// core, at least 1 and at most kMaximumIoThreads.
+std::uint32_t DefaultIoThreads(unsigned cores);
 
 // The base URL of the update and feedback services: the environment's value
 // when set and not empty, else the built-in one; trailing "/" removed.

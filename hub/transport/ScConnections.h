@@ -72,6 +72,8 @@ struct ScLink {
     std::int64_t txProgressAt = 0;
     // The connections held back because they fed a full transmit queue.
     std::vector<std::shared_ptr<ScLinkName>> heldSenders;
+    // The same of other threads, by client number.
+    std::vector<std::uint64_t> heldElsewhere;
     std::uint16_t peerCloseCode = 0;               // from the peer's close frame; 0 = none
     ScPendingClose close;
     std::optional<ScPeerIdentity> identity;  // from the TLS handshake, once the WebSocket is open

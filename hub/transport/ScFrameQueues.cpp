@@ -345,6 +345,7 @@ bool ScFrameQueues::Enqueue(ScLink& link, const std::uint8_t* octets, std::size_
 void ScFrameQueues::HoldSource(ScLink& full) {
     ScLink* sender = source_ != nullptr ? source_->link : nullptr;
     if (sender == nullptr) {
+        HoldRemoteSource(full);
         return;
     }
     for (const auto& held : full.heldSenders) {
@@ -361,7 +362,35 @@ void ScFrameQueues::HoldSource(ScLink& full) {
 
 // Called in the events of `link` (or once it is closed): a sender that fed
 // itself is resumed as within its own event.
+void ScFrameQueues::HoldRemoteSource(ScLink& full) {
+    if (remoteSource_ == 0 || !holdElsewhere_) {
+        return;
+    }
+    for (const std::uint64_t held : full.heldElsewhere) {
+        if (held == remoteSource_) {
+            return;
+        }
+    }
+    full.heldElsewhere.push_back(remoteSource_);
+    ++txHolds_;
+    holdElsewhere_(remoteSource_, true);
+}
+
+void ScFrameQueues::HoldFromElsewhere(ScLink& link, bool hold) {
+    if (hold) {
+        if (link.feedsFullPeers++ == 0) {
+            Pause(link, kRxPauseFeedsFullPeer, false);
+        }
+    } else if (link.feedsFullPeers != 0 && --link.feedsFullPeers == 0) {
+        Resume(link, kRxPauseFeedsFullPeer, false);
+    }
+}
+
 void ScFrameQueues::ReleaseHeldSenders(ScLink& link) {
+    for (const std::uint64_t number : link.heldElsewhere) {
+        holdElsewhere_(number, false);
+    }
+    link.heldElsewhere.clear();
     for (const auto& name : link.heldSenders) {
         ScLink* sender = name->link;
         if (sender != nullptr && --sender->feedsFullPeers == 0) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,22 @@ public:
     bool PopReceivedFrame(ScReceivedFrame* out);
     bool HasReceivedFrames() const { return !receiveQueue_.empty(); }
     bool PopWebSocketStatus(ScWebSocketStatus* out);
+    bool HasStatuses() const { return !statusQueue_.empty(); }
+    // The connection whose message the stack took last, for the holds of
+    // Enqueue, when the messages reach the stack by another way than
+    // PopReceivedFrame; null for none.
+    void SetSource(const ScLink* link) { source_ = link != nullptr ? link->name : nullptr; }
+    // The same for a source these queues do not serve: its client number,
+    // which a full transmit queue holds back through `holdElsewhere`,
+    // called with true once for each queue it holds it for and with false
+    // as that queue lets it go (written, or closed). 0: none.
+    void SetRemoteSource(std::uint64_t number) { remoteSource_ = number; }
+    void HoldElsewhere(std::function<void(std::uint64_t number, bool hold)> holdElsewhere) {
+        holdElsewhere_ = std::move(holdElsewhere);
+    }
+    // A hold of the connection's reading, or its end, asked for by the
+    // queues of another thread whose transmit queue it fed.
+    void HoldFromElsewhere(ScLink& link, bool hold);
 
     // Messages received so far.
     std::uint64_t ReceivedCount() const { return rxMessages_; }
@@ -142,6 +159,7 @@ private:
     // Holds the connection whose message the stack took last back for `full`.
     void HoldSource(ScLink& full);
     void ReleaseHeldSenders(ScLink& link);
+    void HoldRemoteSource(ScLink& full);
     // True when the write failed.
     bool WriteQueued(lws* wsi, ScLink& link);
     void DropQueued(ScLink& link);
@@ -168,6 +186,8 @@ private:
     std::vector<std::shared_ptr<ScLinkName>> writesDueRound_;
     // The connection whose message the stack took last.
     std::shared_ptr<ScLinkName> source_;
+    std::uint64_t remoteSource_ = 0;
+    std::function<void(std::uint64_t, bool)> holdElsewhere_;
     std::deque<QueuedStatus> statusQueue_;
     ScBufferPool buffers_;    // received messages
     // Transmit buffers, which keep the capacity of whole batches up to

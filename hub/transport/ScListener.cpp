@@ -158,7 +158,7 @@ bool ScListener::Start(const std::string& uri) {
     lws_context_creation_info info{};
     info.iface = host.empty() || host == "0.0.0.0" ? nullptr : host.c_str();
     info.protocols = protocols_.get();
-    info.port = port;
+    info.port = adoptOnly_ ? CONTEXT_PORT_NO_LISTEN_SERVER : port;
     info.ssl_private_key_password = certificates_.KeyPassword();
     info.ssl_cert_filepath = files.certificate.c_str();
     info.ssl_private_key_filepath = files.key.c_str();
@@ -171,7 +171,10 @@ bool ScListener::Start(const std::string& uri) {
                    ListenAddressOptions(info.iface);
     info.user = this;
 
-    context_ = CreateContext(info);
+    {
+        const std::lock_guard<std::mutex> lock(contextLock_);
+        context_ = CreateContext(info);
+    }
     if (context_ == nullptr) {
         protocols_.reset();
         // The library does not say why; the address itself tells whether it was the port.
@@ -188,10 +191,14 @@ bool ScListener::Start(const std::string& uri) {
                         "5 s",
                     true);
     }
+    ++starts_;
     uri_ = uri;
     sharedUri_ = std::make_shared<const std::string>(uri);
     failure_.clear();
     lastFailedStart_ = 0;
+    if (adoptOnly_) {
+        return true;
+    }
     services_.log.Line(kLogOk,
                        "BACnet/SC: listening for WebSocket/TLS connections on %s (subprotocol \"%s\", TLS 1.3, mutual "
                        "auth)",
@@ -240,8 +247,11 @@ void ScListener::Close() {
         return;
     }
     // Destroying the context closes its connections; their closed events still find them in `peers_`.
-    lws_context_destroy(context_);
-    context_ = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(contextLock_);
+        lws_context_destroy(context_);
+        context_ = nullptr;
+    }
     uri_.clear();
     for (auto& [number, peer] : peers_) {
         frames_.Forget(peer);
@@ -370,6 +380,27 @@ bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octet
     return frames_.Enqueue(peer, octets, length, true);
 }
 
+bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length,
+                           std::uint64_t source) {
+    const auto found = peers_.find(source);
+    frames_.SetSource(found != peers_.end() ? &found->second : nullptr);
+    frames_.SetRemoteSource(found != peers_.end() ? 0 : source);
+    return SendFrame(clientNumber, octets, length);
+}
+
+void ScListener::HoldFromElsewhere(std::uint64_t clientNumber, bool hold) {
+    if (const auto found = peers_.find(clientNumber); found != peers_.end()) {
+        frames_.HoldFromElsewhere(found->second, hold);
+    }
+}
+
+void ScListener::Wake() {
+    const std::lock_guard<std::mutex> lock(contextLock_);
+    if (context_ != nullptr) {
+        lws_cancel_service(context_);
+    }
+}
+
 bool ScListener::NameConnection(std::uint64_t clientNumber, std::string& out) const {
     const auto found = peers_.find(clientNumber);
     if (found == peers_.end()) {
@@ -496,7 +527,30 @@ int ScListener::OnNewTcpConnection(void* socketAddress) {
         return -1;
     }
     services_.events.Record("tcp", address, "", "", "TCP connection to " + uri_);
-    return 0;
+    if (!handOff_) {
+        return 0;
+    }
+    // The handle libwebsockets accepted is closed once this returns nonzero; the second one goes on elsewhere.
+    const ZyrPlatform::SocketHandle copy =
+        ZyrPlatform::DuplicateSocket(static_cast<ZyrPlatform::SocketHandle>(arguments->accept_fd));
+    if (copy == ZyrPlatform::kNoSocket) {
+        return -1;
+    }
+    if (!handOff_(copy)) {
+        ZyrPlatform::CloseSocket(copy);
+        return 0;  // served here after all
+    }
+    return -1;
+}
+
+bool ScListener::Adopt(ZyrPlatform::SocketHandle socket) {
+    lws_vhost* vhost = context_ != nullptr ? lws_get_vhost_by_name(context_, "default") : nullptr;
+    if (vhost == nullptr) {
+        ZyrPlatform::CloseSocket(socket);
+        return false;
+    }
+    // On failure libwebsockets closes the socket itself.
+    return lws_adopt_socket_vhost(vhost, static_cast<lws_sockfd_type>(socket)) != nullptr;
 }
 
 int ScListener::OnConfirmUpgrade(lws* wsi) {
@@ -539,7 +593,7 @@ int ScListener::OnEstablished(lws* wsi) {
                          reinterpret_cast<unsigned char*>(const_cast<char*>(reasonText)), std::strlen(reasonText));
         return -1;
     }
-    const std::uint64_t number = nextClientNumber_++;
+    const std::uint64_t number = nextClientNumber_->fetch_add(1, std::memory_order_relaxed);
     ScPeerConnection& peer = peers_[number];
     peer = ScPeerConnection{};
     peer.handle = wsi;
@@ -558,6 +612,9 @@ int ScListener::OnEstablished(lws* wsi) {
         SSL_set_read_ahead(tls, 1);
     }
     ++totalConnects_;
+    if (peerChange_) {
+        peerChange_(peer, true);
+    }
     if (Admit(LogLineKind::kConnected, peer.address)) {
         const std::string connection = peer.ConnectionString();
         services_.log.Line(kLogInfo, "BACnet/SC: accepted WebSocket connection - peer=\"%s\" from %s",
@@ -595,6 +652,9 @@ int ScListener::OnClosed(lws* wsi) {
     services_.events.Record("disconnected", peer.address, peer.certificateSubject, "",
                             "close code " + std::to_string(code) +
                                 (code == 0 ? " (no close frame: the connection dropped)" : ""));
+    if (peerChange_) {
+        peerChange_(peer, false);
+    }
     lws_set_opaque_user_data(wsi, nullptr);
     frames_.Forget(*found);
     peers_.erase(peer.ClientNumber());

@@ -2,10 +2,13 @@
 
 #include <openssl/ssl.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +22,7 @@
 #include "hub/transport/ScRateLimiter.h"
 #include "hub/transport/ScTransportServices.h"
 #include "hub/transport/ScTransportTypes.h"
+#include "platform/UdpDatagram.h"
 
 struct lws;
 struct lws_context;
@@ -52,6 +56,20 @@ public:
     ScListener& operator=(const ScListener&) = delete;
 
     void Configure(const std::string& subprotocol);
+    // Before Start: the listener's context listens on no port of its own and
+    // serves the sockets handed to Adopt, another listener's accepted ones.
+    void AdoptOnly() { adoptOnly_ = true; }
+    // Before Start: client numbers are drawn from `next`, shared with other
+    // listeners, so that no two of their connections have the same number.
+    void ShareClientNumbers(std::atomic<std::uint64_t>& next) { nextClientNumber_ = &next; }
+    // Before Start: each accepted socket that passes the rate limits goes to
+    // `handOff`, a second handle of it; false keeps it here, and its handle
+    // is then closed.
+    void HandOffAccepted(std::function<bool(ZyrPlatform::SocketHandle)> handOff) { handOff_ = std::move(handOff); }
+    // Serves an accepted socket, which it owns from here on, on this
+    // listener's context; false (the socket closed) when there is none or it
+    // takes no more. On the thread that services the context.
+    bool Adopt(ZyrPlatform::SocketHandle socket);
 
     // True when the listener runs for `uri` afterwards. A failed start is
     // retried by Service, the context creation at most every kRetryNs.
@@ -62,6 +80,8 @@ public:
     void Close();
     bool IsListening() const { return context_ != nullptr; }
     const std::string& Uri() const { return uri_; }
+    // Times the listener started: a new number is a new context.
+    std::uint64_t Starts() const { return starts_; }
     ScListenerStatus Status() const;
     // The retry of a wanted listener and one non-blocking service pass of its context.
     void Service();
@@ -82,6 +102,19 @@ public:
     // connection string names, if there is one.
     std::optional<std::uint64_t> ConnectionNumber(std::string_view connection) const;
     bool SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length);
+    // The same, with the connection whose message the stack took last (0:
+    // none, or not one of this listener's), which a full transmit queue holds back.
+    bool SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length, std::uint64_t source);
+    // Holds the reading of the open accepted connection of that number back,
+    // or lets it go, for a full transmit queue of another thread's.
+    void HoldFromElsewhere(std::uint64_t clientNumber, bool hold);
+    // Any thread: ends a wait of the listener's context at once.
+    void Wake();
+    // Before Start: told of each accepted connection once its WebSocket is
+    // open and again once it has closed.
+    void OnPeerChange(std::function<void(const ScPeerConnection&, bool open)> change) {
+        peerChange_ = std::move(change);
+    }
     // The connection string of the open accepted connection of that client
     // number into `out`; false when there is none.
     bool NameConnection(std::uint64_t clientNumber, std::string& out) const;
@@ -147,7 +180,13 @@ private:
     std::int64_t failingSince_ = 0;
     std::int64_t failureToldAt_ = 0;
 
-    std::uint64_t nextClientNumber_ = 1;
+    bool adoptOnly_ = false;
+    std::uint64_t starts_ = 0;
+    std::function<bool(ZyrPlatform::SocketHandle)> handOff_;
+    std::function<void(const ScPeerConnection&, bool open)> peerChange_;
+    std::mutex contextLock_;  // guards context_ for Wake
+    std::atomic<std::uint64_t> ownClientNumbers_{1};
+    std::atomic<std::uint64_t>* nextClientNumber_ = &ownClientNumbers_;
     std::map<std::uint64_t, ScPeerConnection> peers_;  // by client number
     std::size_t mostPeersSinceReturn_ = 0;             // the most open at once since the heap last gave memory back
     std::int64_t returnMemoryAt_ = 0;                  // steady time the heap is to give it back; 0 = not due

@@ -1,9 +1,12 @@
 #include "hub/transport/ScTransport.h"
 
+#include "hub/transport/ScConnectionText.h"
+
 #include <libwebsockets.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace ZyrSc {
@@ -49,12 +52,21 @@ ScTransport::ScTransport(const ScTransportServices& services)
 void ScTransport::Configure(const ScCertificateFiles& files, const std::string& subprotocol) {
     CreateTlsLifetimeContextOnce(services_.log);
     certificates_.SetFiles(files);
+    subprotocol_ = subprotocol;
     listener_.Configure(subprotocol);
     connector_.Configure(subprotocol);
+    if (ioThreads_ > 1 && !configured_) {
+        listener_.ShareClientNumbers(clientNumbers_);
+        listener_.HandOffAccepted([this](ZyrPlatform::SocketHandle socket) { return HandOff(socket); });
+    }
     configured_ = true;
 }
 
 void ScTransport::ServiceListener() {
+    FollowListener();
+    for (const auto& thread : ioThreadList_) {
+        thread->Flush();
+    }
     frames_.WriteDue();
     listener_.Service();
     connector_.Service();
@@ -63,8 +75,11 @@ void ScTransport::ServiceListener() {
 }
 
 void ScTransport::WaitForActivity(std::int64_t maxWaitNs) {
+    for (const auto& thread : ioThreadList_) {
+        thread->Flush();
+    }
     frames_.WriteDue();
-    if (maxWaitNs <= 0) {
+    if (maxWaitNs <= 0 || (!ioThreadList_.empty() && HasReceivedFrames())) {
         return;
     }
     const std::int64_t wait = connector_.HasContexts() ? std::min(maxWaitNs, kSharedWaitNs) : maxWaitNs;
@@ -73,7 +88,226 @@ void ScTransport::WaitForActivity(std::int64_t maxWaitNs) {
     }
 }
 
+void ScTransport::FollowListener() {
+    if (ioThreads_ <= 1) {
+        return;
+    }
+    if (!listener_.IsListening()) {
+        StopIoThreads();
+        return;
+    }
+    if (listener_.Starts() == ioThreadsStartedFor_ && !ioThreadList_.empty()) {
+        return;
+    }
+    StopIoThreads();
+    ioThreadsStartedFor_ = listener_.Starts();
+    // One after another: each thread's context is made before the next thread starts.
+    for (std::uint32_t i = 0; i < ioThreads_; ++i) {
+        auto thread =
+            std::make_unique<ScIoThread>(services_, certificates_, clientNumbers_, [this] { listener_.Wake(); });
+        thread->ForwardHolds([this](std::uint64_t number, bool hold) {
+            if (const Route* route = RouteOf(number)) {
+                ioThreadList_[route->thread]->Hold(number, hold);
+            }
+        });
+        if (!thread->Start(subprotocol_, listener_.Uri(), connectWaitSeconds_)) {
+            services_.log.Line(kLogWarning,
+                               "BACnet/SC: I/O thread %u of %u did not start - its share of the connections is served "
+                               "by the others",
+                               i + 1, ioThreads_);
+            continue;
+        }
+        ioThreadList_.push_back(std::move(thread));
+    }
+}
+
+void ScTransport::StopIoThreads() {
+    for (auto& thread : ioThreadList_) {
+        thread->Stop();
+        ScReceivedFrame frame;
+        while (thread->PopFrame(&frame) || thread->PopFrameLeftAfterStop(&frame)) {
+            leftFrames_.push_back(std::move(frame));
+            frame = ScReceivedFrame{};
+        }
+        ScWebSocketStatus status;
+        while (thread->PopStatus(&status) || thread->PopStatusLeftAfterStop(&status)) {
+            leftStatuses_.push_back(std::move(status));
+            status = ScWebSocketStatus{};
+        }
+    }
+    ioThreadList_.clear();
+    routes_.clear();
+}
+
+bool ScTransport::HandOff(ZyrPlatform::SocketHandle socket) {
+    ScIoThread* least = nullptr;
+    for (const auto& thread : ioThreadList_) {
+        if (least == nullptr || thread->Load() < least->Load()) {
+            least = thread.get();
+        }
+    }
+    return least != nullptr && least->Adopt(socket);
+}
+
+// Known from the connection's first frame the stack took; before, asked of the threads.
+const ScTransport::Route* ScTransport::RouteOf(std::uint64_t number) const {
+    if (ioThreadList_.empty()) {
+        return nullptr;
+    }
+    if (const auto found = routes_.find(number); found != routes_.end()) {
+        return &found->second;
+    }
+    for (std::size_t index = 0; index < ioThreadList_.size(); ++index) {
+        if (auto peer = ioThreadList_[index]->Peer(number)) {
+            return &routes_.try_emplace(number, Route{index, std::move(peer->connection)}).first->second;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::uint64_t> ScTransport::ThreadConnection(std::string_view connection) const {
+    if (ioThreadList_.empty()) {
+        return std::nullopt;
+    }
+    return ClientNumberOfConnection(connection, listener_.Uri());
+}
+
+bool ScTransport::Backlogged() const {
+    for (const auto& thread : ioThreadList_) {
+        if (thread->Backlogged()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScTransport::PopReceivedFrame(ScReceivedFrame* out) {
+    if (out == nullptr) {
+        return false;
+    }
+    if (!leftFrames_.empty()) {
+        *out = std::move(leftFrames_.front());
+        leftFrames_.pop_front();
+        return true;
+    }
+    if (frames_.PopReceivedFrame(out)) {
+        lastSource_ = 0;
+        return true;
+    }
+    // While a thread's incoming ring is full the stack takes no more: what it sends would pile up.
+    if (ioThreadList_.empty() || Backlogged()) {
+        return false;
+    }
+    const std::size_t count = ioThreadList_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t index = (nextThread_ + i) % count;
+        if (ioThreadList_[index]->PopFrame(out)) {
+            nextThread_ = index + 1;
+            lastSource_ = out->connectionNumber;
+            const auto [route, added] = routes_.try_emplace(out->connectionNumber);
+            if (added) {
+                route->second = {index, out->connection};
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScTransport::HasReceivedFrames() const {
+    if (!leftFrames_.empty() || frames_.HasReceivedFrames()) {
+        return true;
+    }
+    if (Backlogged()) {
+        return false;
+    }
+    for (const auto& thread : ioThreadList_) {
+        if (thread->HasFrame()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScTransport::PopWebSocketStatus(ScWebSocketStatus* out) {
+    if (out == nullptr) {
+        return false;
+    }
+    if (!leftStatuses_.empty()) {
+        *out = std::move(leftStatuses_.front());
+        leftStatuses_.pop_front();
+        return true;
+    }
+    if (frames_.PopWebSocketStatus(out)) {
+        return true;
+    }
+    for (const auto& thread : ioThreadList_) {
+        if (thread->PopStatus(out)) {
+            if (const auto number = ClientNumberOfConnection(out->connection, listener_.Uri())) {
+                routes_.erase(*number);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScTransport::SendFrameToConnection(std::uint64_t number, const std::uint8_t* octets, std::uint16_t length) {
+    if (const Route* route = RouteOf(number)) {
+        ioThreadList_[route->thread]->Send(number, octets, length, lastSource_);
+        return true;
+    }
+    return listener_.SendFrame(number, octets, length);
+}
+
+bool ScTransport::NameConnection(std::uint64_t number, std::string& out) const {
+    if (const Route* route = RouteOf(number)) {
+        out.assign(route->connection);
+        return true;
+    }
+    return listener_.NameConnection(number, out);
+}
+
+std::optional<ScPeerInfo> ScTransport::AcceptedPeer(const std::string& connection) const {
+    if (const auto number = ThreadConnection(connection)) {
+        for (const auto& thread : ioThreadList_) {
+            if (auto peer = thread->Peer(*number)) {
+                return peer;
+            }
+        }
+    }
+    return listener_.Peer(connection);
+}
+
+std::vector<ScPeerInfo> ScTransport::GetPeers() const {
+    std::vector<ScPeerInfo> peers = listener_.Peers();
+    if (ioThreadList_.empty()) {
+        return peers;
+    }
+    std::map<std::uint64_t, ScPeerInfo> byNumber;
+    for (const auto& thread : ioThreadList_) {
+        thread->AppendPeers(byNumber);
+    }
+    for (auto& [number, peer] : byNumber) {
+        peers.push_back(std::move(peer));
+    }
+    return peers;
+}
+
+std::vector<std::size_t> ScTransport::IoThreadConnections() const {
+    std::vector<std::size_t> connections;
+    for (const auto& thread : ioThreadList_) {
+        connections.push_back(thread->Load());
+    }
+    return connections;
+}
+
 bool ScTransport::SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) {
+    if (const auto number = ThreadConnection(connection)) {
+        if (RouteOf(*number) != nullptr) {
+            return SendFrameToConnection(*number, octets, length);
+        }
+    }
     if (const auto peer = listener_.ConnectionNumber(connection)) {
         return listener_.SendFrame(*peer, octets, length);
     }
@@ -84,6 +318,12 @@ bool ScTransport::SendFrame(const std::string& connection, const std::uint8_t* o
 }
 
 void ScTransport::Disconnect(const std::string& connection) {
+    if (const auto number = ThreadConnection(connection)) {
+        if (const Route* route = RouteOf(*number)) {
+            ioThreadList_[route->thread]->Disconnect(*number);
+            return;
+        }
+    }
     if (const auto peer = listener_.ConnectionNumber(connection)) {
         listener_.Disconnect(*peer);
     } else if (const auto hub = connector_.ConnectionNumber(connection)) {
@@ -92,6 +332,13 @@ void ScTransport::Disconnect(const std::string& connection) {
 }
 
 std::optional<ScPeerIdentity> ScTransport::PeerIdentity(const std::string& connection) const {
+    if (const auto number = ThreadConnection(connection)) {
+        for (const auto& thread : ioThreadList_) {
+            if (auto identity = thread->PeerIdentity(*number)) {
+                return identity;
+            }
+        }
+    }
     if (auto identity = listener_.PeerIdentity(connection)) {
         return identity;
     }
@@ -115,6 +362,7 @@ void ScTransport::ReserveConnections(std::uint32_t connections, ZyrPlatform::Ope
 
 void ScTransport::ReloadCertificates() {
     listener_.ReloadCertificates();
+    FollowListener();
     connector_.ReloadCertificates();
 }
 
@@ -122,6 +370,9 @@ void ScTransport::GetCounters(ScTransportCounters& out) const {
     out = ScTransportCounters{};
     frames_.ReadCounters(out);
     listener_.ReadCounters(out);
+    for (const auto& thread : ioThreadList_) {
+        thread->AddCounters(out);
+    }
 }
 
 }  // namespace ZyrSc

@@ -4,15 +4,21 @@
 #include "hub/transport/ScConnector.h"
 #include "hub/transport/ScFrameQueues.h"
 #include "hub/transport/ScHostTransport.h"
+#include "hub/transport/ScIoThread.h"
 #include "hub/transport/ScListener.h"
 #include "hub/transport/ScTransportServices.h"
 #include "hub/transport/ScTransportTypes.h"
 #include "platform/OpenFileLimit.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ZyrSc {
@@ -20,8 +26,11 @@ namespace ZyrSc {
 // The hub's BACnet/SC transport: the TLS 1.3 WebSocket listener of the hub
 // function and the outgoing connections of the hub connector, on
 // libwebsockets. It carries whole BVLC-SC messages as binary frames and reads
-// no more of them than its audit lines need. Everything runs on the main
-// thread: the libwebsockets callbacks run inside ServiceListener().
+// no more of them than its audit lines need. With one I/O thread everything
+// runs on the calling (main) thread: the libwebsockets callbacks run inside
+// ServiceListener(). With more, the listener's context on the main thread
+// only accepts, and hands each socket to an ScIoThread; the hub connections
+// stay on the main thread.
 //
 // Connection strings: an accepted connection is "<listening URI>|client=<n>",
 // a hub connection is the URI it was dialled with. They are what the stack
@@ -47,13 +56,29 @@ public:
     ScTransport(const ScTransport&) = delete;
     ScTransport& operator=(const ScTransport&) = delete;
 
+    // Before Configure: the I/O threads the accepted connections are spread
+    // over, each with a context of its own, the least loaded taking the
+    // next; with 1 (the default) every connection is serviced on the
+    // calling thread, in ServiceListener and WaitForActivity.
+    void SetIoThreads(std::uint32_t threads) { ioThreads_ = threads != 0 ? threads : 1; }
+    std::uint32_t IoThreads() const { return ioThreads_; }
     void Configure(const ScCertificateFiles& files, const std::string& subprotocol);
     bool IsConfigured() const { return configured_; }
 
     // Listener of the hub function.
-    bool StartListening(const std::string& uri) override { return listener_.Start(uri); }
-    void StopListening(const std::string& uri) override { listener_.Stop(uri); }
-    void CloseListener() { listener_.Close(); }
+    bool StartListening(const std::string& uri) override {
+        const bool listening = listener_.Start(uri);
+        FollowListener();
+        return listening;
+    }
+    void StopListening(const std::string& uri) override {
+        listener_.Stop(uri);
+        FollowListener();
+    }
+    void CloseListener() {
+        listener_.Close();
+        FollowListener();
+    }
     bool IsListening() const override { return listener_.IsListening(); }
     ScListenerStatus ListenerStatus() const override { return listener_.Status(); }
     const std::string& ListeningUri() const { return listener_.Uri(); }
@@ -79,20 +104,14 @@ public:
 
     // Frames and closing. Used by the port binding and the stack callbacks.
     bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override;
-    bool SendFrameToConnection(std::uint64_t number, const std::uint8_t* octets, std::uint16_t length) override {
-        return listener_.SendFrame(number, octets, length);
-    }
-    bool NameConnection(std::uint64_t number, std::string& out) const override {
-        return listener_.NameConnection(number, out);
-    }
+    bool SendFrameToConnection(std::uint64_t number, const std::uint8_t* octets, std::uint16_t length) override;
+    bool NameConnection(std::uint64_t number, std::string& out) const override;
     void Disconnect(const std::string& connection) override;
     std::optional<ScPeerIdentity> PeerIdentity(const std::string& connection) const override;
-    std::optional<ScPeerInfo> AcceptedPeer(const std::string& connection) const override {
-        return listener_.Peer(connection);
-    }
-    bool PopReceivedFrame(ScReceivedFrame* out) override { return frames_.PopReceivedFrame(out); }
-    bool HasReceivedFrames() const override { return frames_.HasReceivedFrames(); }
-    bool PopWebSocketStatus(ScWebSocketStatus* out) override { return frames_.PopWebSocketStatus(out); }
+    std::optional<ScPeerInfo> AcceptedPeer(const std::string& connection) const override;
+    bool PopReceivedFrame(ScReceivedFrame* out) override;
+    bool HasReceivedFrames() const override;
+    bool PopWebSocketStatus(ScWebSocketStatus* out) override;
 
     // Certificates.
     void ReloadCertificates() override;
@@ -106,15 +125,41 @@ public:
     }
     // Seconds an accepted WebSocket has to send its Connect-Request.
     // 0 = no limit. The default is the default SC_Connect_Wait_Timeout.
-    void SetConnectWaitTimeout(std::uint32_t seconds) { listener_.SetConnectWaitTimeout(seconds); }
+    void SetConnectWaitTimeout(std::uint32_t seconds) {
+        connectWaitSeconds_ = seconds;
+        listener_.SetConnectWaitTimeout(seconds);
+    }
     void GetCounters(ScTransportCounters& out) const;
-    std::vector<ScPeerInfo> GetPeers() const { return listener_.Peers(); }
+    std::vector<ScPeerInfo> GetPeers() const;
+    // The accepted connections each running I/O thread serves; empty with one.
+    std::vector<std::size_t> IoThreadConnections() const;
 
     // Summarises the lines a remote peer repeats; ServiceListener flushes it.
     LogRepeatLimiter& RepeatedLines() { return repeatedLines_; }
 
 private:
+    // An accepted connection of an I/O thread: the thread, and its string
+    // for NameConnection.
+    struct Route {
+        std::size_t thread = 0;
+        std::string connection;
+    };
+
+    // Starts the I/O threads for the listener's context, afresh each time
+    // the listener starts, and stops them when it stops.
+    void FollowListener();
+    void StopIoThreads();
+    // Hands an accepted socket to the least-loaded I/O thread; false when none takes it.
+    bool HandOff(ZyrPlatform::SocketHandle socket);
+    // The accepted connection of an I/O thread the stack's connection string names.
+    std::optional<std::uint64_t> ThreadConnection(std::string_view connection) const;
+    const Route* RouteOf(std::uint64_t number) const;
+    bool Backlogged() const;
+
     ScTransportServices services_;
+    std::uint32_t ioThreads_ = 1;
+    std::uint32_t connectWaitSeconds_ = kDefaultConnectWaitSeconds;
+    std::string subprotocol_;
     bool configured_ = false;
     ScCertificates certificates_;
     LogRepeatLimiter repeatedLines_;
@@ -122,6 +167,16 @@ private:
     // The listener goes first: it closes its connections, then the hub connections go.
     ScConnector connector_;
     ScListener listener_;
+    // The I/O threads go before the listener, which stops handing sockets to them.
+    std::atomic<std::uint64_t> clientNumbers_{1};
+    std::vector<std::unique_ptr<ScIoThread>> ioThreadList_;
+    std::uint64_t ioThreadsStartedFor_ = 0;  // the listener start they serve
+    mutable std::unordered_map<std::uint64_t, Route> routes_;
+    std::uint64_t lastSource_ = 0;  // the connection whose frame the stack took last
+    std::size_t nextThread_ = 0;    // the I/O thread whose frames are taken next
+    // What the rings and queues of stopped I/O threads still held.
+    std::deque<ScReceivedFrame> leftFrames_;
+    std::deque<ScWebSocketStatus> leftStatuses_;
 };
 
 }  // namespace ZyrSc

@@ -1,6 +1,7 @@
 #include "platform/SocketAddress.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,6 +29,14 @@ void ShutDownSocket(SocketHandle socket) {
     if (socket != kNoSocket) {
         ::shutdown(static_cast<int>(socket), SHUT_RDWR);
     }
+}
+
+SocketHandle DuplicateSocket(SocketHandle socket) {
+    if (socket == kNoSocket) {
+        return kNoSocket;
+    }
+    const int copy = ::fcntl(static_cast<int>(socket), F_DUPFD_CLOEXEC, 0);
+    return copy >= 0 ? static_cast<SocketHandle>(copy) : kNoSocket;
 }
 
 std::uint16_t PeerPortOfSocket(SocketHandle socket) {

@@ -27,6 +27,16 @@ void ShutDownSocket(SocketHandle socket) {
     }
 }
 
+SocketHandle DuplicateSocket(SocketHandle socket) {
+    WSAPROTOCOL_INFOW info{};
+    if (socket == kNoSocket || WSADuplicateSocketW(static_cast<SOCKET>(socket), GetCurrentProcessId(), &info) != 0) {
+        return kNoSocket;
+    }
+    const SOCKET copy = WSASocketW(FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, &info, 0,
+                                   WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+    return copy != INVALID_SOCKET ? static_cast<SocketHandle>(copy) : kNoSocket;
+}
+
 std::uint16_t PeerPortOfSocket(SocketHandle socket) {
     sockaddr_storage address{};
     int size = sizeof address;

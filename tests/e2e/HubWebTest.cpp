@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hub/certs/SigningRequest.h"
@@ -53,7 +54,14 @@ TEST(HubWebTest, ServesItsPagesAndInstallsAnUploadedCertificate) {
 
     TestHttpTarget target;
     target.port = bed.httpPort;
-    const auto health = ExchangeHttp(target, HttpRequestText("GET", "/health"));
+    // The connection is counted once its I/O thread has taken it in, a moment after the peer saw the upgrade.
+    auto health = ExchangeHttp(target, HttpRequestText("GET", "/health"));
+    for (const auto until = std::chrono::steady_clock::now() + 5s;
+         health.body.find(R"("sc_hub_connections_current":1)") == std::string::npos &&
+         std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(20ms);
+        health = ExchangeHttp(target, HttpRequestText("GET", "/health"));
+    }
     EXPECT_EQ(health.status, 200) << health.error;
     EXPECT_NE(health.body.find(R"("status":"ok")"), std::string::npos) << health.body;
     EXPECT_NE(health.body.find(R"("sc_hub_connections_current":1)"), std::string::npos) << health.body;

@@ -3,6 +3,7 @@
 namespace ZyrTest {
 
 std::string FakeLogSink::Text() const {
+    const std::lock_guard<std::mutex> lock(lock_);
     std::string text;
     for (const Entry& entry : entries) {
         if (entry.line) {
@@ -19,6 +20,7 @@ std::string FakeLogSink::Text() const {
 }
 
 std::string FakeLogSink::Lines(std::int32_t level) const {
+    const std::lock_guard<std::mutex> lock(lock_);
     std::string text;
     for (const Entry& entry : entries) {
         if (entry.line && entry.level == level) {
@@ -29,6 +31,7 @@ std::string FakeLogSink::Lines(std::int32_t level) const {
 }
 
 std::string FakeLogSink::Plain(ZyrSc::LogStream stream) const {
+    const std::lock_guard<std::mutex> lock(lock_);
     std::string text;
     for (const Entry& entry : entries) {
         if (!entry.line && entry.stream == stream) {
@@ -39,10 +42,12 @@ std::string FakeLogSink::Plain(ZyrSc::LogStream stream) const {
 }
 
 void FakeLogSink::WriteLine(std::int32_t level, ZyrSc::LogSource source, std::string_view message) {
+    const std::lock_guard<std::mutex> lock(lock_);
     entries.push_back({true, level, source, ZyrSc::LogStream::Output, std::string(message)});
 }
 
 void FakeLogSink::WritePlain(ZyrSc::LogStream stream, std::string_view text) {
+    const std::lock_guard<std::mutex> lock(lock_);
     entries.push_back({false, 0, ZyrSc::LogSource::Hub, stream, std::string(text)});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 namespace ZyrTest {
 
 // A log that keeps what it is given, for tests to read instead of the console.
+// Its members may be called from several threads; `entries` is read directly
+// only once no other thread writes.
 class FakeLogSink final : public ZyrSc::LogSink {
 public:
     struct Entry {
@@ -28,11 +31,17 @@ public:
     std::string Lines(std::int32_t level) const;
     // The plain text written to one stream.
     std::string Plain(ZyrSc::LogStream stream) const;
-    void Clear() { entries.clear(); }
+    void Clear() {
+        const std::lock_guard<std::mutex> lock(lock_);
+        entries.clear();
+    }
 
 protected:
     void WriteLine(std::int32_t level, ZyrSc::LogSource source, std::string_view message) override;
     void WritePlain(ZyrSc::LogStream stream, std::string_view text) override;
+
+private:
+    mutable std::mutex lock_;
 };
 
 }  // namespace ZyrTest

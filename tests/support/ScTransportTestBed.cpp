@@ -24,7 +24,7 @@ std::uint16_t FreeTcpPort() {
     return ntohs(address.sin_port);
 }
 
-ScTransportTestBed::ScTransportTestBed()
+ScTransportTestBed::ScTransportTestBed(std::uint32_t ioThreads)
     : ca(pki.MakeRoot("ca")),
       hubCert(pki.MakeLeaf("hub", ca)),
       deviceCert(pki.MakeLeaf("device", ca)),
@@ -32,6 +32,7 @@ ScTransportTestBed::ScTransportTestBed()
       port(FreeTcpPort()),
       uri("wss://127.0.0.1:" + std::to_string(port) + "/") {
     lws_set_log_level(LLL_ERR, nullptr);
+    transport.SetIoThreads(ioThreads);
     transport.Configure(Files(), "hub.bsc.bacnet.org");
 }
 

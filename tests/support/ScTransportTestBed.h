@@ -30,7 +30,8 @@ std::uint16_t FreeTcpPort();
 // and a heap that counts what it is asked.
 class ScTransportTestBed {
 public:
-    ScTransportTestBed();
+    // The transport spreads its accepted connections over `ioThreads` I/O threads.
+    explicit ScTransportTestBed(std::uint32_t ioThreads = 1);
 
     FakeLogSink log;
     ZyrPlatform::FakeClock clock;

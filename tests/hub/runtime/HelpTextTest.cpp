@@ -68,6 +68,9 @@ BACnet/SC options (NM-SCH-B hub function):
       before the TLS handshake; 0 = no limit (default 10).
   --sc-rate-limit-total <n>
       The same for the whole listener; 0 = no limit (default 50).
+  --sc-io-threads <n>
+      Threads that carry the TLS and WebSocket work of the connections,
+      1..8 (default: the number of cores, at most 8).
   --sc-accept-hub-without-hello [on|off]
   --sc-accept-device-without-hello [on|off]
       Compatibility switches, off by default; they deviate from ANSI/ASHRAE 135.

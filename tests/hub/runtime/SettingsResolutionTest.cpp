@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "hub/runtime/HubOption.h"
 #include "tests/support/CaptureOutput.h"
@@ -102,6 +103,9 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
         {"rate limit", FIELD(rateLimitPerAddress), {"--sc-rate-limit", "0"}, "sc-rate-limit = 3\n", "0"},
         {"rate limit file", FIELD(rateLimitPerAddress), {}, "sc-rate-limit = 3\n", "3"},
         {"rate limit total", FIELD(rateLimitTotal), {}, "", "50"},
+        {"io threads file", FIELD(ioThreads), {}, "sc-io-threads = 3\n", "3"},
+        {"io threads command line", FIELD(ioThreads), {"--sc-io-threads", "1"}, "sc-io-threads = 3\n", "1"},
+        {"io threads over the maximum", FIELD(ioThreads), {"--sc-io-threads", "9"}, "sc-io-threads = 2\n", "2"},
         {"rate limit twice", FIELD(rateLimitPerAddress), {"--sc-rate-limit", "70000", "--sc-rate-limit", "5"}, "", "5"},
         {"hello switch file", FIELD(acceptHubWithoutHello), {}, "sc-accept-hub-without-hello = yes\n", "true"},
         {"hello switch off",
@@ -190,6 +194,14 @@ TEST(SettingsResolutionTest, InvalidCommandLineValueNamesTheFileValue) {
             "[WARNING] hub: Warning: ignoring invalid --sc-max-hub-connections \"0\" (want 1..65535); using 7.\n"),
         std::string::npos)
         << r.output.err;
+}
+
+TEST(SettingsResolutionTest, IoThreadsDefaultToTheCoresWithinTheirLimits) {
+    EXPECT_EQ(DefaultIoThreads(0), 1u);
+    EXPECT_EQ(DefaultIoThreads(1), 1u);
+    EXPECT_EQ(DefaultIoThreads(6), 6u);
+    EXPECT_EQ(DefaultIoThreads(64), kMaximumIoThreads);
+    EXPECT_EQ(Resolve({}, "").settings.ioThreads, DefaultIoThreads(std::thread::hardware_concurrency()));
 }
 
 TEST(SettingsResolutionTest, DefaultPortIsNotedOnlyWhenNoneIsNamed) {

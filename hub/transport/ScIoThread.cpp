@@ -1,0 +1,369 @@
+#include "hub/transport/ScIoThread.h"
+
+#include "hub/transport/ScConnectionText.h"
+
+#include <chrono>
+#include <future>
+#include <utility>
+
+namespace ZyrSc {
+
+ScIoThread::ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
+                       std::atomic<std::uint64_t>& clientNumbers, std::function<void()> wakeOwner)
+    : services_(services),
+      wakeOwner_(std::move(wakeOwner)),
+      lines_(services.clock, services.log),
+      frames_(services.log, lines_, services.clock),
+      listener_(services, certificates, frames_, lines_) {
+    listener_.AdoptOnly();
+    listener_.ShareClientNumbers(clientNumbers);
+    listener_.OnPeerChange([this](const ScPeerConnection& peer, bool open) { OnPeerChange(peer, open); });
+    frames_.HoldElsewhere([this](std::uint64_t number, bool hold) { holds_.push_back({number, hold}); });
+}
+
+void ScIoThread::Stop() {
+    if (thread_.joinable()) {
+        stop_.store(true);
+        listener_.Wake();
+        thread_.join();
+    }
+}
+
+ScIoThread::~ScIoThread() {
+    Stop();
+    // Sockets handed over that the thread did not take.
+    while (Inbound* entry = inbound_.Front()) {
+        if (entry->command == Command::Adopt) {
+            ZyrPlatform::CloseSocket(entry->socket);
+        }
+        inbound_.Pop();
+    }
+    for (const Inbound& entry : waiting_) {
+        if (entry.command == Command::Adopt) {
+            ZyrPlatform::CloseSocket(entry.socket);
+        }
+    }
+}
+
+bool ScIoThread::Start(const std::string& subprotocol, const std::string& uri, std::uint32_t connectWaitSeconds) {
+    listener_.Configure(subprotocol);
+    listener_.SetConnectWaitTimeout(connectWaitSeconds);
+    std::promise<bool> started;
+    std::future<bool> result = started.get_future();
+    thread_ = std::thread([this, uri, &started] {
+        const bool listening = listener_.Start(uri);
+        started.set_value(listening);
+        if (listening) {
+            Run();
+        }
+    });
+    if (!result.get()) {
+        thread_.join();
+        return false;
+    }
+    return true;
+}
+
+void ScIoThread::Run() {
+    while (!stop_.load(std::memory_order_relaxed)) {
+        bool busy = TakeCommands();
+        CopyPeers();  // before what the stack sent goes out: what the peer sees, the owner knows
+        frames_.WriteDue();
+        listener_.Service();
+        busy = PassToOwner() || busy;
+        listener_.CloseSilentPeers();
+        lines_.Flush();
+        if (!busy && !frames_.HasReadAhead() && !stop_.load(std::memory_order_relaxed)) {
+            frames_.WriteDue();
+            listener_.Wait(kMaxWaitNs);
+            PassToOwner();
+        }
+    }
+    // Closing the context closes the connections: their statuses still reach the owner.
+    listener_.Close();
+    PassToOwner();
+}
+
+bool ScIoThread::TakeCommands() {
+    // An owner that found the ring full waits with its frames for room.
+    const bool wasFull = inbound_.SizeApprox() >= inbound_.capacity();
+    bool took = false;
+    while (Inbound* entry = inbound_.Front()) {
+        took = true;
+        switch (entry->command) {
+            case Command::Frame:
+                listener_.SendFrame(entry->number, entry->payload.data(),
+                                    static_cast<std::uint16_t>(entry->payload.size()), entry->source);
+                break;
+            case Command::Disconnect:
+                listener_.Disconnect(entry->number);
+                break;
+            case Command::Hold:
+            case Command::Release:
+                listener_.HoldFromElsewhere(entry->number, entry->command == Command::Hold);
+                break;
+            case Command::Adopt:
+                // From here on it counts as an open connection, once its WebSocket is open.
+                listener_.Adopt(entry->socket);
+                load_.fetch_sub(1, std::memory_order_relaxed);
+                break;
+        }
+        inbound_.Pop();
+    }
+    if (wasFull) {
+        wakeOwner_();
+    }
+    return took;
+}
+
+bool ScIoThread::PassToOwner() {
+    bool passed = false;
+    while (!holds_.empty() || frames_.HasReceivedFrames() || frames_.HasStatuses()) {
+        Outbound* slot = outbound_.BeginPush();
+        if (slot == nullptr) {
+            // The owner wakes the thread once it has made room.
+            ringFull_.store(true);
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            if (outbound_.BeginPush() == nullptr) {
+                break;
+            }
+            continue;
+        }
+        if (!holds_.empty()) {
+            slot->kind = Kind::Hold;
+            slot->number = holds_.front().number;
+            slot->hold = holds_.front().hold;
+            holds_.pop_front();
+        } else if (frames_.PopReceivedFrame(&slot->frame)) {
+            slot->kind = Kind::Frame;
+        } else {
+            frames_.PopWebSocketStatus(&slot->webSocketStatus);
+            slot->kind = Kind::Status;
+        }
+        outbound_.CommitPush();
+        passed = true;
+    }
+    if (passed) {
+        wakeOwner_();
+    }
+    return passed;
+}
+
+void ScIoThread::OnPeerChange(const ScPeerConnection& peer, bool open) {
+    peersChanged_ = true;
+    const std::lock_guard<std::mutex> lock(copyLock_);
+    if (open) {
+        load_.fetch_add(1, std::memory_order_relaxed);
+        PeerCopy& copy = peers_[peer.ClientNumber()];
+        copy.info = {peer.ConnectionString(), peer.address, peer.certificateSubject, peer.vmac, peer.uuid, peer.audited,
+                     peer.connectedSince};
+        copy.identity = peer.identity;
+    } else {
+        peers_.erase(peer.ClientNumber());
+        load_.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+
+// The counters each pass; the VMACs, UUIDs and acceptance the
+// Connect-Requests brought, for the owner's pages, once traffic may have
+// changed them, at most every kPeerCopyNs of the steady clock (a bound on
+// the work, not a time of the protocol's).
+void ScIoThread::CopyPeers() {
+    ScTransportCounters counters;
+    frames_.ReadCounters(counters);
+    listener_.ReadCounters(counters);
+    const std::int64_t time =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    const bool changed = counters.rxMessages != counters_.rxMessages || counters.txMessages != counters_.txMessages;
+    peersChanged_ = peersChanged_ || changed;
+    std::vector<ScPeerInfo> peers;
+    const bool copyPeers = peersChanged_ && time - peersCopiedAt_ >= kPeerCopyNs;
+    if (copyPeers) {
+        peersCopiedAt_ = time;
+        peersChanged_ = false;
+        peers = listener_.Peers();
+    }
+    const std::lock_guard<std::mutex> lock(copyLock_);
+    counters_ = counters;
+    for (ScPeerInfo& info : peers) {
+        const auto number = ClientNumberOfConnection(info.connection, listener_.Uri());
+        if (number) {
+            if (const auto found = peers_.find(*number); found != peers_.end()) {
+                found->second.info = std::move(info);
+            }
+        }
+    }
+}
+
+// Commands other than frames, which are rare: through the owner's queue when the ring has no room.
+void ScIoThread::Queue(Inbound&& entry) {
+    wakeDue_ = true;
+    if (waiting_.empty()) {
+        if (Inbound* slot = inbound_.BeginPush()) {
+            slot->command = entry.command;
+            slot->number = entry.number;
+            inbound_.CommitPush();
+            return;
+        }
+    }
+    waiting_.push_back(std::move(entry));
+}
+
+bool ScIoThread::Adopt(ZyrPlatform::SocketHandle socket) {
+    Inbound* slot = waiting_.empty() ? inbound_.BeginPush() : nullptr;
+    if (slot == nullptr) {
+        return false;
+    }
+    load_.fetch_add(1, std::memory_order_relaxed);
+    slot->command = Command::Adopt;
+    slot->socket = socket;
+    inbound_.CommitPush();
+    wakeDue_ = true;
+    Flush();
+    return true;
+}
+
+void ScIoThread::Send(std::uint64_t number, const std::uint8_t* octets, std::uint16_t length, std::uint64_t source) {
+    wakeDue_ = true;
+    if (waiting_.empty()) {
+        if (Inbound* slot = inbound_.BeginPush()) {
+            slot->command = Command::Frame;
+            slot->number = number;
+            slot->source = source;
+            slot->payload.assign(octets, octets + length);
+            inbound_.CommitPush();
+            return;
+        }
+    }
+    Inbound entry;
+    entry.number = number;
+    entry.source = source;
+    entry.payload.assign(octets, octets + length);
+    waiting_.push_back(std::move(entry));
+}
+
+void ScIoThread::Disconnect(std::uint64_t number) {
+    Inbound entry;
+    entry.command = Command::Disconnect;
+    entry.number = number;
+    Queue(std::move(entry));
+}
+
+void ScIoThread::Flush() {
+    while (!waiting_.empty()) {
+        Inbound* slot = inbound_.BeginPush();
+        if (slot == nullptr) {
+            break;
+        }
+        Inbound& entry = waiting_.front();
+        slot->command = entry.command;
+        slot->number = entry.number;
+        slot->source = entry.source;
+        slot->socket = entry.socket;
+        slot->payload.swap(entry.payload);
+        inbound_.CommitPush();
+        waiting_.pop_front();
+    }
+    if (wakeDue_) {
+        wakeDue_ = false;
+        listener_.Wake();
+    }
+}
+
+void ScIoThread::WakeIfRingWasFull() {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (ringFull_.load(std::memory_order_relaxed) && ringFull_.exchange(false)) {
+        listener_.Wake();
+    }
+}
+
+ScIoThread::Outbound* ScIoThread::FrontAfterHolds() {
+    Outbound* front = outbound_.Front();
+    while (front != nullptr && front->kind == Kind::Hold) {
+        if (forwardHolds_) {
+            forwardHolds_(front->number, front->hold);
+        }
+        outbound_.Pop();
+        WakeIfRingWasFull();
+        front = outbound_.Front();
+    }
+    return front;
+}
+
+void ScIoThread::Hold(std::uint64_t number, bool hold) {
+    Inbound entry;
+    entry.command = hold ? Command::Hold : Command::Release;
+    entry.number = number;
+    Queue(std::move(entry));
+}
+
+bool ScIoThread::HasFrame() {
+    const Outbound* front = FrontAfterHolds();
+    return front != nullptr && front->kind == Kind::Frame;
+}
+
+bool ScIoThread::PopFrame(ScReceivedFrame* out) {
+    Outbound* front = FrontAfterHolds();
+    if (front == nullptr || front->kind != Kind::Frame) {
+        return false;
+    }
+    // The caller's buffers go back to the thread in the slot.
+    out->connection.swap(front->frame.connection);
+    out->localUri.swap(front->frame.localUri);
+    out->payload.swap(front->frame.payload);
+    out->connectionNumber = front->frame.connectionNumber;
+    outbound_.Pop();
+    WakeIfRingWasFull();
+    return true;
+}
+
+bool ScIoThread::PopStatus(ScWebSocketStatus* out) {
+    Outbound* front = FrontAfterHolds();
+    if (front == nullptr || front->kind != Kind::Status) {
+        return false;
+    }
+    out->connection.swap(front->webSocketStatus.connection);
+    out->status = front->webSocketStatus.status;
+    out->closeCode = front->webSocketStatus.closeCode;
+    outbound_.Pop();
+    WakeIfRingWasFull();
+    return true;
+}
+
+std::optional<ScPeerIdentity> ScIoThread::PeerIdentity(std::uint64_t number) const {
+    const std::lock_guard<std::mutex> lock(copyLock_);
+    const auto found = peers_.find(number);
+    return found != peers_.end() ? found->second.identity : std::nullopt;
+}
+
+std::optional<ScPeerInfo> ScIoThread::Peer(std::uint64_t number) const {
+    const std::lock_guard<std::mutex> lock(copyLock_);
+    const auto found = peers_.find(number);
+    return found != peers_.end() ? std::optional(found->second.info) : std::nullopt;
+}
+
+void ScIoThread::AppendPeers(std::map<std::uint64_t, ScPeerInfo>& out) const {
+    const std::lock_guard<std::mutex> lock(copyLock_);
+    for (const auto& [number, copy] : peers_) {
+        out.emplace(number, copy.info);
+    }
+}
+
+void ScIoThread::AddCounters(ScTransportCounters& out) const {
+    const std::lock_guard<std::mutex> lock(copyLock_);
+    out.totalConnects += counters_.totalConnects;
+    out.totalDisconnects += counters_.totalDisconnects;
+    out.rxMessages += counters_.rxMessages;
+    out.rxBytes += counters_.rxBytes;
+    out.txMessages += counters_.txMessages;
+    out.txBytes += counters_.txBytes;
+    out.txQueueOverflows += counters_.txQueueOverflows;
+    out.refusedConnectRequests += counters_.refusedConnectRequests;
+    out.connectedDevices += counters_.connectedDevices;
+    out.openConnections += counters_.openConnections;
+    out.rxPauses += counters_.rxPauses;
+    out.txHolds += counters_.txHolds;
+}
+
+}  // namespace ZyrSc

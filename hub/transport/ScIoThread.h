@@ -1,0 +1,160 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hub/log/LogRepeatLimiter.h"
+#include "hub/transport/ScCertificates.h"
+#include "hub/transport/ScFrameQueues.h"
+#include "hub/transport/ScListener.h"
+#include "hub/transport/ScSpscRing.h"
+#include "hub/transport/ScTransportServices.h"
+#include "hub/transport/ScTransportTypes.h"
+#include "platform/UdpDatagram.h"
+
+namespace ZyrSc {
+
+// One I/O thread of the hub function: a libwebsockets context of its own
+// that serves the accepted sockets handed to it, with the TLS, the WebSocket
+// and the frame queues of its connections, which never leave it. The stack's
+// thread (the owner) talks to it through two bounded single-producer
+// single-consumer rings: received frames and WebSocket statuses come out in
+// the order the thread took them from its connections, frames to send and
+// closes go in. Nothing is dropped between them: a full outgoing ring leaves
+// the frames in the thread's receive queue, whose bounds pause the reading
+// of its connections, and a full incoming ring leaves the owner's frames in
+// its own queue until there is room (Flush), while it takes no more received
+// frames. The owner's side is used by one thread only.
+class ScIoThread {
+public:
+    static constexpr std::size_t kRingSlots = 1024;
+    // The longest the thread sleeps without a wake, so that its timers
+    // (connect wait, stalled peers) run.
+    static constexpr std::int64_t kMaxWaitNs = 100'000'000;
+    // The peers' addresses, VMACs and UUIDs are copied for the owner at most this often.
+    static constexpr std::int64_t kPeerCopyNs = 50'000'000;
+
+    // `wakeOwner` is called on the thread when it has queued something for the owner.
+    ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
+               std::atomic<std::uint64_t>& clientNumbers, std::function<void()> wakeOwner);
+    ~ScIoThread();
+    ScIoThread(const ScIoThread&) = delete;
+    ScIoThread& operator=(const ScIoThread&) = delete;
+
+    // Owner: starts the thread with a context for connections accepted on
+    // `uri`; false when the context could not be created.
+    bool Start(const std::string& subprotocol, const std::string& uri, std::uint32_t connectWaitSeconds);
+
+    // Owner: closes the context and its connections and ends the thread.
+    // What its rings held still comes out of PopFrame and PopStatus, and
+    // then what its queues held of PopFrameLeftAfterStop and PopStatusLeftAfterStop.
+    void Stop();
+    bool PopFrameLeftAfterStop(ScReceivedFrame* out) { return !thread_.joinable() && frames_.PopReceivedFrame(out); }
+    bool PopStatusLeftAfterStop(ScWebSocketStatus* out) {
+        return !thread_.joinable() && !frames_.HasReceivedFrames() && frames_.PopWebSocketStatus(out);
+    }
+
+    // Owner: hands an accepted socket over; false when the ring has no room (the caller keeps the socket).
+    bool Adopt(ZyrPlatform::SocketHandle socket);
+    // Owner: queues a frame for the connection of that number; `source` is
+    // the connection whose frame the stack took last (0: none).
+    void Send(std::uint64_t number, const std::uint8_t* octets, std::uint16_t length, std::uint64_t source);
+    void Disconnect(std::uint64_t number);
+    // Owner: holds the reading of a connection of this thread back, or lets it go.
+    void Hold(std::uint64_t number, bool hold);
+    // Owner: where the holds this thread's full transmit queues ask of the
+    // connections that fed them go (they may be any thread's); set before Start.
+    void ForwardHolds(std::function<void(std::uint64_t number, bool hold)> forward) {
+        forwardHolds_ = std::move(forward);
+    }
+    // Owner: moves what waits in its own queue into the ring and wakes the
+    // thread when something was queued since the last call.
+    void Flush();
+    // Owner: true while frames wait in its own queue for room in the ring.
+    bool Backlogged() const { return !waiting_.empty(); }
+
+    // Owner: the oldest received frame or status, when it is of that kind.
+    bool PopFrame(ScReceivedFrame* out);
+    bool PopStatus(ScWebSocketStatus* out);
+    bool HasFrame();
+
+    // Connections open or handed over and not yet closed: the thread's load.
+    std::size_t Load() const { return load_.load(std::memory_order_relaxed); }
+    // Either thread: what the owner asks of the connections, as copied last.
+    std::optional<ScPeerIdentity> PeerIdentity(std::uint64_t number) const;
+    std::optional<ScPeerInfo> Peer(std::uint64_t number) const;
+    void AppendPeers(std::map<std::uint64_t, ScPeerInfo>& out) const;
+    void AddCounters(ScTransportCounters& out) const;
+
+private:
+    enum class Command : std::uint8_t { Frame, Disconnect, Adopt, Hold, Release };
+    struct Inbound {
+        Command command = Command::Frame;
+        std::uint64_t number = 0;
+        std::uint64_t source = 0;
+        ZyrPlatform::SocketHandle socket = ZyrPlatform::kNoSocket;
+        std::vector<std::uint8_t> payload;
+    };
+    enum class Kind : std::uint8_t { Frame, Status, Hold };
+    struct Outbound {
+        Kind kind = Kind::Frame;
+        ScReceivedFrame frame;
+        ScWebSocketStatus webSocketStatus;
+        std::uint64_t number = 0;  // of a hold
+        bool hold = false;         // a hold; else its end
+    };
+    struct HoldRequest {
+        std::uint64_t number = 0;
+        bool hold = false;
+    };
+    struct PeerCopy {
+        ScPeerInfo info;
+        std::optional<ScPeerIdentity> identity;
+    };
+
+    void Run();
+    // Thread: carries out what the owner queued.
+    bool TakeCommands();
+    // Thread: moves received frames, then (when no frame waits before them) statuses, into the outgoing ring.
+    bool PassToOwner();
+    void CopyPeers();
+    void OnPeerChange(const ScPeerConnection& peer, bool open);
+    void Queue(Inbound&& entry);
+    // Owner: a thread that found the outgoing ring full waits for room.
+    void WakeIfRingWasFull();
+    // Owner: forwards the holds at the front of the outgoing ring; the front after them.
+    Outbound* FrontAfterHolds();
+
+    ScTransportServices services_;
+    std::function<void()> wakeOwner_;
+    LogRepeatLimiter lines_;
+    ScFrameQueues frames_;
+    ScListener listener_;
+    ScSpscRing<Inbound> inbound_{kRingSlots};
+    ScSpscRing<Outbound> outbound_{kRingSlots};
+    std::deque<Inbound> waiting_;                            // owner: what the ring had no room for
+    std::function<void(std::uint64_t, bool)> forwardHolds_;  // owner
+    std::deque<HoldRequest> holds_;                          // thread: holds for the owner the ring had no room for yet
+    bool wakeDue_ = false;                                   // owner: something was queued since the last wake
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> ringFull_{false};  // the thread has frames the outgoing ring had no room for
+    std::atomic<std::size_t> load_{0};
+    std::thread thread_;
+
+    mutable std::mutex copyLock_;  // guards the copies below
+    std::map<std::uint64_t, PeerCopy> peers_;
+    ScTransportCounters counters_;
+    std::int64_t peersCopiedAt_ = 0;  // thread
+    bool peersChanged_ = false;       // thread
+};
+
+}  // namespace ZyrSc
