@@ -17,7 +17,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -468,8 +467,16 @@ public:
     // --- event and alert enrollments ----------------------------------------
 
     using ObjectStates = std::map<std::uint32_t, std::unique_ptr<BACnetStackObjectState>>;
+    // A run of `ObjectStates`, walked with a range-for.
+    struct ObjectStateRange {
+        ObjectStates::const_iterator first;
+        ObjectStates::const_iterator last;
+        ObjectStates::const_iterator begin() const { return first; }
+        ObjectStates::const_iterator end() const { return last; }
+        bool empty() const { return first == last; }
+    };
     // The run-time states of the objects of one type, in instance order.
-    std::ranges::subrange<ObjectStates::const_iterator> GetObjectStatesOfType(std::uint16_t objectType) const;
+    ObjectStateRange GetObjectStatesOfType(std::uint16_t objectType) const;
     // The record of Event Enrollment or Alert Enrollment `instance`, or null.
     BACnetStackEventEnrollmentObject* GetEventEnrollmentObject(std::uint32_t instance) const;
     BACnetStackAlertEnrollmentObject* GetAlertEnrollmentObject(std::uint32_t instance) const;

@@ -331,8 +331,7 @@ void BACnetDBDevice::CreateEnrollmentRecord(std::uint32_t objectIdentifier) {
     }
 }
 
-std::ranges::subrange<BACnetDBDevice::ObjectStates::const_iterator> BACnetDBDevice::GetObjectStatesOfType(
-    std::uint16_t objectType) const {
+BACnetDBDevice::ObjectStateRange BACnetDBDevice::GetObjectStatesOfType(std::uint16_t objectType) const {
     const auto first = objectStates_.lower_bound(MakeObjectIdentifier(objectType, 0));
     const auto last = objectStates_.upper_bound(MakeObjectIdentifier(objectType, BACnetStackConstants::kNoInstance));
     return {first, last};

@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <ranges>
 
 namespace ZyrBACnetStack {
 
@@ -97,7 +96,7 @@ void BACnetDBDevice::NotifyLifeSafetyObjectChanged(std::uint32_t objectIdentifie
 
 void BACnetDBDevice::PropagateLifeSafetyZones(BACnetStackCallbackTable* callbacks) {
     const auto zones = GetObjectStatesOfType(ObjectType::kLifeSafetyZone);
-    const auto count = static_cast<std::size_t>(std::ranges::distance(zones));
+    const auto count = static_cast<std::size_t>(std::distance(zones.begin(), zones.end()));
     for (std::size_t pass = 0; pass <= count; ++pass) {
         bool changed = false;
         for (const auto& [identifier, state] : zones) {

@@ -18,8 +18,6 @@ using ZyrTest::FromHex;
 using ZyrTest::Hex;
 using ZyrTest::Octets;
 
-constexpr std::uint32_t kDevice = ZyrTest::StationLine::kDevice;
-
 // The line from station 05; the device is named "Hub".
 struct Line : ZyrTest::StationLine {
     static bool Name(std::uint32_t /*device*/, std::uint16_t objectType, std::uint32_t /*instance*/,
