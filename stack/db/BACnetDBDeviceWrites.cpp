@@ -66,6 +66,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     }
     BACnetStackErrorContainer local;
     BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
+    if (const std::optional<bool> written =
+            SetEventLogValue(objectIdentifier, propertyIdentifier, value, callbacks, error)) {
+        return *written;
+    }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
         return true;
     }
