@@ -13,9 +13,8 @@
 #include "stack/encoding/BACnetTag.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetStackLogBufferReadRange.h"
 #include "stack/services/BACnetEventNotificationRequest.h"
-#include "stack/services/BACnetReadRangeACK.h"
-#include "stack/services/BACnetReadRangeRequest.h"
 
 #include <algorithm>
 #include <ctime>
@@ -312,146 +311,13 @@ void BACnetStackEventLog::OfferEventNotification(bool /*received*/, const BACnet
     InsertLogRecord(timestamp, datum);
 }
 
-// --- ReadRange -------------------------------------------------------------
 
 bool BACnetStackEventLog::HandleReadRangeRequest(std::uint8_t rangeType, std::uint32_t reference,
                                                  const BACnetDateTime* referenceTime, std::int16_t count,
                                                  BACnetStackErrorContainer* errorContainer,
                                                  BACnetReadRangeACK* ack) const {
-    if (errorContainer == nullptr) {
-        BACNET_LOG_ERROR("error storage does not exist");
-        return false;
-    }
-    if (ack == nullptr) {
-        BACNET_LOG_ERROR("read range ack does not exist");
-        return false;
-    }
-    if (rangeType == BACnetReadRangeRequest::kNoRange) {
-        return ReadRangeNoRange(*ack);
-    }
-    if (rangeType != BACnetReadRangeRequest::kByPosition && rangeType != BACnetReadRangeRequest::kBySequenceNumber &&
-        rangeType != BACnetReadRangeRequest::kByTime) {
-        return false;
-    }
-    if (count == 0) {
-        BACNET_LOG_ERROR("count cannot be zero");
-        return false;
-    }
-    switch (rangeType) {
-        case BACnetReadRangeRequest::kByPosition: return ReadRangeByPosition(reference, count, *ack);
-        case BACnetReadRangeRequest::kBySequenceNumber: return ReadRangeBySequenceNumber(reference, count, *ack);
-        default: return ReadRangeByTime(referenceTime, count, *ack);
-    }
-}
-
-BACnetStackEventLog::Range BACnetStackEventLog::Select(std::uint64_t from, std::int16_t count) const {
-    const std::uint64_t wanted = count < 0 ? static_cast<std::uint64_t>(-static_cast<std::int32_t>(count))
-                                           : static_cast<std::uint64_t>(count);
-    const std::uint64_t available = count > 0 ? buffer_.GetCount() - from : from + 1;
-    Range range;
-    range.taken = std::min({wanted, std::uint64_t{kMaxReadRangeRecords}, available});
-    range.first = count > 0 ? from : from + 1 - range.taken;
-    const bool remain = count > 0 ? range.first + range.taken < buffer_.GetCount() : range.first > 0;
-    range.more = range.taken < wanted && remain;
-    return range;
-}
-
-bool BACnetStackEventLog::Answer(const Range& range, bool withSequenceNumber, BACnetReadRangeACK& ack) const {
-    for (std::uint64_t i = range.first; i < range.first + range.taken; ++i) {
-        if (!InsertClonedRecordOrFail(buffer_.At(i), ack)) {
-            return false;
-        }
-    }
-    const bool firstItem = range.taken > 0 && range.first == 0;
-    const bool lastItem = range.taken > 0 && range.first + range.taken == buffer_.GetCount();
-    if (!ack.SetResultFlags(firstItem, lastItem, range.more)) {
-        BACNET_LOG_ERROR_IN("HandleReadRangeRequest", "failed to set the result flags");
-        return false;
-    }
-    if (withSequenceNumber && range.taken > 0) {
-        const std::uint32_t oldest = totalRecordCount_ - static_cast<std::uint32_t>(buffer_.GetCount()) + 1U;
-        if (!ack.SetFirstSequenceNumber(oldest + static_cast<std::uint32_t>(range.first))) {
-            BACNET_LOG_ERROR_IN("HandleReadRangeRequest", "failed to set the first sequence number");
-            return false;
-        }
-    }
-    return true;
-}
-
-bool BACnetStackEventLog::ReadRangeByPosition(std::uint32_t reference, std::int16_t count,
-                                              BACnetReadRangeACK& ack) const {
-    if (reference == 0 || reference > buffer_.GetCount()) {
-        return ack.SetEmptyResponse();
-    }
-    return Answer(Select(reference - 1U, count), false, ack);
-}
-
-bool BACnetStackEventLog::ReadRangeBySequenceNumber(std::uint32_t reference, std::int16_t count,
-                                                    BACnetReadRangeACK& ack) const {
-    // Sequence numbers wrap with Total_Record_Count: the offset from the
-    // oldest record's number is taken modulo 2^32.
-    const std::uint32_t oldest = totalRecordCount_ - static_cast<std::uint32_t>(buffer_.GetCount()) + 1U;
-    const std::uint32_t index = reference - oldest;
-    if (index >= buffer_.GetCount()) {
-        return ack.SetEmptyResponse();
-    }
-    return Answer(Select(index, count), true, ack);
-}
-
-bool BACnetStackEventLog::ReadRangeByTime(const BACnetDateTime* referenceTime, std::int16_t count,
-                                          BACnetReadRangeACK& ack) const {
-    if (referenceTime == nullptr) {
-        BACNET_LOG_ERROR_IN("HandleReadRangeRequest", "referenceTime does not exist");
-        return false;
-    }
-    const std::uint64_t records = buffer_.GetCount();
-    if (count > 0) {
-        for (std::uint64_t i = 0; i < records; ++i) {
-            if (*referenceTime < buffer_.At(i).GetTimestamp()) {
-                return Answer(Select(i, count), true, ack);
-            }
-        }
-    } else {
-        for (std::uint64_t i = records; i > 0; --i) {
-            if (buffer_.At(i - 1).GetTimestamp() < *referenceTime) {
-                return Answer(Select(i - 1, count), true, ack);
-            }
-        }
-    }
-    return ack.SetEmptyResponse();
-}
-
-bool BACnetStackEventLog::ReadRangeNoRange(BACnetReadRangeACK& ack) const {
-    const std::uint64_t records = buffer_.GetCount();
-    const std::uint64_t taken = std::min<std::uint64_t>(records, kMaxReadRangeRecords);
-    for (std::uint64_t i = 0; i < taken; ++i) {
-        if (!InsertClonedRecordOrFail(buffer_.At(i), ack)) {
-            return false;
-        }
-    }
-    if (!ack.SetResultFlags(true, taken == records, taken < records)) {
-        BACNET_LOG_ERROR_IN("HandleReadRangeRequest", "failed to set the result flags");
-        return false;
-    }
-    if (!ack.SetItemCount(static_cast<std::uint32_t>(taken))) {
-        BACNET_LOG_ERROR_IN("HandleReadRangeRequest", "failed to set the item count");
-        return false;
-    }
-    return true;
-}
-
-bool BACnetStackEventLog::InsertClonedRecordOrFail(const BACnetEventLogRecord& record, BACnetReadRangeACK& ack) {
-    std::unique_ptr<BACnetObjectBase> copy(record.Clone());
-    if (copy == nullptr) {
-        BACNET_LOG_ERROR("Failed to clone the log record for ReadRange");
-        return false;
-    }
-    // The acknowledgement takes over every item it is given.
-    if (!ack.InsertItemDataAndTakeControl(copy.release(), false, 0)) {
-        BACNET_LOG_ERROR("Failed to insert the cloned log record into the ReadRange ACK");
-        return false;
-    }
-    return true;
+    return BACnetStackLogBufferReadRange<BACnetEventLogRecord>::Answer(buffer_, totalRecordCount_, rangeType, reference,
+                                                                      referenceTime, count, errorContainer, ack);
 }
 
 }  // namespace ZyrBACnetStack

@@ -37,9 +37,6 @@ struct BACnetStackCallbackTable;
 class BACnetStackEventLog : public BACnetStackEventNotificationListener {
     BACNET_LOG_CLASS(BACnetStackEventLog)
 public:
-    // The most records one ReadRange answer holds.
-    static constexpr std::uint32_t kMaxReadRangeRecords = 50;
-
     // An empty, enabled log of `bufferSize` slots, Stop_When_Full FALSE, the
     // window open on both sides.
     explicit BACnetStackEventLog(std::uint64_t bufferSize);
@@ -72,8 +69,8 @@ public:
 
     // Fills `ack` with the records a ReadRange of Log_Buffer asks for: by
     // position (3), by sequence number (6), by time (7, `referenceTime`) or
-    // the whole buffer (255), at most kMaxReadRangeRecords, with the result
-    // flags and, by sequence number or time, the first sequence number.
+    // the whole buffer (255), as BACnetStackLogBufferReadRange answers a
+    // log's buffer.
     bool HandleReadRangeRequest(std::uint8_t rangeType, std::uint32_t reference, const BACnetDateTime* referenceTime,
                                 std::int16_t count, BACnetStackErrorContainer* errorContainer,
                                 BACnetReadRangeACK* ack) const;
@@ -110,25 +107,6 @@ private:
     bool StopFull(const BACnetDateTime& timestamp);
     // Host seconds for a status record a write makes.
     static std::uint64_t CurrentTime(const BACnetStackCallbackTable* callbacks);
-
-    struct Range {
-        // Index of the first record from the oldest, and how many.
-        std::uint64_t first = 0;
-        std::uint64_t taken = 0;
-        // More records matched than were taken.
-        bool more = false;
-    };
-    // The records from index `from` (0-based), forward for a positive
-    // count and backward, ending there, for a negative one.
-    Range Select(std::uint64_t from, std::int16_t count) const;
-    // The records of `range` copied into `ack` with the result flags and,
-    // when asked, the first sequence number.
-    bool Answer(const Range& range, bool withSequenceNumber, BACnetReadRangeACK& ack) const;
-    bool ReadRangeByPosition(std::uint32_t reference, std::int16_t count, BACnetReadRangeACK& ack) const;
-    bool ReadRangeBySequenceNumber(std::uint32_t reference, std::int16_t count, BACnetReadRangeACK& ack) const;
-    bool ReadRangeByTime(const BACnetDateTime* referenceTime, std::int16_t count, BACnetReadRangeACK& ack) const;
-    bool ReadRangeNoRange(BACnetReadRangeACK& ack) const;
-    static bool InsertClonedRecordOrFail(const BACnetEventLogRecord& record, BACnetReadRangeACK& ack);
 
     BACnetStackLogBuffer<BACnetEventLogRecord> buffer_;
     bool enable_ = true;
