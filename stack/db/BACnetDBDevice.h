@@ -455,6 +455,12 @@ public:
     // The state of Trend Log or Trend Log Multiple `instance`, or null.
     BACnetStackTrendLog* GetTrendLog(std::uint32_t instance) const;
     BACnetStackTrendLogMultiple* GetTrendLogMultiple(std::uint32_t instance) const;
+    // Points Trend Log `instance` at the property of one of this device's
+    // objects that it logs, as its host sets it up; the log is due at once.
+    // False for a log that is not there or an object type or instance out
+    // of range.
+    bool SetTrendLogDeviceObjectProperty(std::uint32_t instance, std::uint16_t objectType,
+                                         std::uint32_t objectInstance, std::uint32_t propertyIdentifier);
     // The instance of the Trend Log whose state `log` is; false for none.
     bool GetTrendLogInstance(const BACnetStackTrendLog* log, std::uint32_t* instance) const;
     // Appends the change-of-value Trend Logs, in instance order, that log
