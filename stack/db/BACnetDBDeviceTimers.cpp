@@ -94,7 +94,8 @@ std::optional<bool> BACnetDBDevice::GetTimerValue(std::uint32_t objectIdentifier
                                                   BACnetStackCallbackTable* callbacks,
                                                   BACnetStackErrorContainer* errorContainer,
                                                   BACnetAbstractSyntaxType* value) {
-    BACnetStackTimer* timer = GetTimer(InstanceOf(objectIdentifier));
+    BACnetStackTimer* timer =
+        ObjectTypeOf(objectIdentifier) == BACnetObjectType::kTimer ? GetTimer(InstanceOf(objectIdentifier)) : nullptr;
     if (timer == nullptr) {
         return std::nullopt;
     }
