@@ -66,6 +66,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     }
     BACnetStackErrorContainer local;
     BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
+    if (const std::optional<bool> written =
+            SetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
+        return *written;
+    }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
         return true;
     }
@@ -77,6 +81,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     if (!written.has_value()) {
         written = SetEnrollmentValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks,
                                      error);
+    }
+    if (!written.has_value()) {
+        written =
+            SetProgramValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
     }
     return written.value_or(false);
 }
