@@ -76,6 +76,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
             SetEventLogValue(objectIdentifier, propertyIdentifier, value, callbacks, error)) {
         return *written;
     }
+    if (const std::optional<bool> written =
+            SetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
+        return *written;
+    }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
         return true;
     }
@@ -87,6 +91,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     if (!written.has_value()) {
         written = SetEnrollmentValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks,
                                      error);
+    }
+    if (!written.has_value()) {
+        written =
+            SetProgramValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
     }
     return written.value_or(false);
 }
