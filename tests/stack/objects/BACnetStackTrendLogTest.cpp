@@ -12,6 +12,7 @@
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -22,8 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ZyrBACnetStack {
