@@ -363,6 +363,14 @@ TEST(BACnetStackTrendLog, PolledLogIsDueEveryIntervalWithinStartAndStop) {
     EXPECT_TRUE(log.IsLogDue(kNoon + 65, 0));
     log.SetLastLogTime(kNoon + 65);
     EXPECT_EQ(log.GetNextLogTime(kNoon + 66, 0), kNoon + 120);
+    // A clock set back an hour does not hold the log back for the hour.
+    EXPECT_TRUE(log.IsLogDue(kNoon - 3600, 0));
+    {
+        BACnetStackTrendLog setBack(settings);
+        setBack.SetLastLogTime(kNoon);
+        setBack.SetLastLogTime(kNoon - 3600);
+        EXPECT_EQ(setBack.GetNextLogTime(kNoon - 3599, 0), kNoon - 3540);
+    }
 
     // Stop_Time at 12:02 local (UTC offset -60: local is UTC + 1 h).
     BACnetStackErrorContainer error;
@@ -395,6 +403,8 @@ TEST(BACnetStackTrendLog, AlignedIntervalsFallOnTheLocalClock) {
     EXPECT_TRUE(log.IsLogDue(kNoon + 16 * 60, -30));
     log.SetLastLogTime(kNoon + 16 * 60 + 3);
     EXPECT_EQ(log.GetNextLogTime(kNoon + 16 * 60 + 4, -30), kNoon + 31 * 60);
+    // Set back to 12:30 local, the next is 12:31, not after the last sample.
+    EXPECT_EQ(log.GetNextLogTime(kNoon, -30), kNoon + 60);
 }
 
 TEST(BACnetStackTrendLog, TriggerAsksForOneRecord) {
