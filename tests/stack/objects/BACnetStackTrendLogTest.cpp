@@ -19,6 +19,7 @@
 #include "stack/objects/BACnetStackTrendLogMultiple.h"
 #include "stack/services/BACnetReadRangeACK.h"
 #include "stack/services/BACnetReadRangeRequest.h"
+#include "tests/stack/support/FailNothrowAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,37 @@ TEST(BACnetStackTrendLog, ReadRangeByPositionSequenceNumberAndTime) {
     BACnetStackErrorContainer error;
     EXPECT_FALSE(log.HandleReadRangeRequest(Request::kByPosition, 1, nullptr, 0, &error, &ack));
     EXPECT_FALSE(log.HandleReadRangeRequest(Request::kByTime, 1, nullptr, 1, &error, &ack));
+}
+
+TEST(BACnetStackTrendLog, ReadRangeOutOfMemoryIsAnAbortAndNoPartialAnswer) {
+    BACnetStackTrendLog log(Sized(10, false));
+    // A NaN, which equals nothing, is answered like any value.
+    const float values[] = {1.0F, 2.0F, std::numeric_limits<float>::quiet_NaN()};
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(log.InsertLogRecord(kNoon + i, Real(values[i]), nullptr, 0));
+    }
+    bool answered = false;
+    for (std::size_t succeed = 0; !answered && succeed < 200; ++succeed) {
+        SCOPED_TRACE(succeed);
+        BACnetReadRangeACK ack;
+        BACnetStackErrorContainer error;
+        {
+            ZyrTest::FailNothrowAllocations failing(succeed);
+            answered = log.HandleReadRangeRequest(BACnetReadRangeRequest::kNoRange, 0, nullptr, 0, &error, &ack);
+        }
+        if (!answered) {
+            EXPECT_TRUE(error.IsSet());
+            EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kAbort);
+        } else {
+            EXPECT_EQ(ack.GetItemData().GetNumberOfObjects(), 3U);
+            for (std::size_t i = 0; i < 2; ++i) {
+                EXPECT_TRUE(ack.GetItemData().GetObjectAtOffset(i)->IsEqual(&log.GetLogBuffer().At(i)));
+            }
+            EXPECT_EQ(ack.GetItemData().GetObjectAtOffset(2)->GetEncodedLength(),
+                      log.GetLogBuffer().At(2).GetEncodedLength());
+        }
+    }
+    EXPECT_TRUE(answered);
 }
 
 TEST(BACnetStackTrendLog, ChangeOfValueComparesWithTheLastLoggedValue) {
