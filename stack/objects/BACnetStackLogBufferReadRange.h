@@ -150,8 +150,12 @@ private:
         const std::uint64_t records = ring.GetCount();
         const std::uint32_t firstSequenceNumber = records == 0 ? 0 : SequenceNumberOf(records, totalRecordCount, first);
         for (std::uint64_t i = first; i < first + taken; ++i) {
-            auto* copy = new (std::nothrow) Record(ring.At(i));
-            if (copy == nullptr) {
+            const Record& record = ring.At(i);
+            auto* copy = new (std::nothrow) Record(record);
+            // Memory can run out inside the copy too, which then holds less
+            // than the record (and encodes shorter).
+            if (copy == nullptr || copy->GetEncodedLength() != record.GetEncodedLength()) {
+                delete copy;
                 BACNET_LOG_ERROR_IN("InsertClonedRecordOrFail", "Failed to clone the log record for ReadRange");
                 errorContainer->SetAbort(BACnetAbortReasonCode::kOutOfResources);
                 return false;

@@ -143,14 +143,14 @@ bool BACnetStackTrendLog::InsertStatusRecord(std::uint64_t time, std::int32_t ut
     GetLogStatusBits(bits);
     const BACnetLogDatum datum(bits, kLogStatusBitCount, BACnetLogDatum::kLogStatus);
     const BACnetLogRecord record(BACnetDateTime(static_cast<std::time_t>(time), utcOffset), datum, statusFlags);
-    return record.IsValid() && buffer_.Insert(record);
+    return Place(record);
 }
 
 bool BACnetStackTrendLog::InsertLogRecord(std::uint64_t time, const BACnetLogDatum& datum,
                                           const BACnetPrimitiveBitSTRING* statusFlags, std::int32_t utcOffset) {
     return InsertUnderStopWhenFull(time, utcOffset, statusFlags, "failed to insert log record", [&] {
-        BACnetLogRecord record(BACnetDateTime(static_cast<std::time_t>(time), utcOffset), datum, statusFlags);
-        return record.IsValid() && buffer_.Insert(std::move(record));
+        const BACnetLogRecord record(BACnetDateTime(static_cast<std::time_t>(time), utcOffset), datum, statusFlags);
+        return record.GetLogDatum().GetEncodedLength() == datum.GetEncodedLength() && Place(record);
     });
 }
 

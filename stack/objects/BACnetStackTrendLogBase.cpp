@@ -88,10 +88,11 @@ bool BACnetStackTrendLogBase::SetLogStatus(bool logDisabled, bool bufferPurged, 
 bool BACnetStackTrendLogBase::SetLastLogTime(std::uint64_t time) {
     if (!trigger_) {
         // Unaligned samples keep their period: the next follows the one that
-        // was due, unless the log fell a whole interval behind.
+        // was due, unless the log fell a whole interval behind or the clock
+        // was set back.
         const std::uint64_t interval = IntervalSeconds();
-        const std::uint64_t next = nextLogTime_ != 0 ? nextLogTime_ + interval : time + interval;
-        nextLogTime_ = next > time ? next : time + interval;
+        const bool onTime = nextLogTime_ != 0 && nextLogTime_ <= time && nextLogTime_ + interval > time;
+        nextLogTime_ = onTime ? nextLogTime_ + interval : time + interval;
     }
     trigger_ = false;
     lastLogTime_ = time;
@@ -149,15 +150,17 @@ std::optional<std::uint64_t> BACnetStackTrendLogBase::GetNextLogTime(std::uint64
         if (loggingType_ != kPolled || IntervalSeconds() == 0) {
             return std::nullopt;
         }
+        // A last sample or a next one that lies ahead by more than an
+        // interval is from before the clock was set back.
         if (alignIntervals_) {
             const std::uint64_t from = start.has_value() && *start > time ? *start : time;
             // The aligned time at or after `from`, and none twice.
-            next = NextAlignedTime(from - 1, utcOffset);
-            if (lastLogTime_ != 0 && next <= lastLogTime_) {
+            next = NextAlignedTime(from > 0 ? from - 1 : 0, utcOffset);
+            if (lastLogTime_ != 0 && lastLogTime_ <= time && next <= lastLogTime_) {
                 next = NextAlignedTime(lastLogTime_, utcOffset);
             }
         } else {
-            next = nextLogTime_ > time ? nextLogTime_ : time;
+            next = nextLogTime_ > time && nextLogTime_ <= time + IntervalSeconds() ? nextLogTime_ : time;
         }
     }
     if (start.has_value() && next < *start) {

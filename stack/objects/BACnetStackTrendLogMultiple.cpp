@@ -88,7 +88,7 @@ bool BACnetStackTrendLogMultiple::InsertStatusRecord(std::uint64_t time, std::in
         return false;
     }
     BACnetLogMultipleRecord record(static_cast<std::time_t>(time), data, utcOffset);
-    return record.IsValid() && buffer_.Insert(std::move(record));
+    return Place(record);
 }
 
 bool BACnetStackTrendLogMultiple::InsertLogRecordAndTakeControl(std::uint64_t time, BACnetLogData* logData,
@@ -100,7 +100,7 @@ bool BACnetStackTrendLogMultiple::InsertLogRecordAndTakeControl(std::uint64_t ti
     }
     return InsertUnderStopWhenFull(time, utcOffset, nullptr, "failed to insert log record", [&] {
         BACnetLogMultipleRecord record(static_cast<std::time_t>(time), data.release(), utcOffset);
-        return record.IsValid() && buffer_.Insert(std::move(record));
+        return Place(record);
     });
 }
 

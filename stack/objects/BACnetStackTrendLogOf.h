@@ -29,6 +29,13 @@ protected:
     explicit BACnetStackTrendLogOf(const Settings& settings)
         : BACnetStackTrendLogBase(settings), buffer_(settings.bufferSize) {}
     void ClearBuffer() override { buffer_.Clear(); }
+    // Puts a valid record into the ring; false when it is not valid, or when
+    // memory ran out while the ring copied it (the slot then holds less than
+    // the record, which its encoded length shows).
+    bool Place(const Record& record) {
+        return record.IsValid() && buffer_.Insert(record) &&
+               buffer_.At(buffer_.GetCount() - 1).GetEncodedLength() == record.GetEncodedLength();
+    }
 
     BACnetStackLogBuffer<Record> buffer_;
 };

@@ -196,6 +196,10 @@ TEST_F(TrendLogBed, AChangeOfValueLogRecordsWhenTheHostReportsAChangeBeyondTheIn
     // A polled log of the same value is not driven by reported changes.
     BACnetStackTrendLog* polled = AddTrendLog(2, BACnetStackTrendLogBase::kPolled, 3600, 100,
                                               Reference(ObjectType::kAnalogValue, 1, Property::kPresentValue));
+    // Nor is a log of the same property of another device.
+    AddTrendLog(
+        3, BACnetStackTrendLogBase::kCov, 0, 100,
+        BACnetDeviceObjectPropertyReference(ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, true, 77));
     ASSERT_NE(log, nullptr);
     std::vector<BACnetStackTrendLog*> monitoring;
     Device()->GetTrendLogsMonitoringProperty(monitoring, Id(ObjectType::kAnalogValue, 1), Property::kPresentValue);
@@ -212,6 +216,23 @@ TEST_F(TrendLogBed, AChangeOfValueLogRecordsWhenTheHostReportsAChangeBeyondTheIn
     // The loop takes no record of a change-of-value log by itself.
     PassAt(kStart + 600);
     EXPECT_EQ(log->GetRecordCount(), 3U);
+}
+
+TEST_F(TrendLogBed, ATrendLogMultipleRecordsEveryReferenceWhenDue) {
+    host_.Hold(ObjectType::kTrendLogMultiple, 1, Property::kEnable, true);
+    host_.Hold(ObjectType::kTrendLogMultiple, 1, Property::kLogInterval, FakePropertyHost::UInt{6000});
+    ASSERT_TRUE(Device()->AddObject(Id(ObjectType::kTrendLogMultiple, 1)));
+    BACnetStackTrendLogMultiple* log = Device()->GetTrendLogMultiple(1);
+    ASSERT_NE(log, nullptr);
+    log->SetLogDeviceObjectPropertyList({Reference(ObjectType::kAnalogValue, 1, Property::kPresentValue),
+                                         Reference(ObjectType::kAnalogValue, 2, Property::kPresentValue)});
+    EXPECT_EQ(PassAt(kStart), std::vector<std::uint32_t>{Id(ObjectType::kTrendLogMultiple, 1)});
+    EXPECT_EQ(PassAt(kStart + 59), std::vector<std::uint32_t>{});
+    EXPECT_EQ(PassAt(kStart + 60), std::vector<std::uint32_t>{Id(ObjectType::kTrendLogMultiple, 1)});
+    ASSERT_EQ(log->GetRecordCount(), 2U);
+    const BACnetLogData* data = log->GetLogBuffer().At(1).GetLogData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetLogDataSize(), 2U);
 }
 
 TEST_F(TrendLogBed, ATriggeredLogRecordsOncePerTrigger) {

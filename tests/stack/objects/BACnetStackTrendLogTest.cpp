@@ -12,18 +12,22 @@
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackTrendLogMultiple.h"
 #include "stack/services/BACnetReadRangeACK.h"
 #include "stack/services/BACnetReadRangeRequest.h"
+#include "tests/stack/support/FailNothrowAllocations.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -230,6 +234,37 @@ TEST(BACnetStackTrendLog, ReadRangeByPositionSequenceNumberAndTime) {
     EXPECT_FALSE(log.HandleReadRangeRequest(Request::kByTime, 1, nullptr, 1, &error, &ack));
 }
 
+TEST(BACnetStackTrendLog, ReadRangeOutOfMemoryIsAnAbortAndNoPartialAnswer) {
+    BACnetStackTrendLog log(Sized(10, false));
+    // A NaN, which equals nothing, is answered like any value.
+    const float values[] = {1.0F, 2.0F, std::numeric_limits<float>::quiet_NaN()};
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(log.InsertLogRecord(kNoon + i, Real(values[i]), nullptr, 0));
+    }
+    bool answered = false;
+    for (std::size_t succeed = 0; !answered && succeed < 200; ++succeed) {
+        SCOPED_TRACE(succeed);
+        BACnetReadRangeACK ack;
+        BACnetStackErrorContainer error;
+        {
+            ZyrTest::FailNothrowAllocations failing(succeed);
+            answered = log.HandleReadRangeRequest(BACnetReadRangeRequest::kNoRange, 0, nullptr, 0, &error, &ack);
+        }
+        if (!answered) {
+            EXPECT_TRUE(error.IsSet());
+            EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kAbort);
+        } else {
+            EXPECT_EQ(ack.GetItemData().GetNumberOfObjects(), 3U);
+            for (std::size_t i = 0; i < 2; ++i) {
+                EXPECT_TRUE(ack.GetItemData().GetObjectAtOffset(i)->IsEqual(&log.GetLogBuffer().At(i)));
+            }
+            EXPECT_EQ(ack.GetItemData().GetObjectAtOffset(2)->GetEncodedLength(),
+                      log.GetLogBuffer().At(2).GetEncodedLength());
+        }
+    }
+    EXPECT_TRUE(answered);
+}
+
 TEST(BACnetStackTrendLog, ChangeOfValueComparesWithTheLastLoggedValue) {
     struct Step {
         BACnetObjectBase* value;
@@ -360,6 +395,14 @@ TEST(BACnetStackTrendLog, PolledLogIsDueEveryIntervalWithinStartAndStop) {
     EXPECT_TRUE(log.IsLogDue(kNoon + 65, 0));
     log.SetLastLogTime(kNoon + 65);
     EXPECT_EQ(log.GetNextLogTime(kNoon + 66, 0), kNoon + 120);
+    // A clock set back an hour does not hold the log back for the hour.
+    EXPECT_TRUE(log.IsLogDue(kNoon - 3600, 0));
+    {
+        BACnetStackTrendLog setBack(settings);
+        setBack.SetLastLogTime(kNoon);
+        setBack.SetLastLogTime(kNoon - 3600);
+        EXPECT_EQ(setBack.GetNextLogTime(kNoon - 3599, 0), kNoon - 3540);
+    }
 
     // Stop_Time at 12:02 local (UTC offset -60: local is UTC + 1 h).
     BACnetStackErrorContainer error;
@@ -392,6 +435,8 @@ TEST(BACnetStackTrendLog, AlignedIntervalsFallOnTheLocalClock) {
     EXPECT_TRUE(log.IsLogDue(kNoon + 16 * 60, -30));
     log.SetLastLogTime(kNoon + 16 * 60 + 3);
     EXPECT_EQ(log.GetNextLogTime(kNoon + 16 * 60 + 4, -30), kNoon + 31 * 60);
+    // Set back to 12:30 local, the next is 12:31, not after the last sample.
+    EXPECT_EQ(log.GetNextLogTime(kNoon, -30), kNoon + 60);
 }
 
 TEST(BACnetStackTrendLog, TriggerAsksForOneRecord) {
