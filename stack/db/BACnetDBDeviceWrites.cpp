@@ -64,6 +64,14 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
             return *written;
         }
     }
+    if (objectType == ObjectType::kAveraging || objectType == ObjectType::kLoadControl) {
+        BACnetStackErrorContainer local;
+        if (const std::optional<bool> written =
+                SetAveragingOrLoadControlValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value,
+                                               errorContainer != nullptr ? errorContainer : &local)) {
+            return *written;
+        }
+    }
     BACnetStackErrorContainer local;
     BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {

@@ -36,4 +36,8 @@ bool BACnetPropertyAnswer::Refuse(BACnetStackErrorContainer& errorContainer, std
     return false;
 }
 
+bool BACnetPropertyAnswer::Refuse(BACnetStackErrorContainer* errorContainer, std::uint16_t errorCode) {
+    return errorContainer != nullptr ? Refuse(*errorContainer, errorCode) : false;
+}
+
 }  // namespace ZyrBACnetStack

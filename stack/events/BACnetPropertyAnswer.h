@@ -24,6 +24,8 @@ public:
                               BACnetLogSite site);
     // Stores property/`errorCode`; false.
     static bool Refuse(BACnetStackErrorContainer& errorContainer, std::uint16_t errorCode);
+    // The same for a caller that may have left the container out.
+    static bool Refuse(BACnetStackErrorContainer* errorContainer, std::uint16_t errorCode);
 };
 
 }  // namespace ZyrBACnetStack
