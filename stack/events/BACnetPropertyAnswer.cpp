@@ -18,6 +18,12 @@ bool BACnetPropertyAnswer::Append(BACnetAbstractSyntaxType& value, BACnetObjectB
     return false;
 }
 
+bool BACnetPropertyAnswer::Append(BACnetAbstractSyntaxType& value, BACnetObjectBase* object,
+                                  BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
+    BACnetStackErrorContainer unused;
+    return Append(value, object, errorContainer != nullptr ? *errorContainer : unused, site);
+}
+
 bool BACnetPropertyAnswer::HasContainers(const BACnetStackErrorContainer* errorContainer,
                                          const BACnetAbstractSyntaxType* value, BACnetLogSite site) {
     if (errorContainer == nullptr) {

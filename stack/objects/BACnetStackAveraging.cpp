@@ -127,22 +127,23 @@ bool BACnetStackAveraging::GetProperty(std::uint32_t propertyIdentifier, bool /*
         BACNET_LOG_ERROR("AbstractSyntaxType to store the value does not exist");
         return false;
     }
-    BACnetStackErrorContainer local;
-    BACnetStackErrorContainer& error = errorContainer != nullptr ? *errorContainer : local;
     const BACnetLogSite site = BACNET_LOG_SITE;
     const auto unsignedValue = [&](std::uint32_t number) {
-        return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetPrimitiveUINT(number), error, site);
+        return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetPrimitiveUINT(number), errorContainer,
+                                            site);
     };
     const auto realValue = [&](float number) {
-        return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetPrimitiveREAL(number), error, site);
+        return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetPrimitiveREAL(number), errorContainer,
+                                            site);
     };
     switch (propertyIdentifier) {
         case Property::kObjectPropertyReference:
-            return reference_.IsValid() && BACnetPropertyAnswer::Append(*value, reference_.Clone(), error, site);
+            return reference_.IsValid() &&
+                   BACnetPropertyAnswer::Append(*value, reference_.Clone(), errorContainer, site);
         case Property::kMaximumValueTimestamp:
-            return BACnetPropertyAnswer::Append(*value, maximumValueTimestamp_.Clone(), error, site);
+            return BACnetPropertyAnswer::Append(*value, maximumValueTimestamp_.Clone(), errorContainer, site);
         case Property::kMinimumValueTimestamp:
-            return BACnetPropertyAnswer::Append(*value, minimumValueTimestamp_.Clone(), error, site);
+            return BACnetPropertyAnswer::Append(*value, minimumValueTimestamp_.Clone(), errorContainer, site);
         case Property::kAttemptedSamples:
             return unsignedValue(attemptedSamples_);
         case Property::kValidSamples:

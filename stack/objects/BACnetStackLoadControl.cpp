@@ -206,11 +206,9 @@ bool BACnetStackLoadControl::GetProperty(std::uint32_t propertyIdentifier, bool 
         BACNET_LOG_ERROR("AbstractSyntaxType to store the value does not exist");
         return false;
     }
-    BACnetStackErrorContainer local;
-    BACnetStackErrorContainer& error = errorContainer != nullptr ? *errorContainer : local;
     const BACnetLogSite site = BACNET_LOG_SITE;
     const auto append = [&](BACnetObjectBase* object) {
-        return BACnetPropertyAnswer::Append(*value, object, error, site);
+        return BACnetPropertyAnswer::Append(*value, object, errorContainer, site);
     };
     switch (propertyIdentifier) {
         case Property::kPresentValue:

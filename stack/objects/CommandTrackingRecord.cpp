@@ -95,8 +95,6 @@ bool CommandTrackingRecord::GetProperty(std::uint32_t propertyIdentifier, bool u
         BACNET_LOG_ERROR("value container does not exist");
         return false;
     }
-    BACnetStackErrorContainer local;
-    BACnetStackErrorContainer& error = errorContainer != nullptr ? *errorContainer : local;
     const BACnetLogSite site = BACNET_LOG_SITE;
     switch (propertyIdentifier) {
         case BACnetPropertyIdentifier::kCommandTimeArray:
@@ -109,18 +107,18 @@ bool CommandTrackingRecord::GetProperty(std::uint32_t propertyIdentifier, bool u
         case BACnetPropertyIdentifier::kLastCommandTime: {
             const BACnetTimeStamp* recorded = GetCommandTime(currentPriority);
             return BACnetPropertyAnswer::Append(
-                *value, (recorded != nullptr ? ShownCommandTime(*recorded) : epoch_).Clone(), error, site);
+                *value, (recorded != nullptr ? ShownCommandTime(*recorded) : epoch_).Clone(), errorContainer, site);
         }
         case BACnetPropertyIdentifier::kValueSource: {
             const BACnetValueSource* recorded = GetValueSource(currentPriority);
             if (recorded != nullptr) {
-                return BACnetPropertyAnswer::Append(*value, recorded->Clone(), error, site);
+                return BACnetPropertyAnswer::Append(*value, recorded->Clone(), errorContainer, site);
             }
             auto* none = new (std::nothrow) BACnetValueSource();
             if (none != nullptr) {
                 none->SetNone();
             }
-            return BACnetPropertyAnswer::Append(*value, none, error, site);
+            return BACnetPropertyAnswer::Append(*value, none, errorContainer, site);
         }
         default:
             return false;
