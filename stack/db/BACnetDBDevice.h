@@ -50,6 +50,8 @@ class BACnetStackLifeSafetyObject;
 class BACnetStackLifeSafetyZone;
 class BACnetStackAveraging;
 class BACnetStackLoadControl;
+class BACnetStackProgram;
+class BACnetStackTimer;
 class BACnetValueSource;
 struct BACnetStackCallbackTable;
 
@@ -528,6 +530,21 @@ public:
     // it is. True when the zone changed.
     bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
 
+    // --- timers and programs ---------------------------------------------------
+
+    // The state of Timer or Program `instance`, made when the object was
+    // added; null when there is none.
+    BACnetStackTimer* GetTimer(std::uint32_t instance) const;
+    BACnetStackProgram* GetProgram(std::uint32_t instance) const;
+    // What follows a transition of Timer `instance` (0 for none: nothing):
+    // the State_Change_Values entry of the transition, when it holds an
+    // application-tagged primitive, written to the timer's targets at its
+    // Priority_For_Writing, then Timer_State reported. The entry of a
+    // transition that the targets' writes cause in turn is not written
+    // again while the first writes run.
+    void HandleTimerStateChange(std::uint32_t instance, BACnetStackTimer* timer, std::uint8_t transition,
+                                BACnetStackCallbackTable* callbacks);
+
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
     void FreeObjectState(std::uint32_t objectIdentifier);
@@ -871,6 +888,40 @@ private:
                                                        BACnetStackErrorContainer* errorContainer);
     // Reports the Present_Value of a Load Control whose shed state changed.
     void ReportLoadControlState(std::uint32_t objectIdentifier);
+    // Whether the timer has Out_Of_Service enabled and reading TRUE; false
+    // without callbacks.
+    bool IsTimerOutOfService(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks);
+    // Counts a running timer down by the loop time since it was last
+    // counted, unless Out_Of_Service reads TRUE (not read without
+    // callbacks); its transition. Without `mayExpire` a timer whose time
+    // would run out is left for its step.
+    std::uint8_t CountTimerDown(std::uint32_t objectIdentifier, BACnetStackTimer& timer, const BACnetDateTime& now,
+                                BACnetStackCallbackTable* callbacks, bool mayExpire);
+    // A running timer is due when its time runs out; any other is not due.
+    void ArmTimer(std::uint32_t objectIdentifier, const BACnetStackTimer& timer);
+    // The state a new Timer or Program starts with.
+    void CreateTimerState(std::uint32_t objectIdentifier);
+    void CreateProgramState(std::uint32_t objectIdentifier);
+    // Reads and writes of the properties a Timer's or Program's state holds;
+    // nullopt for another object, an object without a state (a Timer) or a
+    // property the state leaves to the database. A Program without a state
+    // is refused with object/unknown-object on a write.
+    std::optional<bool> GetTimerValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                      bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
+                                      BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    std::optional<bool> SetTimerValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                      bool useArrayIndex, std::uint32_t arrayIndex,
+                                      const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
+                                      BACnetStackErrorContainer* errorContainer);
+    std::optional<bool> GetProgramValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                        bool useArrayIndex, std::uint32_t arrayIndex,
+                                        BACnetStackErrorContainer* errorContainer,
+                                        BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetProgramValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                        bool useArrayIndex, std::uint32_t arrayIndex,
+                                        const BACnetAbstractSyntaxType* value,
+                                        const BACnetStackCallbackTable* callbacks,
+                                        BACnetStackErrorContainer* errorContainer);
     // Moves what the device keeps under one object identifier to another.
     void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // The rows of SetGeneratedPropertyValue for Object_Identifier and for

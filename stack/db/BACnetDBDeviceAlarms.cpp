@@ -153,6 +153,14 @@ void BACnetDBDevice::CreateObjectRecord(std::uint32_t objectIdentifier) {
         CreateAveragingOrLoadControlState(objectIdentifier);
         return;
     }
+    if (objectType == ObjectType::kTimer) {
+        CreateTimerState(objectIdentifier);
+        return;
+    }
+    if (objectType == ObjectType::kProgram) {
+        CreateProgramState(objectIdentifier);
+        return;
+    }
     if (objectType != ObjectType::kNotificationClass) {
         return;
     }

@@ -64,16 +64,18 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
             return *written;
         }
     }
+    BACnetStackErrorContainer local;
+    BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
     if (objectType == ObjectType::kAveraging || objectType == ObjectType::kLoadControl) {
-        BACnetStackErrorContainer local;
-        if (const std::optional<bool> written =
-                SetAveragingOrLoadControlValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value,
-                                               errorContainer != nullptr ? errorContainer : &local)) {
+        if (const std::optional<bool> written = SetAveragingOrLoadControlValue(
+                objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, error)) {
             return *written;
         }
     }
-    BACnetStackErrorContainer local;
-    BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
+    if (const std::optional<bool> written =
+            SetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
+        return *written;
+    }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
         return true;
     }
@@ -85,6 +87,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     if (!written.has_value()) {
         written = SetEnrollmentValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks,
                                      error);
+    }
+    if (!written.has_value()) {
+        written =
+            SetProgramValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
     }
     return written.value_or(false);
 }
