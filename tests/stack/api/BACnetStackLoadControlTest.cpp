@@ -5,6 +5,7 @@
 // tests of this folder it includes nothing of the stack but the public API.
 #include "stack/api/BACnetStackAPI.h"
 #include "tests/stack/api/StationLine.h"
+#include "tests/support/OctetText.h"
 
 #include <gtest/gtest.h>
 
