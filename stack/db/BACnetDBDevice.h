@@ -10,6 +10,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/objects/BACnetStackActiveCOVMultipleSubcriptions.h"
 #include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
+#include "stack/objects/ObjectPropertyReferenceRecord.h"
 
 #include <bitset>
 #include <cstdint>
@@ -47,6 +48,8 @@ class BACnetStackEventEnrollmentObject;
 class BACnetStackAlertEnrollmentObject;
 class BACnetStackLifeSafetyObject;
 class BACnetStackLifeSafetyZone;
+class BACnetStackCalendar;
+class BACnetStackSchedule;
 class BACnetValueSource;
 struct BACnetStackCallbackTable;
 
@@ -311,16 +314,8 @@ public:
 
     // --- identifiers and writes through references -------------------------
 
-    // One property that a Schedule or Timer writes: on the device
-    // `deviceInstance` (4194303, or this device's instance, for this device).
-    struct PropertyReference {
-        std::uint32_t deviceInstance = 4194303;
-        std::uint16_t objectType = 0;
-        std::uint32_t objectInstance = 0;
-        std::uint32_t propertyIdentifier = 0;
-        bool useArrayIndex = false;
-        std::uint32_t arrayIndex = 0;
-    };
+    // One property that a Schedule or Timer writes.
+    using PropertyReference = ObjectPropertyReferenceRecord;
 
     // Gives an object, or the device's own Device object, a new identifier
     // and moves what the device keeps under it (object list, overrides,
@@ -434,6 +429,33 @@ public:
     std::optional<bool> RemoveNotificationClassValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
                                                              const BACnetAbstractSyntaxType* listOfElements,
                                                              BACnetStackErrorContainer* errorContainer);
+
+    // --- schedules and calendars ----------------------------------------------
+
+    // The state of Schedule or Calendar `instance`, or null.
+    BACnetStackSchedule* GetSchedule(std::uint32_t instance) const;
+    BACnetStackCalendar* GetCalendar(std::uint32_t instance) const;
+    // A read of a property a Schedule's or Calendar's state holds (a
+    // calendar's Present_Value computed for the local date, else the value
+    // the loop last found); nullopt for another property, an object without
+    // a state, or a schedule without a Present_Value or Schedule_Default yet.
+    std::optional<bool> GetScheduleOrCalendarValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                   bool useArrayIndex, std::uint32_t arrayIndex,
+                                                   BACnetStackCallbackTable* callbacks,
+                                                   BACnetStackErrorContainer* errorContainer,
+                                                   BACnetAbstractSyntaxType* value);
+    // A write of one; a schedule whose configuration or a calendar whose
+    // Date_List changed is run again at the next pass, with the schedules
+    // that name the calendar. Nullopt for a property the state does not take.
+    std::optional<bool> SetScheduleOrCalendarValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                   bool useArrayIndex, std::uint32_t arrayIndex,
+                                                   const BACnetAbstractSyntaxType* value,
+                                                   BACnetStackErrorContainer* errorContainer);
+    // RemoveListElement of a Calendar's Date_List; nullopt for another
+    // property or a calendar without a state.
+    std::optional<bool> RemoveCalendarValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                                    const BACnetAbstractSyntaxType* listOfElements,
+                                                    BACnetStackErrorContainer* errorContainer);
 
     // --- intrinsic reporting -------------------------------------------------
 
@@ -804,6 +826,13 @@ private:
     // host's get callbacks when it gives them; an Event Enrollment's or an
     // Alert Enrollment's (CreateEnrollmentRecord).
     void CreateObjectRecord(std::uint32_t objectIdentifier);
+    // The state of a new Schedule or Calendar object.
+    void CreateScheduleState(std::uint32_t objectIdentifier);
+    // Schedule `instance` is to be evaluated again at the next pass.
+    void ScheduleInputsChanged(std::uint32_t instance);
+    // Calendar `instance` and the schedules that name it are to be evaluated
+    // again at the next pass.
+    void CalendarDateListChanged(std::uint32_t instance);
     // A reset enrollment record, with the properties peers configure
     // writable and an Event Enrollment's fault properties enabled.
     void CreateEnrollmentRecord(std::uint32_t objectIdentifier);
