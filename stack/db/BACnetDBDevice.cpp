@@ -163,6 +163,8 @@ void BACnetDBDevice::Reset() {
     pendingReliabilityObjects_.clear();
     networkPorts_.clear();
     scPortsOutOfService_.clear();
+    dueObjectStates_.clear();
+    objectStateDueTimes_.clear();
     objectStates_.clear();
     activeCovSubscriptions_.RemoveAll();
     alarmAndEventObjects_.clear();
@@ -183,6 +185,9 @@ void BACnetDBDevice::Reset() {
     lastLoopMilliseconds_ = 0;
     lastLoopTime_ = 0;
     loopElapsedMilliseconds_ = 0;
+    loopClockMilliseconds_ = 0;
+    loopSecondStart_ = 0;
+    loopSecondStartClock_ = 0;
 }
 
 std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {
@@ -615,6 +620,7 @@ bool BACnetDBDevice::SetObjectStateAndTakeControl(std::uint32_t objectIdentifier
         RegisterEventNotificationListener(state);
     }
     AttachNotificationForwarder(objectIdentifier, state);
+    SetObjectStateDueNow(objectIdentifier);
     return true;
 }
 
@@ -684,6 +690,7 @@ void BACnetDBDevice::FreeObjectState(std::uint32_t objectIdentifier) {
         scPortsOutOfService_.erase(InstanceOf(objectIdentifier));
         routingTableStale_ = true;
     }
+    ClearObjectStateDue(objectIdentifier);
     const auto state = objectStates_.find(objectIdentifier);
     if (state != objectStates_.end()) {
         UnregisterEventNotificationListener(state->second.get());

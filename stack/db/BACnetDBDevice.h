@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "stack/enums/BACnetDeviceEnumerations.h"
@@ -732,6 +733,26 @@ public:
               std::vector<BACnetChangedLog>* changedLogs, BACnetDataLinkLayer* dataLinkLayer);
     // The elapsed time the last pass measured, milliseconds.
     std::uint64_t GetLoopElapsedMilliseconds() const { return loopElapsedMilliseconds_; }
+    // The loop's clock: the sum of the passes' elapsed times, milliseconds.
+    std::uint64_t GetLoopClockMilliseconds() const { return loopClockMilliseconds_; }
+
+    // The loop steps the state of an object of a stepped type
+    // (BACnetDBDeviceSteppedStates.def) only when it is due; a step removes
+    // the state from the queue, and a state that is to run again is armed
+    // anew, by its step or by whatever changes it. A state is due when it
+    // is set, and every stepped state becomes due when the host's system
+    // time jumps. Each call replaces an earlier due time; none steps a state
+    // of another type or of an object that has no state.
+    // Due in the next pass in which time moves.
+    void SetObjectStateDueNow(std::uint32_t objectIdentifier);
+    // Due `milliseconds` after the loop clock's present reading.
+    void SetObjectStateDueAfter(std::uint32_t objectIdentifier, std::uint64_t milliseconds);
+    // Due in the first pass whose system time is `systemTime` (seconds) or later.
+    void SetObjectStateDueAtSystemTime(std::uint32_t objectIdentifier, std::uint64_t systemTime);
+    // Not due until armed again.
+    void ClearObjectStateDue(std::uint32_t objectIdentifier);
+    // The loop clock's reading at which the state is due, if it is armed.
+    std::optional<std::uint64_t> GetObjectStateDueTime(std::uint32_t objectIdentifier) const;
 
     // --- DeviceCommunicationControl ------------------------------------------
 
@@ -877,13 +898,19 @@ private:
         std::vector<BACnetChangedLog>* changedLogs;
         BACnetDataLinkLayer* dataLinkLayer;
     };
-    // Steps the states of one type the device holds states of.
-    void StepObjectStates(std::uint16_t objectType, const LoopPass& pass);
+    // The steps of the stepped types, one due state each; see
+    // BACnetDBDeviceSteppedStates.def.
+#define BACNET_STEPPED_STATE(objectType, step) \
+    void step(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+#include "stack/db/BACnetDBDeviceSteppedStates.def"
+#undef BACNET_STEPPED_STATE
+    // Runs every state due at the loop clock's reading, in the table's type
+    // order and then by instance.
+    void StepDueObjectStates(const LoopPass& pass);
+    // After the host's clock jumped: every stepped state is due.
+    void SetEveryObjectStateDue();
     // A Notification Forwarder's state learns its object and device.
     void AttachNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state);
-    // Each Notification Forwarder's pass: the expiry of its subscribed
-    // recipients (the host told when one ends) and its pending deliveries.
-    void StepNotificationForwarders(const LoopPass& pass);
     // The forwarders of the device that was `oldInstance` belong to
     // `newInstance`.
     void MoveNotificationForwarders(std::uint32_t oldInstance, std::uint32_t newInstance);
@@ -1012,6 +1039,16 @@ private:
     std::uint64_t lastLoopMilliseconds_ = 0;
     std::uint64_t lastLoopTime_ = 0;
     std::uint64_t loopElapsedMilliseconds_ = 0;
+    std::uint64_t loopClockMilliseconds_ = 0;
+    // The system time the loop saw last begin, and the loop clock then: due
+    // times in system time count from that second's start.
+    std::uint64_t loopSecondStart_ = 0;
+    std::uint64_t loopSecondStartClock_ = 0;
+    // The due queue: (loop clock reading, object identifier), and each armed
+    // state's reading; the batch one pass runs, kept for its capacity.
+    std::set<std::pair<std::uint64_t, std::uint32_t>> dueObjectStates_;
+    std::unordered_map<std::uint32_t, std::uint64_t> objectStateDueTimes_;
+    std::vector<std::uint64_t> dueBatch_;
 };
 
 }  // namespace ZyrBACnetStack

@@ -85,8 +85,13 @@ void BACnetDBDevice::MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std
         objectList_.Insert(newObjectIdentifier);
     }
     MoveEntry(objectSettings_, oldObjectIdentifier, newObjectIdentifier);
+    const std::optional<std::uint64_t> due = GetObjectStateDueTime(oldObjectIdentifier);
+    ClearObjectStateDue(oldObjectIdentifier);
     MoveEntry(objectStates_, oldObjectIdentifier, newObjectIdentifier);
     AttachNotificationForwarder(newObjectIdentifier, GetObjectState(newObjectIdentifier));
+    if (due.has_value()) {
+        SetObjectStateDueAfter(newObjectIdentifier, *due > loopClockMilliseconds_ ? *due - loopClockMilliseconds_ : 0);
+    }
     MoveEntry(alarmAndEventObjects_, oldObjectIdentifier, newObjectIdentifier);
     MoveEntry(alarmAndEventPendingQueue_, oldObjectIdentifier, newObjectIdentifier);
     if (ObjectTypeOf(newObjectIdentifier) == BACnetObjectType::kNotificationClass) {

@@ -1,32 +1,31 @@
 // BACnetDBDevice: the periodic work of a device, one pass per tick. A pass
-// measures the time since the last one and steps the run-time states of the
-// object types with time-driven behaviour, then ends a stalled backup or
-// restore. A pass in which neither the system time nor the elapsed time
-// moved has nothing to step and ends after the clock; a type the device has
-// no state of costs one look-up, however many other objects it has.
+// measures the time since the last one and steps the run-time states that
+// are due (the due queue, BACnetDBDeviceDueStates.cpp), then ends a stalled
+// backup or restore. A pass in which neither the system time nor the
+// elapsed time moved has nothing to step and ends after the clock; a pass
+// costs what its due states cost, however many other states there are.
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
-#include "stack/enums/BACnetObjectType.h"
 
 namespace ZyrBACnetStack {
 
 namespace {
 
 constexpr std::uint64_t kMillisecondsPerSecond = 1000;
+// Seconds by which the system time may run ahead of the elapsed time before
+// the loop takes it for a clock that was set: a whole second of rounding on
+// each side of the pass.
+constexpr std::uint64_t kClockJumpSlackSeconds = 2;
 
-// The object types whose states the loop steps, in the order it steps them.
-constexpr std::uint16_t kSteppedObjectTypes[] = {
-    BACnetObjectType::kTrendLog,         BACnetObjectType::kTrendLogMultiple,
-    BACnetObjectType::kEventLog,         BACnetObjectType::kNotificationForwarder,
-    BACnetObjectType::kCalendar,         BACnetObjectType::kSchedule,
-    BACnetObjectType::kLightingOutput,   BACnetObjectType::kBinaryLightingOutput,
-    BACnetObjectType::kTimer,            BACnetObjectType::kAveraging,
-    BACnetObjectType::kLoadControl,      BACnetObjectType::kAccessDoor,
-    BACnetObjectType::kAccessCredential, BACnetObjectType::kAccessPoint,
-};
+// Whether the host's clock was set between two passes: it went back, or it
+// moved further than the elapsed time allows.
+bool ClockJumped(std::uint64_t previousTime, std::uint64_t currentTime, std::uint64_t elapsed) {
+    return currentTime < previousTime ||
+           currentTime - previousTime > elapsed / kMillisecondsPerSecond + kClockJumpSlackSeconds;
+}
 
 }  // namespace
 
@@ -53,22 +52,17 @@ void BACnetDBDevice::Loop(std::uint64_t currentTime, BACnetStackCallbackTable* c
     if (!firstPass && elapsed == 0 && currentTime == previousTime) {
         return;
     }
+    loopClockMilliseconds_ += elapsed;
+    if (firstPass || currentTime != previousTime) {
+        loopSecondStart_ = currentTime;
+        loopSecondStartClock_ = loopClockMilliseconds_;
+    }
+    if (!firstPass && ClockJumped(previousTime, currentTime, elapsed)) {
+        SetEveryObjectStateDue();
+    }
     const LoopPass pass{currentTime, elapsed, callbacks, changedLogs, dataLinkLayer};
-    for (const std::uint16_t objectType : kSteppedObjectTypes) {
-        const auto first = objectStates_.lower_bound(MakeObjectIdentifier(objectType, 0));
-        if (first != objectStates_.end() && (first->first >> kObjectTypeShift) == objectType) {
-            StepObjectStates(objectType, pass);
-        }
-    }
+    StepDueObjectStates(pass);
     EndStalledBackupOrRestore(currentTime, callbacks);
-}
-
-void BACnetDBDevice::StepObjectStates(std::uint16_t objectType, const LoopPass& pass) {
-    // Each type's periodic run belongs to its state class; the types not
-    // named here have none yet.
-    if (objectType == BACnetObjectType::kNotificationForwarder) {
-        StepNotificationForwarders(pass);
-    }
 }
 
 void BACnetDBDevice::EndStalledBackupOrRestore(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks) {

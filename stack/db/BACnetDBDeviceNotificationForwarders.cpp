@@ -1,5 +1,5 @@
-// BACnetDBDevice: its Notification Forwarders' part of the device loop, and
-// the device they forward for.
+// BACnetDBDevice: a Notification Forwarder's step in the device loop, and
+// the device it forwards for.
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
@@ -34,24 +34,22 @@ void BACnetDBDevice::AttachNotificationForwarder(std::uint32_t objectIdentifier,
     }
 }
 
-void BACnetDBDevice::StepNotificationForwarders(const LoopPass& pass) {
-    DeliveryServices services{this, pass.dataLinkLayer};
-    const auto first = objectStates_.lower_bound(MakeObjectIdentifier(BACnetObjectType::kNotificationForwarder, 0));
-    const auto last = objectStates_.upper_bound(
-        MakeObjectIdentifier(BACnetObjectType::kNotificationForwarder, BACnetStackConstants::kNoInstance));
-    for (auto entry = first; entry != last; ++entry) {
-        auto* forwarder = dynamic_cast<BACnetStackNotificationForwarder*>(entry->second.get());
-        if (forwarder == nullptr) {
-            continue;
-        }
-        if (forwarder->ExpireSubscriptions(static_cast<std::int64_t>(pass.currentTime)) && pass.callbacks != nullptr &&
-            pass.callbacks->CallbackNotificationForwarderSubscribedRecipientsChanged != nullptr) {
-            pass.callbacks->CallbackNotificationForwarderSubscribedRecipientsChanged(deviceInstance_,
-                                                                                     InstanceOf(entry->first));
-        }
-        if (pass.dataLinkLayer != nullptr && forwarder->GetPendingDeliveryCount() != 0) {
-            forwarder->RetryPendingDeliveries(&Deliver, &services, pass.currentTime, nullptr);
-        }
+void BACnetDBDevice::StepNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state,
+                                               const LoopPass& pass) {
+    auto* forwarder = dynamic_cast<BACnetStackNotificationForwarder*>(state);
+    if (forwarder == nullptr) {
+        return;
+    }
+    // Subscriptions age and deliveries wait on every pass.
+    SetObjectStateDueNow(objectIdentifier);
+    if (forwarder->ExpireSubscriptions(static_cast<std::int64_t>(pass.currentTime)) && pass.callbacks != nullptr &&
+        pass.callbacks->CallbackNotificationForwarderSubscribedRecipientsChanged != nullptr) {
+        pass.callbacks->CallbackNotificationForwarderSubscribedRecipientsChanged(deviceInstance_,
+                                                                                 InstanceOf(objectIdentifier));
+    }
+    if (pass.dataLinkLayer != nullptr && forwarder->GetPendingDeliveryCount() != 0) {
+        DeliveryServices services{this, pass.dataLinkLayer};
+        forwarder->RetryPendingDeliveries(&Deliver, &services, pass.currentTime, nullptr);
     }
 }
 

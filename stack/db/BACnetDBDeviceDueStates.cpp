@@ -1,0 +1,119 @@
+// BACnetDBDevice: the device loop's due queue. Each armed state has one
+// entry, keyed by the loop clock's reading at which it is due; a pass takes
+// the entries due by then, orders them as the stepped-types table and then
+// by instance, and runs each once.
+
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/enums/BACnetObjectType.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ZyrBACnetStack {
+
+namespace {
+
+constexpr std::uint64_t kMillisecondsPerSecond = 1000;
+// Far enough ahead for any date a state names, and no overflow.
+constexpr std::uint64_t kLongestDueSeconds = std::uint64_t{1} << 40;
+constexpr unsigned kRankShift = 32;
+constexpr std::uint64_t kIdentifierMask = std::numeric_limits<std::uint32_t>::max();
+
+// The table's position of a stepped type, counted from 1; 0 for any other.
+constexpr std::uint64_t SteppedRank(std::uint16_t objectType) {
+    std::uint64_t rank = 0;
+#define BACNET_STEPPED_STATE(type, step) \
+    ++rank;                              \
+    if (objectType == BACnetObjectType::type) return rank;
+#include "stack/db/BACnetDBDeviceSteppedStates.def"
+#undef BACNET_STEPPED_STATE
+    return 0;
+}
+
+}  // namespace
+
+void BACnetDBDevice::SetObjectStateDueNow(std::uint32_t objectIdentifier) {
+    SetObjectStateDueAfter(objectIdentifier, 0);
+}
+
+void BACnetDBDevice::SetObjectStateDueAfter(std::uint32_t objectIdentifier, std::uint64_t milliseconds) {
+    if (SteppedRank(ObjectTypeOf(objectIdentifier)) == 0 ||
+        objectStates_.find(objectIdentifier) == objectStates_.end()) {
+        return;
+    }
+    const std::uint64_t due = milliseconds > std::numeric_limits<std::uint64_t>::max() - loopClockMilliseconds_
+                                  ? std::numeric_limits<std::uint64_t>::max()
+                                  : loopClockMilliseconds_ + milliseconds;
+    auto [entry, added] = objectStateDueTimes_.try_emplace(objectIdentifier, due);
+    if (!added) {
+        if (entry->second == due) {
+            return;
+        }
+        dueObjectStates_.erase({entry->second, objectIdentifier});
+        entry->second = due;
+    }
+    dueObjectStates_.emplace(due, objectIdentifier);
+}
+
+void BACnetDBDevice::SetObjectStateDueAtSystemTime(std::uint32_t objectIdentifier, std::uint64_t systemTime) {
+    // Whole seconds count from the start of the second the loop saw begin
+    // last, so a due time is late by at most one pass.
+    const std::uint64_t seconds =
+        systemTime <= loopSecondStart_ ? 0 : std::min(systemTime - loopSecondStart_, kLongestDueSeconds);
+    const std::uint64_t dueClock = loopSecondStartClock_ + seconds * kMillisecondsPerSecond;
+    SetObjectStateDueAfter(objectIdentifier, dueClock > loopClockMilliseconds_ ? dueClock - loopClockMilliseconds_ : 0);
+}
+
+void BACnetDBDevice::ClearObjectStateDue(std::uint32_t objectIdentifier) {
+    const auto entry = objectStateDueTimes_.find(objectIdentifier);
+    if (entry != objectStateDueTimes_.end()) {
+        dueObjectStates_.erase({entry->second, objectIdentifier});
+        objectStateDueTimes_.erase(entry);
+    }
+}
+
+std::optional<std::uint64_t> BACnetDBDevice::GetObjectStateDueTime(std::uint32_t objectIdentifier) const {
+    const auto entry = objectStateDueTimes_.find(objectIdentifier);
+    if (entry == objectStateDueTimes_.end()) {
+        return std::nullopt;
+    }
+    return entry->second;
+}
+
+void BACnetDBDevice::SetEveryObjectStateDue() {
+    for (const auto& [objectIdentifier, state] : objectStates_) {
+        SetObjectStateDueNow(objectIdentifier);
+    }
+}
+
+void BACnetDBDevice::StepDueObjectStates(const LoopPass& pass) {
+    dueBatch_.clear();
+    const auto end = dueObjectStates_.upper_bound({loopClockMilliseconds_, std::numeric_limits<std::uint32_t>::max()});
+    for (auto entry = dueObjectStates_.begin(); entry != end; ++entry) {
+        dueBatch_.push_back(SteppedRank(ObjectTypeOf(entry->second)) << kRankShift | entry->second);
+        objectStateDueTimes_.erase(entry->second);
+    }
+    dueObjectStates_.erase(dueObjectStates_.begin(), end);
+    std::sort(dueBatch_.begin(), dueBatch_.end());
+    for (const std::uint64_t key : dueBatch_) {
+        const auto objectIdentifier = static_cast<std::uint32_t>(key & kIdentifierMask);
+        // An earlier step may have deleted it.
+        const auto found = objectStates_.find(objectIdentifier);
+        if (found == objectStates_.end()) {
+            continue;
+        }
+        BACnetStackObjectState* state = found->second.get();
+        switch (ObjectTypeOf(objectIdentifier)) {
+#define BACNET_STEPPED_STATE(type, step)     \
+    case BACnetObjectType::type:             \
+        step(objectIdentifier, state, pass); \
+        break;
+#include "stack/db/BACnetDBDeviceSteppedStates.def"
+#undef BACNET_STEPPED_STATE
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace ZyrBACnetStack
