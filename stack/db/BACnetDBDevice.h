@@ -452,6 +452,11 @@ public:
                                                    bool useArrayIndex, std::uint32_t arrayIndex,
                                                    const BACnetAbstractSyntaxType* value,
                                                    BACnetStackErrorContainer* errorContainer);
+    // A Schedule's evaluation at the Device object's Local_Date and
+    // Local_Time, with the calendars of the device; the new value written to
+    // its targets at its Priority_For_Writing when it changed or the date
+    // entered Effective_Period. False when it could not be evaluated.
+    bool RunSchedule(std::uint32_t instance, BACnetStackSchedule* schedule, BACnetStackCallbackTable* callbacks);
     // RemoveListElement of a Calendar's Date_List; nullopt for another
     // property or a calendar without a state.
     std::optional<bool> RemoveCalendarValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
@@ -849,11 +854,27 @@ private:
     void CreateObjectRecord(std::uint32_t objectIdentifier);
     // The state of a new Schedule or Calendar object.
     void CreateScheduleState(std::uint32_t objectIdentifier);
+    // The local date (full year, weekday 0 Monday) and time of day in
+    // hundredths of a second since midnight.
+    struct LocalMoment {
+        std::uint16_t year = 0;
+        std::uint8_t month = 0;
+        std::uint8_t day = 0;
+        std::uint8_t weekday = 0;
+        std::uint32_t timeOfDay = 0;
+    };
+    // The Device object's Local_Date and Local_Time; false when either
+    // cannot be read or the date leaves its year, month or day unspecified.
+    bool ReadLocalMoment(BACnetStackCallbackTable* callbacks, LocalMoment& moment);
+    bool ReadLocalTimeOfDay(BACnetStackCallbackTable* callbacks, std::uint32_t& timeOfDay);
+    // RunSchedule at a moment read already.
+    bool EvaluateSchedule(BACnetStackSchedule& schedule, const LocalMoment& moment,
+                          BACnetStackCallbackTable* callbacks);
     // Schedule `instance` is to be evaluated again at the next pass.
     void ScheduleInputsChanged(std::uint32_t instance);
-    // Calendar `instance` and the schedules that name it are to be evaluated
-    // again at the next pass.
-    void CalendarDateListChanged(std::uint32_t instance);
+    // Calendar `instance` (changed or deleted) and the schedules that name
+    // it are to be evaluated again at the next pass.
+    void CalendarChanged(std::uint32_t instance);
     // A reset enrollment record, with the properties peers configure
     // writable and an Event Enrollment's fault properties enabled.
     void CreateEnrollmentRecord(std::uint32_t objectIdentifier);
@@ -904,6 +925,9 @@ private:
     void step(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
 #include "stack/db/BACnetDBDeviceSteppedStates.def"
 #undef BACNET_STEPPED_STATE
+    // Due at local `timeOfDay` of the day of `moment`, read in `pass`.
+    void SetDueAtLocalTimeOfDay(std::uint32_t objectIdentifier, const LoopPass& pass, const LocalMoment& moment,
+                                std::uint32_t timeOfDay);
     // Runs every state due at the loop clock's reading, in the table's type
     // order and then by instance.
     void StepDueObjectStates(const LoopPass& pass);

@@ -82,10 +82,6 @@ void BACnetDBDevice::CreateScheduleState(std::uint32_t objectIdentifier) {
     }
 }
 
-void BACnetDBDevice::ScheduleInputsChanged(std::uint32_t /*instance*/) {}
-
-void BACnetDBDevice::CalendarDateListChanged(std::uint32_t /*instance*/) {}
-
 BACnetStackSchedule* BACnetDBDevice::GetSchedule(std::uint32_t instance) const {
     return dynamic_cast<BACnetStackSchedule*>(GetObjectState(MakeObjectIdentifier(ObjectType::kSchedule, instance)));
 }
@@ -172,7 +168,7 @@ std::optional<bool> BACnetDBDevice::SetScheduleOrCalendarValue(std::uint32_t obj
     if (!calendar->SetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value)) {
         return false;
     }
-    CalendarDateListChanged(instance);
+    CalendarChanged(instance);
     return true;
 }
 
@@ -187,7 +183,7 @@ std::optional<bool> BACnetDBDevice::RemoveCalendarValueElements(std::uint32_t in
     if (!calendar->RemoveProperty(propertyIdentifier, listOfElements, errorContainer)) {
         return false;
     }
-    CalendarDateListChanged(instance);
+    CalendarChanged(instance);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "tests/stack/support/CodecCheck.h"
+#include "tests/stack/support/DecodedList.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,7 @@ constexpr const char* kFirstMonday = "2B FF 01 01";
 constexpr const char* kEarlyMarch = "1E A4 7C 03 01 FF A4 7C 03 07 FF 1F";
 
 BACnetAbstractSyntaxType Entries(std::initializer_list<const char*> hexes) {
-    BACnetAbstractSyntaxType value;
-    for (const char* hex : hexes) {
-        EXPECT_TRUE(value.InsertObjectAndTakeOwnership(new BACnetCalendarEntry(DecodedWhole<BACnetCalendarEntry>(hex))));
-    }
-    return value;
+    return DecodedListOf<BACnetCalendarEntry>(hexes);
 }
 
 class Calendar : public ::testing::Test {

@@ -47,7 +47,9 @@ struct Day {
 };
 
 // The weekday index (0 Monday) of a date, as the device computes it.
-std::uint8_t WeekdayOf(const Day& d) { return BACnetDateUtils::DayOfWeek(d.year, d.month, d.day); }
+std::uint8_t WeekdayOf(const Day& d) {
+    return BACnetDateUtils::DayOfWeek(d.year, d.month, d.day);
+}
 
 TEST(CalendarEntryRecord, MatchesDatesWithEveryWildcard) {
     struct Case {
