@@ -16,7 +16,9 @@
 #include "stack/objects/BACnetStackCalendar.h"
 #include "stack/objects/BACnetStackSchedule.h"
 
+#include <cstdint>
 #include <new>
+#include <optional>
 #include <span>
 
 namespace ZyrBACnetStack {

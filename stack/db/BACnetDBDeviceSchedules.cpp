@@ -3,9 +3,11 @@
 // stepped at local midnight and after its Date_List changed; a schedule at
 // the next time of day at which one of its time values takes effect, at
 // local midnight, after its configuration or a calendar it names changed,
-// and, as every stepped state, after the host's clock jumped. What a step
-// evaluates depends on nothing else, so a state that is not due would find
-// what it found before.
+// and, as every stepped state, after the host's clock jumped; both also at
+// each quarter hour of the system time, when a daylight-saving change or a
+// new UTC offset may have moved the local clock. What a step evaluates
+// depends on nothing else, so a state that is not due would find what it
+// found before.
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
@@ -33,6 +35,11 @@ namespace {
 constexpr std::uint32_t kHundredthsPerSecond = 100;
 // How soon a step that could not read the local date or time tries again.
 constexpr std::uint64_t kLocalClockRetryMilliseconds = 1000;
+// Local time moves against the system time only at a whole quarter hour of
+// it (a daylight-saving change, a new UTC offset: every offset is a whole
+// number of quarter hours), so a state that follows the local clock looks
+// at it again then at the latest.
+constexpr std::uint64_t kQuarterHourSeconds = 15 * 60;
 
 }  // namespace
 
@@ -88,10 +95,13 @@ bool BACnetDBDevice::EvaluateSchedule(BACnetStackSchedule& schedule, const Local
 
 void BACnetDBDevice::SetDueAtLocalTimeOfDay(std::uint32_t objectIdentifier, const LoopPass& pass,
                                             const LocalMoment& moment, std::uint32_t timeOfDay) {
-    // Whole seconds, rounded up so that it is never early, and at least one.
+    // Whole seconds, rounded up so that it is never early, and at least one;
+    // no later than the next quarter hour of the system time.
     const std::uint32_t ahead = timeOfDay > moment.timeOfDay ? timeOfDay - moment.timeOfDay : 0;
-    const std::uint64_t seconds = std::max<std::uint64_t>(1, (ahead + kHundredthsPerSecond - 1) / kHundredthsPerSecond);
-    SetObjectStateDueAtSystemTime(objectIdentifier, pass.currentTime + seconds);
+    const std::uint64_t toBoundary = (ahead + kHundredthsPerSecond - 1) / kHundredthsPerSecond;
+    const std::uint64_t toQuarterHour = kQuarterHourSeconds - pass.currentTime % kQuarterHourSeconds;
+    SetObjectStateDueAtSystemTime(objectIdentifier,
+                                  pass.currentTime + std::max<std::uint64_t>(1, std::min(toBoundary, toQuarterHour)));
 }
 
 void BACnetDBDevice::StepCalendar(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass) {

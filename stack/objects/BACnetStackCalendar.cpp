@@ -8,6 +8,7 @@
 #include "stack/objects/CalendarEntryRecord.h"
 
 #include <new>
+#include <utility>
 
 namespace ZyrBACnetStack {
 

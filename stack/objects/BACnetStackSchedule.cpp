@@ -17,6 +17,7 @@
 #include "stack/objects/CalendarDateListLookup.h"
 
 #include <new>
+#include <utility>
 
 namespace ZyrBACnetStack {
 

@@ -73,17 +73,19 @@ protected:
         return BACnetDBDevice::MakeObjectIdentifier(type, instance);
     }
 
-    // The host's local clock at `systemTime` (local time is system time
-    // here); its seconds and hundredths as given.
-    void SetLocalClock(std::uint64_t systemTime, std::uint8_t hundredths = 0) {
-        const std::uint64_t days = (systemTime - kMondayMidnight) / kDay;
-        const std::uint64_t ofDay = (systemTime - kMondayMidnight) % kDay;
+    // The host's local clock at `systemTime`: local time is system time
+    // plus `localOffset_` here.
+    void SetLocalClock(std::uint64_t systemTime) {
+        const auto local =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(systemTime - kMondayMidnight) + localOffset_);
+        const std::uint64_t days = local / kDay;
+        const std::uint64_t ofDay = local % kDay;
         // 15 April 2024 and the days after it, in April.
         host_.Hold(ObjectType::kDevice, kDevice, Property::kLocalDate,
                    Host::Date{124, 4, static_cast<std::uint8_t>(15 + days), static_cast<std::uint8_t>(1 + days % 7)});
         host_.Hold(ObjectType::kDevice, kDevice, Property::kLocalTime,
                    Host::Time{static_cast<std::uint8_t>(ofDay / kHour), static_cast<std::uint8_t>(ofDay % kHour / 60),
-                              static_cast<std::uint8_t>(ofDay % 60), hundredths});
+                              static_cast<std::uint8_t>(ofDay % 60), 0});
     }
     // One pass of the loop at `systemTime`; the values it wrote to the
     // target.
@@ -116,6 +118,7 @@ protected:
 
     Host host_;
     BACnetDBDevice device_;
+    std::int64_t localOffset_ = 0;
 };
 
 TEST_F(ScheduleRun, WritesTheTargetAtEachBoundaryAndAcrossMidnight) {
@@ -131,16 +134,32 @@ TEST_F(ScheduleRun, WritesTheTargetAtEachBoundaryAndAcrossMidnight) {
 }
 
 TEST_F(ScheduleRun, StepsOnlyWhenDue) {
-    PassAt(kMondayMidnight + 9 * kHour);
+    const std::uint64_t nine = kMondayMidnight + 9 * kHour;
+    PassAt(nine);
     // Between boundaries a pass reads neither the local date nor the time.
-    for (const std::uint64_t later :
-         {kMondayMidnight + 9 * kHour + 1, kMondayMidnight + 12 * kHour, kMondayMidnight + kDay - 1}) {
+    for (const std::uint64_t later : {nine + 1, nine + 14 * 60 + 59}) {
         PassAt(later);
         EXPECT_TRUE(host_.CallsStartingWith("Get").empty()) << later;
     }
-    // At midnight the schedule and the calendar look again.
-    PassAt(kMondayMidnight + kDay);
+    // At each quarter hour the schedule and the calendar look again, and
+    // write nothing while nothing changed.
+    EXPECT_TRUE(PassAt(nine + 15 * 60).empty());
     EXPECT_EQ(host_.CallsStartingWith("GetDate").size(), 2u);
+    EXPECT_EQ(host_.CallsStartingWith("GetTime").size(), 2u);
+}
+
+TEST_F(ScheduleRun, FollowsALocalClockMovedByDaylightSaving) {
+    const std::uint64_t half = kMondayMidnight + 7 * kHour + 30 * 60;
+    EXPECT_EQ(PassAt(half), Wrote("15"));
+    // At 07:45 system time the local clock goes an hour ahead, to 08:45.
+    localOffset_ = 60 * 60;
+    EXPECT_TRUE(PassAt(half + 15 * 60 - 1).empty());
+    EXPECT_EQ(PassAt(half + 15 * 60), Wrote("21"));
+    // At 08:00 system time it goes back to 07:30: 08:00 local comes again.
+    localOffset_ = -30 * 60;
+    EXPECT_EQ(PassAt(half + 30 * 60), Wrote("15"));
+    EXPECT_TRUE(PassAt(half + 45 * 60).empty());
+    EXPECT_EQ(PassAt(half + kHour), Wrote("21"));
 }
 
 TEST_F(ScheduleRun, FollowsTheHostClockSetBackAndForward) {

@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace ZyrBACnetStack {
 namespace {
