@@ -447,10 +447,15 @@ public:
                                                    BACnetAbstractSyntaxType* value);
     // A write of one; a schedule whose configuration or a calendar whose
     // Date_List changed is run again at the next pass, with the schedules
-    // that name the calendar. Nullopt for a property the state does not take.
+    // that name the calendar. A schedule's Present_Value (which the write
+    // path lets through while the schedule is out of service) is written to
+    // its targets when it changes; a write of its Out_Of_Service makes it
+    // run again and goes on to the host. Nullopt for a property the state
+    // does not take.
     std::optional<bool> SetScheduleOrCalendarValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                                    bool useArrayIndex, std::uint32_t arrayIndex,
                                                    const BACnetAbstractSyntaxType* value,
+                                                   BACnetStackCallbackTable* callbacks,
                                                    BACnetStackErrorContainer* errorContainer);
     // A Schedule's evaluation at the Device object's Local_Date and
     // Local_Time, with the calendars of the device; the new value written to
@@ -852,6 +857,10 @@ private:
     // host's get callbacks when it gives them; an Event Enrollment's or an
     // Alert Enrollment's (CreateEnrollmentRecord).
     void CreateObjectRecord(std::uint32_t objectIdentifier);
+    // A written Present_Value of a schedule, primitive values only.
+    bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
+                                 const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,
+                                 BACnetStackErrorContainer& errorContainer);
     // The state of a new Schedule or Calendar object.
     void CreateScheduleState(std::uint32_t objectIdentifier);
     // The local date (full year, weekday 0 Monday) and time of day in
@@ -870,6 +879,10 @@ private:
     // RunSchedule at a moment read already.
     bool EvaluateSchedule(BACnetStackSchedule& schedule, const LocalMoment& moment,
                           BACnetStackCallbackTable* callbacks);
+    // The schedule's Present_Value to its targets when it differs from
+    // `before` (null for none) or `always`; nothing without a value.
+    void WriteScheduleValue(const BACnetStackSchedule& schedule, const BACnetObjectBase* before, bool always,
+                            BACnetStackCallbackTable* callbacks);
     // Schedule `instance` is to be evaluated again at the next pass.
     void ScheduleInputsChanged(std::uint32_t instance);
     // Calendar `instance` (changed or deleted) and the schedules that name

@@ -8,6 +8,7 @@
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
@@ -17,6 +18,7 @@
 #include "stack/objects/BACnetStackSchedule.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -142,10 +144,15 @@ std::optional<bool> BACnetDBDevice::SetScheduleOrCalendarValue(std::uint32_t obj
                                                                std::uint32_t propertyIdentifier, bool useArrayIndex,
                                                                std::uint32_t arrayIndex,
                                                                const BACnetAbstractSyntaxType* value,
+                                                               BACnetStackCallbackTable* callbacks,
                                                                BACnetStackErrorContainer* errorContainer) {
     const std::uint32_t instance = InstanceOf(objectIdentifier);
     if (ObjectTypeOf(objectIdentifier) == ObjectType::kSchedule) {
-        if (!IsScheduleStateProperty(propertyIdentifier) || propertyIdentifier == Property::kPresentValue) {
+        if (propertyIdentifier == Property::kOutOfService) {
+            ScheduleInputsChanged(instance);
+            return std::nullopt;
+        }
+        if (!IsScheduleStateProperty(propertyIdentifier)) {
             return std::nullopt;
         }
         BACnetStackSchedule* schedule = GetSchedule(instance);
@@ -153,6 +160,9 @@ std::optional<bool> BACnetDBDevice::SetScheduleOrCalendarValue(std::uint32_t obj
             BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "schedule %u does not exist", instance);
             errorContainer->SetError(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
             return false;
+        }
+        if (propertyIdentifier == Property::kPresentValue) {
+            return SetSchedulePresentValue(*schedule, useArrayIndex, *value, callbacks, *errorContainer);
         }
         if (schedule->SetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value)) {
             ScheduleInputsChanged(instance);
@@ -171,6 +181,28 @@ std::optional<bool> BACnetDBDevice::SetScheduleOrCalendarValue(std::uint32_t obj
         return false;
     }
     CalendarChanged(instance);
+    return true;
+}
+
+bool BACnetDBDevice::SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
+                                             const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,
+                                             BACnetStackErrorContainer& errorContainer) {
+    if (useArrayIndex) {
+        errorContainer.SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kPropertyIsNotAnArray);
+        return false;
+    }
+    const BACnetObjectBase* written = BACnetStackSchedule::WrittenValue(value);
+    if (written == nullptr || written->GetDatatype() > BACnetStackDatatype::kObjectIdentifier) {
+        errorContainer.SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kInvalidDataType);
+        return false;
+    }
+    const BACnetObjectBase* previous = schedule.GetPresentValue();
+    const std::unique_ptr<BACnetObjectBase> before(previous != nullptr ? previous->Clone() : nullptr);
+    if (!schedule.SetPresentValueAndTakeControl(written->Clone())) {
+        errorContainer.SetError(BACnetErrorClass::kResources, BACnetErrorCode::kNoSpaceToWriteProperty);
+        return false;
+    }
+    WriteScheduleValue(schedule, before.get(), false, callbacks);
     return true;
 }
 

@@ -7,7 +7,8 @@
 // each quarter hour of the system time, when a daylight-saving change or a
 // new UTC offset may have moved the local clock. What a step evaluates
 // depends on nothing else, so a state that is not due would find what it
-// found before.
+// found before. A schedule out of service is not evaluated; its
+// Out_Of_Service is read when it is due.
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
@@ -83,14 +84,19 @@ bool BACnetDBDevice::EvaluateSchedule(BACnetStackSchedule& schedule, const Local
     const BACnetStackCalendarMapLookup calendars(*this);
     const bool evaluated =
         schedule.Evaluate(moment.year, moment.month, moment.day, moment.weekday, moment.timeOfDay, &calendars);
+    if (evaluated) {
+        WriteScheduleValue(schedule, before.get(), schedule.HasEnteredEffectivePeriod(), callbacks);
+    }
+    return evaluated;
+}
+
+void BACnetDBDevice::WriteScheduleValue(const BACnetStackSchedule& schedule, const BACnetObjectBase* before,
+                                        bool always, BACnetStackCallbackTable* callbacks) {
     const BACnetObjectBase* after = schedule.GetPresentValue();
-    const bool changed =
-        (before == nullptr) != (after == nullptr) || (before != nullptr && after != nullptr && !before->IsEqual(after));
-    if (evaluated && after != nullptr && (changed || schedule.HasEnteredEffectivePeriod())) {
+    if (after != nullptr && (always || before == nullptr || !before->IsEqual(after))) {
         WriteValueToPropertyReferences(schedule.GetListOfObjectPropertyReferences(), after,
                                        schedule.GetPriorityForWriting(), callbacks);
     }
-    return evaluated;
 }
 
 void BACnetDBDevice::SetDueAtLocalTimeOfDay(std::uint32_t objectIdentifier, const LoopPass& pass,
@@ -139,7 +145,14 @@ void BACnetDBDevice::StepSchedule(std::uint32_t objectIdentifier, BACnetStackObj
         SetObjectStateDueAfter(objectIdentifier, kLocalClockRetryMilliseconds);
         return;
     }
-    EvaluateSchedule(*schedule, moment, pass.callbacks);
+    // Out of service, Present_Value is what peers write, not what the
+    // schedule finds.
+    bool outOfService = false;
+    if (!BACnetBusinessLogic::GetPropertyBool(pass.callbacks, this, objectIdentifier,
+                                              BACnetPropertyIdentifier::kOutOfService, &outOfService) ||
+        !outOfService) {
+        EvaluateSchedule(*schedule, moment, pass.callbacks);
+    }
     SetDueAtLocalTimeOfDay(objectIdentifier, pass, moment,
                            schedule->GetNextTimeValueAfter(moment.weekday, moment.timeOfDay)
                                .value_or(BACnetStackSchedule::kHundredthsPerDay));

@@ -67,8 +67,8 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     BACnetStackErrorContainer local;
     BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
     if (objectType == ObjectType::kSchedule || objectType == ObjectType::kCalendar) {
-        if (const std::optional<bool> written = SetScheduleOrCalendarValue(objectIdentifier, propertyIdentifier,
-                                                                           useArrayIndex, arrayIndex, value, error)) {
+        if (const std::optional<bool> written = SetScheduleOrCalendarValue(
+                objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
             return *written;
         }
     }

@@ -526,13 +526,18 @@ bool BACnetStackSchedule::SetWeeklySchedule(bool useArrayIndex, std::uint32_t ar
     return true;
 }
 
-bool BACnetStackSchedule::SetScheduleDefault(BACnetStackErrorContainer& errorContainer,
-                                             const BACnetAbstractSyntaxType& value) {
+const BACnetObjectBase* BACnetStackSchedule::WrittenValue(const BACnetAbstractSyntaxType& value) {
     const BACnetObjectBase* element = value.GetObjectAtOffset(0);
     if (const auto* nested = dynamic_cast<const BACnetAbstractSyntaxType*>(element);
         nested != nullptr && nested->GetNumberOfObjects() > 0) {
         element = nested->GetObjectAtOffset(0);
     }
+    return element;
+}
+
+bool BACnetStackSchedule::SetScheduleDefault(BACnetStackErrorContainer& errorContainer,
+                                             const BACnetAbstractSyntaxType& value) {
+    const BACnetObjectBase* element = WrittenValue(value);
     if (element == nullptr) {
         return RefuseProperty(errorContainer, BACnetErrorCode::kInvalidDataType);
     }

@@ -82,6 +82,11 @@ public:
     // is no primitive is deleted and refused (logged).
     bool SetPresentValueAndTakeControl(BACnetObjectBase* value);
 
+    // The value a write of Schedule_Default or Present_Value gives: the
+    // first element of a nested value, else the first element; null for
+    // none.
+    static const BACnetObjectBase* WrittenValue(const BACnetAbstractSyntaxType& value);
+
     // Null when there is none.
     const BACnetObjectBase* GetPresentValue() const { return presentValue_.get(); }
     const std::vector<ObjectPropertyReferenceRecord>& GetListOfObjectPropertyReferences() const { return targets_; }

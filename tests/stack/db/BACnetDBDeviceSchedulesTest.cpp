@@ -8,6 +8,7 @@
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/datatypes/BACnetSpecialEvent.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -188,6 +189,24 @@ TEST_F(ScheduleRun, AWrittenScheduleIsEvaluatedAtTheNextPass) {
                       ObjectType::kSchedule, true, 0));
     EXPECT_EQ(PassAt(nine + 3), Wrote("23"));
     EXPECT_EQ(Read(ObjectType::kSchedule, Property::kWeeklySchedule, true, 0), "21 07");
+}
+
+TEST_F(ScheduleRun, OutOfServiceItsWrittenValueReachesTheTargets) {
+    const std::uint64_t nine = kMondayMidnight + 9 * kHour;
+    EXPECT_EQ(PassAt(nine), Wrote("21"));
+    // The host holds Out_Of_Service and lets peers write it.
+    host_.Hold(ObjectType::kSchedule, 1, Property::kOutOfService, true);
+    ASSERT_TRUE(device_.SetPropertyWritable(Id(ObjectType::kSchedule, 1), Property::kOutOfService, true));
+    host_.ClearCalls();
+    ASSERT_TRUE(Write(Property::kPresentValue, DecodedListOf<BACnetPrimitiveREAL>({"44 41 D8 00 00"})));
+    EXPECT_EQ(host_.CallsStartingWith("SetReal"), Wrote("27"));
+    EXPECT_EQ(Read(ObjectType::kSchedule, Property::kPresentValue), "44 41 D8 00 00");
+    // The schedule does not evaluate while out of service...
+    EXPECT_TRUE(PassAt(nine + 15 * 60).empty());
+    EXPECT_EQ(Read(ObjectType::kSchedule, Property::kPresentValue), "44 41 D8 00 00");
+    // ...and takes over again at the next pass once it is back in service.
+    ASSERT_TRUE(Write(Property::kOutOfService, DecodedListOf<BACnetPrimitiveBOOL>({"10"})));
+    EXPECT_EQ(PassAt(nine + 15 * 60 + 1), Wrote("21"));
 }
 
 TEST_F(ScheduleRun, EnteringTheEffectivePeriodWritesTheValueAgain) {
