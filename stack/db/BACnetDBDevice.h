@@ -51,6 +51,10 @@ class BACnetStackLifeSafetyObject;
 class BACnetStackLifeSafetyZone;
 class BACnetStackCalendar;
 class BACnetStackSchedule;
+class BACnetStackAveraging;
+class BACnetStackLoadControl;
+class BACnetStackProgram;
+class BACnetStackTimer;
 class BACnetValueSource;
 struct BACnetStackCallbackTable;
 
@@ -558,6 +562,21 @@ public:
     // it is. True when the zone changed.
     bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
 
+    // --- timers and programs ---------------------------------------------------
+
+    // The state of Timer or Program `instance`, made when the object was
+    // added; null when there is none.
+    BACnetStackTimer* GetTimer(std::uint32_t instance) const;
+    BACnetStackProgram* GetProgram(std::uint32_t instance) const;
+    // What follows a transition of Timer `instance` (0 for none: nothing):
+    // the State_Change_Values entry of the transition, when it holds an
+    // application-tagged primitive, written to the timer's targets at its
+    // Priority_For_Writing, then Timer_State reported. The entry of a
+    // transition that the targets' writes cause in turn is not written
+    // again while the first writes run.
+    void HandleTimerStateChange(std::uint32_t instance, BACnetStackTimer* timer, std::uint8_t transition,
+                                BACnetStackCallbackTable* callbacks);
+
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
     void FreeObjectState(std::uint32_t objectIdentifier);
@@ -589,6 +608,30 @@ public:
                                             std::int16_t count, BACnetStackErrorContainer* errorContainer,
                                             BACnetReadRangeACK* ack);
     static constexpr std::uint32_t kMaxGenericReadRangeItems = 50;
+
+    // --- averaging and load control -----------------------------------------
+
+    // The state of Averaging or Load Control `instance`, or null.
+    BACnetStackAveraging* GetAveraging(std::uint32_t instance) const;
+    BACnetStackLoadControl* GetLoadControl(std::uint32_t instance) const;
+    // One sample of an averaging at system time `currentTime` (seconds):
+    // the property its Object_Property_Reference names on this device, read
+    // through the property read path, recorded with `utcOffset` (minutes)
+    // as BACnetStackAveraging::RecordSample, whose result it returns. A read
+    // that fails, or a value that is no number (see the source), is an
+    // invalid sample. Refused (logged, false, nothing recorded): no
+    // averaging, time or callbacks, a reference not valid or one to another
+    // device.
+    bool RunAveraging(BACnetStackAveraging* averaging, std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
+                      std::int32_t utcOffset);
+    // One step of Load Control `instance` at system time `currentTime` with
+    // `utcOffset` (minutes): while its shed period is active the host's
+    // CallbackLoadControlShed is asked to shed the requested level (without
+    // the callback the shed counts as applied and compliant at the requested
+    // level), then the shed state moves on; a new Present_Value is reported.
+    // Skipped (logged) without a load control or a time.
+    void RunLoadControl(std::uint32_t instance, BACnetStackLoadControl* loadControl, std::uint64_t currentTime,
+                        BACnetStackCallbackTable* callbacks, std::int32_t utcOffset);
 
     // --- services ------------------------------------------------------------
 
@@ -891,6 +934,57 @@ private:
     // A reset enrollment record, with the properties peers configure
     // writable and an Event Enrollment's fault properties enabled.
     void CreateEnrollmentRecord(std::uint32_t objectIdentifier);
+    // The state of a new Averaging or Load Control, with what the host's get
+    // callbacks give of its configuration (see the source).
+    void CreateAveragingOrLoadControlState(std::uint32_t objectIdentifier);
+    // A read or write of a property an Averaging's or Load Control's state
+    // holds, answered by the state; a write makes the object due at once.
+    // Nullopt for an object without a state or a property left to the
+    // common path.
+    std::optional<bool> GetAveragingOrLoadControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                       bool useArrayIndex, std::uint32_t arrayIndex,
+                                                       BACnetStackErrorContainer* errorContainer,
+                                                       BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetAveragingOrLoadControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                       bool useArrayIndex, std::uint32_t arrayIndex,
+                                                       const BACnetAbstractSyntaxType* value,
+                                                       BACnetStackErrorContainer* errorContainer);
+    // Reports the Present_Value of a Load Control whose shed state changed.
+    void ReportLoadControlState(std::uint32_t objectIdentifier);
+    // Whether the timer has Out_Of_Service enabled and reading TRUE; false
+    // without callbacks.
+    bool IsTimerOutOfService(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks);
+    // Counts a running timer down by the loop time since it was last
+    // counted, unless Out_Of_Service reads TRUE (not read without
+    // callbacks); its transition. Without `mayExpire` a timer whose time
+    // would run out is left for its step.
+    std::uint8_t CountTimerDown(std::uint32_t objectIdentifier, BACnetStackTimer& timer, const BACnetDateTime& now,
+                                BACnetStackCallbackTable* callbacks, bool mayExpire);
+    // A running timer is due when its time runs out; any other is not due.
+    void ArmTimer(std::uint32_t objectIdentifier, const BACnetStackTimer& timer);
+    // The state a new Timer or Program starts with.
+    void CreateTimerState(std::uint32_t objectIdentifier);
+    void CreateProgramState(std::uint32_t objectIdentifier);
+    // Reads and writes of the properties a Timer's or Program's state holds;
+    // nullopt for another object, an object without a state (a Timer) or a
+    // property the state leaves to the database. A Program without a state
+    // is refused with object/unknown-object on a write.
+    std::optional<bool> GetTimerValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                      bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
+                                      BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    std::optional<bool> SetTimerValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                      bool useArrayIndex, std::uint32_t arrayIndex,
+                                      const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
+                                      BACnetStackErrorContainer* errorContainer);
+    std::optional<bool> GetProgramValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                        bool useArrayIndex, std::uint32_t arrayIndex,
+                                        BACnetStackErrorContainer* errorContainer,
+                                        BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetProgramValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                        bool useArrayIndex, std::uint32_t arrayIndex,
+                                        const BACnetAbstractSyntaxType* value,
+                                        const BACnetStackCallbackTable* callbacks,
+                                        BACnetStackErrorContainer* errorContainer);
     // Moves what the device keeps under one object identifier to another.
     void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // The rows of SetGeneratedPropertyValue for Object_Identifier and for

@@ -153,6 +153,18 @@ void BACnetDBDevice::CreateObjectRecord(std::uint32_t objectIdentifier) {
         CreateScheduleState(objectIdentifier);
         return;
     }
+    if (objectType == ObjectType::kAveraging || objectType == ObjectType::kLoadControl) {
+        CreateAveragingOrLoadControlState(objectIdentifier);
+        return;
+    }
+    if (objectType == ObjectType::kTimer) {
+        CreateTimerState(objectIdentifier);
+        return;
+    }
+    if (objectType == ObjectType::kProgram) {
+        CreateProgramState(objectIdentifier);
+        return;
+    }
     if (objectType != ObjectType::kNotificationClass) {
         return;
     }

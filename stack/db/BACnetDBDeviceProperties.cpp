@@ -206,6 +206,15 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             answer = GetScheduleOrCalendarValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
                                                 callbacks, errorContainer, value);
             break;
+        case ObjectType::kAveraging:
+        case ObjectType::kLoadControl:
+            answer = GetAveragingOrLoadControlValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
+                                                    errorContainer, value);
+            break;
+        case ObjectType::kTimer:
+            answer = GetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
+                                   errorContainer, value);
+            break;
         case ObjectType::kEscalator:
         case ObjectType::kLift:
             if (propertyIdentifier == Property::kEnergyMeter) {
@@ -246,6 +255,10 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
     if (!answer.has_value()) {
         answer =
             GetEnrollmentValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+    }
+    if (!answer.has_value()) {
+        answer =
+            GetProgramValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
     }
     if (answer.has_value()) {
         return *answer;

@@ -72,6 +72,16 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
             return *written;
         }
     }
+    if (objectType == ObjectType::kAveraging || objectType == ObjectType::kLoadControl) {
+        if (const std::optional<bool> written = SetAveragingOrLoadControlValue(
+                objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, error)) {
+            return *written;
+        }
+    }
+    if (const std::optional<bool> written =
+            SetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
+        return *written;
+    }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
         return true;
     }
@@ -83,6 +93,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     if (!written.has_value()) {
         written = SetEnrollmentValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks,
                                      error);
+    }
+    if (!written.has_value()) {
+        written =
+            SetProgramValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
     }
     return written.value_or(false);
 }
