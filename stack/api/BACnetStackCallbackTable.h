@@ -7,7 +7,7 @@ namespace ZyrBACnetStack {
 // The 81 functions a host may give the stack: the function types below, and
 // one slot for each row of stack/api/BACnetStackCallbackSlots.def, in its
 // order (slot 0 first). Every slot starts null, the function API registers
-// 25 of them, and every caller tests its slot before it calls. Callbacks are
+// those the table marks, and every caller tests its slot before it calls. Callbacks are
 // plain functions, called on the thread that called the stack; a pointer
 // they are given is theirs only for the call, and they must not call back
 // into the stack, with one exception: BACnetStack_GetRequestOrigin, which

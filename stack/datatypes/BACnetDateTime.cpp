@@ -96,6 +96,11 @@ BACnetDateTime::BACnetDateTime(std::time_t seconds, std::int32_t offsetMinutes) 
     }
 }
 
+BACnetDateTime BACnetDateTime::Unspecified() {
+    constexpr std::uint8_t kAny = BACnetPrimitiveTIME::kUnspecified;
+    return BACnetDateTime(BACnetPrimitiveDATE(kAny, kAny, kAny, kAny), BACnetPrimitiveTIME(kAny, kAny, kAny, kAny));
+}
+
 bool BACnetDateTime::DateTimeFromTimeT(std::time_t seconds, std::int32_t offsetMinutes) {
     using Limits = std::numeric_limits<std::int64_t>;
     const std::int64_t utc = seconds;

@@ -36,6 +36,9 @@ public:
 
     std::string GetName() const override { return "DateTime"; }
 
+    // A date and time with every field unspecified (255): "no time".
+    static BACnetDateTime Unspecified();
+
     // The local date and time of `seconds` (whole seconds, hundredths 0).
     // Refuses a local time before 1970 or after the year 2154 and then leaves
     // the object as it was; otherwise returns IsValid afterwards.

@@ -52,6 +52,8 @@ class BACnetStackEventEnrollmentObject;
 class BACnetStackAlertEnrollmentObject;
 class BACnetStackLifeSafetyObject;
 class BACnetStackLifeSafetyZone;
+class BACnetStackAveraging;
+class BACnetStackLoadControl;
 class BACnetStackProgram;
 class BACnetStackTimer;
 class BACnetValueSource;
@@ -610,6 +612,30 @@ public:
                                             BACnetReadRangeACK* ack);
     static constexpr std::uint32_t kMaxGenericReadRangeItems = 50;
 
+    // --- averaging and load control -----------------------------------------
+
+    // The state of Averaging or Load Control `instance`, or null.
+    BACnetStackAveraging* GetAveraging(std::uint32_t instance) const;
+    BACnetStackLoadControl* GetLoadControl(std::uint32_t instance) const;
+    // One sample of an averaging at system time `currentTime` (seconds):
+    // the property its Object_Property_Reference names on this device, read
+    // through the property read path, recorded with `utcOffset` (minutes)
+    // as BACnetStackAveraging::RecordSample, whose result it returns. A read
+    // that fails, or a value that is no number (see the source), is an
+    // invalid sample. Refused (logged, false, nothing recorded): no
+    // averaging, time or callbacks, a reference not valid or one to another
+    // device.
+    bool RunAveraging(BACnetStackAveraging* averaging, std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
+                      std::int32_t utcOffset);
+    // One step of Load Control `instance` at system time `currentTime` with
+    // `utcOffset` (minutes): while its shed period is active the host's
+    // CallbackLoadControlShed is asked to shed the requested level (without
+    // the callback the shed counts as applied and compliant at the requested
+    // level), then the shed state moves on; a new Present_Value is reported.
+    // Skipped (logged) without a load control or a time.
+    void RunLoadControl(std::uint32_t instance, BACnetStackLoadControl* loadControl, std::uint64_t currentTime,
+                        BACnetStackCallbackTable* callbacks, std::int32_t utcOffset);
+
     // --- services ------------------------------------------------------------
 
     // Sets or clears bit `service` of Protocol_Services_Supported and
@@ -901,6 +927,23 @@ private:
     // A reset enrollment record, with the properties peers configure
     // writable and an Event Enrollment's fault properties enabled.
     void CreateEnrollmentRecord(std::uint32_t objectIdentifier);
+    // The state of a new Averaging or Load Control, with what the host's get
+    // callbacks give of its configuration (see the source).
+    void CreateAveragingOrLoadControlState(std::uint32_t objectIdentifier);
+    // A read or write of a property an Averaging's or Load Control's state
+    // holds, answered by the state; a write makes the object due at once.
+    // Nullopt for an object without a state or a property left to the
+    // common path.
+    std::optional<bool> GetAveragingOrLoadControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                       bool useArrayIndex, std::uint32_t arrayIndex,
+                                                       BACnetStackErrorContainer* errorContainer,
+                                                       BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetAveragingOrLoadControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                       bool useArrayIndex, std::uint32_t arrayIndex,
+                                                       const BACnetAbstractSyntaxType* value,
+                                                       BACnetStackErrorContainer* errorContainer);
+    // Reports the Present_Value of a Load Control whose shed state changed.
+    void ReportLoadControlState(std::uint32_t objectIdentifier);
     // Whether the timer has Out_Of_Service enabled and reading TRUE; false
     // without callbacks.
     bool IsTimerOutOfService(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks);

@@ -18,6 +18,12 @@ bool BACnetPropertyAnswer::Append(BACnetAbstractSyntaxType& value, BACnetObjectB
     return false;
 }
 
+bool BACnetPropertyAnswer::Append(BACnetAbstractSyntaxType& value, BACnetObjectBase* object,
+                                  BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
+    BACnetStackErrorContainer unused;
+    return Append(value, object, errorContainer != nullptr ? *errorContainer : unused, site);
+}
+
 bool BACnetPropertyAnswer::HasContainers(const BACnetStackErrorContainer* errorContainer,
                                          const BACnetAbstractSyntaxType* value, BACnetLogSite site) {
     if (errorContainer == nullptr) {
@@ -34,6 +40,10 @@ bool BACnetPropertyAnswer::HasContainers(const BACnetStackErrorContainer* errorC
 bool BACnetPropertyAnswer::Refuse(BACnetStackErrorContainer& errorContainer, std::uint16_t errorCode) {
     errorContainer.SetError(BACnetErrorClass::kProperty, errorCode);
     return false;
+}
+
+bool BACnetPropertyAnswer::Refuse(BACnetStackErrorContainer* errorContainer, std::uint16_t errorCode) {
+    return errorContainer != nullptr ? Refuse(*errorContainer, errorCode) : false;
 }
 
 }  // namespace ZyrBACnetStack
