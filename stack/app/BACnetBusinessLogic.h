@@ -427,9 +427,9 @@ public:
                                const BACnetAbstractSyntaxType* elements, BACnetStackCallbackTable* callbacks,
                                BACnetStackErrorContainer* errorContainer);
     // After the common checks, elements are removed from the lists the
-    // stack keeps itself (a Notification Class's Recipient_List); the host
-    // has no callback to remove them from another list, which is refused
-    // with device / operational-problem.
+    // stack keeps itself (a Notification Class's Recipient_List, a
+    // Calendar's Date_List); the host has no callback to remove them from
+    // another list, which is refused with device / operational-problem.
     static bool RemoveListElement(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                   std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                   const BACnetAbstractSyntaxType* elements, BACnetStackCallbackTable* callbacks,

@@ -111,6 +111,12 @@ bool BACnetBusinessLogic::ChangeListElements(ListChange change, BACnetDBDevice* 
             return *removed;
         }
     }
+    if (const BACnetObjectIdentifier object(objectIdentifier); object.GetObjectType() == BACnetObjectType::kCalendar) {
+        if (const std::optional<bool> removed = device->RemoveCalendarValueElements(
+                object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
+            return *removed;
+        }
+    }
     BACNET_LOG_ERROR_AT(site, "RemoveListElement: property is not held in stack memory and no host remove path exists");
     errorContainer->SetError(BACnetErrorClass::kDevice, BACnetErrorCode::kOperationalProblem);
     return false;

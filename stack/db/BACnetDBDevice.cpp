@@ -696,6 +696,10 @@ void BACnetDBDevice::FreeObjectState(std::uint32_t objectIdentifier) {
         UnregisterEventNotificationListener(state->second.get());
         objectStates_.erase(state);
     }
+    // The schedules that named a deleted calendar no longer find its dates.
+    if (ObjectTypeOf(objectIdentifier) == BACnetObjectType::kCalendar) {
+        CalendarChanged(InstanceOf(objectIdentifier));
+    }
 }
 
 // --- services ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/objects/BACnetStackActiveCOVMultipleSubcriptions.h"
 #include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
+#include "stack/objects/ObjectPropertyReferenceRecord.h"
 
 #include <bitset>
 #include <cstdint>
@@ -52,6 +53,8 @@ class BACnetStackEventEnrollmentObject;
 class BACnetStackAlertEnrollmentObject;
 class BACnetStackLifeSafetyObject;
 class BACnetStackLifeSafetyZone;
+class BACnetStackCalendar;
+class BACnetStackSchedule;
 class BACnetStackAveraging;
 class BACnetStackLoadControl;
 class BACnetStackProgram;
@@ -320,16 +323,8 @@ public:
 
     // --- identifiers and writes through references -------------------------
 
-    // One property that a Schedule or Timer writes: on the device
-    // `deviceInstance` (4194303, or this device's instance, for this device).
-    struct PropertyReference {
-        std::uint32_t deviceInstance = 4194303;
-        std::uint16_t objectType = 0;
-        std::uint32_t objectInstance = 0;
-        std::uint32_t propertyIdentifier = 0;
-        bool useArrayIndex = false;
-        std::uint32_t arrayIndex = 0;
-    };
+    // One property that a Schedule or Timer writes.
+    using PropertyReference = ObjectPropertyReferenceRecord;
 
     // Gives an object, or the device's own Device object, a new identifier
     // and moves what the device keeps under it (object list, overrides,
@@ -474,6 +469,43 @@ public:
     // After the clock was set: a time-change record of `change` seconds in
     // every Trend Log and Trend Log Multiple, at `currentTime`.
     void LogTimeChange(BACnetStackCallbackTable* callbacks, std::uint64_t currentTime, float change);
+
+    // --- schedules and calendars ----------------------------------------------
+
+    // The state of Schedule or Calendar `instance`, or null.
+    BACnetStackSchedule* GetSchedule(std::uint32_t instance) const;
+    BACnetStackCalendar* GetCalendar(std::uint32_t instance) const;
+    // A read of a property a Schedule's or Calendar's state holds (a
+    // calendar's Present_Value computed for the local date, else the value
+    // the loop last found); nullopt for another property, an object without
+    // a state, or a schedule without a Present_Value or Schedule_Default yet.
+    std::optional<bool> GetScheduleOrCalendarValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                   bool useArrayIndex, std::uint32_t arrayIndex,
+                                                   BACnetStackCallbackTable* callbacks,
+                                                   BACnetStackErrorContainer* errorContainer,
+                                                   BACnetAbstractSyntaxType* value);
+    // A write of one; a schedule whose configuration or a calendar whose
+    // Date_List changed is run again at the next pass, with the schedules
+    // that name the calendar. A schedule's Present_Value (which the write
+    // path lets through while the schedule is out of service) is written to
+    // its targets when it changes; a write of its Out_Of_Service makes it
+    // run again and goes on to the host. Nullopt for a property the state
+    // does not take.
+    std::optional<bool> SetScheduleOrCalendarValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                   bool useArrayIndex, std::uint32_t arrayIndex,
+                                                   const BACnetAbstractSyntaxType* value,
+                                                   BACnetStackCallbackTable* callbacks,
+                                                   BACnetStackErrorContainer* errorContainer);
+    // A Schedule's evaluation at the Device object's Local_Date and
+    // Local_Time, with the calendars of the device; the new value written to
+    // its targets at its Priority_For_Writing when it changed or the date
+    // entered Effective_Period. False when it could not be evaluated.
+    bool RunSchedule(std::uint32_t instance, BACnetStackSchedule* schedule, BACnetStackCallbackTable* callbacks);
+    // RemoveListElement of a Calendar's Date_List; nullopt for another
+    // property or a calendar without a state.
+    std::optional<bool> RemoveCalendarValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                                    const BACnetAbstractSyntaxType* listOfElements,
+                                                    BACnetStackErrorContainer* errorContainer);
 
     // --- intrinsic reporting -------------------------------------------------
 
@@ -924,6 +956,37 @@ private:
     // host's get callbacks when it gives them; an Event Enrollment's or an
     // Alert Enrollment's (CreateEnrollmentRecord).
     void CreateObjectRecord(std::uint32_t objectIdentifier);
+    // A written Present_Value of a schedule, primitive values only.
+    bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
+                                 const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,
+                                 BACnetStackErrorContainer& errorContainer);
+    // The state of a new Schedule or Calendar object.
+    void CreateScheduleState(std::uint32_t objectIdentifier);
+    // The local date (full year, weekday 0 Monday) and time of day in
+    // hundredths of a second since midnight.
+    struct LocalMoment {
+        std::uint16_t year = 0;
+        std::uint8_t month = 0;
+        std::uint8_t day = 0;
+        std::uint8_t weekday = 0;
+        std::uint32_t timeOfDay = 0;
+    };
+    // The Device object's Local_Date and Local_Time; false when either
+    // cannot be read or the date leaves its year, month or day unspecified.
+    bool ReadLocalMoment(BACnetStackCallbackTable* callbacks, LocalMoment& moment);
+    bool ReadLocalTimeOfDay(BACnetStackCallbackTable* callbacks, std::uint32_t& timeOfDay);
+    // RunSchedule at a moment read already.
+    bool EvaluateSchedule(BACnetStackSchedule& schedule, const LocalMoment& moment,
+                          BACnetStackCallbackTable* callbacks);
+    // The schedule's Present_Value to its targets when it differs from
+    // `before` (null for none) or `always`; nothing without a value.
+    void WriteScheduleValue(const BACnetStackSchedule& schedule, const BACnetObjectBase* before, bool always,
+                            BACnetStackCallbackTable* callbacks);
+    // Schedule `instance` is to be evaluated again at the next pass.
+    void ScheduleInputsChanged(std::uint32_t instance);
+    // Calendar `instance` (changed or deleted) and the schedules that name
+    // it are to be evaluated again at the next pass.
+    void CalendarChanged(std::uint32_t instance);
     // A reset enrollment record, with the properties peers configure
     // writable and an Event Enrollment's fault properties enabled.
     void CreateEnrollmentRecord(std::uint32_t objectIdentifier);
@@ -1028,6 +1091,9 @@ private:
     // One due log's step: a record when the log is due (logged when it
     // fails), its Total_Record_Count change noted, its next due time armed.
     void StepLog(std::uint32_t objectIdentifier, BACnetStackTrendLogBase& log, const LoopPass& pass);
+    // Due at local `timeOfDay` of the day of `moment`, read in `pass`.
+    void SetDueAtLocalTimeOfDay(std::uint32_t objectIdentifier, const LoopPass& pass, const LocalMoment& moment,
+                                std::uint32_t timeOfDay);
     // Runs every state due at the loop clock's reading, in the table's type
     // order and then by instance.
     void StepDueObjectStates(const LoopPass& pass);

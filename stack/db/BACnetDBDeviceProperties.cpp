@@ -206,6 +206,11 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             answer = GetTrendLogValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
                                       value);
             break;
+        case ObjectType::kSchedule:
+        case ObjectType::kCalendar:
+            answer = GetScheduleOrCalendarValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
+                                                callbacks, errorContainer, value);
+            break;
         case ObjectType::kAveraging:
         case ObjectType::kLoadControl:
             answer = GetAveragingOrLoadControlValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,

@@ -72,6 +72,12 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
             return *written;
         }
     }
+    if (objectType == ObjectType::kSchedule || objectType == ObjectType::kCalendar) {
+        if (const std::optional<bool> written = SetScheduleOrCalendarValue(
+                objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
+            return *written;
+        }
+    }
     if (objectType == ObjectType::kAveraging || objectType == ObjectType::kLoadControl) {
         if (const std::optional<bool> written = SetAveragingOrLoadControlValue(
                 objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, error)) {

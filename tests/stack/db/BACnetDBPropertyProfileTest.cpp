@@ -419,6 +419,10 @@ TEST(BACnetDBPropertyProfile, ANewObjectListsEveryPropertyItHas) {
             // An Event Enrollment's record brings its fault properties.
             present.insert({Property::kReliabilityEvaluationInhibit, Property::kFaultParameters, Property::kFaultType});
         }
+        if (objectType == T(ObjectType::kSchedule)) {
+            // A Schedule's state brings both of its schedules.
+            present.insert({Property::kWeeklySchedule, Property::kExceptionSchedule});
+        }
         EXPECT_EQ(present, readable);
 
         BACnetStackErrorContainer error;

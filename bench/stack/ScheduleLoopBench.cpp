@@ -1,0 +1,145 @@
+// The device loop with Schedules: a pass in which no time moved, a pass in
+// which time moved (a millisecond) and no schedule is due, and a pass that
+// evaluates one schedule (reading the local date and time from the host).
+// Each of the 0, 10 or 1,000 schedules has a time value of its own later in
+// the day; the cost of a pass is not to grow with the schedules that are not
+// due. (Every schedule looks at the local clock again at each quarter hour
+// of simulated time, which a long run reaches: one pass in 900,000.)
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/datatypes/BACnetDailySchedule.h"
+#include "stack/datatypes/BACnetTimeValue.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveREAL.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetStackSchedule.h"
+
+namespace {
+
+using ZyrBACnetStack::BACnetDBDevice;
+using ZyrBACnetStack::BACnetObjectType;
+using ZyrBACnetStack::BACnetPropertyIdentifier;
+
+// Monday 15 April 2024, 00:00:00 local time, which is system time here.
+constexpr std::uint64_t kStart = 1713139200;
+
+std::uint64_t milliseconds = 0;
+
+std::uint64_t Milliseconds() {
+    return milliseconds;
+}
+
+std::uint64_t Seconds() {
+    return kStart + milliseconds / 1000;
+}
+
+bool LocalDate(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t property, std::uint8_t* year,
+               std::uint8_t* month, std::uint8_t* day, std::uint8_t* weekday, bool, std::uint32_t, std::uint32_t*) {
+    if (property != BACnetPropertyIdentifier::kLocalDate) {
+        return false;
+    }
+    *year = 124;
+    *month = 4;
+    *day = 15;
+    *weekday = 1;
+    return true;
+}
+
+bool LocalTime(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t property, std::uint8_t* hour,
+               std::uint8_t* minute, std::uint8_t* second, std::uint8_t* hundredths, bool, std::uint32_t,
+               std::uint32_t*) {
+    if (property != BACnetPropertyIdentifier::kLocalTime) {
+        return false;
+    }
+    const std::uint64_t ofDay = milliseconds / 1000;
+    *hour = static_cast<std::uint8_t>(ofDay / 3600);
+    *minute = static_cast<std::uint8_t>(ofDay / 60 % 60);
+    *second = static_cast<std::uint8_t>(ofDay % 60);
+    *hundredths = 0;
+    return true;
+}
+
+// Monday: 12:00 plus `minute` minutes, 21.0.
+ZyrBACnetStack::BACnetAbstractSyntaxType MondayAt(std::uint32_t minute) {
+    ZyrBACnetStack::BACnetDailySchedule monday;
+    auto* timeValue = new ZyrBACnetStack::BACnetTimeValue();
+    const std::uint8_t octets[] = {0xB4,
+                                   static_cast<std::uint8_t>(12 + minute / 60),
+                                   static_cast<std::uint8_t>(minute % 60),
+                                   0,
+                                   0,
+                                   0x44,
+                                   0x41,
+                                   0xA8,
+                                   0,
+                                   0};
+    ZyrBACnetStack::BACnetStackErrorContainer error;
+    timeValue->Decode(octets, sizeof octets, &error);
+    monday.InsertTimeValueAndTakeControl(timeValue);
+    ZyrBACnetStack::BACnetAbstractSyntaxType value;
+    value.InsertObjectAndTakeOwnership(monday.Clone());
+    return value;
+}
+
+struct ScheduleDevice {
+    explicit ScheduleDevice(std::int64_t schedules) : device(1) {
+        milliseconds = 0;
+        callbacks.CallbackGetSystemTimeMilliseconds = Milliseconds;
+        callbacks.CallbackGetSystemTime = Seconds;
+        callbacks.CallbackGetPropertyDate = LocalDate;
+        callbacks.CallbackGetPropertyTime = LocalTime;
+        device.SetPropertyEnabled(device.GetDeviceObjectIdentifier(), BACnetPropertyIdentifier::kLocalDate, true);
+        device.SetPropertyEnabled(device.GetDeviceObjectIdentifier(), BACnetPropertyIdentifier::kLocalTime, true);
+        for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(schedules); ++i) {
+            device.AddObject(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kSchedule, i));
+            ZyrBACnetStack::BACnetStackErrorContainer error;
+            const ZyrBACnetStack::BACnetAbstractSyntaxType monday = MondayAt(i % 600);
+            device.GetSchedule(i)->SetProperty(BACnetPropertyIdentifier::kWeeklySchedule, true, 1, &error, &monday);
+        }
+        // Every schedule evaluated once, at 01:00; the next is due at 01:15.
+        Pass(3600 * 1000);
+        Pass(1);
+    }
+    void Pass(std::uint64_t elapsed) {
+        milliseconds += elapsed;
+        device.Loop(Seconds(), &callbacks, nullptr, nullptr);
+    }
+
+    ZyrBACnetStack::BACnetStackCallbackTable callbacks{};
+    BACnetDBDevice device;
+};
+
+void ScheduleNoTimeMoved(benchmark::State& state) {
+    ScheduleDevice bed(state.range(0));
+    for (auto _ : state) {
+        bed.Pass(0);
+    }
+}
+BENCHMARK(ScheduleNoTimeMoved)->Arg(0)->Arg(10)->Arg(1000);
+
+void NoScheduleDue(benchmark::State& state) {
+    ScheduleDevice bed(state.range(0));
+    for (auto _ : state) {
+        bed.Pass(1);
+    }
+}
+BENCHMARK(NoScheduleDue)->Arg(0)->Arg(10)->Arg(1000);
+
+void OneScheduleEvaluated(benchmark::State& state) {
+    ScheduleDevice bed(state.range(0));
+    const std::uint32_t first = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kSchedule, 1);
+    for (auto _ : state) {
+        // As a write of its Weekly_Schedule makes it due.
+        bed.device.SetObjectStateDueNow(first);
+        bed.Pass(1);
+    }
+}
+BENCHMARK(OneScheduleEvaluated)->Arg(10)->Arg(1000);
+
+}  // namespace
