@@ -660,10 +660,14 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
         BACnetBusinessLogic::UpdateCOVMultipleSubscriptions(&callbacks_, device, &dataLinkLayer_, objectIdentifier,
                                                             propertyIdentifier, false, 0);
     }
-    // The trend logs that monitor the property follow here once trend logs
-    // are kept by the devices.
+    std::vector<std::uint32_t> changedLogs;
+    device->LogChangeOfValue(&callbacks_, objectIdentifier, propertyIdentifier, changedLogs);
     BACnetBusinessLogic::CheckForAlarmsAndEvents(&callbacks_, device, &dataLinkLayer_, objectIdentifier,
                                                  propertyIdentifier);
+    for (const std::uint32_t log : changedLogs) {
+        BACnetBusinessLogic::CheckForAlarmsAndEvents(&callbacks_, device, &dataLinkLayer_, log,
+                                                     BACnetPropertyIdentifier::kTotalRecordCount);
+    }
     return true;
 }
 

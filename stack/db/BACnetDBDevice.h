@@ -45,6 +45,10 @@ class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
 class BACnetEventNotificationRequest;
 class BACnetStackNotificationClass;
+class BACnetStackTrendLog;
+class BACnetStackTrendLogBase;
+class BACnetStackTrendLogMultiple;
+class BACnetDeviceObjectPropertyReference;
 class BACnetStackEventEnrollmentObject;
 class BACnetStackAlertEnrollmentObject;
 class BACnetStackLifeSafetyObject;
@@ -434,6 +438,37 @@ public:
     std::optional<bool> RemoveNotificationClassValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
                                                              const BACnetAbstractSyntaxType* listOfElements,
                                                              BACnetStackErrorContainer* errorContainer);
+
+    // --- trend logs ------------------------------------------------------------
+
+    // The state of Trend Log or Trend Log Multiple `instance`, or null.
+    BACnetStackTrendLog* GetTrendLog(std::uint32_t instance) const;
+    BACnetStackTrendLogMultiple* GetTrendLogMultiple(std::uint32_t instance) const;
+    // The instance of the Trend Log whose state `log` is; false for none.
+    bool GetTrendLogInstance(const BACnetStackTrendLog* log, std::uint32_t* instance) const;
+    // Appends the change-of-value Trend Logs, in instance order, that log
+    // that property of that object of this device.
+    void GetTrendLogsMonitoringProperty(std::vector<BACnetStackTrendLog*>& out, std::uint32_t objectIdentifier,
+                                        std::uint32_t propertyIdentifier) const;
+    // One record of the log at `currentTime`: the logged property read
+    // through the device's read path, or the error the read gave; a
+    // change-of-value log records only a changed value (true without a
+    // record). False, logged, when nothing could be recorded.
+    bool RunTrendLog(BACnetStackTrendLog* log, std::uint64_t currentTime, std::int32_t utcOffset,
+                     BACnetStackCallbackTable* callbacks);
+    // One record of every referenced property, in order, each a value or the
+    // error its read gave; true without a record for a log of no references.
+    bool RunTrendLogMultiple(BACnetStackTrendLogMultiple* log, std::uint64_t currentTime, std::int32_t utcOffset,
+                             BACnetStackCallbackTable* callbacks);
+    // After a reported change of the property: a record in every enabled
+    // change-of-value Trend Log of it within its Start_Time and Stop_Time
+    // (needs the host's system time). The logs whose Total_Record_Count
+    // changed are appended to `changedLogs`.
+    void LogChangeOfValue(BACnetStackCallbackTable* callbacks, std::uint32_t objectIdentifier,
+                          std::uint32_t propertyIdentifier, std::vector<std::uint32_t>& changedLogs);
+    // After the clock was set: a time-change record of `change` seconds in
+    // every Trend Log and Trend Log Multiple, at `currentTime`.
+    void LogTimeChange(BACnetStackCallbackTable* callbacks, std::uint64_t currentTime, float change);
 
     // --- schedules and calendars ----------------------------------------------
 
@@ -895,6 +930,27 @@ private:
     // in the refusal); the ports passed over are noted at `site` (FYI), and
     // none found is logged. Entries without storage are dropped on the way.
     bool SetForeignDevicePortIpMode(std::uint8_t mode, const char* modeName, BACnetLogSite site);
+    // The state of a new Trend Log or Trend Log Multiple, with the settings
+    // the host's get callbacks give.
+    void CreateTrendLogState(std::uint32_t objectIdentifier);
+    // Reads and writes of the properties a log's state holds; nullopt for a
+    // property it does not hold. A missing state is refused with an abort,
+    // and so is a write without the host's system time.
+    std::optional<bool> GetTrendLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                         bool useArrayIndex, std::uint32_t arrayIndex,
+                                         BACnetStackErrorContainer* errorContainer,
+                                         BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetTrendLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                         const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
+                                         BACnetStackErrorContainer* errorContainer);
+    // Log_Buffer of a Trend Log or Trend Log Multiple, from its state.
+    bool GetTrendLogListElementsForReadRange(std::uint16_t objectType, std::uint32_t instance, std::uint8_t rangeType,
+                                             std::uint32_t reference, const BACnetDateTime* referenceTime,
+                                             std::int16_t count, BACnetStackErrorContainer* errorContainer,
+                                             BACnetReadRangeACK* ack) const;
+    // The property a log logs, read through the device's read path.
+    bool ReadLoggedProperty(const BACnetDeviceObjectPropertyReference& reference, BACnetStackCallbackTable* callbacks,
+                            BACnetStackErrorContainer& error, BACnetAbstractSyntaxType& value);
     // The record a new object of a type the device keeps one for starts
     // with: a Notification Class's, with Priority and Ack_Required from the
     // host's get callbacks when it gives them; an Event Enrollment's or an
@@ -1032,6 +1088,9 @@ private:
     void step(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
 #include "stack/db/BACnetDBDeviceSteppedStates.def"
 #undef BACNET_STEPPED_STATE
+    // One due log's step: a record when the log is due (logged when it
+    // fails), its Total_Record_Count change noted, its next due time armed.
+    void StepLog(std::uint32_t objectIdentifier, BACnetStackTrendLogBase& log, const LoopPass& pass);
     // Due at local `timeOfDay` of the day of `moment`, read in `pass`.
     void SetDueAtLocalTimeOfDay(std::uint32_t objectIdentifier, const LoopPass& pass, const LocalMoment& moment,
                                 std::uint32_t timeOfDay);

@@ -149,6 +149,10 @@ void BACnetDBDevice::CreateObjectRecord(std::uint32_t objectIdentifier) {
         CreateEnrollmentRecord(objectIdentifier);
         return;
     }
+    if (objectType == ObjectType::kTrendLog || objectType == ObjectType::kTrendLogMultiple) {
+        CreateTrendLogState(objectIdentifier);
+        return;
+    }
     if (objectType == ObjectType::kSchedule || objectType == ObjectType::kCalendar) {
         CreateScheduleState(objectIdentifier);
         return;

@@ -201,6 +201,11 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             answer = GetNotificationClassValue(instance, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
                                                value);
             break;
+        case ObjectType::kTrendLog:
+        case ObjectType::kTrendLogMultiple:
+            answer = GetTrendLogValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
+                                      value);
+            break;
         case ObjectType::kSchedule:
         case ObjectType::kCalendar:
             answer = GetScheduleOrCalendarValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,

@@ -55,6 +55,11 @@ bool BACnetDBDevice::GetListElementsForReadRange(BACnetStackCallbackTable* callb
         BACNET_LOG_ERROR("object or property are invalid");
         return false;
     }
+    if (propertyIdentifier == BACnetPropertyIdentifier::kLogBuffer &&
+        (objectType == BACnetObjectType::kTrendLog || objectType == BACnetObjectType::kTrendLogMultiple)) {
+        return GetTrendLogListElementsForReadRange(objectType, instance, rangeType, reference, referenceTime, count,
+                                                   errorContainer, ack);
+    }
     if (propertyIdentifier == BACnetPropertyIdentifier::kLogBuffer) {
         if (const char* missing = MissingLogText(objectType)) {
             // The stack runs no log objects: a log's buffer has no reader.

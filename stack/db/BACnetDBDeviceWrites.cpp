@@ -66,6 +66,12 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     }
     BACnetStackErrorContainer local;
     BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
+    if (objectType == ObjectType::kTrendLog || objectType == ObjectType::kTrendLogMultiple) {
+        if (const std::optional<bool> written =
+                SetTrendLogValue(objectIdentifier, propertyIdentifier, value, callbacks, error)) {
+            return *written;
+        }
+    }
     if (objectType == ObjectType::kSchedule || objectType == ObjectType::kCalendar) {
         if (const std::optional<bool> written = SetScheduleOrCalendarValue(
                 objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {

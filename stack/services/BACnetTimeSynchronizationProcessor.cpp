@@ -132,8 +132,9 @@ void CivilFromDays(std::int64_t days, std::int64_t& year, std::int64_t& month, s
 
 // After a successful set: the jump of the host's clock across it moves the
 // COV subscriptions' expiry times, so that each keeps the lifetime it had
-// left. A jump beyond the range of a shift is taken at the end of the range.
-void CarryOverClockChange(const BACnetStackCallbackTable& callbacks, BACnetDBDevice& device, std::uint64_t before) {
+// left, and the trend logs record it. A jump beyond the range of a shift is
+// taken at the end of the range.
+void CarryOverClockChange(BACnetStackCallbackTable& callbacks, BACnetDBDevice& device, std::uint64_t before) {
     if (callbacks.CallbackGetSystemTime == nullptr) {
         return;
     }
@@ -145,9 +146,10 @@ void CarryOverClockChange(const BACnetStackCallbackTable& callbacks, BACnetDBDev
     if (delta != 0) {
         device.GetActiveCOVSubscriptions().HandleSystemTimeChange(delta);
     }
+    device.LogTimeChange(&callbacks, after, static_cast<float>(delta));
 }
 
-void SetClock(const BACnetStackCallbackTable& callbacks, BACnetDBDevice& device,
+void SetClock(BACnetStackCallbackTable& callbacks, BACnetDBDevice& device,
               const BACnetTimeSynchronizationProcessor::LocalTime& local, const BACnetPrimitiveTIME& time,
               BACnetLogSite site) {
     const std::uint64_t before = callbacks.CallbackGetSystemTime != nullptr ? callbacks.CallbackGetSystemTime() : 0;

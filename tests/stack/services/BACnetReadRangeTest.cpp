@@ -210,15 +210,14 @@ TEST_F(ReadRangeProcessor, RefusesWhatIsNoPlainList) {
     expectError(Read(ObjectType::kBinaryInput, Property::kPresentValue, Request::kNoRange, 0, 0),
                 BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
 
-    // Log_Buffer from its start is the empty answer without the log; read
-    // any other way, it is the log's, and the stack runs no log objects.
-    const Answer empty = Read(ObjectType::kTrendLog, Property::kLogBuffer, Request::kByPosition, 0, 5);
-    ExpectRecord(empty.error, kNoRecord, 0);
-    EXPECT_TRUE(empty.items.empty());
-    EXPECT_FALSE(empty.first || empty.last || empty.more);
-    const Answer byTime = Read(ObjectType::kTrendLog, Property::kLogBuffer, Request::kByTime, 0, 5);
-    ExpectRecord(byTime.error, kAbort, 0);
-    EXPECT_TRUE(Contains(byTime.log, "trend log does not exist"));
+    // Log_Buffer is the log's own, numbered and timestamped: an empty log
+    // gives the empty answer however it is read.
+    for (const std::uint8_t rangeType : {Request::kByPosition, Request::kByTime, Request::kBySequenceNumber}) {
+        const Answer empty = Read(ObjectType::kTrendLog, Property::kLogBuffer, rangeType, 1, 5);
+        ExpectRecord(empty.error, kNoRecord, 0);
+        EXPECT_TRUE(empty.items.empty());
+        EXPECT_FALSE(empty.first || empty.last || empty.more);
+    }
 }
 
 TEST_F(ReadRangeProcessor, CutsTheAnswerToTheRequester) {
