@@ -87,6 +87,10 @@ void BACnetDBDevice::SetEveryObjectStateDue() {
 }
 
 void BACnetDBDevice::StepDueObjectStates(const LoopPass& pass) {
+    // The earliest entry tells whether anything is due.
+    if (dueObjectStates_.empty() || dueObjectStates_.begin()->first > loopClockMilliseconds_) {
+        return;
+    }
     dueBatch_.clear();
     const auto end = dueObjectStates_.upper_bound({loopClockMilliseconds_, std::numeric_limits<std::uint32_t>::max()});
     for (auto entry = dueObjectStates_.begin(); entry != end; ++entry) {

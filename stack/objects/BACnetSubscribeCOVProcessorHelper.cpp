@@ -378,8 +378,13 @@ bool BACnetSubscribeCOVProcessorHelper::InsertCOVNotificationValuesForObjectType
         case ObjectType::kStaging:
             return entries({{Property::kPresentValue, true, nullptr},
                             {Property::kPresentStage, false, "failed to get the present stage"}});
-        default:
-            return entries({{Property::kPresentValue, true, nullptr}});
+        default: {
+            // The copy is the value of the property the type is watched
+            // by: Total_Record_Count of a log, Timer_State of a timer.
+            const std::int32_t monitored = GetMonitoredPropertyForObjectType(objectType);
+            return entries(
+                {{monitored >= 0 ? static_cast<std::uint32_t>(monitored) : Property::kPresentValue, true, nullptr}});
+        }
     }
 }
 

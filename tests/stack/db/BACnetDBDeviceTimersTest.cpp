@@ -232,6 +232,16 @@ TEST_F(DeviceTimers, RunsOutAndWritesItsTargets) {
     EXPECT_TRUE(HostWrites().empty());
     EXPECT_TRUE(reported(BACnetTimerState::kIdle));
     EXPECT_EQ(WriteTimer(Property::kTimerState, new BACnetPrimitiveENUM(BACnetTimerState::kExpired)), "2/37");
+
+    // A plain SubscribeCOV of a timer hears Timer_State named as itself.
+    Device()->GetActiveCOVSubscriptions().CancelSubscription(7, ObjectType::kTimer, 1, Property::kTimerState, true,
+                                                             false, 0, subscriber);
+    ASSERT_NE(Device()->GetActiveCOVSubscriptions().AddOrUpdateSubscription(
+                  8, ObjectType::kTimer, 1, Property::kTimerState, false, 0, nullptr, &idle, subscriber, false, false,
+                  0, false, 0.0F, nullptr),
+              nullptr);
+    ASSERT_EQ(WriteTimer(Property::kPresentValue, new BACnetPrimitiveUINT(5000)), "ok");
+    EXPECT_TRUE(reported(BACnetTimerState::kRunning));
 }
 
 TEST_F(DeviceTimers, RestartsAndStops) {
