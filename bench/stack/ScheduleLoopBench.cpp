@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "bench/stack/BenchLocalClock.h"
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDailySchedule.h"
 #include "stack/datatypes/BACnetTimeValue.h"
@@ -39,30 +40,8 @@ std::uint64_t Seconds() {
     return kStart + milliseconds / 1000;
 }
 
-bool LocalDate(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t property, std::uint8_t* year,
-               std::uint8_t* month, std::uint8_t* day, std::uint8_t* weekday, bool, std::uint32_t, std::uint32_t*) {
-    if (property != BACnetPropertyIdentifier::kLocalDate) {
-        return false;
-    }
-    *year = 124;
-    *month = 4;
-    *day = 15;
-    *weekday = 1;
-    return true;
-}
-
-bool LocalTime(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t property, std::uint8_t* hour,
-               std::uint8_t* minute, std::uint8_t* second, std::uint8_t* hundredths, bool, std::uint32_t,
-               std::uint32_t*) {
-    if (property != BACnetPropertyIdentifier::kLocalTime) {
-        return false;
-    }
-    const std::uint64_t ofDay = milliseconds / 1000;
-    *hour = static_cast<std::uint8_t>(ofDay / 3600);
-    *minute = static_cast<std::uint8_t>(ofDay / 60 % 60);
-    *second = static_cast<std::uint8_t>(ofDay % 60);
-    *hundredths = 0;
-    return true;
+std::uint64_t SecondsOfDay() {
+    return milliseconds / 1000;
 }
 
 // Monday: 12:00 plus `minute` minutes, 21.0.
@@ -92,8 +71,9 @@ struct ScheduleDevice {
         milliseconds = 0;
         callbacks.CallbackGetSystemTimeMilliseconds = Milliseconds;
         callbacks.CallbackGetSystemTime = Seconds;
-        callbacks.CallbackGetPropertyDate = LocalDate;
-        callbacks.CallbackGetPropertyTime = LocalTime;
+        callbacks.CallbackGetPropertyDate = ZyrBench::LocalDate;
+        ZyrBench::secondsOfDay = SecondsOfDay;
+        callbacks.CallbackGetPropertyTime = ZyrBench::LocalTime;
         device.SetPropertyEnabled(device.GetDeviceObjectIdentifier(), BACnetPropertyIdentifier::kLocalDate, true);
         device.SetPropertyEnabled(device.GetDeviceObjectIdentifier(), BACnetPropertyIdentifier::kLocalTime, true);
         for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(schedules); ++i) {
