@@ -173,6 +173,19 @@ bool OpenToSubscriptions(StackApi& stack, const HubSettings& settings, LogSink& 
     return false;
 }
 
+// The hub's trend logs its example sensor value; how often and how much is
+// what the Trend Log is made with (HubStackCallbacks).
+bool StartTrendLog(StackApi& stack, const HubSettings& settings, LogSink& log) {
+    if (stack.SetTrendLogDeviceObjectProperty(settings.deviceInstance, kHubTrendLog,
+                                              static_cast<std::uint16_t>(BACnetObjectType::kAnalogInput),
+                                              kHubAnalogInput, BACnetPropertyIdentifier::kPresentValue)) {
+        return true;
+    }
+    log.Line(kLogError, "Error: Failed to point Trend Log %u at Analog Input %u's Present_Value.", kHubTrendLog,
+             kHubAnalogInput);
+    return false;
+}
+
 }  // namespace
 
 bool CreateHubDevice(StackApi& stack, const HubSettings& settings, const DeviceUuid& uuid, LogSink& log) {
@@ -189,7 +202,8 @@ bool CreateHubDevice(StackApi& stack, const HubSettings& settings, const DeviceU
     }
     if (!AddObjects(stack, settings, log) || !ConfigureScPort(stack, settings, uuid, log) ||
         !AddCertificateFiles(stack, settings, log) || !ConfigureHubConnector(stack, settings, uuid, log) ||
-        !EnableDescriptions(stack, settings, log) || !OpenToSubscriptions(stack, settings, log)) {
+        !EnableDescriptions(stack, settings, log) || !OpenToSubscriptions(stack, settings, log) ||
+        !StartTrendLog(stack, settings, log)) {
         return false;
     }
     log.Line(kLogOk, "Device %u (\"%s\") ready. Vendor ID %u. Press 'h' for help, 'm' for a health/metrics snapshot.",

@@ -22,6 +22,7 @@ constexpr std::uint16_t kDeviceType = Type(BACnetObjectType::kDevice);
 constexpr std::uint16_t kAnalogInputType = Type(BACnetObjectType::kAnalogInput);
 constexpr std::uint16_t kNetworkPortType = Type(BACnetObjectType::kNetworkPort);
 constexpr std::uint16_t kNotificationClassType = Type(BACnetObjectType::kNotificationClass);
+constexpr std::uint16_t kTrendLogType = Type(BACnetObjectType::kTrendLog);
 // The Notification Class's Priority and Ack_Required, by transition: TO-OFFNORMAL, TO-FAULT, TO-NORMAL.
 constexpr std::uint32_t kAlarmPriorities[] = {128, 128, 192};
 constexpr bool kAckRequired[] = {true, true, false};
@@ -346,6 +347,12 @@ bool HubStackCallbacks::GetPropertyBool(std::uint32_t device, std::uint16_t obje
         *value = kAckRequired[*transition];
         return true;
     }
+    // The trend logs from the start, on the clock's marks.
+    if (objectType == kTrendLogType && objectInstance == kHubTrendLog && !element &&
+        (property == BACnetPropertyIdentifier::kEnable || property == BACnetPropertyIdentifier::kAlignIntervals)) {
+        *value = true;
+        return true;
+    }
     if (property == BACnetPropertyIdentifier::kOutOfService &&
         (objectType == kAnalogInputType || objectType == kNetworkPortType)) {
         *value = false;
@@ -525,6 +532,16 @@ bool HubStackCallbacks::GetPropertyUnsigned(std::uint32_t device, std::uint16_t 
         property == BACnetPropertyIdentifier::kNotificationClass && !element) {
         *value = kHubNotificationClass;
         return true;
+    }
+    if (IsHubDevice(device) && objectType == kTrendLogType && objectInstance == kHubTrendLog && !element) {
+        if (property == BACnetPropertyIdentifier::kBufferSize) {
+            *value = kHubTrendLogBufferSize;
+            return true;
+        }
+        if (property == BACnetPropertyIdentifier::kLogInterval) {
+            *value = kHubTrendLogInterval;
+            return true;
+        }
     }
     if (IsDeviceObject(device, objectType, objectInstance)) {
         switch (property) {

@@ -94,6 +94,15 @@ bool BACnetStack_UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectT
 // that is not there.
 bool BACnetStack_SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
                                                     std::uint32_t objectInstance, bool enabled);
+// What Trend Log `trendLogInstance` of the device logs: the property of an
+// object of the same device (its Log_DeviceObjectProperty, without a device
+// identifier or array index). The host sets it up; it is not writable by
+// peers unless the host makes it so. The log decides anew when it is next
+// due. False for a device or Trend Log that is not there, or an object type
+// or instance out of range.
+bool BACnetStack_SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, std::uint32_t trendLogInstance,
+                                                 std::uint16_t objectType, std::uint32_t objectInstance,
+                                                 std::uint32_t propertyIdentifier);
 
 // BACnet/SC set-up. URIs are at most 255 octets (kMaxUriLength).
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength);

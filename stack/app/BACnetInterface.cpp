@@ -744,6 +744,13 @@ void BACnetInterface::UpdateRoutingTables() {
 bool BACnetInterface::LoopDevices(std::uint64_t now) {
     changedLogs_.clear();
     database_.LoopAllDevices(now, &callbacks_, &changedLogs_, &dataLinkLayer_);
+    // A log whose Total_Record_Count moved is evaluated for its alarms.
+    for (const BACnetChangedLog& log : changedLogs_) {
+        if (BACnetDBDevice* device = database_.GetDevice(log.deviceInstance); device != nullptr) {
+            BACnetBusinessLogic::CheckForAlarmsAndEvents(&callbacks_, device, &dataLinkLayer_, log.objectIdentifier,
+                                                         BACnetPropertyIdentifier::kTotalRecordCount);
+        }
+    }
     return !changedLogs_.empty();
 }
 

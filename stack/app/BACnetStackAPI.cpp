@@ -117,6 +117,14 @@ bool BACnetStack_SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance
            device->SetAlarmsAndEventsEnabled(objectIdentifier, enabled, BACnetInterface::Instance().GetCallbacks());
 }
 
+bool BACnetStack_SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, std::uint32_t trendLogInstance,
+                                                 std::uint16_t objectType, std::uint32_t objectInstance,
+                                                 std::uint32_t propertyIdentifier) {
+    ZyrBACnetStack::BACnetDBDevice* device = BACnetInterface::Instance().GetDatabase()->GetDevice(deviceInstance);
+    return device != nullptr &&
+           device->SetTrendLogDeviceObjectProperty(trendLogInstance, objectType, objectInstance, propertyIdentifier);
+}
+
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) {
     return BACnetInterface::Instance().SetBACnetSCUuid(uuid, uuidLength);
 }

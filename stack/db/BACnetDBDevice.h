@@ -50,6 +50,7 @@ class BACnetStackTrendLogBase;
 class BACnetStackTrendLogMultiple;
 class BACnetDeviceObjectPropertyReference;
 class BACnetStackEventEnrollmentObject;
+class BACnetStackEventLog;
 class BACnetStackAlertEnrollmentObject;
 class BACnetStackLifeSafetyObject;
 class BACnetStackLifeSafetyZone;
@@ -400,6 +401,15 @@ public:
     const std::vector<BACnetStackObjectState*>& GetEventNotificationListeners() const {
         return eventNotificationListeners_;
     }
+    // --- event logs ------------------------------------------------------------
+
+    // The state of Event Log `instance`, or null.
+    BACnetStackEventLog* GetEventLog(std::uint32_t instance) const;
+    // After the host's clock was set: a time-change record of `change`
+    // seconds in every Event Log, stamped `now` (host seconds) at
+    // `utcOffset` minutes; an Event Log that refuses it is logged.
+    void LogTimeChangeInEventLogs(std::uint64_t now, float change, std::int32_t utcOffset);
+
     // --- event notifications ---------------------------------------------------
 
     // Offers `notification` to every listener, in the order they were
@@ -444,6 +454,12 @@ public:
     // The state of Trend Log or Trend Log Multiple `instance`, or null.
     BACnetStackTrendLog* GetTrendLog(std::uint32_t instance) const;
     BACnetStackTrendLogMultiple* GetTrendLogMultiple(std::uint32_t instance) const;
+    // Points Trend Log `instance` at the property of one of this device's
+    // objects that it logs, as its host sets it up; the log is due at once.
+    // False for a log that is not there or an object type or instance out
+    // of range.
+    bool SetTrendLogDeviceObjectProperty(std::uint32_t instance, std::uint16_t objectType,
+                                         std::uint32_t objectInstance, std::uint32_t propertyIdentifier);
     // The instance of the Trend Log whose state `log` is; false for none.
     bool GetTrendLogInstance(const BACnetStackTrendLog* log, std::uint32_t* instance) const;
     // Appends the change-of-value Trend Logs, in instance order, that log
@@ -1099,6 +1115,30 @@ private:
     void StepDueObjectStates(const LoopPass& pass);
     // After the host's clock jumped: every stepped state is due.
     void SetEveryObjectStateDue();
+    // The state an Event Log object starts with: an empty log of the
+    // Buffer_Size the host's get callback gives (kDefaultEventLogBufferSize
+    // without one), with Enable and Stop_When_Full as the host gives them
+    // (TRUE and FALSE without).
+    void CreateEventLog(std::uint32_t objectIdentifier);
+    static constexpr std::uint32_t kDefaultEventLogBufferSize = 1000;
+    // The reads and writes an Event Log's state answers; nullopt for an
+    // object of another type and for the properties its buffer-ready event
+    // algorithm holds when it has one.
+    std::optional<bool> GetEventLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                         bool useArrayIndex, std::uint32_t arrayIndex,
+                                         BACnetStackErrorContainer* errorContainer,
+                                         BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetEventLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                         const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
+                                         BACnetStackErrorContainer* errorContainer);
+    // Notification_Threshold, Records_Since_Notification and
+    // Last_Notify_Record of an object whose intrinsic-reporting record runs
+    // a BUFFER_READY event algorithm belong to that algorithm.
+    bool IsBufferReadyProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const;
+    // An Event Log whose Total_Record_Count moved since the loop last
+    // reported it is due, so that the next pass reports it.
+    void ArmEventLogIfCounted(std::uint32_t objectIdentifier, const BACnetStackEventLog& log);
+    void ArmEventLogsWithNewRecords();
     // A Notification Forwarder's state learns its object and device.
     void AttachNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state);
     // The forwarders of the device that was `oldInstance` belong to

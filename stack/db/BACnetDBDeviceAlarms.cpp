@@ -153,6 +153,10 @@ void BACnetDBDevice::CreateObjectRecord(std::uint32_t objectIdentifier) {
         CreateTrendLogState(objectIdentifier);
         return;
     }
+    if (objectType == ObjectType::kEventLog) {
+        CreateEventLog(objectIdentifier);
+        return;
+    }
     if (objectType == ObjectType::kSchedule || objectType == ObjectType::kCalendar) {
         CreateScheduleState(objectIdentifier);
         return;

@@ -26,6 +26,7 @@ void BACnetDBDevice::OfferEventNotification(bool received, const BACnetEventNoti
             listener->OfferEventNotification(received, *notification, source, currentTime, utcOffset);
         }
     }
+    ArmEventLogsWithNewRecords();
 }
 
 void BACnetDBDevice::OfferLocalEventNotificationToForwarders(const BACnetEventNotificationRequest* notification,

@@ -197,6 +197,10 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             answer = GetNetworkPortValue(instance, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                          errorContainer, value);
             break;
+        case ObjectType::kEventLog:
+            answer = GetEventLogValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
+                                      value);
+            break;
         case ObjectType::kNotificationClass:
             answer = GetNotificationClassValue(instance, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
                                                value);

@@ -7,6 +7,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetStackEventLog.h"
 #include "stack/services/BACnetReadRangeACK.h"
 #include "stack/services/BACnetReadRangeRequest.h"
 
@@ -61,8 +62,13 @@ bool BACnetDBDevice::GetListElementsForReadRange(BACnetStackCallbackTable* callb
                                                    errorContainer, ack);
     }
     if (propertyIdentifier == BACnetPropertyIdentifier::kLogBuffer) {
+        if (objectType == BACnetObjectType::kEventLog) {
+            if (const BACnetStackEventLog* log = GetEventLog(instance)) {
+                return log->HandleReadRangeRequest(rangeType, reference, referenceTime, count, errorContainer, ack);
+            }
+        }
         if (const char* missing = MissingLogText(objectType)) {
-            // The stack runs no log objects: a log's buffer has no reader.
+            // A log's buffer is read only from the log's own state.
             BACNET_LOG_ERROR("%s", missing);
             return false;
         }

@@ -12,6 +12,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetInterface.h"
+#include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/datatypes/BACnetLogData.h"
 #include "stack/datatypes/BACnetLogDatum.h"
 #include "stack/datatypes/BACnetSingleLogData.h"
@@ -130,6 +131,19 @@ BACnetStackTrendLog* BACnetDBDevice::GetTrendLog(std::uint32_t instance) const {
 BACnetStackTrendLogMultiple* BACnetDBDevice::GetTrendLogMultiple(std::uint32_t instance) const {
     return dynamic_cast<BACnetStackTrendLogMultiple*>(
         GetObjectState(MakeObjectIdentifier(ObjectType::kTrendLogMultiple, instance)));
+}
+
+bool BACnetDBDevice::SetTrendLogDeviceObjectProperty(std::uint32_t instance, std::uint16_t objectType,
+                                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier) {
+    BACnetStackTrendLog* log = GetTrendLog(instance);
+    BACnetDeviceObjectPropertyReference reference;
+    if (log == nullptr || !reference.SetDeviceObjectPropertyReference(objectType, objectInstance, propertyIdentifier,
+                                                                      false, 0, false, 0)) {
+        return false;
+    }
+    log->SetLogDeviceObjectProperty(reference);
+    SetObjectStateDueNow(MakeObjectIdentifier(ObjectType::kTrendLog, instance));
+    return true;
 }
 
 bool BACnetDBDevice::GetTrendLogInstance(const BACnetStackTrendLog* log, std::uint32_t* instance) const {

@@ -72,6 +72,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
             return *written;
         }
     }
+    if (const std::optional<bool> written =
+            SetEventLogValue(objectIdentifier, propertyIdentifier, value, callbacks, error)) {
+        return *written;
+    }
     if (objectType == ObjectType::kSchedule || objectType == ObjectType::kCalendar) {
         if (const std::optional<bool> written = SetScheduleOrCalendarValue(
                 objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {

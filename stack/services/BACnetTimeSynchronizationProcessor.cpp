@@ -132,8 +132,9 @@ void CivilFromDays(std::int64_t days, std::int64_t& year, std::int64_t& month, s
 
 // After a successful set: the jump of the host's clock across it moves the
 // COV subscriptions' expiry times, so that each keeps the lifetime it had
-// left, and the trend logs record it. A jump beyond the range of a shift is
-// taken at the end of the range.
+// left, and the trend and event logs record it. A jump beyond the range of
+// a shift is taken at the end of the range; a set that does not move the
+// clock changes nothing.
 void CarryOverClockChange(BACnetStackCallbackTable& callbacks, BACnetDBDevice& device, std::uint64_t before) {
     if (callbacks.CallbackGetSystemTime == nullptr) {
         return;
@@ -145,8 +146,9 @@ void CarryOverClockChange(BACnetStackCallbackTable& callbacks, BACnetDBDevice& d
     const std::int32_t delta = after >= before ? size : -size;
     if (delta != 0) {
         device.GetActiveCOVSubscriptions().HandleSystemTimeChange(delta);
+        device.LogTimeChange(&callbacks, after, static_cast<float>(delta));
+        device.LogTimeChangeInEventLogs(after, static_cast<float>(delta), device.GetUtcOffset(&callbacks));
     }
-    device.LogTimeChange(&callbacks, after, static_cast<float>(delta));
 }
 
 void SetClock(BACnetStackCallbackTable& callbacks, BACnetDBDevice& device,

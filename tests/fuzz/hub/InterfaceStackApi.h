@@ -114,6 +114,13 @@ public:
                ZyrBACnetStack::BACnetObjectIdentifier::Make(objectType, objectInstance, &identifier) &&
                device->SetAlarmsAndEventsEnabled(identifier.GetRawValue(), enabled, stack_.GetCallbacks());
     }
+    bool SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, std::uint32_t trendLogInstance,
+                                         std::uint16_t objectType, std::uint32_t objectInstance,
+                                         std::uint32_t propertyIdentifier) override {
+        ZyrBACnetStack::BACnetDBDevice* device = stack_.GetDatabase()->GetDevice(deviceInstance);
+        return device != nullptr &&
+               device->SetTrendLogDeviceObjectProperty(trendLogInstance, objectType, objectInstance, propertyIdentifier);
+    }
     bool UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
                      std::uint32_t propertyIdentifier) override {
         ZyrBACnetStack::BACnetObjectIdentifier identifier;

@@ -1,10 +1,13 @@
 #include "stack/datatypes/BACnetDateTime.h"
+#include "stack/datatypes/BACnetEventLogDatum.h"
+#include "stack/datatypes/BACnetEventLogRecord.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
 #include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
+#include "stack/objects/BACnetStackEventLog.h"
 #include "stack/services/BACnetTimeSynchronizationProcessor.h"
 #include "stack/services/BACnetTimeSynchronizationRequest.h"
 #include "tests/stack/app/ResponderTestBed.h"
@@ -182,6 +185,32 @@ TEST_F(TimeSynchronizationProcessor, AClockChangeKeepsEachSubscriptionsLifetime)
     JumpingClock::jump = 6'000'000'000;
     Synchronize(false, At(124, 3, 10, 7, 7, 30));
     EXPECT_EQ(expiries(), (std::vector<std::uint64_t>{0, 1}));
+}
+
+TEST_F(TimeSynchronizationProcessor, AClockChangeIsRecordedInEveryEventLog) {
+    Callbacks()->CallbackSetSystemTime = &JumpingClock::Set;
+    Callbacks()->CallbackGetSystemTime = &JumpingClock::Get;
+    for (const std::uint32_t instance : {1U, 2U}) {
+        ASSERT_TRUE(Device()->AddObject(Id(ObjectType::kEventLog, instance)));
+    }
+    // 2026-01-01 01:00 UTC, set back an hour.
+    JumpingClock::now = 1'767'229'200;
+    JumpingClock::jump = 3'600;
+    Synchronize(false, At(126, 1, 1, 4, 0, 0));
+    for (const std::uint32_t instance : {1U, 2U}) {
+        SCOPED_TRACE(instance);
+        const BACnetStackEventLog* log = Device()->GetEventLog(instance);
+        ASSERT_NE(log, nullptr);
+        ASSERT_EQ(log->GetRecordCount(), 1U);
+        const BACnetEventLogRecord& record = log->GetRecord(0);
+        EXPECT_EQ(record.GetLogDatum().GetChoice(), BACnetEventLogDatum::kTimeChange);
+        EXPECT_EQ(record.GetLogDatum().GetTimeChange().GetValue(), -3'600.0F);
+        EXPECT_EQ(record.GetTimestamp().GetTime().GetHour(), 0);
+    }
+    // A set that does not move the clock records nothing.
+    JumpingClock::jump = 0;
+    Synchronize(false, At(126, 1, 1, 4, 0, 0));
+    EXPECT_EQ(Device()->GetEventLog(1)->GetRecordCount(), 1U);
 }
 
 }  // namespace
