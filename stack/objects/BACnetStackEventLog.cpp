@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -212,7 +213,8 @@ bool BACnetStackEventLog::Place(const BACnetDateTime& timestamp, const BACnetEve
         BACNET_LOG_ERROR_IN("InsertLogRecord", "%s", failureText);
         return false;
     }
-    ++totalRecordCount_;
+    // After 4294967295 comes 1: 0 only ever means that nothing was logged.
+    totalRecordCount_ = totalRecordCount_ == std::numeric_limits<std::uint32_t>::max() ? 1 : totalRecordCount_ + 1;
     ++recordsSinceNotification_;
     return true;
 }

@@ -80,6 +80,8 @@ public:
                                 std::int32_t utcOffset) override;
 
     std::uint32_t GetTotalRecordCount() const { return totalRecordCount_; }
+    // The count a log restored goes on from.
+    void SetTotalRecordCount(std::uint32_t count) { totalRecordCount_ = count; }
     // Total_Record_Count as the device loop last reported it.
     std::uint32_t GetLastReportedRecordCount() const { return lastReportedRecordCount_; }
     void SetLastReportedRecordCount(std::uint32_t count) { lastReportedRecordCount_ = count; }

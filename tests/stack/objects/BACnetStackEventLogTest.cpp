@@ -163,6 +163,11 @@ TEST(BACnetStackEventLog, WithoutStopWhenFullTheRingKeepsTheNewestRecords) {
     EXPECT_EQ(two.GetTotalRecordCount(), 4U);
     EXPECT_EQ(ReadUnsigned(two, Property::kRecordsSinceNotification), 4U);
 
+    // Total_Record_Count goes from its last value to 1.
+    two.SetTotalRecordCount(0xFFFFFFFFU);
+    Fill(two, 1);
+    EXPECT_EQ(two.GetTotalRecordCount(), 1U);
+
     StackLogCapture log;
     EventLog none(0);
     EXPECT_FALSE(none.InsertLogRecordAtTime(kEpoch, TimeChange(1.0F), 0));
