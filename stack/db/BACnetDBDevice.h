@@ -565,6 +565,11 @@ public:
     };
     // The run-time states of the objects of one type, in instance order.
     ObjectStateRange GetObjectStatesOfType(std::uint16_t objectType) const;
+    // Calls `visit(identifier, log)` for each change-of-value Trend Log, in
+    // instance order, that logs that property of that object of this device.
+    template <class Visit>
+    void VisitTrendLogsMonitoringProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                          Visit&& visit) const;
     // The record of Event Enrollment or Alert Enrollment `instance`, or null.
     BACnetStackEventEnrollmentObject* GetEventEnrollmentObject(std::uint32_t instance) const;
     BACnetStackAlertEnrollmentObject* GetAlertEnrollmentObject(std::uint32_t instance) const;

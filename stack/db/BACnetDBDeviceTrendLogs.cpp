@@ -32,6 +32,8 @@
 
 #include <memory>
 #include <new>
+#include <optional>
+#include <vector>
 
 namespace ZyrBACnetStack {
 
@@ -159,9 +161,9 @@ bool BACnetDBDevice::GetTrendLogInstance(const BACnetStackTrendLog* log, std::ui
     return false;
 }
 
-void BACnetDBDevice::GetTrendLogsMonitoringProperty(std::vector<BACnetStackTrendLog*>& out,
-                                                    std::uint32_t objectIdentifier,
-                                                    std::uint32_t propertyIdentifier) const {
+template <class Visit>
+void BACnetDBDevice::VisitTrendLogsMonitoringProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                      Visit&& visit) const {
     for (const auto& [logIdentifier, state] : GetObjectStatesOfType(ObjectType::kTrendLog)) {
         auto* log = dynamic_cast<BACnetStackTrendLog*>(state.get());
         if (log == nullptr || log->GetLoggingType() != BACnetStackTrendLogBase::kCov) {
@@ -175,9 +177,16 @@ void BACnetDBDevice::GetTrendLogsMonitoringProperty(std::vector<BACnetStackTrend
         const BACnetPrimitiveObjectIdentifier& object = reference.GetObjectIdentifier();
         if (MakeObjectIdentifier(object.GetObjectType(), object.GetObjectInstance()) == objectIdentifier &&
             reference.GetPropertyIdentifier().GetValue() == propertyIdentifier) {
-            out.push_back(log);
+            visit(logIdentifier, *log);
         }
     }
+}
+
+void BACnetDBDevice::GetTrendLogsMonitoringProperty(std::vector<BACnetStackTrendLog*>& out,
+                                                    std::uint32_t objectIdentifier,
+                                                    std::uint32_t propertyIdentifier) const {
+    VisitTrendLogsMonitoringProperty(objectIdentifier, propertyIdentifier,
+                                     [&out](std::uint32_t, BACnetStackTrendLog& log) { out.push_back(&log); });
 }
 
 bool BACnetDBDevice::ReadLoggedProperty(const BACnetDeviceObjectPropertyReference& reference,
@@ -317,27 +326,26 @@ void BACnetDBDevice::LogChangeOfValue(BACnetStackCallbackTable* callbacks, std::
     if (callbacks == nullptr || callbacks->CallbackGetSystemTime == nullptr) {
         return;
     }
-    std::vector<BACnetStackTrendLog*> logs;
-    GetTrendLogsMonitoringProperty(logs, objectIdentifier, propertyIdentifier);
-    if (logs.empty()) {
-        return;
-    }
-    const std::uint64_t currentTime = callbacks->CallbackGetSystemTime();
-    const std::int32_t utcOffset = GetUtcOffset(callbacks);
-    for (BACnetStackTrendLog* log : logs) {
-        std::uint32_t instance = 0;
-        if (!log->GetEnable() || !log->IsWithinStartAndStop(currentTime, utcOffset) ||
-            !GetTrendLogInstance(log, &instance)) {
-            continue;
-        }
-        const std::uint32_t before = log->GetTotalRecordCount();
-        if (!RunTrendLog(log, currentTime, utcOffset, callbacks)) {
-            BACNET_LOG_ERROR("Error occurred when trying to log a record");
-        }
-        if (log->GetTotalRecordCount() != before) {
-            changedLogs.push_back(MakeObjectIdentifier(ObjectType::kTrendLog, instance));
-        }
-    }
+    // The clock and the offset are read once, and only when a log watches.
+    std::optional<std::uint64_t> currentTime;
+    std::int32_t utcOffset = 0;
+    VisitTrendLogsMonitoringProperty(
+        objectIdentifier, propertyIdentifier, [&](std::uint32_t logIdentifier, BACnetStackTrendLog& log) {
+            if (!currentTime.has_value()) {
+                currentTime = callbacks->CallbackGetSystemTime();
+                utcOffset = GetUtcOffset(callbacks);
+            }
+            if (!log.GetEnable() || !log.IsWithinStartAndStop(*currentTime, utcOffset)) {
+                return;
+            }
+            const std::uint32_t before = log.GetTotalRecordCount();
+            if (!RunTrendLog(&log, *currentTime, utcOffset, callbacks)) {
+                BACNET_LOG_ERROR("Error occurred when trying to log a record");
+            }
+            if (log.GetTotalRecordCount() != before) {
+                changedLogs.push_back(logIdentifier);
+            }
+        });
 }
 
 void BACnetDBDevice::LogTimeChange(BACnetStackCallbackTable* callbacks, std::uint64_t currentTime, float change) {
