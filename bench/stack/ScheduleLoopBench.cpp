@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "bench/stack/BenchLocalClock.h"
+#include "bench/stack/LoopBenchDevice.h"
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDailySchedule.h"
 #include "stack/datatypes/BACnetTimeValue.h"
@@ -30,18 +31,8 @@ using ZyrBACnetStack::BACnetPropertyIdentifier;
 // Monday 15 April 2024, 00:00:00 local time, which is system time here.
 constexpr std::uint64_t kStart = 1713139200;
 
-std::uint64_t milliseconds = 0;
-
-std::uint64_t Milliseconds() {
-    return milliseconds;
-}
-
-std::uint64_t Seconds() {
-    return kStart + milliseconds / 1000;
-}
-
 std::uint64_t SecondsOfDay() {
-    return milliseconds / 1000;
+    return ZyrBench::LoopBenchDevice::milliseconds / 1000;
 }
 
 // Monday: 12:00 plus `minute` minutes, 21.0.
@@ -66,11 +57,8 @@ ZyrBACnetStack::BACnetAbstractSyntaxType MondayAt(std::uint32_t minute) {
     return value;
 }
 
-struct ScheduleDevice {
-    explicit ScheduleDevice(std::int64_t schedules) : device(1) {
-        milliseconds = 0;
-        callbacks.CallbackGetSystemTimeMilliseconds = Milliseconds;
-        callbacks.CallbackGetSystemTime = Seconds;
+struct ScheduleDevice : ZyrBench::LoopBenchDevice {
+    explicit ScheduleDevice(std::int64_t schedules) : LoopBenchDevice(kStart) {
         callbacks.CallbackGetPropertyDate = ZyrBench::LocalDate;
         ZyrBench::secondsOfDay = SecondsOfDay;
         callbacks.CallbackGetPropertyTime = ZyrBench::LocalTime;
@@ -86,13 +74,6 @@ struct ScheduleDevice {
         Pass(3600 * 1000);
         Pass(1);
     }
-    void Pass(std::uint64_t elapsed) {
-        milliseconds += elapsed;
-        device.Loop(Seconds(), &callbacks, nullptr, nullptr);
-    }
-
-    ZyrBACnetStack::BACnetStackCallbackTable callbacks{};
-    BACnetDBDevice device;
 };
 
 void ScheduleNoTimeMoved(benchmark::State& state) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "stack/api/BACnetStackCallbackTable.h"
+#include "bench/stack/LoopBenchDevice.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/objects/BACnetStackTimer.h"
@@ -22,21 +22,8 @@ constexpr std::uint64_t kStart = 1798365600;
 // Longer than any run of the benchmarks.
 constexpr std::uint32_t kRunFor = 4000000000;
 
-std::uint64_t milliseconds = 0;
-
-std::uint64_t Milliseconds() {
-    return milliseconds;
-}
-
-std::uint64_t Seconds() {
-    return kStart + milliseconds / 1000;
-}
-
-struct TimerDevice {
-    explicit TimerDevice(std::int64_t timers) : device(1) {
-        milliseconds = 0;
-        callbacks.CallbackGetSystemTimeMilliseconds = Milliseconds;
-        callbacks.CallbackGetSystemTime = Seconds;
+struct TimerDevice : ZyrBench::LoopBenchDevice {
+    explicit TimerDevice(std::int64_t timers) : LoopBenchDevice(kStart) {
         const ZyrBACnetStack::BACnetDateTime now(static_cast<std::time_t>(kStart), 0);
         for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(timers); ++i) {
             const std::uint32_t timer = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kTimer, i);
@@ -47,13 +34,6 @@ struct TimerDevice {
         Pass(0);
         Pass(1);
     }
-    void Pass(std::uint64_t elapsed) {
-        milliseconds += elapsed;
-        device.Loop(Seconds(), &callbacks, nullptr, nullptr);
-    }
-
-    ZyrBACnetStack::BACnetStackCallbackTable callbacks{};
-    BACnetDBDevice device;
 };
 
 void NoTimeMoved(benchmark::State& state) {
