@@ -43,6 +43,10 @@ class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
+class BACnetStackLightingOutput;
+class BACnetStackBinaryLightingOutput;
+class BACnetStackAccessDoor;
+class BACnetStackChannel;
 class BACnetEventNotificationRequest;
 class BACnetStackNotificationClass;
 class BACnetStackTrendLog;
@@ -972,11 +976,27 @@ private:
     // The property a log logs, read through the device's read path.
     bool ReadLoggedProperty(const BACnetDeviceObjectPropertyReference& reference, BACnetStackCallbackTable* callbacks,
                             BACnetStackErrorContainer& error, BACnetAbstractSyntaxType& value);
-    // The record a new object of a type the device keeps one for starts
-    // with: a Notification Class's, with Priority and Ack_Required from the
-    // host's get callbacks when it gives them; an Event Enrollment's or an
-    // Alert Enrollment's (CreateEnrollmentRecord).
+    // The state (or record) a new object starts with, for the types of
+    // BACnetDBDeviceCreatedStates.def; nothing for the other types.
     void CreateObjectRecord(std::uint32_t objectIdentifier);
+    // A Notification Class's record, with Priority and Ack_Required from the
+    // host's get callbacks when it gives them.
+    void CreateNotificationClassRecord(std::uint32_t objectIdentifier);
+    // The states of the lighting, channel and group, access-control and
+    // life-safety object types, each made when its object is added.
+    void CreateLightingOutputState(std::uint32_t objectIdentifier);
+    void CreateBinaryLightingOutputState(std::uint32_t objectIdentifier);
+    void CreateChannelOrGroupState(std::uint32_t objectIdentifier);
+    void CreateAccessDoorState(std::uint32_t objectIdentifier);
+    void CreateAccessPointState(std::uint32_t objectIdentifier);
+    void CreateAccessControlState(std::uint32_t objectIdentifier);
+    void CreateLifeSafetyState(std::uint32_t objectIdentifier);
+    // The states of the objects of those types by instance; null when the
+    // device has no state for the instance.
+    BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
+    BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
+    BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
+    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // A written Present_Value of a schedule, primitive values only.
     bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
                                  const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,

@@ -144,38 +144,19 @@ void SetAlarmPropertiesEnabled(BACnetDBDevice& device, std::uint32_t objectIdent
 }  // namespace
 
 void BACnetDBDevice::CreateObjectRecord(std::uint32_t objectIdentifier) {
-    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
-    if (objectType == ObjectType::kEventEnrollment || objectType == ObjectType::kAlertEnrollment) {
-        CreateEnrollmentRecord(objectIdentifier);
+    switch (ObjectTypeOf(objectIdentifier)) {
+#define BACNET_CREATED_STATE(type, create) \
+    case ObjectType::type:                 \
+        create(objectIdentifier);          \
         return;
+#include "stack/db/BACnetDBDeviceCreatedStates.def"
+#undef BACNET_CREATED_STATE
+        default:
+            return;
     }
-    if (objectType == ObjectType::kTrendLog || objectType == ObjectType::kTrendLogMultiple) {
-        CreateTrendLogState(objectIdentifier);
-        return;
-    }
-    if (objectType == ObjectType::kEventLog) {
-        CreateEventLog(objectIdentifier);
-        return;
-    }
-    if (objectType == ObjectType::kSchedule || objectType == ObjectType::kCalendar) {
-        CreateScheduleState(objectIdentifier);
-        return;
-    }
-    if (objectType == ObjectType::kAveraging || objectType == ObjectType::kLoadControl) {
-        CreateAveragingOrLoadControlState(objectIdentifier);
-        return;
-    }
-    if (objectType == ObjectType::kTimer) {
-        CreateTimerState(objectIdentifier);
-        return;
-    }
-    if (objectType == ObjectType::kProgram) {
-        CreateProgramState(objectIdentifier);
-        return;
-    }
-    if (objectType != ObjectType::kNotificationClass) {
-        return;
-    }
+}
+
+void BACnetDBDevice::CreateNotificationClassRecord(std::uint32_t objectIdentifier) {
     auto* record = new (std::nothrow) BACnetStackNotificationClass();
     if (record == nullptr) {
         BACNET_LOG_ERROR("no memory for the record of Notification Class [%u]", InstanceOf(objectIdentifier));
