@@ -46,6 +46,11 @@ class BACnetStackObjectState;
 class BACnetStackLightingOutput;
 class BACnetStackBinaryLightingOutput;
 class BACnetStackAccessDoor;
+class BACnetStackAccessCredential;
+class BACnetStackAccessRights;
+class BACnetStackAccessUser;
+class BACnetStackAccessZone;
+class BACnetStackCredentialDataInput;
 class BACnetStackChannel;
 class BACnetEventNotificationRequest;
 class BACnetStackNotificationClass;
@@ -637,6 +642,19 @@ public:
     void HandleTimerStateChange(std::uint32_t instance, BACnetStackTimer* timer, std::uint8_t transition,
                                 BACnetStackCallbackTable* callbacks);
 
+    // --- access credentials, users, rights, zones and credential inputs -------
+
+    // The state of Access Credential, Access Rights, Access Zone or
+    // Credential Data Input `instance`, made when the object was added; null
+    // when there is none.
+    BACnetStackAccessCredential* GetAccessCredential(std::uint32_t instance) const;
+    BACnetStackAccessRights* GetAccessRights(std::uint32_t instance) const;
+    BACnetStackAccessZone* GetAccessZone(std::uint32_t instance) const;
+    BACnetStackCredentialDataInput* GetCredentialDataInput(std::uint32_t instance) const;
+    // The state of Access User `instance`, made with three empty lists when
+    // it has none; null only when it cannot be made (logged).
+    BACnetStackAccessUser* GetOrCreateAccessUser(std::uint32_t instance);
+
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
     void FreeObjectState(std::uint32_t objectIdentifier);
@@ -1059,6 +1077,26 @@ private:
                                 BACnetStackCallbackTable* callbacks, bool mayExpire);
     // A running timer is due when its time runs out; any other is not due.
     void ArmTimer(std::uint32_t objectIdentifier, const BACnetStackTimer& timer);
+    // Reads and writes of the properties the states of the access
+    // credential, user, rights, zone and credential data input objects hold,
+    // answered as GetTimerValue; a read of an Access User makes its state.
+    std::optional<bool> GetAccessControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                              bool useArrayIndex, std::uint32_t arrayIndex,
+                                              BACnetStackErrorContainer* errorContainer,
+                                              BACnetAbstractSyntaxType* value);
+    std::optional<bool> SetAccessControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                              const BACnetAbstractSyntaxType* value,
+                                              BACnetStackCallbackTable* callbacks,
+                                              BACnetStackErrorContainer* errorContainer);
+    std::optional<bool> SetAccessUserList(std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                          const BACnetAbstractSyntaxType* value,
+                                          BACnetStackErrorContainer* errorContainer);
+    // A written Adjust_Value or Occupancy_Count of Access Zone `instance`;
+    // false with the refusal recorded, or logged with nothing recorded for
+    // a zone without a state.
+    bool WriteAccessZoneAdjustValue(std::uint32_t instance, std::int32_t adjustValue,
+                                    BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
+    bool SetAccessZoneOccupancyCountDirect(std::uint32_t instance, std::uint32_t occupancyCount);
     // The state a new Timer or Program starts with.
     void CreateTimerState(std::uint32_t objectIdentifier);
     void CreateProgramState(std::uint32_t objectIdentifier);

@@ -224,6 +224,14 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             answer = GetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                    errorContainer, value);
             break;
+        case ObjectType::kAccessCredential:
+        case ObjectType::kAccessUser:
+        case ObjectType::kAccessRights:
+        case ObjectType::kAccessZone:
+        case ObjectType::kCredentialDataInput:
+            answer = GetAccessControlValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
+                                           errorContainer, value);
+            break;
         case ObjectType::kEscalator:
         case ObjectType::kLift:
             if (propertyIdentifier == Property::kEnergyMeter) {

@@ -92,6 +92,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
             SetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
         return *written;
     }
+    if (const std::optional<bool> written =
+            SetAccessControlValue(objectIdentifier, propertyIdentifier, value, callbacks, error)) {
+        return *written;
+    }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
         return true;
     }
