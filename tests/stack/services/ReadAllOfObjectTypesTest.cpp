@@ -136,6 +136,11 @@ TEST_F(ReadAllOfObjectTypes, EveryRequiredPropertyOfEachTypeReads) {
          {{BACnetPropertyIdentifier::kObjectPropertyReference, "none until the host or a client gives one"}}},
         {"Load Control", ObjectType::kLoadControl, nullptr, {}},
         {"Program", ObjectType::kProgram, nullptr, {}},
+        {"Access Credential", ObjectType::kAccessCredential, nullptr, {}},
+        {"Access Rights", ObjectType::kAccessRights, nullptr, {}},
+        {"Access User", ObjectType::kAccessUser, nullptr, {}},
+        {"Access Zone", ObjectType::kAccessZone, nullptr, {}},
+        {"Credential Data Input", ObjectType::kCredentialDataInput, nullptr, {}},
     };
     for (const ObjectTypeCase& c : cases) {
         Check(c);
