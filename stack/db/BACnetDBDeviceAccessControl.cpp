@@ -13,6 +13,10 @@
 // a day away is looked at again a day before it, and within that day once a
 // minute, so that a new offset is taken up within a minute. A credential
 // whose validity no time can change is not due.
+//
+// A zone write that changes Occupancy_Count or Occupancy_State reports each
+// that changed, so that their subscribers and the zone's event algorithm
+// see it.
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
@@ -175,6 +179,9 @@ std::optional<bool> BACnetDBDevice::SetAccessControlValue(std::uint32_t objectId
         case ObjectType::kAccessUser:
             return SetAccessUserList(instance, propertyIdentifier, value, errorContainer);
         case ObjectType::kAccessZone: {
+            const BACnetStackAccessZone* zone = GetAccessZone(instance);
+            const std::uint32_t countBefore = zone != nullptr ? zone->GetOccupancyCount() : 0;
+            const std::uint32_t stateBefore = zone != nullptr ? zone->GetOccupancyState() : 0;
             bool written = false;
             if (propertyIdentifier == Property::kAdjustValue) {
                 const auto* adjust = dynamic_cast<const BACnetPrimitiveINT*>(
@@ -201,6 +208,14 @@ std::optional<bool> BACnetDBDevice::SetAccessControlValue(std::uint32_t objectId
                 BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "accessZone %u does not exist", instance);
                 if (errorContainer != nullptr) {
                     errorContainer->SetError(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
+                }
+            }
+            if (written && zone != nullptr && stackInterface_ != nullptr) {
+                if (zone->GetOccupancyCount() != countBefore) {
+                    stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, Property::kOccupancyCount);
+                }
+                if (zone->GetOccupancyState() != stateBefore) {
+                    stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, Property::kOccupancyState);
                 }
             }
             return written;

@@ -14,10 +14,14 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetDataLinkLayer.h"
+#include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackAccessCredential.h"
 #include "stack/objects/BACnetStackAccessZone.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/stack/support/ServiceBits.h"
+#include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +30,8 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // The access credential, user, rights, zone and credential data input
@@ -47,20 +53,30 @@ std::uint32_t Id(std::uint16_t type, std::uint32_t instance) {
     return BACnetDBDevice::MakeObjectIdentifier(type, instance);
 }
 
+// The host's clocks, and the frames the device sends (NPDU and APDU).
 struct Host {
     static inline std::uint64_t milliseconds = 0;
+    static inline std::vector<std::string> sent;
     static std::uint64_t Seconds() { return kStart + milliseconds / 1000; }
     static std::uint64_t Milliseconds() { return milliseconds; }
+    static std::uint16_t Send(const std::uint8_t* message, std::uint16_t length, const std::uint8_t*, std::uint8_t,
+                              std::uint32_t, bool) {
+        constexpr std::uint16_t kBvll = 4;
+        sent.push_back(length > kBvll ? Hex(message + kBvll, length - kBvll) : std::string());
+        return length;
+    }
 };
 
 class DeviceAccessControl : public testing::Test {
 protected:
     void SetUp() override {
         Host::milliseconds = 0;
+        Host::sent.clear();
         BACnetStackCallbackTable* callbacks = stack_.GetCallbacks();
         *callbacks = host_.Callbacks();
         callbacks->CallbackGetSystemTime = &Host::Seconds;
         callbacks->CallbackGetSystemTimeMilliseconds = &Host::Milliseconds;
+        callbacks->CallbackSendMessageForPort = &Host::Send;
         ASSERT_TRUE(stack_.AddDevice(kDevice));
         for (const std::uint32_t type :
              {ObjectType::kAccessCredential, ObjectType::kAccessRights, ObjectType::kAccessZone,
@@ -261,6 +277,54 @@ TEST_F(DeviceAccessControl, ZoneCountAtItsEdges) {
                        "first"),
               std::string::npos);
     EXPECT_NE(log.find("accessZone 2 does not exist"), std::string::npos);
+}
+
+// A write that moves the zone's count reports Occupancy_Count, and
+// Occupancy_State when that changes too: their subscribers hear of it.
+TEST_F(DeviceAccessControl, ZoneWritesReportTheOccupancyTheyChange) {
+    ASSERT_TRUE(stack_.GetDatabase()->SetServiceEnabled(kDevice, ServiceBit::kSubscribeCovProperty, true));
+    const std::uint8_t local[6] = {10, 0, 0, 1, 0xBA, 0xC0};
+    ASSERT_NE(stack_.GetDataLinkLayer()->ClaimIpv4DataLinkForNetworkPort(kDevice, 3, local, sizeof local), nullptr);
+    BACnetNetworkParameters subscriber;
+    const std::uint8_t peer[6] = {10, 0, 0, 5, 0xBA, 0xC0};
+    subscriber.SetConnectionString(peer, sizeof peer);
+    subscriber.SetNetworkType(BACnetStackNetworkType::kIPv4);
+    subscriber.SetNetworkPortInstance(3);
+    subscriber.SetBvlcFunction(BACnetNetworkParameters::kOriginalUnicastNpdu);
+    host_.Hold(ObjectType::kAccessZone, 1, Property::kStatusFlags,
+               FakePropertyHost::Bits{{false, false, false, false}});
+    BACnetStackAccessZone* zone = Device()->GetAccessZone(1);
+    ASSERT_NE(zone, nullptr);
+    zone->SetOccupancyLimits(0, 3);
+    const BACnetPrimitiveENUM normal(0);
+    const BACnetPrimitiveUINT none(0);
+    for (const auto& [process, property, value] :
+         {std::tuple<std::uint32_t, std::uint32_t, const BACnetObjectBase*>{7, Property::kOccupancyState, &normal},
+          {8, Property::kOccupancyCount, &none}}) {
+        ASSERT_NE(Device()->GetActiveCOVSubscriptions().AddOrUpdateSubscription(
+                      process, ObjectType::kAccessZone, 1, property, false, 0, nullptr, value, subscriber, true, false,
+                      0, false, 0.0F, nullptr),
+                  nullptr);
+    }
+    // Which subscriptions heard of the write: process 7 (state) and 8 (count).
+    const auto heard = [] {
+        std::string processes;
+        for (const std::string& frame : std::exchange(Host::sent, {})) {
+            processes += frame.find("09 07 1C") != std::string::npos ? "7" : "";
+            processes += frame.find("09 08 1C") != std::string::npos ? "8" : "";
+        }
+        return processes;
+    };
+    EXPECT_EQ(Write(ObjectType::kAccessZone, 1, Property::kAdjustValue, new BACnetPrimitiveINT(2)), "ok");
+    EXPECT_EQ(heard(), "8");
+    EXPECT_EQ(Write(ObjectType::kAccessZone, 1, Property::kAdjustValue, new BACnetPrimitiveINT(1)), "ok");
+    EXPECT_EQ(heard(), "87");
+    EXPECT_EQ(Read(ObjectType::kAccessZone, 1, Property::kOccupancyState), "91 03");
+    // Refused or changing nothing: nothing to hear.
+    EXPECT_EQ(Write(ObjectType::kAccessZone, 1, Property::kAdjustValue, new BACnetPrimitiveINT(INT32_MAX)), "ok");
+    heard();
+    EXPECT_EQ(Write(ObjectType::kAccessZone, 1, Property::kAdjustValue, new BACnetPrimitiveINT(INT32_MAX)), "2/37");
+    EXPECT_EQ(heard(), "");
 }
 
 }  // namespace
