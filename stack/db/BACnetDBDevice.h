@@ -658,7 +658,8 @@ public:
     BACnetStackAccessZone* GetAccessZone(std::uint32_t instance) const;
     BACnetStackCredentialDataInput* GetCredentialDataInput(std::uint32_t instance) const;
     // The state of Access User `instance`, made with three empty lists when
-    // it has none; null only when it cannot be made (logged).
+    // it has none; null when the device has no such object, or when the
+    // state cannot be made (logged).
     BACnetStackAccessUser* GetOrCreateAccessUser(std::uint32_t instance);
 
     // Destroys what the stack kept for a deleted object: its state, its

@@ -100,9 +100,12 @@ BACnetStackAccessUser* BACnetDBDevice::GetOrCreateAccessUser(std::uint32_t insta
     if (auto* user = StateOf<BACnetStackAccessUser>(*this, ObjectType::kAccessUser, instance)) {
         return user;
     }
+    const std::uint32_t objectIdentifier = MakeObjectIdentifier(ObjectType::kAccessUser, instance);
+    if (!ObjectExists(objectIdentifier)) {
+        return nullptr;
+    }
     auto* user = new (std::nothrow) BACnetStackAccessUser();
-    if (user == nullptr ||
-        !SetObjectStateAndTakeControl(MakeObjectIdentifier(ObjectType::kAccessUser, instance), user)) {
+    if (user == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, user)) {
         BACNET_LOG_ERROR("out of memory when creating BACnetStackAccessUser");
         return nullptr;
     }
