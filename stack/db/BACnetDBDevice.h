@@ -625,9 +625,8 @@ public:
 
     // --- access doors and access points ----------------------------------------
 
-    // The state of Access Door or Access Point `instance`, made when the
-    // object was added; null when there is none.
-    BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
+    // The state of Access Point `instance`, made when the object was added;
+    // null when there is none.
     BACnetStackAccessPoint* GetAccessPoint(std::uint32_t instance) const;
     // Runs an access point's timers for `elapsedMilliseconds` at `now`; when
     // they cleared Lockout, the access event goes to the point's access-event
@@ -642,6 +641,12 @@ public:
     // added; null when there is none.
     BACnetStackTimer* GetTimer(std::uint32_t instance) const;
     BACnetStackProgram* GetProgram(std::uint32_t instance) const;
+    // The states of Lighting Output, Binary Lighting Output, Access Door and
+    // Channel `instance`; null when there is none.
+    BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
+    BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
+    BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
+    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // What follows a transition of Timer `instance` (0 for none: nothing):
     // the State_Change_Values entry of the transition, when it holds an
     // application-tagged primitive, written to the timer's targets at its
@@ -1005,11 +1010,6 @@ private:
     void CreateAccessPointState(std::uint32_t objectIdentifier);
     void CreateAccessControlState(std::uint32_t objectIdentifier);
     void CreateLifeSafetyState(std::uint32_t objectIdentifier);
-    // The states of the objects of those types by instance; null when the
-    // device has no state for the instance.
-    BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
-    BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
-    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // Reads and writes of what an Access Door's state holds and computes
     // (Secured_Status); nullopt for a door without a state or a property
     // left to the common path. Present_Value is written at `priority` for

@@ -32,6 +32,7 @@ using Enum = FakePropertyHost::Enum;
 using UInt = FakePropertyHost::UInt;
 
 constexpr std::uint32_t kAlarmWatcher = 1;
+constexpr std::uint32_t kValueWatcher = 2;
 
 class DeviceAccessDoors : public LoopDeviceBed {
 protected:
@@ -84,17 +85,22 @@ TEST_F(DeviceAccessDoors, AddedDoorsTakeTheirConfigurationFromTheHost) {
 // A pulse written at priority 8 is timed by the loop: the door is due when
 // it ends, not before, and its slot is given up then.
 TEST_F(DeviceAccessDoors, APulseEndsInTheLoopAndGivesItsSlotUp) {
+    Subscribe(kValueWatcher, ObjectType::kAccessDoor, 1, Property::kPresentValue);
     ASSERT_EQ(Command(new BACnetPrimitiveENUM(Door::kPulseUnlock), 8), "ok");
     EXPECT_EQ(ReadDoor(Property::kCurrentCommandPriority), "21 08");
+    EXPECT_EQ(ReadDoor(Property::kPresentValue), "91 02");
+    Notified();
     Pass(1);
     const std::uint32_t door = BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAccessDoor, 1);
     EXPECT_EQ(Device()->GetObjectStateDueTime(door), std::optional<std::uint64_t>(5000));
     PassSeconds(4998);
     EXPECT_EQ(ReadDoor(Property::kCurrentCommandPriority), "21 08");
     EXPECT_EQ(State().GetEffectiveValue(), Door::kPulseUnlock);
+    EXPECT_TRUE(Notified().empty());
     Pass(1);
     EXPECT_EQ(ReadDoor(Property::kCurrentCommandPriority), "00");
-    EXPECT_EQ(State().GetCommandedValue(), Door::kLock);
+    EXPECT_EQ(ReadDoor(Property::kPresentValue), "91 00");
+    EXPECT_EQ(Notified(), Processes{kValueWatcher});
 
     // A pulse held back by priority 5 is given up at once.
     ASSERT_EQ(Command(new BACnetPrimitiveENUM(Door::kUnlock), 5), "ok");
