@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace ZyrBACnetStack {
 

@@ -27,6 +27,7 @@
 #include <ctime>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace ZyrBACnetStack {
 
@@ -104,7 +105,9 @@ std::optional<bool> BACnetDBDevice::SetAccessPointValue(std::uint32_t objectIden
                                                         BACnetStackCallbackTable* callbacks,
                                                         BACnetStackErrorContainer* errorContainer) {
     BACnetStackAccessPoint* point = GetAccessPoint(InstanceOf(objectIdentifier));
-    if (point == nullptr) {
+    if (point == nullptr ||
+        (propertyIdentifier != Property::kActiveAuthenticationPolicy && propertyIdentifier != Property::kLockout &&
+         propertyIdentifier != Property::kThreatLevel)) {
         return std::nullopt;
     }
     const BACnetDateTime now = AccessPointNow(callbacks);

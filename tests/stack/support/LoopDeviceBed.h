@@ -9,6 +9,7 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "tests/stack/support/CodecCheck.h"
