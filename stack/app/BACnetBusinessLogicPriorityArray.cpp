@@ -2,8 +2,8 @@
 // object's state where the stack runs the object, else from the host.
 
 #include "stack/app/BACnetBusinessLogic.h"
-#include "stack/db/BACnetDBDevice.h"
 #include "stack/datatypes/BACnetPriorityArray.h"
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/db/CommandedObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -113,9 +113,12 @@ bool ReadPriorityArray(const BACnetStackCallbackTable* callbacks, bool hasValueC
 // What a commanded object's state without a priority array logs.
 const char* MissingPriorityArrayText(std::uint16_t objectType) {
     switch (objectType) {
-        case BACnetObjectType::kLightingOutput: return "lighting output priority array does not exist";
-        case BACnetObjectType::kBinaryLightingOutput: return "binary lighting output priority array does not exist";
-        default: return "access door priority array does not exist";
+        case BACnetObjectType::kLightingOutput:
+            return "lighting output priority array does not exist";
+        case BACnetObjectType::kBinaryLightingOutput:
+            return "binary lighting output priority array does not exist";
+        default:
+            return "access door priority array does not exist";
     }
 }
 
@@ -143,8 +146,8 @@ bool ReadStatePriorityArray(const BACnetPriorityArray& priorityArray, bool useAr
         return true;
     }
     if (arrayIndex == 0) {
-        return value->InsertEncodedObjectAndCleanUpMemory(
-            new (std::nothrow) BACnetPrimitiveUINT(BACnetBusinessLogic::kPriorityCount));
+        return value->InsertEncodedObjectAndCleanUpMemory(new (std::nothrow)
+                                                              BACnetPrimitiveUINT(BACnetBusinessLogic::kPriorityCount));
     }
     if (arrayIndex > BACnetBusinessLogic::kPriorityCount) {
         BACNET_LOG_ERROR("priority array index=[%u] out of range", arrayIndex);

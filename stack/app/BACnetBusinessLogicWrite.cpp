@@ -187,8 +187,9 @@ bool WriteValueSourceToState(BACnetDBDevice& device, std::uint32_t objectIdentif
         return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
     }
     if (!written) {
-        BACNET_LOG_ERROR_IN("SetProperty", "Value_Source written by another source than the command's, write access "
-                                           "denied");
+        BACNET_LOG_ERROR_IN("SetProperty",
+                            "Value_Source written by another source than the command's, write access "
+                            "denied");
         return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
     }
     return true;

@@ -51,6 +51,7 @@ class BACnetStackAccessRights;
 class BACnetStackAccessUser;
 class BACnetStackAccessZone;
 class BACnetStackCredentialDataInput;
+class BACnetStackAccessPoint;
 class BACnetStackChannel;
 class BACnetEventNotificationRequest;
 class BACnetStackNotificationClass;
@@ -627,6 +628,18 @@ public:
     // it is. True when the zone changed.
     bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
 
+    // --- access doors and access points ----------------------------------------
+
+    // The state of Access Point `instance`, made when the object was added;
+    // null when there is none.
+    BACnetStackAccessPoint* GetAccessPoint(std::uint32_t instance) const;
+    // Runs an access point's timers for `elapsedMilliseconds` at `now`; when
+    // they cleared Lockout, the access event goes to the point's access-event
+    // algorithm and Lockout and the access event are reported, and a change
+    // of Failed_Attempts is reported. False only without a point.
+    bool RunAccessPoint(std::uint32_t instance, BACnetStackAccessPoint* accessPoint, std::uint64_t elapsedMilliseconds,
+                        const BACnetDateTime& now);
+
     // --- timers and programs ---------------------------------------------------
 
     // The state of Timer or Program `instance`, made when the object was
@@ -1016,6 +1029,53 @@ private:
     void CreateAccessPointState(std::uint32_t objectIdentifier);
     void CreateAccessControlState(std::uint32_t objectIdentifier);
     void CreateLifeSafetyState(std::uint32_t objectIdentifier);
+    // Reads and writes of what an Access Door's state holds and computes
+    // (Secured_Status); nullopt for a door without a state or a property
+    // left to the common path. Present_Value is written at `priority` for
+    // `writeSource`; Door_Alarm_State is written whole.
+    std::optional<bool> GetAccessDoorValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                           bool useArrayIndex, std::uint32_t arrayIndex,
+                                           BACnetStackCallbackTable* callbacks,
+                                           BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    bool BuildAccessDoorSecuredStatus(std::uint32_t objectIdentifier, const BACnetStackAccessDoor& door,
+                                      BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
+                                      BACnetAbstractSyntaxType* value);
+    std::optional<bool> SetAccessDoorValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                           std::uint8_t priority, const BACnetAbstractSyntaxType* value,
+                                           BACnetStackCallbackTable* callbacks,
+                                           BACnetStackErrorContainer* errorContainer,
+                                           const BACnetValueSource* writeSource);
+    // Runs the door's timers up to the loop clock with its Door_Status as the
+    // host reports it, and reports Present_Value and Door_Alarm_State when
+    // they changed.
+    void LookAtAccessDoor(std::uint32_t objectIdentifier, BACnetStackAccessDoor& door,
+                          BACnetStackCallbackTable* callbacks);
+    // A door is due when a timer ends, and every second while its Door_Status
+    // matters; any other is not due.
+    void ArmAccessDoor(std::uint32_t objectIdentifier, const BACnetStackAccessDoor& door);
+    // The same for an Access Point: Active_Authentication_Policy, Lockout
+    // and Threat_Level are written by its state at the current date-time.
+    std::optional<bool> GetAccessPointValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                            bool useArrayIndex, std::uint32_t arrayIndex,
+                                            BACnetStackCallbackTable* callbacks,
+                                            BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
+    std::optional<bool> SetAccessPointValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                            const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
+                                            BACnetStackErrorContainer* errorContainer);
+    // The host's system time as a local date-time; not valid without it.
+    BACnetDateTime AccessPointNow(BACnetStackCallbackTable* callbacks);
+    // The point's last access event to its access-event algorithm (when it
+    // has intrinsic reporting).
+    void HandOverAccessEvent(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point);
+    // That, then the reports of a new access event (Lockout first when
+    // `lockoutChanged`).
+    void ReportAccessEvent(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point, bool lockoutChanged);
+    // A point is due when a timer ends, and at least every second.
+    void ArmAccessPoint(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point);
+    // A change of a property of a local object to the stack's value-change
+    // entry; nothing without the stack interface or for a property the
+    // object does not have enabled.
+    void ReportValueChange(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
     // A written Present_Value of a schedule, primitive values only.
     bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
                                  const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,

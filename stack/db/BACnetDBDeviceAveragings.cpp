@@ -11,6 +11,7 @@
 #include "stack/app/BACnetInterface.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
@@ -49,8 +50,6 @@ constexpr std::int64_t kSecondsPerMinute = 60;
 // with the UTC offset of the time: a change of daylight-saving time moves
 // the start by up to an hour.
 constexpr std::uint64_t kPendingShedRecheckSeconds = 60;
-// The most elements a new object takes from the host for one array.
-constexpr std::uint32_t kMaxHostArrayElements = BACnetAbstractSyntaxType::kMaxDecodedValues;
 
 // The properties the states answer and take the writes of; every other
 // property of the two types goes the common way (the host, the stored
@@ -118,85 +117,6 @@ std::optional<float> SampleOf(const BACnetAbstractSyntaxType& value) {
             return std::nullopt;
     }
 }
-
-// Reads of a new object's configuration from the host: absent without the
-// callback, or when it does not answer.
-class HostConfiguration {
-public:
-    HostConfiguration(const BACnetStackCallbackTable* callbacks, std::uint32_t device, std::uint32_t objectIdentifier)
-        : callbacks_(callbacks),
-          device_(device),
-          type_(BACnetDBDevice::ObjectTypeOf(objectIdentifier)),
-          instance_(BACnetDBDevice::InstanceOf(objectIdentifier)) {}
-
-    std::optional<std::uint32_t> Unsigned(std::uint32_t property, bool useArrayIndex = false,
-                                          std::uint32_t arrayIndex = 0) const {
-        std::uint32_t value = 0;
-        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
-        if (callbacks_ == nullptr || callbacks_->CallbackGetPropertyUInt == nullptr ||
-            !callbacks_->CallbackGetPropertyUInt(device_, type_, instance_, property, &value, useArrayIndex, arrayIndex,
-                                                 &errorCode)) {
-            return std::nullopt;
-        }
-        return value;
-    }
-    std::optional<bool> Boolean(std::uint32_t property) const {
-        bool value = false;
-        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
-        if (callbacks_ == nullptr || callbacks_->CallbackGetPropertyBool == nullptr ||
-            !callbacks_->CallbackGetPropertyBool(device_, type_, instance_, property, &value, false, 0, &errorCode)) {
-            return std::nullopt;
-        }
-        return value;
-    }
-    std::optional<float> Real(std::uint32_t property) const {
-        float value = 0.0f;
-        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
-        if (callbacks_ == nullptr || callbacks_->CallbackGetPropertyReal == nullptr ||
-            !callbacks_->CallbackGetPropertyReal(device_, type_, instance_, property, &value, false, 0, &errorCode)) {
-            return std::nullopt;
-        }
-        return value;
-    }
-    std::optional<std::string> Text(std::uint32_t property, bool useArrayIndex = false,
-                                    std::uint32_t arrayIndex = 0) const {
-        char text[BACnetPrimitiveCharSTRING::kMaxSetLength];
-        std::uint32_t length = 0;
-        std::uint8_t characterSet = 0;
-        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
-        if (callbacks_ == nullptr || callbacks_->CallbackGetPropertyCharString == nullptr ||
-            !callbacks_->CallbackGetPropertyCharString(device_, type_, instance_, property, text, &length, sizeof text,
-                                                       &characterSet, useArrayIndex, arrayIndex, &errorCode) ||
-            length > sizeof text) {
-            return std::nullopt;
-        }
-        return std::string(text, length);
-    }
-    // The elements 1 to the count the host gives at index 0, each read by
-    // `read`; empty when the count is missing, too large or an element is.
-    template <class Element, class Read>
-    std::vector<Element> Array(std::uint32_t property, Read&& read) const {
-        const std::optional<std::uint32_t> count = Unsigned(property, true, 0);
-        std::vector<Element> elements;
-        if (!count.has_value() || *count > kMaxHostArrayElements) {
-            return elements;
-        }
-        for (std::uint32_t index = 1; index <= *count; ++index) {
-            std::optional<Element> element = read(index);
-            if (!element.has_value()) {
-                return {};
-            }
-            elements.push_back(std::move(*element));
-        }
-        return elements;
-    }
-
-private:
-    const BACnetStackCallbackTable* callbacks_;
-    std::uint32_t device_;
-    std::uint16_t type_;
-    std::uint32_t instance_;
-};
 
 }  // namespace
 

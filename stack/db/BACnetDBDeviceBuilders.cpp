@@ -6,6 +6,7 @@
 #include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetHostNPort.h"
+#include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -24,6 +25,8 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetStackAccessDoor.h"
+#include "stack/objects/CommandTrackingRecord.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 
@@ -315,6 +318,17 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
                                                  BACnetAbstractSyntaxType* value) {
     if (!HasArguments(callbacks, errorContainer, value, BACNET_LOG_SITE)) {
         return false;
+    }
+    const BACnetPriorityArray* held = nullptr;
+    if (ObjectTypeOf(objectIdentifier) == BACnetObjectType::kAccessDoor) {
+        const BACnetStackAccessDoor* door = GetAccessDoor(InstanceOf(objectIdentifier));
+        held = door != nullptr ? door->GetPriorityArray() : nullptr;
+    }
+    if (held != nullptr) {
+        const std::uint8_t current = GetCurrentCommandPriority(*held);
+        return value->InsertObjectAndTakeOwnership(
+            current == 0 ? static_cast<BACnetObjectBase*>(new (std::nothrow) BACnetPrimitiveNULL())
+                         : new (std::nothrow) BACnetPrimitiveUINT(current));
     }
     const auto isNull = callbacks->CallbackGetPropertyBool;
     if (isNull == nullptr) {

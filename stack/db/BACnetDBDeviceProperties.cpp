@@ -232,6 +232,14 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             answer = GetAccessControlValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
                                            errorContainer, value);
             break;
+        case ObjectType::kAccessDoor:
+            answer = GetAccessDoorValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
+                                        errorContainer, value);
+            break;
+        case ObjectType::kAccessPoint:
+            answer = GetAccessPointValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
+                                         errorContainer, value);
+            break;
         case ObjectType::kEscalator:
         case ObjectType::kLift:
             if (propertyIdentifier == Property::kEnergyMeter) {

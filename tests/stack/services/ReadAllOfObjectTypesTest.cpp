@@ -31,17 +31,28 @@ constexpr const char* kReadRangeOnly = "read with ReadRange only";
 // for the other datatypes, which the stack holds or builds.
 std::optional<Host::Value> HostValueOf(std::uint8_t datatype) {
     switch (datatype) {
-        case Datatype::kBoolean: return Host::Value{false};
-        case Datatype::kUnsignedInteger: return Host::Value{Host::UInt{0}};
-        case Datatype::kSignedInteger: return Host::Value{std::int32_t{0}};
-        case Datatype::kReal: return Host::Value{0.0F};
-        case Datatype::kDouble: return Host::Value{0.0};
-        case Datatype::kOctetString: return Host::Value{Host::Octets{{0}}};
-        case Datatype::kCharacterString: return Host::Value{Host::Text{"object"}};
-        case Datatype::kEnumerated: return Host::Value{Host::Enum{0}};
-        case Datatype::kDate: return Host::Value{Host::Date{126, 12, 27, 7}};
-        case Datatype::kTime: return Host::Value{Host::Time{12, 0, 0, 0}};
-        default: return std::nullopt;
+        case Datatype::kBoolean:
+            return Host::Value{false};
+        case Datatype::kUnsignedInteger:
+            return Host::Value{Host::UInt{0}};
+        case Datatype::kSignedInteger:
+            return Host::Value{std::int32_t{0}};
+        case Datatype::kReal:
+            return Host::Value{0.0F};
+        case Datatype::kDouble:
+            return Host::Value{0.0};
+        case Datatype::kOctetString:
+            return Host::Value{Host::Octets{{0}}};
+        case Datatype::kCharacterString:
+            return Host::Value{Host::Text{"object"}};
+        case Datatype::kEnumerated:
+            return Host::Value{Host::Enum{0}};
+        case Datatype::kDate:
+            return Host::Value{Host::Date{126, 12, 27, 7}};
+        case Datatype::kTime:
+            return Host::Value{Host::Time{12, 0, 0, 0}};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -63,8 +74,8 @@ protected:
     // The properties ALL answers, each with whether it came with a value.
     std::map<std::uint32_t, bool> ReadAll(std::uint16_t objectType, std::string& log) {
         BACnetReadPropertyMultipleRequest request;
-        EXPECT_TRUE(request.InsertReadAccessSpecification(objectType, kInstance, BACnetPropertyIdentifier::kAll,
-                                                          false, 0));
+        EXPECT_TRUE(
+            request.InsertReadAccessSpecification(objectType, kInstance, BACnetPropertyIdentifier::kAll, false, 0));
         BACnetComplexACKPDU outgoing;
         outgoing.SetInvokeId(1);
         BACnetStackErrorContainer error;
@@ -132,7 +143,9 @@ TEST_F(ReadAllOfObjectTypes, EveryRequiredPropertyOfEachTypeReads) {
         {"Calendar", ObjectType::kCalendar, nullptr, {}},
         {"Trend Log", ObjectType::kTrendLog, nullptr, {{BACnetPropertyIdentifier::kLogBuffer, kReadRangeOnly}}},
         {"Event Log", ObjectType::kEventLog, nullptr, {{BACnetPropertyIdentifier::kLogBuffer, kReadRangeOnly}}},
-        {"Averaging", ObjectType::kAveraging, nullptr,
+        {"Averaging",
+         ObjectType::kAveraging,
+         nullptr,
          {{BACnetPropertyIdentifier::kObjectPropertyReference, "none until the host or a client gives one"}}},
         {"Load Control", ObjectType::kLoadControl, nullptr, {}},
         {"Program", ObjectType::kProgram, nullptr, {}},
@@ -141,6 +154,8 @@ TEST_F(ReadAllOfObjectTypes, EveryRequiredPropertyOfEachTypeReads) {
         {"Access User", ObjectType::kAccessUser, nullptr, {}},
         {"Access Zone", ObjectType::kAccessZone, nullptr, {}},
         {"Credential Data Input", ObjectType::kCredentialDataInput, nullptr, {}},
+        {"Access Door", ObjectType::kAccessDoor, nullptr, {}},
+        {"Access Point", ObjectType::kAccessPoint, nullptr, {}},
     };
     for (const ObjectTypeCase& c : cases) {
         Check(c);
