@@ -32,6 +32,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 
 namespace ZyrBACnetStack {
@@ -288,6 +289,10 @@ bool BACnetDBDevice::BuildCommandablePresentValue(std::uint32_t objectIdentifier
         errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
+    if (const std::optional<bool> answer =
+            GetLightingOutputValue(objectIdentifier, Property::kPresentValue, false, 0, errorContainer, value)) {
+        return *answer;
+    }
     BACnetAbstractSyntaxType slots;
     if (!BACnetBusinessLogic::GetPriorityArray(this, objectIdentifier, false, 0, callbacks, &slots)) {
         BACNET_LOG_ERROR("failed to get the priority array");
@@ -315,6 +320,10 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
                                                  BACnetAbstractSyntaxType* value) {
     if (!HasArguments(callbacks, errorContainer, value, BACNET_LOG_SITE)) {
         return false;
+    }
+    if (const std::optional<bool> answer = GetLightingOutputValue(objectIdentifier, Property::kCurrentCommandPriority,
+                                                                  false, 0, errorContainer, value)) {
+        return *answer;
     }
     const auto isNull = callbacks->CallbackGetPropertyBool;
     if (isNull == nullptr) {

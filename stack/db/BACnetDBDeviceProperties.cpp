@@ -224,6 +224,10 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             answer = GetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                    errorContainer, value);
             break;
+        case ObjectType::kLightingOutput:
+            answer = GetLightingOutputValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
+                                            errorContainer, value);
+            break;
         case ObjectType::kEscalator:
         case ObjectType::kLift:
             if (propertyIdentifier == Property::kEnergyMeter) {

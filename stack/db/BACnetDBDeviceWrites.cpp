@@ -36,11 +36,11 @@ bool RecordPropertyError(BACnetStackErrorContainer* errorContainer, std::uint16_
 
 bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                                std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                               std::uint32_t arrayIndex, std::uint8_t /*priority*/,
+                                               std::uint32_t arrayIndex, std::uint8_t priority,
                                                const BACnetAbstractSyntaxType* value,
                                                BACnetStackCallbackTable* callbacks,
                                                BACnetStackErrorContainer* errorContainer,
-                                               const BACnetValueSource* /*writeSource*/) {
+                                               const BACnetValueSource* writeSource) {
     const std::uint32_t objectIdentifier = MakeObjectIdentifier(objectType, objectInstance);
     const char* missing = value == nullptr                  ? "value does not exist"
                           : callbacks == nullptr            ? "callbacks do not exist"
@@ -90,6 +90,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     }
     if (const std::optional<bool> written =
             SetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
+        return *written;
+    }
+    if (const std::optional<bool> written = SetLightingOutputValue(objectIdentifier, propertyIdentifier, priority,
+                                                                   value, writeSource, callbacks, error)) {
         return *written;
     }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
