@@ -622,18 +622,18 @@ public:
     // it is. True when the zone changed.
     bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
 
-    // --- lighting outputs ------------------------------------------------------
-
-    // The state of Lighting Output `instance`, made when the object was
-    // added; null when there is none.
-    BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
-
     // --- timers and programs ---------------------------------------------------
 
     // The state of Timer or Program `instance`, made when the object was
     // added; null when there is none.
     BACnetStackTimer* GetTimer(std::uint32_t instance) const;
     BACnetStackProgram* GetProgram(std::uint32_t instance) const;
+    // The states of Lighting Output, Binary Lighting Output, Access Door and
+    // Channel `instance`; null when there is none.
+    BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
+    BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
+    BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
+    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // What follows a transition of Timer `instance` (0 for none: nothing):
     // the State_Change_Values entry of the transition, when it holds an
     // application-tagged primitive, written to the timer's targets at its
@@ -997,11 +997,6 @@ private:
     void CreateAccessPointState(std::uint32_t objectIdentifier);
     void CreateAccessControlState(std::uint32_t objectIdentifier);
     void CreateLifeSafetyState(std::uint32_t objectIdentifier);
-    // The states of the objects of those types by instance; null when the
-    // device has no state for the instance.
-    BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
-    BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
-    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // Reads and writes of the properties a Lighting Output's state holds,
     // Present_Value and Current_Command_Priority among them; nullopt for
     // another object, an object without a state or a property left to the
