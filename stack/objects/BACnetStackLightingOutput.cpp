@@ -223,24 +223,23 @@ void BACnetStackLightingOutput::RunEgressBefore(std::uint8_t priority) {
     }
 }
 
-void BACnetStackLightingOutput::StartFade(float target, std::uint32_t fadeTime, std::uint8_t priority) {
-    transitionKind_ = kFadeRunning;
+void BACnetStackLightingOutput::BeginTransition(std::uint8_t kind, float target, std::uint8_t priority) {
+    transitionKind_ = kind;
     transitionPriority_ = priority;
     transitionStart_ = trackingValue_;
     transitionTarget_ = target;
     transitionElapsed_ = 0;
+    inProgress_ = kind == kFadeRunning ? BACnetLightingInProgress::kFadeActive : BACnetLightingInProgress::kRampActive;
+}
+
+void BACnetStackLightingOutput::StartFade(float target, std::uint32_t fadeTime, std::uint8_t priority) {
     fadeTime_ = fadeTime;
-    inProgress_ = BACnetLightingInProgress::kFadeActive;
+    BeginTransition(kFadeRunning, target, priority);
 }
 
 void BACnetStackLightingOutput::StartRamp(float target, float rampRate, std::uint8_t priority) {
-    transitionKind_ = kRampRunning;
-    transitionPriority_ = priority;
-    transitionStart_ = trackingValue_;
-    transitionTarget_ = target;
-    transitionElapsed_ = 0;
     rampRate_ = rampRate;
-    inProgress_ = BACnetLightingInProgress::kRampActive;
+    BeginTransition(kRampRunning, target, priority);
 }
 
 void BACnetStackLightingOutput::StartTransition(float target, std::uint8_t priority) {

@@ -144,6 +144,8 @@ private:
     void RunEgressBefore(std::uint8_t priority);
     // The egress action under the source and time saved with it.
     void RunEgressAction(const PendingOperationSlot::Action& action);
+    // A fade or ramp of `kind` from Tracking_Value to `target`.
+    void BeginTransition(std::uint8_t kind, float target, std::uint8_t priority);
     void StartTransition(float target, std::uint8_t priority);
     void StartFade(float target, std::uint32_t fadeTime, std::uint8_t priority);
     void StartRamp(float target, float rampRate, std::uint8_t priority);

@@ -321,6 +321,15 @@ TEST_F(DeviceLightingOutputs, CommandTrackingFollowsTheCommandingWrite) {
     EXPECT_EQ(Read(Property::kValueSource), "08");
     ASSERT_EQ(Write(Property::kPresentValue, new BACnetPrimitiveNULL(), 4), "ok");
     EXPECT_EQ(Read(Property::kValueSource), source);
+    // Only the commanding writer changes what Value_Source shows.
+    BACnetValueSource other;
+    const std::uint8_t otherMac[6] = {10, 0, 0, 6, 0xBA, 0xC0};
+    ASSERT_TRUE(address.SetAddress(0, otherMac, sizeof otherMac));
+    other.SetAddress(address);
+    EXPECT_EQ(Write(Property::kValueSource, other.Clone(), 8, &other), "2/40");
+    EXPECT_EQ(Read(Property::kValueSource), source);
+    EXPECT_EQ(Write(Property::kValueSource, other.Clone(), 8, &writer), "ok");
+    EXPECT_NE(Read(Property::kValueSource).find("0A 00 00 06 BA C0"), std::string::npos);
 }
 
 }  // namespace

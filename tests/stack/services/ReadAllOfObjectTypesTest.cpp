@@ -136,6 +136,7 @@ TEST_F(ReadAllOfObjectTypes, EveryRequiredPropertyOfEachTypeReads) {
          {{BACnetPropertyIdentifier::kObjectPropertyReference, "none until the host or a client gives one"}}},
         {"Load Control", ObjectType::kLoadControl, nullptr, {}},
         {"Program", ObjectType::kProgram, nullptr, {}},
+        {"Lighting Output", ObjectType::kLightingOutput, nullptr, {}},
     };
     for (const ObjectTypeCase& c : cases) {
         Check(c);
