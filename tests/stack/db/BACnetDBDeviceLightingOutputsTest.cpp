@@ -5,6 +5,7 @@
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -330,6 +331,78 @@ TEST_F(DeviceLightingOutputs, CommandTrackingFollowsTheCommandingWrite) {
     EXPECT_EQ(Read(Property::kValueSource), source);
     EXPECT_EQ(Write(Property::kValueSource, other.Clone(), 8, &writer), "ok");
     EXPECT_NE(Read(Property::kValueSource).find("0A 00 00 06 BA C0"), std::string::npos);
+}
+
+// Lighting_Command through the host's callbacks, for a host that keeps the
+// command itself: member by member, the absent ones not present.
+struct HostCommand {
+    static inline std::string written;
+    static bool Get(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t, std::uint32_t* operation,
+                    bool* hasTargetLevel, float* targetLevel, bool* hasRampRate, float*, bool* hasStepIncrement, float*,
+                    bool* hasFadeTime, std::uint32_t* fadeTime, bool* hasPriority, std::uint8_t* priority,
+                    std::uint32_t*) {
+        *operation = BACnetLightingOperation::kFadeTo;
+        *hasTargetLevel = true;
+        *targetLevel = 50.0F;
+        *hasRampRate = false;
+        *hasStepIncrement = false;
+        *hasFadeTime = true;
+        *fadeTime = *priority == 1 ? 50 : 1000;
+        *hasPriority = true;
+        *priority = 8;
+        return true;
+    }
+    static bool Set(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t property, std::uint32_t operation,
+                    bool hasTargetLevel, float targetLevel, bool hasRampRate, float rampRate, bool hasStepIncrement,
+                    float, bool hasFadeTime, std::uint32_t fadeTime, bool hasPriority, std::uint8_t commandPriority,
+                    std::uint8_t writePriority, std::uint32_t*) {
+        written = std::to_string(property) + " op" + std::to_string(operation) + " target " +
+                  (hasTargetLevel ? std::to_string(static_cast<int>(targetLevel)) : "-") + " rate " +
+                  (hasRampRate ? std::to_string(static_cast<int>(rampRate)) : "-") + " step " +
+                  (hasStepIncrement ? "set" : "-") + " fade " + (hasFadeTime ? std::to_string(fadeTime) : "-") +
+                  " priority " + (hasPriority ? std::to_string(commandPriority) : "-") + " p" +
+                  std::to_string(writePriority);
+        return true;
+    }
+};
+
+TEST_F(DeviceLightingOutputs, TheHostsLightingCommandCallbacks) {
+    BACnetStackCallbackTable* callbacks = stack_.GetCallbacks();
+    callbacks->CallbackGetPropertyLightingCommand = &HostCommand::Get;
+    callbacks->CallbackSetPropertyLightingCommand = &HostCommand::Set;
+    BACnetDBPropertyProfile profile;
+    ASSERT_TRUE(
+        BACnetDBPropertyProfile::GetPropertyProfile(ObjectType::kLightingOutput, Property::kLightingCommand, profile));
+    BACnetAbstractSyntaxType value;
+    ASSERT_TRUE(BACnetBusinessLogic::GetValueUsingCallbacks(Device(), Id(1), Property::kLightingCommand, false, 0,
+                                                            profile, callbacks, &value, nullptr, nullptr, nullptr));
+    // fade-to, target 50.0, fade time 1000, priority 8.
+    EXPECT_EQ(EncodeValue(value).hex, "09 01 1C 42 48 00 00 4A 03 E8 59 08");
+    // A member the command cannot hold (a fade time of 50 ms) gives no value.
+    BACnetAbstractSyntaxType refused;
+    StackLogCapture log;
+    callbacks->CallbackGetPropertyLightingCommand = [](std::uint32_t device, std::uint16_t type, std::uint32_t instance,
+                                                       std::uint32_t property, std::uint32_t* operation, bool* a,
+                                                       float* b, bool* c, float* d, bool* e, float* f, bool* g,
+                                                       std::uint32_t* h, bool* i, std::uint8_t* priority,
+                                                       std::uint32_t* code) {
+        *priority = 1;
+        return HostCommand::Get(device, type, instance, property, operation, a, b, c, d, e, f, g, h, i, priority, code);
+    };
+    EXPECT_FALSE(BACnetBusinessLogic::GetValueUsingCallbacks(Device(), Id(1), Property::kLightingCommand, false, 0,
+                                                             profile, callbacks, &refused, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(
+        log.Contains("Failed to build the lightingCommand value: deviceInstance=[5], objectType=[54], "
+                     "objectInstance=[1], propertyIdentifier=[380]"))
+        << log.Text();
+
+    auto* command = Command(BACnetLightingOperation::kRampTo, 30.0F);
+    ASSERT_TRUE(command->SetRampRate(20.0F));
+    const BACnetAbstractSyntaxType written(command);
+    std::uint32_t errorCode = 0;
+    ASSERT_TRUE(BACnetBusinessLogic::SetValueUsingCallbacks(kDevice, Id(1), Property::kLightingCommand, false, 0, 12,
+                                                            profile, &written, callbacks, &errorCode));
+    EXPECT_EQ(HostCommand::written, "380 op2 target 30 rate 20 step - fade - priority - p12");
 }
 
 }  // namespace
