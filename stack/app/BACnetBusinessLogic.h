@@ -399,6 +399,12 @@ public:
                                                std::uint32_t propertyIdentifier, bool useArrayIndex,
                                                std::uint32_t arrayIndex, std::uint8_t priority,
                                                const BACnetObjectBase* value, std::uint32_t* errorCode);
+    // A BACnetLightingCommand member by member, the members it lacks as not
+    // present with the value 0; no array index.
+    static bool UseCallbackSetPropertyLightingCommand(const BACnetStackCallbackTable* callbacks,
+                                                      std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                                      std::uint32_t propertyIdentifier, std::uint8_t priority,
+                                                      const BACnetObjectBase* value, std::uint32_t* errorCode);
 
     // --- list elements ---------------------------------------------------
 
@@ -559,6 +565,9 @@ private:
     static bool UseCallbackGetPropertyObjectIdentifier(const CallbackRead& read);
     static bool UseCallbackGetPropertyTimeStamp(const CallbackRead& read);
     static bool UseCallbackGetPropertyDateTime(const CallbackRead& read);
+    // A BACnetLightingCommand with the members the host marks present;
+    // no array index.
+    static bool UseCallbackGetPropertyLightingCommand(const CallbackRead& read);
     // An Enumerated list, element by element from CallbackGetListOfEnumerations.
     static bool UseCallbackGetList(const CallbackRead& read, std::uint8_t datatype, bool* listFailed);
 

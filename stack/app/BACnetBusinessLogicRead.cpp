@@ -2,6 +2,7 @@
 
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDateTime.h"
+#include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
@@ -469,6 +470,8 @@ bool BACnetBusinessLogic::GetValueUsingCallbacks(const BACnetDBDevice* device, s
         case Datatype::kObjectIdentifier: return UseCallbackGetPropertyObjectIdentifier(read);
         case Datatype::kTimeStamp: return UseCallbackGetPropertyTimeStamp(read);
         case Datatype::kDateTime: return UseCallbackGetPropertyDateTime(read);
+        case Datatype::kLightingCommand:
+            return UseCallbackGetPropertyLightingCommand(read);
         default: {
             const BACnetObjectIdentifier object(objectIdentifier);
             BACNET_LOG_ERROR("Unsupported datatype for callbacks: deviceInstance=[%u], objectType=[%u], "
@@ -626,6 +629,42 @@ bool BACnetBusinessLogic::UseCallbackGetPropertyDateTime(const CallbackRead& rea
     BACnetPrimitiveTIME time;
     return ReadDate(read, date) && ReadTime(read, time) &&
            AppendValue(read.value, new (std::nothrow) BACnetDateTime(date, time), "dateTime", BACNET_LOG_SITE);
+}
+
+bool BACnetBusinessLogic::UseCallbackGetPropertyLightingCommand(const CallbackRead& read) {
+    const auto callback = read.callbacks->CallbackGetPropertyLightingCommand;
+    if (callback == nullptr) {
+        return false;
+    }
+    const BACnetObjectIdentifier object(read.objectIdentifier);
+    std::uint32_t operation = 0;
+    bool hasTargetLevel = false;
+    float targetLevel = 0.0F;
+    bool hasRampRate = false;
+    float rampRate = 0.0F;
+    bool hasStepIncrement = false;
+    float stepIncrement = 0.0F;
+    bool hasFadeTime = false;
+    std::uint32_t fadeTime = 0;
+    bool hasPriority = false;
+    std::uint8_t priority = 0;
+    if (!callback(read.deviceInstance, object.GetObjectType(), object.GetObjectInstance(), read.propertyIdentifier,
+                  &operation, &hasTargetLevel, &targetLevel, &hasRampRate, &rampRate, &hasStepIncrement, &stepIncrement,
+                  &hasFadeTime, &fadeTime, &hasPriority, &priority, read.errorCode)) {
+        return Refused(read);
+    }
+    std::unique_ptr<BACnetLightingCommand> command(new (std::nothrow) BACnetLightingCommand());
+    if (command == nullptr || !command->SetOperation(operation) ||
+        (hasTargetLevel && !command->SetTargetLevel(targetLevel)) || (hasRampRate && !command->SetRampRate(rampRate)) ||
+        (hasStepIncrement && !command->SetStepIncrement(stepIncrement)) ||
+        (hasFadeTime && !command->SetFadeTime(fadeTime)) || (hasPriority && !command->SetPriority(priority))) {
+        BACNET_LOG_ERROR(
+            "Failed to build the lightingCommand value: deviceInstance=[%u], objectType=[%u], "
+            "objectInstance=[%u], propertyIdentifier=[%u]",
+            read.deviceInstance, unsigned{object.GetObjectType()}, object.GetObjectInstance(), read.propertyIdentifier);
+        return false;
+    }
+    return AppendValue(read.value, command.release(), "lightingCommand", BACNET_LOG_SITE);
 }
 
 bool BACnetBusinessLogic::UseCallbackGetList(const CallbackRead& read, std::uint8_t datatype, bool* listFailed) {

@@ -2,6 +2,7 @@
 
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDateTime.h"
+#include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
@@ -606,6 +607,10 @@ bool BACnetBusinessLogic::SetValueUsingCallbacks(std::uint32_t deviceInstance, s
                                               useArrayIndex, arrayIndex, priority,
                                               value->GetObjectByDatatype(datatype, 0), errorCode);
     }
+    if (datatype == Datatype::kLightingCommand) {
+        return UseCallbackSetPropertyLightingCommand(callbacks, deviceInstance, objectIdentifier, propertyIdentifier,
+                                                     priority, value->GetObjectByDatatype(datatype, 0), errorCode);
+    }
     if (datatype >= Datatype::kObjectIdentifier) {
         BACNET_LOG_ERROR("Unsupported datatype for callbacks");
         return false;
@@ -909,6 +914,24 @@ bool BACnetBusinessLogic::UseCallbackSetPropertyDateTime(const BACnetStackCallba
            UseCallbackSetPropertyTime(callbacks->CallbackSetPropertyTime, deviceInstance, objectIdentifier,
                                       propertyIdentifier, useArrayIndex, arrayIndex, priority, &element->GetTime(),
                                       errorCode);
+}
+
+bool BACnetBusinessLogic::UseCallbackSetPropertyLightingCommand(
+    const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+    std::uint32_t propertyIdentifier, std::uint8_t priority, const BACnetObjectBase* value, std::uint32_t* errorCode) {
+    const auto* command = WrittenElement<BACnetLightingCommand>(value, BACNET_LOG_SITE);
+    if (command == nullptr || callbacks == nullptr || callbacks->CallbackSetPropertyLightingCommand == nullptr) {
+        return false;
+    }
+    const BACnetObjectIdentifier object(objectIdentifier);
+    // An absent member goes as not present with the value 0.
+    return callbacks->CallbackSetPropertyLightingCommand(
+        deviceInstance, object.GetObjectType(), object.GetObjectInstance(), propertyIdentifier, command->GetOperation(),
+        command->HasTargetLevel(), command->HasTargetLevel() ? command->GetTargetLevel() : 0.0F, command->HasRampRate(),
+        command->HasRampRate() ? command->GetRampRate() : 0.0F, command->HasStepIncrement(),
+        command->HasStepIncrement() ? command->GetStepIncrement() : 0.0F, command->HasFadeTime(),
+        command->HasFadeTime() ? command->GetFadeTime() : 0U, command->HasPriority(),
+        command->HasPriority() ? command->GetPriority() : std::uint8_t{0}, priority, errorCode);
 }
 
 }  // namespace ZyrBACnetStack

@@ -1076,6 +1076,32 @@ private:
     // entry; nothing without the stack interface or for a property the
     // object does not have enabled.
     void ReportValueChange(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
+    // Reads and writes of the properties a Lighting Output's state holds,
+    // Present_Value and Current_Command_Priority among them; nullopt for
+    // another object, an object without a state or a property left to the
+    // common path. A write first advances the object to the loop clock and
+    // arms its next due time after it.
+    std::optional<bool> GetLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                               bool useArrayIndex, std::uint32_t arrayIndex,
+                                               BACnetStackErrorContainer* errorContainer,
+                                               BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                               std::uint8_t priority, const BACnetAbstractSyntaxType* value,
+                                               const BACnetValueSource* writeSource,
+                                               BACnetStackCallbackTable* callbacks,
+                                               BACnetStackErrorContainer* errorContainer);
+    // The system seconds a command is tracked at: the host's system time
+    // less UTC_Offset minutes when the writer's source is given and the
+    // host gives the time, else 0.
+    std::uint64_t GetCommandTime(BACnetStackCallbackTable* callbacks, const BACnetValueSource* writeSource);
+    // Advances a Lighting Output by the loop time since it was last
+    // advanced, telling the host of a changed Tracking_Value and reporting
+    // a changed Present_Value.
+    void AdvanceLightingOutput(std::uint32_t objectIdentifier, BACnetStackLightingOutput& output,
+                               BACnetStackCallbackTable* callbacks);
+    // Due every pass while Tracking_Value has a level to reach, at the end
+    // of a pending egress delay, else not due.
+    void ArmLightingOutput(std::uint32_t objectIdentifier, const BACnetStackLightingOutput& output);
     // A written Present_Value of a schedule, primitive values only.
     bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
                                  const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,

@@ -9,6 +9,7 @@
 #include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/CommandedObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -25,7 +26,6 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/objects/BACnetStackAccessDoor.h"
 #include "stack/objects/CommandTrackingRecord.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
@@ -35,6 +35,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 
 namespace ZyrBACnetStack {
@@ -291,6 +292,10 @@ bool BACnetDBDevice::BuildCommandablePresentValue(std::uint32_t objectIdentifier
         errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
+    if (const std::optional<bool> answer =
+            GetLightingOutputValue(objectIdentifier, Property::kPresentValue, false, 0, errorContainer, value)) {
+        return *answer;
+    }
     BACnetAbstractSyntaxType slots;
     if (!BACnetBusinessLogic::GetPriorityArray(this, objectIdentifier, false, 0, callbacks, &slots)) {
         BACNET_LOG_ERROR("failed to get the priority array");
@@ -319,16 +324,13 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
     if (!HasArguments(callbacks, errorContainer, value, BACNET_LOG_SITE)) {
         return false;
     }
+    // An object whose state holds its priority array answers from it.
     const BACnetPriorityArray* held = nullptr;
-    if (ObjectTypeOf(objectIdentifier) == BACnetObjectType::kAccessDoor) {
-        const BACnetStackAccessDoor* door = GetAccessDoor(InstanceOf(objectIdentifier));
-        held = door != nullptr ? door->GetPriorityArray() : nullptr;
-    }
+    VisitCommandedObjectState(*this, objectIdentifier, [&](const auto& state) { held = state.GetPriorityArray(); });
     if (held != nullptr) {
         const std::uint8_t current = GetCurrentCommandPriority(*held);
-        return value->InsertObjectAndTakeOwnership(
-            current == 0 ? static_cast<BACnetObjectBase*>(new (std::nothrow) BACnetPrimitiveNULL())
-                         : new (std::nothrow) BACnetPrimitiveUINT(current));
+        return current == 0 ? value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveNULL())
+                            : value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(current));
     }
     const auto isNull = callbacks->CallbackGetPropertyBool;
     if (isNull == nullptr) {

@@ -1,21 +1,371 @@
-// BACnetDBDevice: the Lighting Output objects.
+// BACnetDBDevice: the Lighting Output objects. Each has its state from the
+// moment it is added; the device answers its properties from it (what is
+// read is what the object runs on), hands it the writes and advances it in
+// the loop.
+//
+// A Lighting Output is due in the loop only while something runs: every
+// pass while Tracking_Value fades or ramps (and once when Tracking_Value is
+// to follow a new level), at the end of a pending egress delay, otherwise
+// not at all. It is advanced by the loop time since it was last advanced,
+// whenever the device looks at it: a pass in which it is due, or a write,
+// which finds the object as it is now.
 
+#include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetInterface.h"
+#include "stack/datatypes/BACnetLightingCommand.h"
+#include "stack/datatypes/BACnetRanges.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveBOOL.h"
+#include "stack/encoding/BACnetPrimitiveENUM.h"
+#include "stack/encoding/BACnetPrimitiveNULL.h"
+#include "stack/encoding/BACnetPrimitiveREAL.h"
+#include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLightingColorTimerEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/objects/BACnetStackLightingOutput.h"
 
 #include <cstdint>
+#include <new>
+#include <optional>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+namespace Datatype = BACnetStackDatatype;
+using Property = BACnetPropertyIdentifier;
+
+constexpr float kMinRate = 0.1F;
+constexpr float kMinOnLevel = 1.0F;
+constexpr float kMaxLevel = 100.0F;
+constexpr std::uint32_t kMinimumOnOffPriority = 6;
+constexpr std::int64_t kSecondsPerMinute = 60;
+
+// The written REAL when it lies in `low`..`high`; none for another value,
+// NaN included.
+std::optional<float> WrittenReal(const BACnetAbstractSyntaxType& value, float low, float high) {
+    const auto* real = dynamic_cast<const BACnetPrimitiveREAL*>(value.GetObjectByDatatype(Datatype::kReal, 0));
+    if (real == nullptr || !IsWithin(real->GetValue(), low, high)) {
+        return std::nullopt;
+    }
+    return real->GetValue();
+}
+
+std::optional<std::uint32_t> WrittenUnsigned(const BACnetAbstractSyntaxType& value, std::uint32_t low,
+                                             std::uint32_t high) {
+    const auto* number =
+        dynamic_cast<const BACnetPrimitiveUINT*>(value.GetObjectByDatatype(Datatype::kUnsignedInteger, 0));
+    if (number == nullptr || !IsWithin(number->GetValue(), low, high)) {
+        return std::nullopt;
+    }
+    return number->GetValue();
+}
+
+std::optional<bool> OutOfRange(BACnetStackErrorContainer* errorContainer) {
+    return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
+}
+
+std::optional<bool> InvalidDatatype(BACnetStackErrorContainer* errorContainer) {
+    return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+}
+
+}  // namespace
 
 BACnetStackLightingOutput* BACnetDBDevice::GetLightingOutput(std::uint32_t instance) const {
     return dynamic_cast<BACnetStackLightingOutput*>(
         GetObjectState(MakeObjectIdentifier(BACnetObjectType::kLightingOutput, instance)));
 }
 
-void BACnetDBDevice::CreateLightingOutputState(std::uint32_t /*objectIdentifier*/) {}
+void BACnetDBDevice::CreateLightingOutputState(std::uint32_t objectIdentifier) {
+    auto* output = new (std::nothrow) BACnetStackLightingOutput();
+    if (output != nullptr) {
+        output->SetAdvancedUntil(GetLoopClockMilliseconds());
+    }
+    if (output == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, output)) {
+        BACNET_LOG_ERROR("no state for lighting output %u", InstanceOf(objectIdentifier));
+    }
+}
 
-void BACnetDBDevice::StepLightingOutput(std::uint32_t /*objectIdentifier*/, BACnetStackObjectState* /*state*/,
-                                        const LoopPass& /*pass*/) {}
+std::uint64_t BACnetDBDevice::GetCommandTime(BACnetStackCallbackTable* callbacks,
+                                             const BACnetValueSource* writeSource) {
+    if (writeSource == nullptr || callbacks == nullptr || callbacks->CallbackGetSystemTime == nullptr) {
+        return 0;
+    }
+    const auto now = static_cast<std::int64_t>(callbacks->CallbackGetSystemTime());
+    const std::int64_t time = now - std::int64_t{GetUtcOffset(callbacks)} * kSecondsPerMinute;
+    return time > 0 ? static_cast<std::uint64_t>(time) : 0;
+}
+
+void BACnetDBDevice::AdvanceLightingOutput(std::uint32_t objectIdentifier, BACnetStackLightingOutput& output,
+                                           BACnetStackCallbackTable* callbacks) {
+    const std::uint64_t clock = GetLoopClockMilliseconds();
+    const std::uint64_t elapsed = clock > output.GetAdvancedUntil() ? clock - output.GetAdvancedUntil() : 0;
+    output.SetAdvancedUntil(clock);
+    const float before = output.GetPresentValue();
+    if (output.AdvanceTime(elapsed) && callbacks != nullptr &&
+        callbacks->CallbackLightingOutputLevelChanged != nullptr) {
+        callbacks->CallbackLightingOutputLevelChanged(deviceInstance_, InstanceOf(objectIdentifier),
+                                                      output.GetTrackingValue());
+    }
+    // An egress action that ran out changed the level.
+    if (output.GetPresentValue() != before && stackInterface_ != nullptr) {
+        stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, Property::kPresentValue);
+    }
+}
+
+void BACnetDBDevice::ArmLightingOutput(std::uint32_t objectIdentifier, const BACnetStackLightingOutput& output) {
+    if (output.IsTransitionRunning() || output.GetTrackingValue() != output.GetPresentValue()) {
+        SetObjectStateDueNow(objectIdentifier);
+    } else if (output.IsEgressActive()) {
+        SetObjectStateDueAfter(objectIdentifier, output.GetEgressRemainingMilliseconds());
+    } else {
+        ClearObjectStateDue(objectIdentifier);
+    }
+}
+
+void BACnetDBDevice::StepLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state,
+                                        const LoopPass& pass) {
+    auto* output = dynamic_cast<BACnetStackLightingOutput*>(state);
+    if (output == nullptr) {
+        return;
+    }
+    AdvanceLightingOutput(objectIdentifier, *output, pass.callbacks);
+    ArmLightingOutput(objectIdentifier, *output);
+}
+
+std::optional<bool> BACnetDBDevice::GetLightingOutputValue(std::uint32_t objectIdentifier,
+                                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                                           std::uint32_t arrayIndex,
+                                                           BACnetStackErrorContainer* errorContainer,
+                                                           BACnetAbstractSyntaxType* value) const {
+    const BACnetStackLightingOutput* output = ObjectTypeOf(objectIdentifier) == BACnetObjectType::kLightingOutput
+                                                  ? GetLightingOutput(InstanceOf(objectIdentifier))
+                                                  : nullptr;
+    if (output == nullptr || errorContainer == nullptr || value == nullptr) {
+        return std::nullopt;
+    }
+    BACnetObjectBase* made = nullptr;
+    float level = 0.0F;
+    switch (propertyIdentifier) {
+        case Property::kPresentValue:
+            made = new (std::nothrow) BACnetPrimitiveREAL(output->GetPresentValue());
+            break;
+        case Property::kRelinquishDefault:
+            made = new (std::nothrow) BACnetPrimitiveREAL(output->GetRelinquishDefault());
+            break;
+        case Property::kTrackingValue:
+            made = new (std::nothrow) BACnetPrimitiveREAL(output->GetTrackingValue());
+            break;
+        case Property::kBlinkWarnEnable:
+            made = new (std::nothrow) BACnetPrimitiveBOOL(output->GetBlinkWarnEnable());
+            break;
+        case Property::kDefaultFadeTime:
+            made = new (std::nothrow) BACnetPrimitiveUINT(output->GetDefaultFadeTime());
+            break;
+        case Property::kDefaultRampRate:
+            made = new (std::nothrow) BACnetPrimitiveREAL(output->GetDefaultRampRate());
+            break;
+        case Property::kDefaultStepIncrement:
+            made = new (std::nothrow) BACnetPrimitiveREAL(output->GetDefaultStepIncrement());
+            break;
+        case Property::kEgressTime:
+            made = new (std::nothrow) BACnetPrimitiveUINT(output->GetEgressTime());
+            break;
+        case Property::kInProgress:
+            made = new (std::nothrow) BACnetPrimitiveENUM(output->GetInProgress());
+            break;
+        case Property::kLightingCommand:
+            made = output->GetLightingCommand().Clone();
+            break;
+        case Property::kLightingCommandDefaultPriority:
+            made = new (std::nothrow) BACnetPrimitiveUINT(output->GetLightingCommandDefaultPriority());
+            break;
+        case Property::kMaxActualValue:
+        case Property::kMinActualValue: {
+            const bool set = propertyIdentifier == Property::kMaxActualValue ? output->GetMaxActualValue(level)
+                                                                             : output->GetMinActualValue(level);
+            if (!set) {
+                return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kUnknownProperty);
+            }
+            made = new (std::nothrow) BACnetPrimitiveREAL(level);
+            break;
+        }
+        case Property::kTransition:
+            made = new (std::nothrow) BACnetPrimitiveENUM(output->GetTransition());
+            break;
+        case Property::kEgressActive:
+            made = new (std::nothrow) BACnetPrimitiveBOOL(output->IsEgressActive());
+            break;
+        case Property::kCurrentCommandPriority: {
+            const std::uint8_t priority = output->GetCurrentCommandPriority();
+            made = priority == 0 ? static_cast<BACnetObjectBase*>(new (std::nothrow) BACnetPrimitiveNULL())
+                                 : new (std::nothrow) BACnetPrimitiveUINT(priority);
+            break;
+        }
+        case Property::kCommandTimeArray:
+        case Property::kLastCommandTime:
+        case Property::kValueSource:
+        case Property::kValueSourceArray:
+            return output->GetCommandTracking().GetProperty(propertyIdentifier, useArrayIndex, arrayIndex,
+                                                            output->GetCurrentCommandPriority(), errorContainer, value);
+        case Property::kDefaultOnValue:
+            made = new (std::nothrow) BACnetPrimitiveREAL(output->GetDefaultOnValue());
+            break;
+        case Property::kLastOnValue:
+            made = new (std::nothrow) BACnetPrimitiveREAL(output->GetLastOnValue());
+            break;
+        default:
+            return std::nullopt;
+    }
+    return BACnetPropertyAnswer::Append(*value, made, *errorContainer, BACNET_LOG_SITE);
+}
+
+std::optional<bool> BACnetDBDevice::SetLightingOutputValue(std::uint32_t objectIdentifier,
+                                                           std::uint32_t propertyIdentifier, std::uint8_t priority,
+                                                           const BACnetAbstractSyntaxType* value,
+                                                           const BACnetValueSource* writeSource,
+                                                           BACnetStackCallbackTable* callbacks,
+                                                           BACnetStackErrorContainer* errorContainer) {
+    BACnetStackLightingOutput* output = ObjectTypeOf(objectIdentifier) == BACnetObjectType::kLightingOutput
+                                            ? GetLightingOutput(InstanceOf(objectIdentifier))
+                                            : nullptr;
+    if (output == nullptr || value == nullptr) {
+        return std::nullopt;
+    }
+    const std::uint32_t instance = InstanceOf(objectIdentifier);
+    // What the write finds is the object as it is now.
+    AdvanceLightingOutput(objectIdentifier, *output, callbacks);
+    std::optional<bool> answer;
+    bool warn = false;
+    switch (propertyIdentifier) {
+        case Property::kPresentValue: {
+            const bool relinquish = value->GetDatatypeAtOffset(0) == Datatype::kNull;
+            const auto* real =
+                relinquish ? nullptr
+                           : dynamic_cast<const BACnetPrimitiveREAL*>(value->GetObjectByDatatype(Datatype::kReal, 0));
+            if (!relinquish && real == nullptr) {
+                BACNET_LOG_ERROR("lighting output presentValue write is not a Real or Null value");
+                answer = InvalidDatatype(errorContainer);
+                break;
+            }
+            const float level = real != nullptr ? real->GetValue() : 0.0F;
+            if (!output->WritePresentValue(relinquish, level, priority, &warn, writeSource,
+                                           GetCommandTime(callbacks, writeSource))) {
+                BACNET_LOG_ERROR("lighting output presentValue=[%f] is out of range", static_cast<double>(level));
+                answer = OutOfRange(errorContainer);
+                break;
+            }
+            answer = true;
+            break;
+        }
+        case Property::kLightingCommand: {
+            const auto* command =
+                dynamic_cast<const BACnetLightingCommand*>(value->GetObjectByDatatype(Datatype::kLightingCommand, 0));
+            if (command == nullptr) {
+                BACNET_LOG_ERROR("lighting output lightingCommand write is not a BACnetLightingCommand value");
+                answer = InvalidDatatype(errorContainer);
+                break;
+            }
+            if (!output->ApplyLightingCommand(*command, &warn, writeSource, GetCommandTime(callbacks, writeSource))) {
+                answer = OutOfRange(errorContainer);
+                break;
+            }
+            priority = command->HasPriority() ? command->GetPriority() : output->GetLightingCommandDefaultPriority();
+            answer = true;
+            break;
+        }
+        case Property::kDefaultFadeTime:
+            if (const auto fadeTime =
+                    WrittenUnsigned(*value, BACnetLightingCommand::kMinFadeTime, BACnetLightingCommand::kMaxFadeTime)) {
+                output->SetDefaultFadeTime(*fadeTime);
+                answer = true;
+            }
+            break;
+        case Property::kDefaultRampRate:
+        case Property::kDefaultStepIncrement:
+            if (const auto rate = WrittenReal(*value, kMinRate, kMaxLevel)) {
+                if (propertyIdentifier == Property::kDefaultRampRate) {
+                    output->SetDefaultRampRate(*rate);
+                } else {
+                    output->SetDefaultStepIncrement(*rate);
+                }
+                answer = true;
+            }
+            break;
+        case Property::kMaxActualValue:
+        case Property::kMinActualValue:
+        case Property::kDefaultOnValue:
+        case Property::kLastOnValue:
+            if (const auto level = WrittenReal(*value, kMinOnLevel, kMaxLevel)) {
+                if (propertyIdentifier == Property::kMaxActualValue) {
+                    output->SetMaxActualValue(*level);
+                } else if (propertyIdentifier == Property::kMinActualValue) {
+                    output->SetMinActualValue(*level);
+                } else if (propertyIdentifier == Property::kDefaultOnValue) {
+                    output->SetDefaultOnValue(*level);
+                } else {
+                    output->SetLastOnValue(*level);
+                }
+                answer = true;
+            }
+            break;
+        case Property::kRelinquishDefault:
+            if (const auto level = WrittenReal(*value, 0.0F, kMaxLevel)) {
+                output->SetRelinquishDefault(*level);
+                answer = true;
+            }
+            break;
+        case Property::kLightingCommandDefaultPriority:
+            if (const auto number = WrittenUnsigned(*value, 1, BACnetStackLightingOutput::kPriorityCount);
+                number.has_value() && *number != kMinimumOnOffPriority) {
+                output->SetLightingCommandDefaultPriority(static_cast<std::uint8_t>(*number));
+                answer = true;
+            }
+            break;
+        case Property::kTransition: {
+            const auto* number =
+                dynamic_cast<const BACnetPrimitiveENUM*>(value->GetObjectByDatatype(Datatype::kEnumerated, 0));
+            if (number != nullptr && number->GetValue() <= BACnetLightingTransition::kRamp) {
+                output->SetTransition(static_cast<std::uint8_t>(number->GetValue()));
+                answer = true;
+            }
+            break;
+        }
+        case Property::kBlinkWarnEnable: {
+            const auto* enable =
+                dynamic_cast<const BACnetPrimitiveBOOL*>(value->GetObjectByDatatype(Datatype::kBoolean, 0));
+            if (enable == nullptr) {
+                answer = InvalidDatatype(errorContainer);
+                break;
+            }
+            output->SetBlinkWarnEnable(enable->GetValue());
+            answer = true;
+            break;
+        }
+        case Property::kEgressTime:
+            if (const auto seconds = WrittenUnsigned(*value, 0, 0xFFFFFFFF)) {
+                output->SetEgressTime(*seconds);
+                answer = true;
+            }
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (!answer.has_value()) {
+        answer = OutOfRange(errorContainer);
+    }
+    if (*answer && warn && callbacks != nullptr && callbacks->CallbackLightingOutputPresentValueWritten != nullptr) {
+        callbacks->CallbackLightingOutputPresentValueWritten(deviceInstance_, instance, priority);
+    }
+    ArmLightingOutput(objectIdentifier, *output);
+    return answer;
+}
 
 }  // namespace ZyrBACnetStack

@@ -240,6 +240,10 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             answer = GetAccessPointValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                          errorContainer, value);
             break;
+        case ObjectType::kLightingOutput:
+            answer = GetLightingOutputValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
+                                            errorContainer, value);
+            break;
         case ObjectType::kEscalator:
         case ObjectType::kLift:
             if (propertyIdentifier == Property::kEnergyMeter) {

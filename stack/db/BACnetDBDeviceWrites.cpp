@@ -108,6 +108,10 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
             return *written;
         }
     }
+    if (const std::optional<bool> written = SetLightingOutputValue(objectIdentifier, propertyIdentifier, priority,
+                                                                   value, writeSource, callbacks, error)) {
+        return *written;
+    }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
         return true;
     }

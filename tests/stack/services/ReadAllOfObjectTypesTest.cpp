@@ -156,6 +156,7 @@ TEST_F(ReadAllOfObjectTypes, EveryRequiredPropertyOfEachTypeReads) {
         {"Credential Data Input", ObjectType::kCredentialDataInput, nullptr, {}},
         {"Access Door", ObjectType::kAccessDoor, nullptr, {}},
         {"Access Point", ObjectType::kAccessPoint, nullptr, {}},
+        {"Lighting Output", ObjectType::kLightingOutput, nullptr, {}},
     };
     for (const ObjectTypeCase& c : cases) {
         Check(c);
