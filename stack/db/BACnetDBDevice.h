@@ -1073,6 +1073,35 @@ private:
                                       bool useArrayIndex, std::uint32_t arrayIndex,
                                       const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
                                       BACnetStackErrorContainer* errorContainer);
+    // Reads and writes of the properties a Binary Lighting Output's state
+    // holds; nullopt for an object without a state or a property the state
+    // leaves to the database. A write of Present_Value is a command at
+    // `priority` from `writeSource` (null for the host's own writes).
+    std::optional<bool> GetBinaryLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                     bool useArrayIndex, std::uint32_t arrayIndex,
+                                                     BACnetStackErrorContainer* errorContainer,
+                                                     BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetBinaryLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                     std::uint8_t priority, const BACnetAbstractSyntaxType* value,
+                                                     BACnetStackCallbackTable* callbacks,
+                                                     BACnetStackErrorContainer* errorContainer,
+                                                     const BACnetValueSource* writeSource);
+    // Brings a Binary Lighting Output up to the loop clock (its on time,
+    // its egress delay, its strike count) and reports what that changed.
+    void LookAtBinaryLightingOutput(std::uint32_t objectIdentifier, BACnetStackBinaryLightingOutput& output,
+                                    BACnetStackCallbackTable* callbacks);
+    // Tells the host the output (after Polarity) when it differs from
+    // `outputBefore`, and reports Present_Value when `reportPresentValue`.
+    void ReportBinaryLightingOutputChange(std::uint32_t objectIdentifier, const BACnetStackBinaryLightingOutput& output,
+                                          std::uint8_t outputBefore, bool reportPresentValue,
+                                          BACnetStackCallbackTable* callbacks);
+    // Due in the next pass after a change of the on state, at the end of a
+    // pending egress delay, and otherwise not at all.
+    void ArmBinaryLightingOutput(std::uint32_t objectIdentifier, const BACnetStackBinaryLightingOutput& output);
+    // The time a command from `writeSource` is recorded with: the host's
+    // system time corrected by the UTC offset, 0 without a source or a
+    // system time.
+    std::uint64_t GetCommandTime(const BACnetValueSource* writeSource, BACnetStackCallbackTable* callbacks);
     std::optional<bool> GetProgramValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                         bool useArrayIndex, std::uint32_t arrayIndex,
                                         BACnetStackErrorContainer* errorContainer,

@@ -24,6 +24,8 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetStackBinaryLightingOutput.h"
+#include "stack/objects/CommandTrackingRecord.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 
@@ -315,6 +317,22 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
                                                  BACnetAbstractSyntaxType* value) {
     if (!HasArguments(callbacks, errorContainer, value, BACNET_LOG_SITE)) {
         return false;
+    }
+    // An object whose state holds its priority array answers from it.
+    const BACnetPriorityArray* held = nullptr;
+    switch (ObjectTypeOf(objectIdentifier)) {
+        case BACnetObjectType::kBinaryLightingOutput:
+            if (const BACnetStackBinaryLightingOutput* output = GetBinaryLightingOutput(InstanceOf(objectIdentifier))) {
+                held = output->GetPriorityArray();
+            }
+            break;
+        default:
+            break;
+    }
+    if (held != nullptr) {
+        const std::uint8_t current = GetCurrentCommandPriority(*held);
+        return current == 0 ? value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveNULL())
+                            : value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(current));
     }
     const auto isNull = callbacks->CallbackGetPropertyBool;
     if (isNull == nullptr) {

@@ -36,11 +36,11 @@ bool RecordPropertyError(BACnetStackErrorContainer* errorContainer, std::uint16_
 
 bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                                std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                               std::uint32_t arrayIndex, std::uint8_t /*priority*/,
+                                               std::uint32_t arrayIndex, std::uint8_t priority,
                                                const BACnetAbstractSyntaxType* value,
                                                BACnetStackCallbackTable* callbacks,
                                                BACnetStackErrorContainer* errorContainer,
-                                               const BACnetValueSource* /*writeSource*/) {
+                                               const BACnetValueSource* writeSource) {
     const std::uint32_t objectIdentifier = MakeObjectIdentifier(objectType, objectInstance);
     const char* missing = value == nullptr                  ? "value does not exist"
                           : callbacks == nullptr            ? "callbacks do not exist"
@@ -85,6 +85,12 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     if (objectType == ObjectType::kAveraging || objectType == ObjectType::kLoadControl) {
         if (const std::optional<bool> written = SetAveragingOrLoadControlValue(
                 objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, error)) {
+            return *written;
+        }
+    }
+    if (objectType == ObjectType::kBinaryLightingOutput) {
+        if (const std::optional<bool> written = SetBinaryLightingOutputValue(
+                objectIdentifier, propertyIdentifier, priority, value, callbacks, error, writeSource)) {
             return *written;
         }
     }
