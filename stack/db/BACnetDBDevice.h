@@ -628,6 +628,12 @@ public:
     // added; null when there is none.
     BACnetStackTimer* GetTimer(std::uint32_t instance) const;
     BACnetStackProgram* GetProgram(std::uint32_t instance) const;
+    // The states of Lighting Output, Binary Lighting Output, Access Door and
+    // Channel `instance`; null when there is none.
+    BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
+    BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
+    BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
+    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // What follows a transition of Timer `instance` (0 for none: nothing):
     // the State_Change_Values entry of the transition, when it holds an
     // application-tagged primitive, written to the timer's targets at its
@@ -991,12 +997,6 @@ private:
     void CreateAccessPointState(std::uint32_t objectIdentifier);
     void CreateAccessControlState(std::uint32_t objectIdentifier);
     void CreateLifeSafetyState(std::uint32_t objectIdentifier);
-    // The states of the objects of those types by instance; null when the
-    // device has no state for the instance.
-    BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
-    BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
-    BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
-    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // A written Present_Value of a schedule, primitive values only.
     bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
                                  const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,
