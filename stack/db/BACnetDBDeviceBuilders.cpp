@@ -8,6 +8,7 @@
 #include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/CommandedObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -24,7 +25,6 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/objects/BACnetStackBinaryLightingOutput.h"
 #include "stack/objects/CommandTrackingRecord.h"
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
@@ -320,15 +320,7 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
     }
     // An object whose state holds its priority array answers from it.
     const BACnetPriorityArray* held = nullptr;
-    switch (ObjectTypeOf(objectIdentifier)) {
-        case BACnetObjectType::kBinaryLightingOutput:
-            if (const BACnetStackBinaryLightingOutput* output = GetBinaryLightingOutput(InstanceOf(objectIdentifier))) {
-                held = output->GetPriorityArray();
-            }
-            break;
-        default:
-            break;
-    }
+    VisitCommandedObjectState(*this, objectIdentifier, [&](const auto& state) { held = state.GetPriorityArray(); });
     if (held != nullptr) {
         const std::uint8_t current = GetCurrentCommandPriority(*held);
         return current == 0 ? value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveNULL())

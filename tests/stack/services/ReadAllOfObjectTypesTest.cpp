@@ -132,10 +132,13 @@ TEST_F(ReadAllOfObjectTypes, EveryRequiredPropertyOfEachTypeReads) {
         {"Calendar", ObjectType::kCalendar, nullptr, {}},
         {"Trend Log", ObjectType::kTrendLog, nullptr, {{BACnetPropertyIdentifier::kLogBuffer, kReadRangeOnly}}},
         {"Event Log", ObjectType::kEventLog, nullptr, {{BACnetPropertyIdentifier::kLogBuffer, kReadRangeOnly}}},
-        {"Averaging", ObjectType::kAveraging, nullptr,
+        {"Averaging",
+         ObjectType::kAveraging,
+         nullptr,
          {{BACnetPropertyIdentifier::kObjectPropertyReference, "none until the host or a client gives one"}}},
         {"Load Control", ObjectType::kLoadControl, nullptr, {}},
         {"Program", ObjectType::kProgram, nullptr, {}},
+        {"Binary Lighting Output", ObjectType::kBinaryLightingOutput, nullptr, {}},
     };
     for (const ObjectTypeCase& c : cases) {
         Check(c);
