@@ -2,9 +2,9 @@
 
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
+#include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
-#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetErrorEnumerations.h"

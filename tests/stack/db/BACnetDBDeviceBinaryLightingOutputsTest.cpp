@@ -14,10 +14,14 @@
 #include "stack/enums/BACnetLightingColorTimerEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackBinaryLightingOutput.h"
 #include "tests/stack/support/AddressSource.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/stack/support/LocalIpv4Subscriber.h"
+#include "tests/stack/support/ServiceBits.h"
+#include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The Binary Lighting Output objects of a device: their states, their reads
@@ -40,6 +45,7 @@ using PV = BACnetBinaryLightingPV;
 using Strings = std::vector<std::string>;
 
 constexpr std::uint32_t kDevice = 5;
+constexpr std::uint32_t kPort = 3;
 // 2026-12-27 10:00:00 UTC.
 constexpr std::uint64_t kStart = 1798365600;
 
@@ -47,11 +53,18 @@ constexpr std::uint64_t kStart = 1798365600;
 struct Host {
     static inline std::uint64_t milliseconds = 0;
     static inline Strings told;
+    static inline Strings sent;
     static std::uint64_t Seconds() { return kStart + milliseconds / 1000; }
     static std::uint64_t Milliseconds() { return milliseconds; }
     static void ValueChanged(std::uint32_t device, std::uint32_t instance, std::uint8_t value) {
         told.push_back("output " + std::to_string(device) + ":" + std::to_string(instance) + " = " +
                        std::to_string(value));
+    }
+    static std::uint16_t Send(const std::uint8_t* message, std::uint16_t length, const std::uint8_t*, std::uint8_t,
+                              std::uint32_t, bool) {
+        constexpr std::uint16_t kBvll = 4;
+        sent.push_back(length > kBvll ? Hex(message + kBvll, length - kBvll) : std::string());
+        return length;
     }
     static void Blink(std::uint32_t device, std::uint32_t instance, std::uint8_t priority) {
         told.push_back("blink " + std::to_string(device) + ":" + std::to_string(instance) + " p" +
@@ -64,12 +77,14 @@ protected:
     void SetUp() override {
         Host::milliseconds = 0;
         Host::told.clear();
+        Host::sent.clear();
         BACnetStackCallbackTable* callbacks = stack_.GetCallbacks();
         *callbacks = host_.Callbacks();
         callbacks->CallbackGetSystemTime = &Host::Seconds;
         callbacks->CallbackGetSystemTimeMilliseconds = &Host::Milliseconds;
         callbacks->CallbackBinaryLightingOutputValueChanged = &Host::ValueChanged;
         callbacks->CallbackBinaryLightingOutputPresentValueWritten = &Host::Blink;
+        callbacks->CallbackSendMessageForPort = &Host::Send;
         ASSERT_TRUE(stack_.AddDevice(kDevice));
         ASSERT_TRUE(Device()->AddObject(Object()));
         for (const std::uint32_t property :
@@ -214,6 +229,31 @@ TEST_F(DeviceBinaryLightingOutputs, WarnOffBlinksAndEndsAfterTheEgressTime) {
     Pass(5000);
     EXPECT_TRUE(Told().empty());
     EXPECT_EQ(Read(Property::kPresentValue), "91 01");
+}
+
+// The end of an egress delay in the loop changes Present_Value: a
+// subscriber of it hears of the change.
+TEST_F(DeviceBinaryLightingOutputs, TheLoopReportsPresentValueToSubscribers) {
+    ASSERT_TRUE(stack_.GetDatabase()->SetServiceEnabled(kDevice, ServiceBit::kSubscribeCov, true));
+    const std::optional<BACnetNetworkParameters> local = LocalIpv4Subscriber(stack_, kDevice, kPort);
+    ASSERT_TRUE(local.has_value());
+    const BACnetNetworkParameters& subscriber = *local;
+    host_.Hold(ObjectType::kBinaryLightingOutput, 1, Property::kOutOfService, false);
+    ASSERT_EQ(Write(Property::kBlinkWarnEnable, new BACnetPrimitiveBOOL(true)), "ok");
+    ASSERT_EQ(Write(Property::kEgressTime, new BACnetPrimitiveUINT(2)), "ok");
+    ASSERT_EQ(Command(PV::kOn, 8), "ok");
+    const BACnetPrimitiveENUM on(PV::kOn);
+    ASSERT_NE(Device()->GetActiveCOVSubscriptions().AddOrUpdateSubscription(
+                  7, ObjectType::kBinaryLightingOutput, 1, Property::kPresentValue, false, 0, nullptr, &on, subscriber,
+                  false, false, 0, false, 0.0F, nullptr),
+              nullptr);
+    ASSERT_EQ(Command(PV::kWarnOff, 8), "ok");
+    Pass(1000);
+    EXPECT_TRUE(Host::sent.empty());
+    Pass(1000);
+    ASSERT_EQ(Host::sent.size(), 1u);
+    // Present_Value off (91 00) in the notification's list of values.
+    EXPECT_NE(Host::sent[0].find("09 55 2E 91 00 2F"), std::string::npos) << Host::sent[0];
 }
 
 // The on time counts exactly without a step each pass; a strike is counted
