@@ -333,14 +333,14 @@ bool BACnetBusinessLogic::CheckDatatype(const BACnetDBDevice* device, std::uint3
         return RecordPropertyError(errorContainer, BACnetErrorCode::kInvalidDataType);
     }
     // A value of any datatype, an empty list or array, and a value of the
-    // property's own datatype pass.
-    if (datatype == Datatype::kAnyValue || count == 0 || first == datatype) {
+    // property's own datatype pass; a BACnetBinaryLightingPV is ENUMERATED.
+    if (datatype == Datatype::kAnyValue || count == 0 || first == datatype ||
+        (datatype == Datatype::kBinaryLightingPV && first == Datatype::kEnumerated)) {
         return true;
     }
     if (IsPropertyCommandable(device, objectIdentifier, propertyIdentifier)) {
         // NULL relinquishes a priority; a channel takes any primitive value.
-        if (first == Datatype::kNull || (datatype == Datatype::kChannelValue && first < Datatype::kPrimitiveCount) ||
-            (datatype == Datatype::kBinaryLightingPV && first == Datatype::kEnumerated)) {
+        if (first == Datatype::kNull || (datatype == Datatype::kChannelValue && first < Datatype::kPrimitiveCount)) {
             return true;
         }
         BACNET_LOG_ERROR_IN("SetProperty", "Invalid commandable property datatype=[%u]", unsigned{first});

@@ -1090,9 +1090,10 @@ private:
                                                const BACnetValueSource* writeSource,
                                                BACnetStackCallbackTable* callbacks,
                                                BACnetStackErrorContainer* errorContainer);
-    // The system seconds a command is tracked at: the host's system time
-    // less UTC_Offset minutes when the writer's source is given and the
-    // host gives the time, else 0.
+    // The system seconds a command of a Lighting Output, Binary Lighting
+    // Output or Access Door is tracked at: the host's system time less
+    // UTC_Offset minutes when the writer's source is given and the host
+    // gives the time, else 0.
     std::uint64_t GetCommandTime(BACnetStackCallbackTable* callbacks, const BACnetValueSource* writeSource);
     // Advances a Lighting Output by the loop time since it was last
     // advanced, telling the host of a changed Tracking_Value and reporting
@@ -1198,6 +1199,31 @@ private:
                                       bool useArrayIndex, std::uint32_t arrayIndex,
                                       const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
                                       BACnetStackErrorContainer* errorContainer);
+    // Reads and writes of the properties a Binary Lighting Output's state
+    // holds; nullopt for an object without a state or a property the state
+    // leaves to the database. A write of Present_Value is a command at
+    // `priority` from `writeSource` (null for the host's own writes).
+    std::optional<bool> GetBinaryLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                     bool useArrayIndex, std::uint32_t arrayIndex,
+                                                     BACnetStackErrorContainer* errorContainer,
+                                                     BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetBinaryLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                     std::uint8_t priority, const BACnetAbstractSyntaxType* value,
+                                                     BACnetStackCallbackTable* callbacks,
+                                                     BACnetStackErrorContainer* errorContainer,
+                                                     const BACnetValueSource* writeSource);
+    // Brings a Binary Lighting Output up to the loop clock (its on time,
+    // its egress delay, its strike count) and reports what that changed.
+    void LookAtBinaryLightingOutput(std::uint32_t objectIdentifier, BACnetStackBinaryLightingOutput& output,
+                                    BACnetStackCallbackTable* callbacks);
+    // Tells the host the output (after Polarity) when it differs from
+    // `outputBefore`, and reports Present_Value when `reportPresentValue`.
+    void ReportBinaryLightingOutputChange(std::uint32_t objectIdentifier, const BACnetStackBinaryLightingOutput& output,
+                                          std::uint8_t outputBefore, bool reportPresentValue,
+                                          BACnetStackCallbackTable* callbacks);
+    // Due in the next pass after a change of the on state, at the end of a
+    // pending egress delay, and otherwise not at all.
+    void ArmBinaryLightingOutput(std::uint32_t objectIdentifier, const BACnetStackBinaryLightingOutput& output);
     std::optional<bool> GetProgramValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                         bool useArrayIndex, std::uint32_t arrayIndex,
                                         BACnetStackErrorContainer* errorContainer,

@@ -44,7 +44,6 @@ using Property = BACnetPropertyIdentifier;
 
 // How often a door whose Door_Status matters is looked at.
 constexpr std::uint64_t kDoorStatusLookMilliseconds = 1000;
-constexpr std::int64_t kSecondsPerMinute = 60;
 
 }  // namespace
 
@@ -190,12 +189,7 @@ std::optional<bool> BACnetDBDevice::SetAccessDoorValue(std::uint32_t objectIdent
     if (written > BACnetDoorValue::kExtendedPulseUnlock) {
         return outOfRange();
     }
-    std::uint64_t commandTime = 0;
-    if (writeSource != nullptr && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr) {
-        const std::int64_t local = static_cast<std::int64_t>(callbacks->CallbackGetSystemTime()) -
-                                   std::int64_t{GetUtcOffset(callbacks)} * kSecondsPerMinute;
-        commandTime = local > 0 ? static_cast<std::uint64_t>(local) : 0;
-    }
+    const std::uint64_t commandTime = GetCommandTime(callbacks, writeSource);
     LookAtAccessDoor(objectIdentifier, *door, callbacks);
     const std::uint8_t alarmBefore = door->GetDoorAlarmState();
     if (!door->WritePresentValue(isNull, static_cast<std::uint8_t>(written), priority, writeSource, commandTime)) {

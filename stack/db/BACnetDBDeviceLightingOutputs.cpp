@@ -46,7 +46,6 @@ constexpr float kMinRate = 0.1F;
 constexpr float kMinOnLevel = 1.0F;
 constexpr float kMaxLevel = 100.0F;
 constexpr std::uint32_t kMinimumOnOffPriority = 6;
-constexpr std::int64_t kSecondsPerMinute = 60;
 
 // The written REAL when it lies in `low`..`high`; none for another value,
 // NaN included.
@@ -91,16 +90,6 @@ void BACnetDBDevice::CreateLightingOutputState(std::uint32_t objectIdentifier) {
     if (output == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, output)) {
         BACNET_LOG_ERROR("no state for lighting output %u", InstanceOf(objectIdentifier));
     }
-}
-
-std::uint64_t BACnetDBDevice::GetCommandTime(BACnetStackCallbackTable* callbacks,
-                                             const BACnetValueSource* writeSource) {
-    if (writeSource == nullptr || callbacks == nullptr || callbacks->CallbackGetSystemTime == nullptr) {
-        return 0;
-    }
-    const auto now = static_cast<std::int64_t>(callbacks->CallbackGetSystemTime());
-    const std::int64_t time = now - std::int64_t{GetUtcOffset(callbacks)} * kSecondsPerMinute;
-    return time > 0 ? static_cast<std::uint64_t>(time) : 0;
 }
 
 void BACnetDBDevice::AdvanceLightingOutput(std::uint32_t objectIdentifier, BACnetStackLightingOutput& output,

@@ -32,6 +32,7 @@ constexpr std::uint16_t kDateYearBase = 1900;
 constexpr std::uint8_t kLastWeekday = 7;
 // The hour Daylight_Savings_Status moves the clock by.
 constexpr std::int32_t kDaylightSavingsMinutes = 60;
+constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr std::size_t kIpv4AddressLength = 4;
 constexpr std::size_t kBipAddressLength = 6;
 
@@ -131,6 +132,17 @@ std::int32_t BACnetDBDevice::GetUtcOffset(BACnetStackCallbackTable* callbacks) {
     }
     return offset;
 }
+
+std::uint64_t BACnetDBDevice::GetCommandTime(BACnetStackCallbackTable* callbacks,
+                                             const BACnetValueSource* writeSource) {
+    if (writeSource == nullptr || callbacks == nullptr || callbacks->CallbackGetSystemTime == nullptr) {
+        return 0;
+    }
+    const auto now = static_cast<std::int64_t>(callbacks->CallbackGetSystemTime());
+    const std::int64_t time = now - std::int64_t{GetUtcOffset(callbacks)} * kSecondsPerMinute;
+    return time > 0 ? static_cast<std::uint64_t>(time) : 0;
+}
+
 
 bool BACnetDBDevice::GetNetworkPortMacAddress(std::uint32_t networkPortInstance, BACnetStackCallbackTable* callbacks,
                                               BACnetStackErrorContainer* errorContainer,

@@ -220,6 +220,10 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             answer = GetAveragingOrLoadControlValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
                                                     errorContainer, value);
             break;
+        case ObjectType::kBinaryLightingOutput:
+            answer = GetBinaryLightingOutputValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
+                                                  errorContainer, value);
+            break;
         case ObjectType::kTimer:
             answer = GetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                    errorContainer, value);

@@ -88,6 +88,12 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
             return *written;
         }
     }
+    if (objectType == ObjectType::kBinaryLightingOutput) {
+        if (const std::optional<bool> written = SetBinaryLightingOutputValue(
+                objectIdentifier, propertyIdentifier, priority, value, callbacks, error, writeSource)) {
+            return *written;
+        }
+    }
     if (const std::optional<bool> written =
             SetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
         return *written;

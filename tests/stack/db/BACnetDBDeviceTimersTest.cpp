@@ -12,12 +12,12 @@
 #include "stack/enums/BACnetLightingColorTimerEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackProgram.h"
 #include "stack/objects/BACnetStackTimer.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/stack/support/LocalIpv4Subscriber.h"
 #include "tests/stack/support/ServiceBits.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,14 +181,9 @@ TEST_F(DeviceTimers, AddedObjectsHaveTheirStateUntilTheyGo) {
 // at each transition.
 TEST_F(DeviceTimers, RunsOutAndWritesItsTargets) {
     ASSERT_TRUE(stack_.GetDatabase()->SetServiceEnabled(kDevice, ServiceBit::kSubscribeCovProperty, true));
-    const std::uint8_t local[6] = {10, 0, 0, 1, 0xBA, 0xC0};
-    ASSERT_NE(stack_.GetDataLinkLayer()->ClaimIpv4DataLinkForNetworkPort(kDevice, kPort, local, sizeof local), nullptr);
-    BACnetNetworkParameters subscriber;
-    const std::uint8_t peer[6] = {10, 0, 0, 5, 0xBA, 0xC0};
-    subscriber.SetConnectionString(peer, sizeof peer);
-    subscriber.SetNetworkType(BACnetStackNetworkType::kIPv4);
-    subscriber.SetNetworkPortInstance(kPort);
-    subscriber.SetBvlcFunction(BACnetNetworkParameters::kOriginalUnicastNpdu);
+    const std::optional<BACnetNetworkParameters> local = LocalIpv4Subscriber(stack_, kDevice, kPort);
+    ASSERT_TRUE(local.has_value());
+    const BACnetNetworkParameters& subscriber = *local;
     const BACnetPrimitiveENUM idle(BACnetTimerState::kIdle);
     ASSERT_NE(Device()->GetActiveCOVSubscriptions().AddOrUpdateSubscription(
                   7, ObjectType::kTimer, 1, Property::kTimerState, false, 0, nullptr, &idle, subscriber, true, false, 0,

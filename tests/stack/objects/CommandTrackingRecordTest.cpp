@@ -1,6 +1,5 @@
 #include "stack/objects/CommandTrackingRecord.h"
 
-#include "stack/datatypes/BACnetAddress.h"
 #include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
 #include "stack/datatypes/BACnetValueSource.h"
@@ -11,6 +10,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "tests/stack/support/AddressSource.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +23,6 @@ using Property = BACnetPropertyIdentifier;
 
 // 2026-12-27 12:00:00 UTC.
 constexpr std::uint64_t kNoon = 1798372800;
-
-BACnetValueSource From(std::uint8_t station) {
-    const std::uint8_t mac[] = {10, 0, 0, station, 0xBA, 0xC0};
-    BACnetValueSource source;
-    source.SetAddress(BACnetAddress(0, mac, sizeof mac));
-    return source;
-}
 
 BACnetValueSource None() {
     BACnetValueSource source;
@@ -80,7 +73,7 @@ TEST(CommandTracking, ANeverCommandedObjectReadsTheEpochAndTheNoneSource) {
 
 TEST(CommandTracking, RecordsCommandsPerPriorityAndReadsThemBack) {
     CommandTrackingRecord record;
-    const BACnetValueSource writer = From(7);
+    const BACnetValueSource writer = ZyrTest::AddressSource(7);
     EXPECT_FALSE(record.RecordCommand(0, writer, kNoon));
     EXPECT_FALSE(record.RecordCommand(17, writer, kNoon));
     ASSERT_TRUE(record.RecordCommand(8, writer, kNoon));
@@ -103,7 +96,7 @@ TEST(CommandTracking, RecordsCommandsPerPriorityAndReadsThemBack) {
     EXPECT_EQ(error.GetCode(), BACnetErrorCode::kInvalidArrayIndex);
 
     // Only the writer that commanded a priority changes what it shows.
-    const BACnetValueSource other = From(9);
+    const BACnetValueSource other = ZyrTest::AddressSource(9);
     EXPECT_FALSE(record.UpdateValueSource(8, other, other));
     EXPECT_TRUE(record.GetValueSource(8)->IsEqual(&writer));
     EXPECT_FALSE(record.UpdateValueSource(8, None(), other));

@@ -157,6 +157,7 @@ TEST_F(ReadAllOfObjectTypes, EveryRequiredPropertyOfEachTypeReads) {
         {"Access Door", ObjectType::kAccessDoor, nullptr, {}},
         {"Access Point", ObjectType::kAccessPoint, nullptr, {}},
         {"Lighting Output", ObjectType::kLightingOutput, nullptr, {}},
+        {"Binary Lighting Output", ObjectType::kBinaryLightingOutput, nullptr, {}},
     };
     for (const ObjectTypeCase& c : cases) {
         Check(c);
