@@ -27,6 +27,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetStackChannel.h"
 
 #include <array>
 #include <memory>
@@ -244,6 +245,16 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
         // BACnet/SC ports that name it; the write itself stands either way.
         if (objectType == ObjectType::kFile && propertyIdentifier == Property::kFileSize) {
             device->MarkSCNetworkPortsChangesPendingForFile(objectInstance);
+        }
+        // A channel's value is then exchanged with the host in the datatype
+        // last written to it.
+        if (BACnetStackChannel* channel =
+                objectType == ObjectType::kChannel && propertyIdentifier == Property::kPresentValue
+                    ? device->GetChannel(objectInstance)
+                    : nullptr;
+            channel != nullptr && value->GetDatatypeAtOffset(0) != Datatype::kNull &&
+            value->GetDatatypeAtOffset(0) < Datatype::kPrimitiveCount) {
+            channel->SetValueDatatype(value->GetDatatypeAtOffset(0));
         }
         return true;
     }
@@ -565,6 +576,13 @@ bool BACnetBusinessLogic::SetValueUsingCallbacks(std::uint32_t deviceInstance, s
     if (datatype == Datatype::kChannelValue ||
         (propertyIdentifier == Property::kPresentValue && first == Datatype::kNull)) {
         datatype = first;
+    }
+    if (UseCallbackSetSpecificProperty(callbacks, deviceInstance, objectIdentifier, propertyIdentifier, useArrayIndex,
+                                       arrayIndex, value, errorCode)) {
+        return true;
+    }
+    if (*errorCode != BACnetErrorCode::kSuccess) {
+        return false;
     }
     if (profile.IsArray() && !useArrayIndex) {
         return SetPrimitiveArrayUsingCallbacks(deviceInstance, objectIdentifier, propertyIdentifier, priority,

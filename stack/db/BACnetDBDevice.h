@@ -47,6 +47,7 @@ class BACnetStackLightingOutput;
 class BACnetStackBinaryLightingOutput;
 class BACnetStackAccessDoor;
 class BACnetStackChannel;
+class BACnetStackGroup;
 class BACnetEventNotificationRequest;
 class BACnetStackNotificationClass;
 class BACnetStackTrendLog;
@@ -621,6 +622,16 @@ public:
     // this device that is not quiet in each; a zone out of service stays as
     // it is. True when the zone changed.
     bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
+    // The record of Life Safety Point `instance`; null when there is none.
+    BACnetStackLifeSafetyObject* GetLifeSafetyPoint(std::uint32_t instance) const;
+    // The state of Channel or Group `instance`; null when there is none.
+    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
+    BACnetStackGroup* GetGroup(std::uint32_t instance) const;
+    // RemoveListElement of a Group's List_Of_Group_Members; nullopt for
+    // another property or a group without a state.
+    std::optional<bool> RemoveGroupValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                                 const BACnetAbstractSyntaxType* listOfElements,
+                                                 BACnetStackErrorContainer* errorContainer);
 
     // --- timers and programs ---------------------------------------------------
 
@@ -996,7 +1007,31 @@ private:
     BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
     BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
     BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
-    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
+    // Reads and writes of what the states of the Channel, Group and
+    // life-safety objects hold; nullopt for another object type, an object
+    // without a state or a property the state leaves to the database.
+    std::optional<bool> GetChannelOrGroupValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                               bool useArrayIndex, std::uint32_t arrayIndex,
+                                               BACnetStackCallbackTable* callbacks,
+                                               BACnetStackErrorContainer* errorContainer,
+                                               BACnetAbstractSyntaxType* value);
+    std::optional<bool> SetChannelOrGroupValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                               bool useArrayIndex, std::uint32_t arrayIndex,
+                                               const BACnetAbstractSyntaxType* value,
+                                               BACnetStackErrorContainer* errorContainer);
+    std::optional<bool> GetLifeSafetyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                           bool useArrayIndex, std::uint32_t arrayIndex,
+                                           BACnetStackErrorContainer* errorContainer,
+                                           BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetLifeSafetyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                           bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
+                                           const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
+                                           BACnetStackErrorContainer* errorContainer,
+                                           const BACnetValueSource* writeSource);
+    // A Group's Present_Value: one ReadAccessResult per member, each read
+    // through the whole read path of this device.
+    bool BuildGroupPresentValue(std::uint32_t instance, BACnetStackCallbackTable* callbacks,
+                                BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // A written Present_Value of a schedule, primitive values only.
     bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
                                  const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,

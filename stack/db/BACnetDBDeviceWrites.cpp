@@ -36,11 +36,11 @@ bool RecordPropertyError(BACnetStackErrorContainer* errorContainer, std::uint16_
 
 bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                                std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                               std::uint32_t arrayIndex, std::uint8_t /*priority*/,
+                                               std::uint32_t arrayIndex, std::uint8_t priority,
                                                const BACnetAbstractSyntaxType* value,
                                                BACnetStackCallbackTable* callbacks,
                                                BACnetStackErrorContainer* errorContainer,
-                                               const BACnetValueSource* /*writeSource*/) {
+                                               const BACnetValueSource* writeSource) {
     const std::uint32_t objectIdentifier = MakeObjectIdentifier(objectType, objectInstance);
     const char* missing = value == nullptr                  ? "value does not exist"
                           : callbacks == nullptr            ? "callbacks do not exist"
@@ -92,6 +92,11 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
             SetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
         return *written;
     }
+    if (const std::optional<bool> written =
+            SetLifeSafetyValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, priority, value,
+                               callbacks, error, writeSource)) {
+        return *written;
+    }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
         return true;
     }
@@ -107,6 +112,9 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     if (!written.has_value()) {
         written =
             SetProgramValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
+    }
+    if (!written.has_value()) {
+        written = SetChannelOrGroupValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, error);
     }
     return written.value_or(false);
 }
