@@ -594,14 +594,13 @@ private:
                                               std::uint32_t arrayIndex, std::uint8_t priority,
                                               const BACnetObjectBase* element, std::uint32_t* errorCode);
 
-    // The steps of SetProperty: a property that is not writable (Value_Source,
-    // and the inputs written while out of service); the datatype; the
+    // The steps of SetProperty: a property that is not writable (the inputs
+    // written while out of service); the datatype; the
     // uniqueness of Object_Name and Object_Identifier, where `done` tells
     // that the object keeps the name or identifier it has.
     static bool CheckWritability(BACnetDBDevice* device, std::uint32_t objectIdentifier,
-                                 std::uint32_t propertyIdentifier, const BACnetAbstractSyntaxType* value,
-                                 BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
-                                 const BACnetValueSource* writeSource);
+                                 std::uint32_t propertyIdentifier, BACnetStackCallbackTable* callbacks,
+                                 BACnetStackErrorContainer* errorContainer);
     static bool CheckDatatype(const BACnetDBDevice* device, std::uint32_t objectIdentifier,
                               std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                               const BACnetDBPropertyProfile& profile, const BACnetAbstractSyntaxType* value,

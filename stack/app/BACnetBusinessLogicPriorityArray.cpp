@@ -1,8 +1,11 @@
-// BACnetBusinessLogic: Priority_Array of commandable objects, from the host.
+// BACnetBusinessLogic: Priority_Array of commandable objects, from the
+// object's state where the stack runs the object, else from the host.
 
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/CommandedObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -20,7 +23,9 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetStackChannel.h"
 
 #include <array>
 #include <memory>
@@ -105,6 +110,49 @@ bool ReadPriorityArray(const BACnetStackCallbackTable* callbacks, bool hasValueC
     return true;
 }
 
+// What a commanded object's state without a priority array logs.
+const char* MissingPriorityArrayText(std::uint16_t objectType) {
+    switch (objectType) {
+        case BACnetObjectType::kLightingOutput: return "lighting output priority array does not exist";
+        case BACnetObjectType::kBinaryLightingOutput: return "binary lighting output priority array does not exist";
+        default: return "access door priority array does not exist";
+    }
+}
+
+// Appends a copy of slot `index` (0 to 15) of `priorityArray`, NULL for an
+// empty slot.
+bool AppendSlotCopy(const BACnetPriorityArray& priorityArray, std::uint8_t index, BACnetAbstractSyntaxType* value) {
+    const BACnetObjectBase* slot = priorityArray.GetPriorityValue(index);
+    BACnetObjectBase* copy = slot != nullptr ? slot->Clone() : new (std::nothrow) BACnetPrimitiveNULL();
+    if (!value->InsertObjectAndTakeOwnership(copy)) {
+        BACNET_LOG_ERROR("Failed to InsertObjectAndTakeOwnership");
+        return false;
+    }
+    return true;
+}
+
+// Priority_Array, or its element `arrayIndex`, from a state's array.
+bool ReadStatePriorityArray(const BACnetPriorityArray& priorityArray, bool useArrayIndex, std::uint32_t arrayIndex,
+                            BACnetAbstractSyntaxType* value) {
+    if (!useArrayIndex) {
+        for (std::uint8_t index = 0; index < BACnetBusinessLogic::kPriorityCount; ++index) {
+            if (!AppendSlotCopy(priorityArray, index, value)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (arrayIndex == 0) {
+        return value->InsertEncodedObjectAndCleanUpMemory(
+            new (std::nothrow) BACnetPrimitiveUINT(BACnetBusinessLogic::kPriorityCount));
+    }
+    if (arrayIndex > BACnetBusinessLogic::kPriorityCount) {
+        BACNET_LOG_ERROR("priority array index=[%u] out of range", arrayIndex);
+        return false;
+    }
+    return AppendSlotCopy(priorityArray, static_cast<std::uint8_t>(arrayIndex - 1), value);
+}
+
 // The value reader of the members whose callback fills one scalar.
 template <typename Primitive, typename Value, typename Callback>
 auto ScalarSlotReader(Callback callback) {
@@ -132,6 +180,15 @@ bool BACnetBusinessLogic::GetPriorityArray(BACnetDBDevice* device, std::uint32_t
         BACNET_LOG_ERROR("%s", missing);
         return false;
     }
+    const BACnetPriorityArray* statePriorityArray = nullptr;
+    if (VisitCommandedObjectState(*device, objectIdentifier,
+                                  [&](const auto& state) { statePriorityArray = state.GetPriorityArray(); })) {
+        if (statePriorityArray == nullptr) {
+            BACNET_LOG_ERROR("%s", MissingPriorityArrayText(BACnetObjectIdentifier(objectIdentifier).GetObjectType()));
+            return false;
+        }
+        return ReadStatePriorityArray(*statePriorityArray, useArrayIndex, arrayIndex, value);
+    }
     BACnetDBPropertyProfile profile;
     if (!device->GetPropertyProfile(objectIdentifier, BACnetPropertyIdentifier::kPresentValue, profile)) {
         BACNET_LOG_ERROR("Unable to get the property profile for priority array");
@@ -144,11 +201,19 @@ bool BACnetBusinessLogic::GetPriorityArray(BACnetDBDevice* device, std::uint32_t
     const auto member = [&](auto read) {
         return read(callbacks, deviceInstance, objectIdentifier, useArrayIndex, arrayIndex, value);
     };
-    switch (profile.GetDatatype()) {
+    std::uint8_t datatype = profile.GetDatatype();
+    // A channel's value is exchanged in the datatype its state names.
+    if (const BACnetObjectIdentifier object(objectIdentifier);
+        datatype == Datatype::kChannelValue && object.GetObjectType() == BACnetObjectType::kChannel) {
+        if (const BACnetStackChannel* channel = device->GetChannel(object.GetObjectInstance())) {
+            datatype = channel->GetValueDatatype();
+        }
+    }
+    switch (datatype) {
         case Datatype::kBoolean: return member(GetPriorityArrayBool);
         case Datatype::kUnsignedInteger: return member(GetPriorityArrayUInt);
         case Datatype::kSignedInteger: return member(GetPriorityArrayInt);
-        // A channel's value is read as REAL.
+        // A channel without a state is read as REAL.
         case Datatype::kReal:
         case Datatype::kChannelValue: return member(GetPriorityArrayReal);
         case Datatype::kDouble: return member(GetPriorityArrayDouble);

@@ -164,7 +164,9 @@ bool GetFlagSources(std::uint16_t objectType, FlagSources& sources) {
         sources = {kNo, kIfEnabled, kIfEnabled};
         return true;
     }
-    if (IsValueObjectType(objectType)) {
+    // A Timer's Event_State, Reliability and Out_Of_Service are optional,
+    // as the value objects' are.
+    if (IsValueObjectType(objectType) || objectType == ObjectType::kTimer) {
         sources = {kIfEnabled, kIfEnabled, kIfEnabled};
         return true;
     }
@@ -199,7 +201,6 @@ bool GetFlagSources(std::uint16_t objectType, FlagSources& sources) {
         case ObjectType::kLifeSafetyPoint:
         case ObjectType::kLifeSafetyZone:
         case ObjectType::kGlobalGroup:
-        case ObjectType::kTimer:
         case ObjectType::kAccessPoint:
         case ObjectType::kAccessZone: sources = {kAlways, kAlways, kAlways}; return true;
         case ObjectType::kAccessCredential:

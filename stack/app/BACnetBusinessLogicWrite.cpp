@@ -2,8 +2,10 @@
 
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDateTime.h"
+#include "stack/datatypes/BACnetValueSource.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/CommandedObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -28,6 +30,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackChannel.h"
+#include "stack/objects/BACnetStackLifeSafetyObject.h"
 
 #include <array>
 #include <memory>
@@ -159,6 +162,51 @@ bool IsTimeSpecified(const BACnetPrimitiveTIME& time) {
            time.GetHundredths() != kUnspecified;
 }
 
+// A Value_Source write the profile does not make writable: the state of a
+// Life Safety Point or Zone changes it for the last writer of its Mode; the
+// state of a Lighting Output, Binary Lighting Output or Access Door changes the
+// Value_Source of the command at `priority` (16 for none) for the writer
+// that commanded it; everything else is refused with write-access-denied.
+bool WriteValueSourceToState(BACnetDBDevice& device, std::uint32_t objectIdentifier, std::uint8_t priority,
+                             const BACnetAbstractSyntaxType& value, BACnetStackErrorContainer* errorContainer,
+                             const BACnetValueSource* writeSource) {
+    if (writeSource == nullptr) {
+        BACNET_LOG_ERROR_IN("SetProperty", "Value_Source written without a write source, write access denied");
+        return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
+    }
+    const auto* newSource =
+        dynamic_cast<const BACnetValueSource*>(value.GetObjectByDatatype(Datatype::kValueSource, 0));
+    if (newSource == nullptr) {
+        BACNET_LOG_ERROR_IN("SetProperty", "Value_Source written without a BACnetValueSource");
+        return RecordPropertyError(errorContainer, BACnetErrorCode::kInvalidDataType);
+    }
+    // A life-safety object's Value_Source is changed by the last writer of
+    // its Mode.
+    if (BACnetStackLifeSafetyObject* lifeSafety = device.GetLifeSafetyObject(objectIdentifier)) {
+        if (!lifeSafety->SetValueSource(*writeSource, *newSource)) {
+            BACNET_LOG_ERROR_IN("SetProperty", "Value_Source written by another source than the last Mode writer, "
+                                               "write access denied");
+            return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
+        }
+        return true;
+    }
+    const std::uint8_t commandPriority = priority == 0 ? BACnetBusinessLogic::kPriorityCount : priority;
+    bool written = false;
+    const bool hasState = VisitCommandedObjectState(device, objectIdentifier, [&](auto& state) {
+        written = state.WriteValueSource(commandPriority, *writeSource, *newSource);
+    });
+    if (!hasState) {
+        BACNET_LOG_ERROR_IN("SetProperty", "Object has no Value_Source to set, write access denied");
+        return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
+    }
+    if (!written) {
+        BACNET_LOG_ERROR_IN("SetProperty", "Value_Source written by another source than the command's, write access "
+                                           "denied");
+        return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t objectType, std::uint32_t objectInstance,
@@ -189,13 +237,15 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
         BACNET_LOG_ERROR("Property is not an array");
         return RecordPropertyError(errorContainer, BACnetErrorCode::kPropertyIsNotAnArray);
     }
+    if (!initialValue && !profile.IsWritable() && propertyIdentifier == Property::kValueSource) {
+        return WriteValueSourceToState(*device, objectIdentifier, priority, *value, errorContainer, writeSource);
+    }
     bool done = false;
     // A commandable property is written through its priority array, in
     // service or out of it.
     const bool commandable = IsPropertyCommandable(device, objectIdentifier, propertyIdentifier);
     if (!initialValue && !profile.IsWritable() && !commandable &&
-        !CheckWritability(device, objectIdentifier, propertyIdentifier, value, callbacks, errorContainer,
-                          writeSource)) {
+        !CheckWritability(device, objectIdentifier, propertyIdentifier, callbacks, errorContainer)) {
         return false;
     }
     if (!CheckDatatype(device, objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, profile, value,
@@ -266,25 +316,9 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
 }
 
 bool BACnetBusinessLogic::CheckWritability(BACnetDBDevice* device, std::uint32_t objectIdentifier,
-                                           std::uint32_t propertyIdentifier, const BACnetAbstractSyntaxType* value,
-                                           BACnetStackCallbackTable* callbacks,
-                                           BACnetStackErrorContainer* errorContainer,
-                                           const BACnetValueSource* writeSource) {
+                                           std::uint32_t propertyIdentifier, BACnetStackCallbackTable* callbacks,
+                                           BACnetStackErrorContainer* errorContainer) {
     const std::uint16_t objectType = BACnetObjectIdentifier(objectIdentifier).GetObjectType();
-    if (propertyIdentifier == Property::kValueSource) {
-        // Value_Source is set by the run-time record of the object, for the
-        // requester that writes it; the device keeps no such record.
-        if (writeSource == nullptr) {
-            BACNET_LOG_ERROR_IN("SetProperty", "Value_Source written without a write source, write access denied");
-            return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
-        }
-        if (value->GetDatatypeAtOffset(0) != Datatype::kValueSource) {
-            BACNET_LOG_ERROR_IN("SetProperty", "Value_Source written without a BACnetValueSource");
-            return RecordPropertyError(errorContainer, BACnetErrorCode::kInvalidDataType);
-        }
-        BACNET_LOG_ERROR_IN("SetProperty", "Object has no Value_Source to set, write access denied");
-        return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
-    }
     if (!IsWritableWhileOutOfService(objectType, propertyIdentifier)) {
         BACNET_LOG_ERROR_IN("SetProperty", "Property is not writable");
         return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);

@@ -624,8 +624,7 @@ public:
     bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
     // The record of Life Safety Point `instance`; null when there is none.
     BACnetStackLifeSafetyObject* GetLifeSafetyPoint(std::uint32_t instance) const;
-    // The state of Channel or Group `instance`; null when there is none.
-    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
+    // The state of Group `instance`; null when there is none.
     BACnetStackGroup* GetGroup(std::uint32_t instance) const;
     // RemoveListElement of a Group's List_Of_Group_Members; nullopt for
     // another property or a group without a state.
@@ -639,6 +638,12 @@ public:
     // added; null when there is none.
     BACnetStackTimer* GetTimer(std::uint32_t instance) const;
     BACnetStackProgram* GetProgram(std::uint32_t instance) const;
+    // The states of Lighting Output, Binary Lighting Output, Access Door and
+    // Channel `instance`; null when there is none.
+    BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
+    BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
+    BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
+    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // What follows a transition of Timer `instance` (0 for none: nothing):
     // the State_Change_Values entry of the transition, when it holds an
     // application-tagged primitive, written to the timer's targets at its
@@ -1002,11 +1007,6 @@ private:
     void CreateAccessPointState(std::uint32_t objectIdentifier);
     void CreateAccessControlState(std::uint32_t objectIdentifier);
     void CreateLifeSafetyState(std::uint32_t objectIdentifier);
-    // The states of the objects of those types by instance; null when the
-    // device has no state for the instance.
-    BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
-    BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
-    BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
     // Reads and writes of what the states of the Channel, Group and
     // life-safety objects hold; nullopt for another object type, an object
     // without a state or a property the state leaves to the database.

@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetDateUtils.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
+#include "stack/encoding/BACnetPrimitiveNULL.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -228,10 +229,8 @@ bool BACnetStackSchedule::GetProperty(std::uint32_t propertyIdentifier, bool use
         case Property::kScheduleDefault: {
             const BACnetObjectBase* held =
                 propertyIdentifier == Property::kPresentValue ? presentValue_.get() : scheduleDefault_.get();
-            if (held == nullptr) {
-                return false;
-            }
-            if (!Append(*value, held->Clone())) {
+            // Neither given nor evaluated yet: NULL, which writes nothing.
+            if (!Append(*value, held != nullptr ? held->Clone() : new (std::nothrow) BACnetPrimitiveNULL())) {
                 return Refuse(*errorContainer, BACnetErrorClass::kResources, BACnetErrorCode::kOther);
             }
             return true;

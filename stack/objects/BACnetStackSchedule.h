@@ -45,8 +45,8 @@ public:
     // Effective_Period, Exception_Schedule, List_Of_Object_Property_References,
     // Present_Value, Priority_For_Writing, Weekly_Schedule and
     // Schedule_Default; the arrays and the list by index as well (0 the
-    // count). False without an error for another property and for a
-    // Present_Value or Schedule_Default the schedule has none of.
+    // count); a Present_Value or Schedule_Default the schedule has none of
+    // reads NULL. False without an error for another property.
     bool GetProperty(std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                      BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) const;
     // Exception_Schedule (whole, its size at index 0, or one entry),

@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -14,6 +15,8 @@
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/DecodedList.h"
 #include "tests/support/StackLogCapture.h"
+
+#include "stack/encoding/BACnetStackDatatype.h"
 
 #include <gtest/gtest.h>
 
@@ -189,11 +192,11 @@ TEST_F(Schedule, ReadsArraysByIndex) {
         EXPECT_FALSE(schedule_.GetProperty(property, true, index, &error, &value));
         ExpectRecord(error, BACnetStackErrorContainer::kError, BACnetErrorCode::kInvalidArrayIndex);
     }
-    // No Present_Value yet: handed back without an error.
+    // Not evaluated yet: NULL.
     BACnetStackErrorContainer error;
     BACnetAbstractSyntaxType value;
-    EXPECT_FALSE(schedule_.GetProperty(Property::kPresentValue, false, 0, &error, &value));
-    EXPECT_FALSE(error.IsSet());
+    EXPECT_TRUE(schedule_.GetProperty(Property::kPresentValue, false, 0, &error, &value));
+    EXPECT_EQ(value.GetDatatypeAtOffset(0), BACnetStackDatatype::kNull);
 }
 
 TEST_F(Schedule, SpecialEventsReadBackAsWritten) {
