@@ -24,6 +24,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 namespace ZyrBACnetStack {
 

@@ -2,8 +2,8 @@
 // state is made when its object is added, from what the host gives then:
 // Present_Value, Tracking_Value, Mode and Operation_Expected through its
 // enumerated callback, Accepted_Modes and the alarm, life-safety-alarm and
-// fault value lists through its list callback; what it does not give starts
-// quiet, off and empty. From then on the state holds these properties, and
+// fault value lists (whether or not they are enabled yet) through its list
+// callback; what it does not give starts quiet, off and empty. From then on the state holds these properties, and
 // the device answers and writes them from it.
 
 #include "stack/app/BACnetBusinessLogic.h"
@@ -24,9 +24,11 @@
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/BACnetStackLifeSafetyZone.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -57,13 +59,15 @@ void BACnetDBDevice::CreateLifeSafetyState(std::uint32_t objectIdentifier) {
             return callbacks->CallbackGetPropertyEnum != nullptr &&
                    BACnetBusinessLogic::GetPropertyEnum(callbacks, this, objectIdentifier, property, number);
         };
+        // A list the object may have (an optional one enabled later too).
         const auto hostList = [&](std::uint32_t property) {
             std::vector<std::uint32_t> numbers;
             BACnetAbstractSyntaxType list;
-            BACnetStackErrorContainer error;
+            BACnetDBPropertyProfile profile;
             if (callbacks->CallbackGetListOfEnumerations == nullptr ||
-                !BACnetBusinessLogic::GetProperty(this, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
-                                                  property, false, 0, callbacks, &error, &list, nullptr)) {
+                !GetPropertyProfile(objectIdentifier, property, profile) ||
+                !BACnetBusinessLogic::GetValueUsingCallbacks(this, objectIdentifier, property, false, 0, profile,
+                                                             callbacks, &list, nullptr, nullptr, nullptr)) {
                 return numbers;
             }
             for (std::size_t i = 0; i < list.GetNumberOfObjects(); ++i) {

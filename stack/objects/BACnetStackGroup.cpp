@@ -9,9 +9,12 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
 
+#include <cstddef>
+#include <memory>
 #include <new>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace ZyrBACnetStack {
 

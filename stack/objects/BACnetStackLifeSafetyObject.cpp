@@ -11,8 +11,10 @@
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <span>
+#include <vector>
 
 namespace ZyrBACnetStack {
 

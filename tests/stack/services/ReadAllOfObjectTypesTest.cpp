@@ -132,20 +132,26 @@ TEST_F(ReadAllOfObjectTypes, EveryRequiredPropertyOfEachTypeReads) {
         {"Calendar", ObjectType::kCalendar, nullptr, {}},
         {"Trend Log", ObjectType::kTrendLog, nullptr, {{BACnetPropertyIdentifier::kLogBuffer, kReadRangeOnly}}},
         {"Event Log", ObjectType::kEventLog, nullptr, {{BACnetPropertyIdentifier::kLogBuffer, kReadRangeOnly}}},
-        {"Averaging", ObjectType::kAveraging, nullptr,
+        {"Averaging",
+         ObjectType::kAveraging,
+         nullptr,
          {{BACnetPropertyIdentifier::kObjectPropertyReference, "none until the host or a client gives one"}}},
         {"Load Control", ObjectType::kLoadControl, nullptr, {}},
         {"Program", ObjectType::kProgram, nullptr, {}},
         {"Life Safety Point", ObjectType::kLifeSafetyPoint, nullptr, {}},
         {"Life Safety Zone", ObjectType::kLifeSafetyZone, nullptr, {}},
-        {"Channel", ObjectType::kChannel,
+        {"Channel",
+         ObjectType::kChannel,
          [](Host& host) {
-             host.Hold(ObjectType::kChannel, kInstance, BACnetPropertyIdentifier::kPresentValue, 0.0F);
+             // Present_Value is the value at the highest priority the host
+             // holds; a channel has no Relinquish_Default.
+             host.Hold(ObjectType::kChannel, kInstance, BACnetPropertyIdentifier::kPriorityArray, 0.0F, 16);
              host.Hold(ObjectType::kChannel, kInstance, BACnetPropertyIdentifier::kControlGroups, Host::UInt{0}, 0);
          },
          {}},
         {"Group", ObjectType::kGroup, nullptr, {}},
-        {"Lift", ObjectType::kLift,
+        {"Lift",
+         ObjectType::kLift,
          [](Host& host) {
              host.Hold(ObjectType::kLift, kInstance, BACnetPropertyIdentifier::kCarDoorStatus, Host::UInt{0}, 0);
              host.Hold(ObjectType::kLift, kInstance, BACnetPropertyIdentifier::kFaultSignals, Host::EnumList{{}});
@@ -153,7 +159,8 @@ TEST_F(ReadAllOfObjectTypes, EveryRequiredPropertyOfEachTypeReads) {
                        Host::ObjectId{ObjectType::kElevatorGroup, 1});
          },
          {}},
-        {"Elevator Group", ObjectType::kElevatorGroup,
+        {"Elevator Group",
+         ObjectType::kElevatorGroup,
          [](Host& host) {
              host.Hold(ObjectType::kElevatorGroup, kInstance, BACnetPropertyIdentifier::kGroupMembers, Host::UInt{0},
                        0);
