@@ -44,7 +44,7 @@ enum class Entry : std::uint8_t { kRefused, kKept, kFailed };
 // collection was read whole; a refusal of entry 0 is an empty collection.
 // `failed` is set when the host refused later or an entry was not kept.
 template <class Next>
-bool ReadEntries(Next&& next, const char* refusedText, bool* failed) {
+bool ReadEntries(Next&& next, const char* refusedText, bool* failed, const BACnetLogSite& site) {
     for (std::uint32_t index = 0; index < BACnetAbstractSyntaxType::kMaxDecodedValues; ++index) {
         bool more = false;
         const Entry entry = next(index, &more);
@@ -53,7 +53,7 @@ bool ReadEntries(Next&& next, const char* refusedText, bool* failed) {
         }
         if (entry != Entry::kKept) {
             if (entry == Entry::kRefused) {
-                BACNET_LOG_ERROR_IN("UseCallbackGetLiftProperty", "%s", refusedText);
+                BACNET_LOG_ERROR_AT(site, "%s", refusedText);
             }
             *failed = true;
             return false;
@@ -62,7 +62,7 @@ bool ReadEntries(Next&& next, const char* refusedText, bool* failed) {
             return true;
         }
     }
-    BACNET_LOG_ERROR_IN("UseCallbackGetLiftProperty", "%s", refusedText);
+    BACNET_LOG_ERROR_AT(site, "%s", refusedText);
     *failed = true;
     return false;
 }
@@ -95,17 +95,17 @@ bool BACnetBusinessLogic::UseCallbackGetElevatorGroupProperty(const BACnetStackC
         BACNET_LOG_ERROR("%s", value == nullptr ? "Value does not exist" : "Callbacks does not exist");
         return false;
     }
-    const auto callback = callbacks->CallbackGetListElevatorGroupLandingCallStatus;
-    if (callback == nullptr) {
-        BACNET_LOG_ERROR("CallbackGetListElevatorGroupLandingCallStatus does not exist");
-        return false;
-    }
     const BACnetObjectIdentifier object(objectIdentifier);
     if (object.GetObjectType() != BACnetObjectType::kElevatorGroup) {
         BACNET_LOG_ERROR("Object is not an elevator group");
         return false;
     }
     if (propertyIdentifier != Property::kLandingCalls && propertyIdentifier != Property::kLandingCallControl) {
+        return false;
+    }
+    const auto callback = callbacks->CallbackGetListElevatorGroupLandingCallStatus;
+    if (callback == nullptr) {
+        BACNET_LOG_ERROR("CallbackGetListElevatorGroupLandingCallStatus does not exist");
         return false;
     }
     bool unusedFlag = false;
@@ -158,22 +158,9 @@ bool BACnetBusinessLogic::UseCallbackGetElevatorGroupProperty(const BACnetStackC
         *failure = entry != Entry::kKept;
         return entry == Entry::kKept;
     }
-    for (std::uint32_t index = 0; index < BACnetAbstractSyntaxType::kMaxDecodedValues; ++index) {
-        bool more = false;
-        const Entry entry = readStatus(index, &more);
-        if (entry == Entry::kRefused && index == 0) {
-            break;
-        }
-        if (entry != Entry::kKept) {
-            if (entry == Entry::kRefused) {
-                BACNET_LOG_ERROR("Could not get an element via the CallbackGetListElevatorGroupLandingCall");
-            }
-            *failure = true;
-            return false;
-        }
-        if (!more) {
-            break;
-        }
+    if (!ReadEntries(readStatus, "Could not get an element via the CallbackGetListElevatorGroupLandingCall", failure,
+                     BACNET_LOG_SITE)) {
+        return false;
     }
     value->SetValid(true);
     return true;
@@ -230,7 +217,7 @@ bool BACnetBusinessLogic::UseCallbackGetLiftProperty(const BACnetStackCallbackTa
                 }
                 return Entry::kKept;
             };
-            return ReadEntries(next, "Failed to get assigned landing call from callback", failure) &&
+            return ReadEntries(next, "Failed to get assigned landing call from callback", failure, BACNET_LOG_SITE) &&
                    AppendCollection(std::move(calls), value);
         }
         case Property::kLandingDoorStatus: {
@@ -261,7 +248,7 @@ bool BACnetBusinessLogic::UseCallbackGetLiftProperty(const BACnetStackCallbackTa
                 }
                 return Entry::kKept;
             };
-            return ReadEntries(next, "Failed to get landing door status from callback", failure) &&
+            return ReadEntries(next, "Failed to get landing door status from callback", failure, BACNET_LOG_SITE) &&
                    AppendCollection(std::move(doors), value);
         }
         case Property::kRegisteredCarCall: {
@@ -286,7 +273,7 @@ bool BACnetBusinessLogic::UseCallbackGetLiftProperty(const BACnetStackCallbackTa
                 }
                 return Entry::kKept;
             };
-            return ReadEntries(next, "Failed to get registered car call from callback", failure) &&
+            return ReadEntries(next, "Failed to get registered car call from callback", failure, BACNET_LOG_SITE) &&
                    AppendCollection(std::move(floors), value);
         }
         default:

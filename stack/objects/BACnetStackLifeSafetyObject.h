@@ -29,7 +29,8 @@ public:
     // The highest BACnetLifeSafetyState a Tracking_Value write may take.
     static constexpr std::uint32_t kHighestTrackingValue = 34;
 
-    BACnetStackLifeSafetyObject() = default;
+    // Value_Source none until Mode is written.
+    BACnetStackLifeSafetyObject() { valueSource_.SetNone(); }
     ~BACnetStackLifeSafetyObject() override = default;
 
     // Alarm_Values, Fault_Values and Life_Safety_Alarm_Values as lists,

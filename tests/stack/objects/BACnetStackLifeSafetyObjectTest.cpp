@@ -140,7 +140,8 @@ TEST_F(LifeSafetyPoint, ValueSourceIsChangedOnlyByTheLastModeWriter) {
     const auto writer = DecodedWhole<BACnetValueSource>(kOperator);
     const auto other = DecodedWhole<BACnetValueSource>(kOther);
     const auto chosen = DecodedWhole<BACnetValueSource>("1E 1C 05 00 00 01 1F");
-    // Before any Mode write nobody may.
+    // Before any Mode write it is none, and nobody may change it.
+    EXPECT_EQ(Read(Property::kValueSource), "08");
     EXPECT_FALSE(point_.SetValueSource(writer, chosen));
     EXPECT_EQ(Write(Property::kMode, new BACnetPrimitiveENUM(Mode::kOn), &writer), "ok");
     EXPECT_EQ(Read(Property::kValueSource), kOperator);
