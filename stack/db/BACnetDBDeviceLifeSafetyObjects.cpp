@@ -1,9 +1,10 @@
 // BACnetDBDevice: the states of the Life Safety Point and Zone objects. A
 // state is made when its object is added, from what the host gives then:
-// Present_Value, Tracking_Value, Mode and Operation_Expected through its
-// enumerated callback, Accepted_Modes and the alarm, life-safety-alarm and
-// fault value lists (whether or not they are enabled yet) through its list
-// callback; what it does not give starts quiet, off and empty. From then on the state holds these properties, and
+// Present_Value, Tracking_Value, Mode, Operation_Expected and Silenced
+// through its enumerated callback, Accepted_Modes and the alarm,
+// life-safety-alarm and fault value lists (whether or not they are enabled
+// yet) through its list callback; what it does not give starts quiet, off,
+// unsilenced and empty. From then on the state holds these properties, and
 // the device answers and writes them from it.
 
 #include "stack/app/BACnetBusinessLogic.h"
@@ -19,6 +20,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLifeSafetyEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
@@ -90,6 +92,11 @@ void BACnetDBDevice::CreateLifeSafetyState(std::uint32_t objectIdentifier) {
         }
         if (hostEnumeration(Property::kOperationExpected, &number)) {
             state->SetOperationExpected(number);
+        }
+        if (hostEnumeration(Property::kSilenced, &number)) {
+            state->SetSilenced(
+                number == BACnetSilencedState::kAudibleSilenced || number == BACnetSilencedState::kAllSilenced,
+                number == BACnetSilencedState::kVisibleSilenced || number == BACnetSilencedState::kAllSilenced);
         }
         state->SetAcceptedModes(hostList(Property::kAcceptedModes));
         state->SetAlarmValues(hostList(Property::kAlarmValues));

@@ -58,6 +58,7 @@ protected:
             host_.Hold(type, 1, Property::kAcceptedModes, Host::EnumList{{Mode::kOn, Mode::kTest}});
             host_.Hold(type, 1, Property::kAlarmValues, Host::EnumList{{State::kAlarm}});
             host_.Hold(type, 1, Property::kOutOfService, false);
+            host_.Hold(type, 1, Property::kSilenced, Host::Enum{BACnetSilencedState::kVisibleSilenced});
             ASSERT_TRUE(Device()->AddObject(Id(type, 1)));
             ASSERT_TRUE(Device()->SetPropertyEnabled(Id(type, 1), Property::kValueSource, true));
         }
@@ -98,7 +99,7 @@ TEST_F(DeviceLifeSafetyObjects, StatesStartFromWhatTheHostGives) {
         EXPECT_EQ(Read(type, Property::kAlarmValues), "error 2/32");
         ASSERT_TRUE(Device()->SetPropertyEnabled(Id(type, 1), Property::kAlarmValues, true));
         EXPECT_EQ(Read(type, Property::kAlarmValues), "91 02");
-        EXPECT_EQ(Read(type, Property::kSilenced), "91 00");
+        EXPECT_EQ(Read(type, Property::kSilenced), "91 02");
         EXPECT_EQ(Read(type, Property::kOperationExpected), "91 00");
     }
     EXPECT_EQ(Read(ObjectType::kLifeSafetyZone, Property::kZoneMembers), "");
