@@ -112,14 +112,19 @@ struct BACnetStackCallbackTable {
         bool useArrayIndex, std::uint32_t elementIndex, std::uint8_t* floorNumber, std::uint8_t* commandChoice,
         std::uint32_t* direction, std::uint8_t* destination, std::uint32_t* unused, char* floorText,
         std::uint32_t* floorTextLength, std::uint32_t floorTextCapacity, bool* moreElements);
+    // One element of a Lift's array element `arrayIndex` (from 1) per call,
+    // element index 0, 1, ... until the host clears `moreElements`.
     using GetSequenceLiftAssignedLandingCall = bool (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
-                                                        std::uint32_t elementIndex, std::uint8_t* floorNumber,
-                                                        std::uint32_t* direction);
+                                                        std::uint32_t arrayIndex, std::uint32_t elementIndex,
+                                                        std::uint8_t* floorNumber, std::uint32_t* direction,
+                                                        bool* moreElements);
     using GetSequenceLiftRegisteredCarCall = bool (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
-                                                      std::uint32_t elementIndex, std::uint8_t* floorNumber);
+                                                      std::uint32_t arrayIndex, std::uint32_t elementIndex,
+                                                      std::uint8_t* floorNumber, bool* moreElements);
     using GetSequenceLiftLandingDoorStatus = bool (*)(std::uint32_t deviceInstance, std::uint32_t objectInstance,
-                                                      std::uint32_t elementIndex, std::uint8_t* floorNumber,
-                                                      std::uint32_t* doorStatus);
+                                                      std::uint32_t arrayIndex, std::uint32_t elementIndex,
+                                                      std::uint8_t* floorNumber, std::uint32_t* doorStatus,
+                                                      bool* moreElements);
     using GetPropertyLightingCommand = bool (*)(std::uint32_t deviceInstance, std::uint16_t objectType,
                                                 std::uint32_t objectInstance, std::uint32_t propertyIdentifier,
                                                 std::uint32_t* operation, bool* hasTargetLevel, float* targetLevel,

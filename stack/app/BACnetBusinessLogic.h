@@ -156,6 +156,31 @@ public:
                                        std::uint32_t arrayIndex, const BACnetDBPropertyProfile& profile,
                                        const BACnetStackCallbackTable* callbacks, BACnetAbstractSyntaxType* value,
                                        bool* listFailed, bool* refused, std::uint32_t* errorCode);
+    // --- lift and elevator-group properties held by the host ---------------
+    // Landing_Calls (a list) and Landing_Call_Control of an Elevator Group,
+    // element by element through the host's landing-call-status callback.
+    // False for any other property; `failed` set when the host refused
+    // part-way through a list or a value could not be kept.
+    static bool UseCallbackGetElevatorGroupProperty(const BACnetStackCallbackTable* callbacks,
+                                                    std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                                                    std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                                    std::uint32_t arrayIndex, BACnetAbstractSyntaxType* value,
+                                                    bool* failed);
+    // Assigned_Landing_Calls, Landing_Door_Status and Registered_Car_Call of
+    // a Lift: the array element `arrayIndex`, its entries one per call until
+    // the host reports no more; a refusal of the first entry is an empty
+    // element. False for any other property, `failed` as above.
+    static bool UseCallbackGetLiftProperty(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                           std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                           bool useArrayIndex, std::uint32_t arrayIndex,
+                                           BACnetAbstractSyntaxType* value, bool* failed);
+    // A Landing_Call_Control write of an Elevator Group through the host's
+    // CallbackSetSpecificProperty. False with `errorCode` untouched for any
+    // other write, so that the ordinary write path follows.
+    static bool UseCallbackSetSpecificProperty(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+                                               std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                               bool useArrayIndex, std::uint32_t arrayIndex,
+                                               const BACnetAbstractSyntaxType* value, std::uint32_t* errorCode);
     // The error class of a host's error code: resources for
     // no-space-to-write-property and out-of-memory, object for
     // file-access-denied, else property.

@@ -111,6 +111,12 @@ bool BACnetBusinessLogic::ChangeListElements(ListChange change, BACnetDBDevice* 
             return *removed;
         }
     }
+    if (const BACnetObjectIdentifier object(objectIdentifier); object.GetObjectType() == BACnetObjectType::kGroup) {
+        if (const std::optional<bool> removed = device->RemoveGroupValueElements(
+                object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
+            return *removed;
+        }
+    }
     if (const BACnetObjectIdentifier object(objectIdentifier); object.GetObjectType() == BACnetObjectType::kCalendar) {
         if (const std::optional<bool> removed = device->RemoveCalendarValueElements(
                 object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {

@@ -28,6 +28,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetStackChannel.h"
 
 #include <array>
 #include <memory>
@@ -449,15 +450,30 @@ bool BACnetBusinessLogic::GetValueUsingCallbacks(const BACnetDBDevice* device, s
                             value,
                             refused == nullptr ? &refusedUnused : refused,
                             errorCode == nullptr ? &errorCodeUnused : errorCode};
-    const std::uint8_t datatype = profile.GetDatatype();
+    std::uint8_t datatype = profile.GetDatatype();
+    const BACnetObjectIdentifier object(objectIdentifier);
+    if (datatype == Datatype::kChannelValue && device != nullptr) {
+        if (const BACnetStackChannel* channel = device->GetChannel(object.GetObjectInstance())) {
+            datatype = channel->GetValueDatatype();
+        }
+    }
+    bool* failed = listFailed == nullptr ? &listFailedUnused : listFailed;
+    if ((object.GetObjectType() == ObjectType::kElevatorGroup &&
+         UseCallbackGetElevatorGroupProperty(callbacks, read.deviceInstance, objectIdentifier, propertyIdentifier,
+                                             useArrayIndex, arrayIndex, value, failed)) ||
+        (object.GetObjectType() == ObjectType::kLift &&
+         UseCallbackGetLiftProperty(callbacks, read.deviceInstance, objectIdentifier, propertyIdentifier, useArrayIndex,
+                                    arrayIndex, value, failed))) {
+        return true;
+    }
     if (profile.IsList()) {
-        return UseCallbackGetList(read, datatype, listFailed == nullptr ? &listFailedUnused : listFailed);
+        return UseCallbackGetList(read, datatype, failed);
     }
     switch (datatype) {
         case Datatype::kBoolean: return UseCallbackGetPropertyBool(read);
         case Datatype::kUnsignedInteger: return UseCallbackGetPropertyUInt(read);
         case Datatype::kSignedInteger: return UseCallbackGetPropertyInt(read);
-        // A channel's value is read as REAL.
+        // A channel's value without a channel state is read as REAL.
         case Datatype::kReal:
         case Datatype::kChannelValue: return UseCallbackGetPropertyReal(read);
         case Datatype::kDouble: return UseCallbackGetPropertyDouble(read);
@@ -473,7 +489,6 @@ bool BACnetBusinessLogic::GetValueUsingCallbacks(const BACnetDBDevice* device, s
         case Datatype::kLightingCommand:
             return UseCallbackGetPropertyLightingCommand(read);
         default: {
-            const BACnetObjectIdentifier object(objectIdentifier);
             BACNET_LOG_ERROR("Unsupported datatype for callbacks: deviceInstance=[%u], objectType=[%u], "
                              "objectInstance=[%u], propertyIdentifier=[%u]",
                              read.deviceInstance, unsigned{object.GetObjectType()}, object.GetObjectInstance(), propertyIdentifier);

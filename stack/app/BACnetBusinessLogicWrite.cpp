@@ -30,6 +30,8 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetStackChannel.h"
+#include "stack/objects/BACnetStackLifeSafetyObject.h"
 
 #include <array>
 #include <memory>
@@ -162,7 +164,8 @@ bool IsTimeSpecified(const BACnetPrimitiveTIME& time) {
 }
 
 // A Value_Source write the profile does not make writable: the state of a
-// Lighting Output, Binary Lighting Output or Access Door changes the
+// Life Safety Point or Zone changes it for the last writer of its Mode; the
+// state of a Lighting Output, Binary Lighting Output or Access Door changes the
 // Value_Source of the command at `priority` (16 for none) for the writer
 // that commanded it; everything else is refused with write-access-denied.
 bool WriteValueSourceToState(BACnetDBDevice& device, std::uint32_t objectIdentifier, std::uint8_t priority,
@@ -177,6 +180,16 @@ bool WriteValueSourceToState(BACnetDBDevice& device, std::uint32_t objectIdentif
     if (newSource == nullptr) {
         BACNET_LOG_ERROR_IN("SetProperty", "Value_Source written without a BACnetValueSource");
         return RecordPropertyError(errorContainer, BACnetErrorCode::kInvalidDataType);
+    }
+    // A life-safety object's Value_Source is changed by the last writer of
+    // its Mode.
+    if (BACnetStackLifeSafetyObject* lifeSafety = device.GetLifeSafetyObject(objectIdentifier)) {
+        if (!lifeSafety->SetValueSource(*writeSource, *newSource)) {
+            BACNET_LOG_ERROR_IN("SetProperty", "Value_Source written by another source than the last Mode writer, "
+                                               "write access denied");
+            return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
+        }
+        return true;
     }
     const std::uint8_t commandPriority = priority == 0 ? BACnetBusinessLogic::kPriorityCount : priority;
     bool written = false;
@@ -284,6 +297,16 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
         // BACnet/SC ports that name it; the write itself stands either way.
         if (objectType == ObjectType::kFile && propertyIdentifier == Property::kFileSize) {
             device->MarkSCNetworkPortsChangesPendingForFile(objectInstance);
+        }
+        // A channel's value is then exchanged with the host in the datatype
+        // last written to it.
+        if (BACnetStackChannel* channel =
+                objectType == ObjectType::kChannel && propertyIdentifier == Property::kPresentValue
+                    ? device->GetChannel(objectInstance)
+                    : nullptr;
+            channel != nullptr && value->GetDatatypeAtOffset(0) != Datatype::kNull &&
+            value->GetDatatypeAtOffset(0) < Datatype::kPrimitiveCount) {
+            channel->SetValueDatatype(value->GetDatatypeAtOffset(0));
         }
         return true;
     }
@@ -589,6 +612,13 @@ bool BACnetBusinessLogic::SetValueUsingCallbacks(std::uint32_t deviceInstance, s
     if (datatype == Datatype::kChannelValue ||
         (propertyIdentifier == Property::kPresentValue && first == Datatype::kNull)) {
         datatype = first;
+    }
+    if (UseCallbackSetSpecificProperty(callbacks, deviceInstance, objectIdentifier, propertyIdentifier, useArrayIndex,
+                                       arrayIndex, value, errorCode)) {
+        return true;
+    }
+    if (*errorCode != BACnetErrorCode::kSuccess) {
+        return false;
     }
     if (profile.IsArray() && !useArrayIndex) {
         return SetPrimitiveArrayUsingCallbacks(deviceInstance, objectIdentifier, propertyIdentifier, priority,

@@ -2,6 +2,8 @@
 
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 
+#include <memory>
+
 namespace ZyrBACnetStack {
 
 namespace {
@@ -18,6 +20,16 @@ std::array<BACnetSequenceField, 1> BACnetLandingDoorStatus::Fields() const {
          .decodeText = "Failed to decode landingDoors",
          .encodeText = "Failed to encode landing doors"},
     }};
+}
+
+bool BACnetLandingDoorStatus::InsertLandingDoor(BACnetLandingDoor* door) {
+    std::unique_ptr<BACnetLandingDoor> owned(door);
+    if (owned == nullptr || !owned->IsValid() || !landingDoors_.InsertAndTakeControl(owned.get())) {
+        return false;
+    }
+    owned.release();
+    SetValid(true);
+    return true;
 }
 
 }  // namespace ZyrBACnetStack

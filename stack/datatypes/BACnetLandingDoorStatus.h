@@ -22,6 +22,9 @@ public:
 
     BACnetLandingDoorStatus() { Reset(); }
 
+    // Appends `door`, created on the heap, and takes it over in every case:
+    // one that is null or not valid is refused (and deleted).
+    bool InsertLandingDoor(BACnetLandingDoor* door);
     const BACnetSequenceOf<BACnetLandingDoor>& GetLandingDoors() const { return landingDoors_; }
 
 private:

@@ -53,6 +53,7 @@ class BACnetStackAccessZone;
 class BACnetStackCredentialDataInput;
 class BACnetStackAccessPoint;
 class BACnetStackChannel;
+class BACnetStackGroup;
 class BACnetEventNotificationRequest;
 class BACnetStackNotificationClass;
 class BACnetStackTrendLog;
@@ -627,6 +628,15 @@ public:
     // this device that is not quiet in each; a zone out of service stays as
     // it is. True when the zone changed.
     bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
+    // The record of Life Safety Point `instance`; null when there is none.
+    BACnetStackLifeSafetyObject* GetLifeSafetyPoint(std::uint32_t instance) const;
+    // The state of Group `instance`; null when there is none.
+    BACnetStackGroup* GetGroup(std::uint32_t instance) const;
+    // RemoveListElement of a Group's List_Of_Group_Members; nullopt for
+    // another property or a group without a state.
+    std::optional<bool> RemoveGroupValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
+                                                 const BACnetAbstractSyntaxType* listOfElements,
+                                                 BACnetStackErrorContainer* errorContainer);
 
     // --- access doors and access points ----------------------------------------
 
@@ -1103,6 +1113,31 @@ private:
     // Due every pass while Tracking_Value has a level to reach, at the end
     // of a pending egress delay, else not due.
     void ArmLightingOutput(std::uint32_t objectIdentifier, const BACnetStackLightingOutput& output);
+    // Reads and writes of what the states of the Channel, Group and
+    // life-safety objects hold; nullopt for another object type, an object
+    // without a state or a property the state leaves to the database.
+    std::optional<bool> GetChannelOrGroupValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                               bool useArrayIndex, std::uint32_t arrayIndex,
+                                               BACnetStackCallbackTable* callbacks,
+                                               BACnetStackErrorContainer* errorContainer,
+                                               BACnetAbstractSyntaxType* value);
+    std::optional<bool> SetChannelOrGroupValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                               bool useArrayIndex, std::uint32_t arrayIndex,
+                                               const BACnetAbstractSyntaxType* value,
+                                               BACnetStackErrorContainer* errorContainer);
+    std::optional<bool> GetLifeSafetyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                           bool useArrayIndex, std::uint32_t arrayIndex,
+                                           BACnetStackErrorContainer* errorContainer,
+                                           BACnetAbstractSyntaxType* value) const;
+    std::optional<bool> SetLifeSafetyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                           bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
+                                           const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
+                                           BACnetStackErrorContainer* errorContainer,
+                                           const BACnetValueSource* writeSource);
+    // A Group's Present_Value: one ReadAccessResult per member, each read
+    // through the whole read path of this device.
+    bool BuildGroupPresentValue(std::uint32_t instance, BACnetStackCallbackTable* callbacks,
+                                BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // A written Present_Value of a schedule, primitive values only.
     bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
                                  const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,

@@ -143,7 +143,7 @@ bool BACnetDBDevice::ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetS
             trackingValue = state->GetTrackingValue();
         }
     }
-    const bool changed = zone->UpdateFromMembers(presentValue, trackingValue);
+    const bool changed = zone->SetZoneValues(presentValue, trackingValue);
     if (changed) {
         HandleLifeSafetyChange(zoneIdentifier);
     }

@@ -248,6 +248,16 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             answer = GetLightingOutputValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
                                             errorContainer, value);
             break;
+        case ObjectType::kChannel:
+        case ObjectType::kGroup:
+            answer = GetChannelOrGroupValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
+                                            errorContainer, value);
+            break;
+        case ObjectType::kLifeSafetyPoint:
+        case ObjectType::kLifeSafetyZone:
+            answer = GetLifeSafetyValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
+                                        value);
+            break;
         case ObjectType::kEscalator:
         case ObjectType::kLift:
             if (propertyIdentifier == Property::kEnergyMeter) {

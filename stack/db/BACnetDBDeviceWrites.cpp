@@ -118,6 +118,11 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
                                                                    value, writeSource, callbacks, error)) {
         return *written;
     }
+    if (const std::optional<bool> written =
+            SetLifeSafetyValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, priority, value,
+                               callbacks, error, writeSource)) {
+        return *written;
+    }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
         return true;
     }
@@ -133,6 +138,9 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     if (!written.has_value()) {
         written =
             SetProgramValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
+    }
+    if (!written.has_value()) {
+        written = SetChannelOrGroupValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, error);
     }
     return written.value_or(false);
 }

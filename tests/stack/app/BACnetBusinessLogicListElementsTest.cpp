@@ -64,17 +64,21 @@ BACnetObjectBase* Enum(std::uint32_t value) {
     return new BACnetPrimitiveENUM(value);
 }
 
-// The list properties of the bed: Alarm_Values of the Life Safety Point
-// (Enumerated), which the host holds as 10, 21, and of the Multi-state Value
-// (Unsigned), which no host holds.
+// The list properties of the bed: Fault_Signals of the Escalator
+// (Enumerated), which the host holds as 10, 21, and Alarm_Values of the
+// Multi-state Value (Unsigned), which no host holds.
 class Lists {
 public:
     Lists() {
-        bed_.Host().Hold(ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, Host::EnumList{{10, 21}});
-        for (const auto type : {ObjectType::kLifeSafetyPoint, ObjectType::kMultiStateValue}) {
+        bed_.Host().Hold(ObjectType::kEscalator, 1, Property::kFaultSignals, Host::EnumList{{10, 21}});
+        for (const auto type : {ObjectType::kEscalator, ObjectType::kMultiStateValue}) {
             EXPECT_TRUE(bed_.Device().SetPropertyEnabled(PropertyTestBed::Id(static_cast<std::uint16_t>(type), 1),
-                                                         Property::kAlarmValues, true));
+                                                         ListOf(static_cast<std::uint16_t>(type)), true));
         }
+    }
+
+    static std::uint32_t ListOf(std::uint16_t type) {
+        return type == ObjectType::kEscalator ? Property::kFaultSignals : Property::kAlarmValues;
     }
 
     struct Outcome {
@@ -85,7 +89,7 @@ public:
     };
 
     Outcome Add(std::uint16_t type, const ElementList& elements) {
-        return Change(&BACnetBusinessLogic::AddListElement, type, Property::kAlarmValues, false, elements.get());
+        return Change(&BACnetBusinessLogic::AddListElement, type, ListOf(type), false, elements.get());
     }
 
     Outcome Change(decltype(&BACnetBusinessLogic::AddListElement) operation, std::uint16_t type, std::uint32_t property,
@@ -116,19 +120,19 @@ TEST(BACnetBusinessLogicListElements, AddMergesIntoTheHostsList) {
     } cases[] = {
         {"a new element is appended",
          Elements({Enum(40)}),
-         {"SetEnum 21:1 7[1] p0 = 10", "SetEnum 21:1 7[2] p0 = 21", "SetEnum 21:1 7[3] p0 = 40"}},
+         {"SetEnum 58:1 463[1] p0 = 10", "SetEnum 58:1 463[2] p0 = 21", "SetEnum 58:1 463[3] p0 = 40"}},
         {"an element already there and equal: no write", Elements({Enum(21)}), {}},
         {"an element named twice is one entry",
          Elements({Enum(50), Enum(50)}),
-         {"SetEnum 21:1 7[1] p0 = 10", "SetEnum 21:1 7[2] p0 = 21", "SetEnum 21:1 7[3] p0 = 50"}},
+         {"SetEnum 58:1 463[1] p0 = 10", "SetEnum 58:1 463[2] p0 = 21", "SetEnum 58:1 463[3] p0 = 50"}},
         {"the same entry with another value is replaced in place",
          Elements({new KeyedEnum(12)}),
-         {"SetEnum 21:1 7[1] p0 = 12", "SetEnum 21:1 7[2] p0 = 21"}},
+         {"SetEnum 58:1 463[1] p0 = 12", "SetEnum 58:1 463[2] p0 = 21"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Lists lists;
-        const Lists::Outcome outcome = lists.Add(ObjectType::kLifeSafetyPoint, c.elements);
+        const Lists::Outcome outcome = lists.Add(ObjectType::kEscalator, c.elements);
         EXPECT_TRUE(outcome.ok) << outcome.log;
         ZyrTest::ExpectRecord(outcome.error, ZyrTest::kNoRecord, 0);
         EXPECT_EQ(outcome.sets, c.sets) << outcome.log;
@@ -172,34 +176,34 @@ TEST(BACnetBusinessLogicListElements, AddRefusals) {
          ErrorOf(kDevice, BACnetErrorCode::kOperationalProblem),
          0,
          {},
-         "AddListElement: could not read the current list for objectType=[21], objectInstance=[1], "
-         "propertyIdentifier=[7]; refusing rather than rewriting the property from nothing"},
+         "AddListElement: could not read the current list for objectType=[58], objectInstance=[1], "
+         "propertyIdentifier=[463]; refusing rather than rewriting the property from nothing"},
         {"the host refuses an element with value-out-of-range: the elements before stay",
          Elements({Enum(40)}),
          BACnetErrorCode::kValueOutOfRange,
          false,
          ErrorOf(kProperty, BACnetErrorCode::kValueOutOfRange),
          0,
-         {"SetEnum 21:1 7[1] p0 = 10", "SetEnum 21:1 7[2] p0 = 21", "SetEnum 21:1 7[3] p0 = 40"},
-         "AddListElement: failed to write element[2] to objectType=[21], objectInstance=[1], propertyIdentifier=[7]"},
+         {"SetEnum 58:1 463[1] p0 = 10", "SetEnum 58:1 463[2] p0 = 21", "SetEnum 58:1 463[3] p0 = 40"},
+         "AddListElement: failed to write element[2] to objectType=[58], objectInstance=[1], propertyIdentifier=[463]"},
         {"any other refusal of the host is other",
          Elements({Enum(40)}),
          BACnetErrorCode::kAbortOther,
          false,
          ErrorOf(kProperty, BACnetErrorCode::kOther),
          0,
-         {"SetEnum 21:1 7[1] p0 = 10", "SetEnum 21:1 7[2] p0 = 21", "SetEnum 21:1 7[3] p0 = 40"},
+         {"SetEnum 58:1 463[1] p0 = 10", "SetEnum 58:1 463[2] p0 = 21", "SetEnum 58:1 463[3] p0 = 40"},
          nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Lists lists;
         if (c.readRefused) {
-            lists.Bed().Host().Refuse(ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, BACnetErrorCode::kOther);
+            lists.Bed().Host().Refuse(ObjectType::kEscalator, 1, Property::kFaultSignals, BACnetErrorCode::kOther);
         } else if (c.hostRefuses != 0) {
-            lists.Bed().Host().Refuse(ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, c.hostRefuses, 3);
+            lists.Bed().Host().Refuse(ObjectType::kEscalator, 1, Property::kFaultSignals, c.hostRefuses, 3);
         }
-        const Lists::Outcome outcome = lists.Add(ObjectType::kLifeSafetyPoint, c.elements);
+        const Lists::Outcome outcome = lists.Add(ObjectType::kEscalator, c.elements);
         EXPECT_FALSE(outcome.ok);
         ZyrTest::ExpectRecordOf(outcome.error, c.record);
         EXPECT_TRUE(outcome.error.HasFirstFailedElementNumber());
@@ -293,8 +297,8 @@ TEST(BACnetBusinessLogicListElements, CommonChecks) {
 TEST(BACnetBusinessLogicListElements, RemoveHasNoListToRemoveFrom) {
     Lists lists;
     const auto elements = Elements({Enum(21)});
-    const Lists::Outcome outcome = lists.Change(&BACnetBusinessLogic::RemoveListElement, ObjectType::kLifeSafetyPoint,
-                                                Property::kAlarmValues, false, elements.get());
+    const Lists::Outcome outcome = lists.Change(&BACnetBusinessLogic::RemoveListElement, ObjectType::kEscalator,
+                                                Property::kFaultSignals, false, elements.get());
     EXPECT_FALSE(outcome.ok);
     ZyrTest::ExpectRecordOf(outcome.error, ErrorOf(kDevice, BACnetErrorCode::kOperationalProblem));
     EXPECT_TRUE(ZyrTest::Contains(

@@ -49,8 +49,8 @@ TEST(BACnetBusinessLogicRead, TakesTheFirstSourceThatAnswers) {
         std::size_t hostCalls;
     } cases[] = {
         {"no such object", nullptr, ObjectType::kAnalogValue, 9, Property::kPresentValue, false, 0, false,
-         ErrorOf(kObject, BACnetErrorCode::kUnknownObject), "", "Object does not exist, objectType[2], objectInstance=[9]",
-         0},
+         ErrorOf(kObject, BACnetErrorCode::kUnknownObject), "",
+         "Object does not exist, objectType[2], objectInstance=[9]", 0},
         {"a property the object does not have", nullptr, ObjectType::kAnalogValue, 1, Property::kDescription, false, 0,
          false, ErrorOf(kProperty, BACnetErrorCode::kUnknownProperty), "", "Property does not exist", 0},
         {"an array index on a property that is no array", nullptr, ObjectType::kAnalogValue, 1, Property::kPresentValue,
@@ -84,15 +84,15 @@ TEST(BACnetBusinessLogicRead, TakesTheFirstSourceThatAnswers) {
          ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, false,
          ErrorOf(kProperty, BACnetErrorCode::kReadAccessDenied), "", nullptr, 1},
         {"the host's code 31 is a property error",
-         [](PropertyTestBed& bed) { bed.Host().Refuse(ObjectType::kAnalogValue, 1, 85, 31); },
-         ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, false, ErrorOf(kProperty, 31), "", nullptr, 1},
+         [](PropertyTestBed& bed) { bed.Host().Refuse(ObjectType::kAnalogValue, 1, 85, 31); }, ObjectType::kAnalogValue,
+         1, Property::kPresentValue, false, 0, false, ErrorOf(kProperty, 31), "", nullptr, 1},
         {"the host's code 133 is a resources error",
          [](PropertyTestBed& bed) { bed.Host().Refuse(ObjectType::kAnalogValue, 1, 85, 133); },
          ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, false, ErrorOf(kResources, 133), "", nullptr,
          1},
         {"the host's code 20 is a resources error",
-         [](PropertyTestBed& bed) { bed.Host().Refuse(ObjectType::kAnalogValue, 1, 85, 20); },
-         ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, false, ErrorOf(kResources, 20), "", nullptr, 1},
+         [](PropertyTestBed& bed) { bed.Host().Refuse(ObjectType::kAnalogValue, 1, 85, 20); }, ObjectType::kAnalogValue,
+         1, Property::kPresentValue, false, 0, false, ErrorOf(kResources, 20), "", nullptr, 1},
         {"the host's abort-other is an Abort",
          [](PropertyTestBed& bed) { bed.Host().Refuse(ObjectType::kAnalogValue, 1, 85, BACnetErrorCode::kAbortOther); },
          ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, false, AbortOf(0), "", nullptr, 1},
@@ -110,18 +110,18 @@ TEST(BACnetBusinessLogicRead, TakesTheFirstSourceThatAnswers) {
          ObjectType::kMultiStateValue, 1, Property::kAlarmValues, false, 0, true, kNone, "", nullptr, 0},
         {"an Enumerated list from the host, element by element",
          [](PropertyTestBed& bed) {
-             bed.Device().SetPropertyEnabled(PropertyTestBed::Id(ObjectType::kLifeSafetyPoint, 1),
-                                             Property::kAlarmValues, true);
-             bed.Host().Hold(ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, Host::EnumList{{3, 1, 4}});
+             bed.Device().SetPropertyEnabled(PropertyTestBed::Id(ObjectType::kEscalator, 1), Property::kFaultSignals,
+                                             true);
+             bed.Host().Hold(ObjectType::kEscalator, 1, Property::kFaultSignals, Host::EnumList{{3, 1, 4}});
          },
-         ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, false, 0, true, kNone, "91 03 91 01 91 04", nullptr, 3},
+         ObjectType::kEscalator, 1, Property::kFaultSignals, false, 0, true, kNone, "91 03 91 01 91 04", nullptr, 3},
         {"a host that never ends a list gets a bounded read",
          [](PropertyTestBed& bed) {
-             bed.Device().SetPropertyEnabled(PropertyTestBed::Id(ObjectType::kLifeSafetyPoint, 1),
-                                             Property::kAlarmValues, true);
-             bed.Host().Hold(ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, Host::EndlessList{});
+             bed.Device().SetPropertyEnabled(PropertyTestBed::Id(ObjectType::kEscalator, 1), Property::kFaultSignals,
+                                             true);
+             bed.Host().Hold(ObjectType::kEscalator, 1, Property::kFaultSignals, Host::EndlessList{});
          },
-         ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, false, 0, false, kNone, "",
+         ObjectType::kEscalator, 1, Property::kFaultSignals, false, 0, false, kNone, "",
          "CallbackGetListOfEnumerations reported more than [4096] elements", 4096},
     };
     for (const auto& c : cases) {

@@ -379,15 +379,14 @@ TEST(BACnetBusinessLogicWrite, WritesAWholeArrayThroughTheHost) {
 // instead of reaching it as its first element.
 TEST(BACnetBusinessLogicWrite, RefusesAListTheHostCannotTakeWhole) {
     PropertyTestBed bed;
-    bed.Device().SetPropertyEnabled(PropertyTestBed::Id(ObjectType::kLifeSafetyPoint, 1), Property::kAlarmValues,
-                                    true);
-    bed.Host().Hold(ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, Host::Enum{0});
-    const auto several = bed.Write(ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, "91 01 91 02");
+    bed.Device().SetPropertyEnabled(PropertyTestBed::Id(ObjectType::kEscalator, 1), Property::kFaultSignals, true);
+    bed.Host().Hold(ObjectType::kEscalator, 1, Property::kFaultSignals, Host::Enum{0});
+    const auto several = bed.Write(ObjectType::kEscalator, 1, Property::kFaultSignals, "91 01 91 02");
     ZyrTest::ExpectRecordOf(several.error, ErrorOf(kProperty, BACnetErrorCode::kWriteAccessDenied));
     EXPECT_EQ(bed.Host().CallsStartingWith("Set"), Calls{});
 
-    EXPECT_TRUE(bed.Write(ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, "91 01").ok);
-    EXPECT_EQ(bed.Host().CallsStartingWith("Set"), Calls{"SetEnum 21:1 7 p16 = 1"});
+    EXPECT_TRUE(bed.Write(ObjectType::kEscalator, 1, Property::kFaultSignals, "91 01").ok);
+    EXPECT_EQ(bed.Host().CallsStartingWith("Set"), Calls{"SetEnum 58:1 463 p16 = 1"});
 }
 
 TEST(BACnetBusinessLogicWrite, WritersRefuseWhatTheHostCannotTakeWhole) {

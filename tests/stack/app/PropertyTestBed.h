@@ -66,7 +66,7 @@ public:
         {ObjectType::kMultiStateValue, Property::kStateText, false, true, 7, true, false},
         {ObjectType::kMultiStateValue, Property::kAlarmValues, false, true, 2, false, true},
         {ObjectType::kTrendLog, Property::kLogBuffer, true, false, 73, false, true},
-        {ObjectType::kLifeSafetyPoint, Property::kAlarmValues, false, true, 9, false, true},
+        {ObjectType::kEscalator, Property::kFaultSignals, false, true, 9, false, true},
         {ObjectType::kChannel, Property::kPresentValue, true, true, 96, false, false},
         {ObjectType::kDevice, Property::kObjectName, true, true, 7, false, false},
         {ObjectType::kDevice, Property::kMaxApduLengthAccepted, true, false, 2, false, false},
@@ -77,14 +77,14 @@ public:
 
     PropertyTestBed() : previous_(ZyrBACnetStack::BACnetDBPropertyProfile::UseProfileTable(kProfiles)), device_(kDevice) {
         for (const auto& [type, instance] : {std::pair<std::uint16_t, std::uint32_t>{ObjectType::kAnalogInput, 1},
-                                            {ObjectType::kAnalogOutput, 1},
-                                            {ObjectType::kAnalogValue, 1},
-                                            {ObjectType::kAnalogValue, 2},
-                                            {ObjectType::kBinaryValue, 1},
-                                            {ObjectType::kMultiStateValue, 1},
-                                            {ObjectType::kTrendLog, 1},
-                                            {ObjectType::kLifeSafetyPoint, 1},
-                                            {ObjectType::kChannel, 1}}) {
+                                             {ObjectType::kAnalogOutput, 1},
+                                             {ObjectType::kAnalogValue, 1},
+                                             {ObjectType::kAnalogValue, 2},
+                                             {ObjectType::kBinaryValue, 1},
+                                             {ObjectType::kMultiStateValue, 1},
+                                             {ObjectType::kTrendLog, 1},
+                                             {ObjectType::kEscalator, 1},
+                                             {ObjectType::kChannel, 1}}) {
             device_.AddObject(Id(type, instance));
         }
     }

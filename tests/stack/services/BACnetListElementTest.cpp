@@ -53,10 +53,10 @@ TEST(BACnetListElementRequest, Codec) {
 class ListElementProcessor : public ServiceTestBed {
 protected:
     ListElementProcessor() {
-        EXPECT_TRUE(database_.AddObject(kDevice, Id(ObjectType::kLifeSafetyPoint, 1)));
-        EXPECT_TRUE(Device()->SetPropertyEnabled(Id(ObjectType::kLifeSafetyPoint, 1), Property::kAlarmValues, true));
-        EXPECT_TRUE(Device()->SetPropertyWritable(Id(ObjectType::kLifeSafetyPoint, 1), Property::kAlarmValues, true));
-        host_.Hold(ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, FakePropertyHost::EnumList{{10, 21}});
+        EXPECT_TRUE(database_.AddObject(kDevice, Id(ObjectType::kEscalator, 1)));
+        EXPECT_TRUE(Device()->SetPropertyEnabled(Id(ObjectType::kEscalator, 1), Property::kFaultSignals, true));
+        EXPECT_TRUE(Device()->SetPropertyWritable(Id(ObjectType::kEscalator, 1), Property::kFaultSignals, true));
+        host_.Hold(ObjectType::kEscalator, 1, Property::kFaultSignals, FakePropertyHost::EnumList{{10, 21}});
     }
 
     BACnetStackErrorContainer Add(std::initializer_list<BACnetObjectBase*> objects) {
@@ -65,7 +65,7 @@ protected:
             EXPECT_TRUE(elements.InsertObjectAndTakeOwnership(object));
         }
         BACnetAddListElementRequest request;
-        EXPECT_TRUE(request.SetRequest(ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, false, 0, elements));
+        EXPECT_TRUE(request.SetRequest(ObjectType::kEscalator, 1, Property::kFaultSignals, false, 0, elements));
         BACnetSimpleACKPDU ack(BACnetConfirmedServiceChoice::kAddListElement, 1);
         BACnetStackErrorContainer error;
         CaptureStackLog([&] { BACnetListElementProcessor::ProcessAdd(Callbacks(), Device(), &request, &error, &ack); });

@@ -92,20 +92,20 @@ TEST(BACnetReadRangeRequest, Codec) {
     });
 }
 
-// Alarm_Values of Life Safety Point 1, which the host holds as a list of
+// Fault_Signals of Escalator 1, which the host holds as a list of
 // Enumerated values 1 to `size`.
 class ReadRangeProcessor : public ServiceTestBed {
 protected:
     ReadRangeProcessor() {
-        EXPECT_TRUE(database_.AddObject(kDevice, Id(ObjectType::kLifeSafetyPoint, 1)));
-        EXPECT_TRUE(Device()->SetPropertyEnabled(Id(ObjectType::kLifeSafetyPoint, 1), Property::kAlarmValues, true));
+        EXPECT_TRUE(database_.AddObject(kDevice, Id(ObjectType::kEscalator, 1)));
+        EXPECT_TRUE(Device()->SetPropertyEnabled(Id(ObjectType::kEscalator, 1), Property::kFaultSignals, true));
         HoldList(5);
     }
 
     void HoldList(std::uint32_t size) {
         std::vector<std::uint32_t> values(size);
         std::iota(values.begin(), values.end(), 1u);
-        host_.Hold(ObjectType::kLifeSafetyPoint, 1, Property::kAlarmValues, FakePropertyHost::EnumList{values});
+        host_.Hold(ObjectType::kEscalator, 1, Property::kFaultSignals, FakePropertyHost::EnumList{values});
     }
 
     struct Answer {
@@ -150,7 +150,7 @@ protected:
         return answer;
     }
     Answer ReadList(std::uint8_t rangeType, std::uint32_t reference, std::int16_t count) {
-        return Read(ObjectType::kLifeSafetyPoint, Property::kAlarmValues, rangeType, reference, count);
+        return Read(ObjectType::kEscalator, Property::kFaultSignals, rangeType, reference, count);
     }
 
     static std::vector<std::uint32_t> Items(std::uint32_t from, std::uint32_t to) {
@@ -227,7 +227,7 @@ TEST_F(ReadRangeProcessor, CutsTheAnswerToTheRequester) {
     request_.SetMaxApduLengthAccepted(0);
     request_.SetSegmentedResponseAccepted(false);
     const Answer cut =
-        Read(ObjectType::kLifeSafetyPoint, Property::kAlarmValues, BACnetReadRangeRequest::kByPosition, 1, 40, &link);
+        Read(ObjectType::kEscalator, Property::kFaultSignals, BACnetReadRangeRequest::kByPosition, 1, 40, &link);
     ExpectRecord(cut.error, kNoRecord, 0);
     ASSERT_FALSE(cut.items.empty());
     EXPECT_LT(cut.items.size(), 40u);
@@ -237,7 +237,7 @@ TEST_F(ReadRangeProcessor, CutsTheAnswerToTheRequester) {
     EXPECT_TRUE(cut.more);
     // Backward, the last items stay.
     const Answer back =
-        Read(ObjectType::kLifeSafetyPoint, Property::kAlarmValues, BACnetReadRangeRequest::kByPosition, 40, -40, &link);
+        Read(ObjectType::kEscalator, Property::kFaultSignals, BACnetReadRangeRequest::kByPosition, 40, -40, &link);
     ASSERT_FALSE(back.items.empty());
     EXPECT_EQ(back.items.back(), 40u);
     EXPECT_TRUE(back.last);

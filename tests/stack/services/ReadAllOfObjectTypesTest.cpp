@@ -158,6 +158,36 @@ TEST_F(ReadAllOfObjectTypes, EveryRequiredPropertyOfEachTypeReads) {
         {"Access Point", ObjectType::kAccessPoint, nullptr, {}},
         {"Lighting Output", ObjectType::kLightingOutput, nullptr, {}},
         {"Binary Lighting Output", ObjectType::kBinaryLightingOutput, nullptr, {}},
+        {"Life Safety Point", ObjectType::kLifeSafetyPoint, nullptr, {}},
+        {"Life Safety Zone", ObjectType::kLifeSafetyZone, nullptr, {}},
+        {"Channel",
+         ObjectType::kChannel,
+         [](Host& host) {
+             // Present_Value is the value at the highest priority the host
+             // holds; a channel has no Relinquish_Default.
+             host.Hold(ObjectType::kChannel, kInstance, BACnetPropertyIdentifier::kPriorityArray, 0.0F, 16);
+             host.Hold(ObjectType::kChannel, kInstance, BACnetPropertyIdentifier::kControlGroups, Host::UInt{0}, 0);
+         },
+         {}},
+        {"Group", ObjectType::kGroup, nullptr, {}},
+        {"Lift",
+         ObjectType::kLift,
+         [](Host& host) {
+             host.Hold(ObjectType::kLift, kInstance, BACnetPropertyIdentifier::kCarDoorStatus, Host::UInt{0}, 0);
+             host.Hold(ObjectType::kLift, kInstance, BACnetPropertyIdentifier::kFaultSignals, Host::EnumList{{}});
+             host.Hold(ObjectType::kLift, kInstance, BACnetPropertyIdentifier::kElevatorGroup,
+                       Host::ObjectId{ObjectType::kElevatorGroup, 1});
+         },
+         {}},
+        {"Elevator Group",
+         ObjectType::kElevatorGroup,
+         [](Host& host) {
+             host.Hold(ObjectType::kElevatorGroup, kInstance, BACnetPropertyIdentifier::kGroupMembers, Host::UInt{0},
+                       0);
+             host.Hold(ObjectType::kElevatorGroup, kInstance, BACnetPropertyIdentifier::kMachineRoomId,
+                       Host::ObjectId{ObjectType::kDevice, 1});
+         },
+         {}},
     };
     for (const ObjectTypeCase& c : cases) {
         Check(c);
