@@ -175,9 +175,10 @@ public:
                                            bool useArrayIndex, std::uint32_t arrayIndex,
                                            BACnetAbstractSyntaxType* value, bool* failed);
     // A Landing_Call_Control write of an Elevator Group through the host's
-    // CallbackSetSpecificProperty. False with `errorCode` untouched for any
-    // other write, so that the ordinary write path follows.
-    static bool UseCallbackSetSpecificProperty(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
+    // CallbackSetSpecificProperty: true when written, false with `errorCode`
+    // set when refused; none for any other write, which goes the ordinary
+    // write path.
+    static std::optional<bool> UseCallbackSetSpecificProperty(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
                                                std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                                bool useArrayIndex, std::uint32_t arrayIndex,
                                                const BACnetAbstractSyntaxType* value, std::uint32_t* errorCode);

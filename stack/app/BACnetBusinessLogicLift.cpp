@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -281,7 +282,7 @@ bool BACnetBusinessLogic::UseCallbackGetLiftProperty(const BACnetStackCallbackTa
     }
 }
 
-bool BACnetBusinessLogic::UseCallbackSetSpecificProperty(const BACnetStackCallbackTable* callbacks,
+std::optional<bool> BACnetBusinessLogic::UseCallbackSetSpecificProperty(const BACnetStackCallbackTable* callbacks,
                                                          std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
                                                          std::uint32_t propertyIdentifier, bool /*useArrayIndex*/,
                                                          std::uint32_t /*arrayIndex*/,
@@ -293,12 +294,12 @@ bool BACnetBusinessLogic::UseCallbackSetSpecificProperty(const BACnetStackCallba
                                                  : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
-        return false;
+        return std::nullopt;
     }
     const BACnetObjectIdentifier object(objectIdentifier);
     if (object.GetObjectType() != BACnetObjectType::kElevatorGroup ||
         propertyIdentifier != Property::kLandingCallControl || callbacks->CallbackSetSpecificProperty == nullptr) {
-        return false;
+        return std::nullopt;
     }
     if (value->GetDatatypeAtOffset(0) != BACnetStackDatatype::kLandingCallStatus) {
         BACNET_LOG_ERROR("Invalid datatype");

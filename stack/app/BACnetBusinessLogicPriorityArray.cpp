@@ -110,18 +110,6 @@ bool ReadPriorityArray(const BACnetStackCallbackTable* callbacks, bool hasValueC
     return true;
 }
 
-// What a commanded object's state without a priority array logs.
-const char* MissingPriorityArrayText(std::uint16_t objectType) {
-    switch (objectType) {
-        case BACnetObjectType::kLightingOutput:
-            return "lighting output priority array does not exist";
-        case BACnetObjectType::kBinaryLightingOutput:
-            return "binary lighting output priority array does not exist";
-        default:
-            return "access door priority array does not exist";
-    }
-}
-
 // Appends a copy of slot `index` (0 to 15) of `priorityArray`, NULL for an
 // empty slot.
 bool AppendSlotCopy(const BACnetPriorityArray& priorityArray, std::uint8_t index, BACnetAbstractSyntaxType* value) {
@@ -186,10 +174,6 @@ bool BACnetBusinessLogic::GetPriorityArray(BACnetDBDevice* device, std::uint32_t
     const BACnetPriorityArray* statePriorityArray = nullptr;
     if (VisitCommandedObjectState(*device, objectIdentifier,
                                   [&](const auto& state) { statePriorityArray = state.GetPriorityArray(); })) {
-        if (statePriorityArray == nullptr) {
-            BACNET_LOG_ERROR("%s", MissingPriorityArrayText(BACnetObjectIdentifier(objectIdentifier).GetObjectType()));
-            return false;
-        }
         return ReadStatePriorityArray(*statePriorityArray, useArrayIndex, arrayIndex, value);
     }
     BACnetDBPropertyProfile profile;

@@ -613,15 +613,9 @@ bool BACnetBusinessLogic::SetValueUsingCallbacks(std::uint32_t deviceInstance, s
         (propertyIdentifier == Property::kPresentValue && first == Datatype::kNull)) {
         datatype = first;
     }
-    // A write the specific callback refused leaves its code; one it does not
-    // take leaves the caller's preset code and goes the ordinary way.
-    const std::uint32_t presetCode = *errorCode;
-    if (UseCallbackSetSpecificProperty(callbacks, deviceInstance, objectIdentifier, propertyIdentifier, useArrayIndex,
-                                       arrayIndex, value, errorCode)) {
-        return true;
-    }
-    if (*errorCode != presetCode) {
-        return false;
+    if (const std::optional<bool> written = UseCallbackSetSpecificProperty(
+            callbacks, deviceInstance, objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, errorCode)) {
+        return *written;
     }
     if (profile.IsArray() && !useArrayIndex) {
         return SetPrimitiveArrayUsingCallbacks(deviceInstance, objectIdentifier, propertyIdentifier, priority,

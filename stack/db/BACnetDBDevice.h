@@ -471,8 +471,6 @@ public:
     // of range.
     bool SetTrendLogDeviceObjectProperty(std::uint32_t instance, std::uint16_t objectType,
                                          std::uint32_t objectInstance, std::uint32_t propertyIdentifier);
-    // The instance of the Trend Log whose state `log` is; false for none.
-    bool GetTrendLogInstance(const BACnetStackTrendLog* log, std::uint32_t* instance) const;
     // Appends the change-of-value Trend Logs, in instance order, that log
     // that property of that object of this device.
     void GetTrendLogsMonitoringProperty(std::vector<BACnetStackTrendLog*>& out, std::uint32_t objectIdentifier,
@@ -1136,7 +1134,7 @@ private:
                                            const BACnetValueSource* writeSource);
     // A Group's Present_Value: one ReadAccessResult per member, each read
     // through the whole read path of this device.
-    bool BuildGroupPresentValue(std::uint32_t instance, BACnetStackCallbackTable* callbacks,
+    bool BuildGroupPresentValue(const BACnetStackGroup& group, BACnetStackCallbackTable* callbacks,
                                 BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // A written Present_Value of a schedule, primitive values only.
     bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,

@@ -107,23 +107,14 @@ bool BACnetDBDevice::BuildAccessDoorSecuredStatus(std::uint32_t objectIdentifier
         return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetDoorSecuredStatus(status), errorContainer,
                                             BACNET_LOG_SITE);
     };
-    const auto hostEnum = [&](std::uint32_t property) -> std::optional<std::uint32_t> {
-        std::uint32_t read = 0;
-        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
-        if (callbacks == nullptr || callbacks->CallbackGetPropertyEnum == nullptr ||
-            !callbacks->CallbackGetPropertyEnum(deviceInstance_, BACnetObjectType::kAccessDoor,
-                                                InstanceOf(objectIdentifier), property, &read, false, 0, &errorCode)) {
-            return std::nullopt;
-        }
-        return read;
-    };
-    const std::optional<std::uint32_t> doorStatus = hostEnum(Property::kDoorStatus);
+    const HostConfiguration host(callbacks, deviceInstance_, objectIdentifier);
+    const std::optional<std::uint32_t> doorStatus = host.Enumerated(Property::kDoorStatus);
     if (!doorStatus.has_value()) {
         return answer(BACnetDoorSecuredStatus::kUnknown);
     }
     bool lockAcceptable = true;
     if (IsPropertyEnabled(objectIdentifier, Property::kLockStatus)) {
-        const std::optional<std::uint32_t> lockStatus = hostEnum(Property::kLockStatus);
+        const std::optional<std::uint32_t> lockStatus = host.Enumerated(Property::kLockStatus);
         if (!lockStatus.has_value()) {
             return answer(BACnetDoorSecuredStatus::kUnknown);
         }
@@ -209,17 +200,11 @@ void BACnetDBDevice::LookAtAccessDoor(std::uint32_t objectIdentifier, BACnetStac
     const std::uint64_t clock = GetLoopClockMilliseconds();
     const std::uint64_t elapsed = clock > door.GetAdvancedUntil() ? clock - door.GetAdvancedUntil() : 0;
     door.SetAdvancedUntil(clock);
-    bool doorStatusKnown = false;
-    std::uint32_t doorStatus = 0;
-    if (callbacks != nullptr && callbacks->CallbackGetPropertyEnum != nullptr) {
-        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
-        doorStatusKnown = callbacks->CallbackGetPropertyEnum(deviceInstance_, BACnetObjectType::kAccessDoor,
-                                                             InstanceOf(objectIdentifier), Property::kDoorStatus,
-                                                             &doorStatus, false, 0, &errorCode);
-    }
+    const std::optional<std::uint32_t> doorStatus =
+        HostConfiguration(callbacks, deviceInstance_, objectIdentifier).Enumerated(Property::kDoorStatus);
     const std::uint8_t commandedBefore = door.GetCommandedValue();
     const std::uint8_t effectiveBefore = door.GetEffectiveValue();
-    const bool alarmChanged = door.AdvanceTime(elapsed, doorStatusKnown, doorStatus);
+    const bool alarmChanged = door.AdvanceTime(elapsed, doorStatus.has_value(), doorStatus.value_or(0));
     if (door.GetCommandedValue() != commandedBefore || door.GetEffectiveValue() != effectiveBefore) {
         ReportValueChange(objectIdentifier, Property::kPresentValue);
     }

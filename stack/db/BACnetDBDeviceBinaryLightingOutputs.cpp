@@ -27,6 +27,7 @@
 #include "stack/enums/BACnetLightingColorTimerEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/objects/BACnetStackBinaryLightingOutput.h"
 
 #include <cstdint>
@@ -46,22 +47,17 @@ const Primitive* WrittenValue(const BACnetAbstractSyntaxType& value, std::uint8_
     return dynamic_cast<const Primitive*>(value.GetObjectByDatatype(datatype, 0));
 }
 
-bool Refuse(BACnetStackErrorContainer* errorContainer, std::uint16_t code) {
-    errorContainer->SetError(BACnetErrorClass::kProperty, code);
-    return false;
-}
-
 // An ENUMERATED off (0) or on (1), the only values Relinquish_Default,
 // Feedback_Value and Polarity hold.
 std::optional<std::uint8_t> WrittenOffOrOn(const BACnetAbstractSyntaxType& value,
                                            BACnetStackErrorContainer* errorContainer) {
     const auto* written = WrittenValue<BACnetPrimitiveENUM>(value, Datatype::kEnumerated);
     if (written == nullptr) {
-        Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+        BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
         return std::nullopt;
     }
     if (written->GetValue() > BACnetBinaryLightingPV::kOn) {
-        Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
+        BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
         return std::nullopt;
     }
     return static_cast<std::uint8_t>(written->GetValue());
@@ -156,13 +152,13 @@ std::optional<bool> BACnetDBDevice::SetBinaryLightingOutputValue(
             if (!isNull && written == nullptr) {
                 BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
                                     "binary lighting output presentValue write is not an Enumerated or Null value");
-                return Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+                return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
             }
             const std::uint32_t number = isNull ? 0 : written->GetValue();
             if (number > BACnetBinaryLightingPV::kToggle) {
                 BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
                                     "binary lighting output presentValue=[%u] is out of range", number);
-                return Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
+                return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
             }
             const std::uint64_t commandTime = GetCommandTime(callbacks, writeSource);
             LookAtBinaryLightingOutput(objectIdentifier, *output, callbacks);
@@ -173,7 +169,7 @@ std::optional<bool> BACnetDBDevice::SetBinaryLightingOutputValue(
                 ArmBinaryLightingOutput(objectIdentifier, *output);
                 BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
                                     "binary lighting output presentValue=[%u] is out of range", number);
-                return Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
+                return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
             }
             if (warn != 0 && callbacks->CallbackBinaryLightingOutputPresentValueWritten != nullptr) {
                 callbacks->CallbackBinaryLightingOutputPresentValueWritten(deviceInstance_,
@@ -188,7 +184,7 @@ std::optional<bool> BACnetDBDevice::SetBinaryLightingOutputValue(
         case Property::kStrikeCount: {
             count = WrittenValue<BACnetPrimitiveUINT>(*value, Datatype::kUnsignedInteger);
             if (count == nullptr) {
-                return Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+                return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
             }
             LookAtBinaryLightingOutput(objectIdentifier, *output, callbacks);
             const BACnetDateTime now(static_cast<std::time_t>(lastLoopTime_), GetUtcOffset(callbacks));
@@ -211,14 +207,14 @@ std::optional<bool> BACnetDBDevice::SetBinaryLightingOutputValue(
         case Property::kBlinkWarnEnable:
             flag = WrittenValue<BACnetPrimitiveBOOL>(*value, Datatype::kBoolean);
             if (flag == nullptr) {
-                return Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+                return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
             }
             output->SetBlinkWarnEnable(flag->GetValue());
             return true;
         case Property::kEgressTime:
             count = WrittenValue<BACnetPrimitiveUINT>(*value, Datatype::kUnsignedInteger);
             if (count == nullptr) {
-                return Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+                return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
             }
             output->SetEgressTime(count->GetValue());
             return true;

@@ -71,8 +71,7 @@ std::optional<bool> BACnetDBDevice::GetChannelOrGroupValue(
     const std::uint32_t instance = InstanceOf(objectIdentifier);
     if (ObjectTypeOf(objectIdentifier) == ObjectType::kChannel) {
         const BACnetStackChannel* channel = GetChannel(instance);
-        if (channel == nullptr || (propertyIdentifier != Property::kListOfObjectPropertyReferences &&
-                                   propertyIdentifier != Property::kExecutionDelay)) {
+        if (channel == nullptr) {
             return std::nullopt;
         }
         if (channel->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value)) {
@@ -85,10 +84,7 @@ std::optional<bool> BACnetDBDevice::GetChannelOrGroupValue(
         return std::nullopt;
     }
     if (propertyIdentifier == Property::kPresentValue) {
-        return BuildGroupPresentValue(instance, callbacks, errorContainer, value);
-    }
-    if (propertyIdentifier != Property::kListOfGroupMembers) {
-        return std::nullopt;
+        return BuildGroupPresentValue(*group, callbacks, errorContainer, value);
     }
     if (group->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value)) {
         return true;
@@ -134,12 +130,11 @@ std::optional<bool> BACnetDBDevice::RemoveGroupValueElements(std::uint32_t insta
     return group->RemoveProperty(propertyIdentifier, listOfElements, errorContainer);
 }
 
-bool BACnetDBDevice::BuildGroupPresentValue(std::uint32_t instance, BACnetStackCallbackTable* callbacks,
+bool BACnetDBDevice::BuildGroupPresentValue(const BACnetStackGroup& group, BACnetStackCallbackTable* callbacks,
                                             BACnetStackErrorContainer* errorContainer,
                                             BACnetAbstractSyntaxType* value) {
-    const BACnetStackGroup* group = GetGroup(instance);
-    for (std::size_t position = 0; group != nullptr && position < group->GetMemberCount(); ++position) {
-        const BACnetReadAccessSpecification* member = group->GetMember(position);
+    for (std::size_t position = 0; position < group.GetMemberCount(); ++position) {
+        const BACnetReadAccessSpecification* member = group.GetMember(position);
         if (member == nullptr) {
             continue;
         }
@@ -165,14 +160,12 @@ bool BACnetDBDevice::BuildGroupPresentValue(std::uint32_t instance, BACnetStackC
                 continue;
             }
             std::set<std::uint32_t> properties;
-            std::set<std::uint32_t> optional;
-            const bool collected =
-                (property == Property::kOptional || GetRequiredProperties(memberIdentifier, properties)) &&
-                (property == Property::kRequired || GetOptionalProperties(memberIdentifier, optional));
+            const bool collected = property == Property::kAll      ? GetPropertyList(memberIdentifier, properties)
+                                   : property == Property::kRequired ? GetRequiredProperties(memberIdentifier, properties)
+                                                                    : GetOptionalProperties(memberIdentifier, properties);
             if (!collected) {
                 continue;
             }
-            properties.insert(optional.begin(), optional.end());
             properties.erase(Property::kPropertyList);
             for (const std::uint32_t each : properties) {
                 addRead({each, false, 0});

@@ -7,6 +7,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
@@ -32,38 +33,16 @@ BACnetStackEventLog* BACnetDBDevice::GetEventLog(std::uint32_t instance) const {
 }
 
 void BACnetDBDevice::CreateEventLog(std::uint32_t objectIdentifier) {
-    const BACnetStackCallbackTable* callbacks = stackInterface_ != nullptr ? stackInterface_->GetCallbacks() : nullptr;
-    const std::uint32_t instance = InstanceOf(objectIdentifier);
-    std::uint32_t bufferSize = kDefaultEventLogBufferSize;
-    bool enable = true;
-    bool stopWhenFull = false;
-    if (callbacks != nullptr) {
-        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
-        std::uint32_t size = 0;
-        if (callbacks->CallbackGetPropertyUInt != nullptr &&
-            callbacks->CallbackGetPropertyUInt(deviceInstance_, BACnetObjectType::kEventLog, instance,
-                                               Property::kBufferSize, &size, false, 0, &errorCode)) {
-            bufferSize = size;
-        }
-        bool flag = false;
-        if (callbacks->CallbackGetPropertyBool != nullptr &&
-            callbacks->CallbackGetPropertyBool(deviceInstance_, BACnetObjectType::kEventLog, instance,
-                                               Property::kEnable, &flag, false, 0, &errorCode)) {
-            enable = flag;
-        }
-        if (callbacks->CallbackGetPropertyBool != nullptr &&
-            callbacks->CallbackGetPropertyBool(deviceInstance_, BACnetObjectType::kEventLog, instance,
-                                               Property::kStopWhenFull, &flag, false, 0, &errorCode)) {
-            stopWhenFull = flag;
-        }
-    }
-    auto* log = new (std::nothrow) BACnetStackEventLog(bufferSize);
+    const HostConfiguration host(stackInterface_ != nullptr ? stackInterface_->GetCallbacks() : nullptr,
+                                 deviceInstance_, objectIdentifier);
+    auto* log =
+        new (std::nothrow) BACnetStackEventLog(host.Unsigned(Property::kBufferSize).value_or(kDefaultEventLogBufferSize));
     if (log == nullptr) {
-        BACNET_LOG_ERROR("no memory for the state of Event Log [%u]", instance);
+        BACNET_LOG_ERROR("no memory for the state of Event Log [%u]", InstanceOf(objectIdentifier));
         return;
     }
-    log->SetEnable(enable);
-    log->SetStopWhenFull(stopWhenFull);
+    log->SetEnable(host.Boolean(Property::kEnable).value_or(true));
+    log->SetStopWhenFull(host.Boolean(Property::kStopWhenFull).value_or(false));
     SetObjectStateAndTakeControl(objectIdentifier, log);
 }
 

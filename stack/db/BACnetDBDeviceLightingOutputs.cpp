@@ -192,12 +192,6 @@ std::optional<bool> BACnetDBDevice::GetLightingOutputValue(std::uint32_t objectI
         case Property::kEgressActive:
             made = new (std::nothrow) BACnetPrimitiveBOOL(output->IsEgressActive());
             break;
-        case Property::kCurrentCommandPriority: {
-            const std::uint8_t priority = output->GetCurrentCommandPriority();
-            made = priority == 0 ? static_cast<BACnetObjectBase*>(new (std::nothrow) BACnetPrimitiveNULL())
-                                 : new (std::nothrow) BACnetPrimitiveUINT(priority);
-            break;
-        }
         case Property::kCommandTimeArray:
         case Property::kLastCommandTime:
         case Property::kValueSource:

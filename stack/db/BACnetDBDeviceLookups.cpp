@@ -5,11 +5,13 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
+#include "stack/datatypes/BACnetTimeValue.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetDateUtils.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
+#include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -107,6 +109,21 @@ bool BACnetDBDevice::GetLocalDate(BACnetStackCallbackTable* callbacks, std::uint
     *month = date->GetMonth();
     *day = date->GetDay();
     *weekday = dayOfWeek;
+    return true;
+}
+
+bool BACnetDBDevice::ReadLocalTimeOfDay(BACnetStackCallbackTable* callbacks, std::uint32_t& timeOfDay) {
+    BACnetStackErrorContainer error;
+    BACnetAbstractSyntaxType value;
+    BACnetAbstractSyntaxType scratch;
+    const auto* time =
+        ReadFirst<BACnetPrimitiveTIME>(this, BACnetObjectType::kDevice, deviceInstance_,
+                                       BACnetPropertyIdentifier::kLocalTime, BACnetStackDatatype::kTime, callbacks,
+                                       &error, value, scratch);
+    if (time == nullptr) {
+        return false;
+    }
+    timeOfDay = BACnetTimeValue::CalculateHundredthsOfDay(*time);
     return true;
 }
 

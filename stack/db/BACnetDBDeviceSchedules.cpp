@@ -13,14 +13,10 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetInterface.h"
-#include "stack/datatypes/BACnetTimeValue.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackCalendarMapLookup.h"
-#include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectBase.h"
-#include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/encoding/BACnetStackDatatype.h"
-#include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackCalendar.h"
@@ -47,25 +43,6 @@ constexpr std::uint64_t kQuarterHourSeconds = 15 * 60;
 bool BACnetDBDevice::ReadLocalMoment(BACnetStackCallbackTable* callbacks, LocalMoment& moment) {
     return GetLocalDate(callbacks, &moment.year, &moment.month, &moment.day, &moment.weekday) &&
            ReadLocalTimeOfDay(callbacks, moment.timeOfDay);
-}
-
-bool BACnetDBDevice::ReadLocalTimeOfDay(BACnetStackCallbackTable* callbacks, std::uint32_t& timeOfDay) {
-    BACnetStackErrorContainer error;
-    BACnetAbstractSyntaxType value;
-    BACnetAbstractSyntaxType scratch;
-    if (!BACnetBusinessLogic::GetProperty(this, BACnetObjectType::kDevice, deviceInstance_,
-                                          BACnetPropertyIdentifier::kLocalTime, false, 0, callbacks, &error, &value,
-                                          nullptr) ||
-        !value.IsValid()) {
-        return false;
-    }
-    const auto* time = dynamic_cast<const BACnetPrimitiveTIME*>(
-        value.GetOrDecodePrimitiveByDatatype(BACnetStackDatatype::kTime, &scratch));
-    if (time == nullptr) {
-        return false;
-    }
-    timeOfDay = BACnetTimeValue::CalculateHundredthsOfDay(*time);
-    return true;
 }
 
 bool BACnetDBDevice::RunSchedule(std::uint32_t /*instance*/, BACnetStackSchedule* schedule,

@@ -148,19 +148,6 @@ bool BACnetDBDevice::SetTrendLogDeviceObjectProperty(std::uint32_t instance, std
     return true;
 }
 
-bool BACnetDBDevice::GetTrendLogInstance(const BACnetStackTrendLog* log, std::uint32_t* instance) const {
-    if (log == nullptr || instance == nullptr) {
-        return false;
-    }
-    for (const auto& [objectIdentifier, state] : GetObjectStatesOfType(ObjectType::kTrendLog)) {
-        if (state.get() == log) {
-            *instance = InstanceOf(objectIdentifier);
-            return true;
-        }
-    }
-    return false;
-}
-
 template <class Visit>
 void BACnetDBDevice::VisitTrendLogsMonitoringProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                                       Visit&& visit) const {

@@ -29,43 +29,19 @@ public:
 
     std::optional<std::uint32_t> Unsigned(std::uint32_t property, bool useArrayIndex = false,
                                           std::uint32_t arrayIndex = 0) const {
-        std::uint32_t value = 0;
-        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
-        if (callbacks_ == nullptr || callbacks_->CallbackGetPropertyUInt == nullptr ||
-            !callbacks_->CallbackGetPropertyUInt(device_, type_, instance_, property, &value, useArrayIndex, arrayIndex,
-                                                 &errorCode)) {
-            return std::nullopt;
-        }
-        return value;
+        return Read<std::uint32_t>(&BACnetStackCallbackTable::CallbackGetPropertyUInt, property, useArrayIndex,
+                                   arrayIndex);
     }
     std::optional<std::uint32_t> Enumerated(std::uint32_t property, bool useArrayIndex = false,
                                             std::uint32_t arrayIndex = 0) const {
-        std::uint32_t value = 0;
-        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
-        if (callbacks_ == nullptr || callbacks_->CallbackGetPropertyEnum == nullptr ||
-            !callbacks_->CallbackGetPropertyEnum(device_, type_, instance_, property, &value, useArrayIndex, arrayIndex,
-                                                 &errorCode)) {
-            return std::nullopt;
-        }
-        return value;
+        return Read<std::uint32_t>(&BACnetStackCallbackTable::CallbackGetPropertyEnum, property, useArrayIndex,
+                                   arrayIndex);
     }
     std::optional<bool> Boolean(std::uint32_t property) const {
-        bool value = false;
-        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
-        if (callbacks_ == nullptr || callbacks_->CallbackGetPropertyBool == nullptr ||
-            !callbacks_->CallbackGetPropertyBool(device_, type_, instance_, property, &value, false, 0, &errorCode)) {
-            return std::nullopt;
-        }
-        return value;
+        return Read<bool>(&BACnetStackCallbackTable::CallbackGetPropertyBool, property, false, 0);
     }
     std::optional<float> Real(std::uint32_t property) const {
-        float value = 0.0f;
-        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
-        if (callbacks_ == nullptr || callbacks_->CallbackGetPropertyReal == nullptr ||
-            !callbacks_->CallbackGetPropertyReal(device_, type_, instance_, property, &value, false, 0, &errorCode)) {
-            return std::nullopt;
-        }
-        return value;
+        return Read<float>(&BACnetStackCallbackTable::CallbackGetPropertyReal, property, false, 0);
     }
     std::optional<std::string> Text(std::uint32_t property, bool useArrayIndex = false,
                                     std::uint32_t arrayIndex = 0) const {
@@ -101,6 +77,20 @@ public:
     }
 
 private:
+    // One scalar through the callback `member` of the table.
+    template <class Value, class Callback>
+    std::optional<Value> Read(Callback BACnetStackCallbackTable::*member, std::uint32_t property, bool useArrayIndex,
+                              std::uint32_t arrayIndex) const {
+        Value value{};
+        std::uint32_t errorCode = BACnetErrorCode::kSuccess;
+        if (callbacks_ == nullptr || callbacks_->*member == nullptr ||
+            !(callbacks_->*member)(device_, type_, instance_, property, &value, useArrayIndex, arrayIndex,
+                                   &errorCode)) {
+            return std::nullopt;
+        }
+        return value;
+    }
+
     const BACnetStackCallbackTable* callbacks_;
     std::uint32_t device_;
     std::uint16_t type_;

@@ -6,6 +6,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
+#include "stack/events/BACnetPropertyAnswer.h"
 
 #include <new>
 #include <span>
@@ -16,11 +17,6 @@ namespace ZyrBACnetStack {
 namespace {
 
 using Property = BACnetPropertyIdentifier;
-
-bool Refuse(BACnetStackErrorContainer& errorContainer, std::uint16_t code) {
-    errorContainer.SetError(BACnetErrorClass::kProperty, code);
-    return false;
-}
 
 const BACnetPrimitiveUINT* AsUnsigned(const BACnetObjectBase* element) {
     return element != nullptr && element->GetDatatype() == BACnetStackDatatype::kUnsignedInteger
@@ -78,7 +74,7 @@ bool BACnetStackChannel::WriteReferences(BACnetStackErrorContainer& errorContain
         if (reference == nullptr) {
             BACNET_LOG_ERROR("List_Of_Object_Property_References element [%u] is not a DeviceObjectPropertyReference",
                              static_cast<unsigned>(offset));
-            return Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+            return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
         }
         references.push_back(*reference);
     }
@@ -91,15 +87,15 @@ bool BACnetStackChannel::WriteExecutionDelay(bool useArrayIndex, std::uint32_t a
                                              const BACnetAbstractSyntaxType& value) {
     if (useArrayIndex) {
         if (arrayIndex == 0) {
-            return Refuse(errorContainer, BACnetErrorCode::kInvalidArraySize);
+            return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidArraySize);
         }
         if (arrayIndex > executionDelay_.size()) {
-            return Refuse(errorContainer, BACnetErrorCode::kInvalidArrayIndex);
+            return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidArrayIndex);
         }
         const BACnetPrimitiveUINT* delay = AsUnsigned(value.GetObjectAtOffset(0));
         if (delay == nullptr) {
             BACNET_LOG_ERROR("Execution_Delay[%u] write value is not an UnsignedInteger", arrayIndex);
-            return Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+            return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
         }
         executionDelay_[arrayIndex - 1] = delay->GetValue();
         return true;
@@ -109,7 +105,7 @@ bool BACnetStackChannel::WriteExecutionDelay(bool useArrayIndex, std::uint32_t a
             "Execution_Delay write length=[%u] does not match List_Of_Object_Property_References "
             "length=[%u] - the two arrays must stay the same size",
             static_cast<unsigned>(value.GetNumberOfObjects()), static_cast<unsigned>(references_.size()));
-        return Refuse(errorContainer, BACnetErrorCode::kInvalidArraySize);
+        return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidArraySize);
     }
     std::vector<std::uint32_t> delays;
     delays.reserve(value.GetNumberOfObjects());
@@ -117,7 +113,7 @@ bool BACnetStackChannel::WriteExecutionDelay(bool useArrayIndex, std::uint32_t a
         const BACnetPrimitiveUINT* delay = AsUnsigned(value.GetObjectAtOffset(offset));
         if (delay == nullptr) {
             BACNET_LOG_ERROR("Execution_Delay element [%u] is not an UnsignedInteger", static_cast<unsigned>(offset));
-            return Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+            return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
         }
         delays.push_back(delay->GetValue());
     }

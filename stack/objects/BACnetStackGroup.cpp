@@ -8,6 +8,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
+#include "stack/events/BACnetPropertyAnswer.h"
 
 #include <cstddef>
 #include <memory>
@@ -22,11 +23,6 @@ namespace {
 
 using Property = BACnetPropertyIdentifier;
 using Member = std::unique_ptr<BACnetReadAccessSpecification>;
-
-bool Refuse(BACnetStackErrorContainer& errorContainer, std::uint16_t code) {
-    errorContainer.SetError(BACnetErrorClass::kProperty, code);
-    return false;
-}
 
 }  // namespace
 
@@ -69,7 +65,7 @@ std::unique_ptr<BACnetReadAccessSpecification> BACnetStackGroup::CheckedMember(
         } else {
             BACNET_LOG_ERROR("List_Of_Group_Members element is not a ReadAccessSpecification");
         }
-        Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+        BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
         return nullptr;
     }
     if (RefersToGroupValue(*specification)) {
@@ -81,7 +77,7 @@ std::unique_ptr<BACnetReadAccessSpecification> BACnetStackGroup::CheckedMember(
             BACNET_LOG_ERROR(
                 "List_Of_Group_Members element refers to a Group or Global Group's Present_Value (cl. 12.14.5)");
         }
-        Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
+        BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
         return nullptr;
     }
     Member copy(dynamic_cast<BACnetReadAccessSpecification*>(specification->Clone()));
@@ -111,7 +107,7 @@ bool BACnetStackGroup::SetProperty(std::uint32_t propertyIdentifier, bool useArr
                                 : nullptr;
         if (count == nullptr) {
             BACNET_LOG_ERROR("List_Of_Group_Members count write is not an UnsignedInteger");
-            return Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
+            return BACnetPropertyAnswer::Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
         }
         if (count->GetValue() < members_.size()) {
             members_.resize(count->GetValue());
@@ -120,7 +116,7 @@ bool BACnetStackGroup::SetProperty(std::uint32_t propertyIdentifier, bool useArr
     }
     if (useArrayIndex) {
         if (arrayIndex > members_.size() + 1) {
-            return Refuse(*errorContainer, BACnetErrorCode::kInvalidArrayIndex);
+            return BACnetPropertyAnswer::Refuse(*errorContainer, BACnetErrorCode::kInvalidArrayIndex);
         }
         Member copy = CheckedMember(value->GetObjectAtOffset(0), nullptr, *errorContainer);
         if (copy == nullptr) {

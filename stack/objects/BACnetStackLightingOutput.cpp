@@ -119,12 +119,9 @@ std::optional<float> BACnetStackLightingOutput::SlotLevel(std::uint8_t index) co
 }
 
 float BACnetStackLightingOutput::GetPresentValue() const {
-    for (std::uint8_t index = 0; index < kPriorityCount; ++index) {
-        if (const std::optional<float> level = SlotLevel(index)) {
-            return *level;
-        }
-    }
-    return relinquishDefault_;
+    // The slots hold REAL or NULL only.
+    const auto* level = dynamic_cast<const BACnetPrimitiveREAL*>(priorityArray_.GetHighestPriorityValue());
+    return level != nullptr ? level->GetValue() : relinquishDefault_;
 }
 
 std::uint8_t BACnetStackLightingOutput::GetCurrentCommandPriority() const {
@@ -330,12 +327,9 @@ bool BACnetStackLightingOutput::WriteOnValue(std::uint32_t operation, std::uint8
     float level =
         operation == Operation::kRestoreOn || operation == Operation::kToggleRestore ? lastOnValue_ : defaultOnValue_;
     if (operation == Operation::kToggleRestore || operation == Operation::kToggleDefault) {
-        for (std::uint8_t index = 0; index + 1 < priority; ++index) {
-            const BACnetObjectBase* held = priorityArray_.GetPriorityValue(index);
-            if (held != nullptr && held->GetDatatype() != BACnetStackDatatype::kNull) {
-                // A higher priority decides the level; the toggle changes nothing.
-                return true;
-            }
+        // A higher priority decides the level; the toggle changes nothing.
+        if (const std::uint8_t current = GetCurrentCommandPriority(); current != 0 && current < priority) {
+            return true;
         }
         if (GetPresentValue() > kOff) {
             level = kOff;
