@@ -1080,6 +1080,8 @@ private:
     void ReportAccessEvent(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point, bool lockoutChanged);
     // A point is due when a timer ends, and at least every second.
     void ArmAccessPoint(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point);
+    // Runs the point from the loop time it was last run to the loop clock.
+    void CatchUpAccessPoint(std::uint32_t objectIdentifier, BACnetStackAccessPoint& point, const BACnetDateTime& now);
     // A change of a property of a local object to the stack's value-change
     // entry; nothing without the stack interface or for a property the
     // object does not have enabled.

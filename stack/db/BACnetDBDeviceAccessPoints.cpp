@@ -113,9 +113,7 @@ std::optional<bool> BACnetDBDevice::SetAccessPointValue(std::uint32_t objectIden
     const BACnetDateTime now = AccessPointNow(callbacks);
     // The point is caught up to now before the write: a lockout it starts
     // counts from here.
-    const std::uint64_t clock = GetLoopClockMilliseconds();
-    RunAccessPoint(InstanceOf(objectIdentifier), point, clock - std::min(clock, point->GetAdvancedUntil()), now);
-    point->SetAdvancedUntil(clock);
+    CatchUpAccessPoint(objectIdentifier, *point, now);
     const bool lockoutBefore = point->GetLockout();
     if (!point->SetProperty(propertyIdentifier, value, now, errorContainer)) {
         return errorContainer->IsSet() ? std::optional<bool>(false) : std::nullopt;
@@ -179,6 +177,13 @@ bool BACnetDBDevice::RunAccessPoint(std::uint32_t instance, BACnetStackAccessPoi
     return true;
 }
 
+void BACnetDBDevice::CatchUpAccessPoint(std::uint32_t objectIdentifier, BACnetStackAccessPoint& point,
+                                        const BACnetDateTime& now) {
+    const std::uint64_t clock = GetLoopClockMilliseconds();
+    RunAccessPoint(InstanceOf(objectIdentifier), &point, clock - std::min(clock, point.GetAdvancedUntil()), now);
+    point.SetAdvancedUntil(clock);
+}
+
 void BACnetDBDevice::ArmAccessPoint(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point) {
     const std::uint64_t due = point.IsTimerRunning() ? std::min(point.GetNextTimerEnd(), kOutOfServiceLookMilliseconds)
                                                      : kOutOfServiceLookMilliseconds;
@@ -192,9 +197,7 @@ void BACnetDBDevice::StepAccessPoint(std::uint32_t objectIdentifier, BACnetStack
         return;
     }
     const BACnetDateTime now(static_cast<std::time_t>(pass.currentTime), GetUtcOffset(pass.callbacks));
-    const std::uint64_t clock = GetLoopClockMilliseconds();
-    RunAccessPoint(InstanceOf(objectIdentifier), point, clock - std::min(clock, point->GetAdvancedUntil()), now);
-    point->SetAdvancedUntil(clock);
+    CatchUpAccessPoint(objectIdentifier, *point, now);
     const BACnetStackCallbackTable* callbacks = pass.callbacks;
     if (callbacks != nullptr && callbacks->CallbackGetPropertyBool != nullptr) {
         bool outOfService = false;

@@ -42,7 +42,6 @@ BACnetStackAccessDoor::BACnetStackAccessDoor(Configuration configuration)
       doorOpenTooLongTime_(configuration.doorOpenTooLongTime),
       maskedAlarmValues_(std::move(configuration.maskedAlarmValues)),
       doorMembers_(std::move(configuration.doorMembers)) {
-    pendingSource_.SetNone();
 }
 
 bool BACnetStackAccessDoor::GetProperty(std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
@@ -108,12 +107,12 @@ bool BACnetStackAccessDoor::WritePresentValue(bool isNull, std::uint8_t value, s
         BACNET_LOG_ERROR("access door presentValue=[%u] is not a recognized BACnetDoorValue value", unsigned{value});
         return false;
     }
+    BACnetValueSource source;
     if (writerSource != nullptr) {
-        pendingSource_ = *writerSource;
+        source = *writerSource;
     } else {
-        pendingSource_.SetNone();
+        source.SetNone();
     }
-    pendingTime_ = commandTime;
     if (isNull) {
         if (!WriteArraySlotNull(priority)) {
             return false;
@@ -121,7 +120,7 @@ bool BACnetStackAccessDoor::WritePresentValue(bool isNull, std::uint8_t value, s
         ProcessPresentValueChange();
         return true;
     }
-    if (!WriteArraySlotValue(priority, value)) {
+    if (!WriteArraySlotValue(priority, value, source, commandTime)) {
         return false;
     }
     if (!IsPulse(value) || GetCurrentCommandPriority(priorityArray_) == priority) {
@@ -137,15 +136,13 @@ bool BACnetStackAccessDoor::WritePresentValue(bool isNull, std::uint8_t value, s
     return false;
 }
 
-bool BACnetStackAccessDoor::WriteArraySlotValue(std::uint8_t priority, std::uint8_t value) {
-    if (!IsPriority(priority)) {
-        return false;
-    }
+bool BACnetStackAccessDoor::WriteArraySlotValue(std::uint8_t priority, std::uint8_t value,
+                                                const BACnetValueSource& source, std::uint64_t commandTime) {
     if (!priorityArray_.SetPriorityValueAndTakeControl(new (std::nothrow) BACnetDoorValue(value),
                                                        static_cast<std::uint8_t>(priority - 1))) {
         return false;
     }
-    commandTracking_.RecordCommand(priority, pendingSource_, pendingTime_);
+    commandTracking_.RecordCommand(priority, source, commandTime);
     return true;
 }
 

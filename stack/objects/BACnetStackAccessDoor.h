@@ -107,7 +107,10 @@ private:
     static constexpr std::uint64_t kMillisecondsPerTenth = 100;
 
     bool IsPriority(std::uint8_t priority) const;
-    bool WriteArraySlotValue(std::uint8_t priority, std::uint8_t value);
+    // Slot `priority` (1 to 16, checked by the caller) commanded to `value`
+    // by `source` at `commandTime`.
+    bool WriteArraySlotValue(std::uint8_t priority, std::uint8_t value, const BACnetValueSource& source,
+                             std::uint64_t commandTime);
     bool WriteArraySlotNull(std::uint8_t priority);
     // Follows a change of the commanded value: the effective value, the
     // unlock delay, open-too-long timing and the pulse.
@@ -130,8 +133,6 @@ private:
     std::uint32_t doorUnlockDelayTime_ = 0;
     std::uint32_t doorOpenTooLongTime_ = 0;
     CommandTrackingRecord commandTracking_;
-    BACnetValueSource pendingSource_;
-    std::uint64_t pendingTime_ = 0;
     std::uint8_t doorAlarmState_ = BACnetDoorAlarmState::kNormal;
     std::vector<std::uint32_t> maskedAlarmValues_;
     std::vector<BACnetDeviceObjectReference> doorMembers_;
