@@ -227,7 +227,7 @@ struct HubConnectorHello : HubConnectorToTestHubs, ::testing::WithParamInterface
 TEST_P(HubConnectorHello, TheConnectorHubJoinsTheHubAndAnswersThroughIt) {
     const HelloCase& c = GetParam();
     auto hub = TestHub(c.kind);
-    ASSERT_TRUE(StartConnector(hub->Uri(), "", c.acceptHubWithoutHello));
+    ASSERT_TRUE(StartConnector(hub->Uri(), "", c.acceptHubWithoutHello)) << connector.process.Output();
     ASSERT_TRUE(hub->Admit()) << hub->Error() << connector.process.Output();
     EXPECT_EQ(HellosSent(*hub), c.hellos);
     EXPECT_EQ(ConnectorNameThrough(*hub), kConnectorName);

@@ -3,6 +3,9 @@
 #include <libwebsockets.h>
 
 #include <chrono>
+#include <mutex>
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -11,17 +14,39 @@
 namespace ZyrTest {
 
 std::uint16_t FreeTcpPort() {
-    const int fd = OpenTestTcpSocket(AF_INET);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    TestSocketLength size = sizeof address;
-    if (fd < 0 || BindTestSocket(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        TestSocketName(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        throw std::runtime_error("no free TCP port");
+    // Below every system's ephemeral range (Linux from 32768, Windows from
+    // 49152): a port handed out here is never the one the system gives a
+    // connection's local end or a listener bound to port 0 in the moment
+    // between this check and the hub binding it.
+    constexpr std::uint16_t kFirst = 20000;
+    constexpr std::uint16_t kLast = 32767;
+    // A port is handed out once in a process, so a bed's two ports differ.
+    static std::mutex lock;
+    static std::mt19937 pick{std::random_device{}()};
+    static std::set<std::uint16_t> given;
+    const std::lock_guard<std::mutex> guard(lock);
+    std::uniform_int_distribution<int> within(kFirst, kLast);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const auto port = static_cast<std::uint16_t>(within(pick));
+        if (given.contains(port)) {
+            continue;
+        }
+        const int fd = OpenTestTcpSocket(AF_INET);
+        if (fd < 0) {
+            break;
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        const bool free = BindTestSocket(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        CloseTestSocket(fd);
+        if (free) {
+            given.insert(port);
+            return port;
+        }
     }
-    CloseTestSocket(fd);
-    return ntohs(address.sin_port);
+    throw std::runtime_error("no free TCP port");
 }
 
 ScTransportTestBed::ScTransportTestBed(std::uint32_t ioThreads)

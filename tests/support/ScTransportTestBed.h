@@ -19,7 +19,8 @@
 
 namespace ZyrTest {
 
-// An ephemeral TCP port of 127.0.0.1 that was free a moment ago.
+// A TCP port of 127.0.0.1 that was free a moment ago, outside the range
+// the system hands out on its own.
 std::uint16_t FreeTcpPort();
 
 // A configured ScTransport with a test PKI (root "ca", leaves "hub" and
