@@ -33,6 +33,13 @@ wait_for() {
 }
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
+# A wine server of the prefix that is still winding down after the tests
+# before (it lingers a few seconds after its last program) can fail the next
+# program to start: wait for it to end, then start the prefix afresh.
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+"$wineserver" -w || true
+"$wine" wineboot >/dev/null 2>&1 || fail "wineboot failed in $WINEPREFIX"
+
 bash scripts/make-test-certs.sh "$work/certs" >/dev/null
 port=$(free_port)
 http=$(free_port)
@@ -44,7 +51,7 @@ check-for-updates = off
 CONF
 
 "$wine" "$hub" --install-service --config "$work/hub.conf" >"$work/install.txt" 2>&1 ||
-  fail "--install-service failed: $(cat "$work/install.txt")"
+  fail "--install-service failed (exit $?): $(cat "$work/install.txt")"
 grep -q "Installed the \"$name\" service" "$work/install.txt" || fail "no install message: $(cat "$work/install.txt")"
 [ "$(state)" = "STOPPED" ] || fail "the installed service is not stopped: $(state)"
 "$wine" sc start "$name" >/dev/null 2>&1 || fail "sc start failed"

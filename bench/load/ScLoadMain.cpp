@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <openssl/rand.h>
 #include <openssl/ssl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
 
     double rate = 0;
     double hubCpu = -1;
+    double ownCpu = -1;
     double measured = 0;
     if (options.mode != ScLoadMode::Hold && totals.failed == 0) {
         plan->trafficStartNs = SteadyNs();
@@ -169,12 +171,16 @@ int main(int argc, char** argv) {
         Sleep(kWarmUpSeconds);
         const std::uint64_t before = Sum(workers).delivered;
         const double cpuBefore = options.hubPid != 0 ? CpuSeconds(options.hubPid) : -1;
+        const double ownBefore = CpuSeconds(static_cast<long>(getpid()));
         const std::int64_t from = SteadyNs();
         Sleep(options.seconds);
         const std::uint64_t after = Sum(workers).delivered;
         const std::int64_t to = SteadyNs();
         const double cpuAfter = options.hubPid != 0 ? CpuSeconds(options.hubPid) : -1;
+        const double ownAfter = CpuSeconds(static_cast<long>(getpid()));
         measured = Seconds(from, to);
+        // The generator's own share tells whether it, not the hub, set the rate.
+        ownCpu = ownBefore >= 0 && ownAfter >= 0 ? 100 * (ownAfter - ownBefore) / measured : -1;
         rate = static_cast<double>(after - before) / measured;
         hubCpu = cpuBefore >= 0 && cpuAfter >= 0 ? 100 * (cpuAfter - cpuBefore) / measured : -1;
         plan->phase.store(ScLoadPhase::Drain, std::memory_order_release);
@@ -224,6 +230,7 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %12.1f (%ld -> %ld KiB)\n", "hub resident KiB per peer", rssPerPeer, rssBefore, rssAfter);
     std::printf("  %-34s %12ld KiB\n", "hub resident once they left", rssLeft);
     std::printf("  %-34s %12.0f\n", "hub CPU % while measured", hubCpu);
+    std::printf("  %-34s %12.0f\n", "generator CPU % while measured", ownCpu);
     std::printf("  %-34s %12.0f (%s, %zu-octet records)\n", "seal+open pairs/s on one core", sealOpen, suite.c_str(),
                 kCipherRecord);
     std::printf("  %-34s %12.4f\n", "delivered msg/s / seal+open pairs/s", ratio);
@@ -232,7 +239,7 @@ int main(int argc, char** argv) {
         "seconds=%.2f "
         "delivered_per_s=%.0f p50_us=%.0f p95_us=%.0f p99_us=%.0f lost=%llu corrupted=%llu reordered=%llu "
         "joined=%llu failed=%llu closed=%llu setup_per_s=%.0f hub_rss_kib_per_peer=%.1f hub_rss_idle_kib=%ld "
-        "hub_rss_left_kib=%ld hub_cpu_pct=%.0f "
+        "hub_rss_left_kib=%ld hub_cpu_pct=%.0f load_cpu_pct=%.0f "
         "seal_open_per_s=%.0f suite=%s delivered_per_seal_open=%.4f\n",
         options.label.empty() ? "-" : options.label.c_str(), ModeName(options.mode), records, peers,
         options.mode == ScLoadMode::Hold ? 0 : options.idle, options.window, options.npdu, options.rate, measured, rate,
@@ -240,7 +247,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(lost), static_cast<unsigned long long>(totals.corrupted),
         static_cast<unsigned long long>(totals.reordered), static_cast<unsigned long long>(totals.ready),
         static_cast<unsigned long long>(totals.failed), static_cast<unsigned long long>(totals.closed), setupRate,
-        rssPerPeer, rssBefore, rssLeft, hubCpu, sealOpen, suite.c_str(), ratio);
+        rssPerPeer, rssBefore, rssLeft, hubCpu, ownCpu, sealOpen, suite.c_str(), ratio);
     const bool clean = lost == 0 && totals.corrupted == 0 && totals.reordered == 0 && totals.failed == 0 &&
                        totals.closed == 0 && totals.ready == peers;
     return clean ? 0 : 1;

@@ -4,17 +4,20 @@
 # run on a loopback port with test certificates and runs the generator's
 # scenarios against it, then prints each run's machine-readable line and the
 # ratios between them.
-#   bench/load/run.sh [--hub] [--quick] [--hold N] [--io-threads N] [--unicast-only]
+#   bench/load/run.sh [--hub] [--quick] [--hold N] [--io-threads N] [--load-threads N] [--unicast-only]
 # --hub runs against the hub program instead of the minimal relay, and once
 # more while a client polls its /health and / every second; --quick skips
 # the run with many held peers; --hold sets how many (10000); --io-threads
 # gives the hub that many I/O threads (default: its own default);
+# --load-threads gives the generator that many threads for the traffic runs
+# (default 4: its CPU share in each line tells whether it set the rate);
 # --unicast-only runs the unicast run alone.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 quick=0
 hold=10000
 io_threads=()
+load_threads=4
 unicast_only=0
 target=relay
 while [ $# -gt 0 ]; do
@@ -23,6 +26,7 @@ while [ $# -gt 0 ]; do
     --hub) target=hub ;;
     --hold) hold="$2"; shift ;;
     --io-threads) io_threads=(--sc-io-threads "$2"); shift ;;
+    --load-threads) load_threads="$2"; shift ;;
     --unicast-only) unicast_only=1 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -81,7 +85,7 @@ trap 'stop_relay; rm -rf "$work"' EXIT
 load() {
   start_relay
   "$bin/zyr_sc_load" --uri "$uri" --ca "$ca" --issuer-cert "$ca" --issuer-key "$issuer_key" \
-    --hub-pid "$relay" --label "$target-$1" "${@:2}" | tee -a "$work/lines" || true
+    --hub-pid "$relay" --label "$target-$1" --threads "$load_threads" "${@:2}" | tee -a "$work/lines" || true
   stop_relay
 }
 # A person's browser on the status page and a monitor on /health: one GET of each a second.
@@ -93,7 +97,7 @@ polled_load() {
    done) &
   poller=$!
   "$bin/zyr_sc_load" --uri "$uri" --ca "$ca" --issuer-cert "$ca" --issuer-key "$issuer_key" \
-    --hub-pid "$relay" --label "$target-$1" "${@:2}" | tee -a "$work/lines" || true
+    --hub-pid "$relay" --label "$target-$1" --threads "$load_threads" "${@:2}" | tee -a "$work/lines" || true
   stop_relay
 }
 value() { grep "label=$target-$1 " "$work/lines" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
@@ -104,6 +108,7 @@ if [ "$unicast_only" = 1 ]; then
   echo "$target: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
   awk -v u="$(value unicast delivered_per_s)" -v s="$(value unicast seal_open_per_s)" \
     'BEGIN { printf "unicast, a record a message / seal+open   %.4f\n", u / s }'
+  echo "unicast: $(value unicast delivered_per_s) msg/s, p99 $(value unicast p99_us) us, hub CPU $(value unicast hub_cpu_pct) %, generator CPU $(value unicast load_cpu_pct) %"
   echo "unicast: lost $(value unicast lost), corrupted $(value unicast corrupted), out of order $(value unicast reordered), closed $(value unicast closed)"
   exit 0
 fi
