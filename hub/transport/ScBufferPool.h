@@ -34,6 +34,9 @@ public:
         }
     }
 
+    // Lets go of every spare buffer.
+    void Clear() { std::vector<std::vector<std::uint8_t>>().swap(spare_); }
+
 private:
     std::size_t maxCapacity_;
     std::vector<std::vector<std::uint8_t>> spare_;

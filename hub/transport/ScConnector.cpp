@@ -120,7 +120,9 @@ bool ScConnector::Connect(const std::string& uri) {
     lws_context_creation_info info{};
     info.port = CONTEXT_PORT_NO_LISTEN;
     info.protocols = protocols;
-    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    // The remote hub's certificate is checked against the configured issuer
+    // alone: an issuer the operating system trusts for the web makes no hub.
+    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT | LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
     info.client_ssl_private_key_password = certificates_.KeyPassword();
     info.client_ssl_cert_filepath = files.certificate.c_str();
     info.client_ssl_private_key_filepath = files.key.c_str();

@@ -127,6 +127,14 @@ public:
     // queues of another thread whose transmit queue it fed.
     void HoldFromElsewhere(ScLink& link, bool hold);
 
+    // Lets go of the spare buffers kept for messages to come, before the
+    // heap gives memory back: buffers made while many peers were joining lie
+    // among what the departed peers held and would keep it from going back.
+    void ReleaseSpareBuffers() {
+        buffers_.Clear();
+        txBuffers_.Clear();
+    }
+
     // Messages received so far.
     std::uint64_t ReceivedCount() const { return rxMessages_; }
     // Fills the traffic and queue counters.

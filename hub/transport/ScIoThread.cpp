@@ -19,6 +19,12 @@ ScIoThread::ScIoThread(const ScTransportServices& services, ScCertificates& cert
     listener_.ShareClientNumbers(clientNumbers);
     listener_.OnPeerChange([this](const ScPeerConnection& peer, bool open) { OnPeerChange(peer, open); });
     frames_.HoldElsewhere([this](std::uint64_t number, bool hold) { holds_.push_back({number, hold}); });
+    // The buffers the owner handed back in free slots, and the thread's own,
+    // go with what departed peers held.
+    listener_.BeforeReturningMemory([this] {
+        outbound_.ForEachFreeSlot([](Outbound& slot) { std::vector<std::uint8_t>().swap(slot.payload); });
+        std::vector<std::uint8_t>().swap(received_.payload);
+    });
 }
 
 void ScIoThread::Stop() {
@@ -61,6 +67,7 @@ bool ScIoThread::Start(const std::string& subprotocol, const std::string& uri, s
         thread_.join();
         return false;
     }
+    uri_ = listener_.Uri();  // set before the thread said it started, and not changed afterwards
     return true;
 }
 
@@ -134,11 +141,17 @@ bool ScIoThread::PassToOwner() {
             slot->number = holds_.front().number;
             slot->hold = holds_.front().hold;
             holds_.pop_front();
-        } else if (frames_.PopReceivedFrame(&slot->frame)) {
+        } else if (frames_.PopReceivedFrame(&received_)) {
             slot->kind = Kind::Frame;
+            slot->number = received_.connectionNumber;
+            // The buffer the owner gave back goes to the queues' pool with the next frame.
+            slot->payload.swap(received_.payload);
         } else {
-            frames_.PopWebSocketStatus(&slot->webSocketStatus);
+            frames_.PopWebSocketStatus(&status_);
             slot->kind = Kind::Status;
+            slot->number = ClientNumberOfConnection(status_.connection, listener_.Uri()).value_or(0);
+            slot->status = status_.status;
+            slot->closeCode = status_.closeCode;
         }
         outbound_.CommitPush();
         passed = true;
@@ -308,11 +321,11 @@ bool ScIoThread::PopFrame(ScReceivedFrame* out) {
     if (front == nullptr || front->kind != Kind::Frame) {
         return false;
     }
-    // The caller's buffers go back to the thread in the slot.
-    out->connection.swap(front->frame.connection);
-    out->localUri.swap(front->frame.localUri);
-    out->payload.swap(front->frame.payload);
-    out->connectionNumber = front->frame.connectionNumber;
+    AssignConnectionString(out->connection, uri_, front->number);
+    out->localUri.assign(uri_);
+    // The caller's payload buffer goes back to the thread in the slot.
+    out->payload.swap(front->payload);
+    out->connectionNumber = front->number;
     outbound_.Pop();
     WakeIfRingWasFull();
     return true;
@@ -323,9 +336,9 @@ bool ScIoThread::PopStatus(ScWebSocketStatus* out) {
     if (front == nullptr || front->kind != Kind::Status) {
         return false;
     }
-    out->connection.swap(front->webSocketStatus.connection);
-    out->status = front->webSocketStatus.status;
-    out->closeCode = front->webSocketStatus.closeCode;
+    AssignConnectionString(out->connection, uri_, front->number);
+    out->status = front->status;
+    out->closeCode = front->closeCode;
     outbound_.Pop();
     WakeIfRingWasFull();
     return true;

@@ -105,12 +105,17 @@ private:
         std::vector<std::uint8_t> payload;
     };
     enum class Kind : std::uint8_t { Frame, Status, Hold };
+    // A slot names its connection by number, and the owner writes the
+    // connection string into its own buffers: no text the thread allocated
+    // stays behind in the ring, where it would keep pieces of the heap of
+    // connections long gone from going back to the system.
     struct Outbound {
         Kind kind = Kind::Frame;
-        ScReceivedFrame frame;
-        ScWebSocketStatus webSocketStatus;
-        std::uint64_t number = 0;  // of a hold
-        bool hold = false;         // a hold; else its end
+        std::uint64_t number = 0;           // the connection of the frame, status or hold
+        std::vector<std::uint8_t> payload;  // a frame's
+        std::uint32_t status = 0;           // a status's, and its close code
+        std::uint32_t closeCode = 0;
+        bool hold = false;  // a hold; else its end
     };
     struct HoldRequest {
         std::uint64_t number = 0;
@@ -136,6 +141,10 @@ private:
 
     ScTransportServices services_;
     std::function<void()> wakeOwner_;
+    std::string uri_;  // owner: the listening URI the connection strings begin with, once started
+    // Thread: what the queues give, before it goes into the ring.
+    ScReceivedFrame received_;
+    ScWebSocketStatus status_;
     LogRepeatLimiter lines_;
     ScFrameQueues frames_;
     ScListener listener_;

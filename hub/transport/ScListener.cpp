@@ -167,8 +167,11 @@ bool ScListener::Start(const std::string& uri) {
     info.alpn = "http/1.1";
     info.gid = -1;
     info.uid = -1;
+    // Devices are checked against the configured issuer alone; the
+    // operating system's issuers, which libwebsockets would load into each
+    // context, are neither trusted nor kept in memory.
     info.options = LWS_SERVER_OPTION_REQUIRE_VALID_OPENSSL_CLIENT_CERT |  // includes the TLS global init
-                   ListenAddressOptions(info.iface);
+                   LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS | ListenAddressOptions(info.iface);
     info.user = this;
 
     {
@@ -286,6 +289,10 @@ void ScListener::ReturnMemoryOfDepartedPeers() {
             returnMemoryAt_ = SteadyNow() + kReturnMemoryDelayNs;
         }
     } else if (SteadyNow() >= returnMemoryAt_) {
+        frames_.ReleaseSpareBuffers();
+        if (beforeReturningMemory_) {
+            beforeReturningMemory_();
+        }
         services_.heap.ReturnFreeMemory();
         mostPeersSinceReturn_ = peers_.size();
         returnMemoryAt_ = 0;

@@ -115,6 +115,10 @@ public:
     void OnPeerChange(std::function<void(const ScPeerConnection&, bool open)> change) {
         peerChange_ = std::move(change);
     }
+    // Before Start: called on the listener's thread just before the heap
+    // gives back what departed peers held, to let go of what is kept for
+    // later elsewhere.
+    void BeforeReturningMemory(std::function<void()> release) { beforeReturningMemory_ = std::move(release); }
     // The connection string of the open accepted connection of that client
     // number into `out`; false when there is none.
     bool NameConnection(std::uint64_t clientNumber, std::string& out) const;
@@ -184,6 +188,7 @@ private:
     std::uint64_t starts_ = 0;
     std::function<bool(ZyrPlatform::SocketHandle)> handOff_;
     std::function<void(const ScPeerConnection&, bool open)> peerChange_;
+    std::function<void()> beforeReturningMemory_;
     std::mutex contextLock_;  // guards context_ for Wake
     std::atomic<std::uint64_t> ownClientNumbers_{1};
     std::atomic<std::uint64_t>* nextClientNumber_ = &ownClientNumbers_;

@@ -55,6 +55,18 @@ public:
     // after Front gave it.
     void Pop() { head_.store(head_.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
 
+    // Producer: calls `visit` with each slot that holds no element, which
+    // the consumer no longer touches (to let go of what consumers left in
+    // them).
+    template <typename Visit>
+    void ForEachFreeSlot(Visit&& visit) {
+        const std::size_t tail = tail_.load(std::memory_order_relaxed);
+        headSeen_ = head_.load(std::memory_order_acquire);
+        for (std::size_t at = tail; at - headSeen_ <= mask_; ++at) {
+            visit(slots_[at & mask_]);
+        }
+    }
+
     // Either side: the elements queued, as at some moment during the call.
     std::size_t SizeApprox() const {
         const std::size_t head = head_.load(std::memory_order_acquire);

@@ -37,6 +37,31 @@ TEST(ScSpscRing, AFullRingRefusesAndKeepsItsElementsInOrder) {
     EXPECT_EQ(ring.Front(), nullptr);
 }
 
+// The producer lets go of what consumers left in the free slots, and only
+// there: the elements still queued keep theirs.
+TEST(ScSpscRing, TheProducerVisitsEveryFreeSlotAndNoQueuedOne) {
+    ScSpscRing<std::vector<int>> ring(4);
+    for (int i = 0; i < 3; ++i) {
+        ring.BeginPush()->assign(1, i);
+        ring.CommitPush();
+    }
+    ring.Front()->clear();  // the consumer takes the first and leaves its buffer behind
+    ring.Pop();
+    std::size_t visited = 0;
+    ring.ForEachFreeSlot([&](std::vector<int>& slot) {
+        EXPECT_TRUE(slot.empty());
+        slot.assign(1, -1);
+        ++visited;
+    });
+    EXPECT_EQ(visited, 2u) << "the slot the consumer gave back and the one never used";
+    for (int expected = 1; expected <= 2; ++expected) {
+        ASSERT_NE(ring.Front(), nullptr);
+        EXPECT_EQ(*ring.Front(), std::vector<int>{expected});
+        ring.Pop();
+    }
+    EXPECT_EQ(ring.Front(), nullptr);
+}
+
 // Two threads, a ring much smaller than the traffic so that both sides wait
 // on each other many times: every element arrives once, in order, and the
 // buffers the consumer swaps back are the ones the producer fills next.
