@@ -10,14 +10,16 @@
 # the run with many held peers; --hold sets how many (10000); --io-threads
 # gives the hub that many I/O threads (default: its own default);
 # --load-threads gives the generator that many threads for the traffic runs
-# (default 4: its CPU share in each line tells whether it set the rate);
+# (default 8: with 4, the generator itself was the limit of a hub with
+# several I/O threads; its CPU share in each line tells whether it set the
+# rate);
 # --unicast-only runs the unicast run alone.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 quick=0
 hold=10000
 io_threads=()
-load_threads=4
+load_threads=8
 unicast_only=0
 target=relay
 while [ $# -gt 0 ]; do
