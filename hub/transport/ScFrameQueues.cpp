@@ -283,6 +283,7 @@ bool ScFrameQueues::PopWebSocketStatus(ScWebSocketStatus* out) {
     }
     const QueuedStatus& queued = statusQueue_.front();
     queued.name->AssignConnectionString(out->connection);
+    out->connectionNumber = queued.name->clientNumber;
     out->status = queued.status;
     out->closeCode = queued.closeCode;
     statusQueue_.pop_front();

@@ -149,7 +149,7 @@ bool ScIoThread::PassToOwner() {
         } else {
             frames_.PopWebSocketStatus(&status_);
             slot->kind = Kind::Status;
-            slot->number = ClientNumberOfConnection(status_.connection, listener_.Uri()).value_or(0);
+            slot->number = status_.connectionNumber;
             slot->status = status_.status;
             slot->closeCode = status_.closeCode;
         }
@@ -337,6 +337,7 @@ bool ScIoThread::PopStatus(ScWebSocketStatus* out) {
         return false;
     }
     AssignConnectionString(out->connection, uri_, front->number);
+    out->connectionNumber = front->number;
     out->status = front->status;
     out->closeCode = front->closeCode;
     outbound_.Pop();

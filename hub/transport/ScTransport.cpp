@@ -243,9 +243,7 @@ bool ScTransport::PopWebSocketStatus(ScWebSocketStatus* out) {
     }
     for (const auto& thread : ioThreadList_) {
         if (thread->PopStatus(out)) {
-            if (const auto number = ClientNumberOfConnection(out->connection, listener_.Uri())) {
-                routes_.erase(*number);
-            }
+            routes_.erase(out->connectionNumber);
             return true;
         }
     }

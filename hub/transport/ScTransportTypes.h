@@ -27,6 +27,7 @@ struct ScWebSocketStatus {
     std::string connection;
     std::uint32_t status = 0;
     std::uint32_t closeCode = 0;
+    std::uint64_t connectionNumber = 0;  // as a received frame's: 0 for a hub connection
 };
 
 // The certificate identity the other end of a connection presented in the
