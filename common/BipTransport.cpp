@@ -1,10 +1,10 @@
 #include "common/BipTransport.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "common/BipPacket.h"
+#include "platform/Clock.h"
 
 namespace ZyrCommon {
 
@@ -105,8 +105,7 @@ std::uint16_t OnBipSendMessage(const std::uint8_t* message, std::uint16_t length
 }
 
 std::uint64_t GetSystemTimeSeconds() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    return static_cast<std::uint64_t>(ZyrPlatform::ProcessClock().CoarseUnixSeconds());
 }
 
 void RegisterBipCallbacks(const BipCallbackRegistrar& registrar) {

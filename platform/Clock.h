@@ -15,11 +15,22 @@ public:
 
     // The calendar time in 100-nanosecond units since 1970-01-01 00:00 UTC.
     virtual std::int64_t UnixTime100ns() const = 0;
+
+    // The two read cheaply, for what is read once for every frame and
+    // measured in seconds: the steady time on SteadyNanoseconds' time base,
+    // and the calendar time's whole seconds, each as late as a few
+    // milliseconds where the system keeps such a clock.
+    virtual std::int64_t CoarseSteadyNanoseconds() const { return SteadyNanoseconds(); }
+    virtual std::int64_t CoarseUnixSeconds() const;
 };
 
 // Whole seconds of a calendar time in 100-nanosecond units, truncated toward zero.
 inline constexpr std::int64_t kUnixTime100nsPerSecond = 10'000'000;
 inline std::int64_t UnixSeconds(std::int64_t unixTime100ns) { return unixTime100ns / kUnixTime100nsPerSecond; }
+
+inline std::int64_t Clock::CoarseUnixSeconds() const {
+    return UnixSeconds(UnixTime100ns());
+}
 
 // The clocks of the operating system.
 Clock& ProcessClock();

@@ -134,6 +134,9 @@ public:
                                             route);
     }
     bool Tick() override { return BACnetStack_Tick(); }
+    bool ProcessReceived() override {
+        return BACnetStack_ProcessReceived();
+    }
 };
 
 }  // namespace

@@ -95,6 +95,9 @@ public:
                                   std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route) = 0;
     // One pass of the stack; true when it did work.
     virtual bool Tick() = 0;
+    // The next received message without the stack's periodic duties; true
+    // when one came.
+    virtual bool ProcessReceived() = 0;
 };
 
 // The stack of this process.

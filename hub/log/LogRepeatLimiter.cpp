@@ -39,7 +39,7 @@ LogRepeatLimiter::Table::iterator LogRepeatLimiter::EntryFor(LogLineKind kind, s
 }
 
 bool LogRepeatLimiter::Admit(LogLineKind kind, std::string_view source) {
-    const std::int64_t now = clock_.SteadyNanoseconds();
+    const std::int64_t now = clock_.CoarseSteadyNanoseconds();
     const auto at = EntryFor(kind, source, now);
     Entry& entry = at->second;
     if (entry.leftOut != 0 && now - entry.summaryFrom >= intervalNs_) {
@@ -93,6 +93,8 @@ void LogRepeatLimiter::SweepIfDue(std::int64_t now) {
     Sweep(now);
 }
 
-void LogRepeatLimiter::Flush() { SweepIfDue(clock_.SteadyNanoseconds()); }
+void LogRepeatLimiter::Flush() {
+    SweepIfDue(clock_.CoarseSteadyNanoseconds());
+}
 
 }  // namespace ZyrSc

@@ -81,8 +81,8 @@ void HubMainLoop::Leave() {
 
 bool HubMainLoop::TickStack() {
     bool worked = parts_.stack.Tick();
-    for (int ticks = 1; ticks < kMaxTicksPerPass && parts_.transport.HasReceivedFrames(); ++ticks) {
-        worked = parts_.stack.Tick() || worked;
+    for (int messages = 1; messages < kMaxMessagesPerPass && parts_.transport.HasReceivedFrames(); ++messages) {
+        worked = parts_.stack.ProcessReceived() || worked;
     }
     return worked;
 }

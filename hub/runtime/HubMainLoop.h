@@ -37,20 +37,21 @@ struct HubLoopParts {
 };
 
 // The hub's one loop on the main thread, until a stop is requested or the q
-// key is pressed. A pass ticks the stack, and again at once while received
-// frames are queued (up to kMaxTicksPerPass, so that the rest of the pass
+// key is pressed. A pass ticks the stack once (a received message and the
+// stack's periodic duties), hands it the further received frames that are
+// queued (up to kMaxMessagesPerPass in all, so that the rest of the pass
 // still comes round), services the transport, hands its WebSocket status
 // changes to the stack, tells once that the start-up has ended, runs the
 // timed duties (the listening check 3 s after the start, the issuer CRL
 // watch every 5 s, a requested certificate reload, a requested reopening of
 // the log file), services the web interface and reads a console key. A pass that
 // found nothing to do waits for socket activity, at most kIdleWaitNs; a pass
-// that did work goes round again at once. kMaxTicksPerPass is the bound of
+// that did work goes round again at once. kMaxMessagesPerPass is the bound of
 // the transport's receive queue: a pass hands the stack everything that
 // waits, so that what it sends one peer leaves in one write.
 class HubMainLoop {
 public:
-    static constexpr int kMaxTicksPerPass = 1024;
+    static constexpr int kMaxMessagesPerPass = 1024;
     static constexpr std::int64_t kListeningCheckNs = 3'000'000'000;
     static constexpr std::int64_t kCrlCheckNs = 5'000'000'000;
     static constexpr std::int64_t kIdleWaitNs = 10'000'000;

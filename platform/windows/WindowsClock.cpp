@@ -8,6 +8,13 @@ namespace {
 // 100 ns intervals between 1601-01-01 (the system's epoch) and 1970-01-01.
 constexpr std::int64_t kUnixEpochIn100ns = 116444736000000000;
 
+std::int64_t UnixTime100nsOf(const FILETIME& time) {
+    ULARGE_INTEGER ticks{};
+    ticks.LowPart = time.dwLowDateTime;
+    ticks.HighPart = time.dwHighDateTime;
+    return static_cast<std::int64_t>(ticks.QuadPart) - kUnixEpochIn100ns;
+}
+
 class WindowsClock final : public Clock {
 public:
     WindowsClock() {
@@ -27,10 +34,14 @@ public:
     std::int64_t UnixTime100ns() const override {
         FILETIME now{};
         GetSystemTimePreciseAsFileTime(&now);
-        ULARGE_INTEGER ticks{};
-        ticks.LowPart = now.dwLowDateTime;
-        ticks.HighPart = now.dwHighDateTime;
-        return static_cast<std::int64_t>(ticks.QuadPart) - kUnixEpochIn100ns;
+        return UnixTime100nsOf(now);
+    }
+
+    // The system time as of the last timer interrupt.
+    std::int64_t CoarseUnixSeconds() const override {
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        return UnixSeconds(UnixTime100nsOf(now));
     }
 
 private:

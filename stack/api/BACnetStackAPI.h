@@ -183,3 +183,8 @@ bool BACnetStack_RegisterForeignDevice(std::uint32_t deviceInstance, std::uint32
 // duties. True when it did work (a message came or a duty reported work), so
 // a host may tick again at once while it has frames queued.
 bool BACnetStack_Tick();
+// At most one received message, handed down the receive path as a tick
+// hands it, without the periodic duties: a host that drains what one pass
+// of its loop brought ticks once and takes the rest of it so. True when a
+// message came.
+bool BACnetStack_ProcessReceived();

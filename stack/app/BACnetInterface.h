@@ -103,6 +103,9 @@ public:
     // One pass of the stack: at most one received message, then the periodic
     // duties. True when a message came or a duty reported work.
     bool Tick();
+    // At most one received message, as a tick takes it, and no duty; true
+    // when a message came.
+    bool ProcessReceived() { return ProcessForPort(); }
     // Where the received message being processed came from: its connection
     // string, Network Port instance and route; false, with nothing written,
     // while none is processed.

@@ -210,3 +210,7 @@ bool BACnetStack_RegisterForeignDevice(std::uint32_t deviceInstance, std::uint32
 bool BACnetStack_Tick() {
     return BACnetInterface::Instance().Tick();
 }
+
+bool BACnetStack_ProcessReceived() {
+    return BACnetInterface::Instance().ProcessReceived();
+}

@@ -194,9 +194,18 @@ bool FakeStackApi::Tick() {
     if (disconnectsPending > disconnectsUnanswered) {
         --disconnectsPending;
     }
+    return TakeMessage() || tickWorks;
+}
+
+bool FakeStackApi::ProcessReceived() {
+    ++receives;
+    return TakeMessage();
+}
+
+bool FakeStackApi::TakeMessage() {
     const bool numbered = callbacks.CallbackReceiveMessageForConnection != nullptr;
     if (!numbered && callbacks.CallbackReceiveMessageForPort == nullptr) {
-        return tickWorks;
+        return false;
     }
     namespace Constants = ZyrBACnetStack::BACnetStackConstants;
     Received message;
@@ -214,7 +223,7 @@ bool FakeStackApi::Tick() {
                                                            connection, &connectionLength, uri, &uriLength,
                                                            Constants::kMaxStringLength, &message.networkPort);
     if (length == 0) {
-        return tickWorks;
+        return false;
     }
     message.message.resize(length);
     message.connection.assign(reinterpret_cast<const char*>(connection), connectionLength);

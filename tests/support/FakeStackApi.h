@@ -32,7 +32,8 @@ public:
     std::uint16_t disconnectsUnanswered = 0;
     std::uint16_t disconnectsPending = 0;
 
-    // What ticks received: one entry a message, with its strings and port.
+    // What ticks and ProcessReceived received: one entry a message, with its
+    // strings and port.
     struct Received {
         std::vector<std::uint8_t> message;
         std::string connection;
@@ -42,6 +43,7 @@ public:
     };
     std::vector<Received> received;
     int ticks = 0;
+    int receives = 0;  // calls of ProcessReceived
     // What GetRequestOrigin answers, as if a received message were being
     // processed; none: no message is.
     struct Origin {
@@ -114,8 +116,10 @@ public:
     bool GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength, std::uint8_t capacity,
                           std::uint32_t* networkPortInstance, std::uint8_t* route) override;
     bool Tick() override;
+    bool ProcessReceived() override;
 
 private:
+    bool TakeMessage();
     bool Record(const std::string& name, const std::string& arguments);
 };
 

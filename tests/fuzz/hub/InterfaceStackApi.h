@@ -138,6 +138,7 @@ public:
         return stack_.GetRequestOrigin(connectionString, connectionStringLength, capacity, networkPortInstance, route);
     }
     bool Tick() override { return stack_.Tick(); }
+    bool ProcessReceived() override { return stack_.ProcessReceived(); }
 
 private:
     ZyrBACnetStack::BACnetInterface& stack_;

@@ -75,17 +75,20 @@ struct Loop : ::testing::Test {
 };
 
 TEST_F(Loop, APassDrainsQueuedFramesUpToItsBoundAndWaitsOnlyWhenIdle) {
-    Queue(HubMainLoop::kMaxTicksPerPass + 8);
+    Queue(HubMainLoop::kMaxMessagesPerPass + 8);
     ASSERT_TRUE(loop->RunPass());
-    EXPECT_EQ(stack.ticks, HubMainLoop::kMaxTicksPerPass);
+    EXPECT_EQ(stack.ticks, 1) << "the stack's duties run once a pass";
+    EXPECT_EQ(stack.receives, HubMainLoop::kMaxMessagesPerPass - 1);
     EXPECT_EQ(transport.services, 1) << "the transport is serviced after the bound";
     EXPECT_EQ(web.services, 1);
     EXPECT_TRUE(transport.waits.empty()) << "frames are still queued";
 
     ASSERT_TRUE(loop->RunPass());
-    EXPECT_EQ(stack.ticks, HubMainLoop::kMaxTicksPerPass + 8);
-    EXPECT_EQ(stack.received.size(), static_cast<std::size_t>(HubMainLoop::kMaxTicksPerPass + 8));
-    EXPECT_EQ(stack.received.back().message, Octets({0x01, static_cast<std::uint8_t>(HubMainLoop::kMaxTicksPerPass + 7)}));
+    EXPECT_EQ(stack.ticks, 2);
+    EXPECT_EQ(stack.receives, HubMainLoop::kMaxMessagesPerPass - 1 + 7);
+    EXPECT_EQ(stack.received.size(), static_cast<std::size_t>(HubMainLoop::kMaxMessagesPerPass + 8));
+    EXPECT_EQ(stack.received.back().message,
+              Octets({0x01, static_cast<std::uint8_t>(HubMainLoop::kMaxMessagesPerPass + 7)}));
     EXPECT_TRUE(transport.waits.empty()) << "a pass that did work goes round at once";
 
     ASSERT_TRUE(loop->RunPass());

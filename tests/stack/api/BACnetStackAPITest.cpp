@@ -59,6 +59,36 @@ TEST(BACnetStackAPI, TickTellsWhetherItDidWork) {
     EXPECT_FALSE(BACnetStack_Tick());
 }
 
+int timeReads = 0;
+std::uint64_t SystemTime() {
+    ++timeReads;
+    return 1'000'000;
+}
+
+// What a host drains after its tick: the next message, as a tick takes it,
+// without the duties (none of them reads the clock).
+TEST(BACnetStackAPI, ProcessReceivedTakesAMessageAndRunsNoDuty) {
+    BACnetStack_RegisterCallbackGetSystemTime(&SystemTime);
+    BACnetStack_RegisterCallbackReceiveMessageForPort(&Receive);
+    offer = Offer{4, 0, 0, 0};
+    timeReads = 0;
+    EXPECT_TRUE(BACnetStack_Tick());
+    EXPECT_GT(timeReads, 0) << "the tick's duties go by the clock";
+
+    timeReads = 0;
+    offer = Offer{4, 0, 0, 0};
+    EXPECT_TRUE(BACnetStack_ProcessReceived());
+    EXPECT_EQ(offer.capacity, kReceiveBufferLength);
+    EXPECT_EQ(offer.presetPort, kNoInstance);
+    offer.length = 0;
+    EXPECT_FALSE(BACnetStack_ProcessReceived());
+    EXPECT_EQ(timeReads, 0);
+
+    BACnetStack_RegisterCallbackReceiveMessageForPort(nullptr);
+    BACnetStack_RegisterCallbackGetSystemTime(nullptr);
+    EXPECT_FALSE(BACnetStack_ProcessReceived());
+}
+
 // The API headers include standard headers and each other, nothing else of
 // the tree.
 TEST(BACnetStackAPI, HeadersIncludeOnlyStandardHeadersAndEachOther) {
