@@ -9,13 +9,15 @@ namespace ZyrSc {
 
 // Spare octet buffers, so that frames moving through the transport reuse
 // memory instead of allocating for every message. It keeps at most
-// kMaxSpare of them, none larger than its capacity cap, so that what a
-// burst made it hold goes back to the heap.
+// `maxSpare` of them (as many as its owner can have out at once, so that
+// nothing is allocated in a steady flow), none larger than its capacity
+// cap, so that what a burst made it hold goes back to the heap.
 class ScBufferPool {
 public:
-    static constexpr std::size_t kMaxSpare = 256;
+    static constexpr std::size_t kDefaultMaxSpare = 256;
 
-    explicit ScBufferPool(std::size_t maxCapacity = SIZE_MAX) : maxCapacity_(maxCapacity) {}
+    explicit ScBufferPool(std::size_t maxCapacity = SIZE_MAX, std::size_t maxSpare = kDefaultMaxSpare)
+        : maxCapacity_(maxCapacity), maxSpare_(maxSpare) {}
 
     // An empty buffer, with the capacity it had when it was given back.
     std::vector<std::uint8_t> Take() {
@@ -29,7 +31,7 @@ public:
     }
 
     void Give(std::vector<std::uint8_t>&& buffer) {
-        if (buffer.capacity() != 0 && buffer.capacity() <= maxCapacity_ && spare_.size() < kMaxSpare) {
+        if (buffer.capacity() != 0 && buffer.capacity() <= maxCapacity_ && spare_.size() < maxSpare_) {
             spare_.push_back(std::move(buffer));
         }
     }
@@ -39,6 +41,7 @@ public:
 
 private:
     std::size_t maxCapacity_;
+    std::size_t maxSpare_;
     std::vector<std::vector<std::uint8_t>> spare_;
 };
 

@@ -197,7 +197,9 @@ private:
     std::uint64_t remoteSource_ = 0;
     std::function<void(std::uint64_t, bool)> holdElsewhere_;
     std::deque<QueuedStatus> statusQueue_;
-    ScBufferPool buffers_;    // received messages
+    // Received messages: as many as the receive queue holds, so that a queue
+    // that filled and drained takes its buffers back from here.
+    ScBufferPool buffers_{SIZE_MAX, kMaxRxQueuedTotal};
     // Transmit buffers, which keep the capacity of whole batches up to
     // twice the longest write.
     ScBufferPool txBuffers_{2 * kMaxTxWrite};
