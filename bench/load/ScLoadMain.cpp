@@ -7,6 +7,7 @@
 #include <openssl/ssl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -155,6 +156,12 @@ int main(int argc, char** argv) {
     const double connectSeconds = Seconds(connectStart, SteadyNs());
     const double setupRate = static_cast<double>(totals.ready) / connectSeconds;
     Sleep(kSettleSeconds);
+    // One core's seal+open rate, taken while the hub is idle and again after
+    // the traffic: the better of the two is the ratio's measure, so that a
+    // core that was slowed while one was taken does not flatter the ratio.
+    const std::string suite = totals.suite != nullptr ? totals.suite : "TLS_AES_128_GCM_SHA256";
+    const double sealOpenBefore =
+        options.mode != ScLoadMode::Hold ? SealOpenPairsPerSecond(suite, kCipherRecord, kCipherSeconds) : 0;
     const long rssAfter = options.hubPid != 0 ? ResidentKiB(options.hubPid) : -1;
     const double rssPerPeer =
         rssBefore > 0 && rssAfter > 0 && totals.ready > 0
@@ -206,8 +213,8 @@ int main(int argc, char** argv) {
         Sleep(kLeaveSeconds);
         rssLeft = ResidentKiB(options.hubPid);
     }
-    const std::string suite = totals.suite != nullptr ? totals.suite : "TLS_AES_128_GCM_SHA256";
-    const double sealOpen = SealOpenPairsPerSecond(suite, kCipherRecord, kCipherSeconds);
+    const double sealOpenAfter = SealOpenPairsPerSecond(suite, kCipherRecord, kCipherSeconds);
+    const double sealOpen = std::max(sealOpenBefore, sealOpenAfter);
     const double ratio = sealOpen > 0 ? rate / sealOpen : 0;
 
     const char* records = options.recordPerMessage ? "message" : "window";
@@ -231,8 +238,8 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %12ld KiB\n", "hub resident once they left", rssLeft);
     std::printf("  %-34s %12.0f\n", "hub CPU % while measured", hubCpu);
     std::printf("  %-34s %12.0f\n", "generator CPU % while measured", ownCpu);
-    std::printf("  %-34s %12.0f (%s, %zu-octet records)\n", "seal+open pairs/s on one core", sealOpen, suite.c_str(),
-                kCipherRecord);
+    std::printf("  %-34s %12.0f (%s, %zu-octet records; %.0f before the traffic, %.0f after)\n",
+                "seal+open pairs/s on one core", sealOpen, suite.c_str(), kCipherRecord, sealOpenBefore, sealOpenAfter);
     std::printf("  %-34s %12.4f\n", "delivered msg/s / seal+open pairs/s", ratio);
     std::printf(
         "SCLOAD label=%s mode=%s records=%s peers=%zu idle=%zu window=%zu npdu=%zu rate_offered=%.0f "
@@ -240,14 +247,15 @@ int main(int argc, char** argv) {
         "delivered_per_s=%.0f p50_us=%.0f p95_us=%.0f p99_us=%.0f lost=%llu corrupted=%llu reordered=%llu "
         "joined=%llu failed=%llu closed=%llu setup_per_s=%.0f hub_rss_kib_per_peer=%.1f hub_rss_idle_kib=%ld "
         "hub_rss_left_kib=%ld hub_cpu_pct=%.0f load_cpu_pct=%.0f "
-        "seal_open_per_s=%.0f suite=%s delivered_per_seal_open=%.4f\n",
+        "seal_open_per_s=%.0f seal_open_before_per_s=%.0f seal_open_after_per_s=%.0f suite=%s "
+        "delivered_per_seal_open=%.4f\n",
         options.label.empty() ? "-" : options.label.c_str(), ModeName(options.mode), records, peers,
         options.mode == ScLoadMode::Hold ? 0 : options.idle, options.window, options.npdu, options.rate, measured, rate,
         latency.Percentile(0.50), latency.Percentile(0.95), latency.Percentile(0.99),
         static_cast<unsigned long long>(lost), static_cast<unsigned long long>(totals.corrupted),
         static_cast<unsigned long long>(totals.reordered), static_cast<unsigned long long>(totals.ready),
         static_cast<unsigned long long>(totals.failed), static_cast<unsigned long long>(totals.closed), setupRate,
-        rssPerPeer, rssBefore, rssLeft, hubCpu, ownCpu, sealOpen, suite.c_str(), ratio);
+        rssPerPeer, rssBefore, rssLeft, hubCpu, ownCpu, sealOpen, sealOpenBefore, sealOpenAfter, suite.c_str(), ratio);
     const bool clean = lost == 0 && totals.corrupted == 0 && totals.reordered == 0 && totals.failed == 0 &&
                        totals.closed == 0 && totals.ready == peers;
     return clean ? 0 : 1;
