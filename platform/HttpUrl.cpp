@@ -78,7 +78,10 @@ bool HttpUrl::Parse(std::string_view url, HttpUrl& out) {
     }
     std::string_view path = authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
     path = path.substr(0, path.find('#'));
-    parts.path = path.empty() || path.front() != '/' ? "/" + std::string(path) : std::string(path);
+    if (path.empty() || path.front() != '/') {
+        parts.path = '/';
+    }
+    parts.path += path;
     if (HasControlOrSpace(parts.path, true)) {
         return false;
     }

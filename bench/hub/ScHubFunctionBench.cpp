@@ -39,7 +39,9 @@ std::array<std::uint8_t, 6> Vmac(int n) {
 }
 
 void Append(Octets& octets, const std::uint8_t* data, std::size_t length) {
-    octets.insert(octets.end(), data, data + length);
+    const std::size_t at = octets.size();
+    octets.resize(at + length);
+    std::memcpy(octets.data() + at, data, length);
 }
 
 // A Connect-Request with a Hello option from peer `n`.

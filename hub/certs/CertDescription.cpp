@@ -47,7 +47,7 @@ void DescribeCertificate(InspectionItem& item, X509* certificate) {
     AddField(item, "Subject", NameToString(X509_get_subject_name(certificate)));
     AddField(item, "Issuer", NameToString(X509_get_issuer_name(certificate)));
     AddField(item, "Serial number", SerialText(X509_get0_serialNumber(certificate)));
-    AddField(item, "Version", "v" + std::to_string(X509_get_version(certificate) + 1));
+    AddField(item, "Version", std::string("v").append(std::to_string(X509_get_version(certificate) + 1)));
     AddField(item, "Valid from", FormatAsn1Time(X509_get0_notBefore(certificate)));
     AddField(item, "Valid until", ValidUntil(X509_get0_notAfter(certificate)));
     AddField(item, "Public key", KeyDescription(X509_get0_pubkey(certificate)));

@@ -78,7 +78,10 @@ std::string ColonFingerprint(X509* certificate) {
     const std::string digits = CertificateFingerprint(certificate);
     std::string text;
     for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-        text += (text.empty() ? "" : ":") + digits.substr(i, 2);
+        if (!text.empty()) {
+            text += ':';
+        }
+        text.append(digits, i, 2);
     }
     return text;
 }

@@ -26,7 +26,7 @@ bool HasAt(std::string_view bytes, std::uint64_t offset, std::string_view signat
 
 // A name from the archive as the messages show it.
 std::string Quoted(std::string_view name) {
-    return "\"" + EscapeForLog(name, kShownNameLength) + "\"";
+    return std::string("\"").append(EscapeForLog(name, kShownNameLength)).append("\"");
 }
 
 bool Fail(std::string& error, std::string message) {

@@ -135,7 +135,7 @@ std::uint16_t ScPortBinding::SendNumberedMessage(const std::uint8_t* message, st
         return 0;
     }
     if (!transport_.NameConnection(connectionNumber, sendTo_)) {
-        sendTo_.assign("#").append(std::to_string(connectionNumber));
+        sendTo_.assign(1, '#').append(std::to_string(connectionNumber));
         return LogSent(false, length);
     }
     return LogSent(transport_.SendFrameToConnection(connectionNumber, message, length), length);

@@ -60,7 +60,7 @@ bool ResolveIpAddressOption(ZyrPlatform::NetworkAdapters& adapters, std::string_
         return true;
     }
 
-    const std::string quoted = "\"" + std::string(text) + "\"";
+    const std::string quoted = std::string("\"").append(text).append("\"");
     error = named.empty() ? "no network adapter on this computer has the address or name " + quoted
                           : quoted + " has more than one IPv4 address; give the address instead";
     error += ". This computer's IPv4 adapters:";

@@ -34,7 +34,7 @@ std::string StatusPageHost(std::string_view httpBind) {
         return kLoopbackHost;
     }
     if (httpBind.find(':') != std::string_view::npos) {
-        return "[" + std::string(httpBind) + "]";
+        return std::string("[").append(httpBind).append("]");
     }
     return std::string(httpBind);
 }

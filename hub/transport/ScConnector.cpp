@@ -209,7 +209,8 @@ std::optional<std::uint64_t> ScConnector::ConnectionNumber(std::string_view uri)
 
 std::optional<ScPeerIdentity> ScConnector::PeerIdentity(std::string_view uri) const {
     const auto number = ConnectionNumber(uri);
-    return number ? Open(*number)->identity : std::nullopt;
+    const ScHubConnection* hub = number ? Open(*number) : nullptr;
+    return hub != nullptr ? hub->identity : std::nullopt;
 }
 
 bool ScConnector::SendFrame(std::uint64_t dialNumber, const std::uint8_t* octets, std::uint16_t length) {

@@ -117,7 +117,7 @@ std::string FeedbackSender::ServiceOrigin(const FeedbackSettings& settings) {
     const bool ipv6 = url.host.find(':') != std::string::npos;
     std::string origin = url.scheme + "://" + (ipv6 ? "[" + url.host + "]" : url.host);
     if (url.port != (url.scheme == "https" ? 443 : 80)) {
-        origin += ":" + std::to_string(url.port);
+        origin.append(":").append(std::to_string(url.port));
     }
     return origin;
 }

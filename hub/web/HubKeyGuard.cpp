@@ -84,7 +84,7 @@ std::string DecodeBase64(std::string_view text) {
     if (padding > octets.size()) {
         return {};
     }
-    octets.resize(octets.size() - padding);
+    octets.erase(octets.size() - padding);
     return octets;
 }
 

@@ -95,7 +95,7 @@ std::string PageChrome::AppBar(std::string_view activeKey) const {
 std::string PageChrome::Footer() const {
     std::string product = HtmlEscape(productName_);
     if (!version_.empty()) {
-        product += " " + HtmlEscape(version_);
+        product.append(" ").append(HtmlEscape(version_));
     }
     return "<footer class=\"bv-footer\"><span class=\"bv-footer__product\">" + product +
            "</span><span>Brenvik Automation Systems</span><span>Support: <a href=\"mailto:" + kSupportAddress + "\">" +

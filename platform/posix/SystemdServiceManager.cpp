@@ -87,7 +87,8 @@ std::string PathWord(std::string_view prefix, std::string_view path) {
         plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
                           c == '.' || c == '_' || c == '-');
     }
-    std::string word = plain ? std::string(prefix) : "\"" + std::string(prefix);
+    std::string word = plain ? "" : "\"";
+    word += prefix;
     for (const char c : path) {
         if (!plain && (c == '\\' || c == '"')) {
             word += '\\';
@@ -229,7 +230,10 @@ bool SystemdServiceManager::UnitFileText(const ServiceDefinition& definition, st
     if (!definition.finalExitCodes.empty()) {
         text += "RestartPreventExitStatus=";
         for (std::size_t i = 0; i < definition.finalExitCodes.size(); ++i) {
-            text += (i == 0 ? "" : " ") + std::to_string(definition.finalExitCodes[i]);
+            if (i != 0) {
+                text += ' ';
+            }
+            text += std::to_string(definition.finalExitCodes[i]);
         }
         text += "\n";
     }

@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <random>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "tests/support/HubTestBed.h"
 #include "tests/support/ScTestDevice.h"
+#include "tests/support/TempDir.h"
 
 // The built hub under attack: while two well-behaved devices relay messages
 // to each other and ask the hub's own device, other peers in turn send
@@ -272,10 +272,7 @@ struct HostilePeers : ::testing::Test {
     }
     std::optional<std::string> savedAsanOptions;
 
-    std::string Log() const {
-        std::ifstream file(bed.folder.Path() / "hub.log", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
+    std::string Log() const { return ReadWholeFile(bed.folder.File("hub.log")); }
     bool WaitForLog(const std::string& text) const {
         for (const auto until = Clock::now() + 20s; Clock::now() < until; std::this_thread::sleep_for(20ms)) {
             if (Log().find(text) != std::string::npos) {

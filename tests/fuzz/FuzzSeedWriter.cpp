@@ -15,13 +15,13 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "tests/fuzz/hub/HubSequenceSeeds.h"
 #include "tests/support/BvlcScTestMessages.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -35,6 +35,15 @@ namespace fs = std::filesystem;
 namespace BvlcSc = ZyrTest::BvlcSc;
 namespace Datatype = ZyrBACnetStack::BACnetStackDatatype;
 using Octets = std::vector<std::uint8_t>;
+
+// Octets in the order std::less gives them, without the vectors' three-way
+// comparison, which optimised g++ 12 builds misread as an overlong memcmp.
+struct OctetsBefore {
+    bool operator()(const Octets& a, const Octets& b) const {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+    }
+};
+using OctetSet = std::set<Octets, OctetsBefore>;
 
 Octets operator+(Octets a, const Octets& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -70,13 +79,8 @@ public:
 
 private:
     fs::path out_;
-    std::map<std::string, std::set<Octets>> written_;
+    std::map<std::string, OctetSet> written_;
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // Every source file of the tests below `folder`.
 std::vector<std::string> Sources(const fs::path& folder) {
@@ -90,18 +94,18 @@ std::vector<std::string> Sources(const fs::path& folder) {
     std::sort(paths.begin(), paths.end());
     std::vector<std::string> texts;
     for (const fs::path& path : paths) {
-        texts.push_back(ReadFile(path));
+        texts.push_back(ZyrTest::ReadWholeFile(path.string()));
     }
     return texts;
 }
 
 // The byte vectors of the sources: "21 FF" and {0x81, 0x0B, ...}.
-std::set<Octets> Vectors(const std::vector<std::string>& sources) {
+OctetSet Vectors(const std::vector<std::string>& sources) {
     static const std::regex kQuoted(R"re("((?:[0-9A-Fa-f]{2} ?)+)")re");
     static const std::regex kBraced(R"re(\{\s*(0x[0-9A-Fa-f]{2}(?:\s*,\s*0x[0-9A-Fa-f]{2})*)\s*,?\s*\})re");
     static const std::regex kOctet(R"re([0-9A-Fa-f]{2})re");
     static const std::regex kPrefixedOctet(R"re(0x([0-9A-Fa-f]{2}))re");
-    std::set<Octets> vectors;
+    OctetSet vectors;
     const auto collect = [&](const std::string& source, const std::regex& vector, const std::regex& octet) {
         for (std::sregex_iterator match(source.begin(), source.end(), vector), end; match != end; ++match) {
             const std::string body = (*match)[1];
@@ -165,7 +169,7 @@ std::vector<std::vector<std::string>> CommandLines(const std::vector<std::string
 }
 
 // BVLC-SC messages of every function, each with every header part.
-std::vector<Octets> BvlcScMessages(const std::set<Octets>& npdus) {
+std::vector<Octets> BvlcScMessages(const OctetSet& npdus) {
     const BvlcSc::Vmac vmac{0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
     const BvlcSc::Vmac peer{0x02, 0x66, 0x77, 0x88, 0x99, 0xAA};
     const BvlcSc::Uuid uuid{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0,
@@ -211,8 +215,8 @@ std::vector<Octets> BvlcScMessages(const std::set<Octets>& npdus) {
 
 // The NPDUs the packets carry: the tests' NPDUs, and their APDUs behind a
 // plain NPDU header.
-std::set<Octets> Npdus(const std::set<Octets>& networkVectors, const std::set<Octets>& apduVectors) {
-    std::set<Octets> npdus;
+OctetSet Npdus(const OctetSet& networkVectors, const OctetSet& apduVectors) {
+    OctetSet npdus;
     for (const Octets& vector : networkVectors) {
         if (vector.size() >= 2 && vector[0] == 0x01) {
             npdus.insert(vector);
@@ -233,7 +237,7 @@ Octets Repeated(std::size_t count, const Octets& octets) {
 }
 
 // The value harnesses, as the vectors of the stack's tests feed them.
-void WriteValueSeeds(Seeds& seeds, const std::set<Octets>& vectors) {
+void WriteValueSeeds(Seeds& seeds, const OctetSet& vectors) {
     for (const Octets& v : vectors) {
         for (const std::uint8_t s : Octets{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
                                            0x0D, 0x10, 0x22, 0x2B}) {
@@ -350,13 +354,13 @@ int main(int argc, char** argv) {
     Seeds seeds{fs::path(argv[2])};
 
     const std::vector<std::string> stackSources = Sources(tests / "stack");
-    const std::set<Octets> vectors = Vectors(stackSources);
-    const std::set<Octets> networkVectors = Vectors(Sources(tests / "stack" / "network"));
-    const std::set<Octets> apduVectors = Vectors(Sources(tests / "stack" / "app"));
-    const std::set<Octets> scVectors = Vectors(Sources(tests / "stack" / "sc"));
-    std::set<Octets> valueVectors;
+    const OctetSet vectors = Vectors(stackSources);
+    const OctetSet networkVectors = Vectors(Sources(tests / "stack" / "network"));
+    const OctetSet apduVectors = Vectors(Sources(tests / "stack" / "app"));
+    const OctetSet scVectors = Vectors(Sources(tests / "stack" / "sc"));
+    OctetSet valueVectors;
     for (const char* folder : {"datatypes", "encoding", "sc", "services"}) {
-        const std::set<Octets> found = Vectors(Sources(tests / "stack" / folder));
+        const OctetSet found = Vectors(Sources(tests / "stack" / folder));
         valueVectors.insert(found.begin(), found.end());
     }
 
@@ -388,7 +392,7 @@ int main(int argc, char** argv) {
         }
     }
     // The parameter families' vectors are read by the families' CHOICEs alone.
-    const std::set<Octets> parameterVectors = Vectors(Sources(tests / "stack" / "parameters"));
+    const OctetSet parameterVectors = Vectors(Sources(tests / "stack" / "parameters"));
     for (const std::uint8_t datatype :
          {Datatype::kEventParameter, Datatype::kFaultParameter, Datatype::kNotificationParameters}) {
         for (const Octets& v : parameterVectors) {

@@ -109,6 +109,7 @@ Octets BitString(const std::vector<bool>& bits) {
         }
     }
     Octets out{static_cast<std::uint8_t>(0x80 | contents.size())};  // application tag 8
+    out.reserve(out.size() + contents.size());
     out.insert(out.end(), contents.begin(), contents.end());
     return out;
 }

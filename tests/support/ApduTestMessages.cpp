@@ -233,6 +233,7 @@ std::optional<Octets> TagReader::UntilClosing(std::uint8_t number) {
 
 Octets Npdu(const Octets& apdu, bool expectingReply) {
     Octets out{0x01, static_cast<std::uint8_t>(expectingReply ? 0x04 : 0x00)};  // version 1, normal priority
+    out.reserve(out.size() + apdu.size());
     out.insert(out.end(), apdu.begin(), apdu.end());
     return out;
 }
@@ -243,6 +244,7 @@ Octets RoutedNpdu(const Octets& apdu, std::uint16_t sourceNetwork, const Octets&
     Octets out{0x01, static_cast<std::uint8_t>(0x08 | (expectingReply ? 0x04 : 0x00)),
                static_cast<std::uint8_t>(sourceNetwork >> 8), static_cast<std::uint8_t>(sourceNetwork),
                static_cast<std::uint8_t>(sourceAddress.size())};
+    out.reserve(out.size() + sourceAddress.size() + apdu.size());
     out.insert(out.end(), sourceAddress.begin(), sourceAddress.end());
     out.insert(out.end(), apdu.begin(), apdu.end());
     return out;
@@ -251,12 +253,14 @@ Octets RoutedNpdu(const Octets& apdu, std::uint16_t sourceNetwork, const Octets&
 Octets ConfirmedRequest(std::uint8_t invokeId, std::uint8_t service, const Octets& request) {
     // No segmentation either way; up to 1476 octets in the answer.
     Octets out{static_cast<std::uint8_t>(kConfirmedRequestPdu << 4), 0x05, invokeId, service};
+    out.reserve(out.size() + request.size());
     out.insert(out.end(), request.begin(), request.end());
     return out;
 }
 
 Octets UnconfirmedRequest(std::uint8_t service, const Octets& request) {
     Octets out{static_cast<std::uint8_t>(kUnconfirmedRequestPdu << 4), service};
+    out.reserve(out.size() + request.size());
     out.insert(out.end(), request.begin(), request.end());
     return out;
 }

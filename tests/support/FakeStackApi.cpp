@@ -12,8 +12,12 @@ namespace {
 using ZyrBACnetStack::BACnetStackCallbackTable;
 
 std::string Quoted(const std::uint8_t* octets, std::size_t length) {
-    return "\"" + (octets != nullptr ? std::string(reinterpret_cast<const char*>(octets), length) : std::string()) +
-           "\"";
+    std::string quoted = "\"";
+    if (octets != nullptr) {
+        quoted.append(reinterpret_cast<const char*>(octets), length);
+    }
+    quoted += '"';
+    return quoted;
 }
 
 std::string HexDigits(const std::uint8_t* octets, std::size_t length) {
@@ -113,7 +117,10 @@ bool FakeStackApi::SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstanc
                                                      std::uint16_t issuerCertificateFileCount) {
     std::string issuers = "[";
     for (std::uint16_t i = 0; i < issuerCertificateFileCount; ++i) {
-        issuers += (i == 0 ? "" : " ") + std::to_string(issuerCertificateFileInstances[i]);
+        if (i != 0) {
+            issuers += ' ';
+        }
+        issuers += std::to_string(issuerCertificateFileInstances[i]);
     }
     issuers += "]";
     return Record("SetBACnetSCCertificateFileObjects",

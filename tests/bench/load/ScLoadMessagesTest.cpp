@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace ZyrTest {
@@ -13,6 +15,9 @@ const ScVmac kSender = {0x02, 0x11, 0x00, 0x00, 0x00, 0x01};
 const ScVmac kReceiver = {0x02, 0x11, 0x00, 0x00, 0x00, 0x02};
 constexpr std::uint32_t kStream = 3;
 
+// A proprietary data option with two octets.
+constexpr std::array<std::uint8_t, 5> kDataOption = {0x3F, 0x00, 0x02, 0xAA, 0xBB};
+
 const ScVmac* SenderOf(const void*, std::uint32_t stream) {
     return stream == kStream ? &kSender : nullptr;
 }
@@ -22,9 +27,10 @@ const ScVmac* SenderOf(const void*, std::uint32_t stream) {
 std::vector<std::uint8_t> Relayed(const std::vector<std::uint8_t>& sent, bool dataOption) {
     std::vector<std::uint8_t> relayed{sent[0], static_cast<std::uint8_t>(0x08 | (dataOption ? 0x01 : 0x00)), sent[2],
                                       sent[3]};
+    relayed.reserve(sent.size() + kDataOption.size());  // the VMACs trade places
     relayed.insert(relayed.end(), kSender.begin(), kSender.end());
     if (dataOption) {
-        relayed.insert(relayed.end(), {0x3F, 0x00, 0x02, 0xAA, 0xBB});  // proprietary, with two octets
+        relayed.insert(relayed.end(), kDataOption.begin(), kDataOption.end());
     }
     relayed.insert(relayed.end(), sent.begin() + 10, sent.end());
     return relayed;
@@ -72,9 +78,8 @@ TEST(LoadMessages, EveryChangedOctetAndEveryWrongShapeIsCaught) {
             }
         }
         auto noOriginating = relayed;
-        noOriginating[1] = 0x00;
-        auto cut = relayed;
-        cut.pop_back();
+        noOriginating.at(1) = 0x00;
+        std::vector<std::uint8_t> cut(relayed.begin(), relayed.end() - 1);
         auto longer = relayed;
         longer.push_back(0x2F);
         for (const auto* wrong : {&noOriginating, &cut, &longer}) {

@@ -276,6 +276,7 @@ void SegmentSeeds(std::vector<std::vector<std::uint8_t>>& seeds) {
             static_cast<std::uint8_t>(sequence),
             0x04,
             kAtomicWriteFile};
+        segment.reserve(segment.size() + kPerSegment);
         segment.insert(segment.end(), body.begin() + static_cast<std::ptrdiff_t>(at),
                        body.begin() + static_cast<std::ptrdiff_t>(std::min(at + kPerSegment, body.size())));
         segmented.Ask(0, segment);

@@ -49,9 +49,9 @@ TEST(CertCommitRecordTest, AnythingButAWholeRecordIsRefused) {
         "certificate commit\n" + std::string(kAbcDigest).substr(1) + "\ta.pem\ta.pem.tmp\nend\n",
         "certificate commit\nBA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD\ta.pem\ta.pem.tmp\nend\n",
         "certificate commit\nnone\ta.pem\ta.pem.tmp\nend\n",
-        "certificate commit\n" + std::string(kAbcDigest) + "\ta.pem\nend\n",
-        "certificate commit\n" + std::string(kAbcDigest) + "\ta.pem\ta.pem.tmp\tb\nend\n",
-        "certificate commit\n" + std::string(kAbcDigest) + "\t\ta.pem.tmp\nend\n",
+        std::string("certificate commit\n") + kAbcDigest + "\ta.pem\nend\n",
+        std::string("certificate commit\n") + kAbcDigest + "\ta.pem\ta.pem.tmp\tb\nend\n",
+        std::string("certificate commit\n") + kAbcDigest + "\t\ta.pem.tmp\nend\n",
         "certificate commits\n" + line + "end\n",
     };
     for (const std::string& text : texts) {

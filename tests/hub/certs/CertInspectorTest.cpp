@@ -239,8 +239,10 @@ TEST_F(CertInspectorTest, FailureTextsNameWhatWasFound) {
     }
     InspectionItems items;
     InspectFile(items, "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n", "f");
-    ASSERT_NE(FindField(items[0], "PEM block"), nullptr);
-    EXPECT_EQ(FindField(items[0], "PEM block")->value, "PUBLIC KEY");
+    ASSERT_EQ(items.size(), 1u);
+    const InspectionField* block = FindField(items[0], "PEM block");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->value, "PUBLIC KEY");
 }
 
 TEST_F(CertInspectorTest, ItemsOwnWhatTheyDescribe) {
@@ -327,9 +329,16 @@ TEST_F(CertInspectorTest, CrlFieldsDescribeTheList) {
     EXPECT_EQ(items[0].fields[3].value, "1");
     InspectionItems unbounded;
     InspectFile(unbounded, CrlWithoutNextUpdate(intermediate), "c");
-    EXPECT_EQ(FindField(unbounded[0], "Next update")->value, "?");
-    EXPECT_EQ(FindField(unbounded[0], "Revoked certificates")->value, "0");
-    EXPECT_EQ(FindCheck(unbounded[0], "Current")->status, "pass");
+    ASSERT_EQ(unbounded.size(), 1u);
+    const InspectionField* nextUpdate = FindField(unbounded[0], "Next update");
+    const InspectionField* revoked = FindField(unbounded[0], "Revoked certificates");
+    const InspectionCheck* current = FindCheck(unbounded[0], "Current");
+    ASSERT_NE(nextUpdate, nullptr);
+    ASSERT_NE(revoked, nullptr);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(nextUpdate->value, "?");
+    EXPECT_EQ(revoked->value, "0");
+    EXPECT_EQ(current->status, "pass");
 }
 
 }  // namespace

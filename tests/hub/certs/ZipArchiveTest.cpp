@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +19,7 @@
 namespace ZyrSc {
 namespace {
 
+using ZyrTest::ReadWholeFile;
 using ZyrTest::RunStandardTool;
 using ZyrTest::TempDir;
 using ZyrTest::ToolRun;
@@ -249,9 +249,7 @@ TEST(ZipArchiveTest, TheReaderReadsWhatZipWrites) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ZipArchive archive;
         std::string error;
-        std::string zip;
-        std::ifstream in(dir.File(std::string(c.name) + ".zip"), std::ios::binary);
-        zip.assign(std::istreambuf_iterator<char>(in), {});
+        const std::string zip = ReadWholeFile(dir.File(std::string(c.name) + ".zip"));
         ASSERT_TRUE(ZipReader(zip, archive, error)) << error;
         EXPECT_EQ(archive.files.size(), 2u);
         EXPECT_EQ(archive.files["cert1/device-7/port-2/opr-hub.pem"], "certificate\n");

@@ -21,8 +21,9 @@ TEST(ScSpscRing, AFullRingRefusesAndKeepsItsElementsInOrder) {
     }
     EXPECT_EQ(ring.BeginPush(), nullptr);
     EXPECT_EQ(ring.SizeApprox(), 4u);
-    ASSERT_NE(ring.Front(), nullptr);
-    EXPECT_EQ(*ring.Front(), 0);
+    const int* first = ring.Front();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(*first, 0);
     ring.Pop();
     // The freed slot is the next one pushed, behind the three still queued.
     int* slot = ring.BeginPush();
@@ -30,8 +31,9 @@ TEST(ScSpscRing, AFullRingRefusesAndKeepsItsElementsInOrder) {
     *slot = 4;
     ring.CommitPush();
     for (int expected = 1; expected <= 4; ++expected) {
-        ASSERT_NE(ring.Front(), nullptr);
-        EXPECT_EQ(*ring.Front(), expected);
+        const int* front = ring.Front();
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(*front, expected);
         ring.Pop();
     }
     EXPECT_EQ(ring.Front(), nullptr);
@@ -42,10 +44,14 @@ TEST(ScSpscRing, AFullRingRefusesAndKeepsItsElementsInOrder) {
 TEST(ScSpscRing, TheProducerVisitsEveryFreeSlotAndNoQueuedOne) {
     ScSpscRing<std::vector<int>> ring(4);
     for (int i = 0; i < 3; ++i) {
-        ring.BeginPush()->assign(1, i);
+        std::vector<int>* slot = ring.BeginPush();
+        ASSERT_NE(slot, nullptr) << i;
+        slot->assign(1, i);
         ring.CommitPush();
     }
-    ring.Front()->clear();  // the consumer takes the first and leaves its buffer behind
+    std::vector<int>* first = ring.Front();
+    ASSERT_NE(first, nullptr);
+    first->clear();  // the consumer takes the first and leaves its buffer behind
     ring.Pop();
     std::size_t visited = 0;
     ring.ForEachFreeSlot([&](std::vector<int>& slot) {
@@ -55,8 +61,9 @@ TEST(ScSpscRing, TheProducerVisitsEveryFreeSlotAndNoQueuedOne) {
     });
     EXPECT_EQ(visited, 2u) << "the slot the consumer gave back and the one never used";
     for (int expected = 1; expected <= 2; ++expected) {
-        ASSERT_NE(ring.Front(), nullptr);
-        EXPECT_EQ(*ring.Front(), std::vector<int>{expected});
+        const std::vector<int>* front = ring.Front();
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(*front, std::vector<int>{expected});
         ring.Pop();
     }
     EXPECT_EQ(ring.Front(), nullptr);

@@ -68,7 +68,7 @@ TEST(UploadRateLimiter, KeepsABoundedMapAndSharesTheTotalBucketWhenFull) {
     ZyrSc::UploadRateLimiter limiter(clock);
     const char* reason = "";
     for (int i = 0; i < 30; ++i) {
-        ASSERT_TRUE(limiter.Allow("c" + std::to_string(i), reason)) << i;
+        ASSERT_TRUE(limiter.Allow(std::string("c").append(std::to_string(i)), reason)) << i;
     }
     EXPECT_FALSE(limiter.Allow("c30", reason));
     EXPECT_STREQ(reason, "total");
@@ -80,7 +80,7 @@ TEST(UploadRateLimiter, KeepsABoundedMapAndSharesTheTotalBucketWhenFull) {
     ZyrSc::UploadRateLimiter full(clock);
     for (int i = 0; full.ClientCount() < ZyrSc::UploadRateLimiter::kMaxClients; ++i) {
         clock.Advance(std::chrono::milliseconds(100));
-        full.Allow("k" + std::to_string(i), reason);
+        full.Allow(std::string("k").append(std::to_string(i)), reason);
     }
     clock.Advance(std::chrono::seconds(2));
     EXPECT_TRUE(full.Allow("newcomer", reason));

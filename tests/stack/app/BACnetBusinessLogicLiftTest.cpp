@@ -97,7 +97,7 @@ struct LiftHost {
                                     std::uint16_t textLength) {
         calls.push_back("Set " + std::to_string(instance) + " floor " + std::to_string(floor) + " choice " +
                         std::to_string(choice) + " " + std::to_string(direction) + " " + std::to_string(destination) +
-                        (hasText ? " " + std::string(text, textLength) : ""));
+                        (hasText ? std::string(" ").append(text, textLength) : ""));
         return takesCall;
     }
 };

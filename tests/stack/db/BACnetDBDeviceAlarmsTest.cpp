@@ -76,8 +76,9 @@ TEST_F(DeviceAlarmRecords, TheRecordBringsItsPropertiesAndTakesThemAway) {
     EXPECT_TRUE(input->IsEventDetectionEnabled());
     ASSERT_NE(input->GetFaultAlgorithm(), nullptr);
     EXPECT_EQ(input->GetFaultAlgorithm()->GetFaultType(), BACnetFaultType::kFaultOutOfRange);
-    ASSERT_NE(Record(kBinary), nullptr);
-    EXPECT_EQ(Record(kBinary)->GetFaultAlgorithm(), nullptr);
+    const BACnetStackAlarmAndEventObject* binary = Record(kBinary);
+    ASSERT_NE(binary, nullptr);
+    EXPECT_EQ(binary->GetFaultAlgorithm(), nullptr);
     // Enabled twice, the record stays the one it was.
     ASSERT_TRUE(device_.SetAlarmsAndEventsEnabled(kInput, true, &host_.Callbacks()));
     EXPECT_EQ(Record(kInput), input);

@@ -202,8 +202,9 @@ TEST(BACnetFaultAlgorithm, ParametersRefusedByEveryAlgorithm) {
         }
         EXPECT_TRUE(log.Contains("no fault parameters to apply"));
         EXPECT_TRUE(log.Contains("no container to build the fault parameters into"));
-        EXPECT_EQ(log.Contains("fault parameters for CHOICE tag [6] cannot configure a faultType=[" +
-                               std::to_string(faultType) + "] algorithm"),
+        EXPECT_EQ(log.Contains(std::string("fault parameters for CHOICE tag [6] cannot configure a faultType=[")
+                                   .append(std::to_string(faultType))
+                                   .append("] algorithm")),
                   otherArm);
     }
 }

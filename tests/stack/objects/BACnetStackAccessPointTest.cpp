@@ -130,7 +130,7 @@ TEST(AccessPoint, OnlyAChangeOfOutOfServiceAfterTheFirstReportMakesAnEvent) {
     EXPECT_FALSE(point.SetOutOfService(false, kNow));
     EXPECT_FALSE(point.SetOutOfService(false, kNow));
     EXPECT_TRUE(point.SetOutOfService(true, kNow));
-    EXPECT_EQ(LastEvent(point), std::string("10 tag 1 ") + kUnknownCredential);
+    EXPECT_EQ(LastEvent(point), std::string("10 tag 1 ").append(kUnknownCredential));
     EXPECT_EQ(Read(point, Property::kAuthenticationStatus, true), "91 02");
     EXPECT_EQ(Read(point, Property::kAuthenticationStatus, false), "91 01");
     EXPECT_TRUE(point.SetOutOfService(false, kNow));

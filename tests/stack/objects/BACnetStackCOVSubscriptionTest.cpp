@@ -88,7 +88,9 @@ TEST(BACnetStackCOVSubscription, OtherValuesAndStatusFlags) {
     EXPECT_TRUE(flags.HasValueChanged(ObjectType::kMultiStateValue, Property::kPresentValue, kInAlarm.data(), 4, &two,
                                       nullptr));
     EXPECT_TRUE(flags.GetValue()->IsEqual(&two));
-    EXPECT_EQ(flags.GetStatusFlags()[0], 1);
+    const std::uint8_t* statusFlags = flags.GetStatusFlags();
+    ASSERT_NE(statusFlags, nullptr);
+    EXPECT_EQ(statusFlags[0], 1);
     EXPECT_FALSE(flags.HasValueChanged(ObjectType::kMultiStateValue, Property::kPresentValue, kInAlarm.data(), 4, &two,
                                        nullptr));
 

@@ -114,13 +114,13 @@ TEST_F(Calendar, RemovesMatchedEntriesOrNothing) {
     EXPECT_EQ(error.GetErrorClass(), BACnetErrorClass::kServices);
     EXPECT_EQ(error.GetFirstFailedElementNumber(), 2u);
     EXPECT_TRUE(log.Contains("RemoveListElement: requested element [1] is not in the Date_List")) << log.Text();
-    EXPECT_EQ(DateList(), std::string("0C FF 0C 19 FF 2B FF 01 01 ") + kEarlyMarch);
+    EXPECT_EQ(DateList(), std::string("0C FF 0C 19 FF 2B FF 01 01 ").append(kEarlyMarch));
 
     const BACnetAbstractSyntaxType nothing;
     EXPECT_TRUE(calendar_.RemoveProperty(Property::kDateList, &nothing, &error));
     const BACnetAbstractSyntaxType christmas = Entries({kChristmas});
     EXPECT_TRUE(calendar_.RemoveProperty(Property::kDateList, &christmas, &error));
-    EXPECT_EQ(DateList(), std::string(kFirstMonday) + " " + kEarlyMarch);
+    EXPECT_EQ(DateList(), std::string(kFirstMonday).append(" ").append(kEarlyMarch));
     EXPECT_FALSE(calendar_.RemoveProperty(Property::kDateList, nullptr, &error));
     ExpectRecord(error, BACnetStackErrorContainer::kError, BACnetErrorCode::kInvalidDataType);
 }

@@ -55,9 +55,9 @@ protected:
 };
 
 TEST_F(EventNotificationProcessorTest, ReceivedNotificationsAreOfferedAndConfirmedOnesAcknowledged) {
-    Receive(std::string("00 05 07 02 ") + kBody);
+    Receive(std::string("00 05 07 02 ").append(kBody));
     EXPECT_EQ(Host::Take(), std::vector<std::string>{kNpdu + "20 07 02"});
-    Receive(std::string("10 03 ") + kBody);
+    Receive(std::string("10 03 ").append(kBody));
     EXPECT_TRUE(Host::Take().empty());
     EXPECT_EQ(listener_->processes, (std::vector<std::uint32_t>{1, 1}));
 }

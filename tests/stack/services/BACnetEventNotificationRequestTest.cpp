@@ -29,7 +29,7 @@ constexpr const char* kHead = "09 01 1C 02 00 00 64 2C 00 00 00 01 3E 0C 0A 14 1
 constexpr const char* kAlarmTail = "7B 00 68 69 89 00 99 01 A9 00 B9 01";
 
 std::string Request(const std::string& tail) {
-    return std::string(kHead) + " " + tail;
+    return std::string(kHead).append(" ").append(tail);
 }
 
 TEST(BACnetEventNotificationRequest, EveryEventValueArmRoundTrips) {
