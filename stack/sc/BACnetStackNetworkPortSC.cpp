@@ -49,6 +49,11 @@ T* CopyOf(const T& element) {
     return new (std::nothrow) T(element);
 }
 
+template <typename T>
+T* CopyOf(const std::unique_ptr<T>& element) {
+    return CopyOf(*element);
+}
+
 BACnetObjectBase* MakeText(const std::string& text) {
     return new (std::nothrow) BACnetPrimitiveCharSTRING(text);
 }
@@ -297,7 +302,11 @@ bool BACnetStackNetworkPortSC::SetSCDirectConnectBinding(std::string_view bindin
 
 bool BACnetStackNetworkPortSC::SetSCHubFunctionConnectionStatus(
     const std::vector<BACnetSCHubFunctionConnection>& connections) {
-    hubFunctionConnections_ = connections;
+    hubFunctionConnections_.clear();
+    hubFunctionConnections_.reserve(connections.size());
+    for (const BACnetSCHubFunctionConnection& connection : connections) {
+        hubFunctionConnections_.push_back(std::make_unique<BACnetSCHubFunctionConnection>(connection));
+    }
     return Changed();
 }
 
@@ -357,14 +366,14 @@ bool BACnetStackNetworkPortSC::SetSCMacAddress(const std::uint8_t* octets, std::
 }
 
 bool BACnetStackNetworkPortSC::AppendSCHubFunctionConnection(const BACnetSCHubFunctionConnection& connection) {
-    hubFunctionConnections_.push_back(connection);
+    hubFunctionConnections_.push_back(std::make_unique<BACnetSCHubFunctionConnection>(connection));
     return true;
 }
 
 bool BACnetStackNetworkPortSC::RemoveSCHubFunctionConnection(const std::uint8_t* peerVmac, std::uint8_t length) {
     const auto found = std::find_if(hubFunctionConnections_.begin(), hubFunctionConnections_.end(),
-                                    [&](const BACnetSCHubFunctionConnection& connection) {
-                                        const BACnetPrimitiveOctSTRING& vmac = connection.GetPeerVmac();
+                                    [&](const std::unique_ptr<BACnetSCHubFunctionConnection>& connection) {
+                                        const BACnetPrimitiveOctSTRING& vmac = connection->GetPeerVmac();
                                         return vmac.GetLength() == length &&
                                                std::memcmp(vmac.GetValue(), peerVmac, length) == 0;
                                     });

@@ -11,6 +11,7 @@
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -124,8 +125,10 @@ public:
     bool GetSCHubFunctionEnable() const { return hubFunctionEnable_; }
     const std::vector<std::string>& GetSCHubFunctionAcceptUris() const { return hubFunctionAcceptUris_; }
     const std::string& GetSCHubFunctionBinding() const { return hubFunctionBinding_; }
-    const std::vector<BACnetSCHubFunctionConnection>& GetSCHubFunctionConnectionStatus() const {
-        return hubFunctionConnections_;
+    std::size_t GetSCHubFunctionConnectionCount() const { return hubFunctionConnections_.size(); }
+    // The entry at `index` (below the count), in the order the list is read.
+    const BACnetSCHubFunctionConnection& GetSCHubFunctionConnection(std::size_t index) const {
+        return *hubFunctionConnections_[index];
     }
     std::uint8_t GetSCHubConnectorState() const { return hubConnectorState_; }
     const BACnetHealth& GetCurrentHealth() const { return currentHealth_; }
@@ -227,7 +230,9 @@ private:
     bool hubFunctionEnable_ = false;
     std::vector<std::string> hubFunctionAcceptUris_;
     std::string hubFunctionBinding_;
-    std::vector<BACnetSCHubFunctionConnection> hubFunctionConnections_;
+    // One entry a connected peer, held by pointer, so that a departure from
+    // the middle of the list moves pointers, not entries.
+    std::vector<std::unique_ptr<BACnetSCHubFunctionConnection>> hubFunctionConnections_;
     std::vector<std::string> directConnectAcceptUris_;
     std::string directConnectBinding_;
     std::vector<BACnetSCDirectConnection> directConnections_;

@@ -272,13 +272,18 @@ TEST(BACnetStackNetworkPortSC, StatusListsAreReadInOrder) {
         return entry;
     };
     ASSERT_TRUE(port.SetSCHubFunctionConnectionStatus({connection(1)}));
-    ASSERT_TRUE(port.AppendSCHubFunctionConnection(connection(2)));
-    ASSERT_TRUE(port.AppendSCHubFunctionConnection(connection(3)));
-    const std::uint8_t second[6] = {1, 2, 3, 4, 5, 2};
-    ASSERT_TRUE(port.RemoveSCHubFunctionConnection(second, 6));
-    EXPECT_FALSE(port.RemoveSCHubFunctionConnection(second, 6));
-    ASSERT_EQ(port.GetSCHubFunctionConnectionStatus().size(), 2u);
-    EXPECT_EQ(port.GetSCHubFunctionConnectionStatus()[1].GetPeerVmac().GetValue()[5], 3);
+    for (std::uint8_t last = 2; last <= 4; ++last) {
+        ASSERT_TRUE(port.AppendSCHubFunctionConnection(connection(last)));
+    }
+    // Departures from the front and the middle leave the others in order.
+    for (const std::uint8_t last : {std::uint8_t{1}, std::uint8_t{3}}) {
+        const std::uint8_t vmac[6] = {1, 2, 3, 4, 5, last};
+        ASSERT_TRUE(port.RemoveSCHubFunctionConnection(vmac, 6));
+        EXPECT_FALSE(port.RemoveSCHubFunctionConnection(vmac, 6));
+    }
+    ASSERT_EQ(port.GetSCHubFunctionConnectionCount(), 2u);
+    EXPECT_EQ(port.GetSCHubFunctionConnection(0).GetPeerVmac().GetValue()[5], 2);
+    EXPECT_EQ(port.GetSCHubFunctionConnection(1).GetPeerVmac().GetValue()[5], 4);
     // Two entries of 59 octets each.
     EXPECT_EQ(ZyrTest::FromHex(Read(port, Property::kScHubFunctionConnectionStatus)).size(), 2 * 59u);
 }

@@ -116,8 +116,10 @@ public:
     // The peer VMACs the Network Port reports, in order.
     std::vector<std::string> ReportedPeerVmacs() {
         std::vector<std::string> vmacs;
-        for (const auto& connection : Port().GetSCHubFunctionConnectionStatus()) {
-            vmacs.push_back(Hex(connection.GetPeerVmac().GetValue(), connection.GetPeerVmac().GetLength()));
+        const auto& port = Port();
+        for (std::size_t i = 0; i < port.GetSCHubFunctionConnectionCount(); ++i) {
+            const auto& vmac = port.GetSCHubFunctionConnection(i).GetPeerVmac();
+            vmacs.push_back(Hex(vmac.GetValue(), vmac.GetLength()));
         }
         return vmacs;
     }
