@@ -21,6 +21,22 @@ if(MINGW)
   target_compile_options(zyr_project_options INTERFACE -Wno-stringop-overflow -Wno-array-bounds
     -Wno-restrict -Wno-null-dereference)
 endif()
+if(NOT MINGW)
+  # Debug information compressed and relative relocations packed (glibc 2.36
+  # and later): every test program links the whole stack, and a sanitizer
+  # build's copies of it would otherwise take some 20 GB on disk.
+  include(CheckCXXCompilerFlag)
+  include(CheckLinkerFlag)
+  check_cxx_compiler_flag(-gz ZYR_HAS_GZ)
+  check_linker_flag(CXX -Wl,-z,pack-relative-relocs ZYR_HAS_PACKED_RELOCS)
+  if(ZYR_HAS_GZ)
+    target_compile_options(zyr_project_options INTERFACE -gz)
+    target_link_options(zyr_project_options INTERFACE -gz)
+  endif()
+  if(ZYR_HAS_PACKED_RELOCS)
+    target_link_options(zyr_project_options INTERFACE -Wl,-z,pack-relative-relocs)
+  endif()
+endif()
 if(WARNINGS_AS_ERRORS)
   target_compile_options(zyr_project_options INTERFACE -Werror)
 endif()
