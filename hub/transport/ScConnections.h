@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hub/transport/ScConnectionText.h"
+#include "hub/transport/ScDeviceIds.h"
 #include "hub/transport/ScTransportTypes.h"
 
 struct lws;
@@ -89,14 +90,21 @@ struct ScLink {
 // One accepted connection of the listener, known by its client number.
 struct ScPeerConnection : ScLink {
     std::string certificateSubject;
-    std::string vmac;  // from its Connect-Request; empty until seen
-    std::string uuid;
+    ScDeviceIds ids;                   // from its Connect-Request
     bool audited = false;              // the hub has sent it the Connect-Accept
     bool connectRequestSeen = false;   // it has sent a Connect-Request
     std::int64_t connectedSince = 0;   // system clock, 100-ns units since 1970
     std::int64_t establishedAt = 0;    // steady clock, nanoseconds
 
     std::uint64_t ClientNumber() const { return name->clientNumber; }
+};
+
+// What happened to an accepted connection, for those who keep a copy of
+// what the pages show of it.
+enum class ScPeerChange : std::uint8_t {
+    kOpened,   // its WebSocket is open
+    kUpdated,  // its Connect-Request came, or the hub accepted it
+    kClosed,
 };
 
 // One outgoing connection of the hub connector, known by its dial number.

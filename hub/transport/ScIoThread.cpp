@@ -2,7 +2,6 @@
 
 #include "hub/transport/ScConnectionText.h"
 
-#include <chrono>
 #include <future>
 #include <utility>
 
@@ -10,14 +9,13 @@ namespace ZyrSc {
 
 ScIoThread::ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
                        std::atomic<std::uint64_t>& clientNumbers, std::function<void()> wakeOwner)
-    : services_(services),
-      wakeOwner_(std::move(wakeOwner)),
+    : wakeOwner_(std::move(wakeOwner)),
       lines_(services.clock, services.log),
       frames_(services.log, lines_, services.clock),
       listener_(services, certificates, frames_, lines_) {
     listener_.AdoptOnly();
     listener_.ShareClientNumbers(clientNumbers);
-    listener_.OnPeerChange([this](const ScPeerConnection& peer, bool open) { OnPeerChange(peer, open); });
+    listener_.OnPeerChange([this](const ScPeerConnection& peer, ScPeerChange change) { OnPeerChange(peer, change); });
     frames_.HoldElsewhere([this](std::uint64_t number, bool hold) { holds_.push_back({number, hold}); });
     // The buffers the owner handed back in free slots, and the thread's own,
     // go with what departed peers held.
@@ -74,7 +72,7 @@ bool ScIoThread::Start(const std::string& subprotocol, const std::string& uri, s
 void ScIoThread::Run() {
     while (!stop_.load(std::memory_order_relaxed)) {
         bool busy = TakeCommands();
-        CopyPeers();  // before what the stack sent goes out: what the peer sees, the owner knows
+        CopyCounters();  // before what the stack sent goes out: what the peer sees, the owner knows
         frames_.WriteDue();
         listener_.Service();
         busy = PassToOwner() || busy;
@@ -162,51 +160,34 @@ bool ScIoThread::PassToOwner() {
     return passed;
 }
 
-void ScIoThread::OnPeerChange(const ScPeerConnection& peer, bool open) {
-    peersChanged_ = true;
+void ScIoThread::OnPeerChange(const ScPeerConnection& peer, ScPeerChange change) {
     const std::lock_guard<std::mutex> lock(copyLock_);
-    if (open) {
-        load_.fetch_add(1, std::memory_order_relaxed);
-        PeerCopy& copy = peers_[peer.ClientNumber()];
-        copy.info = {peer.ConnectionString(), peer.address, peer.certificateSubject, peer.vmac, peer.uuid, peer.audited,
-                     peer.connectedSince};
-        copy.identity = peer.identity;
-    } else {
-        peers_.erase(peer.ClientNumber());
-        load_.fetch_sub(1, std::memory_order_relaxed);
+    switch (change) {
+        case ScPeerChange::kOpened: {
+            load_.fetch_add(1, std::memory_order_relaxed);
+            PeerCopy& copy = peers_[peer.ClientNumber()];
+            copy = {peer.address, peer.certificateSubject, peer.ids, peer.audited, peer.connectedSince, peer.identity};
+            break;
+        }
+        case ScPeerChange::kUpdated:
+            if (const auto found = peers_.find(peer.ClientNumber()); found != peers_.end()) {
+                found->second.ids = peer.ids;
+                found->second.accepted = peer.audited;
+            }
+            break;
+        case ScPeerChange::kClosed:
+            peers_.erase(peer.ClientNumber());
+            load_.fetch_sub(1, std::memory_order_relaxed);
+            break;
     }
 }
 
-// The counters each pass; the VMACs, UUIDs and acceptance the
-// Connect-Requests brought, for the owner's pages, once traffic may have
-// changed them, at most every kPeerCopyNs of the steady clock (a bound on
-// the work, not a time of the protocol's).
-void ScIoThread::CopyPeers() {
+void ScIoThread::CopyCounters() {
     ScTransportCounters counters;
     frames_.ReadCounters(counters);
     listener_.ReadCounters(counters);
-    const std::int64_t time =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    const bool changed = counters.rxMessages != counters_.rxMessages || counters.txMessages != counters_.txMessages;
-    peersChanged_ = peersChanged_ || changed;
-    std::vector<ScPeerInfo> peers;
-    const bool copyPeers = peersChanged_ && time - peersCopiedAt_ >= kPeerCopyNs;
-    if (copyPeers) {
-        peersCopiedAt_ = time;
-        peersChanged_ = false;
-        peers = listener_.Peers();
-    }
     const std::lock_guard<std::mutex> lock(copyLock_);
     counters_ = counters;
-    for (ScPeerInfo& info : peers) {
-        const auto number = ClientNumberOfConnection(info.connection, listener_.Uri());
-        if (number) {
-            if (const auto found = peers_.find(*number); found != peers_.end()) {
-                found->second.info = std::move(info);
-            }
-        }
-    }
 }
 
 // Commands other than frames, which are rare: through the owner's queue when the ring has no room.
@@ -354,13 +335,25 @@ std::optional<ScPeerIdentity> ScIoThread::PeerIdentity(std::uint64_t number) con
 std::optional<ScPeerInfo> ScIoThread::Peer(std::uint64_t number) const {
     const std::lock_guard<std::mutex> lock(copyLock_);
     const auto found = peers_.find(number);
-    return found != peers_.end() ? std::optional(found->second.info) : std::nullopt;
+    return found != peers_.end() ? std::optional(InfoOf(number, found->second)) : std::nullopt;
+}
+
+ScPeerInfo ScIoThread::InfoOf(std::uint64_t number, const PeerCopy& copy) const {
+    ScPeerInfo info{{},
+                    copy.address,
+                    copy.certificateSubject,
+                    copy.ids.VmacText(),
+                    copy.ids.UuidText(),
+                    copy.accepted,
+                    copy.connectedSince};
+    AssignConnectionString(info.connection, uri_, number);
+    return info;
 }
 
 void ScIoThread::AppendPeers(std::map<std::uint64_t, ScPeerInfo>& out) const {
     const std::lock_guard<std::mutex> lock(copyLock_);
     for (const auto& [number, copy] : peers_) {
-        out.emplace(number, copy.info);
+        out.emplace(number, InfoOf(number, copy));
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include "hub/log/LogRepeatLimiter.h"
 #include "hub/transport/ScCertificates.h"
+#include "hub/transport/ScConnections.h"
+#include "hub/transport/ScDeviceIds.h"
 #include "hub/transport/ScFrameQueues.h"
 #include "hub/transport/ScListener.h"
 #include "hub/transport/ScSpscRing.h"
@@ -40,8 +42,6 @@ public:
     // The longest the thread sleeps without a wake, so that its timers
     // (connect wait, stalled peers) run.
     static constexpr std::int64_t kMaxWaitNs = 100'000'000;
-    // The peers' addresses, VMACs and UUIDs are copied for the owner at most this often.
-    static constexpr std::int64_t kPeerCopyNs = 50'000'000;
 
     // `wakeOwner` is called on the thread when it has queued something for the owner.
     ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
@@ -121,8 +121,14 @@ private:
         std::uint64_t number = 0;
         bool hold = false;
     };
+    // What the owner's pages show of an accepted connection, copied on the
+    // thread as it changes; its connection string is made when shown.
     struct PeerCopy {
-        ScPeerInfo info;
+        std::string address;
+        std::string certificateSubject;
+        ScDeviceIds ids;
+        bool accepted = false;
+        std::int64_t connectedSince = 0;
         std::optional<ScPeerIdentity> identity;
     };
 
@@ -131,15 +137,16 @@ private:
     bool TakeCommands();
     // Thread: moves received frames, then (when no frame waits before them) statuses, into the outgoing ring.
     bool PassToOwner();
-    void CopyPeers();
-    void OnPeerChange(const ScPeerConnection& peer, bool open);
+    void CopyCounters();
+    void OnPeerChange(const ScPeerConnection& peer, ScPeerChange change);
+    // Owner: the page's record of a copy.
+    ScPeerInfo InfoOf(std::uint64_t number, const PeerCopy& copy) const;
     void Queue(Inbound&& entry);
     // Owner: a thread that found the outgoing ring full waits for room.
     void WakeIfRingWasFull();
     // Owner: forwards the holds at the front of the outgoing ring; the front after them.
     Outbound* FrontAfterHolds();
 
-    ScTransportServices services_;
     std::function<void()> wakeOwner_;
     std::string uri_;  // owner: the listening URI the connection strings begin with, once started
     // Thread: what the queues give, before it goes into the ring.
@@ -162,8 +169,6 @@ private:
     mutable std::mutex copyLock_;  // guards the copies below
     std::map<std::uint64_t, PeerCopy> peers_;
     ScTransportCounters counters_;
-    std::int64_t peersCopiedAt_ = 0;  // thread
-    bool peersChanged_ = false;       // thread
 };
 
 }  // namespace ZyrSc

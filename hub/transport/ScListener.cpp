@@ -383,7 +383,12 @@ bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octet
         return false;
     }
     ScPeerConnection& peer = found->second;
-    audit_.AuditOutgoingFrame(peer, octets, length);
+    if (!peer.audited) {
+        audit_.AuditOutgoingFrame(peer, octets, length);
+        if (peer.audited) {
+            TellPeerChange(peer, ScPeerChange::kUpdated);
+        }
+    }
     return frames_.Enqueue(peer, octets, length, true);
 }
 
@@ -398,6 +403,12 @@ bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octet
 void ScListener::HoldFromElsewhere(std::uint64_t clientNumber, bool hold) {
     if (const auto found = peers_.find(clientNumber); found != peers_.end()) {
         frames_.HoldFromElsewhere(found->second, hold);
+    }
+}
+
+void ScListener::TellPeerChange(const ScPeerConnection& peer, ScPeerChange change) const {
+    if (peerChange_) {
+        peerChange_(peer, change);
     }
 }
 
@@ -443,8 +454,8 @@ void ScListener::ReadCounters(ScTransportCounters& out) const {
 namespace {
 
 ScPeerInfo InfoOf(const ScPeerConnection& peer) {
-    return {peer.ConnectionString(), peer.address, peer.certificateSubject, peer.vmac, peer.uuid, peer.audited,
-            peer.connectedSince};
+    return {peer.ConnectionString(), peer.address, peer.certificateSubject, peer.ids.VmacText(),
+            peer.ids.UuidText(),     peer.audited, peer.connectedSince};
 }
 
 }  // namespace
@@ -485,7 +496,11 @@ int ScListener::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t 
         }
         const ScFragmentResult result = frames_.OnReceive(wsi, in, length, *peer);
         if (result == ScFragmentResult::Queued && !peer->audited) {
+            const ScDeviceIds before = peer->ids;
             audit_.NoteConnectRequest(*peer, frames_.NewestReceived());
+            if (peer->ids != before) {
+                TellPeerChange(*peer, ScPeerChange::kUpdated);
+            }
         }
         return result == ScFragmentResult::Close ? -1 : 0;
     }
@@ -619,9 +634,7 @@ int ScListener::OnEstablished(lws* wsi) {
         SSL_set_read_ahead(tls, 1);
     }
     ++totalConnects_;
-    if (peerChange_) {
-        peerChange_(peer, true);
-    }
+    TellPeerChange(peer, ScPeerChange::kOpened);
     if (Admit(LogLineKind::kConnected, peer.address)) {
         const std::string connection = peer.ConnectionString();
         services_.log.Line(kLogInfo, "BACnet/SC: accepted WebSocket connection - peer=\"%s\" from %s",
@@ -648,20 +661,20 @@ int ScListener::OnClosed(lws* wsi) {
     ++totalDisconnects_;
     if (Admit(LogLineKind::kDisconnected, peer.address)) {
         const std::string connection = peer.ConnectionString();
+        const std::string vmac = peer.ids.VmacText();
+        const std::string uuid = peer.ids.UuidText();
         services_.log.Line(kLogInfo, "BACnet/SC: peer \"%s\" (%s) disconnected (status=%u closeCode=%u)",
                            connection.c_str(), peer.address.c_str(), status, code);
         services_.log.Line(kLogInfo,
                            "SC audit: peer \"%s\" (%s) disconnected (closeCode=%u) - BACnet/SC device VMAC %s, UUID "
                            "%s, certificate \"%s\"",
-                           connection.c_str(), peer.address.c_str(), code, peer.vmac.empty() ? "?" : peer.vmac.c_str(),
-                           peer.uuid.empty() ? "?" : peer.uuid.c_str(), peer.certificateSubject.c_str());
+                           connection.c_str(), peer.address.c_str(), code, peer.ids.known ? vmac.c_str() : "?",
+                           peer.ids.known ? uuid.c_str() : "?", peer.certificateSubject.c_str());
     }
     services_.events.Record("disconnected", peer.address, peer.certificateSubject, "",
                             "close code " + std::to_string(code) +
                                 (code == 0 ? " (no close frame: the connection dropped)" : ""));
-    if (peerChange_) {
-        peerChange_(peer, false);
-    }
+    TellPeerChange(peer, ScPeerChange::kClosed);
     lws_set_opaque_user_data(wsi, nullptr);
     frames_.Forget(*found);
     peers_.erase(peer.ClientNumber());

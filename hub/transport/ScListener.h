@@ -111,8 +111,8 @@ public:
     // Any thread: ends a wait of the listener's context at once.
     void Wake();
     // Before Start: told of each accepted connection once its WebSocket is
-    // open and again once it has closed.
-    void OnPeerChange(std::function<void(const ScPeerConnection&, bool open)> change) {
+    // open, whenever what the pages show of it changes, and once it has closed.
+    void OnPeerChange(std::function<void(const ScPeerConnection&, ScPeerChange)> change) {
         peerChange_ = std::move(change);
     }
     // Before Start: called on the listener's thread just before the heap
@@ -154,6 +154,7 @@ private:
     int OnConfirmUpgrade(lws* wsi);
     int OnEstablished(lws* wsi);
     int OnClosed(lws* wsi);
+    void TellPeerChange(const ScPeerConnection& peer, ScPeerChange change) const;
     std::string ReadSubprotocolHeader(lws* wsi) const;
     void ReturnMemoryOfDepartedPeers();
     std::int64_t SteadyNow() const { return services_.clock.SteadyNanoseconds(); }
@@ -187,7 +188,7 @@ private:
     bool adoptOnly_ = false;
     std::uint64_t starts_ = 0;
     std::function<bool(ZyrPlatform::SocketHandle)> handOff_;
-    std::function<void(const ScPeerConnection&, bool open)> peerChange_;
+    std::function<void(const ScPeerConnection&, ScPeerChange)> peerChange_;
     std::function<void()> beforeReturningMemory_;
     std::mutex contextLock_;  // guards context_ for Wake
     std::atomic<std::uint64_t> ownClientNumbers_{1};

@@ -11,7 +11,7 @@ namespace ZyrSc {
 namespace {
 
 constexpr std::int64_t kRateLimitLineIntervalNs = 10'000'000'000;
-constexpr std::size_t kConnectPayloadVmacAndUuid = 22;
+constexpr std::size_t kConnectPayloadVmacAndUuid = ScDeviceIds::kVmacLength + ScDeviceIds::kUuidLength;
 
 // Why the hub refused a Connect-Request, from its BVLC-Result; a refusal
 // for the missing Hello option names the switch that accepts such devices.
@@ -47,35 +47,39 @@ void ScPeerAudit::NoteConnectRequest(ScPeerConnection& peer, const std::vector<s
     if (h == 0 || message.size() < h + kConnectPayloadVmacAndUuid) {
         return;
     }
-    peer.vmac = HexOctets(message.data() + h, 6, ":");
-    peer.uuid = FormatUuid(message.data() + h + 6);
+    peer.ids = ScDeviceIds::FromConnectPayload(message.data() + h);
 }
 
 void ScPeerAudit::AuditOutgoingFrame(ScPeerConnection& peer, const std::uint8_t* message, std::size_t length) {
-    if (length == 0 || peer.audited || peer.uuid.empty()) {
+    if (length == 0 || peer.audited || !peer.ids.known) {
+        return;
+    }
+    if (message[0] != kBvlcScConnectAccept && message[0] != kBvlcScResult) {
         return;
     }
     const std::string_view source = RemoteHost(peer.address);
+    const std::string vmac = peer.ids.VmacText();
+    const std::string uuid = peer.ids.UuidText();
     if (message[0] == kBvlcScConnectAccept) {
         peer.audited = true;
         if (lines_.Admit(LogLineKind::kAdmitted, source)) {
             log_.Line(kLogInfo,
                       "SC audit: peer \"%s\" (%s) is BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - connected",
-                      peer.ConnectionString().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
+                      peer.ConnectionString().c_str(), peer.address.c_str(), vmac.c_str(), uuid.c_str(),
                       peer.certificateSubject.c_str());
         }
-        events_.Record("accepted", peer.address, peer.certificateSubject, "", "VMAC " + peer.vmac + ", UUID " + peer.uuid);
-    } else if (message[0] == kBvlcScResult) {
+        events_.Record("accepted", peer.address, peer.certificateSubject, "", "VMAC " + vmac + ", UUID " + uuid);
+    } else {
         const std::string reason = RefusalReason(message, length);
         if (lines_.Admit(LogLineKind::kConnectRefused, source)) {
             log_.Line(kLogWarning,
                       "SC audit: peer \"%s\" (%s) - BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - "
                       "Connect-Request refused by the hub: %s",
-                      peer.ConnectionString().c_str(), peer.address.c_str(), peer.vmac.c_str(), peer.uuid.c_str(),
+                      peer.ConnectionString().c_str(), peer.address.c_str(), vmac.c_str(), uuid.c_str(),
                       peer.certificateSubject.c_str(), reason.c_str());
         }
         events_.Record("refused", peer.address, peer.certificateSubject, "",
-                       "Connect-Request refused: " + reason + " (VMAC " + peer.vmac + ")");
+                       "Connect-Request refused: " + reason + " (VMAC " + vmac + ")");
         ++refusedConnectRequests_;
     }
 }

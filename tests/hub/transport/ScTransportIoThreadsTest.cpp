@@ -1,3 +1,4 @@
+#include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/ScTransportTestBed.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,42 @@ TEST(IoThreads, AReloadReachesEveryContext) {
         return !frames.empty();
     }));
     EXPECT_EQ(frames.at(0).payload, message);
+}
+
+// What the pages show of a peer on another thread follows its
+// Connect-Request and its acceptance as soon as the stack has either.
+TEST(IoThreads, APeerOnAThreadShowsItsConnectRequestAndAcceptanceAtOnce) {
+    namespace Sc = BvlcSc;
+    ScTransportTestBed bed{kThreads};
+    ASSERT_TRUE(bed.Listen());
+    auto peer = bed.ConnectedPeer();
+    ASSERT_TRUE(peer);
+    const ZyrSc::ScPeerInfo opened = bed.transport.GetPeers().at(0);
+    EXPECT_EQ(opened.vmac, "");
+    EXPECT_EQ(opened.uuid, "");
+    EXPECT_FALSE(opened.accepted);
+    EXPECT_NE(opened.address.find("127.0.0.1:"), std::string::npos) << opened.address;
+    ASSERT_TRUE(ZyrSc::ClientNumberOfConnection(opened.connection, bed.uri)) << opened.connection;
+
+    const Sc::Vmac vmac{0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f};
+    const Sc::Uuid uuid{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
+    ASSERT_TRUE(peer->SendBinary(Sc::ConnectRequest(vmac, uuid, 1)));
+    ScReceivedFrame frame;
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.transport.PopReceivedFrame(&frame); }));
+    const ZyrSc::ScPeerInfo requested = bed.transport.GetPeers().at(0);
+    EXPECT_EQ(requested.vmac, "0a:1b:2c:3d:4e:5f");
+    EXPECT_EQ(requested.uuid, "00112233-4455-6677-8899-aabbccddeeff");
+    EXPECT_FALSE(requested.accepted);
+
+    const auto accept = Sc::ConnectAccept(vmac, uuid, 1);
+    ASSERT_TRUE(bed.transport.SendFrameToConnection(frame.connectionNumber, accept.data(),
+                                                    static_cast<std::uint16_t>(accept.size())));
+    ASSERT_TRUE(peer->Receive(10s));
+    const ZyrSc::ScPeerInfo accepted = bed.transport.GetPeers().at(0);
+    EXPECT_TRUE(accepted.accepted);
+    EXPECT_EQ(accepted.connection, opened.connection);
+    EXPECT_EQ(accepted.vmac, requested.vmac);
+    EXPECT_EQ(Counters(bed).connectedDevices, 1u);
 }
 
 // Senders on every thread converge on one reader: its transmit queue holds
