@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "hub/certs/CertServices.h"
@@ -22,8 +23,9 @@ namespace ZyrSc {
 // drops only that. Without a writer every change is refused: a File write
 // with file-access-denied, a command with write-access-denied. While no
 // password is configured, activating staged certificates and
-// GENERATE_CSR_FILE are refused with password-failure as well. Main thread
-// only.
+// GENERATE_CSR_FILE are refused with password-failure as well. The stack
+// calls it on the main thread; each call that stages, commits or discards
+// holds ChangeLock, which the web's certificate installs hold too.
 class CertBacnetCallbacks {
 public:
     // `staging` holds the configuration and is what readers without staged
@@ -63,8 +65,13 @@ public:
 
     // The certificate File objects as the reader sees them.
     const CertStaging& ViewOf(const CertWriter* reader) const;
-    // True while any writer has staged writes.
+    // True while any writer has staged writes. On another thread than the
+    // stack's, only while holding ChangeLock.
     bool HasStagedChanges() const { return writers_.AnyStaged(); }
+    // Held by every call that changes what is staged or on the disk; a
+    // change of the certificate files from another thread holds it for its
+    // whole run, so that the two never interleave.
+    std::mutex& ChangeLock() { return changeLock_; }
 
     // The start-up line that says remote certificate changes are off, when
     // no password is configured.
@@ -81,6 +88,7 @@ private:
     const CertServices& services_;
     const RemoteCredential& credential_;
     CertWriterStagings writers_;
+    std::mutex changeLock_;
 };
 
 }  // namespace ZyrSc

@@ -9,7 +9,8 @@
 namespace ZyrSc {
 
 // Keeps `password` as the unlocked key's password; an empty text means the
-// key is not password-protected.
+// key is not password-protected. Any thread; a text KeyPassword handed out
+// earlier stays readable for the rest of the run.
 void HoldKeyPassword(const std::string& password);
 
 // The held password, or null when none is held (the key is not encrypted).

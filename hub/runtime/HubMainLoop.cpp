@@ -42,7 +42,8 @@ bool HubMainLoop::RunPass() {
     if (parts_.logReopenRequested && parts_.logReopenRequested() && parts_.reopenLog) {
         parts_.reopenLog();
     }
-    if (parts_.settings.reloadRequested) {
+    const bool changedElsewhere = parts_.takeReloadRequest && parts_.takeReloadRequest();
+    if (parts_.settings.reloadRequested || changedElsewhere) {
         parts_.settings.reloadRequested = false;
         parts_.transport.ReloadCertificates();
     }

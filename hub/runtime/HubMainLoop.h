@@ -34,6 +34,9 @@ struct HubLoopParts {
     // True once after each request to open the log file again; then reopenLog.
     std::function<bool()> logReopenRequested;
     std::function<void()> reopenLog;
+    // True once after each certificate change made on another thread; the
+    // transport then loads its certificates again.
+    std::function<bool()> takeReloadRequest = {};
 };
 
 // The hub's one loop on the main thread, until a stop is requested or the q

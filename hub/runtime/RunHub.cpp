@@ -39,8 +39,9 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/DurableFiles.h"
-#include "platform/HttpClient.h"
+#include "platform/HeapMemory.h"
 #include "platform/HostName.h"
+#include "platform/HttpClient.h"
 #include "platform/NetworkAdapters.h"
 #include "platform/WebBrowser.h"
 #include "platform/WindowsVersion.h"
@@ -175,10 +176,10 @@ int RunHub(int argc, const char* const argv[]) {
     if (!ReadConfigFile(argc, argv, file, log)) {
         return kExitConfigurationError;
     }
-    HubWebInterface web(HubWebInterface::Services{log, ZyrPlatform::ProcessClock(), ProcessKeyLog(),
-                                                  ZyrPlatform::ProcessHttpClient(), ZyrPlatform::ProcessWebBrowser(),
-                                                  ZyrPlatform::ProcessConsole(), ZyrPlatform::ProcessWindowsVersion(),
-                                                  IsRunningAsService()});
+    HubWebInterface web(HubWebInterface::Services{
+        log, ZyrPlatform::ProcessClock(), ProcessKeyLog(), ZyrPlatform::ProcessHttpClient(),
+        ZyrPlatform::ProcessWebBrowser(), ZyrPlatform::ProcessConsole(), ZyrPlatform::ProcessWindowsVersion(),
+        ZyrPlatform::ProcessHeap(), IsRunningAsService(), ZyrPlatform::ComputerHostName()});
     std::int64_t startNs = 0;
     if (const std::optional<int> ended = ResolveSettings(argc, argv, file, settings, web, log, startNs)) {
         return *ended;

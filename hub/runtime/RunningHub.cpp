@@ -8,8 +8,8 @@
 #include "hub/host/HubDevice.h"
 #include "hub/host/HubDeviceUuid.h"
 #include "hub/host/HubObjects.h"
-#include "hub/runtime/HealthSnapshot.h"
 #include "hub/log/StackLogLineGate.h"
+#include "hub/runtime/HealthSnapshot.h"
 #include "hub/runtime/HubMainLoop.h"
 #include "hub/runtime/LwsLogEmitter.h"
 #include "platform/HeapMemory.h"
@@ -44,8 +44,8 @@ void RegisterHelperCallbacks(StackApi& stack) {
 
 }  // namespace
 
-RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& paths,
-                       const HubProcessServices& services, const std::string& keyPassword)
+RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& paths, const HubProcessServices& services,
+                       const std::string& keyPassword)
     : settings_(settings),
       services_(services),
       paths_(paths),
@@ -59,7 +59,7 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
                     keyPassword_,
                     renewedKeyPassword_,
                     [](const std::string& password) { HoldKeyPassword(password); },
-                    [&settings] { settings.reloadRequested = true; },
+                    [this] { reloadRequested_.store(true); },
                     paths.trustedIssuers,
                     CertTool::PublicDemoCaFingerprints(),
                     [this] { return AdmitRefusalLine(); }},
@@ -75,9 +75,7 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       callbacks_(HubStackCallbackServices{settings, transport_, certCallbacks_, managementPassword_, requests_, trust_,
                                           [this] { return activation_.HasUnsafeIssuerCertificate(); }, services.log,
                                           [this] { return AdmitRefusalLine(); }},
-                 services.stack),
-      upload_(staging_, certServices_, [this] { return certCallbacks_.HasStagedChanges(); }),
-      statusView_(transport_) {
+                 services.stack) {
     // The stack's and the library's lines that a peer can make repeat are
     // summarised with the transport's own.
     services.stack.SetLogLineGate(&AdmitStackLogLine, &transport_.RepeatedLines());
@@ -152,19 +150,42 @@ bool RunningHub::CreateDevice() {
 
 HubWebParts RunningHub::WebParts() {
     return HubWebParts{
-        statusView_,
-        transport_.EventLoop(),
+        [this] { return CopyState(); },
         paths_,
         keyPassword_,
-        [this] { return certCallbacks_.HasStagedChanges() || staging_.HasStagedChanges(); },
-        [this](std::string& message) { return CertSetValidator(staging_, certServices_).Validate(message); },
+        [this](std::string& message) { return ValidateInstalledCertificates(message); },
         [this](const std::string& slot, const std::string& body, std::string& message) {
-            return upload_.InstallUploadedCertificate(slot, body, message);
+            return InstallFromWeb(
+                [&](CertUpload& upload) { return upload.InstallUploadedCertificate(slot, body, message); });
         },
         [this](const CertTool::ResponseFiles& files, std::string& message) {
-            return upload_.InstallCariResponse(files, message);
+            return InstallFromWeb([&](CertUpload& upload) { return upload.InstallCariResponse(files, message); });
         },
         [](std::uint64_t cursor) { return ScEventsAfter(cursor); }};
+}
+
+HubStateCopy RunningHub::CopyState() const {
+    HubStateCopy copy;
+    copy.listening = transport_.IsListening();
+    copy.listeningUri = transport_.ListeningUri();
+    transport_.GetCounters(copy.counters);
+    copy.peers = transport_.GetPeers();
+    copy.stagedCertChanges = certCallbacks_.HasStagedChanges();
+    return copy;
+}
+
+bool RunningHub::ValidateInstalledCertificates(std::string& message) {
+    CertStaging installed(services_.clock);
+    installed.Configure(MakeCertStagingConfig(paths_));
+    return CertSetValidator(installed, certServices_).Validate(message);
+}
+
+int RunningHub::InstallFromWeb(const std::function<int(CertUpload&)>& install) {
+    const std::lock_guard<std::mutex> guard(certCallbacks_.ChangeLock());
+    CertStaging staging(services_.clock);
+    staging.Configure(MakeCertStagingConfig(paths_));
+    CertUpload upload(staging, certServices_, [this] { return certCallbacks_.HasStagedChanges(); });
+    return install(upload);
 }
 
 void RunningHub::Run(std::int64_t startNs) {
@@ -176,7 +197,8 @@ void RunningHub::Run(std::int64_t startNs) {
                          transport_.GetCounters(counters);
                          PrintHealthSnapshot(counters);
                      },
-                     services_.started, services_.logReopenRequested, services_.reopenLog},
+                     services_.started, services_.logReopenRequested, services_.reopenLog,
+                     [this] { return reloadRequested_.exchange(false); }},
         startNs);
     loop.Run();
     loop.Leave();

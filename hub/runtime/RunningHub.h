@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,8 +29,8 @@
 #include "hub/runtime/HubSettings.h"
 #include "hub/runtime/WebInterface.h"
 #include "hub/transport/ScTransport.h"
+#include "hub/web/HubStateCopy.h"
 #include "hub/web/HubWebParts.h"
-#include "hub/web/ScTransportStatusView.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/DurableFiles.h"
@@ -81,13 +82,21 @@ public:
     void Run(std::int64_t startNs);
 
     ScTransport& Transport() { return transport_; }
-    // What the web interface reads and does: an upload is a change of the
-    // password holder's (the bearer token is the web's proof of it).
+    // What the web interface reads and does, on its own threads: an upload
+    // is a change of the password holder's (the bearer token is the web's
+    // proof of it).
     HubWebParts WebParts();
 
 private:
     // Whether a line about a refused request of remote management may be written now.
     bool AdmitRefusalLine();
+    // Main thread: what the pages show of the transport and the staged changes.
+    HubStateCopy CopyState() const;
+    // Any thread: the installed certificate set, judged on a staging of its own.
+    bool ValidateInstalledCertificates(std::string& message);
+    // Any thread: `install` on a staging of its own, while no BACnet request
+    // stages or commits; its HTTP status.
+    int InstallFromWeb(const std::function<int(CertUpload&)>& install);
 
     HubSettings& settings_;
     HubProcessServices services_;
@@ -108,8 +117,8 @@ private:
     CertBacnetCallbacks certCallbacks_;
     ScPortBinding binding_;
     HubStackCallbacks callbacks_;
-    CertUpload upload_;
-    ScTransportStatusView statusView_;
+    // Set by a certificate change of any thread; the main loop reloads the transport.
+    std::atomic<bool> reloadRequested_{false};
 };
 
 }  // namespace ZyrSc

@@ -41,7 +41,7 @@ std::string BuildDiagnosticReport(const HubStatusSources& sources, const std::st
     report += std::string("Certificate folder layout: ") + CertLayout::LayoutName(sources.paths) + "\n";
     report += std::string("HTTPS for the web pages: ") + (settings.httpTls ? "on" : "off") + "\n";
     report += "Health checklist:";
-    for (const HealthCheck& check : BuildHealthChecks(CollectStatusSnapshot(sources), HealthInputs(sources))) {
+    for (const HealthCheck& check : CurrentHealthChecks(sources)) {
         report += " " + check.id + "=" + CheckStateName(check.state);
     }
     return report + "\n";

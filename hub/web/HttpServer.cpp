@@ -13,6 +13,7 @@
 #include "hub/transport/ListenAddressOptions.h"
 #include "hub/web/HttpStatus.h"
 #include "hub/web/HttpText.h"
+#include "hub/web/JsonAnswers.h"
 #include "hub/web/PageChrome.h"
 
 namespace ZyrSc {
@@ -92,10 +93,17 @@ bool ParseContentLength(std::string_view text, std::uint64_t& value) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
+HttpResponse TextResponse(int status, std::string text) {
+    HttpResponse response;
+    response.status = status;
+    response.body = std::move(text);
+    return response;
+}
+
 }  // namespace
 
-HttpServer::HttpServer(LogSink& log, const ZyrPlatform::Clock& clock, ScEventLoop& loop)
-    : log_(log), clock_(clock), loop_(loop), uploads_(clock), chunk_(LWS_PRE + kChunk) {}
+HttpServer::HttpServer(LogSink& log, const ZyrPlatform::Clock& clock, ScEventLoop& loop, ZyrPlatform::HeapMemory& heap)
+    : log_(log), clock_(clock), loop_(loop), heap_(heap), uploads_(clock), chunk_(LWS_PRE + kChunk) {}
 
 HttpServer::~HttpServer() {
     Stop();
@@ -103,6 +111,7 @@ HttpServer::~HttpServer() {
 
 bool HttpServer::Start(const HttpServerSettings& settings) {
     Stop();
+    worker_.Restart();
     settings_ = settings;
     if (settings_.bindAddress.empty()) {
         settings_.bindAddress = "127.0.0.1";
@@ -182,16 +191,41 @@ void HttpServer::Service() {
         return;
     }
     loop_.ServiceReady(context_, onEventLoop_);
+    AfterService();
+}
+
+void HttpServer::ServiceFor(std::int64_t maxWaitNs) {
+    if (context_ == nullptr) {
+        return;
+    }
+    loop_.Wait(context_, onEventLoop_, maxWaitNs);
+    AfterService();
+}
+
+void HttpServer::Wake() {
+    if (context_ != nullptr) {
+        lws_cancel_service(context_);
+    }
+}
+
+void HttpServer::AfterService() {
+    SendFinished();
     CloseOverdue();
+    ReturnMemoryWhenIdle();
 }
 
 void HttpServer::Stop() {
+    // The worker's job may still wake the context: it ends first.
+    worker_.Stop();
     if (context_ != nullptr) {
         lws_context_destroy(context_);
         context_ = nullptr;
     }
     connections_.clear();
+    open_.clear();
     protocols_.reset();
+    const std::lock_guard<std::mutex> guard(finishedLock_);
+    finished_.clear();
 }
 
 void HttpServer::CloseOverdue() {
@@ -201,15 +235,27 @@ void HttpServer::CloseOverdue() {
     const std::int64_t now = clock_.SteadyNanoseconds();
     std::vector<lws*> overdue;
     for (const auto& [wsi, record] : connections_) {
-        const bool requestOverdue = !record->responseReady && now - record->startedNs >= kRequestTimeoutNs;
+        const bool requestOverdue =
+            !record->responseReady && !record->pending && now - record->startedNs >= kRequestTimeoutNs;
+        const bool workOverdue = record->pending && now - record->startedNs >= kWorkTimeoutNs;
         const bool sendOverdue = record->responseReady && now - record->responseQueuedNs >= kSendTimeoutNs;
-        if (requestOverdue || sendOverdue) {
+        if (requestOverdue || workOverdue || sendOverdue) {
             overdue.push_back(wsi);
         }
     }
     // Outside every callback, so the connections close at once (their records go with them).
     for (lws* wsi : overdue) {
         lws_set_timeout(wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_SYNC);
+    }
+}
+
+void HttpServer::ReturnMemoryWhenIdle() {
+    if (open_.size() > mostOpenSinceReturn_) {
+        mostOpenSinceReturn_ = open_.size();
+    }
+    if (open_.empty() && mostOpenSinceReturn_ >= kConnectionsReturnMemory) {
+        mostOpenSinceReturn_ = 0;
+        heap_.ReturnFreeMemory();
     }
 }
 
@@ -220,19 +266,23 @@ HttpConnection* HttpServer::Find(lws* wsi) {
 
 int HttpServer::OnHttpEvent(lws* wsi, int reason, void* in, std::size_t length) {
     switch (reason) {
+        case LWS_CALLBACK_SERVER_NEW_CLIENT_INSTANTIATED:
+            OnAccepted(wsi);
+            return 0;
         case LWS_CALLBACK_HTTP: {
             auto& slot = connections_[wsi];
             slot = std::make_unique<HttpConnection>();
+            slot->serial = nextSerial_++;
             OnRequest(wsi, *slot, static_cast<const char*>(in));
             return 0;
         }
         case LWS_CALLBACK_HTTP_BODY:
-            if (HttpConnection* record = Find(wsi); record != nullptr && !record->responseReady) {
+            if (HttpConnection* record = Find(wsi); record != nullptr && !record->responseReady && !record->pending) {
                 OnBody(*record, static_cast<const char*>(in), length);
             }
             return 0;
         case LWS_CALLBACK_HTTP_BODY_COMPLETION:
-            if (HttpConnection* record = Find(wsi); record != nullptr && !record->responseReady) {
+            if (HttpConnection* record = Find(wsi); record != nullptr && !record->responseReady && !record->pending) {
                 HandleCertUpload(wsi, *record);
             }
             return 0;
@@ -244,18 +294,80 @@ int HttpServer::OnHttpEvent(lws* wsi, int reason, void* in, std::size_t length) 
         case LWS_CALLBACK_CLOSED_HTTP:
             connections_.erase(wsi);
             return 0;
+        case LWS_CALLBACK_WSI_DESTROY:
+            connections_.erase(wsi);
+            open_.erase(wsi);
+            return 0;
         default:
             return 0;
     }
+}
+
+void HttpServer::OnAccepted(lws* wsi) {
+    const std::int64_t now = clock_.SteadyNanoseconds();
+    if (open_.size() >= kMaxConnections) {
+        // The oldest connection that is still sending its request makes room;
+        // one whose answer is on its way, or being worked on, is kept.
+        lws* oldest = nullptr;
+        std::int64_t oldestNs = now;
+        for (const auto& [other, acceptedNs] : open_) {
+            const HttpConnection* record = Find(other);
+            const bool answering = record != nullptr && (record->responseReady || record->pending);
+            if (!answering && acceptedNs <= oldestNs) {
+                oldest = other;
+                oldestNs = acceptedNs;
+            }
+        }
+        if (oldest == nullptr) {
+            lws_set_timeout(wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
+            return;
+        }
+        open_.erase(oldest);
+        lws_set_timeout(oldest, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
+    }
+    open_[wsi] = now;
+}
+
+bool HttpServer::ServesHost(lws* wsi, HttpConnection& record) {
+    std::string host;
+    const bool read = ReadHeader(wsi, WSI_TOKEN_HOST, kMaxHeaderValue, host);
+    if (read && (IsLoopbackHost(host) || IsAddressLiteralHost(host))) {
+        return true;
+    }
+    // Any other name a DNS answer can stand for is another site's, unless it is this computer's own.
+    std::string name;
+    if (read && HostHeaderName(host, name)) {
+        for (std::string own : settings_.serverNames) {
+            for (char& c : own) {
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+            if (!own.empty() && own == name) {
+                return true;
+            }
+        }
+    }
+    const std::string text =
+        "this page is served only to an address of this computer (http://127.0.0.1 or localhost, or the hub's own "
+        "name); the request's Host header names another.\n";
+    if (record.routed) {
+        HttpResponse response;
+        SendJsonError(response, kHttpForbidden, "this page is served only under this computer's own names",
+                      "Open it as http://127.0.0.1 (or localhost), or under the hub's address.", "");
+        WriteResponse(wsi, record, response.status, response.contentType, std::move(response.body), response.headers);
+    } else {
+        WriteText(wsi, record, kHttpForbidden, text);
+    }
+    return false;
 }
 
 void HttpServer::OnRequest(lws* wsi, HttpConnection& record, const char* path) {
     record.startedNs = clock_.SteadyNanoseconds();
     record.path = path != nullptr ? path : "";
     record.isPost = HasHeader(wsi, WSI_TOKEN_POST_URI);
-    if (!record.isPost && !HasHeader(wsi, WSI_TOKEN_GET_URI)) {
-        WriteResponse(wsi, record, kHttpMethodNotAllowed, "text/plain", "only GET and POST are served.\n",
-                      {{"allow", "GET, POST"}});
+    record.isHead = HasHeader(wsi, WSI_TOKEN_HEAD_URI);
+    if (!record.isPost && !record.isHead && !HasHeader(wsi, WSI_TOKEN_GET_URI)) {
+        WriteResponse(wsi, record, kHttpMethodNotAllowed, "text/plain", "only GET, HEAD and POST are served.\n",
+                      {{"allow", "GET, HEAD, POST"}});
         return;
     }
     for (const std::string& prefix : settings_.routePrefixes) {
@@ -273,6 +385,16 @@ void HttpServer::OnRequest(lws* wsi, HttpConnection& record, const char* path) {
     const bool hasLength = !contentLength.empty();
     if (hasLength && !ParseContentLength(contentLength, declared)) {
         WriteText(wsi, record, kHttpBadRequest, "bad Content-Length.\n");
+        return;
+    }
+    if (record.isPost && !hasLength && HasHeader(wsi, WSI_TOKEN_HTTP_TRANSFER_ENCODING)) {
+        WriteText(wsi, record, kHttpLengthRequired, "a request body needs a Content-Length (chunked is not taken).\n");
+        return;
+    }
+    const bool publicDocument =
+        !record.isPost && !record.routed && (record.path == "/health" || record.path == "/metrics");
+    const bool upload = record.isPost && !record.routed;
+    if (!publicDocument && !upload && !ServesHost(wsi, record)) {
         return;
     }
     if (record.routed) {
@@ -304,8 +426,7 @@ void HttpServer::OnRequest(lws* wsi, HttpConnection& record, const char* path) {
         }
     }
     // A POST without a body is judged at once; the library reports no body to complete.
-    if (record.isPost && !record.responseReady &&
-        (hasLength ? declared == 0 : !HasHeader(wsi, WSI_TOKEN_HTTP_TRANSFER_ENCODING))) {
+    if (record.isPost && !record.responseReady && declared == 0) {
         HandleCertUpload(wsi, record);
     }
 }
@@ -320,7 +441,8 @@ void HttpServer::OnBody(HttpConnection& record, const char* data, std::size_t le
         }
         return;
     }
-    if (record.tooLarge || record.rateLimited) {
+    // Only a caller with the token has its upload kept.
+    if (record.tooLarge || !record.authorised || record.remoteOverPlainHttp || record.foreignHost) {
         return;
     }
     if (record.uploadBody.size() + length > kMaxUploadBody) {
@@ -352,7 +474,6 @@ void HttpServer::RouteGet(lws* wsi, HttpConnection& record) {
 
 void HttpServer::CheckUpload(lws* wsi, HttpConnection& record) {
     const std::string client = PeerAddress(wsi);
-    record.rateLimited = !uploads_.Allow(client, record.rateReason);
     if (settings_.tlsCertPath.empty()) {
         std::string host;
         record.remoteOverPlainHttp = !IsLoopbackAddress(client);
@@ -385,6 +506,7 @@ void HttpServer::HandleCertUpload(lws* wsi, HttpConnection& record) {
     const std::string client = PeerAddress(wsi);
     const std::string slot = EscapeForLog(record.slot, kLoggedTextLimit);
     const std::size_t size = record.uploadBody.size();
+    const char* rateReason = "";
     if (settings_.uploadToken.empty()) {
         log_.Line(kLogWarning,
                   "cert upload REJECTED from %s: slot=\"%s\" - upload endpoint is disabled (http-upload-token is not "
@@ -392,12 +514,6 @@ void HttpServer::HandleCertUpload(lws* wsi, HttpConnection& record) {
                   client.c_str(), slot.c_str());
         WriteText(wsi, record, kHttpServiceUnavailable,
                   "certificate upload is disabled: no http-upload-token is configured.\n");
-    } else if (record.rateLimited) {
-        log_.Line(kLogWarning,
-                  "cert upload REFUSED from %s: slot=\"%s\" - %s limit reached (%u attempts a minute per client, %u in "
-                  "total)",
-                  client.c_str(), slot.c_str(), record.rateReason, 5U, 30U);
-        WriteText(wsi, record, kHttpTooManyRequests, "too many upload attempts; try again in a minute.\n");
     } else if (record.remoteOverPlainHttp || record.foreignHost) {
         log_.Line(kLogWarning, "cert upload REFUSED from %s: slot=\"%s\" - %s", client.c_str(), slot.c_str(),
                   record.remoteOverPlainHttp ? "plain HTTP from another computer (turn on --http-tls)"
@@ -411,6 +527,13 @@ void HttpServer::HandleCertUpload(lws* wsi, HttpConnection& record) {
                   client.c_str(), slot.c_str());
         WriteText(wsi, record, kHttpUnauthorized,
                   "missing or invalid Authorization: Bearer <http-upload-token> header.\n");
+    } else if (!uploads_.Allow(client, rateReason)) {
+        // Only attempts with the right token count, so that nobody without it uses up the holder's.
+        log_.Line(kLogWarning,
+                  "cert upload REFUSED from %s: slot=\"%s\" - %s limit reached (%u attempts a minute per client, %u in "
+                  "total)",
+                  client.c_str(), slot.c_str(), rateReason, 5U, 30U);
+        WriteText(wsi, record, kHttpTooManyRequests, "too many upload attempts; try again in a minute.\n");
     } else if (!record.slotKnown) {
         log_.Line(kLogWarning, "cert upload REJECTED from %s: unknown slot \"%s\" (uri \"%s\").", client.c_str(),
                   slot.c_str(), EscapeForLog(record.path, kLoggedTextLimit).c_str());
@@ -420,20 +543,26 @@ void HttpServer::HandleCertUpload(lws* wsi, HttpConnection& record) {
                   client.c_str(), slot.c_str(), size, kMinUploadBody, kMaxUploadBody);
         WriteText(wsi, record, kHttpPayloadTooLarge, "upload rejected: size out of bounds.\n");
     } else {
-        std::string message;
-        const int status = settings_.storeUpload ? settings_.storeUpload(record.slot, record.uploadBody, message)
-                                                 : kHttpServiceUnavailable;
-        if (status == kHttpOk) {
-            log_.Line(kLogInfo, "cert upload SUCCESS from %s: slot=\"%s\" (%zu bytes) - %s", client.c_str(),
-                      slot.c_str(), size, message.c_str());
-            WriteResponse(
-                wsi, record, kHttpOk, "application/json",
-                "{\"status\":\"ok\",\"slot\":\"" + record.slot + "\",\"bytes\":" + std::to_string(size) + "}");
-        } else {
-            log_.Line(kLogWarning, "cert upload REJECTED from %s: slot=\"%s\" (%zu bytes) - %s", client.c_str(),
-                      slot.c_str(), size, message.c_str());
-            WriteText(wsi, record, status, "upload rejected: " + message + "\n");
-        }
+        // Validating and committing a certificate reads keys and writes files: the worker's work.
+        RunOnWorker(wsi, record,
+                    [this, client, slot, name = record.slot, body = std::move(record.uploadBody)]() -> HttpResponse {
+                        std::string message;
+                        const int status = settings_.storeUpload ? settings_.storeUpload(name, body, message)
+                                                                 : kHttpServiceUnavailable;
+                        if (status != kHttpOk) {
+                            log_.Line(kLogWarning, "cert upload REJECTED from %s: slot=\"%s\" (%zu bytes) - %s",
+                                      client.c_str(), slot.c_str(), body.size(), message.c_str());
+                            return TextResponse(status, "upload rejected: " + message + "\n");
+                        }
+                        log_.Line(kLogInfo, "cert upload SUCCESS from %s: slot=\"%s\" (%zu bytes) - %s", client.c_str(),
+                                  slot.c_str(), body.size(), message.c_str());
+                        HttpResponse response;
+                        response.status = kHttpOk;
+                        response.contentType = "application/json";
+                        response.body = "{\"status\":\"ok\",\"slot\":\"" + name +
+                                        "\",\"bytes\":" + std::to_string(body.size()) + "}";
+                        return response;
+                    });
     }
     record.uploadBody.clear();
 }
@@ -444,12 +573,63 @@ void HttpServer::DispatchRoute(lws* wsi, HttpConnection& record) {
                   "request body too large (limit " + std::to_string(kMaxRoutedBody) + " bytes)\n");
         return;
     }
-    HttpResponse response;
-    if (!settings_.routeRequest || !settings_.routeRequest(record.request, response)) {
-        response = HttpResponse{};
-        response.body = "not found.\n";
+    const auto route = [this](const HttpRequest& request) {
+        HttpResponse response;
+        if (!settings_.routeRequest || !settings_.routeRequest(request, response)) {
+            response = HttpResponse{};
+            response.body = "not found.\n";
+        }
+        return response;
+    };
+    if (record.isPost) {
+        RunOnWorker(wsi, record, [route, request = std::move(record.request)] { return route(request); });
+        return;
     }
+    HttpResponse response = route(record.request);
     WriteResponse(wsi, record, response.status, response.contentType, std::move(response.body), response.headers);
+}
+
+void HttpServer::RunOnWorker(lws* wsi, HttpConnection& record, std::function<HttpResponse()> work) {
+    const std::uint64_t serial = record.serial;
+    record.pending = worker_.TryRun([this, wsi, serial, work = std::move(work)] {
+        HttpResponse response = work();
+        {
+            const std::lock_guard<std::mutex> guard(finishedLock_);
+            finished_.push_back(Finished{wsi, serial, std::move(response)});
+        }
+        Wake();
+    });
+    if (record.pending) {
+        return;
+    }
+    HttpResponse busy;
+    if (record.routed) {
+        SendJsonError(busy, kHttpServiceUnavailable, "the hub is busy with another such request",
+                      "Try again in a moment.", "");
+    } else {
+        busy = TextResponse(kHttpServiceUnavailable, "busy with another upload; try again in a moment.\n");
+    }
+    busy.headers.emplace_back("retry-after", "1");
+    WriteResponse(wsi, record, busy.status, busy.contentType, std::move(busy.body), busy.headers);
+}
+
+void HttpServer::SendFinished() {
+    std::vector<Finished> finished;
+    {
+        const std::lock_guard<std::mutex> guard(finishedLock_);
+        finished.swap(finished_);
+    }
+    for (Finished& done : finished) {
+        HttpConnection* record = Find(done.wsi);
+        // The connection may have closed, and its handle gone to a later one, while the work ran.
+        if (record == nullptr || record->serial != done.serial || !record->pending) {
+            continue;
+        }
+        record->pending = false;
+        HttpResponse& response = done.response;
+        WriteResponse(done.wsi, *record, response.status, response.contentType, std::move(response.body),
+                      response.headers);
+    }
 }
 
 void HttpServer::WriteResponse(lws* wsi, HttpConnection& record, int status, const std::string& contentType,
@@ -458,7 +638,8 @@ void HttpServer::WriteResponse(lws* wsi, HttpConnection& record, int status, con
     for (const auto& [name, value] : headers) {
         room += name.size() + value.size() + 8;
     }
-    std::vector<unsigned char> block(LWS_PRE + room);
+    std::vector<unsigned char>& block = record.headerBlock;
+    block.assign(LWS_PRE + room, 0);
     unsigned char* start = block.data() + LWS_PRE;
     unsigned char* p = start;
     unsigned char* end = block.data() + block.size();
@@ -478,12 +659,14 @@ void HttpServer::WriteResponse(lws* wsi, HttpConnection& record, int status, con
     static constexpr unsigned char kClose[] = "close";
     fits = fits && lws_add_http_header_by_token(wsi, WSI_TOKEN_CONNECTION, kClose, 5, &p, end) == 0 &&
            lws_finalize_http_header(wsi, &p, end) == 0;
-    record.response = std::move(body);
+    block.resize(static_cast<std::size_t>(p - block.data()));
+    // A HEAD answer says the length of the body it leaves out.
+    record.response = record.isHead ? std::string() : std::move(body);
     record.sent = 0;
+    record.headerSent = false;
     record.responseReady = true;
     record.responseQueuedNs = clock_.SteadyNanoseconds();
-    const int length = static_cast<int>(p - start);
-    if (!fits || lws_write(wsi, start, static_cast<std::size_t>(length), LWS_WRITE_HTTP_HEADERS) != length) {
+    if (!fits) {
         lws_set_timeout(wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
         return;
     }
@@ -491,6 +674,17 @@ void HttpServer::WriteResponse(lws* wsi, HttpConnection& record, int status, con
 }
 
 int HttpServer::OnWritable(lws* wsi, HttpConnection& record) {
+    if (!record.headerSent) {
+        const std::size_t length = record.headerBlock.size() - LWS_PRE;
+        if (lws_write(wsi, record.headerBlock.data() + LWS_PRE, length, LWS_WRITE_HTTP_HEADERS) !=
+            static_cast<int>(length)) {
+            return -1;
+        }
+        record.headerSent = true;
+        record.headerBlock = {};
+        lws_callback_on_writable(wsi);
+        return 0;
+    }
     const std::size_t remaining = record.response.size() - record.sent;
     if (remaining == 0) {
         // Every answer says "connection: close", whatever the library would keep.

@@ -4,15 +4,19 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "hub/log/LogSink.h"
 #include "hub/transport/ScEventLoop.h"
 #include "hub/web/HttpConnection.h"
+#include "hub/web/HttpResponse.h"
 #include "hub/web/HttpServerSettings.h"
+#include "hub/web/HttpWorker.h"
 #include "hub/web/UploadRateLimiter.h"
 #include "platform/Clock.h"
+#include "platform/HeapMemory.h"
 
 struct lws;
 struct lws_context;
@@ -21,20 +25,33 @@ struct lws_protocols;
 namespace ZyrSc {
 
 // The hub's small HTTP(S) server on libwebsockets: one context with one
-// protocol, "http", on the event loop the BACnet/SC listener runs on, so
-// that its sockets are serviced without a wait of their own and a slow
-// client never holds up the loop. It answers GET and POST only (405 for
-// every other method), GET /, /health and /metrics from its hooks, POST
-// /certs/<slot> as a certificate upload, and hands every path under a route
-// prefix to the route hook. Every answer is a whole header block, then the
-// body in chunks of at most kChunk octets, one per writable callback, and
-// "connection: close". Header values it reads are bounded (431 beyond),
-// bodies too (413), and a request must arrive within kRequestTimeoutNs and
-// its answer leave within kSendTimeoutNs, else the connection is closed.
-// Certificate uploads take a bearer token compared in constant time, are
-// rate-limited per client and in total, and over plain HTTP are taken from
-// this computer only, through a page named by a loopback Host. Main thread
-// only: the callbacks and the hooks run inside Service.
+// protocol, "http", on an event loop of its own. It answers GET, HEAD (as
+// GET without the body) and POST only (405 for every other method), GET /,
+// /health and /metrics from its hooks, POST /certs/<slot> as a certificate
+// upload, and hands every path under a route prefix to the route hook.
+// Every answer is a whole header block, then the body in chunks of at most
+// kChunk octets, one per writable callback, and "connection: close".
+//
+// Bounds: header values it reads (431 beyond), bodies (413; a body without
+// a length, chunked, is 411), a request must arrive within
+// kRequestTimeoutNs and its answer leave within kSendTimeoutNs, and at most
+// kMaxConnections are open: a further one closes the oldest that is still
+// sending its request, or is refused when none is. Only a Host of this
+// computer's loopback names, an address literal or one of serverNames is
+// served (any other name may be another site's that a DNS answer points
+// here: DNS rebinding); /health, /metrics and the uploads, which carry
+// their own proof, are served to any.
+//
+// A routed POST and an upload's store run on the worker thread, one at a
+// time (503 while one runs), so that parsing a file or deriving a key never
+// holds up the thread that services the server. Certificate uploads take a
+// bearer token compared in constant time, are rate-limited per client and
+// in total once the token is right, and over plain HTTP are taken from this
+// computer only, through a page named by a loopback Host.
+//
+// Service and ServiceFor run on one thread, the server's own (the callbacks
+// and the hooks but routeRequest for POSTs and storeUpload run there); Wake
+// may be called from any thread.
 class HttpServer {
 public:
     static constexpr std::size_t kChunk = 4096;
@@ -47,8 +64,14 @@ public:
     static constexpr std::size_t kMaxContentLength = 32;
     static constexpr std::int64_t kRequestTimeoutNs = 10'000'000'000;
     static constexpr std::int64_t kSendTimeoutNs = 60'000'000'000;
+    // The longest a request waits for the worker's answer before its connection closes.
+    static constexpr std::int64_t kWorkTimeoutNs = 60'000'000'000;
+    static constexpr std::size_t kMaxConnections = 256;
+    // Once this many connections were open, the heap's free memory goes back
+    // to the system when the last of them has closed.
+    static constexpr std::size_t kConnectionsReturnMemory = 64;
 
-    HttpServer(LogSink& log, const ZyrPlatform::Clock& clock, ScEventLoop& loop);
+    HttpServer(LogSink& log, const ZyrPlatform::Clock& clock, ScEventLoop& loop, ZyrPlatform::HeapMemory& heap);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -56,41 +79,70 @@ public:
     // Stops a running server, copies the settings and listens; false (with
     // its log line) when the context could not be made.
     bool Start(const HttpServerSettings& settings);
-    // One pass over what is ready, without waiting; closes connections past their time.
+    // One pass over what is ready, without waiting; closes connections past
+    // their time and sends the answers the worker finished.
     void Service();
+    // The same after waiting at most `maxWaitNs` for a socket or Wake.
+    void ServiceFor(std::int64_t maxWaitNs);
+    // Ends a wait of ServiceFor; any thread.
+    void Wake();
+    // Waits for the worker's job, then closes every connection.
     void Stop();
     bool Running() const { return context_ != nullptr; }
     std::size_t ConnectionCount() const { return connections_.size(); }
+    std::size_t OpenConnections() const { return open_.size(); }
 
     // The libwebsockets events of the server's connections.
     int OnHttpEvent(lws* wsi, int reason, void* in, std::size_t length);
 
 private:
+    // An answer of the worker for a request.
+    struct Finished {
+        lws* wsi = nullptr;
+        std::uint64_t serial = 0;
+        HttpResponse response;
+    };
+
+    void OnAccepted(lws* wsi);
     void OnRequest(lws* wsi, HttpConnection& record, const char* path);
+    bool ServesHost(lws* wsi, HttpConnection& record);
     void OnBody(HttpConnection& record, const char* data, std::size_t length);
     void RouteGet(lws* wsi, HttpConnection& record);
     void CheckUpload(lws* wsi, HttpConnection& record);
     void HandleCertUpload(lws* wsi, HttpConnection& record);
     void DispatchRoute(lws* wsi, HttpConnection& record);
+    // Hands `work` to the worker, whose response is sent to the record's
+    // connection; answers "busy" when the worker is.
+    void RunOnWorker(lws* wsi, HttpConnection& record, std::function<HttpResponse()> work);
+    void SendFinished();
     int OnWritable(lws* wsi, HttpConnection& record);
     void WriteResponse(lws* wsi, HttpConnection& record, int status, const std::string& contentType, std::string body,
                        const std::vector<std::pair<std::string, std::string>>& headers = {});
     void WriteText(lws* wsi, HttpConnection& record, int status, const std::string& text) {
         WriteResponse(wsi, record, status, "text/plain", text);
     }
+    void AfterService();
     void CloseOverdue();
+    void ReturnMemoryWhenIdle();
     HttpConnection* Find(lws* wsi);
 
     LogSink& log_;
     const ZyrPlatform::Clock& clock_;
     ScEventLoop& loop_;
+    ZyrPlatform::HeapMemory& heap_;
     HttpServerSettings settings_;
     lws_context* context_ = nullptr;
     bool onEventLoop_ = false;
     std::unique_ptr<lws_protocols[]> protocols_;
     std::map<lws*, std::unique_ptr<HttpConnection>> connections_;
+    std::map<lws*, std::int64_t> open_;  // every accepted connection, with the steady time it came
+    std::size_t mostOpenSinceReturn_ = 0;
+    std::uint64_t nextSerial_ = 1;
     UploadRateLimiter uploads_;
     std::vector<unsigned char> chunk_;  // a body chunk behind the library's write preamble
+    HttpWorker worker_;
+    std::mutex finishedLock_;
+    std::vector<Finished> finished_;
 };
 
 }  // namespace ZyrSc

@@ -22,10 +22,16 @@ struct HttpServerSettings {
     // The password of the HTTPS key; none (or no password) for a key in the clear.
     const KeyPasswordSource* keyPassword = nullptr;
     std::string uploadToken;  // empty: certificate uploads are off
+    // Host names, besides the loopback names and address literals, under
+    // which the pages are served: this computer's own (compared without
+    // case). Any other name may be another site's that a DNS answer points
+    // here (DNS rebinding).
+    std::vector<std::string> serverNames;
 
     // True when the slot names a certificate slot with a file.
     std::function<bool(const std::string& slot)> lookupSlot;
-    // Stores an upload; the HTTP status of the answer (200 for success) and a message.
+    // Stores an upload; the HTTP status of the answer (200 for success) and
+    // a message. Called on the server's worker thread.
     std::function<int(const std::string& slot, const std::string& body, std::string& message)> storeUpload;
     // The body of GET /health; clears `healthy` for a 503.
     std::function<std::string(bool& healthy)> buildHealth;
@@ -33,7 +39,9 @@ struct HttpServerSettings {
     std::function<std::string()> buildStatusPage;
     // Requests whose path begins with one of these go to routeRequest.
     std::vector<std::string> routePrefixes;
-    // Answers a routed request; false when no router took it.
+    // Answers a routed request; false when no router took it. A routed
+    // POST is answered on the server's worker thread, everything else on
+    // the thread that services the server.
     std::function<bool(const HttpRequest&, HttpResponse&)> routeRequest;
 };
 

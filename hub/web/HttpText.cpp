@@ -27,8 +27,9 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
-// Exactly four numbers of 1 to 3 digits up to 255, separated by single dots, the first 127.
-bool IsLoopbackIPv4(std::string_view name) {
+// Exactly four numbers of 1 to 3 digits up to 255, separated by single dots
+// (with `loopback`, the first 127).
+bool IsDottedIPv4(std::string_view name, bool loopback) {
     int parts = 0;
     while (true) {
         const std::size_t dot = name.find('.');
@@ -40,7 +41,7 @@ bool IsLoopbackIPv4(std::string_view name) {
         for (const char c : part) {
             value = value * 10 + (c - '0');
         }
-        if (value > 255 || (parts == 0 && value != 127)) {
+        if (value > 255 || (loopback && parts == 0 && value != 127)) {
             return false;
         }
         ++parts;
@@ -77,33 +78,55 @@ std::string UrlDecode(std::string_view text) {
     return out;
 }
 
-bool IsLoopbackHost(std::string_view host) {
-    std::string_view name;
+bool HostHeaderName(std::string_view host, std::string& name) {
+    name.clear();
+    std::string_view bare;
     std::string_view port;
     if (!host.empty() && host.front() == '[') {
         const std::size_t close = host.find(']');
         if (close == std::string_view::npos) {
             return false;
         }
-        name = host.substr(1, close - 1);
+        bare = host.substr(1, close - 1);
         port = host.substr(close + 1);
     } else if (host.find(':') != host.rfind(':')) {
-        name = host;  // a bare IPv6 address has no port
+        bare = host;  // a bare IPv6 address has no port
     } else {
         const std::size_t colon = host.find(':');
-        name = host.substr(0, colon);
+        bare = host.substr(0, colon);
         port = colon == std::string_view::npos ? std::string_view{} : host.substr(colon);
     }
     if (!port.empty() && (port.front() != ':' || port.size() < 2 || port.size() > 6 || !AllDigits(port.substr(1)))) {
         return false;
     }
-    std::string lower(name);
-    for (char& c : lower) {
+    name.assign(bare);
+    for (char& c : name) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    return lower == "localhost" || lower == "::1" || IsLoopbackIPv4(lower);
+    return true;
+}
+
+bool IsLoopbackHost(std::string_view host) {
+    std::string name;
+    return HostHeaderName(host, name) && (name == "localhost" || name == "::1" || IsDottedIPv4(name, true));
+}
+
+bool IsAddressLiteralHost(std::string_view host) {
+    std::string name;
+    if (!HostHeaderName(host, name) || name.empty()) {
+        return false;
+    }
+    if (name.find(':') == std::string::npos) {
+        return IsDottedIPv4(name, false);
+    }
+    for (const char c : name) {
+        if (HexValue(c) < 0 && c != ':' && c != '.') {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace ZyrSc

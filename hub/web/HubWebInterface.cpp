@@ -27,9 +27,15 @@ void HubWebInterface::Start(const HubSettings& settings) {
         return;
     }
     const HubWebParts& parts = *parts_;
+    state_ = std::make_unique<PublishedHubState>(services_.clock);
+    const PublishedHubState& state = *state_;
     sources_ = std::make_unique<HubStatusSources>(HubStatusSources{
-        settings, parts.paths, parts.transport, services_.keyLog, updates_, parts.stagedCertChanges,
+        settings, parts.paths, state, services_.keyLog, updates_, [&state] { return state.StagedCertChanges(); },
         parts.validateCertificates, [] { return UptimeSeconds(); }, [&settings] { return FormatHubUri(settings); }});
+    const HubStatusSources& judged = *sources_;
+    checklist_ = std::make_unique<HealthChecklistCache>(
+        [&judged] { return BuildHealthChecks(CollectStatusSnapshot(judged), HealthInputs(judged)); }, services_.clock);
+    sources_->checklist = [this] { return checklist_->Current(); };
     chrome_ = std::make_unique<PageChrome>(settings.productName, settings.productVersion);
     page_ = std::make_unique<StatusPage>(*sources_, *chrome_, true);
     windowsVersion_ = WindowsVersionText(services_.windowsVersion);
@@ -39,11 +45,11 @@ void HubWebInterface::Start(const HubSettings& settings) {
     routes_ = std::make_unique<WebRoutes>(
         *sources_, *page_, *about_,
         [this](const HttpRequest& request, HttpResponse& response) { return setup_->Route(request, response); });
-    setup_ = std::make_unique<SetupGuide>(SetupGuideParts{
-        services_.log, services_.clock, *keyGuard_, *chrome_, parts.paths, [this] { return routes_->ListHubUris(); },
-        [this] { return routes_->ConnectedDevicesJson(); }, parts.eventsAfter, parts.installCariResponse,
-        settings.productName, settings.productVersion, settings.stackVersion, settings.deviceName,
-        settings.deviceInstance, settings.scPort});
+    setup_ = std::make_unique<SetupGuide>(
+        SetupGuideParts{services_.log, services_.clock, *keyGuard_, *chrome_, parts.paths,
+                        [this] { return routes_->ListHubUris(); }, [this] { return routes_->ConnectedDevicesJson(); },
+                        parts.eventsAfter, parts.installCariResponse, settings.productName, settings.productVersion,
+                        settings.stackVersion, settings.deviceName, settings.deviceInstance, settings.scPort});
     ConfigureFeedback(settings);
 
     HttpServerSettings http;
@@ -56,6 +62,9 @@ void HubWebInterface::Start(const HubSettings& settings) {
         http.keyPassword = &parts.keyPassword;
     }
     http.uploadToken = settings.uploadToken;
+    if (!services_.computerName.empty()) {
+        http.serverNames.push_back(services_.computerName);
+    }
     const CertLayout::HubCertPaths& paths = parts.paths;
     http.lookupSlot = [&paths](const std::string& slot) {
         std::string shown;
@@ -70,12 +79,18 @@ void HubWebInterface::Start(const HubSettings& settings) {
     http.routeRequest = [this](const HttpRequest& request, HttpResponse& response) {
         return routes_->Route(request, response);
     };
-    server_ = std::make_unique<HttpServer>(services_.log, services_.clock, parts.eventLoop);
+    server_ = std::make_unique<HttpServer>(services_.log, services_.clock, loop_, services_.heap);
     if (!server_->Start(http)) {
         services_.log.Line(kLogWarning,
                            "the status page and set-up guide are not available this run (the HTTP server did not "
                            "start)");
     } else {
+        stopping_.store(false);
+        thread_ = std::thread([this] {
+            while (!stopping_.load()) {
+                server_->ServiceFor(kServiceWaitNs);
+            }
+        });
         const std::string url = StatusPageUrl(settings);
         services_.log.Line(kLogOk, "status page: %s - health checklist, connected devices and traffic", url.c_str());
         services_.log.Line(kLogInfo,
@@ -143,8 +158,8 @@ void HubWebInterface::ConfigureFeedback(const HubSettings& settings) {
 }
 
 void HubWebInterface::Service() {
-    if (server_) {
-        server_->Service();
+    if (state_ && parts_ && parts_->copyState && state_->Wanted()) {
+        state_->Publish(parts_->copyState());
     }
 }
 
@@ -170,13 +185,23 @@ void HubWebInterface::PollResults() {
     }
 }
 
-void HubWebInterface::Stop() {
-    updates_.Stop();
-    feedback_.Stop();
+void HubWebInterface::StopServer() {
+    if (thread_.joinable()) {
+        stopping_.store(true);
+        server_->Wake();
+        thread_.join();
+    }
     if (server_) {
         server_->Stop();
         server_.reset();
     }
+}
+
+void HubWebInterface::Stop() {
+    // The server's requests may use the update check and the feedback sender: it goes first.
+    StopServer();
+    updates_.Stop();
+    feedback_.Stop();
 }
 
 }  // namespace ZyrSc

@@ -1,25 +1,30 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "hub/log/KeyLog.h"
 #include "hub/log/LogSink.h"
 #include "hub/runtime/WebInterface.h"
 #include "hub/web/AboutPage.h"
 #include "hub/web/FeedbackSender.h"
+#include "hub/web/HealthChecklistCache.h"
 #include "hub/web/HttpServer.h"
 #include "hub/web/HubKeyGuard.h"
 #include "hub/web/HubStatusSources.h"
 #include "hub/web/HubWebParts.h"
 #include "hub/web/PageChrome.h"
+#include "hub/web/PublishedHubState.h"
 #include "hub/web/SetupGuide.h"
 #include "hub/web/StatusPage.h"
 #include "hub/web/UpdateChecker.h"
 #include "hub/web/WebRoutes.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/HeapMemory.h"
 #include "platform/HttpClient.h"
 #include "platform/WebBrowser.h"
 #include "platform/WindowsVersion.h"
@@ -28,9 +33,12 @@ namespace ZyrSc {
 
 // The hub's web interface: the HTTP server with the status page and its
 // document, the health and metrics documents, the certificate upload,
-// the About page and the set-up guide, on the running hub's parts, the update check and the
-// feedback sender. Main thread only, but for the update check's and the
-// feedback sender's own threads.
+// the About page and the set-up guide, on the running hub's parts, the
+// update check and the feedback sender. The server runs on a thread of its
+// own (and its slow requests on its worker), so that no web request holds
+// up the main thread, which relays; the pages read the main thread's state
+// from the copies Service publishes. Start, Service, PollResults and Stop
+// are the main thread's.
 class HubWebInterface final : public WebInterface {
 public:
     // What the web interface works with from its process; each must outlive it.
@@ -42,10 +50,14 @@ public:
         ZyrPlatform::WebBrowser& browser;
         ZyrPlatform::Console& console;
         ZyrPlatform::WindowsVersionSource& windowsVersion;
+        ZyrPlatform::HeapMemory& heap;
         bool runningAsService = false;
+        std::string computerName = {};  // this computer's host name, under which the pages are served too
     };
 
     static constexpr const char* kDefaultUpdateBaseUrl = "https://updates.brenvik.com";
+    // The longest the server's thread waits for its sockets between passes.
+    static constexpr std::int64_t kServiceWaitNs = 100'000'000;
 
     explicit HubWebInterface(const Services& services);
     ~HubWebInterface() override;
@@ -55,6 +67,7 @@ public:
 
     std::string DefaultUpdateBaseUrl() const override { return kDefaultUpdateBaseUrl; }
     void Start(const HubSettings& settings) override;
+    // Publishes a copy of the main thread's state when a page has asked for one.
     void Service() override;
     void PollResults() override;
     void Stop() override;
@@ -64,20 +77,26 @@ public:
 private:
     void StartUpdateCheck(const HubSettings& settings);
     void ConfigureFeedback(const HubSettings& settings);
+    void StopServer();
 
     Services services_;
     std::optional<HubWebParts> parts_;
     UpdateChecker updates_;
     FeedbackSender feedback_;
     std::string windowsVersion_;
+    std::unique_ptr<PublishedHubState> state_;
     std::unique_ptr<HubStatusSources> sources_;
+    std::unique_ptr<HealthChecklistCache> checklist_;
     std::unique_ptr<PageChrome> chrome_;
     std::unique_ptr<StatusPage> page_;
     std::unique_ptr<HubKeyGuard> keyGuard_;
     std::unique_ptr<AboutPage> about_;
     std::unique_ptr<SetupGuide> setup_;
     std::unique_ptr<WebRoutes> routes_;
+    ScEventLoop loop_;  // the server's, serviced on its thread
     std::unique_ptr<HttpServer> server_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
 };
 
 }  // namespace ZyrSc

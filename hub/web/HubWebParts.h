@@ -6,23 +6,23 @@
 #include <vector>
 
 #include "hub/certs/CariResponse.h"
-
 #include "hub/certs/HubCertPaths.h"
 #include "hub/certs/KeyPasswordSource.h"
 #include "hub/log/ScEventRing.h"
-#include "hub/transport/ScEventLoop.h"
-#include "hub/web/ScStatusView.h"
+#include "hub/web/HubStateCopy.h"
 
 namespace ZyrSc {
 
 // What the web interface takes from the running hub. Each must outlive the
-// web interface's Stop.
+// web interface's Stop. The web interface runs on threads of its own:
+// copyState is called on the main thread only; everything else may be
+// called on any thread.
 struct HubWebParts {
-    const ScStatusView& transport;
-    ScEventLoop& eventLoop;  // the BACnet/SC listener's, which the HTTP server joins
+    // The main thread's state the pages show, copied.
+    std::function<HubStateCopy()> copyState;
     const CertLayout::HubCertPaths& paths;
     const KeyPasswordSource& keyPassword;  // of the hub's private key
-    std::function<bool()> stagedCertChanges;
+    // The installed certificate set is usable; false with the reason.
     std::function<bool(std::string& message)> validateCertificates;
     // An uploaded file for a certificate slot, through the staging and the
     // commit a change of the password holder takes: the HTTP status and a message.

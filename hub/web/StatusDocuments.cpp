@@ -50,7 +50,7 @@ std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy) {
     JsonAppendMember(members, "staged_certificate_changes", Bool(sources.stagedCertChanges()));
     JsonAppendMember(members, "tls_keylog", Bool(sources.keyLog.Enabled()));
     std::string checks;
-    for (const HealthCheck& check : BuildHealthChecks(CollectStatusSnapshot(sources), HealthInputs(sources))) {
+    for (const HealthCheck& check : CurrentHealthChecks(sources)) {
         std::string item;
         JsonAppendMember(item, "id", JsonString(check.id));
         JsonAppendMember(item, "status", JsonString(CheckStateName(check.state)));
@@ -64,6 +64,11 @@ std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy) {
 HealthCheckInputs HealthInputs(const HubStatusSources& sources) {
     return HealthCheckInputs{sources.stagedCertChanges(), sources.validateCertificates, std::time(nullptr),
                              ProgramBuildTime()};
+}
+
+std::vector<HealthCheck> CurrentHealthChecks(const HubStatusSources& sources) {
+    return sources.checklist ? sources.checklist()
+                             : BuildHealthChecks(CollectStatusSnapshot(sources), HealthInputs(sources));
 }
 
 std::string BuildMetricsJson(const HubStatusSources& sources) {

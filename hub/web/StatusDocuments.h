@@ -18,6 +18,9 @@ std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy);
 // What the health checks read besides the snapshot, now.
 HealthCheckInputs HealthInputs(const HubStatusSources& sources);
 
+// The sources' checklist as last judged, or judged now when they keep none.
+std::vector<HealthCheck> CurrentHealthChecks(const HubStatusSources& sources);
+
 // The GET /metrics document: the uptime and the transport's counters, from one copy of them.
 std::string BuildMetricsJson(const HubStatusSources& sources);
 

@@ -46,9 +46,8 @@ StatusPageModel StatusPage::BuildModel() const {
     const ScTransportCounters counters = sources_.transport.Counters();
     const std::uint64_t uptime = sources_.uptimeSeconds();
     model.healthy = sources_.transport.IsListening();
-    const HealthCheckInputs inputs = HealthInputs(sources_);
-    const bool staged = inputs.stagedCertChanges;
-    model.checks = BuildHealthChecks(CollectStatusSnapshot(sources_), inputs);
+    const bool staged = sources_.stagedCertChanges();
+    model.checks = CurrentHealthChecks(sources_);
     for (const HealthCheck& check : model.checks) {
         ++(check.state == CheckState::Pass   ? model.passCount
            : check.state == CheckState::Warn ? model.warnCount

@@ -12,6 +12,7 @@
 #include "hub/certs/SigningRequest.h"
 #include "hub/web/HttpServer.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/HubTestBed.h"
 #include "tests/support/ScTransportTestBed.h"
@@ -129,7 +130,8 @@ TEST(HubWebTest, AsksTheUpdateServiceAndShowsANewerVersion) {
     FakeLogSink log;
     ZyrPlatform::FakeClock clock;
     ZyrSc::ScEventLoop loop;
-    ZyrSc::HttpServer server(log, clock, loop);
+    ZyrPlatform::FakeHeapMemory heap;
+    ZyrSc::HttpServer server(log, clock, loop, heap);
     ZyrSc::HttpServerSettings settings;
     settings.port = FreeTcpPort();
     settings.tlsCertPath = service.certPath.string();

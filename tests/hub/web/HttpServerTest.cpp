@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 #include <libwebsockets.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/OtherComputer.h"
 #include "tests/support/ScTransportTestBed.h"
 #include "tests/support/TestHttpExchange.h"
 #include "tests/support/TestPki.h"
+#include "tests/support/TestSockets.h"
 
 namespace ZyrTest {
 namespace {
@@ -25,7 +31,8 @@ struct HttpServerBed {
     FakeLogSink log;
     ZyrPlatform::FakeClock clock;
     ZyrSc::ScEventLoop loop;
-    ZyrSc::HttpServer server{log, clock, loop};
+    ZyrPlatform::FakeHeapMemory heap;
+    ZyrSc::HttpServer server{log, clock, loop, heap};
     ZyrSc::HttpServerSettings settings;
     std::uint16_t port = FreeTcpPort();
     bool healthy = true;
@@ -135,7 +142,8 @@ TEST(HttpServer, RoutedRequestsReachTheHookWithQueryHeadersAndBody) {
     for (const std::string path : {"/setup", "/setup/x", "/setupx", "/status.js"}) {
         EXPECT_EQ(bed.Get(path).body, "routed GET 0") << path;
     }
-    const auto answer = bed.Send(HttpRequestText("GET", "/api/x?a=1&a=2&b&c=%41+%25", {"Authorization: HubKey -", "Origin: http://localhost:8000"}));
+    const auto answer = bed.Send(HttpRequestText("GET", "/api/x?a=1&a=2&b&c=%41+%25",
+                                                 {"Authorization: HubKey -", "Origin: http://localhost:8000"}));
     EXPECT_EQ(answer.Header("cache-control"), "no-store") << answer.statusLine << answer.body;
     ASSERT_EQ(bed.routed.size(), 5U);
     const ZyrSc::HttpRequest& request = bed.routed.back();
@@ -162,15 +170,46 @@ TEST(HttpServer, RoutedRequestsReachTheHookWithQueryHeadersAndBody) {
     EXPECT_EQ(bed.routed.size(), calls) << "the hook is not asked";
 }
 
-TEST(HttpServer, AnswersOnlyGetAndPost) {
+TEST(HttpServer, AnswersGetHeadAndPostOnly) {
     HttpServerBed bed;
     ASSERT_TRUE(bed.Start());
-    for (const std::string method : {"PUT", "DELETE", "OPTIONS", "PATCH", "HEAD"}) {
+    for (const std::string method : {"PUT", "DELETE", "OPTIONS", "PATCH"}) {
         const auto answer = bed.Send(HttpRequestText(method, "/setup"));
         EXPECT_EQ(answer.status, 405) << method;
-        EXPECT_EQ(answer.Header("allow"), "GET, POST") << method;
+        EXPECT_EQ(answer.Header("allow"), "GET, HEAD, POST") << method;
     }
     EXPECT_TRUE(bed.routed.empty());
+
+    // HEAD is GET without the body: monitors ask HEAD /health.
+    for (const bool healthy : {true, false}) {
+        bed.healthy = healthy;
+        const auto head = bed.Send(HttpRequestText("HEAD", "/health"));
+        ASSERT_TRUE(head.complete) << head.error;
+        EXPECT_EQ(head.status, healthy ? 200 : 503);
+        EXPECT_EQ(head.Header("content-length"), healthy ? "15" : "21") << "the length of the body left out";
+        EXPECT_EQ(head.body, "");
+    }
+    const auto routed = bed.Send(HttpRequestText("HEAD", "/setup/x"));
+    EXPECT_EQ(routed.status, 200);
+    EXPECT_EQ(routed.body, "");
+    ASSERT_EQ(bed.routed.size(), 1U);
+    EXPECT_EQ(bed.routed.front().method, "GET");
+}
+
+// A body without a length (chunked) is refused at once rather than waited for.
+TEST(HttpServer, ABodyWithoutALengthIs411) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start());
+    for (const char* path : {"/certs/operational", "/api/up"}) {
+        const std::string request = "POST " + std::string(path) +
+                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                    "5\r\nhello\r\n0\r\n\r\n";
+        const auto answer = bed.Send(request);
+        ASSERT_TRUE(answer.complete) << path << ": " << answer.error;
+        EXPECT_EQ(answer.status, 411) << path;
+    }
+    EXPECT_TRUE(bed.routed.empty());
+    EXPECT_TRUE(bed.stored.empty());
 }
 
 TEST(HttpServer, HeaderValuesItCannotReadWholeAre431NeverEmpty) {
@@ -250,11 +289,17 @@ TEST(HttpServer, CertificateUploadsAreJudgedInOrder) {
     EXPECT_EQ(off.body, "certificate upload is disabled: no http-upload-token is configured.\n");
 }
 
-TEST(HttpServer, UploadsAreLimitedPerClientAndInTotal) {
+// Only uploads with the right token use up the limits, so that nobody
+// without it can lock out the one who has it.
+TEST(HttpServer, UploadsWithTheTokenAreLimitedPerClientAndInTotal) {
     HttpServerBed bed;
     ASSERT_TRUE(bed.Start());
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         EXPECT_EQ(bed.Upload("/certs/operational", kCertificate, "Bearer wrong").status, 401) << attempt;
+        EXPECT_EQ(bed.Upload("/certs/operational", kCertificate, "").status, 401) << attempt;
+    }
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        EXPECT_EQ(bed.Upload("/certs/operational", kCertificate).status, 200) << attempt;
     }
     const auto limited = bed.Upload("/certs/operational", kCertificate);
     EXPECT_EQ(limited.status, 429);
@@ -263,14 +308,16 @@ TEST(HttpServer, UploadsAreLimitedPerClientAndInTotal) {
     bed.clock.Advance(std::chrono::seconds(12));
     EXPECT_EQ(bed.Upload("/certs/operational", kCertificate).status, 200);
     EXPECT_EQ(bed.Upload("/certs/operational", kCertificate).status, 429);
+    EXPECT_EQ(bed.stored.size(), 6U);
 
-    // 24 more attempts from other loopback addresses empty the total bucket.
+    // Attempts with the token from other loopback addresses empty the total bucket.
     bed.clock.Advance(std::chrono::seconds(60));
     TestHttpTarget other = bed.Target();
     int passed = 0;
     for (int client = 2; client < 40 && passed < 31; ++client) {
         other.sourceAddress = "127.0.0." + std::to_string(client);
-        const auto answer = ExchangeHttp(other, HttpRequestText("POST", "/certs/x", {}, kCertificate));
+        const auto answer = ExchangeHttp(
+            other, HttpRequestText("POST", "/certs/x", {"Authorization: Bearer " + std::string(kToken)}, kCertificate));
         if (answer.status == 429) {
             break;
         }
@@ -278,6 +325,132 @@ TEST(HttpServer, UploadsAreLimitedPerClientAndInTotal) {
     }
     EXPECT_EQ(passed, 30) << "the total bucket holds 30 a minute and refills half a token a second";
     EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning).find("total limit reached"), std::string::npos);
+}
+
+// The pages answer only a Host that names this computer, so that another
+// site's page whose name a DNS answer points here cannot read them; the
+// public documents and the uploads, which carry their own proof, answer any.
+TEST(HttpServer, ServesThePagesOnlyUnderThisComputersNames) {
+    HttpServerBed bed;
+    bed.settings.serverNames = {"Hub-7"};
+    ASSERT_TRUE(bed.Start());
+    const auto withHost = [&](const std::string& method, const std::string& path, const std::string& host) {
+        return bed.Send(HttpRequestText(method, path, {"Host: " + host}));
+    };
+    struct Case {
+        const char* host;
+        bool served;
+    };
+    for (const Case& c :
+         {Case{"rebind.example", false}, Case{"rebind.example:8080", false}, Case{"127.0.0.1.rebind.example", false},
+          Case{"hub-7.rebind.example", false}, Case{"", false}, Case{"[::1", false}, Case{"127.0.0.1:8080", true},
+          Case{"LocalHost", true}, Case{"[::1]:8080", true}, Case{"192.0.2.7:8080", true}, Case{"[2001:db8::7]", true},
+          Case{"hub-7:8080", true}, Case{"HUB-7", true}}) {
+        for (const std::string path : {"/", "/api/status", "/setup"}) {
+            const auto answer = withHost("GET", path, c.host);
+            EXPECT_EQ(answer.status, c.served ? 200 : 403) << c.host << " " << path;
+        }
+        EXPECT_EQ(withHost("POST", "/api/up", c.host).status, c.served ? 200 : 403) << c.host;
+        for (const std::string path : {"/health", "/metrics"}) {
+            EXPECT_EQ(withHost("GET", path, c.host).status, 200) << c.host << " " << path;
+        }
+    }
+    const auto refused = withHost("GET", "/api/status", "rebind.example");
+    EXPECT_EQ(refused.Header("content-type"), "application/json");
+    EXPECT_NE(refused.body.find("\"error\":\"this page is served only under this computer's own names\""),
+              std::string::npos)
+        << refused.body;
+    for (const ZyrSc::HttpRequest& request : bed.routed) {
+        EXPECT_EQ(request.host.find("rebind"), std::string::npos) << "a refused request never reaches the hook";
+    }
+}
+
+// A POST's route runs on the worker, one at a time: a second one meanwhile
+// is told the server is busy, and the pages are served all the while.
+TEST(HttpServer, SlowPostsRunOnTheWorkerOneAtATime) {
+    HttpServerBed bed;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool inHook = false;
+    bool release = false;
+    bed.settings.routeRequest = [&](const ZyrSc::HttpRequest& request, ZyrSc::HttpResponse& response) {
+        if (request.method == "POST") {
+            std::unique_lock<std::mutex> guard(lock);
+            inHook = true;
+            changed.notify_all();
+            changed.wait(guard, [&] { return release; });
+        }
+        response.status = 200;
+        response.body = "done " + request.method;
+        return true;
+    };
+    ASSERT_TRUE(bed.Start());
+    std::atomic<bool> stop{false};
+    std::thread serving([&] {
+        while (!stop) {
+            bed.server.ServiceFor(20'000'000);
+        }
+    });
+    TestHttpTarget target;
+    target.port = bed.port;
+    TestHttpAnswer slow;
+    std::thread client([&] { slow = ExchangeHttp(target, HttpRequestText("POST", "/api/inspect", {}, "x")); });
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(20), [&] { return inHook; }));
+    }
+    const auto busy = ExchangeHttp(target, HttpRequestText("POST", "/api/import", {}, "y"));
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.Header("retry-after"), "1");
+    EXPECT_NE(busy.body.find("busy"), std::string::npos) << busy.body;
+    const auto page = ExchangeHttp(target, HttpRequestText("GET", "/api/status"));
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.body, "done GET");
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        release = true;
+    }
+    changed.notify_all();
+    client.join();
+    EXPECT_EQ(slow.status, 200) << slow.error;
+    EXPECT_EQ(slow.body, "done POST");
+    stop = true;
+    serving.join();
+}
+
+// Connections that never send a request cannot hold every place: the
+// oldest of them makes room for a new one, and the heap's free memory goes
+// back once they have all gone.
+TEST(HttpServer, HalfOpenConnectionsGiveWayAndTheirMemoryGoesBack) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start());
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(bed.port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<int> idle;
+    for (std::size_t i = 0; i < ZyrSc::HttpServer::kMaxConnections + 40; ++i) {
+        const int fd = OpenTestTcpSocket(AF_INET);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ConnectTestSocket(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        idle.push_back(fd);
+        bed.server.Service();
+    }
+    for (int pass = 0; pass < 50; ++pass) {
+        bed.server.Service();
+    }
+    EXPECT_LE(bed.server.OpenConnections(), ZyrSc::HttpServer::kMaxConnections);
+    const auto answer = bed.Get("/health");
+    EXPECT_EQ(answer.status, 200) << answer.error;
+    EXPECT_EQ(bed.heap.returns, 0U);
+    for (const int fd : idle) {
+        CloseTestSocket(fd);
+    }
+    for (int pass = 0; pass < 200 && bed.server.OpenConnections() > 0; ++pass) {
+        bed.server.ServiceFor(5'000'000);
+    }
+    EXPECT_EQ(bed.server.OpenConnections(), 0U);
+    EXPECT_EQ(bed.heap.returns, 1U);
 }
 
 TEST(HttpServer, PlainHttpUploadsNeedALoopbackHost) {

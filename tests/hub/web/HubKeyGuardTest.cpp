@@ -10,6 +10,7 @@
 #include "hub/web/HttpServer.h"
 #include "hub/web/JsonAnswers.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/FixedKeyPassword.h"
 #include "tests/support/OtherComputer.h"
@@ -34,7 +35,8 @@ struct GuardBed {
     FixedKeyPassword key;
     ZyrSc::HubKeyGuard guard{log, clock, &key};
     ZyrSc::ScEventLoop loop;
-    ZyrSc::HttpServer server{log, clock, loop};
+    ZyrPlatform::FakeHeapMemory heap;
+    ZyrSc::HttpServer server{log, clock, loop, heap};
     std::uint16_t port = FreeTcpPort();
 
     explicit GuardBed(const std::string& bind = "127.0.0.1") {
@@ -42,6 +44,7 @@ struct GuardBed {
         ZyrSc::HttpServerSettings settings;
         settings.port = port;
         settings.bindAddress = bind;
+        settings.serverNames = {"hub.example"};  // the server's own name; any other is refused before the guard
         settings.routePrefixes = {"/api/"};
         settings.routeRequest = [this](const ZyrSc::HttpRequest& request, ZyrSc::HttpResponse& response) {
             bool allowed = false;
@@ -128,7 +131,7 @@ TEST(HubKeyGuard, KeyWithoutPasswordNeedsTheHeaderALoopbackHostAndNoForeignOrigi
                        "Use the page at /setup, or send \\\"Authorization: HubKey <base64 of the hub key's "
                        "password>\\\" (\\\"HubKey -\\\" when the key has no password).")},
              {{"Authorization: Bearer x"}, 403, ""},
-             {{"Authorization: HubKey -", "Host: hub.evil.example"}, 403, foreignPage},
+             {{"Authorization: HubKey -", "Host: hub.example"}, 403, foreignPage},
              {{"Authorization: HubKey -", "Host: LOCALHOST:8000"}, 200, "{\"ok\":true}"},
              {{"Authorization: HubKey -", "Host: [::1]:80"}, 200, "{\"ok\":true}"},
              {{"Authorization: HubKey -", "Origin: http://evil.example"}, 403, foreignPage},
@@ -146,7 +149,7 @@ TEST(HubKeyGuard, KeyWithoutPasswordNeedsTheHeaderALoopbackHostAndNoForeignOrigi
     }
     const std::string log = bed.log.Lines(ZyrSc::kLogInfo);
     EXPECT_NE(log.find("setup guide: REFUSED install the hub's certificate (CARI response) - Host "
-                       "\"hub.evil.example\" is not a loopback name (DNS rebinding?) (from "),
+                       "\"hub.example\" is not a loopback name (DNS rebinding?) (from "),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Origin \"http://evil.example\" is not a loopback page"), std::string::npos) << log;
@@ -258,7 +261,7 @@ TEST(HubKeyGuard, RequireLoopbackNeedsTheHeaderThisComputerAndItsPage) {
              {{"Authorization: HubKey whatever"}, 200, ""},
              {{"Authorization: HubKey"}, 200, ""},
              {{}, 403, "this request didn't come from the about page"},
-             {{"Authorization: HubKey -", "Host: rebound.example:80"},
+             {{"Authorization: HubKey -", "Host: hub.example:80"},
               403,
               "open this page as http://127.0.0.1 (or localhost)"},
              {{"Authorization: HubKey -", "Origin: https://evil.example"},

@@ -10,6 +10,7 @@
 #include "hub/log/LogLevel.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeConsole.h"
+#include "platform/fake/FakeHeapMemory.h"
 #include "platform/fake/FakeWebBrowser.h"
 #include "platform/fake/FakeWindowsVersion.h"
 #include "platform/posix/CurlHttpClient.h"
@@ -36,7 +37,7 @@ struct WebInterfaceBed {
     ZyrPlatform::FakeConsole console;
     ZyrPlatform::FakeWindowsVersion windowsVersion;
     FakeStatusView transport;
-    ZyrSc::ScEventLoop loop;
+    ZyrPlatform::FakeHeapMemory heap;
     ZyrSc::CertLayout::HubCertPaths paths;
     FixedKeyPassword keyPassword;
     ZyrSc::HubSettings settings;
@@ -53,8 +54,10 @@ struct WebInterfaceBed {
     template <typename Use>
     void Run(Use use) {
         ZyrSc::HubWebInterface web(ZyrSc::HubWebInterface::Services{log, clock, keyLog, *httpClient, browser, console,
-                                                                    windowsVersion, runningAsService});
-        web.UseHub(ZyrSc::HubWebParts{transport, loop, paths, keyPassword, [] { return false; },
+                                                                    windowsVersion, heap, runningAsService});
+        web.UseHub(ZyrSc::HubWebParts{[this] { return CopyState(); },
+                                      paths,
+                                      keyPassword,
                                       [](std::string&) { return true; },
                                       [](const std::string&, const std::string&, std::string& message) {
                                           message = "not in this test";
@@ -65,6 +68,16 @@ struct WebInterfaceBed {
         web.Start(settings);
         use(web);
         web.Stop();
+    }
+
+    // What the main thread would copy for the pages.
+    ZyrSc::HubStateCopy CopyState() const {
+        ZyrSc::HubStateCopy copy;
+        copy.listening = transport.IsListening();
+        copy.listeningUri = transport.ListeningUri();
+        copy.counters = transport.Counters();
+        copy.peers = transport.Peers();
+        return copy;
     }
 
     std::string StatusUrl() const { return "http://127.0.0.1:" + std::to_string(settings.httpPort) + "/"; }
@@ -112,7 +125,7 @@ TEST(HubWebInterface, APortInUseOnlyWarns) {
     WebInterfaceBed bed;
     bed.console.inputIsTerminal = bed.console.outputIsTerminal = true;
     ZyrSc::ScEventLoop other;
-    ZyrSc::HttpServer holder(bed.log, bed.clock, other);
+    ZyrSc::HttpServer holder(bed.log, bed.clock, other, bed.heap);
     ZyrSc::HttpServerSettings taken;
     taken.port = bed.settings.httpPort;
     ASSERT_TRUE(holder.Start(taken));

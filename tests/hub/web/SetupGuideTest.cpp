@@ -12,6 +12,7 @@
 #include "hub/certs/ZipWriter.h"
 #include "hub/web/HttpServer.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/CertToolBed.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/FixedKeyPassword.h"
@@ -59,7 +60,8 @@ struct SetupBed {
     std::vector<ZyrSc::CertTool::ResponseFiles> installed;
     std::unique_ptr<ZyrSc::SetupGuide> guide = std::make_unique<ZyrSc::SetupGuide>(Parts(true));
     ZyrSc::ScEventLoop loop;
-    ZyrSc::HttpServer server{log, limiterClock, loop};
+    ZyrPlatform::FakeHeapMemory heap;
+    ZyrSc::HttpServer server{log, limiterClock, loop, heap};
     std::uint16_t port = FreeTcpPort();
 
     SetupBed() {

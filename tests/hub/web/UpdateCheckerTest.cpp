@@ -16,6 +16,7 @@
 #include "hub/web/HttpServer.h"
 #include "hub/web/VersionDocument.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHeapMemory.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/ScTransportTestBed.h"
@@ -193,7 +194,8 @@ struct HttpsBed {
     FakeLogSink log;
     ZyrPlatform::FakeClock clock;
     ZyrSc::ScEventLoop loop;
-    ZyrSc::HttpServer server{log, clock, loop};
+    ZyrPlatform::FakeHeapMemory heap;
+    ZyrSc::HttpServer server{log, clock, loop, heap};
     std::uint16_t port = FreeTcpPort();
     ZyrSc::HttpResponse answer;
     ZyrPlatform::CurlHttpClient client;

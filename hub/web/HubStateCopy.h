@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hub/transport/ScTransportTypes.h"
+
+namespace ZyrSc {
+
+// What the web pages show of the state the main thread keeps (the BACnet/SC
+// transport and the certificate changes made over BACnet), copied there in
+// one go.
+struct HubStateCopy {
+    bool listening = false;
+    std::string listeningUri;
+    ScTransportCounters counters;
+    std::vector<ScPeerInfo> peers;  // in the order they connected
+    // A certificate change made over BACnet waits for its activation.
+    bool stagedCertChanges = false;
+    bool taken = false;        // false: no copy yet, an empty state
+    std::int64_t takenNs = 0;  // steady time of the copy
+};
+
+}  // namespace ZyrSc
