@@ -1,49 +1,33 @@
 #include "hub/certs/CertHubChecks.h"
 
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/x509_vfy.h>
 
-#include <climits>
+#include <algorithm>
 #include <string_view>
 
 #include "hub/certs/CertDescription.h"
-#include "hub/certs/FileBytes.h"
 
 namespace ZyrSc::CertInspect {
 namespace {
 
-OpenSslPtr<BIO> MemoryOf(const std::string& text) {
-    return OpenSslPtr<BIO>(text.size() > INT_MAX ? nullptr
-                                                 : BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
-}
-
 bool IsCa(X509* certificate) {
     return X509_check_ca(certificate) != 0;
-}
-
-bool ContainsCertificate(const CertificateList& list, X509* certificate) {
-    for (const auto& kept : list) {
-        if (X509_cmp(kept.get(), certificate) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-void CheckChainAndRevocation(InspectionItem& item, X509* certificate, const std::vector<X509*>& others, bool hubMode,
-                             const CertLayout::HubCertPaths& paths) {
+void CheckChainAndRevocation(InspectionItem& item, X509* certificate, const std::vector<X509*>& chain, bool hubMode,
+                             const HubTrust& hub) {
     bool chained = false;
-    if (LoadHubIssuers(paths).empty()) {
+    if (hub.Issuers().empty()) {
         AddCheck(item, "Signed by this hub's CA", "warn", "the hub has no issuer certificate to check against",
                  "Install the hub's certificate from your Certificate Authority (--import-cari, or the set-up guide), "
                  "which also installs its issuer (cert1/issuer/iss-1.pem).");
     } else {
-        const VerifyResult result = VerifyAgainstHub(certificate, others, hubMode, paths, false);
+        const VerifyResult result = VerifyAgainstHub(certificate, chain, hubMode, hub, false);
         chained = result.code == X509_V_OK;
         if (chained) {
             AddCheck(item, "Signed by this hub's CA", "pass",
@@ -56,11 +40,10 @@ void CheckChainAndRevocation(InspectionItem& item, X509* certificate, const std:
                      VerifyErrorAdvice(result.code));
         }
     }
-    const bool crlExists = !paths.issuerCrl.empty() && PathExists(paths.issuerCrl);
-    if (!crlExists) {
+    if (!hub.HasCrlFile()) {
         AddCheck(item, "Not revoked", "info", "the hub has no issuer-crl.pem, so revocation isn't checked", "");
     } else if (chained) {
-        const VerifyResult result = VerifyAgainstHub(certificate, others, hubMode, paths, true);
+        const VerifyResult result = VerifyAgainstHub(certificate, chain, hubMode, hub, true);
         if (result.code == X509_V_OK) {
             AddCheck(item, "Not revoked (issuer-crl.pem)", "pass", "not on the revocation list", "");
         } else {
@@ -128,54 +111,39 @@ EVP_PKEY* PublicKeyOf(const InspectionItem& item) {
 
 }  // namespace
 
-CertificateList LoadHubIssuers(const CertLayout::HubCertPaths& paths) {
-    CertificateList issuers;
-    for (const std::string* path : {&paths.issuerCertificate1, &paths.issuerCertificate2}) {
-        const std::string text = path->empty() ? std::string() : ReadWholeFile(*path);
-        const OpenSslPtr<BIO> bio = MemoryOf(text);
-        while (bio && !text.empty()) {
-            OpenSslPtr<X509> certificate(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
-            if (!certificate) {
-                break;
-            }
-            if (!ContainsCertificate(issuers, certificate.get())) {
-                issuers.push_back(std::move(certificate));
-            }
+std::vector<X509*> ChainCandidates(const InspectionItems& items) {
+    std::vector<X509*> chain;
+    for (const auto& item : items) {
+        if (chain.size() == kMaxChainCertificates) {
+            break;
         }
-        ERR_clear_error();
+        X509* certificate = item.certificate.get();
+        if (certificate == nullptr || !IsCa(certificate)) {
+            continue;
+        }
+        const bool seen =
+            std::any_of(chain.begin(), chain.end(), [&](X509* kept) { return X509_cmp(kept, certificate) == 0; });
+        if (!seen) {
+            chain.push_back(certificate);
+        }
     }
-    return issuers;
+    ERR_clear_error();
+    return chain;
 }
 
-VerifyResult VerifyAgainstHub(X509* certificate, const std::vector<X509*>& otherCertificates, bool hubMode,
-                              const CertLayout::HubCertPaths& paths, bool withCrl) {
+VerifyResult VerifyAgainstHub(X509* certificate, const std::vector<X509*>& chain, bool hubMode, const HubTrust& hub,
+                              bool withCrl) {
     VerifyResult result;
-    const OpenSslPtr<X509_STORE> store(X509_STORE_new());
+    X509_STORE* store = hub.Store(withCrl);
     const OpenSslPtr<X509_STORE_CTX> context(X509_STORE_CTX_new());
     const OpenSslPtr<STACK_OF(X509)> untrusted(sk_X509_new_null());
-    if (!store || !context || !untrusted) {
+    if (store == nullptr || !context || !untrusted) {
         result.code = X509_V_ERR_OUT_OF_MEM;
     } else {
-        for (const auto& issuer : LoadHubIssuers(paths)) {
-            X509_STORE_add_cert(store.get(), issuer.get());
+        for (X509* candidate : chain) {
+            sk_X509_push(untrusted.get(), candidate);
         }
-        if (withCrl) {
-            const std::string text = paths.issuerCrl.empty() ? std::string() : ReadWholeFile(paths.issuerCrl);
-            const OpenSslPtr<BIO> bio = MemoryOf(text);
-            while (bio && !text.empty()) {
-                OpenSslPtr<X509_CRL> crl(PEM_read_bio_X509_CRL(bio.get(), nullptr, nullptr, nullptr));
-                if (!crl) {
-                    break;
-                }
-                X509_STORE_add_crl(store.get(), crl.get());
-            }
-            ERR_clear_error();
-            X509_STORE_set_flags(store.get(), X509_V_FLAG_CRL_CHECK);
-        }
-        for (X509* other : otherCertificates) {
-            sk_X509_push(untrusted.get(), other);
-        }
-        if (X509_STORE_CTX_init(context.get(), store.get(), certificate, untrusted.get()) != 1) {
+        if (X509_STORE_CTX_init(context.get(), store, certificate, untrusted.get()) != 1) {
             result.code = X509_V_ERR_UNSPECIFIED;
         } else {
             X509_STORE_CTX_set_purpose(context.get(), hubMode ? X509_PURPOSE_SSL_SERVER : X509_PURPOSE_SSL_CLIENT);
@@ -214,14 +182,14 @@ std::string VerifyErrorAdvice(int code) {
     }
 }
 
-void CheckCertificate(InspectionItem& item, X509* certificate, const std::vector<X509*>& otherCertificates,
-                      bool hubMode, const CertLayout::HubCertPaths& paths) {
+void CheckCertificate(InspectionItem& item, X509* certificate, const std::vector<X509*>& chain, bool hubMode,
+                      const HubTrust& hub) {
     const bool ca = IsCa(certificate);
     if (!ca) {
-        CheckChainAndRevocation(item, certificate, otherCertificates, hubMode, paths);
+        CheckChainAndRevocation(item, certificate, chain, hubMode, hub);
     } else {
         AddCheck(item, "Role", "info", "a CA (issuer) certificate - it signs other certificates", "");
-        if (ContainsCertificate(LoadHubIssuers(paths), certificate)) {
+        if (hub.IsIssuer(certificate)) {
             AddCheck(item, "One of this hub's issuers", "pass",
                      "the hub trusts devices this CA signed (Issuer_Certificate_Files)", "");
         } else {
@@ -238,24 +206,12 @@ void CheckCertificate(InspectionItem& item, X509* certificate, const std::vector
     CheckKeyStrength(item, X509_get0_pubkey(certificate));
 }
 
-void CheckKeyMatch(InspectionItems& items, const CertLayout::HubCertPaths& paths, bool hubMode) {
-    std::vector<X509*> certificates;
-    for (const auto& item : items) {
-        if (item.certificate) {
-            certificates.push_back(item.certificate.get());
-        }
-    }
+void CheckKeyMatch(InspectionItems& items, const HubTrust& hub, bool hubMode) {
+    const std::vector<X509*> chain = ChainCandidates(items);
     for (auto& item : items) {
-        if (!item.certificate) {
-            continue;
+        if (item.certificate) {
+            CheckCertificate(item, item.certificate.get(), chain, hubMode, hub);
         }
-        std::vector<X509*> others;
-        for (X509* other : certificates) {
-            if (other != item.certificate.get()) {
-                others.push_back(other);
-            }
-        }
-        CheckCertificate(item, item.certificate.get(), others, hubMode, paths);
     }
     for (auto& keyItem : items) {
         if (!keyItem.key) {

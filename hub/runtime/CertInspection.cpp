@@ -85,7 +85,7 @@ void InspectCariZip(std::string_view data, std::string_view label, const CertLay
     cariJson.clear();
     if (!data.starts_with(std::string_view("PK\x03\x04", 4))) {
         InspectFile(items, data, display);
-        CheckKeyMatch(items, paths, false);
+        CheckKeyMatch(items, HubTrust(paths), false);
         detected = SingleFileDescription(items);
         return;
     }
@@ -99,7 +99,7 @@ void InspectCariZip(std::string_view data, std::string_view label, const CertLay
                  "A CARI file is a plain zip (stored or deflate) of a cert1/ folder.");
         items.push_back(std::move(item));
         detected = "a zip file that can't be read as CARI";
-        CheckKeyMatch(items, paths, false);
+        CheckKeyMatch(items, HubTrust(paths), false);
         cariJson = "{}";
         return;
     }
@@ -165,7 +165,7 @@ void InspectCariZip(std::string_view data, std::string_view label, const CertLay
     for (const auto* entry : pems) {
         InspectFile(items, entry->second, entry->first);
     }
-    CheckKeyMatch(items, paths, false);
+    CheckKeyMatch(items, HubTrust(paths), false);
     cariJson = JsonObject(members);
 }
 

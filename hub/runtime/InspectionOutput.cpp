@@ -262,7 +262,7 @@ std::string CheckInstalledFiles(const std::string& path, std::string_view label,
     const std::string bytes = ReadWholeFile(path);
     if (!bytes.empty()) {
         InspectFile(items, bytes, label);
-        CheckKeyMatch(items, paths, hubMode);
+        CheckKeyMatch(items, HubTrust(paths), hubMode);
     } else {
         InspectionItem item;
         item.kind = "missing";

@@ -55,7 +55,7 @@ protected:
     InspectionItems Inspect(const std::string& data, bool hubMode = false) {
         InspectionItems items;
         InspectFile(items, data, "u");
-        CheckKeyMatch(items, paths, hubMode);
+        CheckKeyMatch(items, HubTrust(paths), hubMode);
         EXPECT_EQ(ERR_peek_error(), 0u);
         return items;
     }
@@ -127,6 +127,24 @@ TEST_F(CertHubChecksTest, ChainThroughAnUploadedIntermediate) {
     EXPECT_EQ(Checks(items[1]), "Role=info; One of this hub's issuers=info; Valid now=pass; Key strength=pass");
 
     items = Inspect(device.CertPem());
+    EXPECT_EQ(Check(items[0], "Signed by this hub's CA").detail,
+              "OpenSSL: \"unable to get local issuer certificate\" (verify error 20)");
+
+    // The chain offered is the upload's CA certificates, each once, up to a bound.
+    std::string repeated = device.CertPem();
+    std::string crowded = device.CertPem();
+    for (std::size_t i = 0; i < kMaxChainCertificates + 8; ++i) {
+        repeated += intermediate.CertPem();
+    }
+    for (std::size_t i = 0; i < kMaxChainCertificates; ++i) {
+        crowded += pki.MakeRoot("other-" + std::to_string(i)).CertPem();
+    }
+    crowded += intermediate.CertPem();
+    items = Inspect(repeated);
+    EXPECT_EQ(ChainCandidates(items).size(), 1u);
+    EXPECT_EQ(Check(items[0], "Signed by this hub's CA").status, "pass");
+    items = Inspect(crowded);
+    EXPECT_EQ(ChainCandidates(items).size(), kMaxChainCertificates);
     EXPECT_EQ(Check(items[0], "Signed by this hub's CA").detail,
               "OpenSSL: \"unable to get local issuer certificate\" (verify error 20)");
     items = Inspect(root.CertPem());
