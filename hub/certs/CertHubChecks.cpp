@@ -1,10 +1,12 @@
 #include "hub/certs/CertHubChecks.h"
 
+#include <openssl/core_names.h>
 #include <openssl/err.h>
 #include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "hub/certs/CertDescription.h"
 
@@ -107,6 +109,50 @@ EVP_PKEY* PublicKeyOf(const InspectionItem& item) {
         return IsCa(item.certificate.get()) ? nullptr : X509_get0_pubkey(item.certificate.get());
     }
     return item.request ? X509_REQ_get0_pubkey(item.request.get()) : nullptr;
+}
+
+// A SHA-256 digest that equal public keys share however they are encoded:
+// of the SubjectPublicKeyInfo, except for an EC key, of the x coordinate of
+// its point, which compressed and uncompressed points and named and
+// explicit curves have in common. Empty when the key cannot be encoded.
+std::string MatchDigest(EVP_PKEY* key) {
+    std::string material;
+    BIGNUM* x = nullptr;
+    if (EVP_PKEY_get_base_id(key) == EVP_PKEY_EC && EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_EC_PUB_X, &x) == 1) {
+        const OpenSslPtr<BIGNUM> owned(x);
+        material.assign("EC x ");
+        const std::size_t start = material.size();
+        material.resize(start + static_cast<std::size_t>(BN_num_bytes(owned.get())));
+        BN_bn2bin(owned.get(), reinterpret_cast<unsigned char*>(material.data() + start));
+    } else {
+        unsigned char* der = nullptr;
+        const int length = i2d_PUBKEY(key, &der);
+        if (length > 0) {
+            material.assign(reinterpret_cast<const char*>(der), static_cast<std::size_t>(length));
+        }
+        OPENSSL_free(der);
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (material.empty() || EVP_Digest(material.data(), material.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+        return std::string();
+    }
+    return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+// What a key that belongs to none of `compared` (item positions, in
+// order) was compared with.
+std::string NoMatchDetail(const InspectionItems& items, const std::vector<std::size_t>& compared) {
+    std::string detail =
+        "this key is NOT the one in " +
+        (compared.size() == 1 ? std::string("it: ") : "any of the " + std::to_string(compared.size()) + ": ");
+    for (std::size_t i = 0; i < compared.size() && i < kMaxComparedLabels; ++i) {
+        detail += (i == 0 ? "" : ", ") + items[compared[i]].label;
+    }
+    if (compared.size() > kMaxComparedLabels) {
+        detail += " and " + std::to_string(compared.size() - kMaxComparedLabels) + " more";
+    }
+    return detail;
 }
 
 }  // namespace
@@ -213,33 +259,44 @@ void CheckKeyMatch(InspectionItems& items, const HubTrust& hub, bool hubMode) {
             CheckCertificate(item, item.certificate.get(), chain, hubMode, hub);
         }
     }
+    // The certificates and requests a key is compared with, by the digest
+    // of their public keys; a key looks up those that share its digest.
+    std::vector<std::pair<std::string, std::size_t>> index;
+    std::vector<std::size_t> compared;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (EVP_PKEY* publicKey = PublicKeyOf(items[i])) {
+            index.emplace_back(MatchDigest(publicKey), i);
+            compared.push_back(i);
+        }
+    }
+    std::sort(index.begin(), index.end());
+    const std::string noMatch = compared.empty() ? std::string() : NoMatchDetail(items, compared);
     for (auto& keyItem : items) {
         if (!keyItem.key) {
             continue;
         }
-        bool compared = false;
-        for (auto& other : items) {
-            EVP_PKEY* publicKey = &other == &keyItem ? nullptr : PublicKeyOf(other);
-            if (publicKey == nullptr) {
-                continue;
-            }
-            compared = true;
-            const bool equal = EVP_PKEY_eq(keyItem.key.get(), publicKey) == 1;
-            if (equal) {
-                AddCheck(keyItem, "Matches " + other.label, "pass", "this key belongs to it", "");
-                AddCheck(other, "Matches the private key " + keyItem.label, "pass",
-                         "the key in the same upload belongs to it", "");
-            } else {
-                AddCheck(keyItem, "Matches " + other.label, "fail", "this key is NOT the one in it",
-                         "The key and the certificate/CSR are from different sets. Find the key that was made with "
-                         "this CSR.");
-                AddCheck(other, "Matches the private key " + keyItem.label, "fail",
-                         "the key in the same upload is a different one", "");
-            }
-        }
-        if (!compared) {
+        if (index.empty()) {
             AddCheck(keyItem, "Matches a certificate", "info",
                      "no certificate or CSR in the same upload to compare with", "");
+            continue;
+        }
+        bool matched = false;
+        const std::string digest = MatchDigest(keyItem.key.get());
+        auto candidate = std::lower_bound(index.begin(), index.end(), std::make_pair(digest, std::size_t{0}));
+        for (; !digest.empty() && candidate != index.end() && candidate->first == digest; ++candidate) {
+            InspectionItem& other = items[candidate->second];
+            if (EVP_PKEY_eq(keyItem.key.get(), PublicKeyOf(other)) != 1) {
+                continue;
+            }
+            matched = true;
+            AddCheck(keyItem, "Matches " + other.label, "pass", "this key belongs to it", "");
+            AddCheck(other, "Matches the private key " + keyItem.label, "pass",
+                     "the key in the same upload belongs to it", "");
+        }
+        if (!matched) {
+            AddCheck(keyItem, "Matches a certificate", "fail", noMatch,
+                     "The key and the certificate/CSR are from different sets. Find the key that was made with "
+                     "this CSR.");
         }
     }
     ERR_clear_error();

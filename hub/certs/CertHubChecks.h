@@ -10,14 +10,20 @@
 // Judging inspected certificates the way the hub's TLS code judges them,
 // against what the hub trusts (its issuer and CRL files, read once per
 // inspection; nothing is written), and matching inspected private keys with
-// the certificates and requests beside them. Each certificate is verified
-// against a bounded chain. Every finding becomes a check; each function
-// leaves OpenSSL's error queue empty.
+// the certificates and requests beside them. The work grows with the items
+// about linearly: each certificate is verified against a bounded chain, and
+// keys find their certificates and requests through an index of public keys.
+// Every finding becomes a check; each function leaves OpenSSL's error queue
+// empty.
 namespace ZyrSc::CertInspect {
 
 // At most this many distinct CA certificates of an inspection are offered to
 // the verification of each certificate as its untrusted chain.
 inline constexpr std::size_t kMaxChainCertificates = 32;
+
+// A key that matches none of the certificates and requests beside it names
+// at most this many of them in its check.
+inline constexpr std::size_t kMaxComparedLabels = 8;
 
 struct VerifyResult {
     int code = 0;      // OpenSSL's verification error; 0 when it verifies
@@ -26,8 +32,10 @@ struct VerifyResult {
 
 // All cross checks over one inspection, run once after every item is made.
 // `hubMode`: judge certificates as the hub's own rather than as a device's.
-// Each certificate gets its checks; each private key is compared with every
-// certificate and request beside it.
+// Each certificate gets its checks; each private key gets a passing check
+// for every certificate or request it belongs to (and they one for it), or,
+// when it belongs to none of them, one failing check naming what it was
+// compared with, or an "info" check when there was nothing to compare with.
 void CheckKeyMatch(InspectionItems& items, const HubTrust& hub, bool hubMode);
 
 // The CA certificates of the items, in item order, each once (by OpenSSL's

@@ -1,5 +1,6 @@
 #include "hub/certs/CertHubChecks.h"
 
+#include <openssl/core_names.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 
@@ -183,6 +184,29 @@ TEST_F(CertHubChecksTest, RevocationIsCheckedAgainstTheHubsCrl) {
     }
 }
 
+// The key as PKCS#8 PEM whose public part is a compressed EC point.
+std::string CompressedKeyPem(EVP_PKEY* key) {
+    const OpenSslPtr<EVP_PKEY> copy(EVP_PKEY_dup(key));
+    EVP_PKEY_set_utf8_string_param(copy.get(), OSSL_PKEY_PARAM_EC_POINT_CONVERSION_FORMAT,
+                                   OSSL_PKEY_EC_POINT_CONVERSION_FORMAT_COMPRESSED);
+    OpenSslPtr<BIO> bio(BIO_new(BIO_s_mem()));
+    PEM_write_bio_PrivateKey(bio.get(), copy.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &data);
+    return std::string(data, static_cast<std::size_t>(length));
+}
+
+// The names and statuses of the item's checks whose names begin "Matches".
+std::string MatchChecks(const InspectionItem& item) {
+    std::string text;
+    for (const auto& check : item.checks) {
+        if (check.name.starts_with("Matches")) {
+            text += (text.empty() ? "" : "; ") + check.name + "=" + check.status;
+        }
+    }
+    return text;
+}
+
 TEST_F(CertHubChecksTest, KeysAreMatchedWithCertificatesAndRequests) {
     const TestCertificate& device = pki.MakeLeaf("device", root, Device());
     const TestCertificate& stranger = pki.MakeLeaf("stranger", root, Device());
@@ -194,17 +218,53 @@ TEST_F(CertHubChecksTest, KeysAreMatchedWithCertificatesAndRequests) {
     char* data = nullptr;
     const long length = BIO_get_mem_data(bio.get(), &data);
     const std::string csrText(data, static_cast<std::size_t>(length));
+    ASSERT_NE(CompressedKeyPem(device.key.get()), device.KeyPem());
 
-    InspectionItems items = Inspect(device.KeyPem() + device.CertPem() + csrText);
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(Check(items[0], "Matches u (block 2: CERTIFICATE)").status, "pass");
-    EXPECT_EQ(Check(items[0], "Matches u (block 3: CERTIFICATE REQUEST)").status, "fail");
-    EXPECT_EQ(Check(items[1], "Matches the private key u (block 1: PRIVATE KEY)").status, "pass");
-    EXPECT_EQ(Check(items[2], "Matches the private key u (block 1: PRIVATE KEY)").detail,
-              "the key in the same upload is a different one");
+    struct Case {
+        const char* name;
+        std::string upload;
+        std::vector<std::string> matches;  // MatchChecks of each item
+    } cases[] = {
+        {"a key with its certificate and another's request",
+         device.KeyPem() + device.CertPem() + csrText,
+         {"Matches u (block 2: CERTIFICATE)=pass", "Matches the private key u (block 1: PRIVATE KEY)=pass", ""}},
+        {"two keys, each with its own",
+         device.KeyPem() + csrText + stranger.KeyPem() + device.CertPem(),
+         {"Matches u (block 4: CERTIFICATE)=pass", "Matches the private key u (block 3: PRIVATE KEY)=pass",
+          "Matches u (block 2: CERTIFICATE REQUEST)=pass", "Matches the private key u (block 1: PRIVATE KEY)=pass"}},
+        {"a key stored with a compressed point",
+         CompressedKeyPem(device.key.get()) + device.CertPem(),
+         {"Matches u (block 2: CERTIFICATE)=pass", "Matches the private key u (block 1: PRIVATE KEY)=pass"}},
+        {"a key that belongs to nothing beside it",
+         stranger.KeyPem() + device.CertPem() + root.CertPem(),
+         {"Matches a certificate=fail", "", ""}},
+        {"a key beside only a CA certificate", device.KeyPem() + root.CertPem(), {"Matches a certificate=info", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InspectionItems items = Inspect(c.upload);
+        std::vector<std::string> matches;
+        for (const auto& item : items) {
+            matches.push_back(MatchChecks(item));
+        }
+        EXPECT_EQ(matches, c.matches);
+    }
 
-    items = Inspect(device.KeyPem() + root.CertPem());
-    EXPECT_EQ(Check(items[0], "Matches a certificate").status, "info");
+    InspectionItems items = Inspect(stranger.KeyPem() + device.CertPem());
+    EXPECT_EQ(Check(items[0], "Matches a certificate").detail,
+              "this key is NOT the one in it: u (block 2: CERTIFICATE)");
+    EXPECT_EQ(Check(items[0], "Matches a certificate").fix,
+              "The key and the certificate/CSR are from different sets. Find the key that was made with this CSR.");
+    std::string many = stranger.KeyPem();
+    for (std::size_t i = 0; i < kMaxComparedLabels + 2; ++i) {
+        many += device.CertPem();
+    }
+    items = Inspect(many);
+    EXPECT_EQ(Check(items[0], "Matches a certificate").detail,
+              "this key is NOT the one in any of the 10: u (block 2: CERTIFICATE), u (block 3: CERTIFICATE), "
+              "u (block 4: CERTIFICATE), u (block 5: CERTIFICATE), u (block 6: CERTIFICATE), "
+              "u (block 7: CERTIFICATE), u (block 8: CERTIFICATE), u (block 9: CERTIFICATE) and 2 more");
+    EXPECT_EQ(MatchChecks(items[1]), "");
 }
 
 }  // namespace
