@@ -80,11 +80,12 @@ const char* BoolText(bool flag) {
 }
 
 void InspectCariZip(std::string_view data, std::string_view label, const CertLayout::HubCertPaths& paths,
-                    InspectionItems& items, std::string& detected, std::string& cariJson) {
+                    InspectionBudget& budget, InspectionItems& items, std::string& detected, std::string& cariJson) {
     const std::string display = label.empty() ? std::string("the file") : std::string(label);
     cariJson.clear();
     if (!data.starts_with(std::string_view("PK\x03\x04", 4))) {
-        InspectFile(items, data, display);
+        InspectFile(items, data, display, budget);
+        budget.AppendNotice(items, display);
         CheckKeyMatch(items, HubTrust(paths), false);
         detected = SingleFileDescription(items);
         return;
@@ -163,8 +164,12 @@ void InspectCariZip(std::string_view data, std::string_view label, const CertLay
     }
     items.push_back(std::move(item));
     for (const auto* entry : pems) {
-        InspectFile(items, entry->second, entry->first);
+        if (budget.CutShort()) {
+            break;
+        }
+        InspectFile(items, entry->second, entry->first, budget);
     }
+    budget.AppendNotice(items, display);
     CheckKeyMatch(items, HubTrust(paths), false);
     cariJson = JsonObject(members);
 }

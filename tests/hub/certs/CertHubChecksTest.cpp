@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hub/certs/CertInspector.h"
+#include "platform/fake/FakeClock.h"
 #include "tests/support/TestPki.h"
 
 namespace ZyrSc::CertInspect {
@@ -55,12 +56,14 @@ protected:
 
     InspectionItems Inspect(const std::string& data, bool hubMode = false) {
         InspectionItems items;
-        InspectFile(items, data, "u");
+        InspectionBudget budget(clock);
+        InspectFile(items, data, "u", budget);
         CheckKeyMatch(items, HubTrust(paths), hubMode);
         EXPECT_EQ(ERR_peek_error(), 0u);
         return items;
     }
 
+    const ZyrPlatform::FakeClock clock;
     ZyrTest::TestPki pki;
     const TestCertificate& root = pki.MakeRoot("root");
     CertLayout::HubCertPaths paths;
