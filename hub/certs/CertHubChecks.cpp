@@ -1,49 +1,35 @@
 #include "hub/certs/CertHubChecks.h"
 
+#include <openssl/core_names.h>
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/x509_vfy.h>
 
-#include <climits>
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "hub/certs/CertDescription.h"
-#include "hub/certs/FileBytes.h"
 
 namespace ZyrSc::CertInspect {
 namespace {
 
-OpenSslPtr<BIO> MemoryOf(const std::string& text) {
-    return OpenSslPtr<BIO>(text.size() > INT_MAX ? nullptr
-                                                 : BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
-}
-
 bool IsCa(X509* certificate) {
     return X509_check_ca(certificate) != 0;
-}
-
-bool ContainsCertificate(const CertificateList& list, X509* certificate) {
-    for (const auto& kept : list) {
-        if (X509_cmp(kept.get(), certificate) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-void CheckChainAndRevocation(InspectionItem& item, X509* certificate, const std::vector<X509*>& others, bool hubMode,
-                             const CertLayout::HubCertPaths& paths) {
+void CheckChainAndRevocation(InspectionItem& item, X509* certificate, const std::vector<X509*>& chain, bool hubMode,
+                             const HubTrust& hub) {
     bool chained = false;
-    if (LoadHubIssuers(paths).empty()) {
+    if (hub.Issuers().empty()) {
         AddCheck(item, "Signed by this hub's CA", "warn", "the hub has no issuer certificate to check against",
                  "Install the hub's certificate from your Certificate Authority (--import-cari, or the set-up guide), "
                  "which also installs its issuer (cert1/issuer/iss-1.pem).");
     } else {
-        const VerifyResult result = VerifyAgainstHub(certificate, others, hubMode, paths, false);
+        const VerifyResult result = VerifyAgainstHub(certificate, chain, hubMode, hub, false);
         chained = result.code == X509_V_OK;
         if (chained) {
             AddCheck(item, "Signed by this hub's CA", "pass",
@@ -56,11 +42,10 @@ void CheckChainAndRevocation(InspectionItem& item, X509* certificate, const std:
                      VerifyErrorAdvice(result.code));
         }
     }
-    const bool crlExists = !paths.issuerCrl.empty() && PathExists(paths.issuerCrl);
-    if (!crlExists) {
+    if (!hub.HasCrlFile()) {
         AddCheck(item, "Not revoked", "info", "the hub has no issuer-crl.pem, so revocation isn't checked", "");
     } else if (chained) {
-        const VerifyResult result = VerifyAgainstHub(certificate, others, hubMode, paths, true);
+        const VerifyResult result = VerifyAgainstHub(certificate, chain, hubMode, hub, true);
         if (result.code == X509_V_OK) {
             AddCheck(item, "Not revoked (issuer-crl.pem)", "pass", "not on the revocation list", "");
         } else {
@@ -126,56 +111,85 @@ EVP_PKEY* PublicKeyOf(const InspectionItem& item) {
     return item.request ? X509_REQ_get0_pubkey(item.request.get()) : nullptr;
 }
 
-}  // namespace
-
-CertificateList LoadHubIssuers(const CertLayout::HubCertPaths& paths) {
-    CertificateList issuers;
-    for (const std::string* path : {&paths.issuerCertificate1, &paths.issuerCertificate2}) {
-        const std::string text = path->empty() ? std::string() : ReadWholeFile(*path);
-        const OpenSslPtr<BIO> bio = MemoryOf(text);
-        while (bio && !text.empty()) {
-            OpenSslPtr<X509> certificate(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
-            if (!certificate) {
-                break;
-            }
-            if (!ContainsCertificate(issuers, certificate.get())) {
-                issuers.push_back(std::move(certificate));
-            }
+// A SHA-256 digest that equal public keys share however they are encoded:
+// of the SubjectPublicKeyInfo, except for an EC key, of the x coordinate of
+// its point, which compressed and uncompressed points and named and
+// explicit curves have in common. Empty when the key cannot be encoded.
+std::string MatchDigest(EVP_PKEY* key) {
+    std::string material;
+    BIGNUM* x = nullptr;
+    if (EVP_PKEY_get_base_id(key) == EVP_PKEY_EC && EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_EC_PUB_X, &x) == 1) {
+        const OpenSslPtr<BIGNUM> owned(x);
+        material.assign("EC x ");
+        const std::size_t start = material.size();
+        material.resize(start + static_cast<std::size_t>(BN_num_bytes(owned.get())));
+        BN_bn2bin(owned.get(), reinterpret_cast<unsigned char*>(material.data() + start));
+    } else {
+        unsigned char* der = nullptr;
+        const int length = i2d_PUBKEY(key, &der);
+        if (length > 0) {
+            material.assign(reinterpret_cast<const char*>(der), static_cast<std::size_t>(length));
         }
-        ERR_clear_error();
+        OPENSSL_free(der);
     }
-    return issuers;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (material.empty() || EVP_Digest(material.data(), material.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+        return std::string();
+    }
+    return std::string(reinterpret_cast<const char*>(digest), length);
 }
 
-VerifyResult VerifyAgainstHub(X509* certificate, const std::vector<X509*>& otherCertificates, bool hubMode,
-                              const CertLayout::HubCertPaths& paths, bool withCrl) {
+// What a key that belongs to none of `compared` (item positions, in
+// order) was compared with.
+std::string NoMatchDetail(const InspectionItems& items, const std::vector<std::size_t>& compared) {
+    std::string detail =
+        "this key is NOT the one in " +
+        (compared.size() == 1 ? std::string("it: ") : "any of the " + std::to_string(compared.size()) + ": ");
+    for (std::size_t i = 0; i < compared.size() && i < kMaxComparedLabels; ++i) {
+        detail += (i == 0 ? "" : ", ") + items[compared[i]].label;
+    }
+    if (compared.size() > kMaxComparedLabels) {
+        detail += " and " + std::to_string(compared.size() - kMaxComparedLabels) + " more";
+    }
+    return detail;
+}
+
+}  // namespace
+
+std::vector<X509*> ChainCandidates(const InspectionItems& items) {
+    std::vector<X509*> chain;
+    for (const auto& item : items) {
+        if (chain.size() == kMaxChainCertificates) {
+            break;
+        }
+        X509* certificate = item.certificate.get();
+        if (certificate == nullptr || !IsCa(certificate)) {
+            continue;
+        }
+        const bool seen =
+            std::any_of(chain.begin(), chain.end(), [&](X509* kept) { return X509_cmp(kept, certificate) == 0; });
+        if (!seen) {
+            chain.push_back(certificate);
+        }
+    }
+    ERR_clear_error();
+    return chain;
+}
+
+VerifyResult VerifyAgainstHub(X509* certificate, const std::vector<X509*>& chain, bool hubMode, const HubTrust& hub,
+                              bool withCrl) {
     VerifyResult result;
-    const OpenSslPtr<X509_STORE> store(X509_STORE_new());
+    X509_STORE* store = hub.Store(withCrl);
     const OpenSslPtr<X509_STORE_CTX> context(X509_STORE_CTX_new());
     const OpenSslPtr<STACK_OF(X509)> untrusted(sk_X509_new_null());
-    if (!store || !context || !untrusted) {
+    if (store == nullptr || !context || !untrusted) {
         result.code = X509_V_ERR_OUT_OF_MEM;
     } else {
-        for (const auto& issuer : LoadHubIssuers(paths)) {
-            X509_STORE_add_cert(store.get(), issuer.get());
+        for (X509* candidate : chain) {
+            sk_X509_push(untrusted.get(), candidate);
         }
-        if (withCrl) {
-            const std::string text = paths.issuerCrl.empty() ? std::string() : ReadWholeFile(paths.issuerCrl);
-            const OpenSslPtr<BIO> bio = MemoryOf(text);
-            while (bio && !text.empty()) {
-                OpenSslPtr<X509_CRL> crl(PEM_read_bio_X509_CRL(bio.get(), nullptr, nullptr, nullptr));
-                if (!crl) {
-                    break;
-                }
-                X509_STORE_add_crl(store.get(), crl.get());
-            }
-            ERR_clear_error();
-            X509_STORE_set_flags(store.get(), X509_V_FLAG_CRL_CHECK);
-        }
-        for (X509* other : otherCertificates) {
-            sk_X509_push(untrusted.get(), other);
-        }
-        if (X509_STORE_CTX_init(context.get(), store.get(), certificate, untrusted.get()) != 1) {
+        if (X509_STORE_CTX_init(context.get(), store, certificate, untrusted.get()) != 1) {
             result.code = X509_V_ERR_UNSPECIFIED;
         } else {
             X509_STORE_CTX_set_purpose(context.get(), hubMode ? X509_PURPOSE_SSL_SERVER : X509_PURPOSE_SSL_CLIENT);
@@ -214,14 +228,14 @@ std::string VerifyErrorAdvice(int code) {
     }
 }
 
-void CheckCertificate(InspectionItem& item, X509* certificate, const std::vector<X509*>& otherCertificates,
-                      bool hubMode, const CertLayout::HubCertPaths& paths) {
+void CheckCertificate(InspectionItem& item, X509* certificate, const std::vector<X509*>& chain, bool hubMode,
+                      const HubTrust& hub) {
     const bool ca = IsCa(certificate);
     if (!ca) {
-        CheckChainAndRevocation(item, certificate, otherCertificates, hubMode, paths);
+        CheckChainAndRevocation(item, certificate, chain, hubMode, hub);
     } else {
         AddCheck(item, "Role", "info", "a CA (issuer) certificate - it signs other certificates", "");
-        if (ContainsCertificate(LoadHubIssuers(paths), certificate)) {
+        if (hub.IsIssuer(certificate)) {
             AddCheck(item, "One of this hub's issuers", "pass",
                      "the hub trusts devices this CA signed (Issuer_Certificate_Files)", "");
         } else {
@@ -238,52 +252,51 @@ void CheckCertificate(InspectionItem& item, X509* certificate, const std::vector
     CheckKeyStrength(item, X509_get0_pubkey(certificate));
 }
 
-void CheckKeyMatch(InspectionItems& items, const CertLayout::HubCertPaths& paths, bool hubMode) {
-    std::vector<X509*> certificates;
-    for (const auto& item : items) {
-        if (item.certificate) {
-            certificates.push_back(item.certificate.get());
-        }
-    }
+void CheckKeyMatch(InspectionItems& items, const HubTrust& hub, bool hubMode) {
+    const std::vector<X509*> chain = ChainCandidates(items);
     for (auto& item : items) {
-        if (!item.certificate) {
-            continue;
+        if (item.certificate) {
+            CheckCertificate(item, item.certificate.get(), chain, hubMode, hub);
         }
-        std::vector<X509*> others;
-        for (X509* other : certificates) {
-            if (other != item.certificate.get()) {
-                others.push_back(other);
-            }
-        }
-        CheckCertificate(item, item.certificate.get(), others, hubMode, paths);
     }
+    // The certificates and requests a key is compared with, by the digest
+    // of their public keys; a key looks up those that share its digest.
+    std::vector<std::pair<std::string, std::size_t>> index;
+    std::vector<std::size_t> compared;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (EVP_PKEY* publicKey = PublicKeyOf(items[i])) {
+            index.emplace_back(MatchDigest(publicKey), i);
+            compared.push_back(i);
+        }
+    }
+    std::sort(index.begin(), index.end());
+    const std::string noMatch = compared.empty() ? std::string() : NoMatchDetail(items, compared);
     for (auto& keyItem : items) {
         if (!keyItem.key) {
             continue;
         }
-        bool compared = false;
-        for (auto& other : items) {
-            EVP_PKEY* publicKey = &other == &keyItem ? nullptr : PublicKeyOf(other);
-            if (publicKey == nullptr) {
-                continue;
-            }
-            compared = true;
-            const bool equal = EVP_PKEY_eq(keyItem.key.get(), publicKey) == 1;
-            if (equal) {
-                AddCheck(keyItem, "Matches " + other.label, "pass", "this key belongs to it", "");
-                AddCheck(other, "Matches the private key " + keyItem.label, "pass",
-                         "the key in the same upload belongs to it", "");
-            } else {
-                AddCheck(keyItem, "Matches " + other.label, "fail", "this key is NOT the one in it",
-                         "The key and the certificate/CSR are from different sets. Find the key that was made with "
-                         "this CSR.");
-                AddCheck(other, "Matches the private key " + keyItem.label, "fail",
-                         "the key in the same upload is a different one", "");
-            }
-        }
-        if (!compared) {
+        if (index.empty()) {
             AddCheck(keyItem, "Matches a certificate", "info",
                      "no certificate or CSR in the same upload to compare with", "");
+            continue;
+        }
+        bool matched = false;
+        const std::string digest = MatchDigest(keyItem.key.get());
+        auto candidate = std::lower_bound(index.begin(), index.end(), std::make_pair(digest, std::size_t{0}));
+        for (; !digest.empty() && candidate != index.end() && candidate->first == digest; ++candidate) {
+            InspectionItem& other = items[candidate->second];
+            if (EVP_PKEY_eq(keyItem.key.get(), PublicKeyOf(other)) != 1) {
+                continue;
+            }
+            matched = true;
+            AddCheck(keyItem, "Matches " + other.label, "pass", "this key belongs to it", "");
+            AddCheck(other, "Matches the private key " + keyItem.label, "pass",
+                     "the key in the same upload belongs to it", "");
+        }
+        if (!matched) {
+            AddCheck(keyItem, "Matches a certificate", "fail", noMatch,
+                     "The key and the certificate/CSR are from different sets. Find the key that was made with "
+                     "this CSR.");
         }
     }
     ERR_clear_error();

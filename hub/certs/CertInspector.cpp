@@ -5,6 +5,7 @@
 #include <openssl/pkcs12.h>
 #include <openssl/pkcs7.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -182,7 +183,7 @@ struct CertificateStackFree {
     void operator()(STACK_OF(X509) * certificates) const { sk_X509_pop_free(certificates, X509_free); }
 };
 
-void InspectPkcs12(InspectionItems& items, PKCS12* pkcs12, std::string_view label) {
+void InspectPkcs12(InspectionItems& items, PKCS12* pkcs12, std::string_view label, InspectionBudget& budget) {
     const std::string base(label);
     const bool withinBound = Pkcs12WithinBound(pkcs12);
     ERR_clear_error();
@@ -218,6 +219,9 @@ void InspectPkcs12(InspectionItems& items, PKCS12* pkcs12, std::string_view labe
     AddCheck(item, "Opens with an empty password", "pass", "YABE and the hub's own .pfx files use an empty password",
              "");
     if (certificate) {
+        if (!budget.Take()) {
+            return;
+        }
         InspectPemBlock(items, "CERTIFICATE", DerOf(certificate.get()), base + ": certificate");
     }
     const int chainCount = chain ? sk_X509_num(chain.get()) : 0;
@@ -226,10 +230,13 @@ void InspectPkcs12(InspectionItems& items, PKCS12* pkcs12, std::string_view labe
             AppendCutShort(items, base);
             break;
         }
+        if (!budget.Take()) {
+            return;
+        }
         InspectPemBlock(items, "CERTIFICATE", DerOf(sk_X509_value(chain.get(), i)),
                         base + ": chain certificate " + std::to_string(i + 1));
     }
-    if (key) {
+    if (key && budget.Take()) {
         InspectPrivateKey(items, key.get(), base + ": private key");
     }
     ERR_clear_error();
@@ -336,10 +343,14 @@ void InspectPemBlock(InspectionItems& items, std::string_view type, std::string_
     ERR_clear_error();
 }
 
-void InspectFile(InspectionItems& items, std::string_view data, std::string_view label) {
+void InspectFile(InspectionItems& items, std::string_view data, std::string_view label, InspectionBudget& budget) {
+    if (!budget.Take()) {
+        return;
+    }
     const std::string base(label);
     if (data.find("-----BEGIN") != std::string_view::npos) {
-        const std::vector<PemBlock> blocks = SplitPemBlocks(data);
+        // One block more than may be read, so that a cut is seen.
+        const std::vector<PemBlock> blocks = SplitPemBlocks(data, std::min(kMaxObjectsPerFile, budget.Left() + 1) + 1);
         if (blocks.empty()) {
             AddCheck(Append(items, "unknown", label), "Parses", "fail",
                      "it has a -----BEGIN line but no PEM block OpenSSL can read",
@@ -349,6 +360,9 @@ void InspectFile(InspectionItems& items, std::string_view data, std::string_view
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             if (i == kMaxObjectsPerFile) {
                 AppendCutShort(items, label);
+                break;
+            }
+            if (i > 0 && !budget.Take()) {
                 break;
             }
             const std::string blockLabel =
@@ -369,7 +383,7 @@ void InspectFile(InspectionItems& items, std::string_view data, std::string_view
     }
     if (const auto pkcs12 = FromDer<PKCS12, d2i_PKCS12>(data)) {
         ERR_clear_error();
-        InspectPkcs12(items, pkcs12.get(), label);
+        InspectPkcs12(items, pkcs12.get(), label, budget);
         return;
     }
     if (const auto key = PrivateKeyFromDer(data)) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hub/certs/InspectionBudget.h"
 #include "hub/certs/InspectionItem.h"
 
 // Detection of what one file's bytes are (PEM blocks, a DER certificate,
@@ -28,8 +29,10 @@ struct PemBlock {
 };
 
 // Appends the items of one file; whatever cannot be read becomes an
-// "unknown" item with a failing check.
-void InspectFile(InspectionItems& items, std::string_view data, std::string_view label);
+// "unknown" item with a failing check. Each object is taken from `budget`
+// before it is read; once the budget refuses, nothing more of the file is
+// read (and a file begun with a spent budget adds no item).
+void InspectFile(InspectionItems& items, std::string_view data, std::string_view label, InspectionBudget& budget);
 
 // The PEM blocks of `text` in order, up to the first one that cannot be read
 // and at most `limit` of them.

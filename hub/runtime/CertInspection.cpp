@@ -80,12 +80,13 @@ const char* BoolText(bool flag) {
 }
 
 void InspectCariZip(std::string_view data, std::string_view label, const CertLayout::HubCertPaths& paths,
-                    InspectionItems& items, std::string& detected, std::string& cariJson) {
+                    InspectionBudget& budget, InspectionItems& items, std::string& detected, std::string& cariJson) {
     const std::string display = label.empty() ? std::string("the file") : std::string(label);
     cariJson.clear();
     if (!data.starts_with(std::string_view("PK\x03\x04", 4))) {
-        InspectFile(items, data, display);
-        CheckKeyMatch(items, paths, false);
+        InspectFile(items, data, display, budget);
+        budget.AppendNotice(items, display);
+        CheckKeyMatch(items, HubTrust(paths), false);
         detected = SingleFileDescription(items);
         return;
     }
@@ -99,7 +100,7 @@ void InspectCariZip(std::string_view data, std::string_view label, const CertLay
                  "A CARI file is a plain zip (stored or deflate) of a cert1/ folder.");
         items.push_back(std::move(item));
         detected = "a zip file that can't be read as CARI";
-        CheckKeyMatch(items, paths, false);
+        CheckKeyMatch(items, HubTrust(paths), false);
         cariJson = "{}";
         return;
     }
@@ -163,9 +164,13 @@ void InspectCariZip(std::string_view data, std::string_view label, const CertLay
     }
     items.push_back(std::move(item));
     for (const auto* entry : pems) {
-        InspectFile(items, entry->second, entry->first);
+        if (budget.CutShort()) {
+            break;
+        }
+        InspectFile(items, entry->second, entry->first, budget);
     }
-    CheckKeyMatch(items, paths, false);
+    budget.AppendNotice(items, display);
+    CheckKeyMatch(items, HubTrust(paths), false);
     cariJson = JsonObject(members);
 }
 

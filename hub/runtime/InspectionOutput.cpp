@@ -1,6 +1,5 @@
 #include "hub/runtime/InspectionOutput.h"
 
-
 #include "hub/certs/CertHubChecks.h"
 #include "hub/certs/CertInspector.h"
 #include "hub/certs/FileBytes.h"
@@ -204,12 +203,13 @@ std::string InspectionJson(const InspectionItems& items) {
     return JsonArray(array);
 }
 
-PrintedInspection PrintInspection(std::string_view data, std::string_view label,
-                                  const CertLayout::HubCertPaths& paths) {
+PrintedInspection PrintInspection(std::string_view data, std::string_view label, const CertLayout::HubCertPaths& paths,
+                                  const ZyrPlatform::Clock& clock) {
     InspectionItems items;
     std::string detected;
     std::string cariJson;
-    InspectCariZip(data, label, paths, items, detected, cariJson);
+    InspectionBudget budget(clock);
+    InspectCariZip(data, label, paths, budget, items, detected, cariJson);
     PrintedInspection printed;
     printed.failed = AnyFailed(items);
     std::string& text = printed.text;
@@ -235,7 +235,8 @@ PrintedInspection PrintInspection(std::string_view data, std::string_view label,
     return printed;
 }
 
-std::string InspectUpload(std::string_view data, std::string_view label, const CertLayout::HubCertPaths& paths) {
+std::string InspectUpload(std::string_view data, std::string_view label, const CertLayout::HubCertPaths& paths,
+                          const ZyrPlatform::Clock& clock) {
     std::string members;
     if (data.empty()) {
         JsonAppendMember(members, "detected", JsonString("nothing"));
@@ -246,7 +247,8 @@ std::string InspectUpload(std::string_view data, std::string_view label, const C
     InspectionItems items;
     std::string detected;
     std::string cariJson;
-    InspectCariZip(data, label, paths, items, detected, cariJson);
+    InspectionBudget budget(clock);
+    InspectCariZip(data, label, paths, budget, items, detected, cariJson);
     if (!cariJson.empty()) {
         JsonAppendMember(members, "cari", EscapeC1InJson(cariJson));
     }
@@ -257,12 +259,14 @@ std::string InspectUpload(std::string_view data, std::string_view label, const C
 }
 
 std::string CheckInstalledFiles(const std::string& path, std::string_view label, bool hubMode,
-                                const CertLayout::HubCertPaths& paths) {
+                                const CertLayout::HubCertPaths& paths, const ZyrPlatform::Clock& clock) {
     InspectionItems items;
     const std::string bytes = ReadWholeFile(path);
     if (!bytes.empty()) {
-        InspectFile(items, bytes, label);
-        CheckKeyMatch(items, paths, hubMode);
+        InspectionBudget budget(clock);
+        InspectFile(items, bytes, label, budget);
+        budget.AppendNotice(items, label);
+        CheckKeyMatch(items, HubTrust(paths), hubMode);
     } else {
         InspectionItem item;
         item.kind = "missing";

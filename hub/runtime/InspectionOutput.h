@@ -6,13 +6,16 @@
 
 #include "hub/certs/HubCertPaths.h"
 #include "hub/certs/InspectionItem.h"
+#include "platform/Clock.h"
 
 // What users see of an inspection: the console text of --inspect, the JSON
 // answer of the set-up guide's file inspector and the JSON of the hub's
 // installed certificate files. Text taken from inspected files is escaped
 // (control bytes, C1 controls and broken UTF-8 never reach a terminal raw),
 // every text is cut at kMaxInspectionText bytes and the whole output stops
-// taking items at kMaxInspectionOutput bytes.
+// taking items at kMaxInspectionOutput bytes. Each inspection reads at most
+// kMaxObjectsPerInspection objects and begins none after
+// kInspectionTimeLimit on the steady clock handed in (InspectionBudget).
 namespace ZyrSc::CertInspect {
 
 inline constexpr std::size_t kMaxInspectionText = 4096;
@@ -23,10 +26,12 @@ struct PrintedInspection {
     bool failed = false;  // at least one check failed
 };
 
-PrintedInspection PrintInspection(std::string_view data, std::string_view label, const CertLayout::HubCertPaths& paths);
-std::string InspectUpload(std::string_view data, std::string_view label, const CertLayout::HubCertPaths& paths);
+PrintedInspection PrintInspection(std::string_view data, std::string_view label, const CertLayout::HubCertPaths& paths,
+                                  const ZyrPlatform::Clock& clock);
+std::string InspectUpload(std::string_view data, std::string_view label, const CertLayout::HubCertPaths& paths,
+                          const ZyrPlatform::Clock& clock);
 std::string CheckInstalledFiles(const std::string& path, std::string_view label, bool hubMode,
-                                const CertLayout::HubCertPaths& paths);
+                                const CertLayout::HubCertPaths& paths, const ZyrPlatform::Clock& clock);
 std::string InspectionJson(const InspectionItems& items);
 std::string InspectionSummary(const InspectionItems& items);
 

@@ -26,7 +26,8 @@ std::optional<int> RunOneShotCommand(int argc, const char* const argv[], const H
             return 1;
         }
         const CertInspect::PrintedInspection printed = CertInspect::PrintInspection(
-            data, inspectPath, CertLayout::ResolveHubCertPaths(settings.certDir, settings.deviceInstance));
+            data, inspectPath, CertLayout::ResolveHubCertPaths(settings.certDir, settings.deviceInstance),
+            services.clock);
         services.out.Write(LogStream::Output, printed.text);
         return printed.failed ? 1 : 0;
     }

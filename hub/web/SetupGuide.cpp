@@ -133,9 +133,9 @@ void SetupGuide::Info(const HttpRequest& request, HttpResponse& response) const 
     std::string hub;
     JsonAppendMember(hub, "present", Bool(IsRegularFile(paths.operationalCertificate)));
     JsonAppendMember(hub, "path", JsonString(CertLayout::DisplayPath(paths.certDir, paths.operationalCertificate)));
-    JsonAppendMember(
-        hub, "items",
-        CertInspect::CheckInstalledFiles(paths.operationalCertificate, "Hub certificate (opr-hub.pem)", true, paths));
+    JsonAppendMember(hub, "items",
+                     CertInspect::CheckInstalledFiles(paths.operationalCertificate, "Hub certificate (opr-hub.pem)",
+                                                      true, paths, parts_.clock));
     JsonAppendMember(members, "hubCertificate", JsonObject(hub));
 
     std::string csr;
@@ -156,7 +156,7 @@ void SetupGuide::Info(const HttpRequest& request, HttpResponse& response) const 
         std::string issuer;
         JsonAppendMember(issuer, "slot", std::to_string(slot));
         JsonAppendMember(issuer, "path", JsonString(CertLayout::DisplayPath(paths.certDir, *file)));
-        JsonAppendMember(issuer, "items", CertInspect::CheckInstalledFiles(*file, label, false, paths));
+        JsonAppendMember(issuer, "items", CertInspect::CheckInstalledFiles(*file, label, false, paths, parts_.clock));
         JsonAppendItem(issuers, JsonObject(issuer));
     }
     JsonAppendMember(members, "issuers", JsonArray(issuers));
@@ -186,7 +186,8 @@ void SetupGuide::Inspect(const HttpRequest& request, HttpResponse& response) {
     if (!parts_.guard.RequireHeader(request, response, "inspect a file")) {
         return;
     }
-    SendJson(response, kHttpOk, CertInspect::InspectUpload(request.body, QueryValue(request, "name"), parts_.paths));
+    SendJson(response, kHttpOk,
+             CertInspect::InspectUpload(request.body, QueryValue(request, "name"), parts_.paths, parts_.clock));
 }
 
 void SetupGuide::DownloadRequest(HttpResponse& response) const {
@@ -297,12 +298,14 @@ std::string SetupGuide::ReportText(const HttpRequest& request) const {
                                                    : std::string("none - run the hub with --generate-csr")) +
               "\n\n";
     report += "--- Hub certificate (" + CertLayout::DisplayPath(paths.certDir, paths.operationalCertificate) +
-              ") ---\n" + CertInspect::CheckInstalledFiles(paths.operationalCertificate, "hub", true, paths) + "\n\n";
+              ") ---\n" +
+              CertInspect::CheckInstalledFiles(paths.operationalCertificate, "hub", true, paths, parts_.clock) + "\n\n";
     report += "--- Issuer slot 1 ---\n" +
-              CertInspect::CheckInstalledFiles(paths.issuerCertificate1, "iss-1", false, paths) + "\n\n";
+              CertInspect::CheckInstalledFiles(paths.issuerCertificate1, "iss-1", false, paths, parts_.clock) + "\n\n";
     if (IsRegularFile(paths.issuerCertificate2)) {
         report += "--- Issuer slot 2 ---\n" +
-                  CertInspect::CheckInstalledFiles(paths.issuerCertificate2, "iss-2", false, paths) + "\n\n";
+                  CertInspect::CheckInstalledFiles(paths.issuerCertificate2, "iss-2", false, paths, parts_.clock) +
+                  "\n\n";
     }
     report += "--- Connected devices ---\n" + ConnectedJson() + "\n\n";
     report += "--- Recent BACnet/SC connection events (oldest first) ---\n";

@@ -15,17 +15,20 @@
 
 #include "hub/runtime/CertInspection.h"
 #include "hub/runtime/InspectionOutput.h"
+#include "platform/fake/FakeClock.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ZyrSc::CertInspect;
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     const ZyrSc::CertLayout::HubCertPaths paths;  // a hub without certificate files
+    const ZyrPlatform::FakeClock clock;           // stands still: the object bound alone applies
 
     ZyrSc::CertInspect::InspectionItems items;
     std::string detected;
     std::string cariJson;
-    InspectCariZip(file, "f", paths, items, detected, cariJson);
+    InspectionBudget budget(clock);
+    InspectCariZip(file, "f", paths, budget, items, detected, cariJson);
     FUZZ_EXPECT(!items.empty());
     FUZZ_EXPECT(ERR_peek_error() == 0);
     static const std::set<std::string> kinds = {
@@ -38,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const PrintedInspection printed = PrintInspection(file, "f", paths);
+    const PrintedInspection printed = PrintInspection(file, "f", paths, clock);
     FUZZ_EXPECT(printed.text.size() <= 2 * kMaxInspectionOutput);
     for (const char c : printed.text) {
         FUZZ_EXPECT(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F));
     }
-    const std::string json = InspectUpload(file, "f", paths);
+    const std::string json = InspectUpload(file, "f", paths, clock);
     FUZZ_EXPECT(json.size() <= 2 * kMaxInspectionOutput);
     FUZZ_EXPECT(json.front() == '{' && json.back() == '}');
     FUZZ_EXPECT(ERR_peek_error() == 0);

@@ -1,5 +1,6 @@
 #include "hub/certs/CertHubChecks.h"
 
+#include <openssl/core_names.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "hub/certs/CertInspector.h"
+#include "platform/fake/FakeClock.h"
 #include "tests/support/TestPki.h"
 
 namespace ZyrSc::CertInspect {
@@ -54,12 +56,14 @@ protected:
 
     InspectionItems Inspect(const std::string& data, bool hubMode = false) {
         InspectionItems items;
-        InspectFile(items, data, "u");
-        CheckKeyMatch(items, paths, hubMode);
+        InspectionBudget budget(clock);
+        InspectFile(items, data, "u", budget);
+        CheckKeyMatch(items, HubTrust(paths), hubMode);
         EXPECT_EQ(ERR_peek_error(), 0u);
         return items;
     }
 
+    const ZyrPlatform::FakeClock clock;
     ZyrTest::TestPki pki;
     const TestCertificate& root = pki.MakeRoot("root");
     CertLayout::HubCertPaths paths;
@@ -129,6 +133,24 @@ TEST_F(CertHubChecksTest, ChainThroughAnUploadedIntermediate) {
     items = Inspect(device.CertPem());
     EXPECT_EQ(Check(items[0], "Signed by this hub's CA").detail,
               "OpenSSL: \"unable to get local issuer certificate\" (verify error 20)");
+
+    // The chain offered is the upload's CA certificates, each once, up to a bound.
+    std::string repeated = device.CertPem();
+    std::string crowded = device.CertPem();
+    for (std::size_t i = 0; i < kMaxChainCertificates + 8; ++i) {
+        repeated += intermediate.CertPem();
+    }
+    for (std::size_t i = 0; i < kMaxChainCertificates; ++i) {
+        crowded += pki.MakeRoot("other-" + std::to_string(i)).CertPem();
+    }
+    crowded += intermediate.CertPem();
+    items = Inspect(repeated);
+    EXPECT_EQ(ChainCandidates(items).size(), 1u);
+    EXPECT_EQ(Check(items[0], "Signed by this hub's CA").status, "pass");
+    items = Inspect(crowded);
+    EXPECT_EQ(ChainCandidates(items).size(), kMaxChainCertificates);
+    EXPECT_EQ(Check(items[0], "Signed by this hub's CA").detail,
+              "OpenSSL: \"unable to get local issuer certificate\" (verify error 20)");
     items = Inspect(root.CertPem());
     EXPECT_EQ(Check(items[0], "One of this hub's issuers").status, "pass");
 
@@ -165,6 +187,29 @@ TEST_F(CertHubChecksTest, RevocationIsCheckedAgainstTheHubsCrl) {
     }
 }
 
+// The key as PKCS#8 PEM whose public part is a compressed EC point.
+std::string CompressedKeyPem(EVP_PKEY* key) {
+    const OpenSslPtr<EVP_PKEY> copy(EVP_PKEY_dup(key));
+    EVP_PKEY_set_utf8_string_param(copy.get(), OSSL_PKEY_PARAM_EC_POINT_CONVERSION_FORMAT,
+                                   OSSL_PKEY_EC_POINT_CONVERSION_FORMAT_COMPRESSED);
+    OpenSslPtr<BIO> bio(BIO_new(BIO_s_mem()));
+    PEM_write_bio_PrivateKey(bio.get(), copy.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &data);
+    return std::string(data, static_cast<std::size_t>(length));
+}
+
+// The names and statuses of the item's checks whose names begin "Matches".
+std::string MatchChecks(const InspectionItem& item) {
+    std::string text;
+    for (const auto& check : item.checks) {
+        if (check.name.starts_with("Matches")) {
+            text += (text.empty() ? "" : "; ") + check.name + "=" + check.status;
+        }
+    }
+    return text;
+}
+
 TEST_F(CertHubChecksTest, KeysAreMatchedWithCertificatesAndRequests) {
     const TestCertificate& device = pki.MakeLeaf("device", root, Device());
     const TestCertificate& stranger = pki.MakeLeaf("stranger", root, Device());
@@ -176,17 +221,53 @@ TEST_F(CertHubChecksTest, KeysAreMatchedWithCertificatesAndRequests) {
     char* data = nullptr;
     const long length = BIO_get_mem_data(bio.get(), &data);
     const std::string csrText(data, static_cast<std::size_t>(length));
+    ASSERT_NE(CompressedKeyPem(device.key.get()), device.KeyPem());
 
-    InspectionItems items = Inspect(device.KeyPem() + device.CertPem() + csrText);
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(Check(items[0], "Matches u (block 2: CERTIFICATE)").status, "pass");
-    EXPECT_EQ(Check(items[0], "Matches u (block 3: CERTIFICATE REQUEST)").status, "fail");
-    EXPECT_EQ(Check(items[1], "Matches the private key u (block 1: PRIVATE KEY)").status, "pass");
-    EXPECT_EQ(Check(items[2], "Matches the private key u (block 1: PRIVATE KEY)").detail,
-              "the key in the same upload is a different one");
+    struct Case {
+        const char* name;
+        std::string upload;
+        std::vector<std::string> matches;  // MatchChecks of each item
+    } cases[] = {
+        {"a key with its certificate and another's request",
+         device.KeyPem() + device.CertPem() + csrText,
+         {"Matches u (block 2: CERTIFICATE)=pass", "Matches the private key u (block 1: PRIVATE KEY)=pass", ""}},
+        {"two keys, each with its own",
+         device.KeyPem() + csrText + stranger.KeyPem() + device.CertPem(),
+         {"Matches u (block 4: CERTIFICATE)=pass", "Matches the private key u (block 3: PRIVATE KEY)=pass",
+          "Matches u (block 2: CERTIFICATE REQUEST)=pass", "Matches the private key u (block 1: PRIVATE KEY)=pass"}},
+        {"a key stored with a compressed point",
+         CompressedKeyPem(device.key.get()) + device.CertPem(),
+         {"Matches u (block 2: CERTIFICATE)=pass", "Matches the private key u (block 1: PRIVATE KEY)=pass"}},
+        {"a key that belongs to nothing beside it",
+         stranger.KeyPem() + device.CertPem() + root.CertPem(),
+         {"Matches a certificate=fail", "", ""}},
+        {"a key beside only a CA certificate", device.KeyPem() + root.CertPem(), {"Matches a certificate=info", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InspectionItems items = Inspect(c.upload);
+        std::vector<std::string> matches;
+        for (const auto& item : items) {
+            matches.push_back(MatchChecks(item));
+        }
+        EXPECT_EQ(matches, c.matches);
+    }
 
-    items = Inspect(device.KeyPem() + root.CertPem());
-    EXPECT_EQ(Check(items[0], "Matches a certificate").status, "info");
+    InspectionItems items = Inspect(stranger.KeyPem() + device.CertPem());
+    EXPECT_EQ(Check(items[0], "Matches a certificate").detail,
+              "this key is NOT the one in it: u (block 2: CERTIFICATE)");
+    EXPECT_EQ(Check(items[0], "Matches a certificate").fix,
+              "The key and the certificate/CSR are from different sets. Find the key that was made with this CSR.");
+    std::string many = stranger.KeyPem();
+    for (std::size_t i = 0; i < kMaxComparedLabels + 2; ++i) {
+        many += device.CertPem();
+    }
+    items = Inspect(many);
+    EXPECT_EQ(Check(items[0], "Matches a certificate").detail,
+              "this key is NOT the one in any of the 10: u (block 2: CERTIFICATE), u (block 3: CERTIFICATE), "
+              "u (block 4: CERTIFICATE), u (block 5: CERTIFICATE), u (block 6: CERTIFICATE), "
+              "u (block 7: CERTIFICATE), u (block 8: CERTIFICATE), u (block 9: CERTIFICATE) and 2 more");
+    EXPECT_EQ(MatchChecks(items[1]), "");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/FakeClock.h"
 #include "tests/support/TestPki.h"
 
 namespace ZyrSc::CertInspect {
@@ -127,6 +128,13 @@ std::vector<std::string> Summary(const InspectionItems& items) {
     return lines;
 }
 
+// One file inspected on its own, with a whole upload's budget.
+void InspectAlone(InspectionItems& items, std::string_view data, std::string_view label) {
+    const ZyrPlatform::FakeClock clock;
+    InspectionBudget budget(clock);
+    InspectFile(items, data, label, budget);
+}
+
 // A file and the items a user is shown for it.
 struct FileCase {
     const char* name;
@@ -139,7 +147,7 @@ void ExpectItems(const FileCase (&cases)[N], const char* label) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         InspectionItems items;
-        InspectFile(items, c.data, label);
+        InspectAlone(items, c.data, label);
         EXPECT_EQ(Summary(items), c.items);
         EXPECT_EQ(ERR_peek_error(), 0u);
     }
@@ -232,13 +240,13 @@ TEST_F(CertInspectorTest, FailureTextsNameWhatWasFound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         InspectionItems items;
-        InspectFile(items, c.data, "f");
+        InspectAlone(items, c.data, "f");
         ASSERT_EQ(items.size(), 1u);
         ASSERT_EQ(items[0].checks.size(), 1u);
         EXPECT_EQ(items[0].checks[0].detail, c.detail);
     }
     InspectionItems items;
-    InspectFile(items, "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n", "f");
+    InspectAlone(items, "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n", "f");
     ASSERT_EQ(items.size(), 1u);
     const InspectionField* block = FindField(items[0], "PEM block");
     ASSERT_NE(block, nullptr);
@@ -247,7 +255,7 @@ TEST_F(CertInspectorTest, FailureTextsNameWhatWasFound) {
 
 TEST_F(CertInspectorTest, ItemsOwnWhatTheyDescribe) {
     InspectionItems items;
-    InspectFile(items, leaf.CertPem() + leaf.KeyPem() + RequestPem(MakeCsr(leaf.key.get(), "d").get()), "f");
+    InspectAlone(items, leaf.CertPem() + leaf.KeyPem() + RequestPem(MakeCsr(leaf.key.get(), "d").get()), "f");
     ASSERT_EQ(items.size(), 3u);
     ASSERT_TRUE(items[0].certificate);
     EXPECT_EQ(X509_cmp(items[0].certificate.get(), leaf.cert.get()), 0);
@@ -269,7 +277,7 @@ TEST_F(CertInspectorTest, TraditionalEncryptedBlockTypeIsMarked) {
     EXPECT_EQ(blocks[0].type, "RSA PRIVATE KEY (ENCRYPTED)");
     EXPECT_EQ(blocks[1].type, "CERTIFICATE");
     InspectionItems items;
-    InspectFile(items, BioText(bio.get()) + leaf.CertPem(), "f");
+    InspectAlone(items, BioText(bio.get()) + leaf.CertPem(), "f");
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].label, "f (block 1: RSA PRIVATE KEY (ENCRYPTED))");
     EXPECT_EQ(items[0].kind, "encrypted-private-key");
@@ -299,7 +307,7 @@ TEST_F(CertInspectorTest, Pkcs12FilesOpenOnlyWithAnEmptyPassword) {
     };
     ExpectItems(cases, "p");
     InspectionItems items;
-    InspectFile(items, chained, "p");
+    InspectAlone(items, chained, "p");
     ASSERT_EQ(items.size(), 5u);
     EXPECT_TRUE(items[0].fields.empty());
     EXPECT_EQ(X509_cmp(items[1].certificate.get(), leaf.cert.get()), 0);
@@ -312,23 +320,65 @@ TEST_F(CertInspectorTest, ObjectsPerFileAreCapped) {
         bundle += root.CertPem();
     }
     InspectionItems items;
-    InspectFile(items, bundle, "b");
+    InspectAlone(items, bundle, "b");
     ASSERT_EQ(items.size(), kMaxObjectsPerFile + 1);
     EXPECT_EQ(items.back().kind, "unknown");
     ASSERT_EQ(items.back().checks.size(), 1u);
     EXPECT_EQ(items.back().checks[0].status, "warn");
 }
 
+TEST_F(CertInspectorTest, TheBudgetStopsReadingAcrossFiles) {
+    const ZyrPlatform::FakeClock clock;
+    const std::string pem = leaf.CertPem() + leaf.KeyPem() + root.CertPem();
+    const std::string pfx = Pkcs12Der("", leaf, {&intermediate, &root});
+    struct Case {
+        const char* name;
+        std::size_t objects;
+        std::vector<std::string> files;
+        std::vector<std::string> labels;
+        bool cut;
+    } cases[] = {
+        {"all fit",
+         3,
+         {pem},
+         {"a (block 1: CERTIFICATE)", "a (block 2: PRIVATE KEY)", "a (block 3: CERTIFICATE)"},
+         false},
+        {"cut inside a PEM file", 2, {pem, pem}, {"a (block 1: CERTIFICATE)", "a (block 2: PRIVATE KEY)"}, true},
+        {"cut between files",
+         3,
+         {pem, pem},
+         {"a (block 1: CERTIFICATE)", "a (block 2: PRIVATE KEY)", "a (block 3: CERTIFICATE)"},
+         true},
+        {"cut among PKCS#12 parts", 3, {pfx}, {"a (PKCS#12 / .pfx)", "a: certificate", "a: chain certificate 1"}, true},
+        {"nothing left for a DER file", 1, {pem, pfx}, {"a (block 1: CERTIFICATE)"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InspectionBudget budget(clock, kInspectionTimeLimit, c.objects);
+        InspectionItems items;
+        for (const std::string& file : c.files) {
+            InspectFile(items, file, "a", budget);
+        }
+        std::vector<std::string> labels;
+        for (const auto& item : items) {
+            labels.push_back(item.label);
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(budget.CutShort(), c.cut);
+        EXPECT_EQ(ERR_peek_error(), 0u);
+    }
+}
+
 TEST_F(CertInspectorTest, CrlFieldsDescribeTheList) {
     InspectionItems items;
-    InspectFile(items, pki.CrlPem(intermediate, {&leaf}), "c");
+    InspectAlone(items, pki.CrlPem(intermediate, {&leaf}), "c");
     ASSERT_EQ(items.size(), 1u);
     ASSERT_EQ(items[0].fields.size(), 4u);
     EXPECT_EQ(items[0].fields[0].name, "Issuer");
     EXPECT_EQ(items[0].fields[0].value, "CN=intermediate,O=Zyr Test");
     EXPECT_EQ(items[0].fields[3].value, "1");
     InspectionItems unbounded;
-    InspectFile(unbounded, CrlWithoutNextUpdate(intermediate), "c");
+    InspectAlone(unbounded, CrlWithoutNextUpdate(intermediate), "c");
     ASSERT_EQ(unbounded.size(), 1u);
     const InspectionField* nextUpdate = FindField(unbounded[0], "Next update");
     const InspectionField* revoked = FindField(unbounded[0], "Revoked certificates");

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "hub/certs/CertHubChecks.h"
+#include "hub/certs/CertInspector.h"
 #include "hub/certs/ZipWriter.h"
+#include "hub/runtime/InspectionOutput.h"
+#include "platform/fake/FakeClock.h"
 #include "tests/support/TestPki.h"
 
 namespace ZyrSc::CertInspect {
@@ -47,14 +53,36 @@ std::string Value(const InspectionItem& item, const std::string& name) {
     return "<none>";
 }
 
-std::string Status(const InspectionItem& item, const std::string& name) {
+const InspectionCheck* FindCheck(const InspectionItem& item, std::string_view name) {
     for (const auto& check : item.checks) {
         if (check.name == name) {
-            return check.status;
+            return &check;
         }
     }
-    return "<none>";
+    return nullptr;
 }
+
+std::string Status(const InspectionItem& item, const std::string& name) {
+    const InspectionCheck* check = FindCheck(item, name);
+    return check != nullptr ? check->status : "<none>";
+}
+
+std::size_t MatchCount(const InspectionItem& item) {
+    return static_cast<std::size_t>(std::count_if(item.checks.begin(), item.checks.end(),
+                                                  [](const auto& check) { return check.name.starts_with("Matches"); }));
+}
+
+// A steady clock that moves on by a step each time it is read.
+class SteppingClock final : public ZyrPlatform::Clock {
+public:
+    explicit SteppingClock(std::chrono::nanoseconds step) : step_(step) {}
+    std::int64_t SteadyNanoseconds() const override { return now_ += step_.count(); }
+    std::int64_t UnixTime100ns() const override { return 0; }
+
+private:
+    std::chrono::nanoseconds step_;
+    mutable std::int64_t now_ = 0;
+};
 
 class CertInspectionTest : public ::testing::Test {
 protected:
@@ -67,10 +95,17 @@ protected:
     }
 
     InspectionItems Inspect(std::string_view data, std::string_view label = "z") {
+        return InspectWith(clock, data, label);
+    }
+
+    InspectionItems InspectWith(const ZyrPlatform::Clock& steady, std::string_view data, std::string_view label = "z") {
         InspectionItems items;
-        InspectCariZip(data, label, paths, items, detected, cariJson);
+        InspectionBudget budget(steady);
+        InspectCariZip(data, label, paths, budget, items, detected, cariJson);
         return items;
     }
+
+    const ZyrPlatform::FakeClock clock;
 
     ZyrTest::TestPki pki;
     const TestCertificate& root = pki.MakeRoot("root");
@@ -158,6 +193,77 @@ TEST_F(CertInspectionTest, PemEntriesInspectedAreCapped) {
     const InspectionItems items = Inspect(ZipWriter(many, {}));
     EXPECT_EQ(items.size(), 1 + kMaxZipEntriesInspected);
     EXPECT_EQ(Status(items[0], "Files inspected"), "warn");
+}
+
+// A zip of 64 entries, each as many keys and certificates as one file may
+// hold, of a few devices over and over; the first entry begins with a key
+// whose certificate is not in the upload.
+TEST_F(CertInspectionTest, ACrowdedUploadIsReadWithinItsBudget) {
+    constexpr int kDevices = 12;
+    std::vector<std::string> pairs;
+    for (int device = 0; device < kDevices; ++device) {
+        ZyrTest::TestCertificateOptions options;
+        options.extendedKeyUsage = "clientAuth";
+        const TestCertificate& leaf = pki.MakeLeaf("device-" + std::to_string(device), root, options);
+        pairs.push_back(leaf.KeyPem() + leaf.CertPem());
+    }
+    ZipArchive crowded;
+    for (std::size_t entry = 0; entry < kMaxZipEntriesInspected; ++entry) {
+        std::string pem = entry == 0 ? pki.MakeLeaf("orphan", root).KeyPem() : std::string();
+        for (std::size_t pair = entry == 0 ? 1 : 0; pair < kMaxObjectsPerFile / 2; ++pair) {
+            pem += pairs[(entry + pair - (entry == 0 ? 1 : 0)) % kDevices];
+        }
+        ZipAddFile(crowded, "cert1/device-" + std::to_string(entry) + "/port-2/opr-d.pem", pem);
+    }
+    const std::string zip = ZipWriter(crowded, {});
+
+    const SteppingClock slow(std::chrono::milliseconds(kInspectionTimeLimit) / 10);
+    struct Case {
+        const char* name;
+        const ZyrPlatform::Clock& clock;
+        std::string notice;
+        std::size_t objects;
+    } cases[] = {
+        {"bounded by objects", clock, "Objects", kMaxObjectsPerInspection},
+        {"bounded by time", slow, "Time", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InspectionItems items = InspectWith(c.clock, zip);
+        ASSERT_EQ(items.size(), 1 + c.objects + 1) << "the CARI item, the objects read, the notice";
+        EXPECT_EQ(items.front().kind, "cari");
+        EXPECT_EQ(items.back().label, "z");
+        EXPECT_EQ(Status(items.back(), c.notice), "warn");
+        EXPECT_NE(FindCheck(items.back(), c.notice)
+                      ->detail.find("only the first " + std::to_string(c.objects) + " objects were inspected"),
+                  std::string::npos);
+
+        std::size_t passes = 0;
+        std::size_t matchChecks = 0;
+        for (const auto& item : items) {
+            for (const auto& check : item.checks) {
+                if (check.name.starts_with("Matches")) {
+                    ++matchChecks;
+                    if (check.status == "pass") {
+                        ++passes;
+                    }
+                }
+            }
+        }
+        const InspectionItem& orphan = items[1];
+        ASSERT_EQ(orphan.label, "cert1/device-0/port-2/opr-d.pem (block 1: PRIVATE KEY)");
+        EXPECT_EQ(MatchCount(orphan), 1u);
+        EXPECT_EQ(Status(orphan, "Matches a certificate"), "fail");
+        EXPECT_EQ(Status(items[2], "Matches cert1/device-0/port-2/opr-d.pem (block 3: CERTIFICATE)"), "pass");
+        EXPECT_EQ(Status(items[3], "Matches the private key cert1/device-0/port-2/opr-d.pem (block 2: PRIVATE KEY)"),
+                  "pass");
+        EXPECT_EQ(matchChecks, passes + 1) << "no check for a pair that does not match";
+        EXPECT_EQ(Status(items[3], "Signed by this hub's CA"), "pass");
+    }
+
+    const std::string answer = InspectUpload(zip, "crowded.zip", paths, clock);
+    EXPECT_LT(answer.size(), kMaxInspectionOutput);
+    EXPECT_NE(answer.find("only the first 128 objects were inspected"), std::string::npos);
 }
 
 }  // namespace

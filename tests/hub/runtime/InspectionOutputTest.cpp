@@ -87,6 +87,7 @@ protected:
         paths.issuerCertificate1 = root.certPath.string();
         paths.issuerCrl = pki.PathOf("issuer-crl.pem").string();
     }
+    const ZyrPlatform::FakeClock clock;
     ZyrTest::TestPki pki;
     const TestCertificate& root = pki.MakeRoot("root");
     CertLayout::HubCertPaths paths;
@@ -94,7 +95,7 @@ protected:
 
 TEST_F(InspectionOutputFilesTest, ConsoleText) {
     const TestCertificate& device = pki.MakeLeaf("device", root);
-    const PrintedInspection printed = PrintInspection(device.KeyPem("pw"), "key.pem", paths);
+    const PrintedInspection printed = PrintInspection(device.KeyPem("pw"), "key.pem", paths, clock);
     EXPECT_EQ(printed.text,
               "key.pem is a password-protected private key. All checks passed.\n"
               "\n"
@@ -105,12 +106,12 @@ TEST_F(InspectionOutputFilesTest, ConsoleText) {
               "    Key: encrypted (password-protected) - its contents can't be shown without the password\n");
     EXPECT_FALSE(printed.failed);
 
-    const PrintedInspection unknown = PrintInspection("\x1B]0;owned\x07", "", paths);
+    const PrintedInspection unknown = PrintInspection("\x1B]0;owned\x07", "", paths, clock);
     EXPECT_TRUE(unknown.failed);
     EXPECT_TRUE(unknown.text.starts_with("The file is an unrecognised file. 1 problem found")) << unknown.text;
     EXPECT_EQ(unknown.text.find('\x1B'), std::string::npos);
 
-    const PrintedInspection key = PrintInspection(device.KeyPem(), "k", paths);
+    const PrintedInspection key = PrintInspection(device.KeyPem(), "k", paths, clock);
     EXPECT_EQ(key.text.find("PRIVATE"), std::string::npos) << "no key contents";
     EXPECT_NE(key.text.find("  [WARN] Private: this is a private key: anyone who has it can pose as its device\n"
                             "         -> Keep it on its device."),
@@ -118,26 +119,27 @@ TEST_F(InspectionOutputFilesTest, ConsoleText) {
 }
 
 TEST_F(InspectionOutputFilesTest, JsonAnswers) {
-    EXPECT_EQ(InspectUpload("", "x", paths),
+    EXPECT_EQ(InspectUpload("", "x", paths, clock),
               "{\"detected\":\"nothing\",\"summary\":\"the upload was empty - choose a file or paste its "
               "text\",\"items\":[]}");
-    EXPECT_EQ(InspectUpload("hi", "", paths),
+    EXPECT_EQ(InspectUpload("hi", "", paths, clock),
               "{\"detected\":\"an unrecognised file\",\"summary\":\"1 problem found - see the red checks below, each "
               "says what to do.\",\"items\":[{\"kind\":\"unknown\",\"label\":\"the file\",\"fields\":[],\"checks\":[{"
               "\"name\":\"Recognised\",\"status\":\"fail\",\"detail\":\"not a certificate, CSR, private key, .pfx or "
               "CARI zip (2 bytes)\",\"fix\":\"Certificates and CSRs are PEM (text starting with -----BEGIN) or DER "
               "(binary). A CARI file is a .zip with a cert1/ folder.\"}]}]}");
-    EXPECT_TRUE(InspectUpload(std::string("PK\x03\x04", 4), "z", paths).starts_with("{\"cari\":{},\"detected\":"));
+    EXPECT_TRUE(
+        InspectUpload(std::string("PK\x03\x04", 4), "z", paths, clock).starts_with("{\"cari\":{},\"detected\":"));
 
     const std::string missing = pki.PathOf("iss-2.pem").string();
-    EXPECT_EQ(CheckInstalledFiles(missing, "Issuer slot 2 (iss-2.pem)", false, paths),
+    EXPECT_EQ(CheckInstalledFiles(missing, "Issuer slot 2 (iss-2.pem)", false, paths, clock),
               "[{\"kind\":\"missing\",\"label\":\"Issuer slot 2 (iss-2.pem)\",\"fields\":[],\"checks\":[{\"name\":"
               "\"Present\",\"status\":\"fail\",\"detail\":\"\\\"" +
                   missing +
                   "\\\" is missing or empty\",\"fix\":\"Run Brenvik-BACnet-SC-Hub --generate-csr, have your "
                   "Certificate Authority sign the request, then install its response with --import-cari.\"}]}]");
     const std::string installed =
-        CheckInstalledFiles(root.certPath.string(), "Issuer slot 1 (iss-1.pem)", false, paths);
+        CheckInstalledFiles(root.certPath.string(), "Issuer slot 1 (iss-1.pem)", false, paths, clock);
     EXPECT_TRUE(installed.starts_with("[{\"kind\":\"certificate\",\"label\":\"Issuer slot 1 (iss-1.pem)\""));
     EXPECT_NE(installed.find("\"One of this hub's issuers\",\"status\":\"pass\""), std::string::npos);
 }
@@ -163,7 +165,6 @@ TEST_F(InspectionOutputFilesTest, InspectCommandExitsWithTheVerdict) {
         const ZyrTest::Argv argv({"--inspect", c.file});
         ZyrTest::FakeLogSink out;
         ZyrPlatform::FakeConsole console;
-        ZyrPlatform::FakeClock clock;
         ZyrPlatform::FakeNetworkAdapters adapters;
         const OneShotServices services{out, console, ZyrPlatform::ProcessDurableFiles(), clock, adapters, "pc", false};
         EXPECT_EQ(RunOneShotCommand(argv.argc(), argv.argv(), settings, "", services), c.exitCode);
