@@ -84,9 +84,11 @@ void ScIoThread::Run() {
             PassToOwner();
         }
     }
-    // Closing the context closes the connections: their statuses still reach the owner.
+    // Closing the context closes the connections: their statuses still reach
+    // the owner, and their disconnects the counters.
     listener_.Close();
     PassToOwner();
+    CopyCounters();
 }
 
 bool ScIoThread::TakeCommands() {
@@ -359,18 +361,9 @@ void ScIoThread::AppendPeers(std::map<std::uint64_t, ScPeerInfo>& out) const {
 
 void ScIoThread::AddCounters(ScTransportCounters& out) const {
     const std::lock_guard<std::mutex> lock(copyLock_);
-    out.totalConnects += counters_.totalConnects;
-    out.totalDisconnects += counters_.totalDisconnects;
-    out.rxMessages += counters_.rxMessages;
-    out.rxBytes += counters_.rxBytes;
-    out.txMessages += counters_.txMessages;
-    out.txBytes += counters_.txBytes;
-    out.txQueueOverflows += counters_.txQueueOverflows;
-    out.refusedConnectRequests += counters_.refusedConnectRequests;
+    out.AddTotals(counters_);
     out.connectedDevices += counters_.connectedDevices;
     out.openConnections += counters_.openConnections;
-    out.rxPauses += counters_.rxPauses;
-    out.txHolds += counters_.txHolds;
 }
 
 }  // namespace ZyrSc

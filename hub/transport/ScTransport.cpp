@@ -124,6 +124,9 @@ void ScTransport::FollowListener() {
 void ScTransport::StopIoThreads() {
     for (auto& thread : ioThreadList_) {
         thread->Stop();
+        ScTransportCounters counted;
+        thread->AddCounters(counted);
+        stoppedThreadTotals_.AddTotals(counted);
         ScReceivedFrame frame;
         while (thread->PopFrame(&frame) || thread->PopFrameLeftAfterStop(&frame)) {
             leftFrames_.push_back(std::move(frame));
@@ -371,6 +374,7 @@ void ScTransport::GetCounters(ScTransportCounters& out) const {
     for (const auto& thread : ioThreadList_) {
         thread->AddCounters(out);
     }
+    out.AddTotals(stoppedThreadTotals_);
 }
 
 }  // namespace ZyrSc

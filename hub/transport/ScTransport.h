@@ -174,6 +174,9 @@ private:
     mutable std::unordered_map<std::uint64_t, Route> routes_;
     std::uint64_t lastSource_ = 0;  // the connection whose frame the stack took last
     std::size_t nextThread_ = 0;    // the I/O thread whose frames are taken next
+    // The counts since start of the I/O threads stopped so far: the counters
+    // go on across every restart of the listener.
+    ScTransportCounters stoppedThreadTotals_;
     // What the rings and queues of stopped I/O threads still held.
     std::deque<ScReceivedFrame> leftFrames_;
     std::deque<ScWebSocketStatus> leftStatuses_;

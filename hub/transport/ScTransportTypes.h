@@ -69,6 +69,22 @@ struct ScTransportCounters {
     std::uint64_t openConnections = 0;   // accepted connections
     std::uint64_t rxPauses = 0;          // times a connection stopped being read until the stack took its messages
     std::uint64_t txHolds = 0;           // times a connection was held back for feeding a full transmit queue
+
+    // Adds the counts since start of `other` (everything but the two
+    // figures of what is open now).
+    void AddTotals(const ScTransportCounters& other) {
+        totalConnects += other.totalConnects;
+        totalDisconnects += other.totalDisconnects;
+        rateLimitRejections += other.rateLimitRejections;
+        rxMessages += other.rxMessages;
+        rxBytes += other.rxBytes;
+        txMessages += other.txMessages;
+        txBytes += other.txBytes;
+        txQueueOverflows += other.txQueueOverflows;
+        refusedConnectRequests += other.refusedConnectRequests;
+        rxPauses += other.rxPauses;
+        txHolds += other.txHolds;
+    }
 };
 
 // How the hub function's listener stands: what the log says at start-up and

@@ -148,6 +148,45 @@ TEST(IoThreads, AReloadReachesEveryContext) {
     EXPECT_EQ(frames.at(0).payload, message);
 }
 
+// The counters count since start: three reloads under traffic, with the
+// connections on the main thread or on I/O threads, never take one back,
+// and the disconnects the reloads cause are counted.
+TEST(IoThreads, CountersGoOnAcrossReloads) {
+    for (const std::uint32_t threads : {1U, kThreads}) {
+        SCOPED_TRACE(threads);
+        ScTransportTestBed bed(threads);
+        ASSERT_TRUE(bed.Listen());
+        ScTransportCounters before = Counters(bed);
+        for (std::size_t reload = 0; reload < 3; ++reload) {
+            std::vector<std::unique_ptr<ScTestPeer>> peers;
+            for (std::size_t i = 0; i < 2; ++i) {
+                peers.push_back(bed.ConnectedPeer());
+                ASSERT_TRUE(peers.back()) << reload;
+                ASSERT_TRUE(peers.back()->SendBinary(Numbered(i, reload)));
+            }
+            std::size_t received = 0;
+            ASSERT_TRUE(bed.ServiceUntil([&] {
+                received += bed.TakeFrames().size();
+                return received == peers.size();
+            }));
+            bed.transport.ReloadCertificates();
+            for (auto& peer : peers) {
+                EXPECT_TRUE(peer->WaitForEnd(10s));
+            }
+            ASSERT_TRUE(
+                bed.ServiceUntil([&] { return bed.OpenConnections() == 0 && Counters(bed).openConnections == 0; }));
+            bed.TakeStatuses();
+            const ScTransportCounters after = Counters(bed);
+            EXPECT_EQ(after.totalConnects, before.totalConnects + 2) << reload;
+            EXPECT_EQ(after.totalDisconnects, before.totalDisconnects + 2) << reload;
+            EXPECT_EQ(after.rxMessages, before.rxMessages + 2) << reload;
+            EXPECT_GE(after.rxBytes, before.rxBytes) << reload;
+            EXPECT_GE(after.txMessages, before.txMessages) << reload;
+            before = after;
+        }
+    }
+}
+
 // What the pages show of a peer on another thread follows its
 // Connect-Request and its acceptance as soon as the stack has either.
 TEST(IoThreads, APeerOnAThreadShowsItsConnectRequestAndAcceptanceAtOnce) {
