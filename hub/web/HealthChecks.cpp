@@ -240,6 +240,16 @@ std::vector<HealthCheck> BuildHealthChecks(const HubStatusSnapshot& s, const Hea
     return checks;
 }
 
+std::string UnhealthyReason(const std::vector<HealthCheck>& checks) {
+    std::string reason;
+    for (const HealthCheck& check : checks) {
+        if (check.state == CheckState::Fail) {
+            reason += (reason.empty() ? "" : "; ") + check.name + ": " + check.detail;
+        }
+    }
+    return reason;
+}
+
 const char* CheckStateName(CheckState state) {
     return state == CheckState::Pass ? "pass" : state == CheckState::Warn ? "warn" : "fail";
 }

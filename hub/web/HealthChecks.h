@@ -26,6 +26,12 @@ struct HealthCheckInputs {
 // certificate files are read afresh.
 std::vector<HealthCheck> BuildHealthChecks(const HubStatusSnapshot& snapshot, const HealthCheckInputs& inputs);
 
+// Why a hub with this checklist is not healthy: the failing checks' names
+// and findings, "; " between them; empty when none fails. A hub whose
+// certificate has expired or is not trusted listens, yet no device can
+// connect: it is as unhealthy as one that does not listen.
+std::string UnhealthyReason(const std::vector<HealthCheck>& checks);
+
 // "pass", "warn", "fail" and "Pass", "Warning", "Fail".
 const char* CheckStateName(CheckState state);
 const char* CheckStateLabel(CheckState state);

@@ -39,10 +39,16 @@ HubStatusSnapshot CollectStatusSnapshot(const HubStatusSources& sources) {
 }
 
 std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy) {
+    const std::vector<HealthCheck> checklist = CurrentHealthChecks(sources);
+    const std::string reason = UnhealthyReason(checklist);
     const bool listening = sources.transport.IsListening();
-    healthy = listening;
+    healthy = listening && reason.empty();
     std::string members;
-    JsonAppendMember(members, "status", listening ? "\"ok\"" : "\"degraded\"");
+    JsonAppendMember(members, "status", healthy ? "\"ok\"" : "\"degraded\"");
+    if (!healthy) {
+        JsonAppendMember(members, "reason",
+                         JsonString(reason.empty() ? "the BACnet/SC hub function is not listening" : reason));
+    }
     JsonAppendMember(members, "version", JsonString(sources.settings.productVersion));
     JsonAppendMember(members, "uptime_seconds", CountText(sources.uptimeSeconds()));
     JsonAppendMember(members, "sc_hub_function_listening", Bool(listening));
@@ -50,7 +56,7 @@ std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy) {
     JsonAppendMember(members, "staged_certificate_changes", Bool(sources.stagedCertChanges()));
     JsonAppendMember(members, "tls_keylog", Bool(sources.keyLog.Enabled()));
     std::string checks;
-    for (const HealthCheck& check : CurrentHealthChecks(sources)) {
+    for (const HealthCheck& check : checklist) {
         std::string item;
         JsonAppendMember(item, "id", JsonString(check.id));
         JsonAppendMember(item, "status", JsonString(CheckStateName(check.state)));

@@ -12,7 +12,9 @@ namespace ZyrSc {
 // The snapshot the health checks judge.
 HubStatusSnapshot CollectStatusSnapshot(const HubStatusSources& sources);
 
-// The GET /health document, its checklist last; `healthy` is the listener's state (200 or 503).
+// The GET /health document, its checklist last: `healthy` (200, else 503)
+// while the hub function listens and no check fails; else the document
+// says why in `reason`.
 std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy);
 
 // What the health checks read besides the snapshot, now.

@@ -45,9 +45,10 @@ StatusPageModel StatusPage::BuildModel() const {
     const HubSettings& settings = sources_.settings;
     const ScTransportCounters counters = sources_.transport.Counters();
     const std::uint64_t uptime = sources_.uptimeSeconds();
-    model.healthy = sources_.transport.IsListening();
     const bool staged = sources_.stagedCertChanges();
     model.checks = CurrentHealthChecks(sources_);
+    const std::string unhealthy = UnhealthyReason(model.checks);
+    model.healthy = sources_.transport.IsListening() && unhealthy.empty();
     for (const HealthCheck& check : model.checks) {
         ++(check.state == CheckState::Pass   ? model.passCount
            : check.state == CheckState::Warn ? model.warnCount
@@ -59,8 +60,11 @@ StatusPageModel StatusPage::BuildModel() const {
     const bool listening = sources_.transport.IsListening();
     const std::string crlSignature = CrlFileSignature(sources_.paths.issuerCrl);
     model.systemRows = {
-        Row("health", "Health", model.healthy ? "ok" : "degraded - the BACnet/SC hub function is not listening", false,
-            model.healthy ? "pass" : "fail"),
+        Row("health", "Health",
+            model.healthy
+                ? "ok"
+                : "degraded - " + (unhealthy.empty() ? "the BACnet/SC hub function is not listening" : unhealthy),
+            false, model.healthy ? "pass" : "fail"),
         Row("listener", "Hub function (listener)",
             listening ? "listening on " + sources_.transport.ListeningUri() : "not listening"),
         Row("connections", "Hub connections (current / max)",

@@ -25,7 +25,7 @@ struct StatusPageModel {
     std::uint32_t passCount = 0;
     std::uint32_t warnCount = 0;
     std::uint32_t failCount = 0;
-    bool healthy = true;  // the hub-function listener is open
+    bool healthy = true;  // the hub-function listener is open and no check fails
     std::vector<StatusRow> systemRows;
     std::vector<StatusRow> trafficRows;
     std::vector<ScPeerInfo> peers;

@@ -26,9 +26,12 @@ TEST(StatusDocuments, HealthAndMetricsFromOneReadingOfTheirSources) {
     // The document up to the clock check's time of day.
     const std::string health = ZyrSc::BuildHealthJson(fake.sources, healthy);
     const std::size_t clock = health.find("This computer says it is ");
+    // A hub without its certificates listens in vain: no device can connect.
     EXPECT_EQ(
         health.substr(0, clock),
-        R"({"status":"ok","version":"1.1.1","uptime_seconds":0,"sc_hub_function_listening":true,)"
+        R"({"status":"degraded","reason":"Certificates installed: Missing from : the hub's certificate, its )"
+        R"(private key, the issuer (CA) certificate.; Certificate chain valid: Not checked: the certificates are )"
+        R"(not installed.","version":"1.1.1","uptime_seconds":0,"sc_hub_function_listening":true,)"
         R"("sc_hub_connections_current":1,"staged_certificate_changes":false,"tls_keylog":false,"checks":[)"
         R"({"id":"certificates","status":"fail","detail":"Missing from : the hub's certificate, its private key, )"
         R"(the issuer (CA) certificate."},{"id":"chain","status":"fail","detail":"Not checked: the certificates )"
@@ -38,7 +41,7 @@ TEST(StatusDocuments, HealthAndMetricsFromOneReadingOfTheirSources) {
         R"({"id":"clock","status":"pass","detail":)"
         "\"");
     EXPECT_EQ(health.substr(health.size() - 9), " UTC.\"}]}");
-    EXPECT_TRUE(healthy);
+    EXPECT_FALSE(healthy);
     EXPECT_EQ(ZyrSc::BuildMetricsJson(fake.sources),
               R"({"uptime_seconds":0,"uptime":"0m 0s","sc_hub_connections_current":1,"sc_hub_connections_max":4,)"
               R"("sc_total_connects":11,"sc_total_disconnects":10,"sc_rate_limit_rejections":3,"sc_rx_messages":400,)"
@@ -47,11 +50,15 @@ TEST(StatusDocuments, HealthAndMetricsFromOneReadingOfTheirSources) {
     fake.transport.listening = false;
     fake.staged = true;
     fake.keyLog.path = "/tmp/keys.log";
-    EXPECT_EQ(
-        ZyrSc::BuildHealthJson(fake.sources, healthy)
-            .rfind(R"({"status":"degraded","version":"1.1.1","uptime_seconds":0,"sc_hub_function_listening":false,)"
-                   R"("sc_hub_connections_current":1,"staged_certificate_changes":true,"tls_keylog":true,"checks":[)"),
-        0U);
+    const std::string notListening = ZyrSc::BuildHealthJson(fake.sources, healthy);
+    EXPECT_EQ(notListening.rfind(R"({"status":"degraded","reason":"Certificates installed: Missing from )", 0), 0U);
+    EXPECT_NE(notListening.find(R"(; BACnet/SC hub listening: The hub function is not listening, so no device can )"
+                                R"(connect and the hub is unreachable over BACnet.","version":"1.1.1",)"
+                                R"("uptime_seconds":0,"sc_hub_function_listening":false,)"
+                                R"("sc_hub_connections_current":1,"staged_certificate_changes":true,)"
+                                R"("tls_keylog":true,"checks":[)"),
+              std::string::npos)
+        << notListening;
     EXPECT_FALSE(healthy);
     EXPECT_EQ(ZyrSc::CountText(18446744073709551615ULL), "18446744073709551615");
 
@@ -162,6 +169,34 @@ TEST(HealthChecks, JudgeTheCertificatesOnDisk) {
     EXPECT_EQ(bed.Find("chain").detail, "Problem: the certificate is not for the hub's key.");
     bed.inputs.stagedCertChanges = true;
     EXPECT_EQ(bed.Find("chain").state, CheckState::Warn);
+}
+
+// A hub is healthy while nothing on its checklist fails: an expired, not yet
+// valid or untrusted certificate of its own makes it as unhealthy as a
+// listener that is closed, whereas warnings (expiring soon, all slots in
+// use, the key log) do not.
+TEST(HealthChecks, AnyFailingCheckIsTheReasonTheHubIsUnhealthy) {
+    CheckBed bed;
+    bed.Install(24h * 200);
+    EXPECT_EQ(ZyrSc::UnhealthyReason(ZyrSc::BuildHealthChecks(bed.snapshot, bed.inputs)), "");
+    bed.snapshot.connections = 4;
+    bed.snapshot.keyLogEnabled = true;
+    bed.Install(24h * 10);
+    EXPECT_EQ(ZyrSc::UnhealthyReason(ZyrSc::BuildHealthChecks(bed.snapshot, bed.inputs)), "") << "warnings only";
+
+    bed.Install(-10h);
+    EXPECT_EQ(ZyrSc::UnhealthyReason(ZyrSc::BuildHealthChecks(bed.snapshot, bed.inputs))
+                  .rfind("Certificates not expiring soon: The hub's certificate expired on ", 0),
+              0U);
+    bed.Install(24h * 200);
+    bed.inputs.validateCertificates = [](std::string& message) {
+        message = "certificate signature failure";
+        return false;
+    };
+    bed.snapshot.listening = false;
+    EXPECT_EQ(ZyrSc::UnhealthyReason(ZyrSc::BuildHealthChecks(bed.snapshot, bed.inputs)),
+              "Certificate chain valid: Problem: certificate signature failure.; BACnet/SC hub listening: The hub "
+              "function is not listening, so no device can connect and the hub is unreachable over BACnet.");
 }
 
 TEST(HealthChecks, JudgeListenerLoadClockKeyLogAndUpdates) {

@@ -85,8 +85,11 @@ TEST(StatusPage, ShowsTheHubItsDevicesAndItsChecksWithEveryOutsideTextEscaped) {
     EXPECT_NE(degraded.find("<p class=\"muted\">None. Devices dial <span class=\"mono\">wss://192.0.2.7:4443/</span>"),
               std::string::npos);
     EXPECT_NE(degraded.find(ZyrSc::StatusPage::Pill("fail", "degraded") +
-                            " <span class=\"muted\">the BACnet/SC hub function is not listening</span>"),
-              std::string::npos);
+                            " <span class=\"muted\">Certificates installed: Missing from : the hub&#39;s "
+                            "certificate"),
+              std::string::npos)
+        << degraded;
+    EXPECT_NE(degraded.find("BACnet/SC hub listening: The hub function is not listening"), std::string::npos);
     EXPECT_NE(degraded.find("<td>not listening</td>"), std::string::npos);
     EXPECT_NE(degraded.find("<strong>TLS key log is ON.</strong>"), std::string::npos);
     EXPECT_NE(degraded.find("ON - session secrets written to /var/tmp/&lt;keys&gt;.log"), std::string::npos);

@@ -62,11 +62,15 @@ TEST(WebRoutes, TheStatusDocumentHoldsEverythingThePageShows) {
     EXPECT_EQ(empty.contentType, "application/json");
     ASSERT_EQ(empty.headers.size(), 1U);
     EXPECT_EQ(empty.headers[0], (std::pair<std::string, std::string>("cache-control", "no-store")));
-    EXPECT_EQ(empty.body.rfind(R"({"version":"1.1.1","healthy":true,"uptimeSeconds":0,"summary":{"pass":)", 0), 0U)
+    // Without its certificates the hub is not healthy, whether it listens or not.
+    EXPECT_EQ(empty.body.rfind(R"({"version":"1.1.1","healthy":false,"uptimeSeconds":0,"summary":{"pass":)", 0), 0U)
         << empty.body;
     EXPECT_NE(empty.body.find(R"("devices":[],"hubUri":"wss://192.0.2.7:4443/","update":{"state":)"), std::string::npos)
         << empty.body;
-    EXPECT_NE(empty.body.find(R"("system":[{"key":"health","label":"Health","value":"ok","mono":false,"pill":"pass"})"),
+    EXPECT_NE(empty.body.find(R"("system":[{"key":"health","label":"Health","value":"degraded - Certificates )"
+                              R"(installed: Missing from : the hub's certificate, its private key, the issuer (CA) )"
+                              R"(certificate.; Certificate chain valid: Not checked: the certificates are not )"
+                              R"(installed.","mono":false,"pill":"fail"})"),
               std::string::npos);
     EXPECT_NE(empty.body.find(R"({"id":"listening","name":)"), std::string::npos);
 
