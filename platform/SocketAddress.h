@@ -29,15 +29,17 @@ SocketHandle DuplicateSocket(SocketHandle socket);
 // bound there with address reuse, as a listener's is, and closed at once.
 std::string TcpListenRefusal(const std::string& host, std::uint16_t port);
 
-// How this system's sockets take a listener's address: whether a socket of
-// every address ("::") takes IPv4 peers as well unless told otherwise (not
-// on Windows, where such a socket is IPv6 only), and whether an IPv4 address
-// must be bound on an IPv4 socket (on Windows the socket library finds no
-// IPv4 address for an IPv6 socket).
-struct ListenerAddressing {
-    bool dualStackByDefault = true;
-    bool ipv4OnIpv4Socket = false;
-};
-ListenerAddressing SystemListenerAddressing();
+// The family of an IP address written as numeric text: IPv4 ("192.0.2.1"),
+// IPv6 ("2001:db8::1", without brackets), or none for any other text (a
+// host or interface name, "999.1.1.1", "").
+enum class NumericAddressFamily { kNone, kIpv4, kIpv6 };
+NumericAddressFamily FamilyOfNumericAddress(const std::string& text);
+
+// Whether a TCP socket of this process listens on `port` of exactly the
+// address `host` names: an IPv4 or IPv6 address, or every address for ""
+// (an IPv6 socket of "::" that takes IPv4 peers too, or one of "0.0.0.0"
+// where the system has no IPv6). A listener of every address does not count
+// for one address, nor one of an address for every address.
+bool ProcessListensOn(const std::string& host, std::uint16_t port);
 
 }  // namespace ZyrPlatform

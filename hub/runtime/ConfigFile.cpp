@@ -5,8 +5,9 @@
 #include <type_traits>
 
 #include "common/NumericText.h"
-#include "hub/runtime/CommandLine.h"
 #include "hub/log/LogMessage.h"
+#include "hub/log/LogText.h"
+#include "hub/runtime/CommandLine.h"
 #include "hub/runtime/HubOption.h"
 #include "platform/FileSecurity.h"
 
@@ -39,6 +40,12 @@ bool StoreValue(const HubOptionInfo& option, const std::string& path, int lineNu
                     std::to_string(value.size()) + " characters; BACnet allows at most " +
                     std::to_string(option.maximum) +
                     " (DeviceCommunicationControl / ReinitializeDevice password).";
+            return false;
+        }
+        if (option.check == OptionCheck::ListenAddress && !value.empty() && !IsListenAddress(value)) {
+            error = "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " = \"" +
+                    EscapeForLog(value, kShownValueLimit) + "\" is no address to listen on (want " +
+                    kListenAddressWanted + ").";
             return false;
         }
         if (option.check != OptionCheck::TextUnlessEmpty || !value.empty()) {

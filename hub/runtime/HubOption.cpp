@@ -1,5 +1,7 @@
 #include "hub/runtime/HubOption.h"
 
+#include "hub/transport/ListenAddressOptions.h"
+
 namespace ZyrSc {
 
 namespace {
@@ -34,6 +36,10 @@ constexpr bool ValuesMatchKinds() {
 static_assert(ValuesMatchKinds());
 
 }  // namespace
+
+bool IsListenAddress(std::string_view text) {
+    return text == "localhost" || ListenInterface(text).has_value();
+}
 
 const HubOptionInfo* FindCommandLineOption(std::string_view name) {
     for (const HubOptionInfo& option : kHubOptions) {

@@ -33,18 +33,19 @@ enum class OptionKind {
 
 // How the values of an option are read and checked.
 enum class OptionCheck {
-    None,                  // no value kept
-    Text,                  // any text; an empty file value counts
-    TextUnlessEmpty,       // any text; an empty file value counts as absent
-    TextDefaultWhenEmpty,  // any text; an empty file value is kept but leaves the default
-    Password,              // text of at most Maximum bytes; a longer file value is fatal
-    UnsignedNumber,        // a whole unsigned decimal number of Minimum..Maximum
-    SignedNumber,          // the same converted as signed; its warning names the value used
-    Port,                  // a port to listen on, read as SignedNumber; an invalid command-line value is refused
-    DeviceId,              // a device instance, read by the device-identifier reader; an invalid command-line
-                           // value is refused
-    OnOff,                 // one of the on/off words
-    OffFlag,               // on/off in the file; the command-line flag turns it off
+    None,             // no value kept
+    Text,             // any text; an empty file value counts
+    TextUnlessEmpty,  // any text; an empty file value counts as absent
+    ListenAddress,    // an IP address to listen on, or localhost (IsListenAddress); an empty value leaves
+                      // the default, any other is refused on the command line and in the file
+    Password,         // text of at most Maximum bytes; a longer file value is fatal
+    UnsignedNumber,   // a whole unsigned decimal number of Minimum..Maximum
+    SignedNumber,     // the same converted as signed; its warning names the value used
+    Port,             // a port to listen on, read as SignedNumber; an invalid command-line value is refused
+    DeviceId,         // a device instance, read by the device-identifier reader; an invalid command-line
+                      // value is refused
+    OnOff,            // one of the on/off words
+    OffFlag,          // on/off in the file; the command-line flag turns it off
 };
 
 // How the help text shows an option.
@@ -92,6 +93,15 @@ constexpr bool TakesValue(const HubOptionInfo& option) {
     return option.kind == OptionKind::Value ||
            (option.kind == OptionKind::OneShot && !option.value.empty());
 }
+
+// Whether `text` is a value an OptionCheck::ListenAddress option takes: an
+// IPv4 or IPv6 address ("0.0.0.0" and "::" are every address) or "localhost".
+bool IsListenAddress(std::string_view text);
+// What such an option wants, for the error that refuses another value, and
+// the most of that value the error repeats.
+inline constexpr const char* kListenAddressWanted =
+    "an IP address of this computer, 0.0.0.0 or :: for every address, or localhost";
+inline constexpr std::size_t kShownValueLimit = 128;
 
 // The option that is exactly `name`; nullptr when there is none.
 const HubOptionInfo* FindCommandLineOption(std::string_view name);

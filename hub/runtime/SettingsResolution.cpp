@@ -8,6 +8,7 @@
 #include "common/DeviceIdOption.h"
 #include "common/NumericText.h"
 #include "common/OptionScan.h"
+#include "hub/log/LogText.h"
 #include "hub/runtime/CommandLine.h"
 #include "hub/runtime/HubOption.h"
 #include "hub/runtime/TextFunctions.h"
@@ -34,8 +35,7 @@ void Resolve(const HubOptionInfo& option, int argc, const char* const argv[],
             option.kind == OptionKind::Secret ? std::string() : ReadStringOption(argc, argv, name);
         if (!given.empty()) {
             setting = std::move(given);
-        } else if (fileValue &&
-                   (option.check != OptionCheck::TextDefaultWhenEmpty || !fileValue->empty())) {
+        } else if (fileValue && (option.check != OptionCheck::ListenAddress || !fileValue->empty())) {
             setting = *fileValue;
         }
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -67,6 +67,17 @@ void Resolve(const HubOptionInfo& option, int argc, const char* const argv[],
 // A value the command line gives an option that refuses invalid ones, and
 // that is not valid: false after its error line.
 bool RefuseInvalidValue(const HubOptionInfo& option, int argc, const char* const argv[], LogSink& log) {
+    if (option.check == OptionCheck::ListenAddress) {
+        // An empty value counts as not given.
+        return !ZyrCommon::ForEachOptionValue(argc, argv, option.commandLine, [&](const char* text) {
+            if (text[0] == '\0' || IsListenAddress(text)) {
+                return false;
+            }
+            log.Line(kLogError, "Error: invalid %s \"%s\" (want %s).", option.commandLine,
+                     EscapeForLog(text, kShownValueLimit).c_str(), kListenAddressWanted);
+            return true;
+        });
+    }
     if (option.check != OptionCheck::DeviceId && option.check != OptionCheck::Port) {
         return true;
     }

@@ -17,7 +17,8 @@ namespace ZyrSc {
 // on the command line falls back to the file's value with a warning; but a
 // device instance, a port to listen on or a device name that the command
 // line gets wrong is refused, so that a typing error never starts the hub
-// on a default another hub may have. The functions run in the order of the
+// on a default another hub may have, and so is an address to listen on that
+// is no IP address, on the command line or in the file. The functions run in the order of the
 // start-up, between which it does its other work; their errors go to `log`.
 
 // The log file and, only when one is set, its rotation size and file count.

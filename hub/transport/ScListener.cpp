@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace ZyrSc {
 namespace {
@@ -127,6 +129,14 @@ bool ScListener::Start(const std::string& uri) {
     if (!ParseWssUri(uri, host, port)) {
         return fail("cannot start listening: \"" + uri + "\" is not a valid wss://host:port/... URI", false);
     }
+    const bool bracketed = host.size() >= 2 && host.front() == '[' && host.back() == ']';
+    const std::optional<std::string> iface =
+        ListenInterface(bracketed ? std::string_view(host).substr(1, host.size() - 2) : std::string_view(host));
+    if (!iface) {
+        return fail(
+            "cannot listen on " + uri + ": \"" + host + "\" is not an IP address (0.0.0.0 listens on every address)",
+            false);
+    }
     const std::string missing = certificates_.MissingFiles();
     if (!missing.empty()) {
         return fail("cannot start listening on " + uri + ": certificate file(s) missing/unreadable: " + missing +
@@ -156,7 +166,7 @@ bool ScListener::Start(const std::string& uri) {
 
     const ScCertificateFiles& files = certificates_.Files();
     lws_context_creation_info info{};
-    info.iface = host.empty() || host == "0.0.0.0" ? nullptr : host.c_str();
+    info.iface = iface->empty() ? nullptr : iface->c_str();
     info.protocols = protocols_.get();
     info.port = adoptOnly_ ? CONTEXT_PORT_NO_LISTEN_SERVER : port;
     info.ssl_private_key_password = certificates_.KeyPassword();
@@ -181,7 +191,7 @@ bool ScListener::Start(const std::string& uri) {
     if (context_ == nullptr) {
         protocols_.reset();
         // The library does not say why; the address itself tells whether it was the port.
-        const std::string refusal = ZyrPlatform::TcpListenRefusal(host == "0.0.0.0" ? "" : host, port);
+        const std::string refusal = ZyrPlatform::TcpListenRefusal(*iface, port);
         if (!refusal.empty()) {
             return fail("cannot listen on " + uri + ": " + (host.empty() ? "0.0.0.0" : host) + ":" +
                             std::to_string(port) + ": " + refusal +

@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "hub/certs/KeyPasswordSource.h"
@@ -15,6 +17,7 @@
 #include "hub/web/HttpText.h"
 #include "hub/web/JsonAnswers.h"
 #include "hub/web/PageChrome.h"
+#include "platform/SocketAddress.h"
 
 namespace ZyrSc {
 namespace {
@@ -100,6 +103,15 @@ HttpResponse TextResponse(int status, std::string text) {
     return response;
 }
 
+// Whether the context's listening socket is there, on exactly `iface`
+// (empty: every address) and its port: the library can make a context whose
+// socket it could not bind.
+bool ListensWhereAsked(lws_context* context, const std::string& iface) {
+    lws_vhost* vhost = lws_get_vhost_by_name(context, "default");
+    const int port = vhost != nullptr ? lws_get_vhost_listen_port(vhost) : 0;
+    return port > 0 && ZyrPlatform::ProcessListensOn(iface, static_cast<std::uint16_t>(port));
+}
+
 }  // namespace
 
 HttpServer::HttpServer(LogSink& log, const ZyrPlatform::Clock& clock, ScEventLoop& loop, ZyrPlatform::HeapMemory& heap)
@@ -116,16 +128,31 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
     if (settings_.bindAddress.empty()) {
         settings_.bindAddress = "127.0.0.1";
     }
-    const bool localBind = settings_.bindAddress == "127.0.0.1" || settings_.bindAddress == "localhost";
+    const bool localBind =
+        settings_.bindAddress == "127.0.0.1" || settings_.bindAddress == "localhost" || settings_.bindAddress == "::1";
     const bool https = !settings_.tlsCertPath.empty();
+    const auto failed = [&] {
+        log_.Line(kLogError,
+                  "HTTP server: failed to start on %s:%u (port already in use? address not assigned to this "
+                  "host?%s). Health/metrics (Task 3) and certificate upload (Task 4) endpoints are NOT available "
+                  "this run; BACnet/SC is unaffected.",
+                  settings_.bindAddress.c_str(), static_cast<unsigned>(settings_.port),
+                  https ? " HTTPS certificate or key unreadable?" : "");
+        return false;
+    };
+    // "localhost" is 127.0.0.1; text that is no IP address is refused, not handed to the library.
+    const std::optional<std::string> iface =
+        ListenInterface(settings_.bindAddress == "localhost" ? std::string_view("127.0.0.1") : settings_.bindAddress);
+    if (!iface) {
+        return failed();
+    }
     protocols_.reset(new lws_protocols[2]{
         {"http", HttpServerCallback, 0, kProtocolRxBuffer, 0, nullptr, 0},
         {nullptr, nullptr, 0, 0, 0, nullptr, 0},
     });
 
     lws_context_creation_info info{};
-    const std::string iface = settings_.bindAddress == "localhost" ? "127.0.0.1" : settings_.bindAddress;
-    info.iface = iface == "0.0.0.0" ? nullptr : iface.c_str();
+    info.iface = iface->empty() ? nullptr : iface->c_str();
     info.port = settings_.port;
     info.options |= ListenAddressOptions(info.iface);
     info.protocols = protocols_.get();
@@ -155,15 +182,13 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
     if (context_ == nullptr) {
         context_ = lws_create_context(&info);
     }
+    if (context_ != nullptr && !ListensWhereAsked(context_, *iface)) {
+        lws_context_destroy(context_);
+        context_ = nullptr;
+    }
     if (context_ == nullptr) {
         protocols_.reset();
-        log_.Line(kLogError,
-                  "HTTP server: failed to start on %s:%u (port already in use? address not assigned to this "
-                  "host?%s). Health/metrics (Task 3) and certificate upload (Task 4) endpoints are NOT available "
-                  "this run; BACnet/SC is unaffected.",
-                  settings_.bindAddress.c_str(), static_cast<unsigned>(settings_.port),
-                  https ? " HTTPS certificate or key unreadable?" : "");
-        return false;
+        return failed();
     }
     log_.Line(kLogOk,
               "HTTP server: listening on %s://%s:%u (GET /health, GET /metrics - no auth; POST /certs/<slot> - %s)",

@@ -76,8 +76,10 @@ public:
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Stops a running server, copies the settings and listens; false (with
-    // its log line) when the context could not be made.
+    // Stops a running server, copies the settings and listens on exactly the
+    // bind address ("localhost" is 127.0.0.1; 0.0.0.0 and :: are every
+    // address, IPv4 and IPv6); false (with its log line, the server stopped)
+    // when that is no IP address or its listening socket is not there.
     bool Start(const HttpServerSettings& settings);
     // One pass over what is ready, without waiting; closes connections past
     // their time and sends the answers the worker finished.
@@ -88,6 +90,7 @@ public:
     void Wake();
     // Waits for the worker's job, then closes every connection.
     void Stop();
+    // True while the server listens: from a Start that returned true until Stop.
     bool Running() const { return context_ != nullptr; }
     std::size_t ConnectionCount() const { return connections_.size(); }
     std::size_t OpenConnections() const { return open_.size(); }

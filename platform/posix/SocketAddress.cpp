@@ -1,15 +1,66 @@
 #include "platform/SocketAddress.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string_view>
 #include <system_error>
 
 namespace ZyrPlatform {
+namespace {
+
+// The address a listener is looked for on: every address, or one IPv4 or IPv6 address.
+struct ListenAddress {
+    NumericAddressFamily family = NumericAddressFamily::kNone;  // kNone: every address
+    in_addr ipv4{};
+    in6_addr ipv6{};
+    std::uint16_t port = 0;
+};
+
+bool IntOption(int fd, int level, int name, int& value) {
+    socklen_t size = sizeof value;
+    return ::getsockopt(fd, level, name, &value, &size) == 0;
+}
+
+// Whether the descriptor is a TCP socket listening on exactly `wanted`.
+bool ListensOn(int fd, const ListenAddress& wanted) {
+    int listening = 0;
+    int type = 0;
+    if (!IntOption(fd, SOL_SOCKET, SO_ACCEPTCONN, listening) || listening == 0 ||
+        !IntOption(fd, SOL_SOCKET, SO_TYPE, type) || type != SOCK_STREAM) {
+        return false;
+    }
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        return false;
+    }
+    const bool every = wanted.family == NumericAddressFamily::kNone;
+    if (address.ss_family == AF_INET) {
+        const auto& ipv4 = reinterpret_cast<const sockaddr_in&>(address);
+        const in_addr_t expected = every ? htonl(INADDR_ANY) : wanted.ipv4.s_addr;
+        return ntohs(ipv4.sin_port) == wanted.port && wanted.family != NumericAddressFamily::kIpv6 &&
+               ipv4.sin_addr.s_addr == expected;
+    }
+    if (address.ss_family != AF_INET6) {
+        return false;
+    }
+    const auto& ipv6 = reinterpret_cast<const sockaddr_in6&>(address);
+    const in6_addr& expected = every ? in6addr_any : wanted.ipv6;
+    int ipv6Only = 0;
+    return ntohs(ipv6.sin6_port) == wanted.port && wanted.family != NumericAddressFamily::kIpv4 &&
+           std::memcmp(&ipv6.sin6_addr, &expected, sizeof expected) == 0 &&
+           (!every || (IntOption(fd, IPPROTO_IPV6, IPV6_V6ONLY, ipv6Only) && ipv6Only == 0));
+}
+
+}  // namespace
 
 std::string NumericAddressText(const void* socketAddress) {
     const auto* address = static_cast<const sockaddr*>(socketAddress);
@@ -76,8 +127,41 @@ std::string TcpListenRefusal(const std::string& host, std::uint16_t port) {
     return refusal;
 }
 
-ListenerAddressing SystemListenerAddressing() {
-    return {};
+NumericAddressFamily FamilyOfNumericAddress(const std::string& text) {
+    in_addr ipv4{};
+    in6_addr ipv6{};
+    if (::inet_pton(AF_INET, text.c_str(), &ipv4) == 1) {
+        return NumericAddressFamily::kIpv4;
+    }
+    return ::inet_pton(AF_INET6, text.c_str(), &ipv6) == 1 ? NumericAddressFamily::kIpv6 : NumericAddressFamily::kNone;
+}
+
+bool ProcessListensOn(const std::string& host, std::uint16_t port) {
+    ListenAddress wanted;
+    wanted.port = port;
+    if (!host.empty()) {
+        wanted.family = FamilyOfNumericAddress(host);
+        if (wanted.family == NumericAddressFamily::kNone) {
+            return false;
+        }
+        ::inet_pton(AF_INET, host.c_str(), &wanted.ipv4);
+        ::inet_pton(AF_INET6, host.c_str(), &wanted.ipv6);
+    }
+    // The process's open descriptors, as the system lists them.
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    if (descriptors == nullptr) {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* entry = found ? nullptr : ::readdir(descriptors)) {
+        const std::string_view name = entry->d_name;
+        int fd = -1;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), fd);
+        found = error == std::errc() && end == name.data() + name.size() && fd != ::dirfd(descriptors) &&
+                ListensOn(fd, wanted);
+    }
+    ::closedir(descriptors);
+    return found;
 }
 
 }  // namespace ZyrPlatform

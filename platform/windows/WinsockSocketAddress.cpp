@@ -1,5 +1,11 @@
+// Winsock's headers before IP Helper's, which use their types.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <iphlpapi.h>
+
+#include <cstring>
+#include <vector>
 
 #include "platform/SocketAddress.h"
 #include "platform/windows/WideText.h"
@@ -78,11 +84,85 @@ std::string TcpListenRefusal(const std::string& host, std::uint16_t port) {
     return refusal;
 }
 
-ListenerAddressing SystemListenerAddressing() {
-    ListenerAddressing addressing;
-    addressing.dualStackByDefault = false;
-    addressing.ipv4OnIpv4Socket = true;
-    return addressing;
+NumericAddressFamily FamilyOfNumericAddress(const std::string& text) {
+    StartWinsock();
+    in_addr ipv4{};
+    in6_addr ipv6{};
+    if (inet_pton(AF_INET, text.c_str(), &ipv4) == 1) {
+        return NumericAddressFamily::kIpv4;
+    }
+    return inet_pton(AF_INET6, text.c_str(), &ipv6) == 1 ? NumericAddressFamily::kIpv6 : NumericAddressFamily::kNone;
+}
+
+namespace {
+
+// The listening TCP sockets of a family of the whole system, as IP Helper
+// lists them with their owners; empty when it lists none.
+std::vector<unsigned char> ListenerTable(ULONG family) {
+    std::vector<unsigned char> table;
+    DWORD size = 0;
+    DWORD result = ERROR_INSUFFICIENT_BUFFER;
+    // The table can grow between the call that sizes it and the one that fills it.
+    while (result == ERROR_INSUFFICIENT_BUFFER) {
+        table.resize(size);
+        result = GetExtendedTcpTable(table.empty() ? nullptr : table.data(), &size, FALSE, family,
+                                     TCP_TABLE_OWNER_PID_LISTENER, 0);
+    }
+    if (result != NO_ERROR) {
+        table.clear();
+    }
+    return table;
+}
+
+// Whether a listener of the table is this process's. One whose owner the
+// system does not name (wine names none) counts as well: a listener this
+// process has just made holds its address and port, which no other
+// process's listener can hold beside it.
+bool OwnedHere(DWORD owner, DWORD self) {
+    return owner == self || owner == 0;
+}
+
+}  // namespace
+
+// Windows keeps no switch for a socket of "::" that takes IPv4 peers in its
+// table: any such socket counts for every address.
+bool ProcessListensOn(const std::string& host, std::uint16_t port) {
+    const NumericAddressFamily family = host.empty() ? NumericAddressFamily::kNone : FamilyOfNumericAddress(host);
+    if (!host.empty() && family == NumericAddressFamily::kNone) {
+        return false;
+    }
+    in_addr ipv4{};
+    in6_addr ipv6{};
+    if (!host.empty()) {
+        inet_pton(AF_INET, host.c_str(), &ipv4);
+        inet_pton(AF_INET6, host.c_str(), &ipv6);
+    }
+    const DWORD self = GetCurrentProcessId();
+    const u_short networkPort = htons(port);
+    if (family != NumericAddressFamily::kIpv6) {
+        const std::vector<unsigned char> table = ListenerTable(AF_INET);
+        const auto* rows = table.empty() ? nullptr : reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(table.data());
+        for (DWORD index = 0; rows != nullptr && index < rows->dwNumEntries; ++index) {
+            const MIB_TCPROW_OWNER_PID& row = rows->table[index];
+            if (OwnedHere(row.dwOwningPid, self) && static_cast<u_short>(row.dwLocalPort) == networkPort &&
+                row.dwLocalAddr == (host.empty() ? htonl(INADDR_ANY) : ipv4.s_addr)) {
+                return true;
+            }
+        }
+    }
+    if (family != NumericAddressFamily::kIpv4) {
+        const std::vector<unsigned char> table = ListenerTable(AF_INET6);
+        const auto* rows = table.empty() ? nullptr : reinterpret_cast<const MIB_TCP6TABLE_OWNER_PID*>(table.data());
+        const in6_addr expected = host.empty() ? in6_addr{} : ipv6;
+        for (DWORD index = 0; rows != nullptr && index < rows->dwNumEntries; ++index) {
+            const MIB_TCP6ROW_OWNER_PID& row = rows->table[index];
+            if (OwnedHere(row.dwOwningPid, self) && static_cast<u_short>(row.dwLocalPort) == networkPort &&
+                std::memcmp(row.ucLocalAddr, &expected, sizeof expected) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace ZyrPlatform

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/FakeLogSink.h"
+#include "tests/support/HubProcess.h"
 #include "tests/support/HubTestBed.h"
 #include "tests/support/ScTransportTestBed.h"
 #include "tests/support/TestHttpExchange.h"
@@ -116,6 +118,42 @@ TEST(HubWebTest, HttpTlsServesThePagesWithTheHubsCertificate) {
     TestHttpTarget plain;
     plain.port = bed.httpPort;
     EXPECT_NE(ExchangeHttp(plain, HttpRequestText("GET", "/health")).status, 200) << "no plain HTTP beside it";
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
+// An HTTP bind address that is no IP address is a configuration error, on
+// the command line and in the file: the hub ends with 78 before anything
+// listens. An IP address of no adapter of this computer is the HTTP
+// server's error line, and the hub runs on without its pages. Neither is
+// ever told as listening.
+TEST(HubWebTest, ABindAddressThatCannotBeBoundIsNeverToldAsListening) {
+    HubTestBed bed(kHub);
+    const std::string config = bed.folder.Write("bind.conf", "http-bind = hub.example.com\n");
+    const std::string listening = "[OK] HTTP server: listening";
+    HubProcessOptions inFolder;
+    inFolder.folder = bed.folder.Path().string();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--http-bind", "999.1.1.1"}, "Error: invalid --http-bind \"999.1.1.1\" (want an IP address"},
+        {{"--config", config}, ":1: http-bind = \"hub.example.com\" is no address to listen on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        HubProcess hub;
+        ASSERT_TRUE(hub.Start(kHub, bed.Arguments(c.arguments), inFolder));
+        EXPECT_EQ(hub.WaitForExit(), std::optional<int>(78));
+        EXPECT_NE(hub.Error().find(c.error), std::string::npos) << hub.Error();
+        EXPECT_EQ(hub.Output().find(listening), std::string::npos) << hub.Output();
+    }
+
+    ASSERT_TRUE(bed.StartListening({"--http-bind", "192.0.2.7"}));
+    EXPECT_TRUE(bed.process.WaitForError("HTTP server: failed to start on 192.0.2.7:" + std::to_string(bed.httpPort)))
+        << bed.process.Error();
+    EXPECT_EQ(bed.process.Output().find(listening), std::string::npos) << bed.process.Output();
+    EXPECT_EQ(bed.process.Output().find("status page: http"), std::string::npos);
     EXPECT_EQ(bed.Quit(), std::optional<int>(0));
 }
 

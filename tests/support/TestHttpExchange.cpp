@@ -10,6 +10,8 @@
 
 #include <cctype>
 
+#include "tests/support/TestSockets.h"
+
 namespace ZyrTest {
 namespace {
 
@@ -46,23 +48,25 @@ void Parse(const std::string& raw, TestHttpAnswer& answer) {
     answer.complete = true;
 }
 
-// A connection to 127.0.0.1:port from the source address, if any; loopback
+// A connection to address:port from the source address, if any; loopback
 // connects at once, before the server accepts. Non-blocking afterwards.
 int Connect(const TestHttpTarget& target, std::string& error) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    if (!target.sourceAddress.empty()) {
-        ::inet_pton(AF_INET, target.sourceAddress.c_str(), &address.sin_addr);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            error = "bind to " + target.sourceAddress + " failed";
-            ::close(fd);
-            return -1;
-        }
+    sockaddr_storage address{};
+    const TestSocketLength length = TestSocketAddress(target.address, target.port, address);
+    if (length == 0) {
+        error = "no address: " + target.address;
+        return -1;
     }
-    address.sin_port = htons(target.port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const int fd = ::socket(address.ss_family, SOCK_STREAM, 0);
+    sockaddr_storage source{};
+    const TestSocketLength sourceLength =
+        target.sourceAddress.empty() ? 0 : TestSocketAddress(target.sourceAddress, 0, source);
+    if (sourceLength != 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&source), sourceLength) != 0) {
+        error = "bind to " + target.sourceAddress + " failed";
+        ::close(fd);
+        return -1;
+    }
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
         error = "connect failed";
         ::close(fd);
         return -1;

@@ -24,13 +24,14 @@ struct TestHttpAnswer {
     std::string Header(const std::string& name) const;
 };
 
-// Where and how a test talks HTTP: to 127.0.0.1:port, over TLS when `tls`
+// Where and how a test talks HTTP: to address:port, over TLS when `tls`
 // is set, with the pump called while it waits.
 struct TestHttpTarget {
     std::uint16_t port = 0;
     TestPump pump;
     const TestTlsConfig* tls = nullptr;
-    std::string sourceAddress;  // a loopback address to connect from; empty: any
+    std::string address = "127.0.0.1";  // an IPv4 or IPv6 loopback address
+    std::string sourceAddress;          // a loopback address of its family to connect from; empty: any
     std::chrono::milliseconds timeout = std::chrono::seconds(20);
 };
 

@@ -71,6 +71,10 @@ int TestSocketName(int fd, sockaddr* address, TestSocketLength* length) {
     return ::getsockname(Native(fd), address, length);
 }
 
+int SetTestSocketOption(int fd, int level, int name, int value) {
+    return ::setsockopt(Native(fd), level, name, reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 int PendingTestSocketError(int fd) {
     int failure = 0;
     int size = sizeof failure;
@@ -144,6 +148,10 @@ int TestSocketName(int fd, sockaddr* address, TestSocketLength* length) {
     return ::getsockname(fd, address, length);
 }
 
+int SetTestSocketOption(int fd, int level, int name, int value) {
+    return ::setsockopt(fd, level, name, &value, sizeof value);
+}
+
 int PendingTestSocketError(int fd) {
     int failure = 0;
     socklen_t size = sizeof failure;
@@ -179,5 +187,26 @@ std::string TestSocketErrorText(int error) {
 }
 
 #endif
+
+TestSocketLength TestSocketAddress(const std::string& address, std::uint16_t port, sockaddr_storage& out) {
+#if defined(_WIN32)
+    StartSockets();
+#endif
+    out = {};
+    auto& ipv4 = reinterpret_cast<sockaddr_in&>(out);
+    auto& ipv6 = reinterpret_cast<sockaddr_in6&>(out);
+    if (::inet_pton(AF_INET, address.c_str(), &ipv4.sin_addr) == 1) {
+        ipv4.sin_family = AF_INET;
+        ipv4.sin_port = htons(port);
+        return sizeof ipv4;
+    }
+    if (::inet_pton(AF_INET6, address.c_str(), &ipv6.sin6_addr) == 1) {
+        ipv6.sin6_family = AF_INET6;
+        ipv6.sin6_port = htons(port);
+        return sizeof ipv6;
+    }
+    out = {};
+    return 0;
+}
 
 }  // namespace ZyrTest

@@ -17,6 +17,7 @@
 #endif
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace ZyrTest {
@@ -44,6 +45,11 @@ int ConnectTestSocket(int fd, const sockaddr* address, TestSocketLength length);
 int BindTestSocket(int fd, const sockaddr* address, TestSocketLength length);
 int ListenTestSocket(int fd, int backlog);
 int TestSocketName(int fd, sockaddr* address, TestSocketLength* length);
+// setsockopt of an int value.
+int SetTestSocketOption(int fd, int level, int name, int value);
+// The socket address of an IPv4 or IPv6 address in numeric text and a port,
+// in `out`; its length, 0 when the text is neither.
+TestSocketLength TestSocketAddress(const std::string& address, std::uint16_t port, sockaddr_storage& out);
 // The pending error of a socket (SO_ERROR), 0 for none.
 int PendingTestSocketError(int fd);
 // Sends or receives once; the bytes moved, -1 on an error.

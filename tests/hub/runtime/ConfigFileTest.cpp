@@ -52,7 +52,7 @@ TEST_F(ConfigFileTest, LinesKeysAndValues) {
         "   # comment\n"
         "\n"
         "device-id = 1234\r\n"
-        "http-bind = 0.0.0.0 = x\n"
+        "http-tls-cert = a.pem = x\n"
         "device-name = \"Plant Room\"\n"
         "= orphan\n"
         "sc-port=5000\n"
@@ -67,7 +67,7 @@ TEST_F(ConfigFileTest, LinesKeysAndValues) {
     EXPECT_TRUE(p.warnings.empty()) << testing::PrintToString(p.warnings);
     EXPECT_EQ(p.values.error, "");
     EXPECT_EQ(p.values.deviceId, 1234u);
-    EXPECT_EQ(p.values.httpBind, "0.0.0.0 = x");
+    EXPECT_EQ(p.values.httpTlsCert, "a.pem = x");
     EXPECT_EQ(p.values.deviceName, "\"Plant Room\"");
     EXPECT_EQ(p.values.scPort, 5000);
     EXPECT_EQ(p.values.scRateLimit, 0);
@@ -165,6 +165,23 @@ TEST_F(ConfigFileTest, DccPasswordLength) {
     EXPECT_TRUE(refused.warnings.empty());  // parsing stopped: no after-parse warnings
     EXPECT_FALSE(refused.values.scPort.has_value());
     EXPECT_EQ(refused.values.error.find("ppp"), std::string::npos);
+}
+
+// An HTTP bind address that is no IP address (nor localhost) ends the
+// parse, as the command line refuses it too; an empty one leaves the default.
+TEST_F(ConfigFileTest, AnHttpBindThatIsNoAddressIsFatal) {
+    for (const char* bind : {"127.0.0.1", "::", "fe80::1", "localhost", ""}) {
+        const Parsed p = Parse(std::string("http-bind = ") + bind + "\n");
+        EXPECT_TRUE(p.ok) << bind;
+        EXPECT_EQ(p.values.httpBind, bind);
+    }
+    const Parsed refused = Parse("#\nhttp-bind = 999.1.1.1\nsc-port = 1\n");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.values.error, "config file " + refused.path +
+                                        ":2: http-bind = \"999.1.1.1\" is no address to listen on (want an IP "
+                                        "address of this computer, 0.0.0.0 or :: for every address, or localhost).");
+    EXPECT_FALSE(refused.values.scPort.has_value());
+    EXPECT_EQ(Parse("http-bind = hub\x1b[2J\n").values.error.find('\x1b'), std::string::npos);
 }
 
 TEST_F(ConfigFileTest, SecretsInAReadableFile) {

@@ -102,7 +102,8 @@ HTTP health/metrics + certificate upload (Tasks 3/4):
       "Authorization: Bearer <http-upload-token>" and is disabled entirely
       without an upload token.
   --http-bind <addr>
-      Bind address (default 127.0.0.1, loopback only). Binding elsewhere exposes the
+      Bind address (default 127.0.0.1, loopback only): an IP address of this computer,
+      0.0.0.0 or :: for every address, or localhost. Binding elsewhere exposes the
       unauthenticated pages to the network.
   --http-tls [on|off]
       HTTPS with TLS 1.2/1.3, by default with the hub's operational

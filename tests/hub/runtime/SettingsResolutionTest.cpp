@@ -118,6 +118,8 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
         {"http bind default", FIELD(httpBind), {}, "http-bind =\n", "127.0.0.1"},
         {"http bind file", FIELD(httpBind), {}, "http-bind = 0.0.0.0\n", "0.0.0.0"},
         {"http bind command line", FIELD(httpBind), {"--http-bind", "::1"}, "http-bind = 0.0.0.0\n", "::1"},
+        {"http bind localhost", FIELD(httpBind), {"--http-bind", "localhost"}, "", "localhost"},
+        {"http bind empty command line", FIELD(httpBind), {"--http-bind", ""}, "http-bind = ::\n", "::"},
         {"http tls file", FIELD(httpTls), {}, "http-tls = true\n", "true"},
         {"http tls bad file", FIELD(httpTls), {}, "http-tls = maybe\n", "false"},
         {"http tls command line", FIELD(httpTls), {"--http-tls", "off"}, "http-tls = true\n", "false"},
@@ -151,9 +153,9 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
 
 // A valid file value of a setting that differs from its default.
 template <typename T>
-std::string OtherValue(const T& standing, unsigned minimum, unsigned maximum) {
+std::string OtherValue(const T& standing, OptionCheck check, unsigned minimum, unsigned maximum) {
     if constexpr (std::is_same_v<T, std::string>) {
-        return standing + "x";
+        return check == OptionCheck::ListenAddress ? (standing == "::1" ? "0.0.0.0" : "::1") : standing + "x";
     } else if constexpr (std::is_same_v<T, bool>) {
         return Text(!standing);
     } else {
@@ -169,9 +171,9 @@ TEST(SettingsResolutionTest, EverySettingIsFilledFromItsFileKey) {
     };
     const HubSettings defaults;
     std::vector<Row> rows;
-#define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
-                        Member, Default, Value, Group, Layout, Help)                          \
-    rows.push_back({FileKey, OtherValue(defaults.Member, Minimum, Maximum), FIELD(Member)});
+#define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, Member, Default, Value, \
+                        Group, Layout, Help)                                                                          \
+    rows.push_back({FileKey, OtherValue(defaults.Member, OptionCheck::Check, Minimum, Maximum), FIELD(Member)});
 #include "hub/runtime/HubOptions.def"
     std::string file;
     for (const Row& row : rows) {
@@ -241,6 +243,18 @@ TEST(SettingsResolutionTest, RefusedValues) {
         {{"--sc-port", "0"}, "sc-port = 5000\n", "Error: invalid --sc-port \"0\" (want 1..65535)."},
         {{"--sc-port", "x"}, "", "Error: invalid --sc-port \"x\" (want 1..65535)."},
         {{"--http-port", "65536"}, "", "Error: invalid --http-port \"65536\" (want 1..65535)."},
+        {{"--http-bind", "999.1.1.1"},
+         "",
+         "Error: invalid --http-bind \"999.1.1.1\" (want an IP address of this computer, 0.0.0.0 or :: for every "
+         "address, or localhost)."},
+        {{"--http-bind", "eth0"},
+         "http-bind = 0.0.0.0\n",
+         "Error: invalid --http-bind \"eth0\" (want an IP address of this computer, 0.0.0.0 or :: for every "
+         "address, or localhost)."},
+        {{"--http-bind", "::1", "--http-bind", "hub\x1b[2J"},
+         "",
+         "Error: invalid --http-bind \"hub\\x1b[2J\" (want an IP address of this computer, 0.0.0.0 or :: for every "
+         "address, or localhost)."},
     };
     for (const Case& c : cases) {
         const Resolved r = Resolve(c.args, c.file);

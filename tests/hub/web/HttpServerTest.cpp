@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/SocketAddress.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/FakeLogSink.h"
@@ -544,6 +545,82 @@ TEST(HttpServer, StartTellsWhereItListensAndWhatIsExposed) {
     EXPECT_NE(
         everywhere.log.Lines(ZyrSc::kLogWarning).find("bound to 0.0.0.0, NOT 127.0.0.1/localhost, over PLAIN HTTP"),
         std::string::npos);
+}
+
+// Each bind address over loopback: the default and localhost are 127.0.0.1
+// alone, ::1 is IPv6 alone, :: is every address of both families.
+TEST(HttpServer, ListensOnExactlyItsBindAddress) {
+    struct Case {
+        const char* bind;
+        bool ipv4;
+        bool ipv6;
+    };
+    const Case cases[] = {
+        {"", true, false},
+        {"localhost", true, false},
+        {"::1", false, true},
+        {"::", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.bind + "\"");
+        HttpServerBed bed;
+        bed.settings.bindAddress = c.bind;
+        ASSERT_TRUE(bed.Start());
+        EXPECT_TRUE(bed.server.Running());
+        TestHttpTarget target = bed.Target();
+        EXPECT_EQ(ExchangeHttp(target, HttpRequestText("GET", "/health")).status, c.ipv4 ? 200 : 0);
+        target.address = "::1";
+        EXPECT_EQ(ExchangeHttp(target, HttpRequestText("GET", "/health")).status, c.ipv6 ? 200 : 0);
+    }
+}
+
+// A bind address that is no IP address, or one the server cannot bind, is
+// the error line; the server stays stopped and never says it listens.
+TEST(HttpServer, ABindAddressThatCannotBeBoundIsAnErrorAndTheServerStaysStopped) {
+    for (const char* bind : {"999.1.1.1", "lo", "hub.example.com", "[::1]", "192.0.2.7", "2001:db8::7"}) {
+        SCOPED_TRACE(bind);
+        HttpServerBed bed;
+        bed.settings.bindAddress = bind;
+        EXPECT_FALSE(bed.Start());
+        EXPECT_FALSE(bed.server.Running());
+        EXPECT_EQ(bed.log.Lines(ZyrSc::kLogOk), "");
+        EXPECT_NE(bed.log.Lines(ZyrSc::kLogError)
+                      .find("HTTP server: failed to start on " + std::string(bind) + ":" + std::to_string(bed.port)),
+                  std::string::npos);
+        EXPECT_FALSE(ZyrPlatform::ProcessListensOn("", bed.port)) << "nor on every address";
+    }
+}
+
+// From another computer the default bind answers nothing; every address
+// (0.0.0.0, and :: for an IPv4 peer) and the address it is reached on answer.
+TEST(HttpServer, TheDefaultBindIsNotReachableFromAnotherComputer) {
+    OtherComputer other;
+    if (!other.Ready()) {
+        GTEST_SKIP() << "needs root and ip(8) for a network namespace";
+    }
+    struct Case {
+        const char* bind;
+        const char* answer;  // curl's status code
+    };
+    const Case cases[] = {
+        {"", " 000"},
+        {"0.0.0.0", " 200"},
+        {"::", " 200"},
+        {OtherComputer::kHubAddress, " 200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.bind + "\"");
+        HttpServerBed bed;
+        bed.settings.bindAddress = c.bind;
+        ASSERT_TRUE(bed.Start());
+        const std::string url =
+            "http://" + std::string(OtherComputer::kHubAddress) + ":" + std::to_string(bed.port) + "/health";
+        EXPECT_EQ(other.Curl({"-o", "/dev/null", url}, [&bed] { bed.server.Service(); }), c.answer);
+    }
+    HttpServerBed there;
+    there.settings.bindAddress = OtherComputer::kHubAddress;
+    ASSERT_TRUE(there.Start());
+    EXPECT_FALSE(there.Get("/health").complete) << "127.0.0.1 is not its address";
 }
 
 TEST(HttpServer, RefusesPlainHttpUploadsFromAnotherComputerButServesItsPages) {

@@ -263,7 +263,7 @@ TEST(HubWebInterface, ServesTheStatusAndAboutRoutesAndSendsFeedbackToTheService)
         EXPECT_EQ(request.Header("User-Agent"), "Brenvik-BACnet-SC-Hub/1.1.1 (win32/x64)");
         web.PollResults();
     });
-    EXPECT_NE(bed.log.Text().find("feedback: message 1 from ::ffff:127.0.0.1 sent to Brenvik"), std::string::npos)
+    EXPECT_NE(bed.log.Text().find("feedback: message 1 from 127.0.0.1 sent to Brenvik"), std::string::npos)
         << bed.log.Text();
     EXPECT_EQ(bed.log.Text().find(std::string(64, '5')), std::string::npos);
 }
