@@ -150,12 +150,13 @@ bool RunningHub::CreateDevice() {
     return true;
 }
 
-HubWebParts RunningHub::WebParts() {
+HubWebParts RunningHub::WebParts(const SetupKey& setupKey) {
     return HubWebParts{
         statusView_,
         transport_.EventLoop(),
         paths_,
         keyPassword_,
+        setupKey,
         [this] { return certCallbacks_.HasStagedChanges() || staging_.HasStagedChanges(); },
         [this](std::string& message) { return CertSetValidator(staging_, certServices_).Validate(message); },
         [this](const std::string& slot, const std::string& body, std::string& message) {

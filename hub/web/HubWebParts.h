@@ -12,6 +12,7 @@
 #include "hub/log/ScEventRing.h"
 #include "hub/transport/ScEventLoop.h"
 #include "hub/web/ScStatusView.h"
+#include "hub/web/SetupKey.h"
 
 namespace ZyrSc {
 
@@ -22,6 +23,7 @@ struct HubWebParts {
     ScEventLoop& eventLoop;  // the BACnet/SC listener's, which the HTTP server joins
     const CertLayout::HubCertPaths& paths;
     const KeyPasswordSource& keyPassword;  // of the hub's private key
+    const SetupKey& setupKey;              // the operator's, for the web calls that change something
     std::function<bool()> stagedCertChanges;
     std::function<bool(std::string& message)> validateCertificates;
     // An uploaded file for a certificate slot, through the staging and the
