@@ -11,6 +11,7 @@
 #include "common/BipPacket.h"
 #include "common/VersionBanner.h"
 #include "hub/certs/CertLayout.h"
+#include "hub/host/HubDeviceUuid.h"
 #include "hub/host/StackApi.h"
 #include "hub/host/StackLogLineSink.h"
 #include "hub/log/ConsoleLog.h"
@@ -35,6 +36,7 @@
 #include "hub/runtime/StopRequest.h"
 #include "hub/runtime/WindowsVersionWarning.h"
 #include "hub/web/HubWebInterface.h"
+#include "hub/web/SetupKey.h"
 #include "platform/BrokenPipes.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
@@ -206,7 +208,10 @@ int RunHub(int argc, const char* const argv[]) {
     if (!hub->CreateDevice()) {
         return kExitFailure;
     }
-    web.UseHub(hub->WebParts());
+    // Made once the certificate folder is there (CreateDevice makes it when missing).
+    const SetupKey setupKey =
+        SetupKey::Load(settings.certDir, ZyrPlatform::ProcessDurableFiles(), CryptoRandomOctets, log);
+    web.UseHub(hub->WebParts(setupKey));
     web.Start(settings);
     // While the hub runs, the console (per-frame lines included) never holds up its loop.
     ProcessLog().StartBackgroundOutput();

@@ -148,11 +148,12 @@ bool RunningHub::CreateDevice() {
     return true;
 }
 
-HubWebParts RunningHub::WebParts() {
+HubWebParts RunningHub::WebParts(const SetupKey& setupKey) {
     return HubWebParts{
         [this] { return CopyState(); },
         paths_,
         keyPassword_,
+        setupKey,
         [this](std::string& message) { return ValidateInstalledCertificates(message); },
         [this](const std::string& slot, const std::string& body, std::string& message) {
             return InstallFromWeb(

@@ -84,8 +84,9 @@ public:
     ScTransport& Transport() { return transport_; }
     // What the web interface reads and does, on its own threads: an upload
     // is a change of the password holder's (the bearer token is the web's
-    // proof of it).
-    HubWebParts WebParts();
+    // proof of it), the other changes are the set-up key holder's. The key
+    // must outlive the web interface.
+    HubWebParts WebParts(const SetupKey& setupKey);
 
 private:
     // Whether a line about a refused request of remote management may be written now.

@@ -31,7 +31,7 @@ public:
         const PageChrome& chrome;
         UpdateChecker& updates;
         FeedbackSender& feedback;
-        const HubKeyGuard& keyGuard;  // its loopback guard passes the requests that do something
+        HubKeyGuard& keyGuard;  // its loopback guard passes the requests that do something
     };
 
     explicit AboutPage(Services services) : services_(std::move(services)) {}

@@ -12,7 +12,8 @@ struct HttpRequest {
     std::map<std::string, std::string> query;  // URL-decoded; a later key replaces an earlier one
     std::string authorization;
     std::string host;
-    std::string origin;  // the Origin header; empty when the request has none
+    std::string origin;    // the Origin header; empty when the request has none
+    std::string setupKey;  // the X-Hub-Setup-Key header; empty when the request has none
     std::string contentType;
     std::string body;
     std::string peerAddress;

@@ -43,21 +43,37 @@ bool HasHeader(lws* wsi, lws_token_indexes token) {
     return lws_hdr_total_length(wsi, token) > 0;
 }
 
-// The whole value of a header into `out` (empty when absent); false when it
-// is `limit` octets or longer.
-bool ReadHeader(lws* wsi, lws_token_indexes token, std::size_t limit, std::string& out) {
+// The whole value of a header into `out` (empty when absent), through the
+// library's calls for its length and its copy; false when it is `limit`
+// octets or longer.
+template <typename Length, typename Copy>
+bool ReadValue(Length length, Copy copy, std::size_t limit, std::string& out) {
     out.clear();
-    const int length = lws_hdr_total_length(wsi, token);
-    if (length <= 0) {
+    const int size = length();
+    if (size <= 0) {
         return true;
     }
-    if (static_cast<std::size_t>(length) >= limit) {
+    if (static_cast<std::size_t>(size) >= limit) {
         return false;
     }
-    out.resize(static_cast<std::size_t>(length) + 1);
-    const int copied = lws_hdr_copy(wsi, out.data(), length + 1, token);
+    out.resize(static_cast<std::size_t>(size) + 1);
+    const int copied = copy(out.data(), size + 1);
     out.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
     return true;
+}
+
+bool ReadHeader(lws* wsi, lws_token_indexes token, std::size_t limit, std::string& out) {
+    return ReadValue([&] { return lws_hdr_total_length(wsi, token); },
+                     [&](char* to, int size) { return lws_hdr_copy(wsi, to, size, token); }, limit, out);
+}
+
+// The same for a header the library does not know by name; `name` is in
+// lower case and ends in ":".
+bool ReadCustomHeader(lws* wsi, std::string_view name, std::size_t limit, std::string& out) {
+    const int nameLength = static_cast<int>(name.size());
+    return ReadValue([&] { return lws_hdr_custom_length(wsi, name.data(), nameLength); },
+                     [&](char* to, int size) { return lws_hdr_custom_copy(wsi, to, size, name.data(), nameLength); },
+                     limit, out);
 }
 
 std::string PeerAddress(lws* wsi) {
@@ -430,7 +446,8 @@ void HttpServer::OnRequest(lws* wsi, HttpConnection& record, const char* path) {
         if (!ReadHeader(wsi, WSI_TOKEN_HTTP_AUTHORIZATION, kMaxHeaderValue, request.authorization) ||
             !ReadHeader(wsi, WSI_TOKEN_HTTP_CONTENT_TYPE, kMaxHeaderValue, request.contentType) ||
             !ReadHeader(wsi, WSI_TOKEN_HOST, kMaxHeaderValue, request.host) ||
-            !ReadHeader(wsi, WSI_TOKEN_ORIGIN, kMaxHeaderValue, request.origin)) {
+            !ReadHeader(wsi, WSI_TOKEN_ORIGIN, kMaxHeaderValue, request.origin) ||
+            !ReadCustomHeader(wsi, "x-hub-setup-key:", kMaxHeaderValue, request.setupKey)) {
             WriteText(wsi, record, kHttpHeaderFieldsTooLarge, "request header too large.\n");
             return;
         }

@@ -15,14 +15,27 @@ namespace {
 constexpr std::string_view kScheme = "HubKey";
 constexpr std::size_t kMaxBase64 = 4096;
 constexpr std::size_t kLoggedHostLimit = 512;
+constexpr std::string_view kSetupGuidePage = "setup guide";
+// The schemes of WWW-Authenticate that say which secret a 401 wants.
+constexpr std::string_view kSetupKeyChallenge = "HubSetupKey";
+constexpr std::string_view kPasswordChallenge = "HubKey";
 
 constexpr const char* kPasswordFix =
     "Enter the password of the hub's private key (the config file's sc-key-password, or the one typed when the hub "
     "started).";
-constexpr const char* kLoopbackPageError = "open this page as http://127.0.0.1 (or localhost)";
 
-bool HasScheme(const HttpRequest& request) {
-    return request.authorization.compare(0, kScheme.size(), kScheme) == 0;
+// The password after "HubKey " in Authorization; empty when there is none.
+std::string GivenPassword(const HttpRequest& request) {
+    const std::string& authorization = request.authorization;
+    if (authorization.compare(0, kScheme.size(), kScheme) != 0 || authorization.size() < kScheme.size() + 2) {
+        return {};
+    }
+    return DecodeBase64(std::string_view(authorization).substr(kScheme.size() + 1));
+}
+
+// A secret sent from here would cross the network in clear.
+bool PlainHttpFromAnotherComputer(const HttpRequest& request) {
+    return !request.isHttps && !request.isLoopback;
 }
 
 std::string ForeignHostReason(const HttpRequest& request) {
@@ -30,11 +43,16 @@ std::string ForeignHostReason(const HttpRequest& request) {
 }
 
 std::string ForeignOriginReason(const HttpRequest& request) {
-    return "Origin \"" + EscapeForLog(request.origin, kLoggedHostLimit) + "\" is not a loopback page (another site?)";
+    return "Origin \"" + EscapeForLog(request.origin, kLoggedHostLimit) +
+           "\" is not a page of this hub (another site?)";
 }
 
+// An Origin that is neither a loopback page nor the origin the request was sent to.
 bool ForeignOrigin(const HttpRequest& request) {
-    return !request.origin.empty() && !IsLoopbackOrigin(request.origin);
+    if (request.origin.empty() || IsLoopbackOrigin(request.origin)) {
+        return false;
+    }
+    return request.origin != (request.isHttps ? "https://" : "http://") + request.host;
 }
 
 int Base64Value(char c) {
@@ -98,135 +116,148 @@ bool IsLoopbackOrigin(std::string_view origin) {
     return false;
 }
 
-HubKeyGuard::HubKeyGuard(LogSink& log, const ZyrPlatform::Clock& clock, const KeyPasswordSource* keyPassword)
-    : log_(log), keyPassword_(keyPassword), limiter_(clock) {}
+HubKeyGuard::HubKeyGuard(LogSink& log, const ZyrPlatform::Clock& clock, const KeyPasswordSource* keyPassword,
+                         const SetupKey* setupKey)
+    : log_(log), keyPassword_(keyPassword), setupKey_(setupKey), limiter_(clock) {}
 
 const char* HubKeyGuard::KeyPassword() const {
     const char* password = keyPassword_ != nullptr ? keyPassword_->Password() : nullptr;
     return password != nullptr && *password != '\0' ? password : nullptr;
 }
 
+const SetupKey& HubKeyGuard::Key() const {
+    static const SetupKey none;
+    return setupKey_ != nullptr ? *setupKey_ : none;
+}
+
 HubKeyGate HubKeyGuard::ComputeGate(const HttpRequest& request) const {
     HubKeyGate gate;
-    if (KeyPassword() != nullptr) {
-        gate.passwordProtectedKey = true;
+    gate.passwordProtectedKey = KeyPassword() != nullptr;
+    gate.allowedHere = !PlainHttpFromAnotherComputer(request);
+    if (!gate.allowedHere) {
         gate.explanation =
-            "Installing the hub's certificate needs the password of the hub's private key (sc-key-password, or the "
-            "one typed when the hub started).";
-        if (!request.isHttps && !request.isLoopback) {
-            gate.explanation +=
-                " This page is plain HTTP from another computer, so the password would cross the network in clear: "
-                "the hub refuses it. Use the page on the hub's own computer, or start the hub with --http-tls.";
-        }
-    } else if (request.isLoopback) {
-        gate.allowedWithoutPassword = true;
+            "This page is plain HTTP from another computer, so the set-up key or the password would cross the "
+            "network in clear: the hub refuses both. Use the page on the hub's own computer, or start the hub with "
+            "--http-tls.";
+    } else if (gate.passwordProtectedKey) {
         gate.explanation =
-            "The hub's private key has no password, so installing the hub's certificate works only from the hub's "
-            "own computer - which this is.";
+            "Installing the hub's certificate needs the hub's set-up key, or the password of the hub's private key "
+            "(sc-key-password, or the one typed when the hub started). " +
+            Key().Whereabouts();
     } else {
-        gate.explanation =
-            "The hub's private key has no password, so installing the hub's certificate works only from the hub's "
-            "own computer (127.0.0.1). Open this page there, or protect the key with a password (see the manual, "
-            "\"Password-protected private keys\"), set sc-key-password and restart the hub.";
+        gate.explanation = "Installing the hub's certificate needs the hub's set-up key. " + Key().Whereabouts();
     }
     return gate;
 }
 
-bool HubKeyGuard::Refuse(const HttpRequest& request, HttpResponse& response, std::string_view action,
-                         std::string_view reason, int status, std::string_view error, std::string_view fix) const {
-    LogSetupGuide(log_, request, "REFUSED " + std::string(action) + " - " + std::string(reason));
+bool HubKeyGuard::Refuse(std::string_view page, const HttpRequest& request, HttpResponse& response,
+                         std::string_view action, std::string_view reason, int status, std::string_view error,
+                         std::string_view fix, std::string_view challenge) const {
+    log_.Line(kLogInfo, "%.*s: REFUSED %.*s - %.*s (from %s%s)", static_cast<int>(page.size()), page.data(),
+              static_cast<int>(action.size()), action.data(), static_cast<int>(reason.size()), reason.data(),
+              request.peerAddress.c_str(), request.isHttps ? ", HTTPS" : "");
     SendJsonError(response, status, error, fix, "");
+    if (!challenge.empty()) {
+        response.headers.emplace_back("www-authenticate", std::string(challenge));
+    }
     return false;
 }
 
-bool HubKeyGuard::RequireHeader(const HttpRequest& request, HttpResponse& response, std::string_view action) const {
-    if (HasScheme(request)) {
+bool HubKeyGuard::Operator(const HttpRequest& request, HttpResponse& response, std::string_view action,
+                           std::string_view page) {
+    if (ForeignOrigin(request)) {
+        return Refuse(page, request, response, action, ForeignOriginReason(request), kHttpForbidden,
+                      "this request came from another site's page", "Use the hub's own page, loaded from the hub.");
+    }
+    if (request.setupKey.empty()) {
+        return PasswordOnly(request, response, action, page);
+    }
+    if (PlainHttpFromAnotherComputer(request)) {
+        return Refuse(page, request, response, action, "set-up key over plain HTTP from another computer",
+                      kHttpForbidden, "the set-up key can't be sent over plain HTTP from another computer",
+                      "Use the page on the hub's own computer, or start the hub with --http-tls. If that was the "
+                      "hub's key, it has crossed the network in clear: delete its file and restart the hub for a new "
+                      "one.");
+    }
+    if (Key().Matches(request.setupKey)) {
         return true;
     }
-    return Refuse(request, response, action, "no Authorization: HubKey header (not from the set-up guide)",
-                  kHttpForbidden, "this request didn't come from the set-up guide",
-                  "Use the page at /setup, or send \"Authorization: HubKey <base64 of the hub key's password>\" "
-                  "(\"HubKey -\" when the key has no password).");
+    return Refuse(page, request, response, action, "wrong set-up key", kHttpUnauthorized, "wrong set-up key",
+                  Key().Whereabouts(), kSetupKeyChallenge);
 }
 
-bool HubKeyGuard::Authorize(const HttpRequest& request, HttpResponse& response, std::string_view action) {
-    const HubKeyGate gate = ComputeGate(request);
-    if (!RequireHeader(request, response, action)) {
+bool HubKeyGuard::PasswordOnly(const HttpRequest& request, HttpResponse& response, std::string_view action,
+                               std::string_view page) {
+    const char* password = KeyPassword();
+    if (password == nullptr) {
+        return Refuse(page, request, response, action, "no set-up key", kHttpUnauthorized,
+                      "the hub's set-up key is needed", Key().Whereabouts(), kSetupKeyChallenge);
+    }
+    if (PlainHttpFromAnotherComputer(request)) {
+        return Refuse(page, request, response, action, "password over plain HTTP from another computer", kHttpForbidden,
+                      "the password can't be sent over plain HTTP from another computer",
+                      ComputeGate(request).explanation);
+    }
+    // Checked before the password is compared: a limited client is refused even the right one.
+    if (limiter_.Limited(request.peerAddress, request.isLoopback)) {
+        return Refuse(page, request, response, action, "too many wrong passwords", kHttpTooManyRequests,
+                      "too many wrong passwords - wait a minute",
+                      "At most 5 wrong passwords a minute are accepted from one computer (30 in all from other "
+                      "computers). The set-up key is not limited.");
+    }
+    const std::string given = GivenPassword(request);
+    if (given.empty()) {
+        return Refuse(page, request, response, action, "no set-up key or password", kHttpUnauthorized,
+                      "the hub's set-up key or the hub key's password is needed",
+                      Key().Whereabouts() + " " + kPasswordFix, kSetupKeyChallenge);
+    }
+    if (SecretEquals(given, password)) {
+        return true;
+    }
+    limiter_.RecordWrong(request.peerAddress, request.isLoopback);
+    return Refuse(page, request, response, action, "wrong password", kHttpUnauthorized, "wrong password", kPasswordFix,
+                  kPasswordChallenge);
+}
+
+bool HubKeyGuard::RequireOperator(const HttpRequest& request, HttpResponse& response, std::string_view action) {
+    return Operator(request, response, action, kSetupGuidePage);
+}
+
+bool HubKeyGuard::CheckPassword(const HttpRequest& request, HttpResponse& response, std::string_view action) {
+    if (!Operator(request, response, action, kSetupGuidePage)) {
         return false;
     }
-    if (gate.passwordProtectedKey) {
-        if (!request.isHttps && !request.isLoopback) {
-            return Refuse(request, response, action, "password over plain HTTP from another computer", kHttpForbidden,
-                          "the password can't be sent over plain HTTP from another computer", gate.explanation);
-        }
-        // Checked before the password is compared: a limited address is refused even the right one.
-        if (limiter_.Limited(request.peerAddress)) {
-            return Refuse(request, response, action, "too many wrong passwords", kHttpTooManyRequests,
-                          "too many wrong passwords - wait a minute",
-                          "At most 5 wrong passwords a minute are accepted from one address (30 in total).");
-        }
-        const std::string given =
-            request.authorization.size() >= 8 ? DecodeBase64(std::string_view(request.authorization).substr(7)) : "";
-        const char* password = KeyPassword();
-        if (!given.empty() && password != nullptr && SecretEquals(given, password)) {
-            return true;
-        }
-        if (given.empty()) {
-            return Refuse(request, response, action, "no password", kHttpUnauthorized,
-                          "the hub key's password is needed", kPasswordFix);
-        }
-        limiter_.RecordWrong(request.peerAddress);
-        return Refuse(request, response, action, "wrong password", kHttpUnauthorized, "wrong password", kPasswordFix);
+    const char* password = KeyPassword();
+    // Without the set-up key the password was the proof.
+    if (request.setupKey.empty() || password == nullptr) {
+        return true;
     }
-    if (!gate.allowedWithoutPassword) {
-        return Refuse(request, response, action, "no key password and not on loopback", kHttpForbidden,
-                      "not allowed from this computer", gate.explanation);
+    const std::string given = GivenPassword(request);
+    if (given.empty()) {
+        return Refuse(kSetupGuidePage, request, response, action, "no password", kHttpUnauthorized,
+                      "the hub key's password is needed", kPasswordFix, kPasswordChallenge);
     }
-    const char* loopbackFix =
-        "Without a key password, installing the hub's certificate is only allowed to a page loaded from 127.0.0.1 or "
-        "localhost.";
-    if (!IsLoopbackHost(request.host)) {
-        return Refuse(request, response, action, ForeignHostReason(request), kHttpForbidden, kLoopbackPageError,
-                      loopbackFix);
+    if (SecretEquals(given, password)) {
+        return true;
     }
-    if (ForeignOrigin(request)) {
-        return Refuse(request, response, action, ForeignOriginReason(request), kHttpForbidden, kLoopbackPageError,
-                      loopbackFix);
-    }
-    return true;
-}
-
-bool HubKeyGuard::RefuseForPage(std::string_view page, std::string_view action, const HttpRequest& request,
-                                HttpResponse& response, std::string_view reason, std::string_view error,
-                                std::string_view fix) const {
-    log_.Line(kLogInfo, "%.*s: REFUSED %.*s - %.*s (from %s)", static_cast<int>(page.size()), page.data(),
-              static_cast<int>(action.size()), action.data(), static_cast<int>(reason.size()), reason.data(),
-              request.peerAddress.c_str());
-    SendJsonError(response, kHttpForbidden, error, fix, "");
-    return false;
+    return Refuse(kSetupGuidePage, request, response, action, "wrong password", kHttpUnauthorized, "wrong password",
+                  kPasswordFix, kPasswordChallenge);
 }
 
 bool HubKeyGuard::RequireLoopback(const HttpRequest& request, HttpResponse& response, std::string_view action,
-                                  std::string_view page) const {
+                                  std::string_view page) {
     const std::string name(page);
-    if (!HasScheme(request)) {
-        return RefuseForPage(page, action, request, response, "no Authorization: HubKey header",
-                             "this request didn't come from the " + name + " page", "Use the page at /" + name + ".");
-    }
     if (!request.isLoopback) {
-        return RefuseForPage(page, action, request, response, "not on loopback", "only from the hub's own computer",
-                             "Open the " + name + " page on the hub's own computer (http://127.0.0.1).");
+        return Refuse(page, request, response, action, "not on loopback", kHttpForbidden,
+                      "only from the hub's own computer",
+                      "Open the " + name + " page on the hub's own computer (http://127.0.0.1).");
     }
-    const char* loopbackFix = "This is only allowed to a page loaded from 127.0.0.1 or localhost.";
     if (!IsLoopbackHost(request.host)) {
-        return RefuseForPage(page, action, request, response, ForeignHostReason(request), kLoopbackPageError,
-                             loopbackFix);
+        return Refuse(page, request, response, action, ForeignHostReason(request), kHttpForbidden,
+                      "open this page as http://127.0.0.1 (or localhost)",
+                      "This is only allowed to a page loaded from 127.0.0.1 or localhost.");
     }
-    if (ForeignOrigin(request)) {
-        return RefuseForPage(page, action, request, response, ForeignOriginReason(request), kLoopbackPageError,
-                             loopbackFix);
-    }
-    return true;
+    return Operator(request, response, action, page);
 }
 
 }  // namespace ZyrSc

@@ -7,6 +7,7 @@
 #include "hub/log/LogSink.h"
 #include "hub/web/HttpRequest.h"
 #include "hub/web/HttpResponse.h"
+#include "hub/web/SetupKey.h"
 #include "hub/web/WrongPasswordLimiter.h"
 #include "platform/Clock.h"
 
@@ -15,55 +16,65 @@ namespace ZyrSc {
 // Whether and how installing the hub's certificate is allowed for a request.
 struct HubKeyGate {
     bool passwordProtectedKey = false;
-    bool allowedWithoutPassword = false;  // no key password, and the peer is this computer
-    std::string explanation;              // one or two sentences for the user
+    bool allowedHere = false;  // the peer is this computer, or the request came over HTTPS
+    std::string explanation;   // one or two sentences for the user
 };
 
-// The guard of the web calls that change or probe something that matters.
-// Each must carry "Authorization: HubKey ...", which another site's page
-// cannot add without a CORS preflight the hub never answers.
+// The guard of the web calls that change something or probe files. The
+// operator proves to be the operator with the set-up key (SetupKey) in the
+// header X-Hub-Setup-Key, compared in constant time, from this computer or
+// over HTTPS; or, where the hub's private key has a password, with that
+// password in "Authorization: HubKey <Base64 of it>", under the same rule
+// of transport, compared in constant time, wrong ones limited
+// (WrongPasswordLimiter). Neither is ever taken over plain HTTP from
+// another computer. Another site's page can send neither header without a
+// CORS preflight, which the hub never answers; a request whose Origin is
+// another site's is refused all the same.
 //
-// Authorize (set-up guide): with a password-protected key the header holds
-// "HubKey " and the Base64 of the key's password, compared in constant time,
-// never over plain HTTP from another computer, and wrong passwords are
-// limited (WrongPasswordLimiter); without one, "HubKey" with anything after
-// it, from this computer, through a page named by a loopback Host and, when
-// the request carries an Origin, a loopback origin.
-//
-// RequireHeader: the header with any value, from anywhere.
-//
-// RequireLoopback (pages without a password): the header with any value,
-// from this computer, a loopback Host and no foreign Origin.
-//
-// A refusal has answered with the JSON error envelope and logged one INFO
-// line; the password is never logged or sent back.
+// A refusal has answered with the JSON error envelope, whose fix says where
+// the set-up key is, and logged one INFO line "<page>: REFUSED <action> -
+// <reason> (from <peer>[, HTTPS])"; no secret is ever logged or sent back.
+// A refusal for want of the set-up key is a 401 with the challenge
+// "WWW-Authenticate: HubSetupKey" (pages then ask for the key), one of the
+// password a 401 with "WWW-Authenticate: HubKey".
 class HubKeyGuard {
 public:
-    // The key password may be null (no key password source at all).
-    HubKeyGuard(LogSink& log, const ZyrPlatform::Clock& clock, const KeyPasswordSource* keyPassword);
+    // The key password may be null (no key password source at all), and so
+    // may the set-up key (then only a password lets a request through).
+    HubKeyGuard(LogSink& log, const ZyrPlatform::Clock& clock, const KeyPasswordSource* keyPassword,
+                const SetupKey* setupKey);
 
     HubKeyGate ComputeGate(const HttpRequest& request) const;
-    // `action` names what the caller wants to do in the log lines.
-    bool Authorize(const HttpRequest& request, HttpResponse& response, std::string_view action);
-    // The header alone, with any value, from anywhere: for calls that read
-    // an upload but change nothing.
-    bool RequireHeader(const HttpRequest& request, HttpResponse& response, std::string_view action) const;
-    // `page` names the page whose call this is ("about" for /about).
+    // `action` names what the caller wants to do in the log lines (the set-up guide's).
+    bool RequireOperator(const HttpRequest& request, HttpResponse& response, std::string_view action);
+    // The password check of the set-up guide: with the set-up key, the
+    // password in Authorization when the hub's key has one (no limiter: the
+    // key holder is the operator), nothing more when it has none; without
+    // the set-up key, RequireOperator.
+    bool CheckPassword(const HttpRequest& request, HttpResponse& response, std::string_view action);
+    // For pages that act on this computer alone: the peer is this computer
+    // and the Host a loopback name, then RequireOperator. `page` names the
+    // page whose call this is ("about" for /about).
     bool RequireLoopback(const HttpRequest& request, HttpResponse& response, std::string_view action,
-                         std::string_view page) const;
+                         std::string_view page);
 
     const WrongPasswordLimiter& Limiter() const { return limiter_; }
 
 private:
     const char* KeyPassword() const;
-    bool Refuse(const HttpRequest& request, HttpResponse& response, std::string_view action, std::string_view reason,
-                int status, std::string_view error, std::string_view fix) const;
-    bool RefuseForPage(std::string_view page, std::string_view action, const HttpRequest& request,
-                       HttpResponse& response, std::string_view reason, std::string_view error,
-                       std::string_view fix) const;
+    const SetupKey& Key() const;
+    bool Operator(const HttpRequest& request, HttpResponse& response, std::string_view action, std::string_view page);
+    bool PasswordOnly(const HttpRequest& request, HttpResponse& response, std::string_view action,
+                      std::string_view page);
+    // The refusal: the log line, the error envelope and, when `challenge` is
+    // not empty, the header WWW-Authenticate with it.
+    bool Refuse(std::string_view page, const HttpRequest& request, HttpResponse& response, std::string_view action,
+                std::string_view reason, int status, std::string_view error, std::string_view fix,
+                std::string_view challenge = {}) const;
 
     LogSink& log_;
     const KeyPasswordSource* keyPassword_;
+    const SetupKey* setupKey_;
     WrongPasswordLimiter limiter_;
 };
 

@@ -39,7 +39,7 @@ void HubWebInterface::Start(const HubSettings& settings) {
     chrome_ = std::make_unique<PageChrome>(settings.productName, settings.productVersion);
     page_ = std::make_unique<StatusPage>(*sources_, *chrome_, true);
     windowsVersion_ = WindowsVersionText(services_.windowsVersion);
-    keyGuard_ = std::make_unique<HubKeyGuard>(services_.log, services_.clock, &parts.keyPassword);
+    keyGuard_ = std::make_unique<HubKeyGuard>(services_.log, services_.clock, &parts.keyPassword, &parts.setupKey);
     about_ = std::make_unique<AboutPage>(
         AboutPage::Services{services_.log, services_.clock, *chrome_, updates_, feedback_, *keyGuard_});
     routes_ = std::make_unique<WebRoutes>(
@@ -97,15 +97,23 @@ void HubWebInterface::Start(const HubSettings& settings) {
                            "certificate set-up guide: %ssetup - gets this hub's certificate signed and installed, "
                            "shows every field, and says why a connection failed",
                            url.c_str());
+        services_.log.Line(kLogInfo,
+                           "set-up key: the pages need it to install a certificate, inspect a file, check the key "
+                           "password, send feedback or check for updates. %s",
+                           parts.setupKey.Whereabouts().c_str());
         ZyrPlatform::Console& console = services_.console;
         if (!services_.runningAsService && console.IsTerminal(ZyrPlatform::ConsoleStream::Input) &&
             console.IsTerminal(ZyrPlatform::ConsoleStream::Output)) {
+            // Standard output is this terminal, not the log file's pipe nor
+            // the journal: plain text there reaches the operator alone.
+            const std::string keyed = parts.setupKey.AddressWithKey(url);
+            services_.log.Print(LogStream::Output, "\n  The hub's pages, with the set-up key: %s\n\n", keyed.c_str());
             std::string error;
-            if (OpenInBrowser(services_.browser, url, error)) {
+            if (OpenInBrowser(services_.browser, keyed, error)) {
                 services_.log.Line(kLogInfo, "opened the status page in your web browser");
             } else {
-                services_.log.Line(kLogInfo, "did not open a web browser (%s); open %s yourself", error.c_str(),
-                                   url.c_str());
+                services_.log.Line(kLogInfo, "did not open a web browser (%s); open the address shown above yourself",
+                                   error.c_str());
             }
         }
     }

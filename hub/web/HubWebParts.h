@@ -10,6 +10,7 @@
 #include "hub/certs/KeyPasswordSource.h"
 #include "hub/log/ScEventRing.h"
 #include "hub/web/HubStateCopy.h"
+#include "hub/web/SetupKey.h"
 
 namespace ZyrSc {
 
@@ -22,6 +23,7 @@ struct HubWebParts {
     std::function<HubStateCopy()> copyState;
     const CertLayout::HubCertPaths& paths;
     const KeyPasswordSource& keyPassword;  // of the hub's private key
+    const SetupKey& setupKey;              // the operator's, for the web calls that change something
     // The installed certificate set is usable; false with the reason.
     std::function<bool(std::string& message)> validateCertificates;
     // An uploaded file for a certificate slot, through the staging and the

@@ -66,7 +66,7 @@ bool SetupGuide::Route(const HttpRequest& request, HttpResponse& response) {
     } else if (post && path == "/api/inspect") {
         Inspect(request, response);
     } else if (post && path == "/api/check-password") {
-        if (parts_.guard.Authorize(request, response, "check the password")) {
+        if (parts_.guard.CheckPassword(request, response, "check the password")) {
             std::string members;
             JsonAppendMember(members, "ok", "true");
             SendJson(response, kHttpOk, JsonObject(members));
@@ -93,7 +93,8 @@ bool SetupGuide::Route(const HttpRequest& request, HttpResponse& response) {
 
 void SetupGuide::Page(HttpResponse& response) {
     if (pageHtml_.empty()) {
-        pageHtml_ = parts_.chrome.Expand(kSetupPageTemplate);
+        pageHtml_ = PageChrome::ReplaceAll(parts_.chrome.Expand(kSetupPageTemplate), "/*@SETUP_KEY_SCRIPT@*/",
+                                           kSetupKeyScriptAsset);
     }
     response.status = kHttpOk;
     response.contentType = "text/html; charset=utf-8";
@@ -124,7 +125,7 @@ void SetupGuide::Info(const HttpRequest& request, HttpResponse& response) const 
 
     std::string gateMembers;
     JsonAppendMember(gateMembers, "passwordProtectedKey", Bool(gate.passwordProtectedKey));
-    JsonAppendMember(gateMembers, "allowedWithoutPassword", Bool(gate.allowedWithoutPassword));
+    JsonAppendMember(gateMembers, "allowedHere", Bool(gate.allowedHere));
     JsonAppendMember(gateMembers, "youAreLoopback", Bool(request.isLoopback));
     JsonAppendMember(gateMembers, "tls", Bool(request.isHttps));
     JsonAppendMember(gateMembers, "explanation", JsonString(gate.explanation));
@@ -183,7 +184,7 @@ void SetupGuide::DownloadIssuer(const std::string& name, HttpResponse& response)
 }
 
 void SetupGuide::Inspect(const HttpRequest& request, HttpResponse& response) {
-    if (!parts_.guard.RequireHeader(request, response, "inspect a file")) {
+    if (!parts_.guard.RequireOperator(request, response, "inspect a file")) {
         return;
     }
     SendJson(response, kHttpOk,
@@ -203,7 +204,7 @@ void SetupGuide::DownloadRequest(HttpResponse& response) const {
 
 void SetupGuide::ImportResponse(const HttpRequest& request, HttpResponse& response) {
     const std::string action = kImportAction;
-    if (!parts_.guard.Authorize(request, response, action)) {
+    if (!parts_.guard.RequireOperator(request, response, action)) {
         return;
     }
     if (request.body.empty()) {

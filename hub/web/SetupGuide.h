@@ -12,14 +12,15 @@ namespace ZyrSc {
 // The certificate set-up guide: the page GET /setup and its JSON API.
 //   GET  /api/setup/info          the document the page is built from
 //   GET  /api/setup/issuer/<name> iss-1.pem, iss-1.cer (DER) or iss-2.pem
-//   POST /api/inspect             the file inspector (HubKey header)
-//   POST /api/check-password      tries the HubKey password
+//   POST /api/inspect             the file inspector (the operator's)
+//   POST /api/check-password      tries the HubKey password (the operator's)
 //   GET  /api/hub/request         the hub's CARI request zip
-//   POST /api/hub/import          checks and installs a CARI response (HubKey)
+//   POST /api/hub/import          checks and installs a CARI response (the operator's)
 //   GET  /api/diagnostics?after=n connection events after n, open connections
 //   GET  /api/report              the plain-text support report
-// Any other path under /api/ is a JSON 404. Nothing it answers holds a key
-// or a password; only the import changes the hub. Main thread only.
+// The operator's calls pass HubKeyGuard first. Any other path under /api/
+// is a JSON 404. Nothing it answers holds a key or a password; only the
+// import changes the hub. Main thread only.
 class SetupGuide {
 public:
     static constexpr const char* kImportAction = "install the hub's certificate (CARI response)";

@@ -202,7 +202,7 @@ std::string StatusPage::Build() const {
         "status</title><style>" +
         PageChrome::Stylesheet() + "</style>";
     if (scriptServed_) {
-        page += "<script src=\"/status.js\" defer></script>";
+        page += "<script src=\"/setup-key.js\" defer></script><script src=\"/status.js\" defer></script>";
     }
     page += "</head><body>\n" + chrome_.AppBar("status") + "\n<main class=\"bv-work\" id=\"main\">\n";
     page += "<div class=\"bv-pagehead\"><span class=\"bv-kicker\">BACnet/SC hub status</span><h1>" +

@@ -36,8 +36,9 @@ bool WebRoutes::Route(const HttpRequest& request, HttpResponse& response) {
         response.headers.emplace_back("cache-control", "no-store");
         return true;
     }
-    if (request.method == "GET" && request.path == "/status.js") {
-        AboutPage::SendAsset(response, "text/javascript; charset=utf-8", kStatusScriptAsset, "no-cache");
+    if (request.method == "GET" && (request.path == "/status.js" || request.path == "/setup-key.js")) {
+        AboutPage::SendAsset(response, "text/javascript; charset=utf-8",
+                             request.path == "/status.js" ? kStatusScriptAsset : kSetupKeyScriptAsset, "no-cache");
         return true;
     }
     return about_.Route(request, response) || (setupGuide_ && setupGuide_(request, response));

@@ -14,8 +14,9 @@
 namespace ZyrSc {
 
 // The HTTP server's route hook: GET /api/status (the status page's
-// document) and GET /status.js (its script) here, everything else to the
-// About page, then to the set-up guide. Main thread only.
+// document), GET /status.js (its script) and GET /setup-key.js (the set-up
+// key's script of the pages) here, everything else to the About page, then
+// to the set-up guide. Main thread only.
 class WebRoutes {
 public:
     using Router = std::function<bool(const HttpRequest&, HttpResponse&)>;

@@ -1,6 +1,7 @@
 // The About page: the versions and the update check from GET /api/about,
 // the check-now button, and the feedback form. Every value is put on the
-// page as text; nothing is kept in the browser.
+// page as text; nothing is kept in the browser but the set-up key, which
+// /setup-key.js keeps for the session and sends with the calls that act.
 (function() {
     'use strict';
 
@@ -32,11 +33,13 @@
     // Resolves to {status, body}; status 0 when the hub did not answer with JSON.
     function request(path, method, body) {
         var options = {method: method || 'GET', cache: 'no-store'};
-        if (options.method === 'POST') {
-            options.headers = {'Authorization': 'HubKey -', 'Content-Type': 'application/json'};
+        var post = options.method === 'POST';
+        if (post) {
+            options.headers = {'Content-Type': 'application/json'};
             options.body = body;
         }
-        return fetch(path, options)
+        // A call that acts carries the set-up key.
+        return (post ? BrenvikSetupKey.fetch(path, options) : fetch(path, options))
             .then(function(response) {
                 return response.json().then(function(json) { return {status: response.status, body: json}; });
             })

@@ -1,16 +1,24 @@
 // The About page in headless Chromium: it loads with no console error and
 // no Content-Security-Policy violation, shows the versions and what the
 // update check found, shows the diagnostics a message would carry, and
-// sends a message through the hub to the feedback service.
+// sends a message through the hub to the feedback service. Opened without
+// the set-up key, the page asks for it once when the hub wants it (the
+// hub's first answer, a 401, is expected) and keeps it: the update check
+// asked for afterwards goes through without another question.
 //
-// Usage: node about-page.mjs <About page URL> <screenshot file>
+// Usage: node about-page.mjs <About page URL> <screenshot file> <set-up key>
 // Exit status 0 when every check holds; each failed check is one line on
 // standard error.
 import { runInChromium } from './chromium-run.mjs';
 
-const [url, screenshot] = process.argv.slice(2);
+const [url, screenshot, setupKey] = process.argv.slice(2);
 
-await runInChromium({ width: 1280, height: 1000 }, async (page, expect) => {
+await runInChromium({ width: 1280, height: 1000 }, async (page, expect, watch) => {
+  const questions = [];
+  page.on('dialog', async (dialog) => {
+    questions.push(dialog.message());
+    await dialog.accept(setupKey);
+  });
   const response = await page.goto(url, { waitUntil: 'load' });
   expect(response.status() === 200, `GET /about answered ${response.status()}`);
   expect((await page.title()) === 'About the Brenvik BACnet SC Hub', `title "${await page.title()}"`);
@@ -38,10 +46,19 @@ await runInChromium({ width: 1280, height: 1000 }, async (page, expect) => {
   expect((await page.locator('#count').innerText()) === '19', 'the character count');
   await page.locator('#email').fill('engineer@example.com');
   await page.locator('#diag').check();
+  watch.quiet = true;
   await page.locator('#send').click();
   await page.locator('#sent:not(.hide)').waitFor({ timeout: 30000 });
+  watch.quiet = false;
+  expect(questions.length === 1 && questions[0].includes('setup-key.txt'),
+         `the page asked for the key naming its file: ${JSON.stringify(questions)}`);
   expect((await page.locator('#sentdetail').innerText()) === 'Brenvik has your message.', 'the sent notice');
   expect((await page.locator('#message').inputValue()) === '', 'the form is emptied');
+
+  // The key is kept: the next call that acts goes through without a question.
+  await page.locator('#checknow').click();
+  await page.locator('#checkhint', { hasText: 'Checked just now.' }).waitFor({ timeout: 20000 });
+  expect(questions.length === 1, 'no second question');
 
   await page.screenshot({ path: screenshot, fullPage: true });
 });

@@ -5,8 +5,12 @@
 // connects. Each step leaves a screenshot; no console error, failed request
 // or Content-Security-Policy violation may occur.
 //
+// The page is opened with the hub's set-up key in its address, as the hub
+// shows it at start-up; the page keeps it and sends it with the inspector
+// and the install.
+//
 // Usage: node setup-guide.mjs <set-up page URL> <screenshot folder> <work folder> <CA certificate> <CA key>
-//        <hub port folder>
+//        <hub port folder> <set-up key>
 // The line "INSTALLED" on standard output tells the caller to connect its
 // device. Exit status 0 when every check holds; each failed check is one
 // line on standard error. The page's policy forbids eval, so every wait is
@@ -16,15 +20,20 @@ import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { runInChromium } from './chromium-run.mjs';
 
-const [url, shots, work, caCert, caKey, portFolder] = process.argv.slice(2);
+const [url, shots, work, caCert, caKey, portFolder, setupKey] = process.argv.slice(2);
 const run = (program, args, cwd) => execFileSync(program, args, { cwd, encoding: 'utf8', stdio: 'pipe' });
 
 await runInChromium({ width: 1280, height: 900 }, async (page, expect, watch) => {
   const shot = (name) => page.screenshot({ path: join(shots, `setup-${name}.png`), fullPage: true });
 
-  // The fragment names the section shown; an unknown one shows step 1.
-  await page.goto(url + '#import', { waitUntil: 'load' });
+  // The fragment names the section shown, beside the set-up key, which the
+  // page keeps for the session and takes out of the address bar; an unknown
+  // section shows step 1.
+  await page.goto(url + '#import&key=' + setupKey, { waitUntil: 'load' });
   await page.locator('#import.on').waitFor();
+  const [address, kept] = await page.evaluate(() => [location.href, sessionStorage.getItem('brenvik-sc-hub.setup-key')]);
+  expect(address === url + '#import', `the address bar shows "${address}"`);
+  expect(kept === setupKey, 'the set-up key is kept for the session');
   await page.goto(url + '#nothing', { waitUntil: 'load' });
   await page.locator('#hub.on').waitFor();
 
@@ -82,7 +91,7 @@ await runInChromium({ width: 1280, height: 900 }, async (page, expect, watch) =>
   await page.locator('button[data-go="import"]').click();
   await page.locator('#import.on').waitFor();
   const gate = await page.locator('#gate').innerText();
-  expect(gate.includes("which this is"), `the gate says "${gate}"`);
+  expect(gate.includes("needs the hub's set-up key") && gate.includes('setup-key.txt'), `the gate says "${gate}"`);
   expect(await page.locator('#passwordcard').isHidden(), 'no password card for a key without password');
   // A file that is not a CARI zip is inspected and turned down.
   await page.locator('#importfile').setInputFiles(caCert);

@@ -1,17 +1,22 @@
 // The hub's status page in headless Chromium: it loads with no console
-// error, no failed request and no Content-Security-Policy violation, shows
-// the hub's device, its listener, the connected peers and the certificate
-// checks, and leaves a screenshot for a person to look at.
+// error, no failed request and no Content-Security-Policy violation, takes
+// the set-up key from the address it was opened with (keeping it for the
+// session and taking it out of the address bar), shows the hub's device,
+// its listener, the connected peers and the certificate checks, and leaves
+// a screenshot for a person to look at.
 //
-// Usage: node status-page.mjs <status page URL> <screenshot file> <device name>
+// Usage: node status-page.mjs <status page URL> <screenshot file> <device name> <set-up key>
 // Exit status 0 when every check holds; each failed check is one line on
 // standard error.
 import { runInChromium } from './chromium-run.mjs';
 
-const [url, screenshot, deviceName] = process.argv.slice(2);
+const [url, screenshot, deviceName, setupKey] = process.argv.slice(2);
 
 await runInChromium({ width: 1280, height: 900 }, async (page, expect) => {
-  const response = await page.goto(url, { waitUntil: 'load' });
+  const response = await page.goto(url + '#key=' + setupKey, { waitUntil: 'load' });
+  const [address, kept] = await page.evaluate(() => [location.href, sessionStorage.getItem('brenvik-sc-hub.setup-key')]);
+  expect(address === url, `the address bar shows "${address}"`);
+  expect(kept === setupKey, 'the set-up key is kept for the session');
   expect(response.status() === 200, `GET / answered ${response.status()}`);
   expect((response.headers()['content-security-policy'] || '').includes("default-src 'none'"),
          'the page carries its Content-Security-Policy');

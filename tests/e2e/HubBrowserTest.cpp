@@ -16,8 +16,9 @@
 // page loads with no console error and no Content-Security-Policy violation,
 // shows the hub's device, listener, peers and certificate state, keeps
 // itself current and says when the hub stops answering; the About page
-// shows the versions and the update check and sends feedback; the set-up
-// guide takes a hub from no certificate to a connected device. The
+// shows the versions and the update check and sends feedback, asking for
+// the set-up key once; the set-up guide, opened with the key in its
+// address, takes a hub from no certificate to a connected device. The
 // screenshots land in the build folder.
 namespace ZyrTest {
 namespace {
@@ -26,6 +27,12 @@ using namespace std::chrono_literals;
 
 const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
 const std::string kBrowserTests = ZYR_SOURCE_DIR "/tests/browser";
+
+// The set-up key the running hub keeps in its certificate folder.
+std::string SetupKeyOf(const HubTestBed& bed) {
+    const std::string text = ReadWholeFile(bed.certDir + "/setup-key.txt");
+    return text.substr(0, text.find('\n'));
+}
 
 TEST(HubBrowserTest, TheStatusPageLoadsCleanAndShowsTheHub) {
     ASSERT_TRUE(std::filesystem::exists(kBrowserTests + "/node_modules/playwright-core"))
@@ -43,8 +50,8 @@ TEST(HubBrowserTest, TheStatusPageLoadsCleanAndShowsTheHub) {
     HubProcessOptions options;
     options.folder = kBrowserTests;
     options.mergeStreams = true;
-    ASSERT_TRUE(
-        node.Start("/usr/bin/env", {"node", "status-page.mjs", url, screenshot, "Plant room <B> hub"}, options));
+    ASSERT_TRUE(node.Start(
+        "/usr/bin/env", {"node", "status-page.mjs", url, screenshot, "Plant room <B> hub", SetupKeyOf(bed)}, options));
     EXPECT_EQ(node.WaitForExit(120s), std::optional<int>(0)) << node.Output();
     EXPECT_TRUE(std::filesystem::exists(screenshot));
 }
@@ -94,11 +101,11 @@ TEST(HubBrowserTest, TheAboutPageShowsTheVersionsAndSendsFeedback) {
     std::filesystem::remove(screenshot);
 
     HubProcess node;
-    ASSERT_TRUE(node.Start("/usr/bin/env", {"node", "about-page.mjs", url, screenshot}, NodeOptions()));
+    ASSERT_TRUE(
+        node.Start("/usr/bin/env", {"node", "about-page.mjs", url, screenshot, SetupKeyOf(bed)}, NodeOptions()));
     EXPECT_EQ(node.WaitForExit(120s), std::optional<int>(0)) << node.Output() << node.Error();
     EXPECT_TRUE(std::filesystem::exists(screenshot));
-    ASSERT_TRUE(bed.process.WaitForOutput(" sent to Brenvik"))
-        << bed.process.Output();
+    ASSERT_TRUE(bed.process.WaitForOutput(" sent to Brenvik")) << bed.process.Output();
     bool fed = false;
     for (const TestServiceRequest& request : service.Requests()) {
         fed = fed || (request.requestLine.rfind("POST /feedback ", 0) == 0 &&
@@ -136,7 +143,7 @@ TEST(HubBrowserTest, TheSetUpGuideTakesAHubFromNoCertificateToAConnectedDevice) 
     const std::string portFolder = "cert1/device-" + std::to_string(HubTestBed::kDevice) + "/port-2";
     ASSERT_TRUE(node.Start("/usr/bin/env",
                            {"node", "setup-guide.mjs", url, ZYR_BINARY_DIR, work.File("ca"), bed.ca.certPath.string(),
-                            bed.ca.keyPath.string(), portFolder},
+                            bed.ca.keyPath.string(), portFolder, SetupKeyOf(bed)},
                            options));
     ASSERT_TRUE(node.WaitForOutput("INSTALLED", 120s)) << node.Output() << bed.process.Output();
     ASSERT_TRUE(bed.process.WaitForOutput("installed the hub's certificate from a CARI response"));

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "hub/certs/SigningRequest.h"
+#include "hub/certs/ZipWriter.h"
 #include "hub/web/HttpServer.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHeapMemory.h"
@@ -23,7 +25,8 @@
 // The built hub's web interface over loopback: the status page, the health
 // and metrics documents, and a certificate upload that goes through the
 // staging, the validation and the commit, after which the BACnet/SC
-// listener loads the certificates anew.
+// listener loads the certificates anew; the set-up guide's calls that act
+// only for the holder of the set-up key.
 namespace ZyrTest {
 namespace {
 
@@ -96,6 +99,77 @@ TEST(HubWebTest, ServesItsPagesAndInstallsAnUploadedCertificate) {
     EXPECT_TRUE(bed.process.WaitForOutput("BACnet/SC: reloading certificates", 20s, mark));
     EXPECT_TRUE(bed.process.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections", 20s, mark));
     EXPECT_EQ(bed.process.Output().find(kToken), std::string::npos) << "the token is never logged";
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
+// Another process of the hub's computer fetches the hub's request, has it
+// signed by a CA of its own and offers the response, with that CA as the
+// issuer, to the set-up guide: without the set-up key the hub refuses it
+// and both issuer files stay as they were, and the file inspector is
+// refused too. The same response with the key from the key's file is
+// installed, so it was a valid one.
+TEST(HubWebTest, ALocalProcessWithoutTheSetUpKeyCannotReplaceTheIssuers) {
+    HubTestBed bed(kHub);
+    const auto request =
+        ZyrSc::CertTool::MakeSigningRequest(bed.hubCert.key.get(), X509_get_subject_name(bed.hubCert.cert.get()));
+    bed.folder.Write("certs/cert1/device-" + std::to_string(HubTestBed::kDevice) + "/port-2/csr-hub.pem",
+                     ZyrSc::CertTool::SigningRequestPem(request.get()));
+    const TestCertificate& second = bed.pki.MakeRoot("second-ca");
+    const std::string issuer1 = bed.certDir + "/cert1/issuer/iss-1.pem";
+    const std::string issuer2 = bed.certDir + "/cert1/issuer/iss-2.pem";
+    bed.folder.Write("certs/cert1/issuer/iss-2.pem", second.CertPem());
+    const std::string before1 = ReadFile(issuer1);
+    const std::string before2 = ReadFile(issuer2);
+    ASSERT_TRUE(bed.StartListening());
+    ASSERT_TRUE(bed.process.WaitForOutput("set-up key: the pages need it"));
+
+    const std::string keyFile = bed.certDir + "/setup-key.txt";
+    const std::string key = ReadFile(keyFile).substr(0, 48);
+    ASSERT_EQ(key.size(), 48U);
+    EXPECT_EQ(std::filesystem::status(keyFile).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_NE(bed.process.Output().find("The set-up key is in \"" +
+                                        std::filesystem::absolute(keyFile).lexically_normal().string() + "\""),
+              std::string::npos)
+        << bed.process.Output();
+
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    const auto fetched = ExchangeHttp(target, HttpRequestText("GET", "/api/hub/request"));
+    EXPECT_EQ(fetched.status, 200) << "the request is public";
+    const TestCertificate& rogue = bed.pki.MakeRoot("rogue-ca");
+    ZyrSc::ZipArchive archive;
+    ZyrSc::ZipAddFile(archive, "cert1/device-" + std::to_string(HubTestBed::kDevice) + "/port-2/opr-hub.pem",
+                      bed.pki.SignRequest("rogue-signed hub", request.get(), rogue).CertPem());
+    ZyrSc::ZipAddFile(archive, "cert1/issuer/iss-1.pem", rogue.CertPem());
+    const std::string response = ZyrSc::ZipWriter(archive, {});
+
+    for (const std::vector<std::string>& headers : std::vector<std::vector<std::string>>{
+             {},
+             {"Authorization: HubKey -"},
+             {"Authorization: HubKey anything", "Origin: http://127.0.0.1:" + std::to_string(bed.httpPort)},
+             {"X-Hub-Setup-Key: " + std::string(48, '0')},
+         }) {
+        const auto refused = ExchangeHttp(target, HttpRequestText("POST", "/api/hub/import", headers, response));
+        EXPECT_EQ(refused.status, 401) << refused.body;
+        EXPECT_EQ(refused.Header("www-authenticate"), "HubSetupKey");
+        EXPECT_NE(refused.body.find("setup-key.txt"), std::string::npos) << "the fix names the key's file";
+        const auto inspected =
+            ExchangeHttp(target, HttpRequestText("POST", "/api/inspect?name=iss-1.pem", headers, rogue.CertPem()));
+        EXPECT_EQ(inspected.status, 401) << inspected.body;
+    }
+    EXPECT_EQ(ReadFile(issuer1), before1);
+    EXPECT_EQ(ReadFile(issuer2), before2);
+    EXPECT_TRUE(bed.process.WaitForOutput(
+        "setup guide: REFUSED install the hub's certificate (CARI response) - no set-up key (from "));
+    EXPECT_TRUE(bed.process.WaitForOutput("setup guide: REFUSED inspect a file - wrong set-up key (from "));
+
+    const auto installed =
+        ExchangeHttp(target, HttpRequestText("POST", "/api/hub/import", {"X-Hub-Setup-Key: " + key}, response));
+    EXPECT_EQ(installed.status, 200) << installed.body;
+    EXPECT_EQ(ReadFile(issuer1), rogue.CertPem());
+    EXPECT_EQ(bed.process.Output().find(key), std::string::npos) << "the key is never logged";
+    EXPECT_EQ(bed.process.Error().find(key), std::string::npos);
     EXPECT_EQ(bed.Quit(), std::optional<int>(0));
 }
 

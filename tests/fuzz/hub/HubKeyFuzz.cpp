@@ -1,12 +1,14 @@
-// The HubKey authorisation of the web calls that matter (HubKeyGuard): any
-// Authorization, Host and Origin header values, with and without a key
-// password, answer only with a let-through or a JSON refusal of 401, 403 or
-// 429, and let through only the key's password or, without one, a loopback
-// page. DecodeBase64 gives three octets a group less one a trailing "=".
+// The operator's authorisation of the web calls that matter (HubKeyGuard):
+// any Authorization, X-Hub-Setup-Key, Host and Origin header values, with and
+// without a key password, answer only with a let-through or a JSON refusal
+// of 401, 403 or 429, and let through only the set-up key or, where the key
+// has one, the key's password. DecodeBase64 gives three octets a group less
+// one a trailing "=".
 //
-// Input: the first octet chooses the key password (bit 0) and whether the
-// Host is the input's (bit 1) or 127.0.0.1; the rest is split at the first
-// newline into the Authorization value and the Origin value.
+// Input: the first octet chooses the key password (bit 0), whether the Host
+// is the input's (bit 1) or 127.0.0.1, and whether the set-up key presented
+// is the input's (bit 2) or the hub's (bit 3, else none); the rest is split
+// at the first newline into the Authorization value and the Origin value.
 
 #include "hub/web/HttpText.h"
 #include "hub/web/HubKeyGuard.h"
@@ -45,33 +47,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZyrPlatform::FakeClock clock;
     ZyrTest::FixedKeyPassword key;
     key.text = (choice & 1) != 0 ? "pw" : "";
-    ZyrSc::HubKeyGuard guard(log, clock, &key);
+    const std::string hubKey = "fuzz-setup-key-0123456789abcdef0123";
+    const ZyrSc::SetupKey setupKey(hubKey, "setup-key.txt");
+    ZyrSc::HubKeyGuard guard(log, clock, &key, &setupKey);
     ZyrSc::HttpRequest request;
     request.authorization = std::string(authorization);
+    request.setupKey = (choice & 4) != 0 ? std::string(origin) : (choice & 8) != 0 ? hubKey : "";
     request.origin = std::string(origin);
     request.host = (choice & 2) != 0 ? std::string(origin) : "127.0.0.1";
     request.peerAddress = "127.0.0.1";
     request.isLoopback = true;
     ZyrSc::HttpResponse response;
-    if (guard.Authorize(request, response, "fuzz")) {
+    const bool byKey = request.setupKey == hubKey;
+    const bool byPassword = request.setupKey.empty() && !key.text.empty() && authorization.size() >= 8 &&
+                            authorization.substr(0, 6) == "HubKey" &&
+                            ZyrSc::DecodeBase64(authorization.substr(7)) == "pw";
+    const bool ownPage =
+        request.origin.empty() || ZyrSc::IsLoopbackOrigin(request.origin) || request.origin == "http://" + request.host;
+    if (guard.RequireOperator(request, response, "fuzz")) {
         FUZZ_EXPECT(response.body.empty());
-        FUZZ_EXPECT(authorization.substr(0, 6) == "HubKey");
-        if (!key.text.empty()) {
-            FUZZ_EXPECT(authorization.size() >= 8 && ZyrSc::DecodeBase64(authorization.substr(7)) == "pw");
-        } else {
-            FUZZ_EXPECT(ZyrSc::IsLoopbackHost(request.host) &&
-                        (request.origin.empty() || ZyrSc::IsLoopbackOrigin(request.origin)));
-        }
+        FUZZ_EXPECT((byKey || byPassword) && ownPage);
     } else {
         FUZZ_EXPECT(response.status == 401 || response.status == 403 || response.status == 429);
         FUZZ_EXPECT(response.contentType == "application/json" && response.body.starts_with("{\"ok\":false,"));
         FUZZ_EXPECT(response.body.find("\"pw\"") == std::string::npos);
+        FUZZ_EXPECT(response.body.find(hubKey) == std::string::npos);
     }
     ZyrSc::HttpResponse loopback;
     if (guard.RequireLoopback(request, loopback, "fuzz", "about")) {
-        FUZZ_EXPECT(ZyrSc::IsLoopbackHost(request.host));
+        FUZZ_EXPECT(ZyrSc::IsLoopbackHost(request.host) && (byKey || byPassword) && ownPage);
     } else {
-        FUZZ_EXPECT(loopback.status == 403);
+        FUZZ_EXPECT(loopback.status == 401 || loopback.status == 403 || loopback.status == 429);
     }
+    FUZZ_EXPECT(log.Text().find(hubKey) == std::string::npos);
     return 0;
 }

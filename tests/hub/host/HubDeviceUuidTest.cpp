@@ -6,26 +6,13 @@
 
 #include "platform/fake/FaultyDurableFiles.h"
 #include "tests/support/FakeLogSink.h"
+#include "tests/support/FixedRandom.h"
 #include "tests/support/TempDir.h"
 
 namespace ZyrTest {
 namespace {
 
 using ZyrSc::DeviceUuid;
-
-// Random octets that are all one value, and a count of the calls.
-struct FixedRandom {
-    std::uint8_t value = 0xFF;
-    int calls = 0;
-    bool works = true;
-    ZyrSc::RandomOctets Source() {
-        return [this](std::uint8_t* octets, std::size_t count) {
-            ++calls;
-            std::fill(octets, octets + count, value);
-            return works;
-        };
-    }
-};
 
 TEST(DeviceUuidTest, TextForm) {
     const DeviceUuid uuid = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
@@ -49,8 +36,8 @@ TEST(DeviceUuidTest, MadeOnceAtRandomThenKept) {
         << "a random UUID (version 4) whose VMAC is a random local unicast one";
     const std::string path = folder.File(ZyrSc::kDeviceUuidFileName);
     EXPECT_EQ(ReadWholeFile(path), ZyrSc::FormatUuid(made) + "\n");
-    EXPECT_EQ(log.Text(), "[INFO] BACnet/SC device UUID " + ZyrSc::FormatUuid(made) +
-                              " made for this hub, kept in \"" + path + "\"\n");
+    EXPECT_EQ(log.Text(), "[INFO] BACnet/SC device UUID " + ZyrSc::FormatUuid(made) + " made for this hub, kept in \"" +
+                              path + "\"\n");
 
     log.Clear();
     random.value = 0x01;

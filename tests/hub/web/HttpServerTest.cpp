@@ -143,8 +143,9 @@ TEST(HttpServer, RoutedRequestsReachTheHookWithQueryHeadersAndBody) {
     for (const std::string path : {"/setup", "/setup/x", "/setupx", "/status.js"}) {
         EXPECT_EQ(bed.Get(path).body, "routed GET 0") << path;
     }
-    const auto answer = bed.Send(HttpRequestText("GET", "/api/x?a=1&a=2&b&c=%41+%25",
-                                                 {"Authorization: HubKey -", "Origin: http://localhost:8000"}));
+    const auto answer = bed.Send(
+        HttpRequestText("GET", "/api/x?a=1&a=2&b&c=%41+%25",
+                        {"Authorization: HubKey -", "Origin: http://localhost:8000", "X-Hub-Setup-Key: k-1_Z"}));
     EXPECT_EQ(answer.Header("cache-control"), "no-store") << answer.statusLine << answer.body;
     ASSERT_EQ(bed.routed.size(), 5U);
     const ZyrSc::HttpRequest& request = bed.routed.back();
@@ -153,6 +154,7 @@ TEST(HttpServer, RoutedRequestsReachTheHookWithQueryHeadersAndBody) {
     EXPECT_EQ(request.authorization, "HubKey -");
     EXPECT_EQ(request.host, "127.0.0.1");
     EXPECT_EQ(request.origin, "http://localhost:8000");
+    EXPECT_EQ(request.setupKey, "k-1_Z");
     EXPECT_TRUE(request.peerAddress == "127.0.0.1" || request.peerAddress == "::ffff:127.0.0.1") << request.peerAddress;
     EXPECT_TRUE(request.isLoopback);
     EXPECT_FALSE(request.isHttps);
@@ -219,8 +221,9 @@ TEST(HttpServer, HeaderValuesItCannotReadWholeAre431NeverEmpty) {
     const std::string longest(ZyrSc::HttpServer::kMaxHeaderValue - 1 - 7, 'a');
     EXPECT_EQ(bed.Send(HttpRequestText("GET", "/setup", {"Authorization: HubKey " + longest})).status, 200);
     EXPECT_EQ(bed.routed.back().authorization, "HubKey " + longest);
-    for (const std::string& line :
-         {"Authorization: HubKey " + longest + "a", "Content-Type: " + std::string(1024, 't')}) {
+    EXPECT_EQ(bed.routed.back().setupKey, "") << "none sent";
+    for (const std::string& line : {"Authorization: HubKey " + longest + "a", "Content-Type: " + std::string(1024, 't'),
+                                    "X-Hub-Setup-Key: " + std::string(1024, 'k')}) {
         EXPECT_EQ(bed.Send(HttpRequestText("GET", "/setup", {line})).status, 431) << line.substr(0, 20);
     }
     const auto upload = bed.Send(HttpRequestText("POST", "/certs/operational",

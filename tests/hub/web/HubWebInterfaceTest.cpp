@@ -24,6 +24,8 @@
 namespace ZyrTest {
 namespace {
 
+constexpr const char* kSetupKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
+
 // The web interface as the start-up hands it the running hub: fakes for the
 // transport, the console, the browser and the update service, a real HTTP
 // server on a free loopback port.
@@ -40,6 +42,7 @@ struct WebInterfaceBed {
     ZyrPlatform::FakeHeapMemory heap;
     ZyrSc::CertLayout::HubCertPaths paths;
     FixedKeyPassword keyPassword;
+    ZyrSc::SetupKey setupKey{kSetupKey, "/hub/certs/setup-key.txt"};
     ZyrSc::HubSettings settings;
     bool runningAsService = false;
 
@@ -58,6 +61,7 @@ struct WebInterfaceBed {
         web.UseHub(ZyrSc::HubWebParts{[this] { return CopyState(); },
                                       paths,
                                       keyPassword,
+                                      setupKey,
                                       [](std::string&) { return true; },
                                       [](const std::string&, const std::string&, std::string& message) {
                                           message = "not in this test";
@@ -83,7 +87,10 @@ struct WebInterfaceBed {
     std::string StatusUrl() const { return "http://127.0.0.1:" + std::to_string(settings.httpPort) + "/"; }
 };
 
-TEST(HubWebInterface, OpensTheStatusPageOnlyFromAnInteractiveConsoleOutsideAService) {
+// The address with the set-up key goes to the interactive console alone
+// (plain text on a terminal, never a log line, which may reach a log file or
+// the journal) and to the browser opened from there.
+TEST(HubWebInterface, ShowsTheKeyedAddressAndOpensItOnlyFromAnInteractiveConsoleOutsideAService) {
     struct Case {
         const char* name;
         bool input, output, service;
@@ -92,7 +99,8 @@ TEST(HubWebInterface, OpensTheStatusPageOnlyFromAnInteractiveConsoleOutsideAServ
     };
     const Case cases[] = {
         {"interactive", true, true, false, "", "opened the status page in your web browser"},
-        {"opener fails", true, true, false, "no opener", "did not open a web browser (no opener); open "},
+        {"opener fails", true, true, false, "no opener",
+         "did not open a web browser (no opener); open the address shown above yourself"},
         {"a service", true, true, true, "", nullptr},
         {"output piped", true, false, false, "", nullptr},
         {"input piped", false, true, false, "", nullptr},
@@ -109,12 +117,24 @@ TEST(HubWebInterface, OpensTheStatusPageOnlyFromAnInteractiveConsoleOutsideAServ
         EXPECT_NE(bed.log.Lines(ZyrSc::kLogOk).find("status page: " + bed.StatusUrl() + " - health checklist"),
                   std::string::npos);
         EXPECT_NE(info.find("certificate set-up guide: " + bed.StatusUrl() + "setup - "), std::string::npos);
-        const bool opened = c.line != nullptr && std::string(c.failure).empty();
-        EXPECT_EQ(bed.browser.opened, opened ? std::vector<std::string>{bed.StatusUrl()} : std::vector<std::string>{});
-        if (c.line != nullptr) {
+        EXPECT_NE(info.find("set-up key: the pages need it to install a certificate, inspect a file, check the key "
+                            "password, send feedback or check for updates. The set-up key is in "
+                            "\"/hub/certs/setup-key.txt\" on the hub's computer.\n"),
+                  std::string::npos)
+            << info;
+        const std::string keyed = bed.StatusUrl() + "#key=" + kSetupKey;
+        const bool interactive = c.line != nullptr;
+        EXPECT_EQ(bed.log.Plain(ZyrSc::LogStream::Output),
+                  interactive ? "\n  The hub's pages, with the set-up key: " + keyed + "\n\n" : "");
+        const bool opened = interactive && std::string(c.failure).empty();
+        EXPECT_EQ(bed.browser.opened, opened ? std::vector<std::string>{keyed} : std::vector<std::string>{});
+        if (interactive) {
             EXPECT_NE(info.find(c.line), std::string::npos) << info;
         } else {
             EXPECT_EQ(info.find("web browser"), std::string::npos) << info;
+        }
+        for (const ZyrTest::FakeLogSink::Entry& entry : bed.log.entries) {
+            EXPECT_TRUE(!entry.line || entry.text.find(kSetupKey) == std::string::npos) << entry.text;
         }
     }
 }
@@ -219,7 +239,8 @@ TEST(HubWebInterface, ServesTheStatusAndAboutRoutesAndSendsFeedbackToTheService)
             int status;
             const char* part;  // of the body
         };
-        const std::vector<std::string> json = {"Content-Type: application/json", "Authorization: HubKey -"};
+        const std::vector<std::string> json = {"Content-Type: application/json",
+                                               std::string("X-Hub-Setup-Key: ") + kSetupKey};
         const Case cases[] = {
             {"GET", "/api/status", {}, "", 200, R"("devices":[{"address":"192.0.2.10:50000")"},
             {"GET", "/status.js", {}, "", 200, "setTimeout(poll, PERIOD_MS)"},
@@ -233,10 +254,10 @@ TEST(HubWebInterface, ServesTheStatusAndAboutRoutesAndSendsFeedbackToTheService)
             {"POST", "/api/updates/check", json, "{}", 409, "checking for updates is turned off"},
             {"POST",
              "/api/feedback",
-             {"Content-Type: application/json"},
+             {"Content-Type: application/json", "Authorization: HubKey -"},
              R"({"message":"hi"})",
-             403,
-             "this request didn't come from the about page"},
+             401,
+             "the hub's set-up key is needed"},
             {"GET", "/api/feedbacks", {}, "", 404, "unknown feedback API path /api/feedbacks"},
         };
         for (const Case& c : cases) {

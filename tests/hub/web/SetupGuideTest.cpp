@@ -26,6 +26,8 @@ using Json = nlohmann::json;
 
 constexpr const char* kOpr = "cert1/device-7/port-2/opr-hub.pem";
 constexpr const char* kIssuer1 = "cert1/issuer/iss-1.pem";
+constexpr const char* kSetupKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
+const std::string kSetupKeyHeader = std::string("X-Hub-Setup-Key: ") + kSetupKey;
 
 std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries) {
     ZyrSc::ZipArchive archive;
@@ -52,7 +54,8 @@ struct SetupBed {
     FakeLogSink log;
     ZyrPlatform::FakeClock limiterClock;
     FixedKeyPassword key;
-    ZyrSc::HubKeyGuard guard{log, limiterClock, &key};
+    ZyrSc::SetupKey setupKey{kSetupKey, "/hub/certs/setup-key.txt"};
+    ZyrSc::HubKeyGuard guard{log, limiterClock, &key, &setupKey};
     ZyrSc::PageChrome chrome{"Brenvik BACnet SC Hub", "1.2.3"};
     std::vector<ZyrSc::ScEvent> events;
     std::string connected = "[{\"address\":\"127.0.0.1:5000\",\"subject\":\"dev\",\"accepted\":true}]";
@@ -136,6 +139,10 @@ TEST(SetupGuide, RoutesThePageAndAnswersUnknownApiPathsWithTheEnvelope) {
     EXPECT_NE(page.body.find("<title>Brenvik BACnet SC Hub set-up guide</title>"), std::string::npos);
     EXPECT_EQ(page.body.find("<!--@"), std::string::npos) << "every marker is expanded";
     EXPECT_EQ(page.body.find("/*@BRENVIK_CSS@*/"), std::string::npos);
+    EXPECT_EQ(page.body.find("/*@SETUP_KEY_SCRIPT@*/"), std::string::npos);
+    EXPECT_NE(page.body.find("<script>\n// The hub's set-up key in its pages."), std::string::npos)
+        << "the set-up key's script, inline like the rest";
+    EXPECT_EQ(page.body.find(kSetupKey), std::string::npos);
     std::vector<std::string> names;
     for (const auto& [name, value] : page.headers) {
         names.push_back(name);
@@ -187,7 +194,8 @@ TEST(SetupGuide, InfoShowsTheFolderFromEmptyToSigned) {
     EXPECT_EQ(info["issuers"][0]["items"][0]["kind"], "missing");
     const Json gate = info["gate"];
     EXPECT_FALSE(gate["passwordProtectedKey"]);
-    EXPECT_TRUE(gate["allowedWithoutPassword"]);
+    EXPECT_TRUE(gate["allowedHere"]);
+    EXPECT_NE(gate["explanation"].get<std::string>().find("/hub/certs/setup-key.txt"), std::string::npos);
     EXPECT_TRUE(gate["youAreLoopback"]);
     EXPECT_FALSE(gate["tls"]);
 
@@ -254,14 +262,15 @@ TEST(SetupGuide, DownloadsTheRequestAndTheIssuersButNothingElse) {
     EXPECT_EQ(bed.Send("GET", "/api/setup/issuer/iss-1.cer").status, 404);
 }
 
-TEST(SetupGuide, TheInspectorTakesUploadsOnlyFromTheGuide) {
+TEST(SetupGuide, TheInspectorTakesUploadsOnlyFromTheOperator) {
     SetupBed bed;
-    EXPECT_EQ(bed.Send("POST", "/api/inspect?name=a.pem", {}, bed.certs.ca.CertPem()).status, 403);
-    const auto empty = bed.Send("POST", "/api/inspect", {"Authorization: HubKey -"});
+    EXPECT_EQ(bed.Send("POST", "/api/inspect?name=a.pem", {}, bed.certs.ca.CertPem()).status, 401);
+    EXPECT_EQ(bed.Send("POST", "/api/inspect?name=a.pem", {"Authorization: HubKey -"}, bed.certs.ca.CertPem()).status,
+              401);
+    const auto empty = bed.Send("POST", "/api/inspect", {kSetupKeyHeader});
     EXPECT_EQ(empty.status, 200);
     EXPECT_EQ(Json::parse(empty.body)["detected"], "nothing");
-    const auto certificate =
-        bed.Send("POST", "/api/inspect?name=ca.pem", {"Authorization: HubKey -"}, bed.certs.ca.CertPem());
+    const auto certificate = bed.Send("POST", "/api/inspect?name=ca.pem", {kSetupKeyHeader}, bed.certs.ca.CertPem());
     const Json answer = Json::parse(certificate.body);
     EXPECT_EQ(answer["items"][0]["kind"], "certificate");
     EXPECT_EQ(answer["items"][0]["label"], "ca.pem");
@@ -269,9 +278,9 @@ TEST(SetupGuide, TheInspectorTakesUploadsOnlyFromTheGuide) {
 
 TEST(SetupGuide, ImportChecksTheResponseAndAnswersWhatTheInstallerSays) {
     SetupBed bed;
-    const std::string key = "Authorization: HubKey -";
-    const auto unguarded = bed.Send("POST", "/api/hub/import", {}, "anything");
-    EXPECT_EQ(unguarded.status, 403);
+    const std::string key = kSetupKeyHeader;
+    const auto unguarded = bed.Send("POST", "/api/hub/import", {"Authorization: HubKey -"}, "anything");
+    EXPECT_EQ(unguarded.status, 401);
     EXPECT_EQ(bed.Send("POST", "/api/hub/import", {key}).body,
               Envelope("no file was sent", "Choose the CARI response zip your Certificate Authority sent back."));
     const auto notZip = bed.Send("POST", "/api/hub/import", {key}, "not a zip");
@@ -320,10 +329,15 @@ TEST(SetupGuide, ImportChecksTheResponseAndAnswersWhatTheInstallerSays) {
 
 TEST(SetupGuide, CheckPasswordAnswersOkOnlyForTheKeysPassword) {
     SetupBed bed;
+    EXPECT_EQ(bed.Send("POST", "/api/check-password", {kSetupKeyHeader}).body, "{\"ok\":true}")
+        << "a key without password";
     bed.key.text = "pw";
     EXPECT_EQ(bed.Send("POST", "/api/check-password", {"Authorization: HubKey cHc="}).body, "{\"ok\":true}");
     EXPECT_EQ(bed.Send("POST", "/api/check-password", {"Authorization: HubKey cHg="}).status, 401);
-    EXPECT_EQ(bed.Send("POST", "/api/check-password").status, 403);
+    EXPECT_EQ(bed.Send("POST", "/api/check-password").status, 401);
+    EXPECT_EQ(bed.Send("POST", "/api/check-password", {kSetupKeyHeader}).status, 401) << "the password is checked";
+    EXPECT_EQ(bed.Send("POST", "/api/check-password", {kSetupKeyHeader, "Authorization: HubKey cHc="}).body,
+              "{\"ok\":true}");
 }
 
 TEST(SetupGuide, DiagnosticsSendTheEventsAfterTheCursorAndTheConnections) {

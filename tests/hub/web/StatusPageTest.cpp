@@ -63,7 +63,9 @@ TEST(StatusPage, ShowsTheHubItsDevicesAndItsChecksWithEveryOutsideTextEscaped) {
     };
     const std::string html = bed.page.Build();
     EXPECT_EQ(html.rfind("<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><noscript>", 0), 0U);
-    EXPECT_NE(html.find("<script src=\"/status.js\" defer></script>"), std::string::npos);
+    EXPECT_NE(html.find("<script src=\"/setup-key.js\" defer></script><script src=\"/status.js\" defer></script>"),
+              std::string::npos)
+        << "the set-up key's script runs first";
     EXPECT_NE(html.find("<h1>Plant &lt;room&gt; &amp; &quot;hub&quot;</h1>"), std::string::npos);
     EXPECT_EQ(html.find("<script>alert"), std::string::npos);
     EXPECT_NE(html.find("CN=&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);

@@ -22,6 +22,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr const char* kSetupKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
+
 // The route hook on fake sources, with a set-up guide that records what reaches it.
 struct RoutesBed {
     FakeStatusSources fake;
@@ -30,7 +32,8 @@ struct RoutesBed {
     ZyrSc::PageChrome chrome{"Brenvik BACnet SC Hub", "1.1.1"};
     ZyrSc::StatusPage page{fake.sources, chrome, true};
     ZyrSc::FeedbackSender feedback{fake.client, log, clock};
-    ZyrSc::HubKeyGuard keyGuard{log, clock, nullptr};
+    ZyrSc::SetupKey setupKey{kSetupKey, ""};
+    ZyrSc::HubKeyGuard keyGuard{log, clock, nullptr, &setupKey};
     ZyrSc::AboutPage about{ZyrSc::AboutPage::Services{log, clock, chrome, fake.updates, feedback, keyGuard}};
     std::vector<std::string> setupSaw;
     ZyrSc::WebRoutes routes{fake.sources, page, about, [this](const ZyrSc::HttpRequest& request, ZyrSc::HttpResponse&) {
@@ -43,7 +46,7 @@ struct RoutesBed {
         request.method = method;
         request.path = path;
         request.contentType = contentType;
-        request.authorization = "HubKey -";
+        request.setupKey = kSetupKey;
         request.host = "127.0.0.1:8080";
         request.peerAddress = "127.0.0.1";
         request.isLoopback = true;
@@ -96,14 +99,17 @@ TEST(WebRoutes, TheStatusDocumentHoldsEverythingThePageShows) {
               R"(false,"current":"1","latest":"","url":"","checkedAt":"","error":""}})");
 }
 
-TEST(WebRoutes, AnswersItsOwnTwoAndHandsTheRestOnInOrder) {
+TEST(WebRoutes, AnswersItsOwnThreeAndHandsTheRestOnInOrder) {
     RoutesBed bed;
-    const ZyrSc::HttpResponse script = bed.Ask("GET", "/status.js");
-    EXPECT_EQ(script.status, 200);
-    EXPECT_EQ(script.contentType, "text/javascript; charset=utf-8");
-    EXPECT_EQ(script.headers, (std::vector<std::pair<std::string, std::string>>{
-                                  {"cache-control", "no-cache"}, {"x-content-type-options", "nosniff"}}));
-    EXPECT_NE(script.body.find("'use strict'"), std::string::npos);
+    for (const std::string path : {"/status.js", "/setup-key.js"}) {
+        const ZyrSc::HttpResponse script = bed.Ask("GET", path);
+        EXPECT_EQ(script.status, 200) << path;
+        EXPECT_EQ(script.contentType, "text/javascript; charset=utf-8");
+        EXPECT_EQ(script.headers, (std::vector<std::pair<std::string, std::string>>{
+                                      {"cache-control", "no-cache"}, {"x-content-type-options", "nosniff"}}));
+        EXPECT_NE(script.body.find("'use strict'"), std::string::npos);
+    }
+    EXPECT_NE(bed.Ask("GET", "/setup-key.js").body.find("var BrenvikSetupKey"), std::string::npos);
 
     EXPECT_EQ(bed.Ask("POST", "/api/status").status, 0);
     EXPECT_EQ(bed.Ask("GET", "/setup").status, 0);
@@ -125,7 +131,8 @@ TEST(AboutPage, RoutesItsPathsAndNoOthers) {
     };
     const Case cases[] = {
         {"GET", "/about", 200, "<title>About the Brenvik BACnet SC Hub</title>"},
-        {"GET", "/about/", 200, "<script src=\"/about.js\" defer></script>"},
+        {"GET", "/about/", 200,
+         "<script src=\"/setup-key.js\" defer></script>\n<script src=\"/about.js\" defer></script>"},
         {"POST", "/about", 405, R"({"ok":false,"error":"use GET","fix":"Open /about in a web browser."})"},
         {"GET", "/about.js", 200, "'use strict'"},
         {"POST", "/about.js", 0, ""},
@@ -158,12 +165,12 @@ TEST(AboutPage, RoutesItsPathsAndNoOthers) {
 TEST(AboutPage, AChecksNowRequestIsGuardedTypedAndPaced) {
     RoutesBed bed;
     const auto check = [&bed](const std::string& contentType, const std::string& host = "localhost:8080",
-                              bool loopback = true, const std::string& authorization = "HubKey x") {
+                              bool loopback = true, const std::string& setupKey = kSetupKey) {
         ZyrSc::HttpRequest request;
         request.method = "POST";
         request.path = "/api/updates/check";
         request.contentType = contentType;
-        request.authorization = authorization;
+        request.setupKey = setupKey;
         request.host = host;
         request.peerAddress = loopback ? "127.0.0.1" : "192.0.2.9";
         request.isLoopback = loopback;
@@ -171,7 +178,8 @@ TEST(AboutPage, AChecksNowRequestIsGuardedTypedAndPaced) {
         EXPECT_TRUE(bed.about.Route(request, response));
         return response;
     };
-    EXPECT_EQ(check("application/json", "localhost", true, "Bearer x").status, 403);
+    EXPECT_EQ(check("application/json", "localhost", true, "").status, 401);
+    EXPECT_EQ(check("application/json", "localhost", true, std::string(48, 'f')).status, 401);
     EXPECT_EQ(check("application/json", "localhost", false).status, 403);
     const ZyrSc::HttpResponse rebound = check("application/json", "evil.example:8080");
     EXPECT_EQ(rebound.status, 403);
