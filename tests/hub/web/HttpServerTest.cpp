@@ -155,7 +155,7 @@ TEST(HttpServer, RoutedRequestsReachTheHookWithQueryHeadersAndBody) {
     EXPECT_EQ(request.host, "127.0.0.1");
     EXPECT_EQ(request.origin, "http://localhost:8000");
     EXPECT_EQ(request.setupKey, "k-1_Z");
-    EXPECT_TRUE(request.peerAddress == "127.0.0.1" || request.peerAddress == "::ffff:127.0.0.1") << request.peerAddress;
+    EXPECT_EQ(request.peerAddress, "127.0.0.1") << "an IPv4 socket of exactly the bind address";
     EXPECT_TRUE(request.isLoopback);
     EXPECT_FALSE(request.isHttps);
 

@@ -277,7 +277,7 @@ TEST(HubKeyGuard, TheSetUpKeyCrossesARealSocketInItsOwnHeader) {
     EXPECT_EQ(keyless.Header("www-authenticate"), "HubSetupKey");
     const std::string lines = bed.log.Lines(ZyrSc::kLogInfo);
     EXPECT_NE(lines.find("about: REFUSED check for updates - no set-up key (from "), std::string::npos) << lines;
-    EXPECT_NE(lines.find("about: REFUSED check for updates - Host \"rebound.example:80\" is not a loopback name"),
+    EXPECT_NE(lines.find("about: REFUSED check for updates - Host \"hub.example:80\" is not a loopback name"),
               std::string::npos);
     EXPECT_EQ(bed.log.Text().find(kSetupKey), std::string::npos);
 }
@@ -335,7 +335,7 @@ TEST(HubKeyGuard, WrongPasswordsOfThisComputerShareOneAllowanceAndNeverStopTheSe
 
     const std::string log = bed.log.Text();
     EXPECT_NE(
-        log.find("REFUSED install the hub's certificate (CARI response) - wrong password (from ::ffff:127.0.0.2)"),
+        log.find("REFUSED install the hub's certificate (CARI response) - wrong password (from 127.0.0.2)"),
         std::string::npos)
         << log;
     EXPECT_NE(log.find("- too many wrong passwords"), std::string::npos);
