@@ -5,42 +5,20 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <vector>
 
-#include "hub/certs/ZipWriter.h"
 #include "hub/runtime/InspectionOutput.h"
 #include "platform/Clock.h"
+#include "tests/support/CrowdedInspectionZip.h"
 #include "tests/support/TestPki.h"
 
 namespace {
-
-constexpr int kEntries = 64;
-constexpr int kPairsPerEntry = 32;  // a key and a certificate each: 64 objects
-constexpr int kDevices = 8;
 
 struct CrowdedUpload {
     CrowdedUpload() {
         const ZyrTest::TestCertificate& root = pki.MakeRoot("root");
         paths.issuerCertificate1 = root.certPath.string();
         paths.issuerCrl = pki.PathOf("issuer-crl.pem").string();
-        std::vector<std::string> pairs;
-        for (int device = 0; device < kDevices; ++device) {
-            ZyrTest::TestCertificateOptions options;
-            options.extendedKeyUsage = "clientAuth";
-            const ZyrTest::TestCertificate& leaf = pki.MakeLeaf("device-" + std::to_string(device), root, options);
-            pairs.push_back(leaf.KeyPem() + leaf.CertPem());
-        }
-        ZyrSc::ZipArchive archive;
-        for (int entry = 0; entry < kEntries; ++entry) {
-            std::string pem;
-            for (int pair = 0; pair < kPairsPerEntry; ++pair) {
-                pem += pairs[static_cast<std::size_t>(pair % kDevices)];
-            }
-            ZyrSc::ZipAddFile(
-                archive, "cert1/device-" + std::to_string(entry) + "/port-2/opr-d" + std::to_string(entry) + ".pem",
-                std::move(pem));
-        }
-        zip = ZyrSc::ZipWriter(archive, {});
+        zip = ZyrTest::MakeCrowdedInspectionZip(pki, root);
     }
     ZyrTest::TestPki pki;
     ZyrSc::CertLayout::HubCertPaths paths;

@@ -6,7 +6,8 @@
 namespace ZyrBench {
 
 // Latencies in whole microseconds up to kMaxMicroseconds, the rest in one
-// overflow bucket; one per generator thread, merged at the end.
+// overflow bucket, and the longest as it was; one per generator thread,
+// merged at the end.
 class ScLatencyHistogram {
 public:
     static constexpr std::uint64_t kMaxMicroseconds = 100'000;
@@ -17,14 +18,18 @@ public:
         const std::uint64_t micros = nanoseconds / 1000;
         ++buckets_[micros < kMaxMicroseconds ? micros : kMaxMicroseconds];
         ++count_;
+        longest_ = nanoseconds > longest_ ? nanoseconds : longest_;
     }
     void Merge(const ScLatencyHistogram& other) {
         for (std::size_t i = 0; i < buckets_.size(); ++i) {
             buckets_[i] += other.buckets_[i];
         }
         count_ += other.count_;
+        longest_ = other.longest_ > longest_ ? other.longest_ : longest_;
     }
     std::uint64_t Count() const { return count_; }
+    // The longest latency in microseconds, beyond the buckets too; 0 without samples.
+    double Longest() const { return static_cast<double>(longest_) / 1000; }
     // The latency in microseconds below which `fraction` of the samples lie
     // (kMaxMicroseconds for the overflow); 0 without samples.
     double Percentile(double fraction) const {
@@ -45,6 +50,7 @@ public:
 private:
     std::vector<std::uint64_t> buckets_;
     std::uint64_t count_ = 0;
+    std::uint64_t longest_ = 0;
 };
 
 }  // namespace ZyrBench

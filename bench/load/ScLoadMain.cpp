@@ -226,8 +226,8 @@ int main(int argc, char** argv) {
         options.rate > 0 ? ("rate " + std::to_string(static_cast<long>(options.rate))).c_str() : "window-bound",
         records, options.threads);
     std::printf("  %-34s %12.0f\n", "delivered msg/s", rate);
-    std::printf("  %-34s %8.0f %8.0f %8.0f\n", "latency us p50 p95 p99", latency.Percentile(0.50),
-                latency.Percentile(0.95), latency.Percentile(0.99));
+    std::printf("  %-34s %8.0f %8.0f %8.0f %8.0f\n", "latency us p50 p95 p99 max", latency.Percentile(0.50),
+                latency.Percentile(0.95), latency.Percentile(0.99), latency.Longest());
     std::printf("  %-34s %12llu %llu %llu\n", "lost, corrupted, out of order", static_cast<unsigned long long>(lost),
                 static_cast<unsigned long long>(totals.corrupted), static_cast<unsigned long long>(totals.reordered));
     std::printf("  %-34s %12llu of %zu (%llu failed, %llu closed)\n", "peers joined",
@@ -244,14 +244,15 @@ int main(int argc, char** argv) {
     std::printf(
         "SCLOAD label=%s mode=%s records=%s peers=%zu idle=%zu window=%zu npdu=%zu rate_offered=%.0f "
         "seconds=%.2f "
-        "delivered_per_s=%.0f p50_us=%.0f p95_us=%.0f p99_us=%.0f lost=%llu corrupted=%llu reordered=%llu "
+        "delivered_per_s=%.0f p50_us=%.0f p95_us=%.0f p99_us=%.0f max_us=%.0f lost=%llu corrupted=%llu "
+        "reordered=%llu "
         "joined=%llu failed=%llu closed=%llu setup_per_s=%.0f hub_rss_kib_per_peer=%.1f hub_rss_idle_kib=%ld "
         "hub_rss_left_kib=%ld hub_cpu_pct=%.0f load_cpu_pct=%.0f "
         "seal_open_per_s=%.0f seal_open_before_per_s=%.0f seal_open_after_per_s=%.0f suite=%s "
         "delivered_per_seal_open=%.4f\n",
         options.label.empty() ? "-" : options.label.c_str(), ModeName(options.mode), records, peers,
         options.mode == ScLoadMode::Hold ? 0 : options.idle, options.window, options.npdu, options.rate, measured, rate,
-        latency.Percentile(0.50), latency.Percentile(0.95), latency.Percentile(0.99),
+        latency.Percentile(0.50), latency.Percentile(0.95), latency.Percentile(0.99), latency.Longest(),
         static_cast<unsigned long long>(lost), static_cast<unsigned long long>(totals.corrupted),
         static_cast<unsigned long long>(totals.reordered), static_cast<unsigned long long>(totals.ready),
         static_cast<unsigned long long>(totals.failed), static_cast<unsigned long long>(totals.closed), setupRate,

@@ -5,6 +5,7 @@
 # scenarios against it, then prints each run's machine-readable line and the
 # ratios between them.
 #   bench/load/run.sh [--hub] [--quick] [--hold N] [--io-threads N] [--load-threads N] [--unicast-only]
+#                     [--web-load]
 # --hub runs against the hub program instead of the minimal relay, and once
 # more while a client polls its /health and / every second; --quick skips
 # the run with many held peers; --hold sets how many (10000); --io-threads
@@ -13,7 +14,12 @@
 # (default 8: with 4, the generator itself was the limit of a hub with
 # several I/O threads; its CPU share in each line tells whether it set the
 # rate);
-# --unicast-only runs the unicast run alone.
+# --unicast-only runs the unicast run alone;
+# --web-load runs, against the hub program, two devices relaying 100
+# messages a second to each other, once alone and once while zyr_web_load
+# polls /health and /api/status with 200 clients and posts a crowded ZIP to
+# the file inspector over and over, and prints the relay's latency of both
+# runs beside the web requests answered.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 quick=0
@@ -21,6 +27,7 @@ hold=10000
 io_threads=()
 load_threads=8
 unicast_only=0
+web_load=0
 target=relay
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -30,6 +37,7 @@ while [ $# -gt 0 ]; do
     --io-threads) io_threads=(--sc-io-threads "$2"); shift ;;
     --load-threads) load_threads="$2"; shift ;;
     --unicast-only) unicast_only=1 ;;
+    --web-load) web_load=1; target=hub ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -38,7 +46,7 @@ build=build/release
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake --preset release -DBUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build "$build" --target zyr_sc_load zyr_sc_relay bacnet-sc-hub >/dev/null
+cmake --build "$build" --target zyr_sc_load zyr_sc_relay zyr_web_load bacnet-sc-hub >/dev/null
 bin="$build/bench/load"
 work=$(mktemp -d)
 port=$(( 40000 + RANDOM % 20000 ))
@@ -47,6 +55,7 @@ http=$(( port + 1 ))
 relay=0
 keeper=0
 poller=0
+web=0
 if [ "$target" = hub ]; then
   bash scripts/make-test-certs.sh "$work/certs" >/dev/null
   ca="$work/certs/ca/ca-cert.pem"
@@ -78,16 +87,22 @@ start_relay() {
 stop_relay() {
   if [ "$poller" != 0 ]; then kill "$poller" 2>/dev/null || true; wait "$poller" 2>/dev/null || true; fi
   poller=0
+  if [ "$web" != 0 ]; then kill "$web" 2>/dev/null || true; wait "$web" 2>/dev/null || true; fi
+  web=0
   if [ "$relay" != 0 ]; then kill "$relay" 2>/dev/null || true; wait "$relay" 2>/dev/null || true; fi
   if [ "$keeper" != 0 ]; then kill "$keeper" 2>/dev/null || true; wait "$keeper" 2>/dev/null || true; fi
   relay=0
   keeper=0
 }
 trap 'stop_relay; rm -rf "$work"' EXIT
-load() {
-  start_relay
+# The generator's run $1 with the options after it, against the relay or hub that runs.
+generate() {
   "$bin/zyr_sc_load" --uri "$uri" --ca "$ca" --issuer-cert "$ca" --issuer-key "$issuer_key" \
     --hub-pid "$relay" --label "$target-$1" --threads "$load_threads" "${@:2}" | tee -a "$work/lines" || true
+}
+load() {
+  start_relay
+  generate "$@"
   stop_relay
 }
 # A person's browser on the status page and a monitor on /health: one GET of each a second.
@@ -98,11 +113,39 @@ polled_load() {
      curl -s -o /dev/null "http://127.0.0.1:$http/" || true
    done) &
   poller=$!
-  "$bin/zyr_sc_load" --uri "$uri" --ca "$ca" --issuer-cert "$ca" --issuer-key "$issuer_key" \
-    --hub-pid "$relay" --label "$target-$1" --threads "$load_threads" "${@:2}" | tee -a "$work/lines" || true
+  generate "$@"
   stop_relay
 }
-value() { grep "label=$target-$1 " "$work/lines" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
+# Web requests as fast as 200 clients are answered, and the file inspector on a crowded ZIP over and over.
+web_loaded() {
+  start_relay
+  "$bin/zyr_web_load" --port "$http" --label "$target-$1" >"$work/web.out" 2>&1 &
+  web=$!
+  sleep 2 # the pollers are under way and the first inspection has been posted
+  generate "$@"
+  kill -INT "$web" 2>/dev/null || true
+  wait "$web" || true
+  web=0
+  tee -a "$work/lines" <"$work/web.out"
+  stop_relay
+}
+value() { grep "^SCLOAD label=$target-$1 " "$work/lines" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
+web_value() { grep "^WEBLOAD label=$target-$1 " "$work/lines" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
+
+if [ "$web_load" = 1 ]; then
+  relay_100=(--mode unicast --pairs 1 --rate 100 --npdu 64 --seconds 20 --threads 2)
+  load relay-100 "${relay_100[@]}"
+  web_loaded relay-100-web "${relay_100[@]}"
+  echo
+  echo "$target: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  for run in relay-100 relay-100-web; do
+    echo "$run: relay us p50 $(value "$run" p50_us), p95 $(value "$run" p95_us), p99 $(value "$run" p99_us), max $(value "$run" max_us) (target p99 < 20000); $(value "$run" delivered_per_s) msg/s, lost $(value "$run" lost), closed $(value "$run" closed)"
+  done
+  w=relay-100-web
+  echo "web: GET /health $(web_value $w health_per_s)/s ($(web_value $w health_statuses)), GET /api/status $(web_value $w status_per_s)/s ($(web_value $w status_statuses)), no answer $(web_value $w unanswered)"
+  echo "inspector: $(web_value $w inspect_answers) answers ($(web_value $w inspect_statuses)) in $(web_value $w seconds) s, p50 $(web_value $w inspect_p50_ms) ms, max $(web_value $w inspect_max_ms) ms; refused $(web_value $w inspect_refused)"
+  exit 0
+fi
 
 # Devices send one TLS record per message: the unicast ratio is measured so.
 load unicast --mode unicast --pairs 16 --window 32 --npdu 64

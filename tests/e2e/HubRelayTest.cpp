@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tests/support/CrowdedInspectionZip.h"
 #include "tests/support/HubTestBed.h"
 #include "tests/support/ScTestDevice.h"
+#include "tests/support/TestHttpExchange.h"
 
 namespace ZyrTest {
 namespace {
@@ -90,6 +96,94 @@ TEST_F(Relay, ABroadcastLongerThanAPeerTakesIsNotSentToIt) {
     ASSERT_TRUE(fits);
     EXPECT_EQ(fits->payload, npdu);
     EXPECT_TRUE(c.Receive()) << "and to every other peer";
+}
+
+// What the web clients of a test saw: answers, and those that were not as expected.
+struct WebClientRecord {
+    int answered = 0;
+    std::vector<std::string> wrong;
+};
+
+// The pages are polled and the file inspector reads a crowded ZIP while two
+// devices relay messages to each other: every message arrives, in order,
+// and every web request is answered.
+TEST_F(Relay, EveryMessageArrivesWhileThePagesArePolledAndAFileIsInspected) {
+    constexpr std::size_t kPollers = 4;
+    constexpr int kRounds = 10;
+    constexpr int kBurst = 10;  // messages each way in a round, sent before any is read
+    const std::string zip = MakeCrowdedInspectionZip(bed.pki, bed.ca);
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    target.timeout = 30s;
+    std::atomic<bool> stop{false};
+    std::atomic<std::size_t> polled{0};
+    std::vector<WebClientRecord> records(kPollers + 1);
+    std::vector<std::thread> clients;
+    for (std::size_t i = 0; i < kPollers; ++i) {
+        WebClientRecord& record = records[i];
+        const std::string path = i % 2 == 0 ? "/health" : "/api/status";
+        clients.emplace_back([&, path] {
+            while (!stop.load()) {
+                const TestHttpAnswer answer = ExchangeHttp(target, HttpRequestText("GET", path));
+                if (answer.status != 200) {
+                    record.wrong.push_back(path + ": " + answer.statusLine + answer.error);
+                }
+                if (++record.answered == 1) {
+                    ++polled;
+                }
+            }
+        });
+    }
+    WebClientRecord& inspector = records.back();
+    clients.emplace_back([&] {
+        while (!stop.load() || inspector.answered == 0) {
+            const TestHttpAnswer answer = ExchangeHttp(
+                target, HttpRequestText("POST", "/api/inspect?name=crowded.zip", {"Authorization: HubKey -"}, zip));
+            ++inspector.answered;
+            const bool read = answer.status == 200 && answer.body.find("objects were inspected") != std::string::npos;
+            // 401/403 until the hub has a set-up key; then the key is sent and only 200 is right.
+            if (!read && answer.status != 401 && answer.status != 403) {
+                inspector.wrong.push_back(answer.statusLine + answer.error + " " + answer.body.substr(0, 200));
+            }
+        }
+    });
+    for (const auto until = std::chrono::steady_clock::now() + 10s;
+         polled.load() < kPollers && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(10ms);
+    }
+
+    int relayed = 0;
+    const auto relay = [&] {
+        for (int round = 0; round < kRounds; ++round) {
+            const auto npdu = [round](int from, int i) {
+                return Apdu::Npdu({0x10, 0x99, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(round),
+                                   static_cast<std::uint8_t>(i)},
+                                  false);
+            };
+            for (int i = 0; i < kBurst; ++i) {
+                ASSERT_TRUE(a.SendNpdu(npdu(0, i), b.Vmac()));
+                ASSERT_TRUE(b.SendNpdu(npdu(1, i), a.Vmac()));
+            }
+            for (int i = 0; i < kBurst; ++i) {
+                const auto atB = b.Receive();
+                const auto atA = a.Receive();
+                ASSERT_TRUE(atB && atA) << "round " << round << ", message " << i << ": lost";
+                EXPECT_EQ(atB->payload, npdu(0, i));
+                EXPECT_EQ(atA->payload, npdu(1, i));
+                relayed += 2;
+            }
+        }
+    };
+    relay();
+    stop.store(true);
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    EXPECT_EQ(relayed, 2 * kRounds * kBurst);
+    for (const WebClientRecord& record : records) {
+        EXPECT_GT(record.answered, 0);
+        EXPECT_EQ(record.wrong, std::vector<std::string>{});
+    }
 }
 
 }  // namespace
