@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,15 +43,25 @@ constexpr std::size_t kKinds = 3;
 struct Options {
     std::uint16_t port = 0;
     std::size_t pollers = kDefaultPollers;
+    std::string setupKeyFile;  // the hub's set-up key, which the inspector needs
     std::string label;
 };
 
 const char* Usage() {
-    return "usage: zyr_web_load --port N [--pollers N] [--label TEXT]\n"
+    return "usage: zyr_web_load --port N --setup-key FILE [--pollers N] [--label TEXT]\n"
            "  --port N       the hub's HTTP port on 127.0.0.1\n"
+           "  --setup-key FILE  the hub's setup-key.txt, for the file inspector\n"
            "  --pollers N    clients polling GET /health and GET /api/status, half each (200)\n"
            "  --label TEXT   names the run in the machine-readable line\n"
            "Runs until SIGINT or SIGTERM, then prints its figures.\n";
+}
+
+// The key the file holds: its first line.
+std::string ReadSetupKey(const std::string& path) {
+    std::ifstream file(path);
+    std::string key;
+    std::getline(file, key);
+    return key;
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -63,6 +74,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.port = static_cast<std::uint16_t>(number);
         } else if (name == "--pollers" && isNumber) {
             options.pollers = number;
+        } else if (name == "--setup-key") {
+            options.setupKeyFile = argv[i + 1];
         } else if (name == "--label") {
             options.label = argv[i + 1];
         } else {
@@ -155,7 +168,7 @@ int main(int argc, char** argv) {
     }
     auto inspector = std::make_unique<Client>();
     inspector->kind = Kind::Inspect;
-    inspector->request = InspectorRequestText(options.port, kZipName, zip);
+    inspector->request = InspectorRequestText(options.port, ReadSetupKey(options.setupKeyFile), kZipName, zip);
     inspector->timeout = kInspectTimeout;
     clients.push_back(std::move(inspector));
 

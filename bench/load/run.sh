@@ -119,7 +119,7 @@ polled_load() {
 # Web requests as fast as 200 clients are answered, and the file inspector on a crowded ZIP over and over.
 web_loaded() {
   start_relay
-  "$bin/zyr_web_load" --port "$http" --label "$target-$1" >"$work/web.out" 2>&1 &
+  "$bin/zyr_web_load" --port "$http" --setup-key "$work/certs/setup-key.txt" --label "$target-$1" >"$work/web.out" 2>&1 &
   web=$!
   sleep 2 # the pollers are under way and the first inspection has been posted
   generate "$@"

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "hub/certs/FileBytes.h"
 #include "tests/support/CrowdedInspectionZip.h"
 #include "tests/support/HubTestBed.h"
 #include "tests/support/ScTestDevice.h"
@@ -135,14 +136,15 @@ TEST_F(Relay, EveryMessageArrivesWhileThePagesArePolledAndAFileIsInspected) {
         });
     }
     WebClientRecord& inspector = records.back();
+    const std::string setupKey =
+        "X-Hub-Setup-Key: " + ZyrSc::ReadWholeFile(bed.certDir + "/setup-key.txt").substr(0, 48);
     clients.emplace_back([&] {
         while (!stop.load() || inspector.answered == 0) {
-            const TestHttpAnswer answer = ExchangeHttp(
-                target, HttpRequestText("POST", "/api/inspect?name=crowded.zip", {"Authorization: HubKey -"}, zip));
+            const TestHttpAnswer answer =
+                ExchangeHttp(target, HttpRequestText("POST", "/api/inspect?name=crowded.zip", {setupKey}, zip));
             ++inspector.answered;
             const bool read = answer.status == 200 && answer.body.find("objects were inspected") != std::string::npos;
-            // 401/403 until the hub has a set-up key; then the key is sent and only 200 is right.
-            if (!read && answer.status != 401 && answer.status != 403) {
+            if (!read) {
                 inspector.wrong.push_back(answer.statusLine + answer.error + " " + answer.body.substr(0, 200));
             }
         }
