@@ -1,16 +1,22 @@
 #include "hub/transport/ScCertificateChecks.h"
 
+#include "hub/certs/FileBytes.h"
+#include "hub/certs/OpenSslHandles.h"
+#include "hub/certs/PemText.h"
 #include "hub/log/LogText.h"
 #include "hub/transport/ScConnectionText.h"
-#include "hub/certs/OpenSslHandles.h"
 
 #include <libwebsockets.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509_vfy.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace ZyrSc {
 namespace {
@@ -62,7 +68,151 @@ bool NamesDigest(const X509_NAME* subject, const X509_NAME* issuer,
            EVP_DigestFinal_ex(context.get(), digest.data(), &length) == 1 && length == digest.size();
 }
 
+// What a listener's handshake watch writes to, kept with its TLS context.
+struct HandshakeWatch {
+    LogSink& log;
+    ScEventRecorder& events;
+    LogRepeatLimiter& lines;
+};
+
+void FreeHandshakeWatch(void*, void* watch, CRYPTO_EX_DATA*, int, long, void*) {
+    delete static_cast<HandshakeWatch*>(watch);
+}
+
+int HandshakeWatchSlot() {
+    static const int slot = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, FreeHandshakeWatch);
+    return slot;
+}
+
+// The alerts with which a peer says it refuses the certificate it was shown.
+bool RefusesCertificate(int alert) {
+    switch (alert) {
+        case SSL3_AD_BAD_CERTIFICATE:
+        case SSL3_AD_UNSUPPORTED_CERTIFICATE:
+        case SSL3_AD_CERTIFICATE_REVOKED:
+        case SSL3_AD_CERTIFICATE_EXPIRED:
+        case SSL3_AD_CERTIFICATE_UNKNOWN:
+        case TLS1_AD_UNKNOWN_CA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void FreeSessionAddress(void*, void* address, CRYPTO_EX_DATA*, int, long, void*) {
+    delete static_cast<std::string*>(address);
+}
+
+// The slot of a session that keeps its peer's address from the start of the
+// handshake: a peer that ends it has often closed its socket by the time.
+int SessionAddressSlot() {
+    static const int slot = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, FreeSessionAddress);
+    return slot;
+}
+
+void OnHandshakeInfo(const SSL* constSession, int where, int value) {
+    SSL* session = const_cast<SSL*>(constSession);
+    if ((where & SSL_CB_HANDSHAKE_START) != 0 && SSL_get_ex_data(session, SessionAddressSlot()) == nullptr) {
+        SSL_set_ex_data(session, SessionAddressSlot(), new std::string(SessionPeerAddress(session)));
+        return;
+    }
+    // A fatal alert read before the handshake is done: the device gave up on it.
+    if ((where & SSL_CB_READ_ALERT) != SSL_CB_READ_ALERT || (value >> 8) != SSL3_AL_FATAL || !SSL_in_init(session)) {
+        return;
+    }
+    auto* watch = static_cast<HandshakeWatch*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(session), HandshakeWatchSlot()));
+    if (watch == nullptr) {
+        return;
+    }
+    const auto* kept = static_cast<const std::string*>(SSL_get_ex_data(session, SessionAddressSlot()));
+    const std::string address = kept != nullptr ? *kept : SessionPeerAddress(session);
+    const int alert = value & 0xFF;
+    const std::string description = SSL_alert_desc_string_long(value);
+    const bool hubRefused = RefusesCertificate(alert);
+    if (watch->lines.Admit(LogLineKind::kHubRefused, address)) {
+        watch->log.Line(kLogWarning, "SC TLS handshake FAILED - the device at %s ended it with the alert \"%s\"%s",
+                        address.c_str(), description.c_str(),
+                        hubRefused ? ": it refused the hub's certificate (the status page's health checklist says "
+                                     "what is wrong with it)"
+                                   : "");
+    }
+    watch->events.Record("tls-failed", address, "", "",
+                         (hubRefused ? "the device refused the hub's certificate (TLS alert \""
+                                     : "the device ended the TLS handshake (TLS alert \"") +
+                             description + "\")");
+}
+
+std::string DateOf(const ASN1_TIME* time) {
+    std::tm when{};
+    if (time == nullptr || ASN1_TIME_to_tm(time, &when) != 1) {
+        return "?";
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d UTC", when.tm_year + 1900, when.tm_mon + 1, when.tm_mday,
+                  when.tm_hour, when.tm_min);
+    return text;
+}
+
+CertificateList ReadCertificates(const std::string& path) {
+    CertificateList certificates;
+    std::string reason;
+    if (!ParsePemCertificates(ReadWholeFile(path), certificates, reason)) {
+        certificates.clear();
+    }
+    ERR_clear_error();
+    return certificates;
+}
+
 }  // namespace
+
+void WatchRefusedHandshakes(SSL_CTX* context, LogSink& log, ScEventRecorder& events, LogRepeatLimiter& lines) {
+    if (context == nullptr) {
+        return;
+    }
+    delete static_cast<HandshakeWatch*>(SSL_CTX_get_ex_data(context, HandshakeWatchSlot()));
+    SSL_CTX_set_ex_data(context, HandshakeWatchSlot(), new HandshakeWatch{log, events, lines});
+    SSL_CTX_set_info_callback(context, OnHandshakeInfo);
+}
+
+std::string HubCertificateProblem(const std::string& certificateFile, const std::string& caFile,
+                                  std::int64_t unixSeconds) {
+    const CertificateList chain = ReadCertificates(certificateFile);
+    if (chain.empty()) {
+        return {};
+    }
+    X509* hub = chain.front().get();
+    auto now = static_cast<std::time_t>(unixSeconds);
+    if (X509_cmp_time(X509_get0_notBefore(hub), &now) > 0) {
+        return "is not valid until " + DateOf(X509_get0_notBefore(hub));
+    }
+    if (X509_cmp_time(X509_get0_notAfter(hub), &now) < 0) {
+        return "expired on " + DateOf(X509_get0_notAfter(hub));
+    }
+    const CertificateList issuers = ReadCertificates(caFile);
+    OpenSslPtr<X509_STORE> store(X509_STORE_new());
+    OpenSslPtr<X509_STORE_CTX> context(X509_STORE_CTX_new());
+    OpenSslPtr<STACK_OF(X509)> untrusted(sk_X509_new_null());
+    if (!store || !context || !untrusted) {
+        return {};
+    }
+    for (const auto& issuer : issuers) {
+        X509_STORE_add_cert(store.get(), issuer.get());
+    }
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        sk_X509_push(untrusted.get(), chain[i].get());
+    }
+    std::string problem;
+    if (X509_STORE_CTX_init(context.get(), store.get(), hub, untrusted.get()) == 1) {
+        X509_STORE_CTX_set_purpose(context.get(), X509_PURPOSE_SSL_SERVER);
+        X509_STORE_CTX_set_time(context.get(), 0, now);
+        if (X509_verify_cert(context.get()) != 1) {
+            problem = "is not signed by an issuer in \"" + caFile + "\" (" +
+                      X509_verify_cert_error_string(X509_STORE_CTX_get_error(context.get())) + ")";
+        }
+    }
+    ERR_clear_error();
+    return problem;
+}
 
 std::string CommonNameOf(X509_NAME* name, const char* fallback) {
     char text[256] = {};
@@ -72,8 +222,8 @@ std::string CommonNameOf(X509_NAME* name, const char* fallback) {
     return text;
 }
 
-int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar, LogSink& log,
-                            ScEventRecorder& events, LogRepeatLimiter& lines) {
+int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar, LogSink& log, ScEventRecorder& events,
+                            LogRepeatLimiter& lines) {
     if (resultSoFar != 0) {
         return 0;
     }
@@ -123,8 +273,8 @@ void LogCertificateDiagnostics(LogSink& log, const std::string& label, X509* cer
     const ASN1_TIME* notAfter = X509_get0_notAfter(certificate);
     int days = 0;
     int seconds = 0;
-    const bool expiring = notAfter != nullptr && ASN1_TIME_diff(&days, &seconds, nullptr, notAfter) == 1 &&
-                          days < kExpiringDays;
+    const bool expiring =
+        notAfter != nullptr && ASN1_TIME_diff(&days, &seconds, nullptr, notAfter) == 1 && days < kExpiringDays;
     log.Line(expiring ? kLogWarning : kLogInfo,
              "cert diagnostics: %s subject CN=\"%s\" issuer CN=\"%s\" notBefore=(%s) notAfter=(%s)%s", label.c_str(),
              subject.c_str(), issuer.c_str(), RelativeDaysText(X509_get0_notBefore(certificate)).c_str(),

@@ -3,6 +3,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,21 @@ namespace ZyrSc {
 // logged unless `lines` leaves the line out for the session's remote address.
 int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar, LogSink& log,
                             ScEventRecorder& events, LogRepeatLimiter& lines);
+
+// Watches the handshakes of a listener's TLS context: a device that ends one
+// with a fatal alert has refused the hub's own certificate (it expired,
+// is not valid yet, or its issuer is not one the device trusts); that is
+// recorded as "tls-failed" and logged as a WARNING unless `lines` leaves it
+// out for the device's address. The three must outlive the context.
+void WatchRefusedHandshakes(SSL_CTX* context, LogSink& log, ScEventRecorder& events, LogRepeatLimiter& lines);
+
+// Why devices will refuse the hub's certificate `certificateFile` (its
+// first certificate, the rest of the file its chain) at `unixSeconds`:
+// "expired on <date>", "is not valid until <date>" or "is not signed by an
+// issuer in <caFile> (<OpenSSL's reason>)"; empty when none of these holds
+// or the file cannot be read (that has lines of its own).
+std::string HubCertificateProblem(const std::string& certificateFile, const std::string& caFile,
+                                  std::int64_t unixSeconds);
 
 // Names, validity and alternative names of a certificate as log lines.
 void LogCertificateDiagnostics(LogSink& log, const std::string& label, X509* certificate);

@@ -50,7 +50,9 @@ int ScServerCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in
     return listener != nullptr ? listener->OnEvent(wsi, reason, user, in, length) : 0;
 }
 
-ScPeerConnection* PeerOf(lws* wsi) { return static_cast<ScPeerConnection*>(lws_get_opaque_user_data(wsi)); }
+ScPeerConnection* PeerOf(lws* wsi) {
+    return static_cast<ScPeerConnection*>(lws_get_opaque_user_data(wsi));
+}
 
 }  // namespace
 
@@ -62,7 +64,9 @@ ScListener::ScListener(const ScTransportServices& services, ScCertificates& cert
       lines_(lines),
       audit_(services.log, services.events, lines) {}
 
-ScListener::~ScListener() { Close(); }
+ScListener::~ScListener() {
+    Close();
+}
 
 void ScListener::Configure(const std::string& subprotocol) {
     subprotocol_ = subprotocol;
@@ -212,14 +216,25 @@ bool ScListener::Start(const std::string& uri) {
     if (adoptOnly_) {
         return true;
     }
-    services_.log.Line(kLogOk,
-                       "BACnet/SC: listening for WebSocket/TLS connections on %s (subprotocol \"%s\", TLS 1.3, mutual "
-                       "auth)",
-                       uri.c_str(), subprotocol_.c_str());
-    if (services_.keyLog.Enabled()) {
+    // The listener opens with a certificate devices refuse; that is said at once, not left to them.
+    const std::string refused =
+        HubCertificateProblem(files.certificate, files.ca, ZyrPlatform::UnixSeconds(services_.clock.UnixTime100ns()));
+    if (refused.empty()) {
+        services_.log.Line(kLogOk,
+                           "BACnet/SC: listening for WebSocket/TLS connections on %s (subprotocol \"%s\", TLS 1.3, "
+                           "mutual auth)",
+                           uri.c_str(), subprotocol_.c_str());
+    } else {
         services_.log.Line(kLogWarning,
-                           "BACnet/SC: TLS key log ON - this listener's session secrets go to \"%s\" (--sc-keylog-file)",
-                           services_.keyLog.Path().c_str());
+                           "BACnet/SC: listening for WebSocket/TLS connections on %s, but NO device will accept this "
+                           "hub: its certificate %s. Install a valid one; the status page's health checklist and the "
+                           "set-up guide say what is wrong.",
+                           uri.c_str(), refused.c_str());
+    }
+    if (services_.keyLog.Enabled()) {
+        services_.log.Line(
+            kLogWarning, "BACnet/SC: TLS key log ON - this listener's session secrets go to \"%s\" (--sc-keylog-file)",
+            services_.keyLog.Path().c_str());
     }
     return true;
 }
@@ -491,47 +506,48 @@ std::string ScListener::ReadSubprotocolHeader(lws* wsi) const {
 
 int ScListener::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t length) {
     switch (reason) {
-    case LWS_CALLBACK_FILTER_NETWORK_CONNECTION:
-        return OnNewTcpConnection(user);
-    case LWS_CALLBACK_OPENSSL_LOAD_EXTRA_SERVER_VERIFY_CERTS:
-        return OnLoadVerifyCertificates(static_cast<SSL_CTX*>(user));
-    case LWS_CALLBACK_HTTP_CONFIRM_UPGRADE:
-        return OnConfirmUpgrade(wsi);
-    case LWS_CALLBACK_ESTABLISHED:
-        return OnEstablished(wsi);
-    case LWS_CALLBACK_RECEIVE: {
-        ScPeerConnection* peer = PeerOf(wsi);
-        if (peer == nullptr) {
-            return 0;
-        }
-        const ScFragmentResult result = frames_.OnReceive(wsi, in, length, *peer);
-        if (result == ScFragmentResult::Queued && !peer->audited) {
-            const ScDeviceIds before = peer->ids;
-            audit_.NoteConnectRequest(*peer, frames_.NewestReceived());
-            if (peer->ids != before) {
-                TellPeerChange(*peer, ScPeerChange::kUpdated);
+        case LWS_CALLBACK_FILTER_NETWORK_CONNECTION:
+            return OnNewTcpConnection(user);
+        case LWS_CALLBACK_OPENSSL_LOAD_EXTRA_SERVER_VERIFY_CERTS:
+            return OnLoadVerifyCertificates(static_cast<SSL_CTX*>(user));
+        case LWS_CALLBACK_HTTP_CONFIRM_UPGRADE:
+            return OnConfirmUpgrade(wsi);
+        case LWS_CALLBACK_ESTABLISHED:
+            return OnEstablished(wsi);
+        case LWS_CALLBACK_RECEIVE: {
+            ScPeerConnection* peer = PeerOf(wsi);
+            if (peer == nullptr) {
+                return 0;
             }
+            const ScFragmentResult result = frames_.OnReceive(wsi, in, length, *peer);
+            if (result == ScFragmentResult::Queued && !peer->audited) {
+                const ScDeviceIds before = peer->ids;
+                audit_.NoteConnectRequest(*peer, frames_.NewestReceived());
+                if (peer->ids != before) {
+                    TellPeerChange(*peer, ScPeerChange::kUpdated);
+                }
+            }
+            return result == ScFragmentResult::Close ? -1 : 0;
         }
-        return result == ScFragmentResult::Close ? -1 : 0;
-    }
-    case LWS_CALLBACK_SERVER_WRITEABLE: {
-        ScPeerConnection* peer = PeerOf(wsi);
-        return peer != nullptr ? frames_.OnWriteable(wsi, *peer) : 0;
-    }
-    case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
-        if (ScPeerConnection* peer = PeerOf(wsi)) {
-            ScFrameQueues::NotePeerCloseCode(*peer, in, length);
+        case LWS_CALLBACK_SERVER_WRITEABLE: {
+            ScPeerConnection* peer = PeerOf(wsi);
+            return peer != nullptr ? frames_.OnWriteable(wsi, *peer) : 0;
         }
-        return 0;
-    case LWS_CALLBACK_CLOSED:
-        return OnClosed(wsi);
-    default:
-        return 0;
+        case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
+            if (ScPeerConnection* peer = PeerOf(wsi)) {
+                ScFrameQueues::NotePeerCloseCode(*peer, in, length);
+            }
+            return 0;
+        case LWS_CALLBACK_CLOSED:
+            return OnClosed(wsi);
+        default:
+            return 0;
     }
 }
 
 int ScListener::OnLoadVerifyCertificates(SSL_CTX* context) {
     services_.keyLog.Attach(context);
+    WatchRefusedHandshakes(context, services_.log, services_.events, lines_);
     if (context != nullptr) {
         SSL_CTX_set_ex_data(context, ListenerSlot(), this);
         // The TLS buffers of an idle connection go back to the heap.
@@ -546,8 +562,7 @@ int ScListener::VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int
 
 int ScListener::OnNewTcpConnection(void* socketAddress) {
     const auto* arguments = static_cast<const lws_filter_network_conn_args*>(socketAddress);
-    const std::string address =
-        FormatSocketAddress(arguments != nullptr ? &arguments->cli_addr : nullptr);
+    const std::string address = FormatSocketAddress(arguments != nullptr ? &arguments->cli_addr : nullptr);
     const char* limitName = "";
     if (!AllowNewConnection(address, limitName)) {
         ++rateLimitRejections_;
@@ -601,10 +616,10 @@ int ScListener::OnConfirmUpgrade(lws* wsi) {
     }
     services_.events.Record("subprotocol", address, "", "",
                             "asked for \"" + escaped + "\"; this hub speaks \"" + subprotocol_ + "\"");
-    const std::string body =
-        "unsupported WebSocket subprotocol; this BACnet/SC hub accepts \"" + subprotocol_ + "\"\n";
-    const std::string response = "HTTP/1.1 400 Bad Request\r\ncontent-type: text/plain\r\ncontent-length: " +
-                                 std::to_string(body.size()) + "\r\nconnection: close\r\n\r\n" + body;
+    const std::string body = "unsupported WebSocket subprotocol; this BACnet/SC hub accepts \"" + subprotocol_ + "\"\n";
+    const std::string response =
+        "HTTP/1.1 400 Bad Request\r\ncontent-type: text/plain\r\ncontent-length: " + std::to_string(body.size()) +
+        "\r\nconnection: close\r\n\r\n" + body;
     std::vector<unsigned char> buffer(LWS_PRE + response.size());
     std::memcpy(buffer.data() + LWS_PRE, response.data(), response.size());
     return lws_write(wsi, buffer.data() + LWS_PRE, response.size(), LWS_WRITE_HTTP_HEADERS) < 0 ? -1 : 1;
@@ -649,8 +664,8 @@ int ScListener::OnEstablished(lws* wsi) {
         const std::string connection = peer.ConnectionString();
         services_.log.Line(kLogInfo, "BACnet/SC: accepted WebSocket connection - peer=\"%s\" from %s",
                            connection.c_str(), peer.address.c_str());
-        services_.log.Line(kLogInfo, "SC audit: peer \"%s\" connected from %s, certificate \"%s\"",
-                           connection.c_str(), peer.address.c_str(), peer.certificateSubject.c_str());
+        services_.log.Line(kLogInfo, "SC audit: peer \"%s\" connected from %s, certificate \"%s\"", connection.c_str(),
+                           peer.address.c_str(), peer.certificateSubject.c_str());
     }
     services_.events.Record("connected", peer.address, peer.certificateSubject, "",
                             "TLS and WebSocket done; waiting for its Connect-Request");
@@ -681,9 +696,9 @@ int ScListener::OnClosed(lws* wsi) {
                            connection.c_str(), peer.address.c_str(), code, peer.ids.known ? vmac.c_str() : "?",
                            peer.ids.known ? uuid.c_str() : "?", peer.certificateSubject.c_str());
     }
-    services_.events.Record("disconnected", peer.address, peer.certificateSubject, "",
-                            "close code " + std::to_string(code) +
-                                (code == 0 ? " (no close frame: the connection dropped)" : ""));
+    services_.events.Record(
+        "disconnected", peer.address, peer.certificateSubject, "",
+        "close code " + std::to_string(code) + (code == 0 ? " (no close frame: the connection dropped)" : ""));
     TellPeerChange(peer, ScPeerChange::kClosed);
     lws_set_opaque_user_data(wsi, nullptr);
     frames_.Forget(*found);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/HubProcess.h"
 #include "tests/support/HubTestBed.h"
+#include "tests/support/ScTestDevice.h"
 #include "tests/support/ScTransportTestBed.h"
 #include "tests/support/TestHttpExchange.h"
 
@@ -102,6 +104,65 @@ TEST(HubWebTest, ServesItsPagesAndInstallsAnUploadedCertificate) {
     EXPECT_EQ(bed.Quit(), std::optional<int>(0));
 }
 
+// The number a /metrics document gives `key`; -1 when it has none.
+long long Metric(const std::string& document, const std::string& key) {
+    const std::size_t at = document.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::atoll(document.c_str() + at + key.size() + 3);
+}
+
+// The counters count since start: three certificate reloads under traffic,
+// on I/O threads, take none of them back, and each reload's disconnects count.
+TEST(HubWebTest, TheCountersGoOnAcrossCertificateReloads) {
+    HubTestBed bed(kHub);
+    const std::string config = bed.folder.Write("hub.conf", std::string("http-upload-token = ") + kToken + "\n");
+    ASSERT_TRUE(bed.StartListening({"--config", config, "--sc-io-threads", "2"}));
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    const std::string certificate = ReadFile(bed.OperationalCertificatePath());
+    const char* keys[] = {"sc_total_connects", "sc_total_disconnects", "sc_rx_messages",
+                          "sc_rx_bytes",       "sc_tx_messages",       "sc_tx_bytes"};
+    std::string before = ExchangeHttp(target, HttpRequestText("GET", "/metrics")).body;
+    for (int reload = 0; reload < 3; ++reload) {
+        SCOPED_TRACE(reload);
+        BvlcSc::Uuid uuidA{};
+        BvlcSc::Uuid uuidB{};
+        uuidA.fill(0xA1);
+        uuidB.fill(0xB1);
+        ScTestDevice a{{0x02, 0, 0, 0, 0, 0x0A}, uuidA};
+        ScTestDevice b{{0x02, 0, 0, 0, 0, 0x0B}, uuidB};
+        ASSERT_TRUE(a.Join(bed, bed.deviceCert));
+        ASSERT_TRUE(b.Join(bed, bed.device2Cert));
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(a.SendNpdu(Apdu::Npdu({0x10, 0x99, static_cast<std::uint8_t>(i)}, false), b.Vmac()));
+            ASSERT_TRUE(b.Receive());
+        }
+        const std::size_t mark = bed.process.Output().size();
+        const auto upload =
+            ExchangeHttp(target, HttpRequestText("POST", "/certs/operational",
+                                                 {std::string("Authorization: Bearer ") + kToken}, certificate));
+        ASSERT_EQ(upload.status, 200) << upload.body;
+        ASSERT_TRUE(bed.process.WaitForOutput("BACnet/SC: reloading certificates", 20s, mark));
+        ASSERT_TRUE(bed.process.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections", 20s, mark));
+        std::string after;
+        // The copy the pages read is at most a moment old.
+        for (const auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(100ms)) {
+            after = ExchangeHttp(target, HttpRequestText("GET", "/metrics")).body;
+            if (Metric(after, "sc_total_disconnects") >= Metric(before, "sc_total_disconnects") + 2) {
+                break;
+            }
+        }
+        for (const char* key : keys) {
+            EXPECT_GE(Metric(after, key), Metric(before, key)) << key << "\nbefore " << before << "\nafter " << after;
+        }
+        EXPECT_GE(Metric(after, "sc_total_connects"), Metric(before, "sc_total_connects") + 2);
+        EXPECT_GE(Metric(after, "sc_total_disconnects"), Metric(before, "sc_total_disconnects") + 2)
+            << "the reload's disconnects count";
+        before = after;
+    }
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
 // Another process of the hub's computer fetches the hub's request, has it
 // signed by a CA of its own and offers the response, with that CA as the
 // issuer, to the set-up guide: without the set-up key the hub refuses it
@@ -175,6 +236,49 @@ TEST(HubWebTest, ALocalProcessWithoutTheSetUpKeyCannotReplaceTheIssuers) {
 
 // With --http-tls the pages go over HTTPS (TLS 1.2 or 1.3) with the hub's
 // own certificate and key, the key unlocked with its password.
+// A hub whose own certificate has expired, is not valid yet or comes from
+// a CA it does not trust listens, yet no device can connect: it says so at
+// start and answers /health with 503 and the reason.
+TEST(HubWebTest, AHubWithACertificateDevicesRefuseIsNotHealthy) {
+    struct Case {
+        const char* name;
+        std::chrono::seconds notBefore;
+        std::chrono::seconds notAfter;
+        bool otherCa;
+        const char* startLine;  // after "its certificate "
+        const char* reason;
+    };
+    for (const Case& c : {Case{"expired", -48h, -24h, false, "expired on ", "The hub's certificate expired on "},
+                          Case{"not yet valid", 24h, 48h, false, "is not valid until ", "is not valid yet"},
+                          Case{"another CA", -1h, 24h * 365, true, "is not signed by an issuer in ",
+                               "Certificate chain valid: Problem: "}}) {
+        SCOPED_TRACE(c.name);
+        HubTestBed bed(kHub);
+        TestCertificateOptions options;
+        options.notBefore = c.notBefore;
+        options.notAfter = c.notAfter;
+        const TestCertificate& issuer = c.otherCa ? bed.pki.MakeRoot("other-ca") : bed.ca;
+        const TestCertificate& hub = bed.pki.MakeLeaf("refused-hub", issuer, options);
+        bed.folder.Write("certs/cert1/device-260001/port-2/opr-hub.pem", hub.CertPem());
+        bed.folder.Write("certs/cert1/device-260001/port-2/key-hub.pem", hub.KeyPem());
+        ASSERT_TRUE(bed.Start());
+        EXPECT_TRUE(bed.process.WaitForError(std::string("[WARNING] hub: BACnet/SC: listening for WebSocket/TLS "
+                                                         "connections on wss://0.0.0.0:") +
+                                             std::to_string(bed.port) +
+                                             "/, but NO device will accept this hub: its certificate " + c.startLine))
+            << bed.process.Error();
+        EXPECT_EQ(bed.process.Output().find("BACnet/SC: listening"), std::string::npos) << "never told as OK";
+        TestHttpTarget target;
+        target.port = bed.httpPort;
+        const auto health = ExchangeHttp(target, HttpRequestText("GET", "/health"));
+        EXPECT_EQ(health.status, 503) << health.body;
+        EXPECT_EQ(health.body.rfind(R"({"status":"degraded","reason":")", 0), 0U) << health.body;
+        const std::string reason = health.body.substr(0, health.body.find("\",\"version\""));
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+    }
+}
+
 TEST(HubWebTest, HttpTlsServesThePagesWithTheHubsCertificate) {
     HubTestBed bed(kHub);
     bed.EncryptPrivateKey("key-secret");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace ZyrTest {
 namespace {
 
@@ -78,7 +81,8 @@ TEST_F(RevocationList, OnlyAMissingFileMeansNoRevocationCheck) {
 TEST_F(RevocationList, EveryCrlOfTheFileIsLoadedAndAnExpiredOneWarns) {
     const auto& other = pki.MakeRoot("other");
     const std::string file =
-        pki.WriteFile("two.pem", pki.CrlPem(ca, {&device}, 7 * 24h + 1h) + pki.CrlPem(other, {}, -24h - 1h, -48h)).string();
+        pki.WriteFile("two.pem", pki.CrlPem(ca, {&device}, 7 * 24h + 1h) + pki.CrlPem(other, {}, -24h - 1h, -48h))
+            .string();
     std::string log;
     ASSERT_TRUE(Load(file, &log));
     EXPECT_TRUE(CrlCheckOn());
@@ -86,10 +90,11 @@ TEST_F(RevocationList, EveryCrlOfTheFileIsLoadedAndAnExpiredOneWarns) {
                        "day(s) from now"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("[WARNING] SC revocation (listener): CRL from \"other\", 0 certificate(s) revoked, next update 1 "
-                       "day(s) ago - EXPIRED: every certificate from this issuer is refused until a new CRL is "
-                       "installed"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("[WARNING] SC revocation (listener): CRL from \"other\", 0 certificate(s) revoked, next update 1 "
+                 "day(s) ago - EXPIRED: every certificate from this issuer is refused until a new CRL is "
+                 "installed"),
+        std::string::npos)
         << log;
     EXPECT_EQ(sk_X509_OBJECT_num(X509_STORE_get0_objects(SSL_CTX_get_cert_store(context.get()))), 2);
 }
@@ -146,9 +151,9 @@ TEST_F(Certificates, MissingFilesAreListedInOrder) {
                             "hub.bsc.bacnet.org");
     EXPECT_EQ(bed.transport.MissingCertificateFiles(), "cert=\"" + bed.pki.PathOf("none.pem").string() + "\", ca=\"\"");
     const std::string log = Captured([&] { EXPECT_FALSE(bed.Listen()); });
-    EXPECT_NE(log.find("BACnet/SC: cannot start listening on " + bed.uri +
-                       ": certificate file(s) missing/unreadable: cert="),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("BACnet/SC: cannot start listening on " + bed.uri + ": certificate file(s) missing/unreadable: cert="),
+        std::string::npos)
         << log;
 }
 
@@ -156,8 +161,8 @@ TEST_F(Certificates, MismatchedKeyRefusesAndDiagnosticsRepeatEveryThirtySeconds)
     auto files = bed.Files();
     files.key = bed.deviceCert.keyPath.string();
     bed.transport.Configure(files, "hub.bsc.bacnet.org");
-    const std::string mismatch = "cert diagnostics: private key \"" + files.key + "\" DOES NOT MATCH the public key in \"" +
-                                 files.certificate + "\"";
+    const std::string mismatch = "cert diagnostics: private key \"" + files.key +
+                                 "\" DOES NOT MATCH the public key in \"" + files.certificate + "\"";
     std::string log = Captured([&] {
         EXPECT_FALSE(bed.transport.CheckCertificateFiles());
         for (int i = 0; i < 100; ++i) {
@@ -244,7 +249,8 @@ TEST_F(Certificates, ReloadRestartsTheListenerWithTheNewFiles) {
     const auto& newHub = bed.pki.MakeLeaf("new-hub", newCa);
     const auto& newDevice = bed.pki.MakeLeaf("new-device", newCa);
     std::filesystem::copy_file(newCa.certPath, bed.ca.certPath, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(newHub.certPath, bed.hubCert.certPath, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(newHub.certPath, bed.hubCert.certPath,
+                               std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(newHub.keyPath, bed.hubCert.keyPath, std::filesystem::copy_options::overwrite_existing);
 
     const std::string log = Captured([&] { bed.transport.ReloadCertificates(); });
@@ -262,11 +268,73 @@ TEST_F(Certificates, ReloadRestartsTheListenerWithTheNewFiles) {
     EXPECT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 1; }));
 }
 
+// A listener that opens with a certificate devices will refuse says so at
+// once, and each device that then refuses it in the handshake is logged
+// (a few lines from one address, then a count of the rest) and recorded.
+TEST_F(Certificates, AHubCertificateDevicesRefuseIsAWarningAndSoIsEachRefusal) {
+    const auto& otherCa = bed.pki.MakeRoot("other-ca");
+    TestCertificateOptions expired;
+    expired.notBefore = -48h;
+    expired.notAfter = -24h;
+    TestCertificateOptions early;
+    early.notBefore = 24h;
+    early.notAfter = 48h;
+    const auto& expiredHub = bed.pki.MakeLeaf("expired-hub", bed.ca, expired);
+    const auto& earlyHub = bed.pki.MakeLeaf("early-hub", bed.ca, early);
+    const auto& strangerHub = bed.pki.MakeLeaf("stranger-hub", otherCa);
+    bed.clock.unix100ns = ZyrPlatform::ProcessClock().UnixTime100ns();
+    const std::int64_t now = ZyrPlatform::UnixSeconds(bed.clock.unix100ns);
+    const std::string ca = bed.ca.certPath.string();
+    struct Case {
+        const TestCertificate& hub;
+        std::string problem;  // the start of it; empty for none
+    };
+    for (const Case& c :
+         {Case{bed.hubCert, ""}, Case{expiredHub, "expired on "}, Case{earlyHub, "is not valid until "},
+          Case{strangerHub, "is not signed by an issuer in \"" + ca + "\" (unable to get local issuer"}}) {
+        const std::string problem = ZyrSc::HubCertificateProblem(c.hub.certPath.string(), ca, now);
+        EXPECT_EQ(problem.rfind(c.problem, 0), 0U) << c.hub.name << ": " << problem;
+        EXPECT_EQ(problem.empty(), c.problem.empty()) << c.hub.name << ": " << problem;
+    }
+    EXPECT_EQ(ZyrSc::HubCertificateProblem("/nowhere/hub.pem", ca, now), "") << "a missing file has lines of its own";
+
+    // The stranger's certificate on the listener: the device trusts only the site's CA.
+    std::filesystem::copy_file(strangerHub.certPath, bed.hubCert.certPath,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(strangerHub.keyPath, bed.hubCert.keyPath,
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string started = Captured([&] { ASSERT_TRUE(bed.Listen()); });
+    EXPECT_NE(started.find("[WARNING] BACnet/SC: listening for WebSocket/TLS connections on " + bed.uri +
+                           ", but NO device will accept this hub: its certificate is not signed by an issuer in"),
+              std::string::npos)
+        << started;
+    EXPECT_EQ(started.find("[OK] BACnet/SC: listening"), std::string::npos);
+
+    const std::uint64_t cursor = bed.LastEventSequence();
+    const std::string refused = Captured([&] {
+        for (std::uint32_t attempt = 0; attempt < ZyrSc::LogRepeatLimiter::kDefaultBurst + 2; ++attempt) {
+            auto device = bed.Peer();
+            EXPECT_FALSE(device->Connect());
+        }
+        bed.ServiceFor(100ms);
+    });
+    EXPECT_EQ(Count(refused,
+                    "SC TLS handshake FAILED - the device at 127.0.0.1 ended it with the alert \"unknown CA\": "
+                    "it refused the hub's certificate"),
+              ZyrSc::LogRepeatLimiter::kDefaultBurst)
+        << refused;
+    const std::vector<std::string> kinds = bed.EventKindsAfter(cursor);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "tls-failed"), ZyrSc::LogRepeatLimiter::kDefaultBurst + 2)
+        << "every refusal is recorded";
+}
+
 TEST(CertificateTexts, RelativeDaysAndVerificationWithoutStore) {
     struct Case {
         long offsetSeconds;
         const char* text;
-    } cases[] = {{36 * 3600, "1 day(s) from now"}, {3600, "0 day(s) from now"}, {-3600, "0 day(s) ago"},
+    } cases[] = {{36 * 3600, "1 day(s) from now"},
+                 {3600, "0 day(s) from now"},
+                 {-3600, "0 day(s) ago"},
                  {-36 * 3600, "1 day(s) ago"}};
     for (const auto& c : cases) {
         ZyrSc::OpenSslPtr<ASN1_TIME> time(X509_gmtime_adj(nullptr, c.offsetSeconds));
@@ -281,9 +349,10 @@ TEST(CertificateTexts, RelativeDaysAndVerificationWithoutStore) {
     EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 1, log, events, lines), 0);
     EXPECT_TRUE(log.entries.empty());
     EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 0, log, events, lines), 1);
-    EXPECT_EQ(log.Lines(ZyrSc::kLogWarning),
-              "SC TLS handshake REJECTED - client certificate failed verification: \"unknown error (no X509_STORE_CTX "
-              "available)\" (OpenSSL error code -1); presented cert subject CN=\"<unknown>\" issuer CN=\"<unknown>\"\n");
+    EXPECT_EQ(
+        log.Lines(ZyrSc::kLogWarning),
+        "SC TLS handshake REJECTED - client certificate failed verification: \"unknown error (no X509_STORE_CTX "
+        "available)\" (OpenSSL error code -1); presented cert subject CN=\"<unknown>\" issuer CN=\"<unknown>\"\n");
     const auto recorded = events.After(0);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded.back().kind, "tls-refused");
@@ -293,13 +362,17 @@ TEST(CertificateTexts, RelativeDaysAndVerificationWithoutStore) {
 TEST(CertificateTexts, PeerSubjectKeepsUtf8Readable) {
     ScTransportTestBed bed;
     TestCertificateOptions options;
-    options.commonName = "Gr\xc3\xbc\xc3\x9f" "e";
+    options.commonName =
+        "Gr\xc3\xbc\xc3\x9f"
+        "e";
     const auto& device = bed.pki.MakeLeaf("utf8-device", bed.ca, options);
     ASSERT_TRUE(bed.Listen());
     auto peer = bed.Peer(bed.PeerOptions(device));
     ASSERT_TRUE(peer->Connect()) << peer->Error();
     ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 1; }));
-    EXPECT_EQ(bed.transport.GetPeers().at(0).certificateSubject, "O = Zyr Test, CN = Gr\xc3\xbc\xc3\x9f" "e");
+    EXPECT_EQ(bed.transport.GetPeers().at(0).certificateSubject,
+              "O = Zyr Test, CN = Gr\xc3\xbc\xc3\x9f"
+              "e");
 }
 
 TEST(CertificatesIdle, ReloadWithoutListenerOrHubConnectionsDoesNothing) {
