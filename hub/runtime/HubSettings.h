@@ -50,6 +50,9 @@ struct HubSettings {
 #include "hub/runtime/HubOptions.def"
 
     std::string acceptUri;  // derived: wss://0.0.0.0:<scPort>/
+    // Derived: how a one-shot certificate command is started for this hub
+    // (CertificateCommand), as the set-up guide shows it.
+    std::string certificateCommand;
     bool adapterChosen = false;
     // The advertised adapter's address and mask, first octet in the top byte.
     std::uint32_t adapterAddress = 0;

@@ -272,8 +272,8 @@ std::string CheckInstalledFiles(const std::string& path, std::string_view label,
         item.kind = "missing";
         item.label = std::string(label);
         AddCheck(item, "Present", "fail", "\"" + path + "\" is missing or empty",
-                 "Run Brenvik-BACnet-SC-Hub --generate-csr, have your Certificate Authority sign the request, then "
-                 "install its response with --import-cari.");
+                 "Run the hub once with --generate-csr (the set-up guide shows the whole command for this hub), "
+                 "have your Certificate Authority sign the request, then install its response with --import-cari.");
         items.push_back(std::move(item));
     }
     return InspectionJson(items);

@@ -19,6 +19,7 @@
 #include "hub/log/LogFile.h"
 #include "hub/log/ScEventRing.h"
 #include "hub/runtime/AdapterResolution.h"
+#include "hub/runtime/CertificateCommand.h"
 #include "hub/runtime/CommandLine.h"
 #include "hub/runtime/ConfigFile.h"
 #include "hub/runtime/ConsoleSetup.h"
@@ -45,6 +46,7 @@
 #include "platform/HostName.h"
 #include "platform/HttpClient.h"
 #include "platform/NetworkAdapters.h"
+#include "platform/ServiceManager.h"
 #include "platform/WebBrowser.h"
 #include "platform/WindowsVersion.h"
 
@@ -137,6 +139,9 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
     RegisterLwsLogEmitter();
     ReadLocalAdapter(ZyrPlatform::ProcessNetworkAdapters(), settings, log);
     settings.acceptUri = "wss://0.0.0.0:" + std::to_string(settings.scPort) + "/";
+    const std::optional<std::string> program = ZyrPlatform::ProcessServiceManager().ProgramPath();
+    settings.certificateCommand =
+        CertificateCommand(program.value_or(argc > 0 ? argv[0] : "bacnet-sc-hub"), FindConfigOption(argc, argv), settings);
     if (scPortIsDefault) {
         log.Line(kLogInfo,
                  "BACnet/SC port %u (the default; before 1.5.0 it was 47819 - set sc-port = 47819 or --sc-port 47819 "

@@ -118,13 +118,13 @@ std::string AboutPage::AboutRowJson(std::string_view key, std::string_view label
 }
 
 std::string AboutPage::BuildAboutJson(const HubSettings& settings, const UpdateCheckResult& update,
-                                      const std::string& windowsVersion) {
+                                      const std::string& systemText) {
     std::string rows;
     JsonAppendItem(rows, AboutRowJson("product", "Product", settings.productName + " " + settings.productVersion));
     JsonAppendItem(rows, AboutRowJson("stack", "Zyr BACnet Stack", settings.stackVersion));
     JsonAppendItem(rows, AboutRowJson("common", "Common helper (common/)", settings.helperLibraryVersion));
     JsonAppendItem(rows, AboutRowJson("build", "Build", std::string(BuildId()) + " (" + PlatformName() + ")"));
-    JsonAppendItem(rows, AboutRowJson("os", "Operating system", windowsVersion));
+    JsonAppendItem(rows, AboutRowJson("os", "Operating system", systemText));
     JsonAppendItem(rows, AboutRowJson("device", "Device",
                                       settings.deviceName + " (instance " + CountText(settings.deviceInstance) + ")"));
     std::string members;
@@ -134,7 +134,7 @@ std::string AboutPage::BuildAboutJson(const HubSettings& settings, const UpdateC
     JsonAppendMember(members, "common", JsonString(settings.helperLibraryVersion));
     JsonAppendMember(members, "commit", JsonString(BuildId()));
     JsonAppendMember(members, "platform", JsonString(PlatformName()));
-    JsonAppendMember(members, "os", JsonString(windowsVersion));
+    JsonAppendMember(members, "os", JsonString(systemText));
     JsonAppendMember(members, "rows", JsonArray(rows));
     JsonAppendMember(members, "update", UpdateChecker::StatusJson(update, settings.productVersion));
     return JsonObject(members);

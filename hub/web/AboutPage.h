@@ -47,7 +47,7 @@ public:
     // The About document: app, version, stack, common, commit, platform, os,
     // six rows of what the page's Version table shows, and the update check.
     static std::string BuildAboutJson(const HubSettings& settings, const UpdateCheckResult& update,
-                                      const std::string& windowsVersion);
+                                      const std::string& systemText);
     static std::string AboutRowJson(std::string_view key, std::string_view label, std::string_view value);
 
 private:

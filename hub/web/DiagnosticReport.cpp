@@ -5,6 +5,7 @@
 #include "hub/web/StatusDocuments.h"
 #include "hub/web/VersionDocument.h"
 #include "hub/web/WebAssets.h"
+#include "platform/SystemIdentity.h"
 
 namespace ZyrSc {
 namespace {
@@ -17,22 +18,23 @@ const char* BuildId() {
     return kBuildId;
 }
 
-std::string WindowsVersionText(ZyrPlatform::WindowsVersionSource& source) {
+std::string OperatingSystemText(ZyrPlatform::WindowsVersionSource& source) {
     const auto version = source.Query();
     if (!version) {
-        return "Windows (version unknown)";
+        const std::string running = ZyrPlatform::RunningSystemText();
+        return running.empty() ? std::string(ZyrPlatform::BuildSystemName()) + " (version unknown)" : running;
     }
     return "Windows " + CountText(version->majorVersion) + "." + CountText(version->minorVersion) + " build " +
            CountText(version->buildNumber) + (version->productType == kWorkstation ? " (workstation)" : " (server)");
 }
 
-std::string BuildDiagnosticReport(const HubStatusSources& sources, const std::string& windowsVersion) {
+std::string BuildDiagnosticReport(const HubStatusSources& sources, const std::string& systemText) {
     const ScTransportCounters counters = sources.transport.Counters();
     const HubSettings& settings = sources.settings;
     std::string report =
         "Product: " + settings.productName + " " + settings.productVersion + " (" + PlatformName() + ")\n";
     report += std::string("Build: ") + BuildId() + "\n";
-    report += "Operating system: " + windowsVersion + "\n";
+    report += "Operating system: " + systemText + "\n";
     report += "Zyr BACnet Stack: " + settings.stackVersion + "\n";
     report += "Uptime: " + FormatDuration(sources.uptimeSeconds()) + "\n";
     report += std::string("BACnet/SC hub listening: ") + (sources.transport.IsListening() ? "yes" : "no") + "\n";

@@ -38,7 +38,7 @@ void HubWebInterface::Start(const HubSettings& settings) {
     sources_->checklist = [this] { return checklist_->Current(); };
     chrome_ = std::make_unique<PageChrome>(settings.productName, settings.productVersion);
     page_ = std::make_unique<StatusPage>(*sources_, *chrome_, true);
-    windowsVersion_ = WindowsVersionText(services_.windowsVersion);
+    systemText_ = OperatingSystemText(services_.windowsVersion);
     keyGuard_ = std::make_unique<HubKeyGuard>(services_.log, services_.clock, &parts.keyPassword, &parts.setupKey);
     about_ = std::make_unique<AboutPage>(
         AboutPage::Services{services_.log, services_.clock, *chrome_, updates_, feedback_, *keyGuard_});
@@ -49,7 +49,8 @@ void HubWebInterface::Start(const HubSettings& settings) {
         SetupGuideParts{services_.log, services_.clock, *keyGuard_, *chrome_, parts.paths,
                         [this] { return routes_->ListHubUris(); }, [this] { return routes_->ConnectedDevicesJson(); },
                         parts.eventsAfter, parts.installCariResponse, settings.productName, settings.productVersion,
-                        settings.stackVersion, settings.deviceName, settings.deviceInstance, settings.scPort});
+                        settings.stackVersion, settings.deviceName, settings.deviceInstance, settings.scPort,
+                        settings.certificateCommand});
     ConfigureFeedback(settings);
 
     HttpServerSettings http;
@@ -146,11 +147,11 @@ void HubWebInterface::ConfigureFeedback(const HubSettings& settings) {
     feedback.version = settings.productVersion;
     feedback.userAgent = "Brenvik-BACnet-SC-Hub/" + settings.productVersion + " (" + PlatformName() + ")";
     const HubStatusSources& sources = *sources_;
-    const std::string windowsVersion = windowsVersion_;
-    feedback.buildReport = [&sources, windowsVersion] { return BuildDiagnosticReport(sources, windowsVersion); };
+    const std::string systemText = systemText_;
+    feedback.buildReport = [&sources, systemText] { return BuildDiagnosticReport(sources, systemText); };
     const UpdateChecker& updates = updates_;
-    feedback.buildAboutJson = [&settings, &updates, windowsVersion] {
-        return AboutPage::BuildAboutJson(settings, updates.Status(), windowsVersion);
+    feedback.buildAboutJson = [&settings, &updates, systemText] {
+        return AboutPage::BuildAboutJson(settings, updates.Status(), systemText);
     };
     if (settings.feedbackSigningKey.empty()) {
         services_.log.Line(kLogInfo,

@@ -83,7 +83,7 @@ private:
     std::optional<HubWebParts> parts_;
     UpdateChecker updates_;
     FeedbackSender feedback_;
-    std::string windowsVersion_;
+    std::string systemText_;  // the operating system, as the About page and the report name it
     std::unique_ptr<PublishedHubState> state_;
     std::unique_ptr<HubStatusSources> sources_;
     std::unique_ptr<HealthChecklistCache> checklist_;

@@ -122,6 +122,10 @@ void SetupGuide::Info(const HttpRequest& request, HttpResponse& response) const 
     JsonAppendMember(members, "certDir", JsonString(paths.certDir));
     JsonAppendMember(members, "layout", JsonString(CertLayout::LayoutName(paths)));
     JsonAppendMember(members, "hubPortFolder", JsonString(paths.hubPortFolder));
+    std::string commands;
+    JsonAppendMember(commands, "generateCsr", JsonString(GenerateCsrCommand()));
+    JsonAppendMember(commands, "importCari", JsonString(parts_.certificateCommand + " --import-cari <response.zip>"));
+    JsonAppendMember(members, "commands", JsonObject(commands));
 
     std::string gateMembers;
     JsonAppendMember(gateMembers, "passwordProtectedKey", Bool(gate.passwordProtectedKey));
@@ -191,12 +195,19 @@ void SetupGuide::Inspect(const HttpRequest& request, HttpResponse& response) {
              CertInspect::InspectUpload(request.body, QueryValue(request, "name"), parts_.paths, parts_.clock));
 }
 
+std::string SetupGuide::GenerateCsrCommand() const {
+    return parts_.certificateCommand + " --generate-csr";
+}
+
 void SetupGuide::DownloadRequest(HttpResponse& response) const {
     std::string zip;
     std::string error;
     if (!CertTool::WriteCariRequest(parts_.paths, CertTool::LocalZipTimestamp(parts_.clock), zip, error)) {
         SendJsonError(response, kHttpNotFound, "the hub has no certificate request yet",
-                      "Run the hub once with --generate-csr (see the manual), then reload this page.", error);
+                      "On the hub's computer, run " + GenerateCsrCommand() +
+                          " once (see the manual), then reload "
+                          "this page.",
+                      error);
         return;
     }
     SendDownload(response, "hub-cari-request.zip", "application/zip", std::move(zip));
@@ -296,7 +307,7 @@ std::string SetupGuide::ReportText(const HttpRequest& request) const {
     report += std::string("Hub key password-protected: ") + (gate.passwordProtectedKey ? "yes" : "no") + "\n";
     report += "Hub certificate request (CSR): " +
               (IsRegularFile(paths.signingRequest) ? CertLayout::DisplayPath(paths.certDir, paths.signingRequest)
-                                                   : std::string("none - run the hub with --generate-csr")) +
+                                                   : "none - run " + GenerateCsrCommand()) +
               "\n\n";
     report += "--- Hub certificate (" + CertLayout::DisplayPath(paths.certDir, paths.operationalCertificate) +
               ") ---\n" +

@@ -46,6 +46,8 @@ private:
     void ImportResponse(const HttpRequest& request, HttpResponse& response);
     void Diagnostics(const HttpRequest& request, HttpResponse& response) const;
     std::string ConnectedJson() const;
+    // The command line that makes the hub's key and request, as it works for this hub.
+    std::string GenerateCsrCommand() const;
 
     SetupGuideParts parts_;
     std::string pageHtml_;  // the expanded template, made on the first GET /setup

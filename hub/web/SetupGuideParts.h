@@ -39,6 +39,9 @@ struct SetupGuideParts {
     std::string deviceName;
     std::uint32_t deviceInstance = 0;
     std::uint32_t scPort = 0;
+    // The start of a one-shot certificate command for this hub (the
+    // program and the options naming its folder and device).
+    std::string certificateCommand;
 };
 
 }  // namespace ZyrSc

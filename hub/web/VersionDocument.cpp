@@ -4,6 +4,7 @@
 #include <map>
 
 #include "hub/web/JsonReader.h"
+#include "platform/SystemIdentity.h"
 
 namespace ZyrSc {
 namespace {
@@ -25,7 +26,7 @@ bool IsHexText(std::string_view text) {
 }  // namespace
 
 const char* PlatformName() {
-    return "win32/x64";
+    return ZyrPlatform::BuildPlatformPath();
 }
 
 std::string VersionDocument::FallbackLink(const std::string& baseUrl) {

@@ -32,7 +32,8 @@ public:
     static std::string FallbackLink(const std::string& baseUrl);
 };
 
-// The update service's identifier and this build's platform path ("win32/x64").
+// The update service's identifier and the platform path of this build
+// ("win32/x64", "linux/x64"): the version document asked for is its own.
 inline constexpr const char* kUpdateServiceName = "brenvik-bacnet-sc-hub";
 const char* PlatformName();
 

@@ -28,8 +28,11 @@ await runInChromium({ width: 1280, height: 1000 }, async (page, expect, watch) =
   const row = async (key) => (await page.locator(`#rows-version tr[data-row="${key}"] td`).innerText()).trim();
   expect((await row('product')) === 'Brenvik BACnet SC Hub 1.1.1', `product row "${await row('product')}"`);
   expect(/^\d+\.\d+\.\d+\.\d+$/.test(await row('stack')), `stack row "${await row('stack')}"`);
-  expect(/^[0-9a-f]{12} \(win32\/x64\)$/.test(await row('build')), `build row "${await row('build')}"`);
-  expect((await row('os')) === 'Windows (version unknown)', `os row "${await row('os')}"`);
+  // The hub names the platform it was built for and the system it runs on: this one's.
+  const windows = process.platform === 'win32';
+  const platform = windows ? 'win32\\/x64' : 'linux\\/(x64|arm64)';
+  expect(new RegExp(`^[0-9a-f]{12} \\(${platform}\\)$`).test(await row('build')), `build row "${await row('build')}"`);
+  expect((await row('os')).startsWith(windows ? 'Windows' : 'Linux '), `os row "${await row('os')}"`);
   expect((await row('device')).endsWith('(instance 260001)'), `device row "${await row('device')}"`);
 
   // The update check asked the test's service, which names this very version.

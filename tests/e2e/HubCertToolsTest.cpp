@@ -15,6 +15,7 @@
 #include "tests/support/ScTestDevice.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestCa.h"
+#include "tests/support/TestHttpExchange.h"
 
 namespace ZyrTest {
 namespace {
@@ -82,6 +83,38 @@ TEST(HubCertToolsTest, AHubWithoutCertificatesGetsThemFromACa) {
     ASSERT_TRUE(presented && ca.issued != nullptr);
     EXPECT_EQ(X509_cmp(presented.get(), ca.issued->cert.get()), 0) << "the imported certificate";
     EXPECT_EQ(bed.Quit(), 0);
+}
+
+// The set-up guide of a hub without certificates shows the command that
+// makes its key and request; typed as shown, from any folder, it works on
+// that hub's folder and device.
+TEST(HubCertToolsTest, TheSetUpGuidesCommandWorksAsShown) {
+    HubTestBed bed(kHub);
+    fs::remove_all(bed.certDir);
+    ASSERT_TRUE(bed.Start());
+    ASSERT_TRUE(bed.process.WaitForOutput("HTTP server: listening"));
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    const auto info = ExchangeHttp(target, HttpRequestText("GET", "/api/setup/info"));
+    ASSERT_EQ(info.status, 200) << info.error;
+    const std::string key = "\"generateCsr\":\"";
+    const std::size_t at = info.body.find(key);
+    ASSERT_NE(at, std::string::npos) << info.body;
+    const std::string command =
+        info.body.substr(at + key.size(), info.body.find('"', at + key.size()) - at - key.size());
+    EXPECT_EQ(command, fs::canonical(kHub).string() + " --sc-cert-dir " +
+                           fs::absolute(bed.certDir).lexically_normal().string() + " --deviceID " +
+                           std::to_string(HubTestBed::kDevice) + " --generate-csr");
+
+    TempDir elsewhere;
+    HubProcess shell;
+    HubProcessOptions options;
+    options.folder = elsewhere.Path().string();
+    ASSERT_TRUE(shell.Start("/bin/sh", {"-c", command}, options));
+    EXPECT_EQ(shell.WaitForExit(), 0) << shell.Output() << shell.Error();
+    EXPECT_TRUE(fs::exists(fs::path(bed.certDir) / kPortFolder / "csr-hub.pem"));
+    EXPECT_TRUE(fs::exists(fs::path(bed.certDir) / "hub-cari-request.zip"));
+    EXPECT_EQ(bed.Quit(), 69) << "it ran without a certificate, so without its listener";
 }
 
 // A response the hub must not take ends the command with 1 and an error

@@ -15,6 +15,7 @@
 #include "hub/certs/SigningRequest.h"
 #include "hub/certs/ZipWriter.h"
 #include "hub/web/HttpServer.h"
+#include "hub/web/VersionDocument.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/FakeLogSink.h"
@@ -378,9 +379,12 @@ TEST(HubWebTest, AsksTheUpdateServiceAndShowsANewerVersion) {
         server.Service();
     }
     EXPECT_NE(bed.process.Error().find(line), std::string::npos) << bed.process.Error();
-    EXPECT_EQ(asked, "/brenvik-bacnet-sc-hub/win32/x64/version.json") << bed.process.Output();
+    // The version document of the platform this hub was built for.
+    EXPECT_EQ(asked, "/brenvik-bacnet-sc-hub/" + std::string(ZyrSc::PlatformName()) + "/version.json")
+        << bed.process.Output();
     EXPECT_NE(bed.process.Output().find("update check: asking https://127.0.0.1:" + std::to_string(settings.port) +
-                                        "/brenvik-bacnet-sc-hub/win32/x64/version.json now and every 24 hours"),
+                                        "/brenvik-bacnet-sc-hub/" + std::string(ZyrSc::PlatformName()) +
+                                        "/version.json now and every 24 hours"),
               std::string::npos);
     TestHttpTarget target;
     target.port = bed.httpPort;

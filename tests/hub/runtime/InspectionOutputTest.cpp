@@ -136,8 +136,9 @@ TEST_F(InspectionOutputFilesTest, JsonAnswers) {
               "[{\"kind\":\"missing\",\"label\":\"Issuer slot 2 (iss-2.pem)\",\"fields\":[],\"checks\":[{\"name\":"
               "\"Present\",\"status\":\"fail\",\"detail\":\"\\\"" +
                   missing +
-                  "\\\" is missing or empty\",\"fix\":\"Run Brenvik-BACnet-SC-Hub --generate-csr, have your "
-                  "Certificate Authority sign the request, then install its response with --import-cari.\"}]}]");
+                  "\\\" is missing or empty\",\"fix\":\"Run the hub once with --generate-csr (the set-up guide "
+                  "shows the whole command for this hub), have your Certificate Authority sign the request, then "
+                  "install its response with --import-cari.\"}]}]");
     const std::string installed =
         CheckInstalledFiles(root.certPath.string(), "Issuer slot 1 (iss-1.pem)", false, paths, clock);
     EXPECT_TRUE(installed.starts_with("[{\"kind\":\"certificate\",\"label\":\"Issuer slot 1 (iss-1.pem)\""));

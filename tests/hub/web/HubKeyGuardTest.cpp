@@ -334,9 +334,8 @@ TEST(HubKeyGuard, WrongPasswordsOfThisComputerShareOneAllowanceAndNeverStopTheSe
     EXPECT_EQ(bed.Post("/api/install", {kRightKey}).status, 200);
 
     const std::string log = bed.log.Text();
-    EXPECT_NE(
-        log.find("REFUSED install the hub's certificate (CARI response) - wrong password (from 127.0.0.2)"),
-        std::string::npos)
+    EXPECT_NE(log.find("REFUSED install the hub's certificate (CARI response) - wrong password (from 127.0.0.2)"),
+              std::string::npos)
         << log;
     EXPECT_NE(log.find("- too many wrong passwords"), std::string::npos);
     EXPECT_EQ(log.find(kPassword), std::string::npos) << "the password never reaches the log";

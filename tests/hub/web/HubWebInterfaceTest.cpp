@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "hub/log/LogLevel.h"
+#include "hub/web/DiagnosticReport.h"
+#include "hub/web/VersionDocument.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeConsole.h"
 #include "platform/fake/FakeHeapMemory.h"
@@ -241,6 +243,8 @@ TEST(HubWebInterface, ServesTheStatusAndAboutRoutesAndSendsFeedbackToTheService)
         };
         const std::vector<std::string> json = {"Content-Type: application/json",
                                                std::string("X-Hub-Setup-Key: ") + kSetupKey};
+        // The system the hub runs on, by its own words on a system that is not Windows.
+        const std::string osMember = "\"os\":\"" + ZyrSc::OperatingSystemText(bed.windowsVersion) + "\"";
         const Case cases[] = {
             {"GET", "/api/status", {}, "", 200, R"("devices":[{"address":"192.0.2.10:50000")"},
             {"GET", "/status.js", {}, "", 200, "setTimeout(poll, PERIOD_MS)"},
@@ -248,7 +252,7 @@ TEST(HubWebInterface, ServesTheStatusAndAboutRoutesAndSendsFeedbackToTheService)
             {"GET", "/about", {}, "", 200, "id=\"formpanel\""},
             {"GET", "/about.js", {}, "", 200, "/api/feedback/info"},
             {"GET", "/feedback", {}, "", 301, "Moved to /about"},
-            {"GET", "/api/about", {}, "", 200, R"j("os":"Windows (version unknown)")j"},
+            {"GET", "/api/about", {}, "", 200, osMember.c_str()},
             {"GET", "/api/feedback/info", {}, "", 200, R"({"available":true,"service":"https://127.0.0.1:)"},
             {"GET", "/api/feedback/status?id=1", {}, "", 404, "no such message"},
             {"POST", "/api/updates/check", json, "{}", 409, "checking for updates is turned off"},
@@ -281,7 +285,8 @@ TEST(HubWebInterface, ServesTheStatusAndAboutRoutesAndSendsFeedbackToTheService)
         EXPECT_EQ(request.requestLine, "POST /svc/feedback HTTP/1.1");
         EXPECT_NE(request.body.find("Message:\nFrom the page\n\nDiagnostics (the sender ticked"), std::string::npos);
         EXPECT_NE(request.body.find("\nBACnet/SC hub listening: yes\n"), std::string::npos) << request.body;
-        EXPECT_EQ(request.Header("User-Agent"), "Brenvik-BACnet-SC-Hub/1.1.1 (win32/x64)");
+        EXPECT_EQ(request.Header("User-Agent"),
+                  "Brenvik-BACnet-SC-Hub/1.1.1 (" + std::string(ZyrSc::PlatformName()) + ")");
         web.PollResults();
     });
     EXPECT_NE(bed.log.Text().find("feedback: message 1 from 127.0.0.1 sent to Brenvik"), std::string::npos)

@@ -87,7 +87,7 @@ struct SetupBed {
             {},          "Brenvik BACnet SC Hub",
             "1.2.3",     "4.5.6.7",
             "Plant hub", 7,
-            4443};
+            4443,        "/opt/hub/bacnet-sc-hub --sc-cert-dir /opt/hub/certs --deviceID 7"};
         if (withHooks) {
             parts.connectedDevicesJson = [this] { return connected; };
             parts.eventsAfter = [this](std::uint64_t cursor) {
@@ -185,6 +185,11 @@ TEST(SetupGuide, InfoShowsTheFolderFromEmptyToSigned) {
     EXPECT_EQ(info["scPort"], 4443);
     EXPECT_EQ(info["hubUris"], Json::array({"wss://192.168.1.20:4443/", "wss://127.0.0.1:4443/"}));
     EXPECT_EQ(info["layout"], "CARI (cert1/)");
+    // The commands the guide shows, as they work for this hub.
+    EXPECT_EQ(info["commands"]["generateCsr"],
+              "/opt/hub/bacnet-sc-hub --sc-cert-dir /opt/hub/certs --deviceID 7 --generate-csr");
+    EXPECT_EQ(info["commands"]["importCari"],
+              "/opt/hub/bacnet-sc-hub --sc-cert-dir /opt/hub/certs --deviceID 7 --import-cari <response.zip>");
     EXPECT_FALSE(info["hubCertificate"]["present"]);
     EXPECT_EQ(info["hubCertificate"]["items"][0]["kind"], "missing");
     EXPECT_FALSE(info["hubRequest"]["present"]);
@@ -382,8 +387,8 @@ TEST(SetupGuide, TheReportHoldsWhatSupportNeedsAndNoSecret) {
         "7)\nHub URI(s) for devices: wss://192.168.1.20:4443/ wss://127.0.0.1:4443/\n"
         "Certificate folder: " +
         bed.paths.certDir +
-        " (CARI (cert1/))\nHub key password-protected: yes\nHub certificate request (CSR): none - run the "
-        "hub with --generate-csr\n\n--- Hub certificate (";
+        " (CARI (cert1/))\nHub key password-protected: yes\nHub certificate request (CSR): none - run "
+        "/opt/hub/bacnet-sc-hub --sc-cert-dir /opt/hub/certs --deviceID 7 --generate-csr\n\n--- Hub certificate (";
     EXPECT_EQ(report.substr(0, head.size()), head);
     EXPECT_NE(report.find("\n--- Issuer slot 1 ---\n[{"), std::string::npos);
     EXPECT_EQ(report.find("--- Issuer slot 2 ---"), std::string::npos);

@@ -68,7 +68,7 @@ ZyrSc::UpdateCheckSettings Settings(const std::string& baseUrl = "https://update
     ZyrSc::UpdateCheckSettings settings;
     settings.baseUrl = baseUrl;
     settings.version = "1.1.1";
-    settings.userAgent = "Brenvik-BACnet-SC-Hub/1.1.1 (win32/x64)";
+    settings.userAgent = "Brenvik-BACnet-SC-Hub/1.1.1 (" + std::string(ZyrSc::PlatformName()) + ")";
     return settings;
 }
 
@@ -110,9 +110,11 @@ TEST(VersionDocument, ACheckJudgesTheAnswerAndTheDocument) {
     EXPECT_EQ(available.url, "https://dl.example.com/hub-1.2.0.msi");
     EXPECT_EQ(available.file, "hub-1.2.0.msi");
     EXPECT_EQ(available.sha256, std::string(64, 'A'));
-    EXPECT_EQ(available.versionUrl, "https://updates.example.com/brenvik-bacnet-sc-hub/win32/x64/version.json");
+    EXPECT_EQ(available.versionUrl, "https://updates.example.com/brenvik-bacnet-sc-hub/" +
+                                        std::string(ZyrSc::PlatformName()) + "/version.json");
 
-    const std::string fallback = "https://updates.example.com/brenvik-bacnet-sc-hub/win32/x64/latest";
+    const std::string fallback =
+        "https://updates.example.com/brenvik-bacnet-sc-hub/" + std::string(ZyrSc::PlatformName()) + "/latest";
     for (const std::string url : {"http://dl.example.com/x", "https://dl.example.com/a b", "https://dl.example.com/<x>",
                                   "javascript:alert(1)"}) {
         EXPECT_EQ(Check(R"({"version":"1.2.0","url":")" + url + "\"}").url, fallback) << url;
@@ -149,12 +151,13 @@ TEST(VersionDocument, ACheckJudgesTheAnswerAndTheDocument) {
     const auto result = ZyrSc::UpdateChecker::CheckOnce(client, Settings("https://updates.example.com///"));
     ASSERT_EQ(client.requests.size(), 1U);
     const auto& request = client.requests.front();
-    EXPECT_EQ(result.versionUrl, "https://updates.example.com/brenvik-bacnet-sc-hub/win32/x64/version.json");
+    EXPECT_EQ(result.versionUrl, "https://updates.example.com/brenvik-bacnet-sc-hub/" +
+                                     std::string(ZyrSc::PlatformName()) + "/version.json");
     EXPECT_EQ(request.url.rfind(result.versionUrl + "?_cb=", 0), 0U) << request.url;
     EXPECT_EQ(request.maxBytes, 16384U);
     EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{{"Accept", "application/json"},
                                                                                  {"Cache-Control", "no-cache"}}));
-    EXPECT_EQ(request.userAgent, "Brenvik-BACnet-SC-Hub/1.1.1 (win32/x64)");
+    EXPECT_EQ(request.userAgent, "Brenvik-BACnet-SC-Hub/1.1.1 (" + std::string(ZyrSc::PlatformName()) + ")");
 }
 
 TEST(UpdateChecker, ReportsEachCheckOnceAndTakesRequestsForAnother) {

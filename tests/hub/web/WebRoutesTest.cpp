@@ -12,6 +12,8 @@
 #include "hub/web/HubKeyGuard.h"
 #include "hub/web/PageChrome.h"
 #include "hub/web/StatusPage.h"
+#include "hub/web/VersionDocument.h"
+#include "platform/SystemIdentity.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeWindowsVersion.h"
 #include "tests/support/FakeLogSink.h"
@@ -220,17 +222,19 @@ TEST(AboutPage, TheAboutDocumentNamesTheBuildAndEscapesTheDevice) {
     update.state = ZyrSc::UpdateCheckState::UpToDate;
     const std::string json = ZyrSc::AboutPage::BuildAboutJson(settings, update, "Windows (version unknown)");
     const std::string build = ZyrSc::BuildId();
+    const std::string platform = ZyrSc::PlatformName();
+    EXPECT_EQ(platform, ZyrPlatform::BuildPlatformPath()) << "the platform this program was built for";
     EXPECT_EQ(build.size(), 12U);
     EXPECT_EQ(build.find_first_not_of("0123456789abcdef"), std::string::npos);
     const std::string expected =
         R"j({"app":"Brenvik BACnet SC Hub","version":"1.1.1","stack":"6.1.0.0","common":")j" +
-        settings.helperLibraryVersion + R"j(","commit":")j" + build +
-        R"j(","platform":"win32/x64","os":"Windows (version unknown)","rows":[)j"
+        settings.helperLibraryVersion + R"j(","commit":")j" + build + R"j(","platform":")j" + platform +
+        R"j(","os":"Windows (version unknown)","rows":[)j"
         R"j({"key":"product","label":"Product","value":"Brenvik BACnet SC Hub 1.1.1"},)j"
         R"j({"key":"stack","label":"Zyr BACnet Stack","value":"6.1.0.0"},)j"
         R"j({"key":"common","label":"Common helper (common/)","value":")j" +
-        settings.helperLibraryVersion + R"j("},{"key":"build","label":"Build","value":")j" + build +
-        R"j( (win32/x64)"},{"key":"os","label":"Operating system","value":"Windows (version unknown)"},)j"
+        settings.helperLibraryVersion + R"j("},{"key":"build","label":"Build","value":")j" + build + " (" + platform +
+        R"j()"},{"key":"os","label":"Operating system","value":"Windows (version unknown)"},)j"
         R"j({"key":"device","label":"Device","value":"Plant \"7\"\n (instance 42)"}],)j"
         R"j("update":{"state":"up-to-date","checking":false,"current":"1.1.1","latest":"","url":"",)j"
         R"j("checkedAt":"","error":""}})j";
@@ -238,15 +242,17 @@ TEST(AboutPage, TheAboutDocumentNamesTheBuildAndEscapesTheDevice) {
 }
 
 TEST(DiagnosticReport, TenLinesOfTheHubWithoutItsSecrets) {
-    const std::pair<std::optional<ZyrPlatform::WindowsVersionRecord>, const char*> versions[] = {
-        {std::nullopt, "Windows (version unknown)"},
+    const std::pair<std::optional<ZyrPlatform::WindowsVersionRecord>, std::string> versions[] = {
+        {std::nullopt, ZyrPlatform::RunningSystemText().empty()
+                           ? std::string(ZyrPlatform::BuildSystemName()) + " (version unknown)"
+                           : ZyrPlatform::RunningSystemText()},
         {ZyrPlatform::WindowsVersionRecord{10, 0, 22631, 1}, "Windows 10.0 build 22631 (workstation)"},
         {ZyrPlatform::WindowsVersionRecord{10, 0, 20348, 3}, "Windows 10.0 build 20348 (server)"},
         {ZyrPlatform::WindowsVersionRecord{10, 0, 17763, 2}, "Windows 10.0 build 17763 (server)"},
     };
     for (const auto& [record, text] : versions) {
         ZyrPlatform::FakeWindowsVersion source(record);
-        EXPECT_EQ(ZyrSc::WindowsVersionText(source), text);
+        EXPECT_EQ(ZyrSc::OperatingSystemText(source), text);
     }
 
     FakeStatusSources fake;
@@ -258,8 +264,8 @@ TEST(DiagnosticReport, TenLinesOfTheHubWithoutItsSecrets) {
     fake.transport.counters.openConnections = 1;
     fake.uptime = 3661;
     const std::string report = ZyrSc::BuildDiagnosticReport(fake.sources, "Windows 10.0 build 22631 (workstation)");
-    const std::string head = std::string("Product: Brenvik BACnet SC Hub 1.1.1 (win32/x64)\nBuild: ") +
-                             ZyrSc::BuildId() +
+    const std::string head = "Product: Brenvik BACnet SC Hub 1.1.1 (" + std::string(ZyrSc::PlatformName()) +
+                             ")\nBuild: " + ZyrSc::BuildId() +
                              "\nOperating system: Windows 10.0 build 22631 (workstation)\nZyr BACnet Stack: "
                              "6.1.0.0\nUptime: 1h 1m 1s\nBACnet/SC hub listening: no\nConnections: 1 of 4\n"
                              "Certificate folder layout: ";
