@@ -614,7 +614,10 @@ bool HubStackCallbacks::OnNetworkPortWrite(std::uint32_t /*device*/, std::uint32
 }
 
 void HubStackCallbacks::OnScStateTransition(std::uint8_t stateMachine, std::uint8_t previousState,
-                                            std::uint8_t newState, const char* uri, std::uint32_t uriLength) const {
+                                            std::uint8_t newState, const char* uri, std::uint32_t uriLength) {
+    if (stateMachine == ZyrBACnetStack::BACnetStackConstants::kStateMachineHubConnectionStatus) {
+        hubConnectionStatus_ = newState;
+    }
     const bool withUri = uriLength != 0 && uri != nullptr;
     services_.log.Line(kLogInfo, "BACnet/SC: state machine %u: %u -> %u%s%.*s%s", static_cast<unsigned>(stateMachine),
                        static_cast<unsigned>(previousState), static_cast<unsigned>(newState), withUri ? " (" : "",

@@ -7,6 +7,7 @@
 
 #include "hub/certs/CertBacnetCallbacks.h"
 #include "hub/certs/RemoteCredential.h"
+#include "hub/host/HubBacnetValues.h"
 #include "hub/host/ManagementPeer.h"
 #include "hub/host/ManagementTrust.h"
 #include "hub/host/RequestSource.h"
@@ -134,8 +135,12 @@ public:
     // that may manage the hub only.
     bool OnNetworkPortWrite(std::uint32_t device, std::uint32_t port, std::uint32_t property,
                             std::uint32_t* errorCode) const;
+    // Logs every transition and keeps the hub connector's hub connection status.
     void OnScStateTransition(std::uint8_t stateMachine, std::uint8_t previousState, std::uint8_t newState,
-                             const char* uri, std::uint32_t uriLength) const;
+                             const char* uri, std::uint32_t uriLength);
+    // The hub connector's hub connection status as last reported (a
+    // BACnetSCHubConnectorState value; no hub connection before any report).
+    std::uint32_t HubConnectionStatus() const { return hubConnectionStatus_; }
     bool OnScConnect(const char* uri, std::uint32_t length) const;
     void OnScDisconnect(const char* uri, std::uint32_t length) const;
     bool OnScStartListening(const char* uri, std::uint32_t length) const;
@@ -160,6 +165,7 @@ private:
     StackApi& stack_;
     float faultLowLimit_ = kFaultLowLimit;
     float faultHighLimit_ = kFaultHighLimit;
+    std::uint32_t hubConnectionStatus_ = HubBacnet::BACnetSCHubConnectorState::kNoHubConnection;
 };
 
 }  // namespace ZyrSc

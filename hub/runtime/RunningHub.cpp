@@ -172,6 +172,8 @@ HubStateCopy RunningHub::CopyState() const {
     transport_.GetCounters(copy.counters);
     copy.peers = transport_.GetPeers();
     copy.stagedCertChanges = certCallbacks_.HasStagedChanges();
+    copy.hubConnectionStatus = callbacks_.HubConnectionStatus();
+    copy.connectorFailure = transport_.LastConnectorFailure();
     return copy;
 }
 

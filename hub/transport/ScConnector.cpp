@@ -258,7 +258,8 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
         const std::string address = PeerAddressOfConnection(wsi);
         services_.log.Line(kLogWarning, "BACnet/SC: Connect(\"%s\") failed (peer %s): %s", hub->Uri().c_str(),
                            address.c_str(), escaped.c_str());
-        services_.events.Record("connector", address, "", "", "connecting to " + hub->Uri() + " failed: " + escaped);
+        lastFailure_ = "connecting to " + hub->Uri() + " failed: " + escaped;
+        services_.events.Record("connector", address, "", "", lastFailure_);
         frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketError, 0);
         frames_.Forget(*hub);
         hub->identity.reset();

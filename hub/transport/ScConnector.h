@@ -50,6 +50,9 @@ public:
     // stack's connection string names; none when there is no such connection.
     std::optional<ScPeerIdentity> PeerIdentity(std::string_view uri) const;
 
+    // Why the last dial failed, as the log said it; empty before any failed.
+    const std::string& LastFailure() const { return lastFailure_; }
+
     // libwebsockets events of the hub connections.
     int OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t length);
 
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<lws_protocols[]> protocols_;
     std::string protocolName_;  // the text the protocol table points to
     std::uint64_t nextDialNumber_ = 1;
+    std::string lastFailure_;
     std::map<std::uint64_t, std::unique_ptr<ScHubConnection>> hubs_;   // by dial number
     std::map<std::string, std::uint64_t, std::less<>> dialNumbers_;   // by URI
 };

@@ -101,6 +101,8 @@ public:
 
     // Hub connector.
     bool Connect(const std::string& uri) override { return connector_.Connect(uri); }
+    // Why the hub connector's last dial failed; empty before any failed.
+    const std::string& LastConnectorFailure() const { return connector_.LastFailure(); }
 
     // Frames and closing. Used by the port binding and the stack callbacks.
     bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override;

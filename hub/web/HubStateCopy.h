@@ -18,6 +18,10 @@ struct HubStateCopy {
     std::vector<ScPeerInfo> peers;  // in the order they connected
     // A certificate change made over BACnet waits for its activation.
     bool stagedCertChanges = false;
+    // The hub connector: its hub connection status (a BACnetSCHubConnectorState
+    // value) and why its last dial failed (empty before any failed).
+    std::uint32_t hubConnectionStatus = 0;
+    std::string connectorFailure;
     bool taken = false;        // false: no copy yet, an empty state
     std::int64_t takenNs = 0;  // steady time of the copy
 };

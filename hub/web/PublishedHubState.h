@@ -39,6 +39,8 @@ public:
     std::string ListeningUri() const override { return Current()->listeningUri; }
     ScTransportCounters Counters() const override { return Current()->counters; }
     std::vector<ScPeerInfo> Peers() const override { return Current()->peers; }
+    std::uint32_t HubConnectionStatus() const override { return Current()->hubConnectionStatus; }
+    std::string ConnectorFailure() const override { return Current()->connectorFailure; }
     bool StagedCertChanges() const { return Current()->stagedCertChanges; }
 
 private:

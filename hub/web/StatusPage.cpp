@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "hub/certs/CertBacnetValues.h"
 #include "hub/certs/CertLayout.h"
 #include "hub/runtime/TextFunctions.h"
 #include "hub/web/StatusDocuments.h"
@@ -14,6 +15,29 @@ constexpr std::uint32_t kScNetworkPort = 2;
 
 StatusRow Row(const char* key, const char* label, std::string value, bool mono = false, std::string pill = {}) {
     return StatusRow{key, label, std::move(value), mono, std::move(pill)};
+}
+
+// What the hub connector is doing: connected to which hub, or dialling,
+// with why the last dial failed.
+std::string ConnectorText(const HubSettings& settings, const ScStatusView& transport) {
+    using CertBacnet::BACnetSCHubConnectorState::kConnectedToFailover;
+    using CertBacnet::BACnetSCHubConnectorState::kConnectedToPrimary;
+    if (settings.hubUri.empty()) {
+        return "off";
+    }
+    const std::uint32_t status = transport.HubConnectionStatus();
+    if (status == kConnectedToPrimary) {
+        return "connected to the primary hub " + settings.hubUri;
+    }
+    if (status == kConnectedToFailover) {
+        return "connected to the failover hub " + settings.failoverUri;
+    }
+    std::string text = "not connected - dialling " + settings.hubUri;
+    if (!settings.failoverUri.empty()) {
+        text += " (failover " + settings.failoverUri + ")";
+    }
+    const std::string failure = transport.ConnectorFailure();
+    return failure.empty() ? text : text + "; last attempt: " + failure;
 }
 
 struct Endpoint {
@@ -69,7 +93,7 @@ StatusPageModel StatusPage::BuildModel() const {
             listening ? "listening on " + sources_.transport.ListeningUri() : "not listening"),
         Row("connections", "Hub connections (current / max)",
             CountText(counters.openConnections) + " / " + CountText(settings.maxHubConnections)),
-        Row("connector", "Hub connector", settings.hubUri.empty() ? "off" : "dialing " + settings.hubUri),
+        Row("connector", "Hub connector", ConnectorText(settings, sources_.transport)),
         Row("datalink", "Data link", "BACnet/SC only (Network Port " + CountText(kScNetworkPort) + ")"),
         Row("certdir", "Certificate folder", settings.certDir + " (" + CertLayout::LayoutName(sources_.paths) + ")",
             true),

@@ -21,8 +21,12 @@ public:
     std::string uri = "wss://0.0.0.0:4443/";
     ZyrSc::ScTransportCounters counters;
     std::vector<ZyrSc::ScPeerInfo> peers;
+    std::uint32_t hubConnectionStatus = 0;
+    std::string connectorFailure;
 
     bool IsListening() const override { return listening; }
+    std::uint32_t HubConnectionStatus() const override { return hubConnectionStatus; }
+    std::string ConnectorFailure() const override { return connectorFailure; }
     std::string ListeningUri() const override { return uri; }
     ZyrSc::ScTransportCounters Counters() const override { return counters; }
     std::vector<ZyrSc::ScPeerInfo> Peers() const override { return peers; }

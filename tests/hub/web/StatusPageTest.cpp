@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "hub/web/PageChrome.h"
 #include "tests/support/FakeStatusSources.h"
@@ -95,6 +96,42 @@ TEST(StatusPage, ShowsTheHubItsDevicesAndItsChecksWithEveryOutsideTextEscaped) {
     EXPECT_NE(degraded.find("<td>not listening</td>"), std::string::npos);
     EXPECT_NE(degraded.find("<strong>TLS key log is ON.</strong>"), std::string::npos);
     EXPECT_NE(degraded.find("ON - session secrets written to /var/tmp/&lt;keys&gt;.log"), std::string::npos);
+}
+
+// The hub connector's row says what it is doing, not what it was told.
+TEST(StatusPage, TheConnectorRowSaysWhereItIsConnectedOrWhyNot) {
+    PageBed bed;
+    struct Case {
+        std::string primary, failover;
+        std::uint32_t status;
+        std::string failure;
+        std::string row;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"", "", 0, "", "off"},
+             {"wss://p.example:4443/", "wss://f.example:4443/", 1, "",
+              "connected to the primary hub wss://p.example:4443/"},
+             {"wss://p.example:4443/", "wss://f.example:4443/", 2,
+              "connecting to wss://p.example:4443/ failed: refused",
+              "connected to the failover hub wss://f.example:4443/"},
+             {"wss://p.example:4443/", "", 0, "", "not connected - dialling wss://p.example:4443/"},
+             {"wss://p.example:4443/", "wss://f.example:4443/", 0,
+              "connecting to wss://f.example:4443/ failed: timed out",
+              "not connected - dialling wss://p.example:4443/ (failover wss://f.example:4443/); last attempt: "
+              "connecting to wss://f.example:4443/ failed: timed out"},
+         }) {
+        bed.fake.settings.hubUri = c.primary;
+        bed.fake.settings.failoverUri = c.failover;
+        bed.fake.transport.hubConnectionStatus = c.status;
+        bed.fake.transport.connectorFailure = c.failure;
+        std::string row;
+        for (const ZyrSc::StatusRow& system : bed.page.BuildModel().systemRows) {
+            if (system.key == "connector") {
+                row = system.value;
+            }
+        }
+        EXPECT_EQ(row, c.row);
+    }
 }
 
 TEST(StatusPage, SummarisesTheChecklistAndAnnouncesANewerVersion) {
