@@ -11,6 +11,9 @@ namespace ZyrPlatform {
 // "2001:db8::1"); empty when there is none or it is neither IPv4 nor IPv6.
 std::string NumericAddressText(const void* socketAddress);
 
+// The port of a socket address (a sockaddr of IPv4 or IPv6); 0 for none.
+std::uint16_t PortOfSocketAddress(const void* socketAddress);
+
 // The remote port of a connected socket; 0 when it cannot be read.
 std::uint16_t PeerPortOfSocket(SocketHandle socket);
 

@@ -5,6 +5,7 @@
 #include "hub/certs/PemText.h"
 #include "hub/log/LogText.h"
 #include "hub/transport/ScConnectionText.h"
+#include "platform/SocketAddress.h"
 
 #include <libwebsockets.h>
 #include <openssl/err.h>
@@ -12,6 +13,7 @@
 #include <openssl/x509_vfy.h>
 
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,14 +32,17 @@ std::string BioText(BIO* bio) {
     return length > 0 ? std::string(data, static_cast<std::size_t>(length)) : std::string();
 }
 
-// The remote address of a TLS session's socket; "?" when it cannot be read.
+// The remote end of a TLS session's socket as AddressAndPort writes it.
 std::string SessionPeerAddress(SSL* session) {
     char address[64] = {};
     const int fd = session != nullptr ? SSL_get_fd(session) : -1;
+    unsigned port = 0;
     if (fd >= 0) {
         lws_get_peer_simple_fd(static_cast<lws_sockfd_type>(fd), address, sizeof address);
+        port = ZyrPlatform::PeerPortOfSocket(static_cast<ZyrPlatform::SocketHandle>(fd));
     }
-    return address[0] != 0 ? std::string(WithoutIpv4MappedPrefix(address)) : std::string("?");
+    const bool known = std::isdigit(static_cast<unsigned char>(address[0])) != 0 || address[0] == ':';
+    return AddressAndPort(known ? address : "", port);
 }
 
 // An X.509 name as one line of RFC 2253 text, bounded for a log line.
@@ -129,7 +134,7 @@ void OnHandshakeInfo(const SSL* constSession, int where, int value) {
     const int alert = value & 0xFF;
     const std::string description = SSL_alert_desc_string_long(value);
     const bool hubRefused = RefusesCertificate(alert);
-    if (watch->lines.Admit(LogLineKind::kHubRefused, address)) {
+    if (watch->lines.Admit(LogLineKind::kHubRefused, RemoteHost(address))) {
         watch->log.Line(kLogWarning, "SC TLS handshake FAILED - the device at %s ended it with the alert \"%s\"%s",
                         address.c_str(), description.c_str(),
                         hubRefused ? ": it refused the hub's certificate (the status page's health checklist says "
@@ -241,13 +246,15 @@ int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar
     }
     subject = EscapeForLog(subject, kEscapeLimit);
     issuer = EscapeForLog(issuer, kEscapeLimit);
-    if (lines.Admit(LogLineKind::kTlsRefused, SessionPeerAddress(session))) {
+    const std::string address = SessionPeerAddress(session);
+    if (lines.Admit(LogLineKind::kTlsRefused, RemoteHost(address))) {
         log.Line(kLogWarning,
                  "SC TLS handshake REJECTED - client certificate failed verification: \"%s\" (OpenSSL error code %d); "
                  "presented cert subject CN=\"%s\" issuer CN=\"%s\"",
                  text.c_str(), code, subject.c_str(), issuer.c_str());
     }
-    events.Record("tls-refused", "", subject, issuer, text + " (OpenSSL verify error " + std::to_string(code) + ")");
+    events.Record("tls-refused", address, subject, issuer,
+                  text + " (OpenSSL verify error " + std::to_string(code) + ")");
     return 1;
 }
 

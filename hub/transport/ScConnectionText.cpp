@@ -16,10 +16,17 @@ std::string PeerAddressOfConnection(lws* wsi) {
         lws_get_peer_simple(wsi, ip, sizeof ip);
     }
     const bool known = std::isdigit(static_cast<unsigned char>(ip[0])) != 0 || ip[0] == ':';
-    std::string text(known ? ip : "?");
     const lws_sockfd_type fd = wsi != nullptr ? lws_get_socket_fd(wsi) : LWS_SOCK_INVALID;
     const unsigned port =
         fd != LWS_SOCK_INVALID ? ZyrPlatform::PeerPortOfSocket(static_cast<ZyrPlatform::SocketHandle>(fd)) : 0u;
+    return AddressAndPort(known ? ip : "", port);
+}
+
+std::string AddressAndPort(std::string_view address, unsigned port) {
+    const std::string_view shown = WithoutIpv4MappedPrefix(address);
+    std::string text = shown.empty()                               ? std::string("?")
+                       : shown.find(':') != std::string_view::npos ? "[" + std::string(shown) + "]"
+                                                                   : std::string(shown);
     text += ':';
     text += port != 0 ? std::to_string(port) : std::string("?");
     return text;
@@ -34,13 +41,22 @@ std::string_view WithoutIpv4MappedPrefix(std::string_view address) {
 }
 
 std::string_view RemoteHost(std::string_view addressAndPort) {
-    return WithoutIpv4MappedPrefix(addressAndPort.substr(0, addressAndPort.rfind(':')));
+    std::string_view host = addressAndPort.substr(0, addressAndPort.rfind(':'));
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    return WithoutIpv4MappedPrefix(host);
 }
 
 std::string FormatSocketAddress(const void* socketAddress) {
     const std::string text = ZyrPlatform::NumericAddressText(socketAddress);
     const std::string_view shown = WithoutIpv4MappedPrefix(text);
     return shown.empty() ? "?" : std::string(shown);
+}
+
+std::string FormatSocketAddressAndPort(const void* socketAddress) {
+    return AddressAndPort(ZyrPlatform::NumericAddressText(socketAddress),
+                          ZyrPlatform::PortOfSocketAddress(socketAddress));
 }
 
 bool SubprotocolListContains(std::string_view list, std::string_view name) {

@@ -562,18 +562,21 @@ int ScListener::VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int
 
 int ScListener::OnNewTcpConnection(void* socketAddress) {
     const auto* arguments = static_cast<const lws_filter_network_conn_args*>(socketAddress);
-    const std::string address = FormatSocketAddress(arguments != nullptr ? &arguments->cli_addr : nullptr);
+    const void* remote = arguments != nullptr ? &arguments->cli_addr : nullptr;
+    // The limits are the remote host's; the events name the connection, as its later ones do.
+    const std::string address = FormatSocketAddress(remote);
+    const std::string connection = FormatSocketAddressAndPort(remote);
     const char* limitName = "";
     if (!AllowNewConnection(address, limitName)) {
         ++rateLimitRejections_;
-        services_.events.Record("rate-limited", address, "", "",
+        services_.events.Record("rate-limited", connection, "", "",
                                 std::string(limitName) + " limit reached (--sc-rate-limit)");
         const bool total = std::string_view(limitName) == "total";
         audit_.WriteRateLimitLine(address, uri_, limitName,
                                   total ? rateLimiter_.TotalLimit() : rateLimiter_.PerAddressLimit(), SteadyNow());
         return -1;
     }
-    services_.events.Record("tcp", address, "", "", "TCP connection to " + uri_);
+    services_.events.Record("tcp", connection, "", "", "TCP connection to " + uri_);
     if (!handOff_) {
         return 0;
     }
@@ -631,7 +634,7 @@ int ScListener::OnEstablished(lws* wsi) {
         const char* reasonText = SubprotocolListContains(header, kDirectConnectSubprotocol)
                                      ? "direct-connect (dc.bsc.bacnet.org) not supported by this hub"
                                      : "unsupported subprotocol";
-        if (Admit(LogLineKind::kSubprotocolRefused, PeerAddressOfConnection(wsi))) {
+        if (Admit(LogLineKind::kSubprotocolRefused, RemoteHost(PeerAddressOfConnection(wsi)))) {
             services_.log.Line(kLogWarning,
                                "BACnet/SC: rejecting connection - client asked for subprotocol(s) \"%s\", not \"%s\"",
                                EscapeForLog(header, kEscapeLimit).c_str(), subprotocol_.c_str());

@@ -27,6 +27,17 @@ std::string NumericAddressText(const void* socketAddress) {
     return text;
 }
 
+std::uint16_t PortOfSocketAddress(const void* socketAddress) {
+    const auto* address = static_cast<const sockaddr*>(socketAddress);
+    if (address != nullptr && address->sa_family == AF_INET) {
+        return ntohs(static_cast<const sockaddr_in*>(socketAddress)->sin_port);
+    }
+    if (address != nullptr && address->sa_family == AF_INET6) {
+        return ntohs(static_cast<const sockaddr_in6*>(socketAddress)->sin6_port);
+    }
+    return 0;
+}
+
 void ShutDownSocket(SocketHandle socket) {
     if (socket != kNoSocket) {
         ::shutdown(static_cast<SOCKET>(socket), SD_BOTH);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace ZyrTest {
 namespace {
 
@@ -85,8 +89,7 @@ struct Audit : ::testing::Test {
     std::unique_ptr<ScTestPeer> peer;
     std::string connection;
     const Sc::Vmac vmac{0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f};
-    const Sc::Uuid uuid{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                        0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
+    const Sc::Uuid uuid{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
 
     void SetUp() override {
         ASSERT_TRUE(bed.Listen());
@@ -180,6 +183,35 @@ TEST(AuditPeers, ListedInTheOrderTheyConnected) {
         EXPECT_EQ(listed[i].connection, bed.uri + "|client=" + std::to_string(i + 1));
         EXPECT_GT(listed[i].connectedSince, 0);
     }
+}
+
+// Two devices that connect at the same moment: each connection's events
+// name it by the same address and port from its TCP connection on, so that
+// what became of each can be told apart.
+TEST(AuditEvents, EachConnectionsEventsNameItsOwnAddressAndPort) {
+    ScTransportTestBed bed;
+    ASSERT_TRUE(bed.Listen());
+    auto first = bed.Peer();
+    auto second = bed.Peer();
+    ASSERT_TRUE(first->OpenTcp());
+    ASSERT_TRUE(second->OpenTcp());
+    ASSERT_TRUE(second->HandshakeTls() && second->Upgrade());
+    ASSERT_TRUE(first->HandshakeTls() && first->Upgrade());
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 2; }));
+    std::map<std::string, std::vector<std::string>> kindsByAddress;
+    for (const auto& event : bed.events.After(0)) {
+        kindsByAddress[event.address].push_back(event.kind);
+    }
+    std::size_t connections = 0;
+    for (const auto& [address, kinds] : kindsByAddress) {
+        if (kinds.front() != "tcp") {
+            continue;
+        }
+        ++connections;
+        EXPECT_EQ(address.rfind("127.0.0.1:", 0), 0U) << address;
+        EXPECT_EQ(kinds, (std::vector<std::string>{"tcp", "connected"})) << address;
+    }
+    EXPECT_EQ(connections, 2U);
 }
 
 }  // namespace

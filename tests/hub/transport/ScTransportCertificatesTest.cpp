@@ -318,11 +318,12 @@ TEST_F(Certificates, AHubCertificateDevicesRefuseIsAWarningAndSoIsEachRefusal) {
         }
         bed.ServiceFor(100ms);
     });
-    EXPECT_EQ(Count(refused,
-                    "SC TLS handshake FAILED - the device at 127.0.0.1 ended it with the alert \"unknown CA\": "
-                    "it refused the hub's certificate"),
+    EXPECT_EQ(Count(refused, " ended it with the alert \"unknown CA\": it refused the hub's certificate"),
               ZyrSc::LogRepeatLimiter::kDefaultBurst)
         << refused;
+    EXPECT_EQ(Count(refused, "SC TLS handshake FAILED - the device at 127.0.0.1:"),
+              ZyrSc::LogRepeatLimiter::kDefaultBurst)
+        << "each connection named by its address and port";
     const std::vector<std::string> kinds = bed.EventKindsAfter(cursor);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "tls-failed"), ZyrSc::LogRepeatLimiter::kDefaultBurst + 2)
         << "every refusal is recorded";

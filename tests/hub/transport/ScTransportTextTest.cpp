@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <optional>
 
 namespace ZyrSc {
@@ -111,6 +113,20 @@ TEST(FormatSocketAddress, NumericTextWithMappedAddressesShortened) {
     EXPECT_EQ(FormatSocketAddress(reinterpret_cast<sockaddr*>(&v6)), "2001:db8::1");
     EXPECT_EQ(FormatSocketAddress(&other), "?");
     EXPECT_EQ(FormatSocketAddress(nullptr), "?");
+
+    // With the port, in the one form every line, event and page shows a connection in.
+    v4.sin_port = htons(55554);
+    mapped.sin6_port = htons(4443);
+    v6.sin6_port = htons(1);
+    EXPECT_EQ(FormatSocketAddressAndPort(reinterpret_cast<sockaddr*>(&v4)), "192.0.2.7:55554");
+    EXPECT_EQ(FormatSocketAddressAndPort(reinterpret_cast<sockaddr*>(&mapped)), "198.51.100.1:4443");
+    EXPECT_EQ(FormatSocketAddressAndPort(reinterpret_cast<sockaddr*>(&v6)), "[2001:db8::1]:1");
+    EXPECT_EQ(FormatSocketAddressAndPort(nullptr), "?:?");
+    for (const auto& [connection, host] :
+         {std::pair{"192.0.2.7:55554", "192.0.2.7"}, std::pair{"[2001:db8::1]:1", "2001:db8::1"},
+          std::pair{"::ffff:198.51.100.1:4443", "198.51.100.1"}, std::pair{"?:?", "?"}}) {
+        EXPECT_EQ(RemoteHost(connection), host) << connection;
+    }
 }
 
 TEST(BvlcScHeaderLength, WalksVmacsAndOptions) {
