@@ -191,6 +191,18 @@ HealthCheck Clock(const HealthCheckInputs& inputs) {
     return Make("clock", name, CheckState::Pass, std::string("This computer says it is ") + nowText + ".");
 }
 
+// The URIs a device can dial, rather than the listener's every-address one.
+std::string DialText(const HubStatusSnapshot& s) {
+    if (s.hubUris.empty()) {
+        return s.listenUri;
+    }
+    std::string text = s.hubUris.front();
+    if (s.hubUris.size() > 1) {
+        text += " (on this computer also " + s.hubUris[1] + ")";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<HealthCheck> BuildHealthChecks(const HubStatusSnapshot& s, const HealthCheckInputs& inputs) {
@@ -202,7 +214,7 @@ std::vector<HealthCheck> BuildHealthChecks(const HubStatusSnapshot& s, const Hea
     checks.push_back(Expiry(s));
     if (s.listening) {
         checks.push_back(Make("listening", "BACnet/SC hub listening", CheckState::Pass,
-                              "Devices can connect to " + s.listenUri + "."));
+                              "Devices can connect to " + DialText(s) + "."));
     } else {
         checks.push_back(Make("listening", "BACnet/SC hub listening", CheckState::Fail,
                               "The hub function is not listening, so no device can connect and the hub is "

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "hub/certs/HubCertPaths.h"
 
@@ -12,6 +13,9 @@ struct HubStatusSnapshot {
     CertLayout::HubCertPaths paths;
     bool listening = false;
     std::string listenUri;
+    // The URIs devices dial: the one devices are told first, then the
+    // loopback one for this computer when it differs.
+    std::vector<std::string> hubUris;
     std::uint64_t connections = 0;
     std::uint32_t maxConnections = 0;
     bool keyLogEnabled = false;

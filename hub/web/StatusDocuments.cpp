@@ -18,11 +18,21 @@ std::string CountText(std::uint64_t count) {
     return std::to_string(count);
 }
 
+std::vector<std::string> HubUrisForDevices(const HubStatusSources& sources) {
+    std::vector<std::string> uris{sources.hubUri()};
+    const std::string loopback = "wss://127.0.0.1:" + CountText(sources.settings.scPort) + "/";
+    if (loopback != uris.front()) {
+        uris.push_back(loopback);
+    }
+    return uris;
+}
+
 HubStatusSnapshot CollectStatusSnapshot(const HubStatusSources& sources) {
     HubStatusSnapshot snapshot;
     snapshot.paths = sources.paths;
     snapshot.listening = sources.transport.IsListening();
     snapshot.listenUri = sources.transport.ListeningUri();
+    snapshot.hubUris = HubUrisForDevices(sources);
     snapshot.connections = sources.transport.Counters().openConnections;
     snapshot.maxConnections = sources.settings.maxHubConnections;
     snapshot.keyLogEnabled = sources.keyLog.Enabled();

@@ -9,6 +9,10 @@
 
 namespace ZyrSc {
 
+// The URIs devices dial: the one devices are told, then
+// wss://127.0.0.1:<sc-port>/ when that differs.
+std::vector<std::string> HubUrisForDevices(const HubStatusSources& sources);
+
 // The snapshot the health checks judge.
 HubStatusSnapshot CollectStatusSnapshot(const HubStatusSources& sources);
 

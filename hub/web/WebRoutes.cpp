@@ -117,12 +117,7 @@ std::string WebRoutes::ConnectedDevicesJson() const {
 }
 
 std::vector<std::string> WebRoutes::ListHubUris() const {
-    std::vector<std::string> uris{sources_.hubUri()};
-    const std::string loopback = "wss://127.0.0.1:" + CountText(sources_.settings.scPort) + "/";
-    if (loopback != uris.front()) {
-        uris.push_back(loopback);
-    }
-    return uris;
+    return HubUrisForDevices(sources_);
 }
 
 }  // namespace ZyrSc

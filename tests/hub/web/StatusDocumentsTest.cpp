@@ -36,7 +36,8 @@ TEST(StatusDocuments, HealthAndMetricsFromOneReadingOfTheirSources) {
         R"({"id":"certificates","status":"fail","detail":"Missing from : the hub's certificate, its private key, )"
         R"(the issuer (CA) certificate."},{"id":"chain","status":"fail","detail":"Not checked: the certificates )"
         R"(are not installed."},{"id":"expiry","status":"warn","detail":"Not checked: no certificate is )"
-        R"(installed."},{"id":"listening","status":"pass","detail":"Devices can connect to wss://0.0.0.0:4443/."},)"
+        R"(installed."},{"id":"listening","status":"pass","detail":"Devices can connect to wss://192.0.2.7:4443/ )"
+        R"((on this computer also wss://127.0.0.1:4443/)."},)"
         R"({"id":"connections","status":"pass","detail":"1 of 4 BACnet/SC connections in use."},)"
         R"({"id":"clock","status":"pass","detail":)"
         "\"");
