@@ -40,6 +40,10 @@ std::string ConnectorText(const HubSettings& settings, const ScStatusView& trans
     return failure.empty() ? text : text + "; last attempt: " + failure;
 }
 
+// The devices table's columns, in the order its rows give them.
+constexpr const char* kDeviceColumns[] = {"Status",      "Address",   "VMAC",
+                                          "Device UUID", "Connected", "Certificate subject"};
+
 struct Endpoint {
     const char* path;
     const char* description;
@@ -193,23 +197,28 @@ std::string StatusPage::DevicesHtml(const StatusPageModel& model, const std::str
         return "<p class=\"muted\">None. Devices dial <span class=\"mono\">" + hubUri +
                "</span>; <a href=\"/setup#devices\">Set-up</a> says what each one needs.</p>";
     }
-    std::string html = "<div class=\"bv-table-wrap\"><table class=\"bv-table\"><thead><tr>";
-    for (const char* head : {"Status", "Address", "VMAC", "Device UUID", "Connected", "Certificate subject"}) {
+    std::string html = "<div class=\"bv-table-wrap\"><table class=\"bv-table bv-table--stack\"><thead><tr>";
+    for (const char* head : kDeviceColumns) {
         html += std::string("<th scope=\"col\">") + head + "</th>";
     }
     html += "</tr></thead><tbody>";
     const auto now = std::chrono::system_clock::now();
+    // Each cell carries its column's name, which a phone shows in place of the head.
+    const auto cell = [](std::size_t column, const char* cls) {
+        return std::string("<td") + (*cls != '\0' ? std::string(" class=\"") + cls + "\"" : std::string()) +
+               " data-label=\"" + kDeviceColumns[column] + "\">";
+    };
     for (const ScPeerInfo& peer : model.peers) {
         const auto since = ConnectedSince(peer);
-        html += "<tr data-peer=\"" + HtmlEscape(peer.address) + "\"><td>" +
-                (peer.accepted ? Pill("pass", "connected") : Pill("warn", "TLS only")) + "</td><td class=\"mono\">" +
-                HtmlEscape(peer.address) + "</td><td class=\"mono\">" +
-                (peer.vmac.empty() ? "-" : HtmlEscape(peer.vmac)) + "</td><td class=\"mono\">" +
-                (peer.uuid.empty() ? "waiting for its Connect-Request" : HtmlEscape(peer.uuid)) +
-                "</td><td><span data-cell=\"duration\">" + HtmlEscape(FormatPeerConnectedFor(since, now)) +
-                "</span><br><span class=\"muted\">since " + HtmlEscape(FormatPeerSince(since)) +
-                "</span></td><td class=\"wrap\">" +
-                (peer.certificateSubject.empty() ? "-" : HtmlEscape(peer.certificateSubject)) + "</td></tr>";
+        html += "<tr data-peer=\"" + HtmlEscape(peer.address) + "\">" + cell(0, "") +
+                (peer.accepted ? Pill("pass", "connected") : Pill("warn", "TLS only")) + "</td>" + cell(1, "mono") +
+                HtmlEscape(peer.address) + "</td>" + cell(2, "mono") +
+                (peer.vmac.empty() ? "-" : HtmlEscape(peer.vmac)) + "</td>" + cell(3, "mono") +
+                (peer.uuid.empty() ? "waiting for its Connect-Request" : HtmlEscape(peer.uuid)) + "</td>" +
+                cell(4, "") + "<span data-cell=\"duration\">" + HtmlEscape(FormatPeerConnectedFor(since, now)) +
+                "</span><br><span class=\"muted\">since " + HtmlEscape(FormatPeerSince(since)) + "</span></td>" +
+                cell(5, "wrap") + (peer.certificateSubject.empty() ? "-" : HtmlEscape(peer.certificateSubject)) +
+                "</td></tr>";
     }
     return html + "</tbody></table></div>";
 }

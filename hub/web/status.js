@@ -198,36 +198,43 @@
         });
     }
 
-    function monoCell(text) { return el('td', 'mono', text); }
+    // The devices table's columns; each cell carries its column's name, which a phone shows in place of the head.
+    var DEVICE_COLUMNS = ['Status', 'Address', 'VMAC', 'Device UUID', 'Connected', 'Certificate subject'];
+
+    function deviceCell(column, cls, text) {
+        var td = el('td', cls, text);
+        td.setAttribute('data-label', DEVICE_COLUMNS[column]);
+        return td;
+    }
 
     function deviceRow(device, signature) {
         var tr = el('tr');
         tr.setAttribute('data-peer', device.address);
         tr.setAttribute('data-sig', signature);
-        var status = el('td');
+        var status = deviceCell(0, null);
         status.appendChild(device.accepted ? pill('pass', 'connected') : pill('warn', 'TLS only'));
         tr.appendChild(status);
-        tr.appendChild(monoCell(device.address));
-        tr.appendChild(monoCell(device.vmac || '-'));
-        tr.appendChild(monoCell(device.uuid || 'waiting for its Connect-Request'));
-        var connected = el('td');
+        tr.appendChild(deviceCell(1, 'mono', device.address));
+        tr.appendChild(deviceCell(2, 'mono', device.vmac || '-'));
+        tr.appendChild(deviceCell(3, 'mono', device.uuid || 'waiting for its Connect-Request'));
+        var connected = deviceCell(4, null);
         var duration = el('span', null, device.duration);
         duration.setAttribute('data-cell', 'duration');
         connected.appendChild(duration);
         connected.appendChild(el('br'));
         connected.appendChild(el('span', 'muted', 'since ' + device.since));
         tr.appendChild(connected);
-        tr.appendChild(el('td', 'wrap', device.subject || '-'));
+        tr.appendChild(deviceCell(5, 'wrap', device.subject || '-'));
         return tr;
     }
 
     function devicesTable(box) {
         while (box.firstChild) box.removeChild(box.firstChild);
         var wrap = el('div', 'bv-table-wrap');
-        var table = el('table', 'bv-table');
+        var table = el('table', 'bv-table bv-table--stack');
         var head = el('thead');
         var headRow = el('tr');
-        ['Status', 'Address', 'VMAC', 'Device UUID', 'Connected', 'Certificate subject'].forEach(function(title) {
+        DEVICE_COLUMNS.forEach(function(title) {
             var th = el('th', null, title);
             th.setAttribute('scope', 'col');
             headRow.appendChild(th);

@@ -9,11 +9,11 @@
 // Usage: node about-page.mjs <About page URL> <screenshot file> <set-up key>
 // Exit status 0 when every check holds; each failed check is one line on
 // standard error.
-import { runInChromium } from './chromium-run.mjs';
+import { DESKTOP, expectFitsPhone, runInChromium } from './chromium-run.mjs';
 
 const [url, screenshot, setupKey] = process.argv.slice(2);
 
-await runInChromium({ width: 1280, height: 1000 }, async (page, expect, watch) => {
+await runInChromium(DESKTOP, async (page, expect, watch) => {
   const questions = [];
   page.on('dialog', async (dialog) => {
     questions.push(dialog.message());
@@ -64,4 +64,5 @@ await runInChromium({ width: 1280, height: 1000 }, async (page, expect, watch) =
   expect(questions.length === 1, 'no second question');
 
   await page.screenshot({ path: screenshot, fullPage: true });
+  await expectFitsPhone(page, expect, 'the About page', screenshot.replace(/\.png$/, '-phone.png'));
 });

@@ -18,12 +18,12 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { runInChromium } from './chromium-run.mjs';
+import { DESKTOP, expectFitsPhone, runInChromium } from './chromium-run.mjs';
 
 const [url, shots, work, caCert, caKey, portFolder, setupKey] = process.argv.slice(2);
 const run = (program, args, cwd) => execFileSync(program, args, { cwd, encoding: 'utf8', stdio: 'pipe' });
 
-await runInChromium({ width: 1280, height: 900 }, async (page, expect, watch) => {
+await runInChromium(DESKTOP, async (page, expect, watch) => {
   const shot = (name) => page.screenshot({ path: join(shots, `setup-${name}.png`), fullPage: true });
 
   // The fragment names the section shown, beside the set-up key, which the
@@ -128,6 +128,8 @@ await runInChromium({ width: 1280, height: 900 }, async (page, expect, watch) =>
   const timeline = await page.locator('#timeline').innerText();
   expect(timeline.includes('Connected! '), `the timeline says "${timeline.slice(0, 400)}"`);
   await shot('5-connected');
+  await expectFitsPhone(page, expect, 'the set-up guide', join(shots, 'setup-5-connected-phone.png'));
+  await page.setViewportSize(DESKTOP);
 
   // The file inspector on pasted text.
   await page.locator('nav.tabs a[data-tab="inspect"]').click();
@@ -138,6 +140,8 @@ await runInChromium({ width: 1280, height: 900 }, async (page, expect, watch) =>
   const inspected = await page.locator('#inspectresult .item .title').first().innerText();
   expect(inspected.includes('pasted.pem') && inspected.includes('certificate'), `the inspector says "${inspected}"`);
   await shot('5-inspector');
+  await expectFitsPhone(page, expect, 'the set-up guide\'s inspector', join(shots, 'setup-5-inspector-phone.png'));
+  await page.setViewportSize(DESKTOP);
 
   // The support report.
   await page.locator('nav.tabs a[data-tab="report"]').click();

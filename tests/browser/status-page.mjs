@@ -8,11 +8,11 @@
 // Usage: node status-page.mjs <status page URL> <screenshot file> <device name> <set-up key>
 // Exit status 0 when every check holds; each failed check is one line on
 // standard error.
-import { runInChromium } from './chromium-run.mjs';
+import { DESKTOP, expectFitsPhone, runInChromium } from './chromium-run.mjs';
 
 const [url, screenshot, deviceName, setupKey] = process.argv.slice(2);
 
-await runInChromium({ width: 1280, height: 900 }, async (page, expect) => {
+await runInChromium(DESKTOP, async (page, expect) => {
   const response = await page.goto(url + '#key=' + setupKey, { waitUntil: 'load' });
   const [address, kept] = await page.evaluate(() => [location.href, sessionStorage.getItem('brenvik-sc-hub.setup-key')]);
   expect(address === url, `the address bar shows "${address}"`);
@@ -37,4 +37,9 @@ await runInChromium({ width: 1280, height: 900 }, async (page, expect) => {
   expect(Math.round(logoWidth) === 180, `the logo is ${logoWidth} px wide`);
 
   await page.screenshot({ path: screenshot, fullPage: true });
+  // On a phone the devices show their VMAC and status without scrolling sideways.
+  await expectFitsPhone(page, expect, 'the status page', screenshot.replace(/\.png$/, '-phone.png'), ['#devices .bv-table-wrap']);
+  const vmac = page.locator('#devices tbody tr td[data-label="VMAC"]').first();
+  const vmacBox = await vmac.boundingBox();
+  expect(vmacBox && vmacBox.x + vmacBox.width <= 390.5, 'a device\'s VMAC is on a phone\'s screen');
 });
