@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
+#include <string>
 
 #include "tests/support/HubDeviceFixture.h"
 #include "tests/support/HubTestBed.h"
 #include "tests/support/RefusedRequestRun.h"
 #include "tests/support/ScTestDevice.h"
+#include "tests/support/TestHttpExchange.h"
 
 namespace ZyrTest {
 namespace {
@@ -40,6 +43,29 @@ TEST_F(HubDevice, ThePeerReadsTheHubsObjects) {
         }
     }
     EXPECT_EQ(name, std::optional<std::string>("Brenvik BACnet SC Hub"));
+}
+
+// The hub names the system it runs on and was built for, and shows the
+// certificate commands with its own program: Linux and bacnet-sc-hub here,
+// Windows and bacnet-sc-hub.exe for the Windows build under wine.
+TEST_F(HubDevice, ItsPagesNameItsOwnPlatformAndProgram) {
+    const bool windows = std::getenv("ZYR_E2E_WINDOWS_HUB") != nullptr && std::getenv("ZYR_E2E_WINE") != nullptr;
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    const auto about = ExchangeHttp(target, HttpRequestText("GET", "/api/about"));
+    ASSERT_EQ(about.status, 200) << about.error;
+    EXPECT_NE(about.body.find(windows ? R"("platform":"win32/x64","os":"Windows)" : R"("platform":"linux/)"),
+              std::string::npos)
+        << about.body;
+    if (!windows) {
+        EXPECT_NE(about.body.find(R"("os":"Linux )"), std::string::npos) << about.body;
+    }
+    const auto info = ExchangeHttp(target, HttpRequestText("GET", "/api/setup/info"));
+    ASSERT_EQ(info.status, 200) << info.error;
+    const std::string program = windows ? "bacnet-sc-hub.exe --sc-cert-dir " : "/hub/bacnet-sc-hub --sc-cert-dir ";
+    EXPECT_NE(info.body.find(program), std::string::npos) << info.body;
+    EXPECT_NE(info.body.find(" --deviceID " + std::to_string(kDevice) + " --generate-csr\""), std::string::npos)
+        << info.body;
 }
 
 TEST_F(HubDevice, WhoIsIsAnsweredWithIAm) {
@@ -85,8 +111,9 @@ TEST(HubDeviceWithPassword, TheConfiguredDccPasswordOpensDeviceCommunicationCont
     const auto right = device.Ask(DeviceCommunicationControl(2, kDisableInitiation, 5, std::string("s3cret")));
     ASSERT_TRUE(right);
     EXPECT_EQ(right->pduType, kSimpleAckPdu);
-    EXPECT_TRUE(bed.process.WaitForOutput("DeviceCommunicationControl: disable-initiation (keep responding) for 5 "
-                                          "minute(s)"));
+    EXPECT_TRUE(
+        bed.process.WaitForOutput("DeviceCommunicationControl: disable-initiation (keep responding) for 5 "
+                                  "minute(s)"));
     EXPECT_EQ(bed.process.Error().find("remote device management is off"), std::string::npos);
     EXPECT_EQ(bed.process.Output().find("s3cret"), std::string::npos) << "the password is never shown";
     EXPECT_EQ(bed.Quit(), 0);

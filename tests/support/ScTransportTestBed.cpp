@@ -57,6 +57,8 @@ ScTransportTestBed::ScTransportTestBed(std::uint32_t ioThreads)
       port(FreeTcpPort()),
       uri("wss://127.0.0.1:" + std::to_string(port) + "/") {
     lws_set_log_level(LLL_ERR, nullptr);
+    // The test PKI's certificates are valid around the real time: the bed's clocks start there.
+    clock.unix100ns = ZyrPlatform::ProcessClock().UnixTime100ns();
     transport.SetIoThreads(ioThreads);
     transport.Configure(Files(), "hub.bsc.bacnet.org");
 }
@@ -93,8 +95,7 @@ bool ScTransportTestBed::Listen() {
 }
 
 ZyrSc::ScCertificateFiles ScTransportTestBed::Files() const {
-    return {ca.certPath.string(), hubCert.certPath.string(), hubCert.keyPath.string(),
-            pki.PathOf("crl.pem").string()};
+    return {ca.certPath.string(), hubCert.certPath.string(), hubCert.keyPath.string(), pki.PathOf("crl.pem").string()};
 }
 
 ScTestPeerOptions ScTransportTestBed::PeerOptions(const TestCertificate& own) const {

@@ -28,7 +28,8 @@ std::uint16_t FreeTcpPort();
 // waits service the transport. The transport's services are the bed's own:
 // a log that keeps its lines, a key log that is off until opened, an event
 // ring, a key password (none until set), clocks that move only by Advance
-// and a heap that counts what it is asked.
+// (starting at the real time, around which the PKI's certificates are
+// valid) and a heap that counts what it is asked.
 class ScTransportTestBed {
 public:
     // The transport spreads its accepted connections over `ioThreads` I/O threads.

@@ -69,7 +69,7 @@ TEST_F(RateLimits, RefusedBeforeTlsWithOneLineEveryTenSeconds) {
     const auto events = bed.events.After(0);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, "rate-limited");
-    EXPECT_EQ(events.back().address, "127.0.0.1");
+    EXPECT_EQ(events.back().address.rfind("127.0.0.1:", 0), 0U) << "the refused connection's address and port";
     EXPECT_EQ(events.back().detail, "per-address limit reached (--sc-rate-limit)");
 }
 

@@ -282,7 +282,6 @@ TEST_F(Certificates, AHubCertificateDevicesRefuseIsAWarningAndSoIsEachRefusal) {
     const auto& expiredHub = bed.pki.MakeLeaf("expired-hub", bed.ca, expired);
     const auto& earlyHub = bed.pki.MakeLeaf("early-hub", bed.ca, early);
     const auto& strangerHub = bed.pki.MakeLeaf("stranger-hub", otherCa);
-    bed.clock.unix100ns = ZyrPlatform::ProcessClock().UnixTime100ns();
     const std::int64_t now = ZyrPlatform::UnixSeconds(bed.clock.unix100ns);
     const std::string ca = bed.ca.certPath.string();
     struct Case {

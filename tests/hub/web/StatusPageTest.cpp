@@ -70,10 +70,13 @@ TEST(StatusPage, ShowsTheHubItsDevicesAndItsChecksWithEveryOutsideTextEscaped) {
     EXPECT_NE(html.find("<h1>Plant &lt;room&gt; &amp; &quot;hub&quot;</h1>"), std::string::npos);
     EXPECT_EQ(html.find("<script>alert"), std::string::npos);
     EXPECT_NE(html.find("CN=&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
-    EXPECT_NE(html.find("<tr data-peer=\"192.0.2.11:50001\"><td>" + ZyrSc::StatusPage::Pill("warn", "TLS only") +
-                        "</td><td class=\"mono\">192.0.2.11:50001</td><td class=\"mono\">-</td><td "
-                        "class=\"mono\">waiting for its Connect-Request</td>"),
-              std::string::npos);
+    EXPECT_NE(html.find("<tr data-peer=\"192.0.2.11:50001\"><td data-label=\"Status\">" +
+                        ZyrSc::StatusPage::Pill("warn", "TLS only") +
+                        "</td><td class=\"mono\" data-label=\"Address\">192.0.2.11:50001</td><td class=\"mono\" "
+                        "data-label=\"VMAC\">-</td><td class=\"mono\" data-label=\"Device UUID\">waiting for its "
+                        "Connect-Request</td>"),
+              std::string::npos)
+        << "each cell carries its column's name";
     EXPECT_NE(html.find("data-hub-uri=\"wss://192.0.2.7:4443/\""), std::string::npos);
     EXPECT_NE(html.find("<tr data-row=\"connections\"><th scope=\"row\">Hub connections (current / max)</th><td>2 / "
                         "4</td></tr>"),
