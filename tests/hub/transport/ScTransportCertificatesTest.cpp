@@ -298,10 +298,8 @@ TEST_F(Certificates, AHubCertificateDevicesRefuseIsAWarningAndSoIsEachRefusal) {
     EXPECT_EQ(ZyrSc::HubCertificateProblem("/nowhere/hub.pem", ca, now), "") << "a missing file has lines of its own";
 
     // The stranger's certificate on the listener: the device trusts only the site's CA.
-    std::filesystem::copy_file(strangerHub.certPath, bed.hubCert.certPath,
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(strangerHub.keyPath, bed.hubCert.keyPath,
-                               std::filesystem::copy_options::overwrite_existing);
+    bed.pki.WriteFile(bed.hubCert.certPath.filename().string(), strangerHub.CertPem());
+    bed.pki.WriteFile(bed.hubCert.keyPath.filename().string(), strangerHub.KeyPem());
     const std::string started = Captured([&] { ASSERT_TRUE(bed.Listen()); });
     EXPECT_NE(started.find("[WARNING] BACnet/SC: listening for WebSocket/TLS connections on " + bed.uri +
                            ", but NO device will accept this hub: its certificate is not signed by an issuer in"),
