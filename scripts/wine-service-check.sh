@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows hub as a service of wine's own service manager: installed with
 # --install-service, started and stopped with sc, its BACnet/SC port open
-# while it runs, and removed with --uninstall-service.
+# and its lines in its log file while it runs (a service has no console), and
+# removed with --uninstall-service.
 #   wine-service-check.sh <wine> <wine prefix> <bacnet-sc-hub.exe>
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +13,11 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 name=BACnetSCHub
 work=$(mktemp -d)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 cleanup() {
   "$wine" sc stop "$name" >/dev/null 2>&1 || true
   "$wine" "$hub" --uninstall-service >/dev/null 2>&1 || true
+  "$wineserver" -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -34,13 +37,16 @@ wait_for() {
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
 # A wine server of the prefix that is still winding down after the tests
-# before (it lingers a few seconds after its last program) can fail the next
-# program to start: wait for it to end, then start the prefix afresh.
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+# before can fail the next program to start: wait for it to end. Wine ends
+# its services, and then its server, as soon as no other program of the
+# prefix runs (a service is not one: on Windows the machine keeps running
+# it), so the server this check starts stays until the check ends.
 "$wineserver" -w || true
+"$wineserver" -p
 "$wine" wineboot >/dev/null 2>&1 || fail "wineboot failed in $WINEPREFIX"
 
 bash scripts/make-test-certs.sh "$work/certs" >/dev/null
+mkdir "$work/logs"
 port=$(free_port)
 http=$(free_port)
 cat >"$work/hub.conf" <<CONF
@@ -48,6 +54,7 @@ sc-cert-dir = $work/certs
 sc-port = $port
 http-port = $http
 check-for-updates = off
+log-file = $work/logs/hub.log
 CONF
 
 "$wine" "$hub" --install-service --config "$work/hub.conf" >"$work/install.txt" 2>&1 ||
@@ -61,8 +68,15 @@ for _ in $(seq 120); do
   sleep 0.5
 done
 (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || fail "the service does not listen on $port"
+logged() { grep -q "$1" "$work/logs/hub.log" 2>/dev/null; }
+for _ in $(seq 20); do
+  logged "BACnet/SC: listening" && break
+  sleep 0.5
+done
+logged "BACnet/SC: listening" || fail "the service's log file has no listening line: $(head -c 2000 "$work/logs/hub.log")"
 "$wine" sc stop "$name" >/dev/null 2>&1 || fail "sc stop failed"
 wait_for STOPPED || fail "the service did not stop: $(state)"
+logged "FYI: stopped." || fail "the service's log file does not end with its stop: $(tail -c 2000 "$work/logs/hub.log")"
 "$wine" "$hub" --uninstall-service >"$work/uninstall.txt" 2>&1 || fail "--uninstall-service failed: $(cat "$work/uninstall.txt")"
 [ -z "$(state)" ] || fail "the service is still there after --uninstall-service"
 echo "wine-service-check.sh: installed, started, stopped and removed the $name service under wine"

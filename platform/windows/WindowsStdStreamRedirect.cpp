@@ -21,17 +21,50 @@ namespace {
 
 constexpr int kFirstFreeDescriptor = 3;
 
-// The stream's descriptor; a stream without one is put onto the null device.
+#if defined(_UCRT)
+#error "AttachStream copies a stream record, which only msvcrt's FILE is"
+#endif
+
+// A stream the runtime set up without a descriptor (standard output and
+// error of a process with no console, a service's among them) cannot be
+// reopened: it takes over the record of a stream opened on `fd`, which stays
+// open beside it and is never closed on its own.
+bool AttachStream(std::FILE* stream, int fd) {
+    std::FILE* opened = _fdopen(fd, "wb");
+    if (opened == nullptr) {
+        return false;
+    }
+    *stream = *opened;
+    return true;
+}
+
+// The stream's descriptor; a stream without one is put onto the null device,
+// on `standardFd` when it has no descriptor at all. -1 when neither works.
 int DescriptorOf(std::FILE* stream, int standardFd) {
     int fd = _fileno(stream);
     if (fd >= 0 && _get_osfhandle(fd) != -1 && _get_osfhandle(fd) != -2) {
         return fd;
     }
-    if (std::freopen("NUL", "w", stream) != nullptr) {
+    if (std::freopen("NUL", "w", stream) != nullptr && (fd = _fileno(stream)) >= 0) {
         std::setvbuf(stream, nullptr, _IONBF, 0);
+        return fd;
     }
-    fd = _fileno(stream);
-    return fd >= 0 ? fd : standardFd;
+    const int nul = _open("NUL", _O_WRONLY | _O_BINARY);
+    if (nul < 0) {
+        return -1;
+    }
+    if (nul != standardFd) {
+        const bool moved = _dup2(nul, standardFd) == 0;
+        _close(nul);
+        if (!moved) {
+            return -1;
+        }
+    }
+    if (!AttachStream(stream, standardFd)) {
+        return -1;
+    }
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    return standardFd;
 }
 
 int KeepAside(int fd) {
@@ -74,18 +107,20 @@ std::FILE* WindowsStdStreamRedirect::OpenForAppend(const std::string& path) {
         CloseHandle(file);
         return nullptr;
     }
-    // A closed standard descriptor is not taken: it would be replaced by the
-    // pipe as soon as the redirection is set up.
-    while (fd < kFirstFreeDescriptor) {
-        const int above = _dup(fd);
-        if (above < 0) {
-            _close(fd);
-            return nullptr;
-        }
-        if (above >= kFirstFreeDescriptor) {
-            _close(fd);
-        }
-        fd = above;
+    // A free standard descriptor is not kept: it would be replaced by the
+    // pipe as soon as the redirection is set up. The ones passed over are
+    // closed again.
+    int passedOver[kFirstFreeDescriptor];
+    int passed = 0;
+    while (fd >= 0 && fd < kFirstFreeDescriptor) {
+        passedOver[passed++] = fd;
+        fd = _dup(fd);
+    }
+    while (passed > 0) {
+        _close(passedOver[--passed]);
+    }
+    if (fd < 0) {
+        return nullptr;
     }
     std::FILE* stream = _fdopen(fd, "ab");
     if (stream == nullptr) {
@@ -100,6 +135,9 @@ bool WindowsStdStreamRedirect::Create() {
     }
     outputFd_ = DescriptorOf(output_, 1);
     errorFd_ = DescriptorOf(error_, 2);
+    if (outputFd_ < 0 || errorFd_ < 0) {
+        return false;
+    }
     int ends[2] = {-1, -1};
     if (_pipe(ends, static_cast<unsigned>(kPipeCapacity), _O_BINARY | _O_NOINHERIT) != 0) {
         return false;
