@@ -21,8 +21,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A failure says what the service itself logged.
 fail() {
   echo "wine-service-check.sh: $*" >&2
+  if [ -s "$work/logs/hub.log" ]; then
+    echo "wine-service-check.sh: the end of the service's log file:" >&2
+    tail -n 40 "$work/logs/hub.log" >&2
+  fi
   exit 1
 }
 # The state sc reports for the service ("RUNNING", "STOPPED"), or nothing.
@@ -73,10 +78,10 @@ for _ in $(seq 20); do
   logged "BACnet/SC: listening" && break
   sleep 0.5
 done
-logged "BACnet/SC: listening" || fail "the service's log file has no listening line: $(head -c 2000 "$work/logs/hub.log")"
+logged "BACnet/SC: listening" || fail "the service's log file has no listening line"
 "$wine" sc stop "$name" >/dev/null 2>&1 || fail "sc stop failed"
 wait_for STOPPED || fail "the service did not stop: $(state)"
-logged "FYI: stopped." || fail "the service's log file does not end with its stop: $(tail -c 2000 "$work/logs/hub.log")"
+logged "FYI: stopped." || fail "the service's log file does not end with its stop"
 "$wine" "$hub" --uninstall-service >"$work/uninstall.txt" 2>&1 || fail "--uninstall-service failed: $(cat "$work/uninstall.txt")"
 [ -z "$(state)" ] || fail "the service is still there after --uninstall-service"
 echo "wine-service-check.sh: installed, started, stopped and removed the $name service under wine"
