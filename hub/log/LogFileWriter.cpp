@@ -8,14 +8,18 @@ namespace {
 
 constexpr const char* kRotatingSuffix = ".rotating";
 
-std::string Numbered(const std::string& path, std::uint32_t number) { return path + "." + std::to_string(number); }
+std::string Numbered(const std::string& path, std::uint32_t number) {
+    return path + "." + std::to_string(number);
+}
 
 }  // namespace
 
 LogFileWriter::LogFileWriter(const ZyrPlatform::Clock& clock, Opener opener, Note note)
     : clock_(clock), opener_(std::move(opener)), note_(std::move(note)) {}
 
-LogFileWriter::~LogFileWriter() { Close(); }
+LogFileWriter::~LogFileWriter() {
+    Close();
+}
 
 void LogFileWriter::Configure(std::string path, std::uint64_t maximumSize, std::uint32_t filesKept) {
     path_ = std::move(path);
@@ -23,7 +27,9 @@ void LogFileWriter::Configure(std::string path, std::uint64_t maximumSize, std::
     filesKept_ = filesKept;
 }
 
-std::string LogFileWriter::Quoted() const { return "\"" + path_ + "\""; }
+std::string LogFileWriter::Quoted() const {
+    return "\"" + path_ + "\"";
+}
 
 bool LogFileWriter::Open() {
     file_ = opener_(path_);
@@ -102,7 +108,16 @@ void LogFileWriter::Rotate() {
         }
         std::rename(rotating.c_str(), Numbered(path_, 1).c_str());
     }
+    RemoveFilesBeyondKept();
     OpenAgain();
+}
+
+void LogFileWriter::RemoveFilesBeyondKept() const {
+    // A run with more old files kept before leaves the ones numbered past
+    // today's count: only as many as are kept now stay.
+    for (std::uint32_t k = filesKept_ + 1; k <= kMostFilesEverKept; ++k) {
+        std::remove(Numbered(path_, k).c_str());
+    }
 }
 
 void LogFileWriter::Reopen() {

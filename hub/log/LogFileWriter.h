@@ -24,6 +24,9 @@ public:
 
     // How long a failed reopening or rotation waits before it is tried again.
     static constexpr std::int64_t kRetryNs = 30'000'000'000;
+    // The most older files a writer keeps; a rotation removes the ones
+    // numbered past the count it keeps, up to this number.
+    static constexpr std::uint32_t kMostFilesEverKept = 100;
 
     LogFileWriter(const ZyrPlatform::Clock& clock, Opener opener, Note note);
     ~LogFileWriter();
@@ -58,6 +61,7 @@ private:
     void Append(const char* bytes, std::size_t size);
     // Opens the file after closing it; a failure is noted and retried later.
     void OpenAgain();
+    void RemoveFilesBeyondKept() const;
     std::string Quoted() const;
 
     const ZyrPlatform::Clock& clock_;

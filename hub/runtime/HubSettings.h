@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/HelperLibrary.h"
+#include "hub/log/LogFileWriter.h"
 
 namespace ZyrSc {
 
@@ -29,7 +30,7 @@ inline constexpr const char* kDefaultCertDir = "./certs";
 inline constexpr unsigned kDefaultLogMaxSizeMb = 10;
 inline constexpr unsigned kMaximumLogMaxSizeMb = 4096;
 inline constexpr unsigned kDefaultLogMaxFiles = 5;
-inline constexpr unsigned kMaximumLogMaxFiles = 100;
+inline constexpr unsigned kMaximumLogMaxFiles = LogFileWriter::kMostFilesEverKept;
 
 // Every configurable value of the hub, with its default. One process-wide
 // instance (Settings()), written by the main thread during start-up; later
@@ -44,8 +45,8 @@ struct HubSettings {
 
     // The values of the options, one member for each setting row of
     // hub/runtime/HubOptions.def.
-#define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
-                        Member, Default, Value, Group, Layout, Help)                          \
+#define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, Member, Default, Value, \
+                        Group, Layout, Help)                                                                          \
     Type Member = Default;
 #include "hub/runtime/HubOptions.def"
 

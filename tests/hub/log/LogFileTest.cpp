@@ -72,13 +72,11 @@ struct WriterBed {
     ZyrPlatform::FakeClock clock;
     std::vector<std::string> notes;
     bool openFails = false;
-    LogFileWriter writer{clock,
-                         [this](const std::string& file) { return openFails ? nullptr : std::fopen(file.c_str(), "ab"); },
-                         [this](const std::string& note) { notes.push_back(note); }};
+    LogFileWriter writer{
+        clock, [this](const std::string& file) { return openFails ? nullptr : std::fopen(file.c_str(), "ab"); },
+        [this](const std::string& note) { notes.push_back(note); }};
 
-    WriterBed(std::uint64_t maximumSize, std::uint32_t filesKept) {
-        writer.Configure(path, maximumSize, filesKept);
-    }
+    WriterBed(std::uint64_t maximumSize, std::uint32_t filesKept) { writer.Configure(path, maximumSize, filesKept); }
     void Write(const std::string& text) { writer.Write(text.data(), text.size()); }
     std::string File(int number = 0) const {
         return ReadWholeFile(number == 0 ? path : path + "." + std::to_string(number));
@@ -128,6 +126,24 @@ TEST(LogFileTest, RotationWithoutOldFilesDropsTheOldContent) {
     EXPECT_EQ(bed.File(), Line(3));
     EXPECT_FALSE(bed.Exists(1));
     EXPECT_FALSE(std::filesystem::exists(bed.path + ".rotating"));
+}
+
+TEST(LogFileTest, FewerFilesKeptThanBeforeRemovesTheOnesBeyond) {
+    for (const std::uint32_t kept : {0u, 2u}) {
+        WriterBed bed(250, kept);
+        for (int number = 1; number <= 7; ++number) {
+            bed.dir.Write("hub.log." + std::to_string(number), "old\n");
+        }
+        ASSERT_TRUE(bed.writer.Open());
+        bed.Write(Line(1) + Line(2));
+        bed.Write(Line(3));
+        for (std::uint32_t number = 1; number <= 7; ++number) {
+            EXPECT_EQ(bed.Exists(static_cast<int>(number)), number <= kept) << kept << " kept, file " << number;
+        }
+        if (kept > 0) {
+            EXPECT_EQ(bed.File(1), Line(1) + Line(2));
+        }
+    }
 }
 
 TEST(LogFileTest, ALineLongerThanTheLimitIsNotSplit) {
@@ -245,11 +261,12 @@ TEST(LogFileTest, BothStreamsReachTheConsoleAndTheFileWithoutColours) {
     std::fputs("after\n", bed.out);
     std::fflush(bed.out);
 
-    EXPECT_EQ(bed.ConsoleOut(), "\x1b[32m2026-01-31 23:59:58 [OK] up\x1b[0m\n"
-                                "\x1b[31m2026-01-31 23:59:58 [ERROR] down\x1b[0m\n" +
-                                    bulk + "\nlast\nafter\n");
-    EXPECT_EQ(ReadWholeFile(path), "2026-01-31 23:59:58 [OK] up\n2026-01-31 23:59:58 [ERROR] down\n" + bulk +
-                                       "\nlast\n");
+    EXPECT_EQ(bed.ConsoleOut(),
+              "\x1b[32m2026-01-31 23:59:58 [OK] up\x1b[0m\n"
+              "\x1b[31m2026-01-31 23:59:58 [ERROR] down\x1b[0m\n" +
+                  bulk + "\nlast\nafter\n");
+    EXPECT_EQ(ReadWholeFile(path),
+              "2026-01-31 23:59:58 [OK] up\n2026-01-31 23:59:58 [ERROR] down\n" + bulk + "\nlast\n");
     EXPECT_EQ(bed.ConsoleErr(), "");
     EXPECT_EQ(bed.messages.Text(), "");
 }
