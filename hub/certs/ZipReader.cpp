@@ -11,6 +11,8 @@ constexpr std::uint64_t kLongestComment = 65535;
 constexpr std::uint64_t kDirectoryHeaderSize = 46;
 constexpr std::uint64_t kLocalHeaderSize = 30;
 constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
+constexpr std::uint16_t kZip64EntriesMarker = 0xFFFF;
+constexpr std::uint64_t kZip64LocatorSize = 20;
 constexpr std::uint16_t kEncryptedFlag = 0x0001;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
@@ -19,6 +21,7 @@ constexpr std::size_t kShownNameLength = 200;
 constexpr std::string_view kLocalSignature("PK\x03\x04", 4);
 constexpr std::string_view kDirectorySignature("PK\x01\x02", 4);
 constexpr std::string_view kEndSignature("PK\x05\x06", 4);
+constexpr std::string_view kZip64LocatorSignature("PK\x06\x07", 4);
 
 bool HasAt(std::string_view bytes, std::uint64_t offset, std::string_view signature) {
     return offset + signature.size() <= bytes.size() && bytes.substr(offset, signature.size()) == signature;
@@ -71,6 +74,15 @@ bool ZipReader(std::string_view zip, ZipArchive& archive, std::string& error) {
         }
         --end;
     }
+    // A zip64 archive says so before anything else: its end record may hold
+    // only markers, and the real values are in records this reader does not
+    // read.
+    const bool zip64Locator = end >= kZip64LocatorSize && HasAt(zip, end - kZip64LocatorSize, kZip64LocatorSignature);
+    if (zip64Locator || ReadLe16(zip, end + 8) == kZip64EntriesMarker ||
+        ReadLe16(zip, end + 10) == kZip64EntriesMarker || ReadLe32(zip, end + 12) == kZip64Marker ||
+        ReadLe32(zip, end + 16) == kZip64Marker) {
+        return Fail(error, "zip64 files are not supported");
+    }
     const std::uint16_t disk = ReadLe16(zip, end + 4);
     const std::uint16_t directoryDisk = ReadLe16(zip, end + 6);
     const std::uint16_t entriesHere = ReadLe16(zip, end + 8);
@@ -87,11 +99,12 @@ bool ZipReader(std::string_view zip, ZipArchive& archive, std::string& error) {
     if (directoryOffset + directorySize > end) {
         return Fail(error, "the zip file is damaged (central directory out of range)");
     }
+    const std::uint64_t directoryEnd = directoryOffset + directorySize;
 
     std::uint64_t unpacked = 0;
     std::uint64_t header = directoryOffset;
     for (std::uint64_t i = 0; i < entries; ++i) {
-        if (header + kDirectoryHeaderSize > end || !HasAt(zip, header, kDirectorySignature)) {
+        if (header + kDirectoryHeaderSize > directoryEnd || !HasAt(zip, header, kDirectorySignature)) {
             return Fail(error, "the zip file is damaged (central directory entry " + std::to_string(i) + ")");
         }
         const std::uint16_t flags = ReadLe16(zip, header + 8);
@@ -103,7 +116,7 @@ bool ZipReader(std::string_view zip, ZipArchive& archive, std::string& error) {
         const std::uint64_t extraLength = ReadLe16(zip, header + 30);
         const std::uint64_t commentLength = ReadLe16(zip, header + 32);
         const std::uint64_t localOffset = ReadLe32(zip, header + 42);
-        if (header + kDirectoryHeaderSize + nameLength > end) {
+        if (header + kDirectoryHeaderSize + nameLength > directoryEnd) {
             return Fail(error, "the zip file is damaged (entry name out of range)");
         }
         if (nameLength > kZipMaxNameBytes) {
@@ -145,8 +158,15 @@ bool ZipReader(std::string_view zip, ZipArchive& archive, std::string& error) {
         if (localOffset + kLocalHeaderSize > length || !HasAt(zip, localOffset, kLocalSignature)) {
             return Fail(error, "the zip file is damaged (local header for " + Quoted(name) + ")");
         }
+        // Tools that read the local headers must see the entry this reader
+        // sees.
+        const std::uint64_t localNameLength = ReadLe16(zip, localOffset + 26);
+        if (localOffset + kLocalHeaderSize + localNameLength > length ||
+            zip.substr(localOffset + kLocalHeaderSize, localNameLength) != name) {
+            return Fail(error, "the zip file is damaged (the local header of " + Quoted(name) + " names another file)");
+        }
         const std::uint64_t dataStart =
-            localOffset + kLocalHeaderSize + ReadLe16(zip, localOffset + 26) + ReadLe16(zip, localOffset + 28);
+            localOffset + kLocalHeaderSize + localNameLength + ReadLe16(zip, localOffset + 28);
         if (dataStart + packedSize > length) {
             return Fail(error, "the zip file is damaged (data for " + Quoted(name) + " out of range)");
         }
@@ -171,6 +191,13 @@ bool ZipReader(std::string_view zip, ZipArchive& archive, std::string& error) {
         if (archive.folders.size() > kZipMaxFolders) {
             return TooManyFolders(error);
         }
+    }
+    if (header < directoryEnd) {
+        return Fail(error, "the zip file is damaged (the central directory holds more than the " +
+                               std::to_string(entries) + " entries its end record counts)");
+    }
+    if (header > directoryEnd) {
+        return Fail(error, "the zip file is damaged (the central directory does not end where its end record says)");
     }
     return true;
 }

@@ -260,6 +260,9 @@ TEST(ZipArchiveTest, TheReaderReadsWhatZipWrites) {
             EXPECT_NE(ReadLe16(zip, layout.central.back() + 8) & 0x0008, 0) << "written with data descriptors";
         }
     }
+    const ToolRun zip64 = RunStandardTool({"zip", "-q", "-r", "-fz", dir.File("zip64.zip"), "cert1"}, tree);
+    ASSERT_EQ(zip64.exitCode, 0) << zip64.output;
+    EXPECT_EQ(ReadError(ReadWholeFile(dir.File("zip64.zip"))), "zip64 files are not supported");
 }
 
 TEST(ZipArchiveTest, TheReaderTakesEmptyArchivesAndLongComments) {
@@ -267,6 +270,7 @@ TEST(ZipArchiveTest, TheReaderTakesEmptyArchivesAndLongComments) {
     const Layout layout = LayoutOf(empty);
     Put16(empty, layout.end + 8, 0);
     Put16(empty, layout.end + 10, 0);
+    Put32(empty, layout.end + 12, 0);
     ZipArchive archive;
     std::string error;
     EXPECT_TRUE(ZipReader(empty, archive, error)) << error;
@@ -334,7 +338,20 @@ TEST(ZipArchiveTest, TheReaderRefusesWhatItCannotTrust) {
         {"stored sizes differ", [&](std::string& z) { Put16(z, a + 10, 0), Put32(z, a + 24, 3); },
          "the zip file is damaged (size of \"cert1/a\")"},
         {"a wrong CRC", [&](std::string& z) { z[a + 16] ^= 1; }, "\"cert1/a\" is damaged (CRC mismatch)"},
-        {"the same name twice", [&](std::string& z) { z[b + 46 + 6] = 'a'; }, "\"cert1/a\" appears twice in the zip"},
+        {"the same name twice", [&](std::string& z) { z[b + 46 + 6] = 'a', z[layout.local[2] + 30 + 6] = 'a'; },
+         "\"cert1/a\" appears twice in the zip"},
+        {"a local header with another name", [&](std::string& z) { z[layout.local[1] + 30 + 6] = 'c'; },
+         "the zip file is damaged (the local header of \"cert1/a\" names another file)"},
+        {"fewer entries counted than the directory holds",
+         [&](std::string& z) { Put16(z, layout.end + 8, 2), Put16(z, layout.end + 10, 2); },
+         "the zip file is damaged (the central directory holds more than the 2 entries its end record counts)"},
+        {"a directory that ends before its last entry", [&](std::string& z) { Put16(z, b + 32, 3); },
+         "the zip file is damaged (the central directory does not end where its end record says)"},
+        {"a zip64 entry count",
+         [&](std::string& z) { Put16(z, layout.end + 8, 0xFFFF), Put16(z, layout.end + 10, 0xFFFF); },
+         "zip64 files are not supported"},
+        {"a zip64 directory offset", [&](std::string& z) { Put32(z, layout.end + 16, 0xFFFFFFFF); },
+         "zip64 files are not supported"},
         {"an unsafe name", [&](std::string& z) { z[a + 46 + 6] = '\x01'; }, "unsafe path in the zip: \"cert1/\\x01\""},
         {"a leading slash", [&](std::string& z) { z[a + 46] = '/'; }, "unsafe path in the zip: \"/ert1/a\""},
     };
