@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include "hub/certs/CsrGeneration.h"
 #include "hub/certs/PemText.h"
 #include "hub/certs/SigningRequest.h"
 
@@ -40,7 +41,7 @@ bool KeyRenewal::GenerateCsrFile(std::string& message) {
         made && services_.writer.WriteTempFile(config.pendingKeyPath, keyPem, FileAccess::OwnerOnly, message);
     OPENSSL_cleanse(keyPem.data(), keyPem.size());
     if (!made) {
-        message = "OpenSSL could not generate the key pair or the request";
+        message = "OpenSSL could not generate the key pair or the request" + CertTool::OpenSslErrorText();
         return false;
     }
     if (!written) {

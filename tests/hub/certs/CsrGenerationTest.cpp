@@ -1,5 +1,6 @@
 #include "hub/certs/CsrGeneration.h"
 
+#include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "hub/certs/CertToolTexts.h"
 #include "hub/certs/PemText.h"
 #include "hub/certs/PrivateKeyUnlock.h"
+#include "hub/certs/SigningRequest.h"
 #include "hub/certs/ZipReader.h"
 #include "tests/support/CertToolBed.h"
 
@@ -227,6 +229,31 @@ TEST(CsrGenerationTest, ARequestOpenSslRefusesWritesNothing) {
         EXPECT_EQ(bed.Errors().rfind("Error: could not make the certificate signing request (", 0), 0u) << bed.Errors();
         EXPECT_TRUE(bed.Snapshot().empty());
     }
+}
+
+// A request that cannot be signed (a key without its private half) keeps
+// OpenSSL's reason for the caller; one that is signed leaves no error behind.
+TEST(CsrGenerationTest, AFailureKeepsOpenSslsReasonForTheReport) {
+    using namespace ZyrSc::CertTool;
+    const ZyrSc::OpenSslPtr<EVP_PKEY> key = GenerateHubKey();
+    ASSERT_TRUE(key);
+    EXPECT_EQ(ERR_peek_error(), 0u);
+    unsigned char* der = nullptr;
+    const int length = i2d_PUBKEY(key.get(), &der);
+    ASSERT_GT(length, 0);
+    const unsigned char* cursor = der;
+    const ZyrSc::OpenSslPtr<EVP_PKEY> publicOnly(d2i_PUBKEY(nullptr, &cursor, length));
+    OPENSSL_free(der);
+    ASSERT_TRUE(publicOnly);
+    const ZyrSc::OpenSslPtr<X509_NAME> subject(X509_NAME_new());
+    X509_NAME_add_entry_by_txt(subject.get(), "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("hub"), 3, -1,
+                               0);
+
+    EXPECT_TRUE(MakeSigningRequest(key.get(), subject.get()));
+    EXPECT_EQ(ERR_peek_error(), 0u);
+    EXPECT_FALSE(MakeSigningRequest(publicOnly.get(), subject.get()));
+    EXPECT_NE(OpenSslErrorText(), "");
+    EXPECT_EQ(ERR_peek_error(), 0u) << "the report empties the queue";
 }
 
 // The request is in place before the key: a write that fails leaves no key
