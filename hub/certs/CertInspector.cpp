@@ -4,12 +4,14 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/pkcs7.h>
+#include <openssl/provider.h>
 
 #include <algorithm>
 #include <climits>
 #include <memory>
 
 #include "hub/certs/CertDescription.h"
+#include "hub/certs/CsrGeneration.h"
 
 namespace ZyrSc::CertInspect {
 namespace {
@@ -183,20 +185,39 @@ struct CertificateStackFree {
     void operator()(STACK_OF(X509) * certificates) const { sk_X509_pop_free(certificates, X509_free); }
 };
 
+// Older exports (Windows before 2019, OpenSSL 1.x) encrypt the certificate
+// bag with RC2-40 or 3DES, which only OpenSSL's legacy provider has: it is
+// loaded once, beside the default provider, the first time a .pfx is read.
+bool LegacyAlgorithmsLoaded() {
+    static const bool loaded = OSSL_PROVIDER_try_load(nullptr, "legacy", 1) != nullptr;
+    ERR_clear_error();
+    return loaded;
+}
+
+bool OpensWithEmptyPassword(PKCS12* pkcs12, EVP_PKEY** key, X509** certificate, STACK_OF(X509) * *chain) {
+    return PKCS12_parse(pkcs12, "", key, certificate, chain) == 1 ||
+           PKCS12_parse(pkcs12, nullptr, key, certificate, chain) == 1;
+}
+
+// An empty password that the file's MAC accepts (or a file without a MAC)
+// is the right one: a file that still does not open fails for another reason.
+bool EmptyPasswordIsRight(PKCS12* pkcs12) {
+    const bool right = PKCS12_mac_present(pkcs12) == 0 || PKCS12_verify_mac(pkcs12, "", 0) == 1 ||
+                       PKCS12_verify_mac(pkcs12, nullptr, 0) == 1;
+    ERR_clear_error();
+    return right;
+}
+
 void InspectPkcs12(InspectionItems& items, PKCS12* pkcs12, std::string_view label, InspectionBudget& budget) {
     const std::string base(label);
+    const bool legacy = LegacyAlgorithmsLoaded();
     const bool withinBound = Pkcs12WithinBound(pkcs12);
     ERR_clear_error();
     EVP_PKEY* rawKey = nullptr;
     X509* rawCertificate = nullptr;
     STACK_OF(X509)* rawChain = nullptr;
-    bool opened = false;
-    if (withinBound) {
-        opened = PKCS12_parse(pkcs12, "", &rawKey, &rawCertificate, &rawChain) == 1;
-        if (!opened) {
-            opened = PKCS12_parse(pkcs12, nullptr, &rawKey, &rawCertificate, &rawChain) == 1;
-        }
-    }
+    const bool opened = withinBound && OpensWithEmptyPassword(pkcs12, &rawKey, &rawCertificate, &rawChain);
+    const std::string reason = opened ? std::string() : CertTool::OpenSslErrorText();
     const OpenSslPtr<EVP_PKEY> key(rawKey);
     const OpenSslPtr<X509> certificate(rawCertificate);
     const std::unique_ptr<STACK_OF(X509), CertificateStackFree> chain(rawChain);
@@ -208,6 +229,14 @@ void InspectPkcs12(InspectionItems& items, PKCS12* pkcs12, std::string_view labe
                  "its key derivation asks for more than " + std::to_string(kMaxPkcs12Iterations) +
                      " rounds (or a scheme the inspector does not run), so it was not opened",
                  "Export the certificate and key as PEM instead.");
+        return;
+    }
+    if (!opened && EmptyPasswordIsRight(pkcs12)) {
+        AddCheck(item, "Opens with an empty password", "fail",
+                 std::string("its password is empty, but it could not be read") + reason +
+                     (legacy ? "" : "; this build of the hub has no legacy algorithms (RC2, 3DES) for older exports"),
+                 "Export it again with AES-256 encryption (Windows: AES256-SHA256; OpenSSL 3: openssl pkcs12 "
+                 "-export without -legacy), or export the certificate and key as PEM.");
         return;
     }
     if (!opened) {

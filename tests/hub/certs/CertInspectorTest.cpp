@@ -3,6 +3,7 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
+#include <openssl/provider.h>
 #include <openssl/x509v3.h>
 
 #include <gtest/gtest.h>
@@ -312,6 +313,45 @@ TEST_F(CertInspectorTest, Pkcs12FilesOpenOnlyWithAnEmptyPassword) {
     EXPECT_TRUE(items[0].fields.empty());
     EXPECT_EQ(X509_cmp(items[1].certificate.get(), leaf.cert.get()), 0);
     EXPECT_TRUE(items[4].key);
+}
+
+// A .pfx as older Windows and OpenSSL 1.x export it: the certificate bag
+// under RC2-40 and the key under 3DES, made with a library context of its
+// own that has the legacy algorithms.
+std::string LegacyPkcs12Der(const char* password, const TestCertificate& leaf) {
+    OSSL_LIB_CTX* context = OSSL_LIB_CTX_new();
+    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(context, "legacy");
+    OSSL_PROVIDER* standard = OSSL_PROVIDER_load(context, "default");
+    EXPECT_NE(legacy, nullptr) << "OpenSSL's legacy provider";
+    OpenSslPtr<PKCS12> pkcs12(PKCS12_create_ex(password, "device", leaf.key.get(), leaf.cert.get(), nullptr,
+                                               NID_pbe_WithSHA1And3_Key_TripleDES_CBC, NID_pbe_WithSHA1And40BitRC2_CBC,
+                                               2048, 2048, 0, context, nullptr));
+    EXPECT_TRUE(pkcs12) << "PKCS12_create_ex";
+    const std::string der = pkcs12 ? Der<PKCS12, i2d_PKCS12>(pkcs12.get()) : std::string();
+    pkcs12.reset();
+    OSSL_PROVIDER_unload(standard);
+    OSSL_PROVIDER_unload(legacy);
+    OSSL_LIB_CTX_free(context);
+    ERR_clear_error();
+    return der;
+}
+
+TEST_F(CertInspectorTest, LegacyPkcs12FilesOpenAndAWrongPasswordIsToldApart) {
+    const FileCase cases[] = {
+        {"legacy, empty password",
+         LegacyPkcs12Der("", leaf),
+         {"pkcs12 | p (PKCS#12 / .pfx) | Opens with an empty password=pass", "certificate | p: certificate |",
+          "private-key | p: private key | Private=warn Key strength=pass"}},
+        {"legacy, real password",
+         LegacyPkcs12Der("secret", leaf),
+         {"pkcs12 | p (PKCS#12 / .pfx) | Opens with an empty password=fail"}},
+    };
+    ExpectItems(cases, "p");
+    InspectionItems items;
+    InspectAlone(items, LegacyPkcs12Der("secret", leaf), "p");
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].checks.size(), 1u);
+    EXPECT_EQ(items[0].checks[0].detail, "it needs a password");
 }
 
 TEST_F(CertInspectorTest, ObjectsPerFileAreCapped) {
