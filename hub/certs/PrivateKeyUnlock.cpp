@@ -26,7 +26,9 @@ void Set(std::string* message, std::string text) {
     }
 }
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
 
 bool Unlocked(const std::string& password) {
     HoldKeyPassword(password);
@@ -44,14 +46,13 @@ bool PasswordUnlocksKey(const std::string& text, const std::string& password) {
     const KeyPasswordText source(password);
     OpenSslPtr<BIO> bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
     auto* user = const_cast<KeyPasswordText*>(&source);
-    OpenSslPtr<EVP_PKEY> key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, PemPasswordFromSource, user)
-                                 : nullptr);
+    OpenSslPtr<EVP_PKEY> key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, PemPasswordFromSource, user) : nullptr);
     ERR_clear_error();
     return key != nullptr;
 }
 
-bool UnlockPrivateKey(const std::string& path, const std::string& configuredPassword, bool mayAsk,
-                      std::string* message, ZyrPlatform::Console& console, LogSink& out) {
+bool UnlockPrivateKey(const std::string& path, const std::string& configuredPassword, bool mayAsk, std::string* message,
+                      ZyrPlatform::Console& console, LogSink& out) {
     const Wiped key{ReadWholeFile(path)};
     if (key.text.empty() || !IsEncryptedKeyText(key.text)) {
         return true;
@@ -64,8 +65,8 @@ bool UnlockPrivateKey(const std::string& path, const std::string& configuredPass
     }
     if (!configuredPassword.empty()) {
         if (PasswordUnlocksKey(key.text, configuredPassword)) {
-            Set(message, "private key " + Quoted(path) +
-                             " is password protected; using sc-key-password from the config file.");
+            Set(message,
+                "private key " + Quoted(path) + " is password protected; using sc-key-password from the config file.");
             return Unlocked(configuredPassword);
         }
         if (!mayAsk) {
@@ -77,9 +78,9 @@ bool UnlockPrivateKey(const std::string& path, const std::string& configuredPass
     }
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         out.Print(LogStream::Output,
-                  "The private key \"%s\" is password protected.\nEnter its password (it is kept in memory only, "
-                  "and asked for once): ",
-                  path.c_str());
+                  "The private key \"%s\" is password protected.\nEnter its password (it is kept in memory only; "
+                  "try %d of %d): ",
+                  path.c_str(), attempt, kAttempts);
         Wiped typed;
         const bool read = console.ReadLineWithoutEcho(typed.text);
         out.Print(LogStream::Output, "\n");

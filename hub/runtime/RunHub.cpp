@@ -140,8 +140,8 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
     ReadLocalAdapter(ZyrPlatform::ProcessNetworkAdapters(), settings, log);
     settings.acceptUri = "wss://0.0.0.0:" + std::to_string(settings.scPort) + "/";
     const std::optional<std::string> program = ZyrPlatform::ProcessServiceManager().ProgramPath();
-    settings.certificateCommand =
-        CertificateCommand(program.value_or(argc > 0 ? argv[0] : "bacnet-sc-hub"), FindConfigOption(argc, argv), settings);
+    settings.certificateCommand = CertificateCommand(program.value_or(argc > 0 ? argv[0] : "bacnet-sc-hub"),
+                                                     FindConfigOption(argc, argv), settings);
     if (scPortIsDefault) {
         log.Line(kLogInfo,
                  "BACnet/SC port %u (the default; before 1.5.0 it was 47819 - set sc-port = 47819 or --sc-port 47819 "
@@ -210,6 +210,15 @@ int RunHub(int argc, const char* const argv[]) {
                                       [&log] { ReopenHubLogFile(log); }};
     auto hub = std::make_unique<RunningHub>(settings, paths, services, file.scKeyPassword.value_or(""));
     hub->PrepareCertificates();
+    if (StopRequested()) {
+        // Stopped at the key password's prompt: nothing else starts, and the
+        // key stayed locked, so BACnet/SC could not have listened.
+        hub.reset();
+        log.Line(kLogWarning, "stopped before BACnet/SC could start - exit status %d", kExitUnavailable);
+        log.Line(kLogInfo, "FYI: stopped.");
+        CloseLogFile();
+        return kExitUnavailable;
+    }
     if (!hub->CreateDevice()) {
         return kExitFailure;
     }

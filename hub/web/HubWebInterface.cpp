@@ -45,12 +45,11 @@ void HubWebInterface::Start(const HubSettings& settings) {
     routes_ = std::make_unique<WebRoutes>(
         *sources_, *page_, *about_,
         [this](const HttpRequest& request, HttpResponse& response) { return setup_->Route(request, response); });
-    setup_ = std::make_unique<SetupGuide>(
-        SetupGuideParts{services_.log, services_.clock, *keyGuard_, *chrome_, parts.paths,
-                        [this] { return routes_->ListHubUris(); }, [this] { return routes_->ConnectedDevicesJson(); },
-                        parts.eventsAfter, parts.installCariResponse, settings.productName, settings.productVersion,
-                        settings.stackVersion, settings.deviceName, settings.deviceInstance, settings.scPort,
-                        settings.certificateCommand});
+    setup_ = std::make_unique<SetupGuide>(SetupGuideParts{
+        services_.log, services_.clock, *keyGuard_, *chrome_, parts.paths, [this] { return routes_->ListHubUris(); },
+        [this] { return routes_->ConnectedDevicesJson(); }, parts.eventsAfter, parts.installCariResponse,
+        settings.productName, settings.productVersion, settings.stackVersion, settings.deviceName,
+        settings.deviceInstance, settings.scPort, settings.certificateCommand});
     ConfigureFeedback(settings);
 
     HttpServerSettings http;
@@ -111,7 +110,7 @@ void HubWebInterface::Start(const HubSettings& settings) {
             services_.log.Print(LogStream::Output, "\n  The hub's pages, with the set-up key: %s\n\n", keyed.c_str());
             std::string error;
             if (OpenInBrowser(services_.browser, keyed, error)) {
-                services_.log.Line(kLogInfo, "opened the status page in your web browser");
+                services_.log.Line(kLogInfo, "asked the desktop to open the status page in your web browser");
             } else {
                 services_.log.Line(kLogInfo, "did not open a web browser (%s); open the address shown above yourself",
                                    error.c_str());

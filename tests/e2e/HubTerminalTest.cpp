@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
-const std::string kPrompt = "Enter its password (it is kept in memory only, and asked for once): ";
+const std::string kPrompt = "Enter its password (it is kept in memory only; try ";
 const std::string kLocked = "is password protected and was not unlocked at start-up";
 const std::string kStopped = "[INFO] hub: FYI: stopped.";
 
@@ -64,8 +64,10 @@ TEST(HubTerminal, AKeyThatStaysLockedMakesNoTlsContextAndTheHubStillStops) {
     }
 }
 
-// The first Ctrl+C at the key prompt ends the prompt and the hub, and the
-// terminal shows what is typed again.
+// The first Ctrl+C at the key prompt ends the prompt and the hub before
+// anything else starts (no pages, no browser), with the status of a hub
+// stopped while BACnet/SC could not listen, and the terminal shows what is
+// typed again.
 TEST(HubTerminal, CtrlCAtTheKeyPromptStopsTheHubWithTheTerminalAsItWas) {
     HubTestBed bed(kHub);
     bed.EncryptPrivateKey("s3cret");
@@ -73,9 +75,12 @@ TEST(HubTerminal, CtrlCAtTheKeyPromptStopsTheHubWithTheTerminalAsItWas) {
     ASSERT_TRUE(hub.Start(kHub, bed.Arguments(), bed.folder.Path().string()));
     ASSERT_TRUE(hub.WaitForOutput(kPrompt)) << hub.Output();
     ASSERT_TRUE(hub.WaitForEcho(false));
+    EXPECT_NE(hub.Output().find("try 1 of 3): "), std::string::npos) << hub.Output();
     hub.Type("\x03");
-    EXPECT_EQ(hub.WaitForExit(), std::optional<int>(0));
+    EXPECT_EQ(hub.WaitForExit(), std::optional<int>(69));
     EXPECT_NE(hub.Output().find(kStopped), std::string::npos) << hub.Output();
+    EXPECT_EQ(hub.Output().find("status page"), std::string::npos) << hub.Output();
+    EXPECT_EQ(hub.Output().find("web browser"), std::string::npos) << hub.Output();
     EXPECT_EQ(hub.Echoes(), std::optional<bool>(true));
 }
 

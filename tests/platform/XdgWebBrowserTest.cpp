@@ -24,7 +24,8 @@ TEST(XdgWebBrowserTest, TheUrlIsOneArgumentAndNoShellSeesIt) {
     const std::string marker = dir.File("ran");
     const std::string url = "http://127.0.0.1:8080/?a=1&b=2 $(touch " + marker + ");touch " + marker;
 
-    XdgWebBrowser browser(opener);
+    const auto desktop = [] { return true; };
+    XdgWebBrowser browser(opener, desktop);
     std::string error;
     ASSERT_TRUE(browser.Open(url, error)) << error;
     const std::string opened = dir.File("opened");
@@ -34,9 +35,17 @@ TEST(XdgWebBrowserTest, TheUrlIsOneArgumentAndNoShellSeesIt) {
     EXPECT_EQ(ZyrTest::ReadWholeFile(opened), "1|" + url);
     EXPECT_FALSE(std::filesystem::exists(marker));
 
-    XdgWebBrowser missing(dir.File("no-such-opener"));
+    XdgWebBrowser missing(dir.File("no-such-opener"), desktop);
     EXPECT_FALSE(missing.Open(url, error));
     EXPECT_NE(error.find("could not start"), std::string::npos) << error;
+
+    // A machine without a graphical session starts no opener at all.
+    std::filesystem::remove(opened);
+    XdgWebBrowser headless(opener, [] { return false; });
+    EXPECT_FALSE(headless.Open(url, error));
+    EXPECT_EQ(error, "no graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(opened));
 }
 
 }  // namespace

@@ -16,12 +16,13 @@ namespace ZyrSc {
 namespace {
 
 const std::string kPrompt =
-    "The private key \"%s\" is password protected.\nEnter its password (it is kept in memory only, and asked for "
-    "once): \n";
+    "The private key \"%s\" is password protected.\nEnter its password (it is kept in memory only; try %d of 3): \n";
 
-std::string PromptFor(const std::string& path) {
+// The prompt of try `attempt`.
+std::string PromptFor(const std::string& path, int attempt = 1) {
     std::string prompt = kPrompt;
     prompt.replace(prompt.find("%s"), 2, path);
+    prompt.replace(prompt.find("%d"), 2, std::to_string(attempt));
     return prompt;
 }
 
@@ -80,8 +81,9 @@ TEST_F(Unlock, TheConfiguredPasswordUnlocksEitherKindOfEncryptedKey) {
         HoldKeyPassword("");
         console.lines = {"never read"};
         EXPECT_TRUE(Run(path, "right", true));
-        EXPECT_EQ(message, "private key \"" + path + "\" is password protected; using sc-key-password from the config "
-                                                     "file.");
+        EXPECT_EQ(message, "private key \"" + path +
+                               "\" is password protected; using sc-key-password from the config "
+                               "file.");
         EXPECT_EQ(Printed(), "");
         ASSERT_NE(KeyPassword(), nullptr);
         EXPECT_STREQ(KeyPassword(), "right");
@@ -116,9 +118,9 @@ TEST_F(Unlock, ThreeWrongEntriesOrTheEndOfInputGiveUp) {
     console.lines = {"one", "two", "three", "right"};
     EXPECT_FALSE(Run(pkcs8, "", true));
     EXPECT_EQ(message, gaveUp);
-    EXPECT_EQ(Printed(), PromptFor(pkcs8) + "That password does not unlock the key. Try again.\n" + PromptFor(pkcs8) +
-                             "That password does not unlock the key. Try again.\n" + PromptFor(pkcs8) +
-                             "That password does not unlock the key.\n");
+    EXPECT_EQ(Printed(), PromptFor(pkcs8, 1) + "That password does not unlock the key. Try again.\n" +
+                             PromptFor(pkcs8, 2) + "That password does not unlock the key. Try again.\n" +
+                             PromptFor(pkcs8, 3) + "That password does not unlock the key.\n");
     EXPECT_EQ(console.lines.size(), 1u) << "no fourth attempt";
     EXPECT_EQ(KeyPassword(), nullptr);
 

@@ -100,7 +100,7 @@ TEST(HubWebInterface, ShowsTheKeyedAddressAndOpensItOnlyFromAnInteractiveConsole
         const char* line;  // the browser's INFO line, or none
     };
     const Case cases[] = {
-        {"interactive", true, true, false, "", "opened the status page in your web browser"},
+        {"interactive", true, true, false, "", "asked the desktop to open the status page in your web browser"},
         {"opener fails", true, true, false, "no opener",
          "did not open a web browser (no opener); open the address shown above yourself"},
         {"a service", true, true, true, "", nullptr},
