@@ -170,6 +170,53 @@ bool PutTree(const CertToolServices& services, const HubCertPaths& target, const
     return true;
 }
 
+// What the migration writes outside cert1/ (the pending key, the readme):
+// a file already there with other contents is kept beside it first, as
+// `<name>.before-cari`; `created` gets the ones that were not there.
+struct OutsideFile {
+    std::string path;
+    std::string_view contents;
+    bool key = false;
+};
+constexpr std::string_view kKeptSuffix = ".before-cari";
+
+bool KeepWhatIsReplaced(const CertToolServices& services, const std::vector<OutsideFile>& files,
+                        std::vector<std::string>& created, std::vector<std::string>& kept) {
+    for (const OutsideFile& file : files) {
+        if (!PathExists(file.path)) {
+            created.push_back(file.path);
+            continue;
+        }
+        Copy old;
+        old.key = file.key;
+        if (!ReadFileBytes(file.path, old.contents)) {
+            services.out.Print(LogStream::Error, "Error: could not read \"%s\".\n", file.path.c_str());
+            return false;
+        }
+        if (old.contents == file.contents) {
+            continue;
+        }
+        const std::string keep = file.path + std::string(kKeptSuffix);
+        std::string reason;
+        if (!services.writer.Files().WriteFlushed(keep, old.contents,
+                                                  file.key ? FileAccess::OwnerOnly : FileAccess::Default, reason)) {
+            services.out.Print(LogStream::Error, "Error: could not create \"%s\".\n", keep.c_str());
+            return false;
+        }
+        kept.push_back(file.path);
+    }
+    return true;
+}
+
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text;
+}
+
 }  // namespace
 
 bool MigrateCerts(const CertToolServices& services, const std::string& folder, std::uint32_t deviceInstance) {
@@ -193,11 +240,21 @@ bool MigrateCerts(const CertToolServices& services, const std::string& folder, s
     if (!ReadCopies(services, source, target, copies)) {
         return false;
     }
+    std::vector<OutsideFile> outside;
+    const std::string tree = CertLayout::JoinPath(target.certDir, "cert1");
+    for (const Copy& copy : copies) {
+        if (!StartsWith(copy.target, tree + "/")) {
+            outside.push_back({copy.target, copy.contents, copy.key});
+        }
+    }
+    outside.push_back({target.readmeTxt, kCertFolderReadme, false});
+    std::vector<std::string> created;
+    std::vector<std::string> kept;
     out.Print(LogStream::Output,
               "Copying the %s certificate files in \"%s\" into the CARI layout (the old files are left as they "
               "are):\n",
               CertLayout::LayoutName(source), folder.c_str());
-    if (!PutTree(services, target, copies)) {
+    if (!KeepWhatIsReplaced(services, outside, created, kept) || !PutTree(services, target, copies)) {
         return false;
     }
     for (const Copy& copy : copies) {
@@ -205,7 +262,23 @@ bool MigrateCerts(const CertToolServices& services, const std::string& folder, s
                   CertLayout::DisplayPath(target.certDir, copy.target).c_str());
     }
     WriteWholeFile(services, target.readmeTxt, kCertFolderReadme, false);
-    out.Print(LogStream::Output, "Done. The hub now uses cert1/ (restart it). To go back, delete cert1/.\n");
+    std::vector<std::string> remove{"cert1/"};
+    for (const std::string& path : created) {
+        remove.push_back(CertLayout::DisplayPath(target.certDir, path));
+    }
+    std::vector<std::string> putBack;
+    for (const std::string& path : kept) {
+        const std::string shown = CertLayout::DisplayPath(target.certDir, path);
+        out.Print(LogStream::Output, "  %s was replaced; the old one is kept as %s%s\n", shown.c_str(), shown.c_str(),
+                  std::string(kKeptSuffix).c_str());
+        putBack.push_back(shown + std::string(kKeptSuffix));
+    }
+    out.Print(
+        LogStream::Output, "Done. The hub now uses cert1/ (restart it). To go back, delete %s%s.\n",
+        Listed(remove).c_str(),
+        putBack.empty()
+            ? ""
+            : (", then rename " + Listed(putBack) + " back without \"" + std::string(kKeptSuffix) + "\"").c_str());
     return true;
 }
 

@@ -34,6 +34,7 @@ TEST(CertMigrationTest, FlatAndOlderFoldersAreCopiedIntoTheCariLayout) {
         const char* layout;
         Files files;
         std::vector<std::string> lines;
+        std::string remove;  // what the way back deletes
     };
     const Case cases[] = {
         {"flat names from 1.4 (operational-certificate.pem, ...)",
@@ -45,11 +46,13 @@ TEST(CertMigrationTest, FlatAndOlderFoldersAreCopiedIntoTheCariLayout) {
          {"operational-certificate.pem -> cert1/device-7/port-2/opr-hub.pem",
           "private-key.pem -> cert1/device-7/port-2/key-hub.pem",
           "certificate-signing-request.pem -> cert1/device-7/port-2/csr-hub.pem",
-          "issuer-certificate.pem -> cert1/issuer/iss-1.pem", "private-key-pending.pem -> key-hub-pending.pem"}},
+          "issuer-certificate.pem -> cert1/issuer/iss-1.pem", "private-key-pending.pem -> key-hub-pending.pem"},
+         "cert1/, key-hub-pending.pem and readme.txt"},
         {"older names (hub.crt, hub.key, ca.crt)",
          {{"hub.crt", "opr"}, {"hub.key", "key"}, {"ca.crt", "iss"}, {"ca.key", "ca key"}},
          {"hub.crt -> cert1/device-7/port-2/opr-hub.pem", "hub.key -> cert1/device-7/port-2/key-hub.pem",
-          "ca.crt -> cert1/issuer/iss-1.pem"}},
+          "ca.crt -> cert1/issuer/iss-1.pem"},
+         "cert1/ and readme.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
@@ -63,7 +66,7 @@ TEST(CertMigrationTest, FlatAndOlderFoldersAreCopiedIntoTheCariLayout) {
         for (const std::string& line : c.lines) {
             expected += "  " + line + "\n";
         }
-        expected += "Done. The hub now uses cert1/ (restart it). To go back, delete cert1/.\n";
+        expected += "Done. The hub now uses cert1/ (restart it). To go back, delete " + c.remove + ".\n";
         EXPECT_EQ(bed.Output(), expected);
         EXPECT_EQ(bed.Errors(), "");
         for (const auto& [name, contents] : c.files) {
@@ -84,6 +87,38 @@ TEST(CertMigrationTest, FlatAndOlderFoldersAreCopiedIntoTheCariLayout) {
         EXPECT_FALSE(Migrate(bed));
         EXPECT_EQ(bed.Errors(), "Error: \"" + bed.certDir + "\" already uses the CARI layout (cert1/ exists).\n");
     }
+}
+
+// A file the migration writes outside cert1/ that is already there with
+// other contents is kept, said, and part of the way back.
+TEST(CertMigrationTest, WhatItReplacesOutsideTheTreeIsKeptAndSaid) {
+    CertToolBed bed;
+    for (const auto& [name, contents] : Files{{"operational-certificate.pem", "opr"},
+                                              {"private-key.pem", "key"},
+                                              {"issuer-certificate.pem", "iss"},
+                                              {"private-key-pending.pem", "new pending"},
+                                              {"key-hub-pending.pem", "old pending"},
+                                              {"readme.txt", "my own notes"}}) {
+        bed.Put(name, contents);
+    }
+    ASSERT_TRUE(Migrate(bed)) << bed.Errors();
+    EXPECT_EQ(bed.Read("key-hub-pending.pem"), "new pending");
+    EXPECT_EQ(bed.Read("key-hub-pending.pem.before-cari"), "old pending");
+    EXPECT_EQ(ModeOf(bed.certDir + "/key-hub-pending.pem.before-cari"), 0600u);
+    EXPECT_EQ(bed.Read("readme.txt"), ZyrSc::CertTool::kCertFolderReadme);
+    EXPECT_EQ(bed.Read("readme.txt.before-cari"), "my own notes");
+    const std::string output = bed.Output();
+    EXPECT_NE(
+        output.find("  key-hub-pending.pem was replaced; the old one is kept as key-hub-pending.pem.before-cari\n"),
+        std::string::npos)
+        << output;
+    EXPECT_NE(output.find("  readme.txt was replaced; the old one is kept as readme.txt.before-cari\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("To go back, delete cert1/, then rename key-hub-pending.pem.before-cari and "
+                          "readme.txt.before-cari back without \".before-cari\".\n"),
+              std::string::npos)
+        << output;
 }
 
 TEST(CertMigrationTest, NothingIsWrittenWithoutTheFilesItNeeds) {
