@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the hub program of the Release build (not
-# the tests) and runs it with the arguments given to this script, in the
-# folder it was started from.
+# Installs what building and running the hub needs, builds the hub program
+# (a Release build without the tests, in build/hub) and runs it with the
+# arguments given to this script, in the folder it was started from.
 set -euo pipefail
 here="$(pwd)"
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target bacnet-sc-hub
-hub="$(pwd)/build/release/hub/bacnet-sc-hub"
+bash scripts/install-deps.sh --run
+cmake --preset release -B build/hub -DBUILD_TESTING=OFF >/dev/null
+cmake --build build/hub --target bacnet-sc-hub
+hub="$(pwd)/build/hub/hub/bacnet-sc-hub"
 cd "$here"
 exec "$hub" "$@"
