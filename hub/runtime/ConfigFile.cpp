@@ -31,15 +31,13 @@ std::string ShownText(const std::string& text) {
 // Checks one value of `option` and keeps it in `field`; false when the
 // value is fatal (`error` then says why).
 template <typename T>
-bool StoreValue(const HubOptionInfo& option, const std::string& path, int lineNumber,
-                const std::string& key, const std::string& value, std::optional<T>& field,
-                std::string& error) {
+bool StoreValue(const HubOptionInfo& option, const std::string& path, int lineNumber, const std::string& key,
+                const std::string& value, std::optional<T>& field, std::string& error) {
     if constexpr (std::is_same_v<T, std::string>) {
         if (option.check == OptionCheck::Password && value.size() > option.maximum) {
             error = "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " is " +
                     std::to_string(value.size()) + " characters; BACnet allows at most " +
-                    std::to_string(option.maximum) +
-                    " (DeviceCommunicationControl / ReinitializeDevice password).";
+                    std::to_string(option.maximum) + " (DeviceCommunicationControl / ReinitializeDevice password).";
             return false;
         }
         if (option.check == OptionCheck::ListenAddress && !value.empty() && !IsListenAddress(value)) {
@@ -58,9 +56,18 @@ bool StoreValue(const HubOptionInfo& option, const std::string& path, int lineNu
         }
     } else {
         const std::optional<unsigned long> number = ZyrCommon::ParseUnsignedDecimal(value.c_str());
-        if (!number || *number < option.minimum || *number > option.maximum) {
-            LogMessage(kLogWarning, "config file: ignoring \"%s = %s\" (want %u..%u).", key.c_str(),
-                       value.c_str(), option.minimum, option.maximum);
+        const bool valid = number && *number >= option.minimum && *number <= option.maximum;
+        if (!valid && (option.check == OptionCheck::DeviceId || option.check == OptionCheck::Port)) {
+            // The hub's identity and ports are refused as on the command
+            // line: a typo must not start a hub on another hub's defaults.
+            error = "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " = \"" +
+                    EscapeForLog(value, kShownValueLimit) + "\" is not valid (want " + std::to_string(option.minimum) +
+                    ".." + std::to_string(option.maximum) + ").";
+            return false;
+        }
+        if (!valid) {
+            LogMessage(kLogWarning, "config file: ignoring \"%s = %s\" (want %u..%u).", key.c_str(), value.c_str(),
+                       option.minimum, option.maximum);
         } else {
             field = static_cast<T>(*number);
         }
@@ -69,12 +76,12 @@ bool StoreValue(const HubOptionInfo& option, const std::string& path, int lineNu
 }
 
 // Applies one key = value line; false when the value is fatal.
-bool ApplyLine(const std::string& path, int lineNumber, const std::string& key,
-               const std::string& value, ConfigFileValues& values) {
+bool ApplyLine(const std::string& path, int lineNumber, const std::string& key, const std::string& value,
+               ConfigFileValues& values) {
     const HubOptionInfo* option = FindFileKey(key);
     if (option == nullptr) {
-        LogMessage(kLogWarning, "config file %s:%d: ignoring unrecognised key \"%s\".", path.c_str(),
-                   lineNumber, ShownText(key).c_str());
+        LogMessage(kLogWarning, "config file %s:%d: ignoring unrecognised key \"%s\".", path.c_str(), lineNumber,
+                   ShownText(key).c_str());
         return true;
     }
     if (option->kind == OptionKind::Removed) {
@@ -85,9 +92,9 @@ bool ApplyLine(const std::string& path, int lineNumber, const std::string& key,
         return true;
     }
     switch (option->id) {
-#define ZYR_HUB_FILE_OPTION(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
-                            Value, Group, Layout, Help)                                            \
-    case HubOption::Id:                                                                            \
+#define ZYR_HUB_FILE_OPTION(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, Value, Group, \
+                            Layout, Help)                                                                       \
+    case HubOption::Id:                                                                                         \
         return StoreValue(*option, path, lineNumber, key, value, values.Field, values.error);
 #include "hub/runtime/HubOptions.def"
         default:
@@ -95,7 +102,9 @@ bool ApplyLine(const std::string& path, int lineNumber, const std::string& key,
     }
 }
 
-bool IsSetAndNotEmpty(const std::optional<std::string>& value) { return value && !value->empty(); }
+bool IsSetAndNotEmpty(const std::optional<std::string>& value) {
+    return value && !value->empty();
+}
 
 void WarnAfterParse(const std::string& path, const ConfigFileValues& values) {
     const char* file = path.c_str();
@@ -153,9 +162,8 @@ bool ParseConfigBool(std::string_view key, std::string_view value, bool& result)
     if (ParseOnOff(value, result)) {
         return true;
     }
-    LogMessage(kLogWarning, "config file: ignoring \"%.*s = %.*s\" (want true or false).",
-               static_cast<int>(key.size()), key.data(), static_cast<int>(value.size()),
-               value.data());
+    LogMessage(kLogWarning, "config file: ignoring \"%.*s = %.*s\" (want true or false).", static_cast<int>(key.size()),
+               key.data(), static_cast<int>(value.size()), value.data());
     return false;
 }
 
@@ -177,8 +185,8 @@ bool ParseConfigFile(const std::string& path, ConfigFileValues& values) {
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) {
-            LogMessage(kLogWarning, "config file %s:%d: ignoring line with no \"=\": \"%s\".",
-                       path.c_str(), lineNumber, ShownText(line).c_str());
+            LogMessage(kLogWarning, "config file %s:%d: ignoring line with no \"=\": \"%s\".", path.c_str(), lineNumber,
+                       ShownText(line).c_str());
             continue;
         }
         const std::string key = Trim(std::string_view(line).substr(0, equals));

@@ -18,8 +18,7 @@ std::vector<std::string> Warnings(const std::string& err) {
     const std::string label = " [WARNING] hub: ";
     for (std::string line; std::getline(in, line);) {
         const std::size_t at = line.find(label);
-        messages.push_back(at == std::string::npos ? "NOT A WARNING: " + line
-                                                   : line.substr(at + label.size()));
+        messages.push_back(at == std::string::npos ? "NOT A WARNING: " + line : line.substr(at + label.size()));
     }
     return messages;
 }
@@ -38,8 +37,8 @@ protected:
         Parsed parsed;
         parsed.path = dir_.Write("hub.conf", content);
         chmod(parsed.path.c_str(), mode);
-        const ZyrTest::CapturedOutput output = ZyrTest::CaptureOutput(
-            [&] { parsed.ok = ParseConfigFile(parsed.path, parsed.values); });
+        const ZyrTest::CapturedOutput output =
+            ZyrTest::CaptureOutput([&] { parsed.ok = ParseConfigFile(parsed.path, parsed.values); });
         parsed.warnings = Warnings(output.err);
         parsed.out = output.out;
         return parsed;
@@ -96,13 +95,8 @@ TEST_F(ConfigFileTest, Warnings) {
         std::vector<std::string> warnings;  // "%p" stands for the file's path
     };
     const Case cases[] = {
-        {"device-id = 1234 # office\n",
-         {"config file: ignoring \"device-id = 1234 # office\" (want 0..4194302)."}},
         {"log-max-size-mb = 0\n", {"config file: ignoring \"log-max-size-mb = 0\" (want 1..4096)."}},
-        {"sc-network-number = 65535\n",
-         {"config file: ignoring \"sc-network-number = 65535\" (want 1..65534)."}},
-        {"sc-port = -1\n", {"config file: ignoring \"sc-port = -1\" (want 1..65535)."}},
-        {"http-port =\n", {"config file: ignoring \"http-port = \" (want 1..65535)."}},
+        {"sc-network-number = 65535\n", {"config file: ignoring \"sc-network-number = 65535\" (want 1..65534)."}},
         {"http-tls = maybe\n", {"config file: ignoring \"http-tls = maybe\" (want true or false)."}},
         {"\n\nnonsense line\n", {"config file %p:3: ignoring line with no \"=\": \"nonsense line\"."}},
         {"Device-ID = 5\n", {"config file %p:1: ignoring unrecognised key \"Device-ID\"."}},
@@ -117,8 +111,7 @@ TEST_F(ConfigFileTest, Warnings) {
         {"http-upload-token =\n",
          {"config file \"%p\": http-upload-token is empty, so POST /certs/<slot> stays disabled."}},
         // A secret written without "=" is not repeated.
-        {"dcc-password hunter2\n",
-         {"config file %p:1: ignoring line with no \"=\": \"dcc-password <hidden>\"."}},
+        {"dcc-password hunter2\n", {"config file %p:1: ignoring line with no \"=\": \"dcc-password <hidden>\"."}},
         {"sc-key-password: hunter2 = x\n",
          {"config file %p:1: ignoring unrecognised key \"sc-key-password <hidden>\"."}},
     };
@@ -139,32 +132,55 @@ TEST_F(ConfigFileTest, Warnings) {
 
 TEST_F(ConfigFileTest, LaterLinesOverwriteAndRejectedValuesKeepEarlierOnes) {
     const Parsed p = Parse(
-        "sc-port = 5000\nsc-port = 6000\nhttp-port = 9000\nhttp-port = 0\n"
+        "sc-port = 5000\nsc-port = 6000\nsc-network-number = 9000\nsc-network-number = 0\n"
         "http-tls = on\nhttp-tls = sometimes\n");
     EXPECT_EQ(p.values.scPort, 6000);
-    EXPECT_EQ(p.values.httpPort, 9000);
+    EXPECT_EQ(p.values.scNetworkNumber, 9000);
     EXPECT_EQ(p.values.httpTls, true);
     EXPECT_EQ(p.warnings.size(), 2u);
 }
 
 TEST_F(ConfigFileTest, DccPasswordLength) {
-    const std::string tenTwoByteCharacters = "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
-                                             "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9";
+    const std::string tenTwoByteCharacters =
+        "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+        "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9";
     const Parsed accepted = Parse("dcc-password = " + tenTwoByteCharacters + "\n");
     ASSERT_TRUE(accepted.ok);
     EXPECT_EQ(accepted.values.dccPassword, tenTwoByteCharacters);
 
-    const Parsed refused = Parse(
-        "# 1\n#2\n#3\n#4\n#5\n#6\ndcc-password = " + std::string(21, 'p') +
-        "\nhttp-upload-token =\nsc-port = 1\n");
+    const Parsed refused = Parse("# 1\n#2\n#3\n#4\n#5\n#6\ndcc-password = " + std::string(21, 'p') +
+                                 "\nhttp-upload-token =\nsc-port = 1\n");
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.values.error,
-              "config file " + refused.path +
-                  ":7: dcc-password is 21 characters; BACnet allows at most 20 "
-                  "(DeviceCommunicationControl / ReinitializeDevice password).");
+    EXPECT_EQ(refused.values.error, "config file " + refused.path +
+                                        ":7: dcc-password is 21 characters; BACnet allows at most 20 "
+                                        "(DeviceCommunicationControl / ReinitializeDevice password).");
     EXPECT_TRUE(refused.warnings.empty());  // parsing stopped: no after-parse warnings
     EXPECT_FALSE(refused.values.scPort.has_value());
     EXPECT_EQ(refused.values.error.find("ppp"), std::string::npos);
+}
+
+// A device instance or a port that is not valid ends the parse, as the
+// command line refuses them too.
+TEST_F(ConfigFileTest, AnInvalidDeviceIdOrPortIsFatal) {
+    struct Case {
+        std::string line;
+        std::string error;  // after "config file <path>:2: "
+    };
+    const Case cases[] = {
+        {"device-id = 2600O1", "device-id = \"2600O1\" is not valid (want 0..4194302)."},
+        {"device-id = 1234 # office", "device-id = \"1234 # office\" is not valid (want 0..4194302)."},
+        {"device-id = 4194303", "device-id = \"4194303\" is not valid (want 0..4194302)."},
+        {"sc-port = 45O84", "sc-port = \"45O84\" is not valid (want 1..65535)."},
+        {"sc-port = -1", "sc-port = \"-1\" is not valid (want 1..65535)."},
+        {"http-port = 0", "http-port = \"0\" is not valid (want 1..65535)."},
+        {"http-port =", "http-port = \"\" is not valid (want 1..65535)."},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse("#\n" + c.line + "\nsc-network-number = 5\n");
+        EXPECT_FALSE(p.ok) << c.line;
+        EXPECT_EQ(p.values.error, "config file " + p.path + ":2: " + c.error);
+        EXPECT_FALSE(p.values.scNetworkNumber.has_value()) << "parsing stopped there";
+    }
 }
 
 // An HTTP bind address that is no IP address (nor localhost) ends the
@@ -185,8 +201,7 @@ TEST_F(ConfigFileTest, AnHttpBindThatIsNoAddressIsFatal) {
 }
 
 TEST_F(ConfigFileTest, SecretsInAReadableFile) {
-    const std::string readable =
-        "sets a password or token and appears readable by more than its owner/Administrators.";
+    const std::string readable = "sets a password or token and appears readable by more than its owner/Administrators.";
     struct Case {
         std::string content;
         mode_t mode;
@@ -218,12 +233,11 @@ TEST_F(ConfigFileTest, SecretsInAReadableFile) {
     }
     const Parsed both = Parse("dcc-password = a\nhttp-upload-token = a\n", 0644);
     ASSERT_EQ(both.warnings.size(), 2u);
-    EXPECT_EQ(both.warnings[0],
-              "config file \"" + both.path + "\" " + readable +
-                  " Restrict its permissions: Windows - \"icacls " + both.path +
-                  " /inheritance:r /grant:r *S-1-5-18:F *S-1-5-32-544:F %USERNAME%:F\" (keeps "
-                  "SYSTEM, the service account, and Administrators); Linux/macOS - \"chmod 600 " +
-                  both.path + "\". See docs/manual.md \"Configuration file\".");
+    EXPECT_EQ(both.warnings[0], "config file \"" + both.path + "\" " + readable +
+                                    " Restrict its permissions: Windows - \"icacls " + both.path +
+                                    " /inheritance:r /grant:r *S-1-5-18:F *S-1-5-32-544:F %USERNAME%:F\" (keeps "
+                                    "SYSTEM, the service account, and Administrators); Linux/macOS - \"chmod 600 " +
+                                    both.path + "\". See docs/manual.md \"Configuration file\".");
     EXPECT_EQ(both.warnings[1], "config file \"" + both.path +
                                     "\": http-upload-token is the same as dcc-password. Use a "
                                     "different secret for each.");

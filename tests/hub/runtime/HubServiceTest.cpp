@@ -130,6 +130,7 @@ TEST(HubServiceTest, InstallRefusals) {
     ZyrTest::TempDir dir;
     const std::string good = dir.Write("h.conf", "sc-cert-dir = /var/lib/hub\n");
     const std::string bad = dir.Write("bad.conf", "dcc-password = " + std::string(21, 'p') + "\n");
+    const std::string typo = dir.Write("typo.conf", "sc-port = 45O84\n");
     const std::string missing = dir.File("missing.conf");
     struct Case {
         const char* what;
@@ -165,6 +166,11 @@ TEST(HubServiceTest, InstallRefusals) {
          "Error: config file " + bad +
              ":1: dcc-password is 21 characters; BACnet allows at most 20 (DeviceCommunicationControl / "
              "ReinitializeDevice password).\n"},
+        {"--config with a typo in a port",
+         [](FakeServiceManager&) {},
+         {"--install-service", "--config", typo},
+         78,
+         "Error: config file " + typo + ":1: sc-port = \"45O84\" is not valid (want 1..65535).\n"},
         {"no manager",
          [](FakeServiceManager& m) { m.connectError = 5; },
          {"--install-service", "--config", good},
