@@ -13,6 +13,15 @@ if(NOT ZYR_WINDOWS_DEPS OR NOT EXISTS ${ZYR_WINDOWS_DEPS}/.complete)
   string(REGEX REPLACE ".*\n" "" _deps_prefix "${_deps_output}")
   set(ZYR_WINDOWS_DEPS ${_deps_prefix} CACHE PATH "Prefix of the cross-built dependencies (scripts/windows-deps.sh)" FORCE)
 endif()
+# A build folder that found its libraries in another prefix finds them again
+# in this one.
+if(DEFINED ZYR_WINDOWS_DEPS_FOUND_IN AND NOT ZYR_WINDOWS_DEPS_FOUND_IN STREQUAL ZYR_WINDOWS_DEPS)
+  foreach(_found LIB_EAY SSL_EAY OPENSSL_INCLUDE_DIR OPENSSL_CRYPTO_LIBRARY OPENSSL_SSL_LIBRARY ZLIB_INCLUDE_DIR
+                 ZLIB_LIBRARY_RELEASE ZLIB_LIBRARY_DEBUG ZYR_LWS_INCLUDE_DIR ZYR_LWS_LIBRARY)
+    unset(${_found} CACHE)
+  endforeach()
+endif()
+set(ZYR_WINDOWS_DEPS_FOUND_IN ${ZYR_WINDOWS_DEPS} CACHE INTERNAL "The prefix the libraries were found in")
 list(PREPEND CMAKE_FIND_ROOT_PATH ${ZYR_WINDOWS_DEPS})
 set(OPENSSL_USE_STATIC_LIBS ON)
 set(OPENSSL_ROOT_DIR ${ZYR_WINDOWS_DEPS})

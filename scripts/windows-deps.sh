@@ -38,7 +38,7 @@ if [ -z "$(version libssl-dev)" ] || [ -z "$(version libwebsockets-dev)" ]; then
   exit 1
 fi
 # A change of this script's build settings makes a new prefix as well.
-recipe=5
+recipe=6
 # The prefix is named after the Linux build's versions, which it stands for.
 key="openssl-$(version libssl-dev)_lws-$(version libwebsockets-dev)_zlib-${zlib_version:-none}_r${recipe}"
 key=${key//[:~+]/_}
@@ -96,12 +96,14 @@ echo "windows-deps.sh: building OpenSSL $ssl_version and libwebsockets $lws_vers
 # OpenSSL: the libraries only, static, without the legacy engines directory
 # lookups a Windows machine does not have; the same default protocol settings
 # as Debian's build (TLS 1.2 at least is the library's built-in floor there
-# too, the hub sets TLS 1.3 itself).
+# too, the hub sets TLS 1.3 itself). The legacy provider (RC2 and 3DES of
+# older .pfx exports, which the inspector reads) is built into the library,
+# as there are no modules to load.
 (
   cd openssl-*/
   ./Configure mingw64 --cross-compile-prefix=${triple}- --prefix="$prefix" --libdir=lib \
     --openssldir="$prefix/ssl" no-shared no-tests no-module no-engine \
-    no-legacy >"$work/openssl-configure.log" 2>&1 || { cat "$work/openssl-configure.log" >&2; exit 1; }
+    >"$work/openssl-configure.log" 2>&1 || { cat "$work/openssl-configure.log" >&2; exit 1; }
   make -j"$jobs" build_libs >"$work/openssl-build.log" 2>&1 || { tail -50 "$work/openssl-build.log" >&2; exit 1; }
   make install_dev >"$work/openssl-install.log" 2>&1 || { tail -50 "$work/openssl-install.log" >&2; exit 1; }
 )
