@@ -46,6 +46,11 @@ bool StoreValue(const HubOptionInfo& option, const std::string& path, int lineNu
                     kListenAddressWanted + ").";
             return false;
         }
+        if (option.check == OptionCheck::HubUri && !value.empty() && !IsHubUri(value)) {
+            error = "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " = \"" +
+                    EscapeForLog(value, kShownValueLimit) + "\" is no hub URI (want " + kHubUriWanted + ").";
+            return false;
+        }
         if (option.check != OptionCheck::TextUnlessEmpty || !value.empty()) {
             field = value;
         }

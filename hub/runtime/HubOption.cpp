@@ -1,6 +1,7 @@
 #include "hub/runtime/HubOption.h"
 
 #include "hub/transport/ListenAddressOptions.h"
+#include "hub/transport/ParseWssUri.h"
 
 namespace ZyrSc {
 
@@ -39,6 +40,12 @@ static_assert(ValuesMatchKinds());
 
 bool IsListenAddress(std::string_view text) {
     return text == "localhost" || ListenInterface(text).has_value();
+}
+
+bool IsHubUri(std::string_view text) {
+    std::string host;
+    std::uint16_t port = 0;
+    return ParseWssUri(std::string(text), host, port) && !host.empty();
 }
 
 const HubOptionInfo* FindCommandLineOption(std::string_view name) {

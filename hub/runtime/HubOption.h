@@ -38,6 +38,8 @@ enum class OptionCheck {
     TextUnlessEmpty,  // any text; an empty file value counts as absent
     ListenAddress,    // an IP address to listen on, or localhost (IsListenAddress); an empty value leaves
                       // the default, any other is refused on the command line and in the file
+    HubUri,           // the URI of a hub to dial (IsHubUri); an empty value leaves none, any other is
+                      // refused on the command line and in the file
     Password,         // text of at most Maximum bytes; a longer file value is fatal
     UnsignedNumber,   // a whole unsigned decimal number of Minimum..Maximum
     SignedNumber,     // the same converted as signed; its warning names the value used
@@ -102,6 +104,11 @@ bool IsListenAddress(std::string_view text);
 inline constexpr const char* kListenAddressWanted =
     "an IP address of this computer, 0.0.0.0 or :: for every address, or localhost";
 inline constexpr std::size_t kShownValueLimit = 128;
+
+// Whether `text` is a value an OptionCheck::HubUri option takes: a URI the
+// hub connector dials, "wss://" with a host and a port of 1..65535.
+bool IsHubUri(std::string_view text);
+inline constexpr const char* kHubUriWanted = "wss://<host>:<port>/<path>, such as wss://hub.example.com:4443/";
 
 // The option that is exactly `name`; nullptr when there is none.
 const HubOptionInfo* FindCommandLineOption(std::string_view name);

@@ -78,6 +78,16 @@ bool RefuseInvalidValue(const HubOptionInfo& option, int argc, const char* const
             return true;
         });
     }
+    if (option.check == OptionCheck::HubUri) {
+        return !ZyrCommon::ForEachOptionValue(argc, argv, option.commandLine, [&](const char* text) {
+            if (text[0] == '\0' || IsHubUri(text)) {
+                return false;
+            }
+            log.Line(kLogError, "Error: invalid %s \"%s\" (want %s).", option.commandLine,
+                     EscapeForLog(text, kShownValueLimit).c_str(), kHubUriWanted);
+            return true;
+        });
+    }
     if (option.check != OptionCheck::DeviceId && option.check != OptionCheck::Port) {
         return true;
     }
@@ -188,6 +198,12 @@ bool ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFile
              HubOption::ScAcceptDeviceWithoutHello, HubOption::HttpPort, HubOption::HttpBind, HubOption::HttpTls,
              HubOption::HttpTlsCert, HubOption::HttpTlsKey, HubOption::CheckForUpdates, HubOption::FeedbackSigningKey},
             argc, argv, file, settings, log)) {
+        return false;
+    }
+    if (settings.hubUri.empty() && !settings.failoverUri.empty()) {
+        log.Line(kLogError,
+                 "Error: a failover hub (--sc-failover-uri / sc-failover-uri) is set without a primary hub "
+                 "(--sc-hub-uri / sc-hub-uri): the failover is dialled only when the primary cannot be reached.");
         return false;
     }
     if (settings.ioThreads == 0) {

@@ -159,9 +159,9 @@ TEST_F(ConfigFileTest, DccPasswordLength) {
     EXPECT_EQ(refused.values.error.find("ppp"), std::string::npos);
 }
 
-// A device instance or a port that is not valid ends the parse, as the
-// command line refuses them too.
-TEST_F(ConfigFileTest, AnInvalidDeviceIdOrPortIsFatal) {
+// A device instance, a port or a hub URI that is not valid ends the parse,
+// as the command line refuses them too.
+TEST_F(ConfigFileTest, AnInvalidDeviceIdPortOrHubUriIsFatal) {
     struct Case {
         std::string line;
         std::string error;  // after "config file <path>:2: "
@@ -174,6 +174,12 @@ TEST_F(ConfigFileTest, AnInvalidDeviceIdOrPortIsFatal) {
         {"sc-port = -1", "sc-port = \"-1\" is not valid (want 1..65535)."},
         {"http-port = 0", "http-port = \"0\" is not valid (want 1..65535)."},
         {"http-port =", "http-port = \"\" is not valid (want 1..65535)."},
+        {"sc-hub-uri = ws://hub:4443/",
+         "sc-hub-uri = \"ws://hub:4443/\" is no hub URI (want wss://<host>:<port>/<path>, such as "
+         "wss://hub.example.com:4443/)."},
+        {"sc-failover-uri = wss://hub/",
+         "sc-failover-uri = \"wss://hub/\" is no hub URI (want wss://<host>:<port>/<path>, such as "
+         "wss://hub.example.com:4443/)."},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse("#\n" + c.line + "\nsc-network-number = 5\n");

@@ -97,7 +97,11 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
          {"--sc-hub-uri", "wss://c:2/"},
          "sc-hub-uri = wss://h:1/\n",
          "wss://c:2/"},
-        {"failover uri", FIELD(failoverUri), {}, "sc-failover-uri = wss://f:1/\n", "wss://f:1/"},
+        {"failover uri",
+         FIELD(failoverUri),
+         {},
+         "sc-hub-uri = wss://h:1/\nsc-failover-uri = wss://f:1/\n",
+         "wss://f:1/"},
         {"max connections", FIELD(maxHubConnections), {}, "sc-max-hub-connections = 9\n", "9"},
         {"max connections invalid", FIELD(maxHubConnections), {"--sc-max-hub-connections", "0"}, "", "4"},
         {"rate limit", FIELD(rateLimitPerAddress), {"--sc-rate-limit", "0"}, "sc-rate-limit = 3\n", "0"},
@@ -155,6 +159,9 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
 template <typename T>
 std::string OtherValue(const T& standing, OptionCheck check, unsigned minimum, unsigned maximum) {
     if constexpr (std::is_same_v<T, std::string>) {
+        if (check == OptionCheck::HubUri) {
+            return "wss://hub.example:4443/";
+        }
         return check == OptionCheck::ListenAddress ? (standing == "::1" ? "0.0.0.0" : "::1") : standing + "x";
     } else if constexpr (std::is_same_v<T, bool>) {
         return Text(!standing);
@@ -183,6 +190,31 @@ TEST(SettingsResolutionTest, EverySettingIsFilledFromItsFileKey) {
     EXPECT_TRUE(r.ok) << r.output.out << r.output.err;
     for (const Row& row : rows) {
         EXPECT_EQ(row.get(r.settings), row.value) << row.key;
+    }
+}
+
+// A hub URI the connector cannot dial, and a failover without a primary,
+// are configuration errors (the file's own are refused by its parse).
+TEST(SettingsResolutionTest, HubUrisTheConnectorCannotDialAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--sc-hub-uri", "hub.example:4443"},
+         "",
+         "Error: invalid --sc-hub-uri \"hub.example:4443\" (want wss://<host>:<port>/<path>, such as "
+         "wss://hub.example.com:4443/)."},
+        {{"--sc-hub-uri", "wss://h:1/", "--sc-failover-uri", "wss://:4443/"},
+         "",
+         "Error: invalid --sc-failover-uri \"wss://:4443/\""},
+        {{}, "sc-failover-uri = wss://f:1/\n", "Error: a failover hub (--sc-failover-uri / sc-failover-uri) is set"},
+    };
+    for (const Case& c : cases) {
+        const Resolved r = Resolve(c.args, c.file);
+        EXPECT_FALSE(r.ok) << c.error;
+        EXPECT_NE(r.errors.find(c.error), std::string::npos) << r.errors;
     }
 }
 
@@ -267,8 +299,7 @@ TEST(SettingsResolutionTest, RefusedValues) {
 }
 
 TEST(SettingsResolutionTest, UpdateBaseUrl) {
-    EXPECT_EQ(ResolveUpdateBaseUrl("https://updates.example//", "https://builtin/"),
-              "https://updates.example");
+    EXPECT_EQ(ResolveUpdateBaseUrl("https://updates.example//", "https://builtin/"), "https://updates.example");
     EXPECT_EQ(ResolveUpdateBaseUrl("", "https://builtin/"), "https://builtin");
     EXPECT_EQ(ResolveUpdateBaseUrl(nullptr, "https://builtin"), "https://builtin");
 }
