@@ -216,8 +216,7 @@ BACnetBusinessLogic::CovCheck BACnetBusinessLogic::CheckForChangeOfValue(
         }
     }
     if (changed) {
-        const std::uint8_t invokeId = subscription->IsConfirmed() ? device->GetNextInvokeId() : 0;
-        BACnetStackMessageGenerator::SendCOVNotification(callbacks, device, layer, invokeId, processIdentifier,
+        BACnetStackMessageGenerator::SendCOVNotification(callbacks, device, layer, processIdentifier,
                                                          device->GetDeviceInstance(), objectType, instance,
                                                          propertyIdentifier, subscription);
     }

@@ -134,6 +134,11 @@ public:
     // The peer a received answer comes from: connection string, network
     // type, source network and address.
     static BACnetStackNetworkKey GetAnswerPeer(const BACnetNetworkParameters& networkParameters);
+    // The invoke id of a new confirmed request (a notification among them)
+    // to the peer GetRequestPeer names for `networkParameters`: one that no
+    // request outstanding to that peer holds and that does not rest; false
+    // (logged) when there is none or no database.
+    bool NextInvokeId(const BACnetNetworkParameters& networkParameters, std::uint8_t* invokeId);
     // Before a packet goes out: a Confirmed-Request, unless a later segment
     // of one, becomes a transaction of the sent-request table with its
     // `encoded` octets; `created` tells whether one was made. False when the

@@ -85,6 +85,14 @@ BACnetStackNetworkKey BACnetDataLink::GetAnswerPeer(const BACnetNetworkParameter
                                  networkParameters.GetSourceAddress(), networkParameters.GetSourceAddressLength());
 }
 
+bool BACnetDataLink::NextInvokeId(const BACnetNetworkParameters& networkParameters, std::uint8_t* invokeId) {
+    if (database_ == nullptr) {
+        BACNET_LOG_ERROR("Database does not exist");
+        return false;
+    }
+    return database_->GetInvokeId(GetRequestPeer(networkParameters), invokeId, Now());
+}
+
 std::uint64_t BACnetDataLink::Now() const {
     return callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr ? callbacks_->CallbackGetSystemTime()
                                                                                  : 0;

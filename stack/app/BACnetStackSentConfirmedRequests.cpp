@@ -253,9 +253,8 @@ bool BACnetStackSentConfirmedRequests::Loop(const BACnetStackCallbackTable* call
                 return true;
             }
             ++cursor_;
-            return request.requestPacket == nullptr
-                       ? RetransmitMessage(request, it->first, now, callbacks, "Failed to send a retry attempt")
-                       : RestartFromFirstSegment(request, it->first, now, callbacks);
+            return request.requestPacket == nullptr ? RetransmitMessage(request, it->first, now, callbacks)
+                                                    : RestartFromFirstSegment(request, it->first, now, callbacks);
         }
         ++cursor_;
     }
@@ -305,13 +304,11 @@ bool BACnetStackSentConfirmedRequests::ResendWindow(const SentConfirmedRequestVa
 
 bool BACnetStackSentConfirmedRequests::RetransmitMessage(SentConfirmedRequestValue& request,
                                                          const SentConfirmedRequestKey& key, std::uint64_t now,
-                                                         const BACnetStackCallbackTable* callbacks,
-                                                         const char* failureText) {
+                                                         const BACnetStackCallbackTable* callbacks) {
     const bool sent = Send(request.message.get(), request.messageLength, key, callbacks);
-    if (sent) {
-        --request.retriesLeft;
-    } else {
-        BACNET_LOG_ERROR_IN("Loop", "%s", failureText);
+    --request.retriesLeft;
+    if (!sent) {
+        ++request.sendsRefused;
     }
     request.timer.Start(now, request.apduTimeout, callbacks);
     return sent;
@@ -320,8 +317,7 @@ bool BACnetStackSentConfirmedRequests::RetransmitMessage(SentConfirmedRequestVal
 bool BACnetStackSentConfirmedRequests::RestartFromFirstSegment(SentConfirmedRequestValue& request,
                                                                const SentConfirmedRequestKey& key, std::uint64_t now,
                                                                const BACnetStackCallbackTable* callbacks) {
-    const bool sent = RetransmitMessage(request, key, now, callbacks,
-                                        "TimeoutSegmented: failed to send the first segment retry attempt");
+    const bool sent = RetransmitMessage(request, key, now, callbacks);
     request.segmentDeadline = now + request.segmentTimeout / kMillisecondsPerSecond;
     request.segments.clear();
     request.segmentedMode = true;
@@ -349,11 +345,13 @@ void BACnetStackSentConfirmedRequests::GiveUp(Map::iterator it, std::uint64_t no
     const bool segmented = it->second.segmentedMode || it->second.awaitingSegmentedResponse;
     const std::uint32_t apduTimeout = it->second.apduTimeout;
     const unsigned retries = it->second.retryCount;
+    const unsigned refused = it->second.sendsRefused;
     Erase(it);
-    BACNET_LOG_FYI("Dropped the confirmed request with invoke id %u to %.*s: no answer after %u retries",
+    BACNET_LOG_FYI("Dropped the confirmed request with invoke id %u to %.*s: no answer after %u retries (%u of them "
+                   "not sent: the peer could not be reached)",
                    static_cast<unsigned>(key.GetInvokeId()), static_cast<int>(key.GetConnectionStringLength()),
                    key.GetConnectionStringLength() == 0 ? "" : reinterpret_cast<const char*>(key.GetConnectionString()),
-                   retries);
+                   retries, refused);
     Rest(key, now + SecondsRoundedUp(apduTimeout));
     if (gaveUp != nullptr) {
         *gaveUp = key;

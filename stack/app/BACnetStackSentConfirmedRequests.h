@@ -28,8 +28,9 @@ class BACnetStackSentConfirmedRequests {
 public:
     using SegmentMap = SentConfirmedRequestValue::SegmentMap;
 
-    // The most requests outstanding to one peer, and in all.
-    static constexpr std::size_t kMaxRequestsPerPeer = 256;
+    // The most requests outstanding to one peer, and in all: a peer that
+    // answers none of them holds a sixty-fourth of the table at most.
+    static constexpr std::size_t kMaxRequestsPerPeer = 64;
     static constexpr std::size_t kMaxRequests = 4096;
     // The octets a retransmitted segment is encoded into.
     static constexpr std::uint16_t kMaxFrameLength = 1529;
@@ -103,9 +104,12 @@ public:
     // Acts on at most one request whose timer ran out, walking the table
     // from call to call: retransmits it, or gives up, removes it and tells
     // the host (CallbackConfirmedRequestTimeout for a plain request,
-    // CallbackReceivedAbort with tsm-timeout for a segmented transfer).
-    // The key of a request given up goes to `gaveUp` when given. True when
-    // it acted and, for a retransmission, the host took it.
+    // CallbackReceivedAbort with tsm-timeout for a segmented transfer). A
+    // retransmission the host refuses (its peer gone) uses up a retry all
+    // the same, so every request ends after its retries; its end is told in
+    // one line, which counts the retries refused. The key of a request given
+    // up goes to `gaveUp` when given. True when it acted and, for a
+    // retransmission, the host took it.
     bool Loop(const BACnetStackCallbackTable* callbacks, std::optional<SentConfirmedRequestKey>* gaveUp = nullptr);
 
     // Whether the invoke id's request to the peer gave up less than its
@@ -127,10 +131,10 @@ private:
     // The three kinds of record whose timer ran out.
     bool LoopSegmented(Map::iterator it, std::uint64_t now, const BACnetStackCallbackTable* callbacks,
                        std::optional<SentConfirmedRequestKey>* gaveUp);
-    // Sends the stored message again, counting the retry when the host took
-    // it (else logging `failureText`), and restarts the APDU timer.
+    // Sends the stored message again, counting the retry whether or not the
+    // host took it (sendsRefused when not), and restarts the APDU timer.
     bool RetransmitMessage(SentConfirmedRequestValue& request, const SentConfirmedRequestKey& key, std::uint64_t now,
-                           const BACnetStackCallbackTable* callbacks, const char* failureText);
+                           const BACnetStackCallbackTable* callbacks);
     bool RestartFromFirstSegment(SentConfirmedRequestValue& request, const SentConfirmedRequestKey& key,
                                  std::uint64_t now, const BACnetStackCallbackTable* callbacks);
     // Hands octets to the host for the request's peer; true when it took them all.

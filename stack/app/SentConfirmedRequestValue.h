@@ -24,9 +24,11 @@ struct SentConfirmedRequestValue {
     std::uint32_t apduTimeout = 0;
     std::unique_ptr<std::uint8_t[]> message;
     std::uint16_t messageLength = 0;
-    // Number_Of_APDU_Retries, and what is left of them.
+    // Number_Of_APDU_Retries, and what is left of them: a retry the host
+    // did not take counts as one, and is counted again in sendsRefused.
     std::uint8_t retriesLeft = 0;
     std::uint8_t retryCount = 0;
+    std::uint8_t sendsRefused = 0;
     // The request goes out in segments and waits for Segment-ACKs.
     bool segmentedMode = false;
     // A segment of the answer came; the timer now guards the rest of it.

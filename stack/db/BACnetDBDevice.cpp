@@ -154,7 +154,6 @@ void BACnetDBDevice::Reset() {
     objectTypeSettings_.clear();
     databaseRevision_ = 0;
     deviceInstance_ = 0;
-    nextInvokeId_ = 0;
     systemStatus_ = BACnetDeviceStatus::kOperational;
     maxSubscriptionLifetime_ = kDefaultMaxSubscriptionLifetime;
     // What only refers to states goes before the states.

@@ -754,9 +754,6 @@ public:
 
     std::uint32_t GetDatabaseRevision() const { return databaseRevision_; }
     void IncrementDatabaseRevision() { ++databaseRevision_; }
-    // The invoke id of the next confirmed notification the device sends;
-    // counts on by one, 255 wrapping to 0.
-    std::uint8_t GetNextInvokeId() { return nextInvokeId_++; }
     std::uint8_t GetSystemStatus() const { return systemStatus_; }
     std::uint32_t GetMaxSubscriptionLifetime() const { return maxSubscriptionLifetime_; }
     // The SubscribeCOV and SubscribeCOVProperty subscriptions of the device.
@@ -1448,7 +1445,6 @@ private:
     BACnetStackDeviceOptions options_{false};
     std::bitset<kServiceCount> servicesSupported_;
     std::uint32_t databaseRevision_ = 0;
-    std::uint8_t nextInvokeId_ = 0;
     std::uint8_t systemStatus_ = BACnetDeviceStatus::kOperational;
     std::uint32_t maxSubscriptionLifetime_ = kDefaultMaxSubscriptionLifetime;
     BACnetStackActiveCOVSubscriptions activeCovSubscriptions_;

@@ -207,38 +207,41 @@ bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNe
     if (networkParameters->GetMaxApduLengthAccepted() != BACnetNetworkParameters::kNoCode) {
         packet->SetMaxApduLength(BACnetDataLink::PeerMaxApduLength(networkParameters->GetMaxApduLengthAccepted()));
     }
-    const bool portGiven = networkPortInstance != BACNET_NETWORK_PORT_DEFAULT;
-    BACnetDataLink* link = nullptr;
-    const char* refusal = nullptr;
-    switch (networkType) {
-        case BACnetStackNetworkType::kIPv4: {
-            BACnetDataLinkIPv4* bound = portGiven ? FindBound(ipv4_, ipv4Count_, networkPortInstance) : nullptr;
-            link = bound != nullptr ? bound : &ipv4_[0];
-            refusal = "Failed to process the outgoing BACnetIPv4 packet";
-            break;
-        }
-        case BACnetStackNetworkType::kMSTP: {
-            BACnetDataLinkMSTP* bound = portGiven ? FindMstpDataLinkForNetworkPort(networkPortInstance) : nullptr;
-            link = bound != nullptr ? bound : &mstp_[0];
-            refusal = "Failed to process the outgoing BACnetMSTP packet";
-            break;
-        }
-        case BACnetStackNetworkType::kSC: {
-            BACnetDataLinkSC* known = FindSCDataLinkForConnectionString(networkParameters->GetConnectionString(),
-                                                                        networkParameters->GetConnectionStringLength());
-            link = known != nullptr ? known : &sc_[0];
-            refusal = "Failed to process the outgoing BACnetSC packet";
-            break;
-        }
-        default:
-            BACNET_LOG_ERROR("Unknown or unsupported networkType=[%u]", static_cast<unsigned>(networkType));
-            return false;
+    BACnetDataLink* link = OutgoingDataLink(*networkParameters, networkType, networkPortInstance);
+    if (link == nullptr) {
+        BACNET_LOG_ERROR("Unknown or unsupported networkType=[%u]", static_cast<unsigned>(networkType));
+        return false;
     }
     if (!link->ProcessOutgoingPacket(device, networkParameters, packet)) {
-        BACNET_LOG_ERROR("%s", refusal);
+        BACNET_LOG_ERROR("Failed to process the outgoing %s packet",
+                         networkType == BACnetStackNetworkType::kIPv4   ? "BACnetIPv4"
+                         : networkType == BACnetStackNetworkType::kMSTP ? "BACnetMSTP"
+                                                                        : "BACnetSC");
         return false;
     }
     return true;
+}
+
+BACnetDataLink* BACnetDataLinkLayer::OutgoingDataLink(const BACnetNetworkParameters& networkParameters,
+                                                      std::uint8_t networkType, std::uint32_t networkPortInstance) {
+    const bool portGiven = networkPortInstance != BACNET_NETWORK_PORT_DEFAULT;
+    switch (networkType) {
+        case BACnetStackNetworkType::kIPv4: {
+            BACnetDataLinkIPv4* bound = portGiven ? FindBound(ipv4_, ipv4Count_, networkPortInstance) : nullptr;
+            return bound != nullptr ? bound : &ipv4_[0];
+        }
+        case BACnetStackNetworkType::kMSTP: {
+            BACnetDataLinkMSTP* bound = portGiven ? FindMstpDataLinkForNetworkPort(networkPortInstance) : nullptr;
+            return bound != nullptr ? bound : &mstp_[0];
+        }
+        case BACnetStackNetworkType::kSC: {
+            BACnetDataLinkSC* known = FindSCDataLinkForConnectionString(networkParameters.GetConnectionString(),
+                                                                        networkParameters.GetConnectionStringLength());
+            return known != nullptr ? static_cast<BACnetDataLink*>(known) : &sc_[0];
+        }
+        default:
+            return nullptr;
+    }
 }
 
 bool BACnetDataLinkLayer::ResolveOutgoingDataLink(std::uint32_t networkPortInstance, BACnetDataLink** dataLink,

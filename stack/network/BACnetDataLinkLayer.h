@@ -57,6 +57,10 @@ public:
     // instance 0 of the type.
     bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                std::uint8_t networkType, BACnetPacket* packet, std::uint32_t networkPortInstance);
+    // The data link ProcessOutgoingPacket picks; null for a network type it
+    // does not serve.
+    BACnetDataLink* OutgoingDataLink(const BACnetNetworkParameters& networkParameters, std::uint8_t networkType,
+                                     std::uint32_t networkPortInstance);
     // The data link bound to a Network Port and its type.
     bool ResolveOutgoingDataLink(std::uint32_t networkPortInstance, BACnetDataLink** dataLink,
                                  std::uint8_t* networkType);

@@ -70,20 +70,22 @@ public:
                                                                  const BACnetStackEventNotificationParameters* record,
                                                                  std::uint8_t priority, bool ackRequired);
 
-    // One COV notification of `subscription` to its subscriber, confirmed
-    // (with `invokeId`) or not as the subscription asks, with the time it
-    // has left and the values PrepareCOVNotificationPropertyValues gives;
-    // sent straight to the data link. Not sent (logged) when the values
-    // cannot be prepared. The layer variant picks the data link that serves
-    // the subscriber's Network Port, else the first of its network type.
+    // One COV notification of `subscription` to its subscriber, confirmed or
+    // not as the subscription asks, with the time it has left and the values
+    // PrepareCOVNotificationPropertyValues gives; sent straight to the data
+    // link. A confirmed one takes the data link's next invoke id for the
+    // subscriber. Not sent (logged) when the values cannot be prepared, when
+    // no invoke id is free, or when the sent-request table refuses it (as
+    // it does beyond a peer's share). The layer variant picks the data link
+    // that serves the subscriber's Network Port, else the first of its
+    // network type.
     static void SendCOVNotification(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                                    BACnetDataLinkLayer* layer, std::uint8_t invokeId,
-                                    std::uint32_t subscriberProcessIdentifier, std::uint32_t initiatingDeviceInstance,
-                                    std::uint16_t objectType, std::uint32_t objectInstance,
-                                    std::uint32_t monitoredProperty, const BACnetStackCOVSubscription* subscription);
+                                    BACnetDataLinkLayer* layer, std::uint32_t subscriberProcessIdentifier,
+                                    std::uint32_t initiatingDeviceInstance, std::uint16_t objectType,
+                                    std::uint32_t objectInstance, std::uint32_t monitoredProperty,
+                                    const BACnetStackCOVSubscription* subscription);
     static void SendCOVNotificationUsingDataLink(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                                                 BACnetDataLink* dataLink, std::uint8_t invokeId,
-                                                 std::uint32_t subscriberProcessIdentifier,
+                                                 BACnetDataLink* dataLink, std::uint32_t subscriberProcessIdentifier,
                                                  std::uint32_t initiatingDeviceInstance, std::uint16_t objectType,
                                                  std::uint32_t objectInstance, std::uint32_t monitoredProperty,
                                                  const BACnetStackCOVSubscription* subscription);

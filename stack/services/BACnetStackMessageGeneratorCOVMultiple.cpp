@@ -196,10 +196,11 @@ void BACnetStackMessageGenerator::SendCOVNotificationMultipleUsingDataLink(
         std::unique_ptr<BACnetConfirmedRequestPDU> confirmedPdu(
             request == nullptr ? nullptr : new (std::nothrow) BACnetConfirmedRequestPDU());
         BACnetConfirmedServiceRequest* taken = request.get();
-        if (confirmedPdu == nullptr ||
+        std::uint8_t invokeId = 0;
+        if (confirmedPdu == nullptr || !dataLink->NextInvokeId(*subscriber, &invokeId) ||
             !confirmedPdu->SetConfirmedRequestAndTakeControl(
                 subscriber->GetNetworkType() == BACnetStackNetworkType::kMSTP ? kMaxApduCodeMstp : kMaxApduCodeOther,
-                device->GetNextInvokeId(), &taken)) {
+                invokeId, &taken)) {
             return;
         }
         static_cast<void>(request.release());

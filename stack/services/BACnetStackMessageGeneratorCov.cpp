@@ -47,7 +47,7 @@ std::unique_ptr<Request> Prepared(BACnetStackCallbackTable* callbacks, BACnetDBD
 }  // namespace
 
 void BACnetStackMessageGenerator::SendCOVNotificationUsingDataLink(
-    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink, std::uint8_t invokeId,
+    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink,
     std::uint32_t subscriberProcessIdentifier, std::uint32_t initiatingDeviceInstance, std::uint16_t objectType,
     std::uint32_t objectInstance, std::uint32_t monitoredProperty, const BACnetStackCOVSubscription* subscription) {
     const char* missing = callbacks == nullptr      ? "Callback interface does not exist"
@@ -79,7 +79,8 @@ void BACnetStackMessageGenerator::SendCOVNotificationUsingDataLink(
         std::unique_ptr<BACnetConfirmedRequestPDU> confirmed(
             request == nullptr ? nullptr : new (std::nothrow) BACnetConfirmedRequestPDU());
         BACnetConfirmedServiceRequest* taken = request.get();
-        if (confirmed == nullptr ||
+        std::uint8_t invokeId = 0;
+        if (confirmed == nullptr || !dataLink->NextInvokeId(subscriber, &invokeId) ||
             !confirmed->SetConfirmedRequestAndTakeControl(
                 subscriber.GetNetworkType() == BACnetStackNetworkType::kMSTP ? kMaxApduCodeMstp : kMaxApduCodeOther,
                 invokeId, &taken)) {
@@ -135,7 +136,7 @@ std::optional<BACnetDataLink*> BACnetStackMessageGenerator::DataLinkForSubscribe
 }
 
 void BACnetStackMessageGenerator::SendCOVNotification(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                                                      BACnetDataLinkLayer* layer, std::uint8_t invokeId,
+                                                      BACnetDataLinkLayer* layer,
                                                       std::uint32_t subscriberProcessIdentifier,
                                                       std::uint32_t initiatingDeviceInstance, std::uint16_t objectType,
                                                       std::uint32_t objectInstance, std::uint32_t monitoredProperty,
@@ -149,7 +150,7 @@ void BACnetStackMessageGenerator::SendCOVNotification(BACnetStackCallbackTable* 
     if (!dataLink.has_value()) {
         return;
     }
-    SendCOVNotificationUsingDataLink(callbacks, device, *dataLink, invokeId, subscriberProcessIdentifier,
+    SendCOVNotificationUsingDataLink(callbacks, device, *dataLink, subscriberProcessIdentifier,
                                      initiatingDeviceInstance, objectType, objectInstance, monitoredProperty,
                                      subscription);
 }

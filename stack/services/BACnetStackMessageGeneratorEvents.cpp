@@ -122,11 +122,12 @@ Request* MakeRequest(const Delivery& delivery, BACnetLogSite site) {
     return request;
 }
 
-// The packet of the notification for `parameters`, or null: `built` is
-// false when the request could not be made (nothing to retry) and true when
-// only the packet was missing.
+// The packet of the notification for `parameters`, a confirmed one with the
+// next invoke id of `dataLink` (the data link it goes out on), or null:
+// `built` is false when the request could not be made (nothing to retry) and
+// true when only the packet was missing.
 std::unique_ptr<BACnetPacket> BuildPacket(const Delivery& delivery, const BACnetNetworkParameters& parameters,
-                                          bool& built, BACnetLogSite site) {
+                                          BACnetDataLink* dataLink, bool& built, BACnetLogSite site) {
     built = false;
     const BACnetDestination& destination = *delivery.destination;
     std::unique_ptr<BACnetPDU> pdu;
@@ -135,8 +136,9 @@ std::unique_ptr<BACnetPacket> BuildPacket(const Delivery& delivery, const BACnet
         auto confirmed = std::make_unique<BACnetConfirmedRequestPDU>();
         const std::int32_t code =
             parameters.GetNetworkType() == BACnetStackNetworkType::kMSTP ? kMaxApduCode480 : kMaxApduCode1476;
-        if (request == nullptr ||
-            !confirmed->SetConfirmedRequestAndTakeControl(code, delivery.device->GetNextInvokeId(), &request)) {
+        std::uint8_t invokeId = 0;
+        if (request == nullptr || dataLink == nullptr || !dataLink->NextInvokeId(parameters, &invokeId) ||
+            !confirmed->SetConfirmedRequestAndTakeControl(code, invokeId, &request)) {
             BACNET_LOG_ERROR_AT(site, "Failed to set the eventNotificationRequest");
             delete request;
             return nullptr;
@@ -288,7 +290,9 @@ bool BACnetStackMessageGenerator::DeliverEventNotificationToRecipient(
     }
     parameters.SetNpduPriority(BACnetNPDU::NetworkPriorityFromEventPriority(priority));
     bool built = false;
-    std::unique_ptr<BACnetPacket> packet = BuildPacket(delivery, parameters, built, BACNET_LOG_SITE);
+    std::unique_ptr<BACnetPacket> packet = BuildPacket(
+        delivery, parameters, dataLinkLayer->OutgoingDataLink(parameters, parameters.GetNetworkType(), kAnyNetworkPort),
+        built, BACNET_LOG_SITE);
     if (packet == nullptr) {
         return !built;
     }
@@ -316,7 +320,7 @@ void BACnetStackMessageGenerator::DeliverEventNotificationToRecipientUsingDataLi
     }
     parameters.SetNpduPriority(BACnetNPDU::NetworkPriorityFromEventPriority(priority));
     bool built = false;
-    std::unique_ptr<BACnetPacket> packet = BuildPacket(delivery, parameters, built, BACNET_LOG_SITE);
+    std::unique_ptr<BACnetPacket> packet = BuildPacket(delivery, parameters, dataLink, built, BACNET_LOG_SITE);
     if (packet != nullptr) {
         dataLink->TransmitOutgoingPacket(device, &parameters, packet.get(), true);
     }

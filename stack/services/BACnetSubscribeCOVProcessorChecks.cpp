@@ -37,10 +37,9 @@ void SendSubscriptionAnswers(BACnetStackCallbackTable* callbacks, BACnetDBDevice
         return;
     }
     BACnetStackMessageGenerator::SendSimpleAck(callbacks, device, dataLink, serviceChoice, invokeId, networkParameters);
-    const std::uint8_t notificationInvokeId = subscription->IsConfirmed() ? device->GetNextInvokeId() : 0;
-    BACnetStackMessageGenerator::SendCOVNotificationUsingDataLink(callbacks, device, dataLink, notificationInvokeId,
-                                                                  processIdentifier, device->GetDeviceInstance(),
-                                                                  objectType, instance, property, subscription);
+    BACnetStackMessageGenerator::SendCOVNotificationUsingDataLink(callbacks, device, dataLink, processIdentifier,
+                                                                  device->GetDeviceInstance(), objectType, instance,
+                                                                  property, subscription);
 }
 
 }  // namespace ZyrBACnetStack

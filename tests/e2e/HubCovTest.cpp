@@ -3,12 +3,17 @@
 // the console's arrow keys reaches it as a COV notification.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "hub/host/HubStackCallbacks.h"
 #include "tests/support/ApduReportingMessages.h"
 #include "tests/support/HubDeviceFixture.h"
+#include "tests/support/ScTestDevice.h"
 
 namespace ZyrTest {
 namespace {
@@ -129,6 +134,98 @@ TEST_F(HubCov, AnUnansweredConfirmedNotificationIsRetriedThenDropped) {
     EXPECT_TRUE(bed.process.WaitForOutput("Dropped the confirmed request with invoke id " +
                                           std::to_string(changed->apdu.invokeId) + " to "))
         << bed.process.Output();
+}
+
+// A device that subscribes to Analog Input 1 with confirmed notifications
+// and cancels, `pairs` times (sent a window of pairs at a time, each window
+// acknowledged whole before the next), answers none of the notifications
+// and leaves (its connection closed): the invoke id of its first
+// notification.
+std::optional<std::uint8_t> SubscribeAndLeave(HubTestBed& bed, std::uint8_t index, int pairs) {
+    constexpr int kWindow = 10;
+    ScTestDevice leaver{{0x02, 0, 0, 0, 0x4C, index}, BvlcSc::Uuid{0x4C, index}};
+    if (!leaver.Join(bed, bed.deviceCert)) {
+        ADD_FAILURE() << "leaver " << int{index} << " was not admitted";
+        return std::nullopt;
+    }
+    std::uint8_t invokeId = 0;
+    std::optional<std::uint8_t> first;
+    for (int pair = 0; pair < pairs; pair += kWindow) {
+        const int window = std::min(kWindow, pairs - pair);
+        for (int n = 0; n < window; ++n) {
+            if (!leaver.SendNpdu(Npdu(SubscribeCov(++invokeId, 41, kObjectAnalogInput, 1, true, 300), true)) ||
+                !leaver.SendNpdu(
+                    Npdu(SubscribeCov(++invokeId, 41, kObjectAnalogInput, 1, std::nullopt, std::nullopt), true))) {
+                ADD_FAILURE() << "leaver " << int{index} << ": pair " << pair + n << " not sent";
+                return std::nullopt;
+            }
+        }
+        for (int acknowledged = 0; acknowledged < 2 * window;) {
+            const auto apdu = leaver.ReceiveApdu();
+            if (!apdu) {
+                ADD_FAILURE() << "leaver " << int{index} << ": " << 2 * window - acknowledged
+                              << " requests of the window from pair " << pair << " not acknowledged";
+                return std::nullopt;
+            }
+            if (apdu->pduType == kSimpleAckPdu && apdu->service == kSubscribeCov) {
+                ++acknowledged;
+            } else if (apdu->pduType == kConfirmedRequestPdu && apdu->service == kConfirmedCovNotification && !first) {
+                first = apdu->invokeId;
+            }
+        }
+    }
+    if (!first) {
+        ADD_FAILURE() << "leaver " << int{index} << ": no confirmed notification";
+    }
+    return first;
+}
+
+// Subscribers that leave without answering their confirmed notifications.
+// The first leaves one notification outstanding: it is tried
+// Number_Of_APDU_Retries times, the subscriber gone, and then dropped in one
+// line, after which another subscriber's confirmed notifications still go
+// out. So they do while 22 more, one after the other, each leave 200 first notifications
+// unanswered (more than the table of sent requests holds in all).
+TEST_F(HubCov, SubscribersThatLeaveUnansweredAreDroppedAndOthersStillHearChanges) {
+    constexpr int kLeavers = 22;
+    constexpr int kPairs = 200;
+    Subscribe(40, true, 300);
+    const auto first = NextNotification();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->apdu.pduType, kConfirmedRequestPdu);
+    ASSERT_TRUE(device.SendNpdu(Npdu(SimpleAck(first->apdu.invokeId, kConfirmedCovNotification), false)));
+    const auto hearsChange = [this](const std::string& key, const std::string& shown, float value) {
+        Press(key, shown);
+        const auto changed = NextNotification();
+        ASSERT_TRUE(changed) << bed.process.Output();
+        ASSERT_EQ(changed->apdu.pduType, kConfirmedRequestPdu);
+        EXPECT_EQ(changed->cov.process, 40u);
+        EXPECT_NEAR(PresentValueOf(*changed).value_or(0), value, 0.001f);
+        ASSERT_TRUE(device.SendNpdu(Npdu(SimpleAck(changed->apdu.invokeId, kConfirmedCovNotification), false)));
+    };
+
+    const std::size_t before = bed.process.Output().size();
+    const std::optional<std::uint8_t> left = SubscribeAndLeave(bed, 0, 1);
+    ASSERT_TRUE(left);
+    const std::string dropped = "Dropped the confirmed request with invoke id ";
+    const auto retries = std::chrono::milliseconds(ZyrSc::HubStackCallbacks::kApduTimeoutMs) *
+                         (ZyrSc::HubStackCallbacks::kApduRetries + 2);
+    ASSERT_TRUE(bed.process.WaitForOutput(dropped, retries, before)) << bed.process.Output().substr(before);
+    const std::string& output = bed.process.Output();
+    const std::size_t line = output.find(dropped, before);
+    const std::string text = output.substr(line, output.find('\n', line) - line);
+    EXPECT_TRUE(text.starts_with(dropped + std::to_string(*left) + " to ")) << text;
+    EXPECT_NE(text.find("no answer after " + std::to_string(ZyrSc::HubStackCallbacks::kApduRetries) + " retries"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(output.find(dropped, line + 1), std::string::npos) << "one line";
+    hearsChange(kArrowUp, "22.6", 22.6f);
+
+    for (int index = 1; index <= kLeavers; ++index) {
+        ASSERT_TRUE(SubscribeAndLeave(bed, static_cast<std::uint8_t>(index), kPairs));
+    }
+    hearsChange(kArrowDown, "21.5", 21.5f);
+    EXPECT_EQ(bed.process.Output().find("Failed to send a retry attempt", before), std::string::npos);
 }
 
 }  // namespace

@@ -348,19 +348,15 @@ TEST_F(Client, ATimedOutRequestsLateAnswerIsDroppedAndItsInvokeIdRests) {
         EXPECT_TRUE(log.Contains("Dropped a late answer to invoke id " + std::to_string(timedOut)));
     }
     EXPECT_EQ(Host::told.size(), 1u);
-    // Every other invoke id taken: the rested one is not handed out.
+    // A round of every other invoke id, each answered: the rested one is not
+    // handed out.
     for (int i = 0; i < 255; ++i) {
-        EXPECT_NE(ReadObjectName(), timedOut);
-    }
-    {
-        StackLogCapture log;
-        const Octets record = FromHex("00 08 00 01 00 00 00 4D 00 00 00 00 00 00 00");
-        EXPECT_FALSE(bed.stack.SendReadProperty(nullptr, 12, peer, 1, record.data(), 15));
-        EXPECT_TRUE(log.Contains("No invoked Ids are available"));
+        const std::uint8_t id = ReadObjectName();
+        EXPECT_NE(id, timedOut);
+        EXPECT_TRUE(Sent().RemoveRequest(id, PeerKey()));
     }
     // Its rest is over once APDU_Timeout has passed.
     ScFakeHost::now += 10;
-    Sent().Clear();
     EXPECT_EQ(ReadObjectName(), timedOut);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -120,23 +121,28 @@ TEST(BACnetStackSentConfirmedRequests, OneRequestPerInvokeIdAndPeer) {
     EXPECT_EQ(table.GetRequestCount(), 1u);
 }
 
-// A peer holds at most 256 requests, the table 4096 in all; both limits are
+// A peer holds at most kMaxRequestsPerPeer requests (well below the table,
+// so that no one peer fills it), the table 4096 in all; both limits are
 // answered with their code and leave the table as it was.
 TEST(BACnetStackSentConfirmedRequests, ThePeerAndTableLimitsAreAnswered) {
+    constexpr std::size_t kPerPeer = BACnetStackSentConfirmedRequests::kMaxRequestsPerPeer;
+    static_assert(kPerPeer * 16 <= BACnetStackSentConfirmedRequests::kMaxRequests);
     BACnetStackSentConfirmedRequests table;
     const BACnetStackCallbackTable callbacks = Host::Table();
-    for (int id = 0; id < 256; ++id) {
+    for (std::size_t id = 0; id < kPerPeer; ++id) {
         ASSERT_TRUE(Insert(table, static_cast<std::uint8_t>(id), Peer("wss://a"), 3000, 0, callbacks));
     }
     std::uint32_t code = 0;
     {
         ZyrTest::StackLogCapture log;
-        EXPECT_FALSE(Insert(table, 0, Peer("wss://a"), 3000, 0, callbacks, &code));
+        EXPECT_FALSE(Insert(table, static_cast<std::uint8_t>(kPerPeer), Peer("wss://a"), 3000, 0, callbacks, &code));
         EXPECT_EQ(code, Result::kPeerLimitReached);
-        EXPECT_TRUE(log.Contains("peer already has 256 outstanding requests"));
+        EXPECT_TRUE(log.Contains("peer already has " + std::to_string(kPerPeer) + " outstanding requests"));
     }
+    EXPECT_TRUE(Insert(table, static_cast<std::uint8_t>(kPerPeer), Peer("wss://b"), 3000, 0, callbacks));
     for (int peer = 1; table.GetRequestCount() < BACnetStackSentConfirmedRequests::kMaxRequests; ++peer) {
-        for (int id = 0; id < 256 && table.GetRequestCount() < BACnetStackSentConfirmedRequests::kMaxRequests; ++id) {
+        for (std::size_t id = 0;
+             id < kPerPeer && table.GetRequestCount() < BACnetStackSentConfirmedRequests::kMaxRequests; ++id) {
             ASSERT_TRUE(Insert(table, static_cast<std::uint8_t>(id), Peer("wss://" + std::to_string(peer)), 3000, 0,
                                callbacks));
         }
@@ -179,22 +185,46 @@ TEST(BACnetStackSentConfirmedRequests, RetriesAtEachAPDUTimeoutThenTellTheHostOn
     }
 }
 
-TEST(BACnetStackSentConfirmedRequests, ARetransmissionTheHostRefusedIsNotCounted) {
-    BACnetStackSentConfirmedRequests table;
-    const BACnetStackCallbackTable callbacks = Host::Table();
-    ASSERT_TRUE(Insert(table, 1, Peer("wss://a"), 1000, 1, callbacks));
-    Host::sendFails = true;
-    {
+// A retransmission the host refuses (its peer has gone) uses up a retry as
+// one it takes: with APDU_Timeout 1000 and 3 retries the request is tried at
+// 1, 2 and 3 s and ends at 4 s whatever the host did, in one line that
+// counts the refused ones; nothing is sent after.
+TEST(BACnetStackSentConfirmedRequests, ARefusedRetransmissionCountsAndTheRequestEndsInOneLine) {
+    const struct {
+        const char* what;
+        std::vector<bool> refused;  // by retry
+        unsigned refusedCount;
+    } cases[] = {
+        {"every retry refused", {true, true, true}, 3},
+        {"the first refused, then taken", {true, false, false}, 1},
+        {"the last refused", {false, false, true}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BACnetStackSentConfirmedRequests table;
+        const BACnetStackCallbackTable callbacks = Host::Table();
+        const BACnetStackNetworkKey a = Peer("wss://a");
+        ASSERT_TRUE(Insert(table, 1, a, 1000, 3, callbacks));
         ZyrTest::StackLogCapture log;
-        RunUntil(table, callbacks, 103);
-        EXPECT_TRUE(log.Contains("Failed to send a retry attempt"));
+        for (std::size_t retry = 0; retry < c.refused.size(); ++retry) {
+            Host::sendFails = c.refused[retry];
+            RunUntil(table, callbacks, 101 + retry);
+        }
+        EXPECT_EQ(Host::sentAt, (std::vector<std::uint64_t>{101, 102, 103}));
+        EXPECT_TRUE(Host::timedOut.empty());
+        Host::sendFails = true;
+        RunUntil(table, callbacks, 200);
+        EXPECT_EQ(Host::timedOut, std::vector<std::uint8_t>{1});
+        EXPECT_EQ(table.GetRequestCount(), 0u);
+        EXPECT_EQ(Host::sentAt.size(), 3u) << "nothing is sent after the end";
+        const std::string& text = log.Text();
+        const std::string line =
+            "Dropped the confirmed request with invoke id 1 to wss://a: no answer after 3 "
+            "retries (" +
+            std::to_string(c.refusedCount) + " of them not sent";
+        EXPECT_NE(text.find(line), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     }
-    EXPECT_EQ(Host::sentAt.size(), 3u);
-    EXPECT_EQ(table.GetRequest(1, Peer("wss://a"))->retriesLeft, 1);
-    Host::sendFails = false;
-    RunUntil(table, callbacks, 110);
-    EXPECT_EQ(Host::sentAt.size(), 4u);
-    EXPECT_EQ(Host::timedOut.size(), 1u);
 }
 
 // A request sent in segments retries its window once its segment timer

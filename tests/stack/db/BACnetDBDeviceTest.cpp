@@ -587,7 +587,6 @@ TEST(BACnetDBDevice, ResetEmptiesEverything) {
     ASSERT_TRUE(device.SetServiceEnabled(6, true));
     ASSERT_TRUE(device.SetServiceEnabled(12, false));
     ASSERT_TRUE(device.SetDeviceCommunicationControl(BACnetEnableDisable::kDisable, 100));
-    device.GetNextInvokeId();
     device.SetStackInterface(reinterpret_cast<BACnetInterface*>(&device));
 
     device.Reset();
@@ -609,7 +608,6 @@ TEST(BACnetDBDevice, ResetEmptiesEverything) {
     EXPECT_TRUE(device.GetConfigurationFiles().empty());
     EXPECT_FALSE(device.IsDeviceCommunicationDisabled());
     EXPECT_EQ(device.GetDeviceCommunicationControlEndTime(), 0u);
-    EXPECT_EQ(device.GetNextInvokeId(), 0u);
     // ReadProperty is offered again; the other services keep their bits.
     EXPECT_TRUE(device.IsServiceEnabled(12));
     EXPECT_TRUE(device.IsServiceEnabled(6));
@@ -618,7 +616,7 @@ TEST(BACnetDBDevice, ResetEmptiesEverything) {
     EXPECT_EQ(device.GetOption(BACnetStackDeviceOptions::kWhoIsAttempts), 3u);
 }
 
-TEST(BACnetDBDevice, QueuesAndInvokeIds) {
+TEST(BACnetDBDevice, Queues) {
     BACnetDBDevice device(1);
     device.AddToPendingReliabilityQueue(3);
     device.AddToPendingReliabilityQueue(3);
@@ -636,11 +634,6 @@ TEST(BACnetDBDevice, QueuesAndInvokeIds) {
     EXPECT_TRUE(device.GetAlarmAndEventPendingQueue().empty());
     EXPECT_EQ(device.GetAlarmAndEventObject(input), record);
     EXPECT_EQ(destroyed, 0);
-
-    for (unsigned expected = 0; expected < 256; ++expected) {
-        ASSERT_EQ(device.GetNextInvokeId(), expected);
-    }
-    EXPECT_EQ(device.GetNextInvokeId(), 0u);
 }
 
 TEST(BACnetDBDevice, ANewInstanceTakesTheDeviceObjectsOverridesAndValues) {

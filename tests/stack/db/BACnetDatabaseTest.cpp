@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -190,29 +191,39 @@ BACnetStackNetworkKey Peer(const std::string& name) {
 
 const std::uint8_t kMessage[] = {0x01, 0x04, 0x02, 0x75, 0x07, 0x0C};
 
-TEST(BACnetDatabase, InvokeIdsRunOutWhenEveryOneIsOutstanding) {
+// A peer with its share of requests outstanding (ids 0 to 63): the ids
+// handed to it are the others, each once in a round; another peer has every
+// id free; an id freed comes round again.
+TEST(BACnetDatabase, InvokeIdsSkipThoseOutstanding) {
+    constexpr int kShare = static_cast<int>(BACnetStackSentConfirmedRequests::kMaxRequestsPerPeer);
+    constexpr int kIds = 256;
     BACnetDatabase database;
     const BACnetStackNetworkKey peer = Peer("wss://peer");
-    for (int id = 0; id < 256; ++id) {
+    for (int id = 0; id < kShare; ++id) {
         std::uint32_t code = 99;
         ASSERT_TRUE(database.AddSentConfirmedRequest(static_cast<std::uint8_t>(id), peer, kMessage, sizeof kMessage,
                                                      10, 3000, 0, 2, &code));
         ASSERT_EQ(code, 0u);
     }
+    std::set<int> handed;
     std::uint8_t id = 0;
-    {
-        ZyrTest::StackLogCapture log;
-        EXPECT_FALSE(database.GetInvokeId(peer, &id));
-        EXPECT_TRUE(log.Contains("No invoked Ids are available"));
+    for (int n = 0; n < kIds - kShare; ++n) {
+        ASSERT_TRUE(database.GetInvokeId(peer, &id));
+        EXPECT_GE(id, kShare);
+        handed.insert(id);
     }
-    // Another peer has every id free; the first peer gets the one freed.
+    EXPECT_EQ(handed.size(), std::size_t{kIds - kShare});
     EXPECT_TRUE(database.GetInvokeId(Peer("wss://other"), &id));
-    ASSERT_TRUE(database.RemoveSentConfirmedRequest(77, peer));
-    EXPECT_TRUE(database.GetInvokeId(peer, &id));
-    EXPECT_EQ(id, 77u);
+    ASSERT_TRUE(database.RemoveSentConfirmedRequest(7, peer));
+    bool freedComesRound = false;
+    for (int n = 0; n <= kIds - kShare && !freedComesRound; ++n) {
+        ASSERT_TRUE(database.GetInvokeId(peer, &id));
+        freedComesRound = id == 7;
+    }
+    EXPECT_TRUE(freedComesRound);
     std::uint32_t code = 0;
     ZyrTest::StackLogCapture log;
-    EXPECT_FALSE(database.AddSentConfirmedRequest(77, peer, nullptr, 0, 10, 3000, 0, 2, &code));
+    EXPECT_FALSE(database.AddSentConfirmedRequest(7, peer, nullptr, 0, 10, 3000, 0, 2, &code));
     EXPECT_EQ(code, BACnetStackSentConfirmedRequests::kMissingArgument);
     EXPECT_FALSE(database.GetInvokeId(BACnetStackNetworkKey(), &id));
     EXPECT_FALSE(database.GetInvokeId(peer, nullptr));

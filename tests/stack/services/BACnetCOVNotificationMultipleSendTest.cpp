@@ -1,3 +1,4 @@
+#include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/enums/BACnetObjectType.h"
@@ -56,14 +57,19 @@ TEST_F(COVNotificationMultipleSendTest, SendsEveryObjectsChangesInOrder) {
     EXPECT_EQ(Host::Take(), Strings{kNpdu + "10 0B " + body});
     EXPECT_EQ(queue_.GetCount(), 0u);
 
-    // The confirmed form carries the next invoke id, straight to the link.
+    // The confirmed form goes straight to the link with an invoke id of the
+    // subscriber's that the sent-request table then holds.
     Queue(BACnetObjectType::kAnalogValue, 1, &one);
-    const std::uint8_t invokeId = Device()->GetNextInvokeId();
     Send(true);
     const Strings sent = Host::Take();
     ASSERT_EQ(sent.size(), 1u);
-    const std::string next = ZyrTest::Hex(std::vector<std::uint8_t>{static_cast<std::uint8_t>(invokeId + 1)});
-    EXPECT_NE(sent[0].find("00 05 " + next + " 1F 09 12"), std::string::npos) << sent[0];
+    // The NPDU's two octets, then 00 05 <invokeId> 1F.
+    const Octets frame = ZyrTest::FromHex(sent[0]);
+    constexpr std::size_t kInvokeIdOctet = 4;
+    ASSERT_GT(frame.size(), kInvokeIdOctet);
+    EXPECT_EQ(sent[0].find("00 05 " + ZyrTest::Hex(Octets{frame[kInvokeIdOctet]}) + " 1F 09 12"), 6u) << sent[0];
+    EXPECT_TRUE(
+        database_.GetSentConfirmedRequests()->IsRequestPending(frame[kInvokeIdOctet], link_.GetRequestPeer(request_)));
 }
 
 TEST_F(COVNotificationMultipleSendTest, AChangeWithoutAValueStaysQueued) {
