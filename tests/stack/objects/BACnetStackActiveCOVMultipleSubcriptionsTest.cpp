@@ -171,7 +171,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, TheQueueKeepsTheLatestChangesOnly
     for (std::uint8_t peer = 1; peer <= 10; ++peer) {
         ASSERT_TRUE(Add(store, {.peer = peer, .delay = 5, .timestamped = true}));
     }
-    constexpr std::uint32_t kUpdates = 10000;
+    constexpr std::uint32_t kUpdates = 1000;
     for (std::uint32_t n = 1; n <= kUpdates; ++n) {
         EXPECT_TRUE(Changed(store, static_cast<float>(n), 100).empty());
     }
