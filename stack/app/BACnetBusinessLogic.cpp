@@ -209,17 +209,23 @@ std::uint32_t BACnetBusinessLogic::GetMaxAPDULength(BACnetDBDevice* device, BACn
         BACNET_LOG_ERROR("Failed to get the maxApduLength for this device");
         return 0;
     }
-    std::uint32_t networkLimit = 0;
-    switch (networkType) {
-        case BACnetPacket::kNetworkTypeIPv4: networkLimit = kMaxApduLengthIPv4; break;
-        case BACnetPacket::kNetworkTypeMSTP: networkLimit = kMaxApduLengthMSTP; break;
-        case BACnetPacket::kNetworkTypeSC: networkLimit = kMaxApduLengthSC; break;
-        default: BACNET_LOG_ERROR("Not supported network type: [%u]", static_cast<unsigned>(networkType)); return 0;
+    const std::uint32_t networkLimit = GetNetworkMaxAPDULength(networkType);
+    if (networkLimit == 0) {
+        return 0;
     }
     // A reserved code counts as the 50 octets every device takes, so the
     // requester still gets an answer.
     const std::uint32_t peerLimit = BACnetDataLink::PeerMaxApduLength(peerMaxApduCode);
     return std::min({deviceLimit, networkLimit, peerLimit});
+}
+
+std::uint32_t BACnetBusinessLogic::GetNetworkMaxAPDULength(std::uint8_t networkType) {
+    switch (networkType) {
+        case BACnetPacket::kNetworkTypeIPv4: return kMaxApduLengthIPv4;
+        case BACnetPacket::kNetworkTypeMSTP: return kMaxApduLengthMSTP;
+        case BACnetPacket::kNetworkTypeSC: return kMaxApduLengthSC;
+        default: BACNET_LOG_ERROR("Not supported network type: [%u]", static_cast<unsigned>(networkType)); return 0;
+    }
 }
 
 }  // namespace ZyrBACnetStack

@@ -96,6 +96,9 @@ public:
     // max-APDU code. 0 (logged) when one of them is unknown.
     static std::uint32_t GetMaxAPDULength(BACnetDBDevice* device, BACnetStackCallbackTable* callbacks,
                                           std::uint8_t networkType, std::uint8_t peerMaxApduCode);
+    // The largest APDU the network type carries; 0 (logged) for an unknown
+    // type.
+    static std::uint32_t GetNetworkMaxAPDULength(std::uint8_t networkType);
 
     // --- reading properties ----------------------------------------------
 

@@ -28,6 +28,9 @@ void SendDue(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnet
             continue;
         }
         BACnetNetworkParameters subscriber = context.GetNetworkParameters();
+        if (context.GetMaxApduLengthAccepted() != BACnetNetworkParameters::kNoCode) {
+            subscriber.SetMaxApduLengthAccepted(context.GetMaxApduLengthAccepted());
+        }
         BACnetStackMessageGenerator::SendCOVNotificationMultiple(
             callbacks, device, layer, entry.key->GetIssueConfirmedNotifications(), entry.key->GetProcessIdentifier(),
             device->GetDeviceInstance(), context.GetTimeRemaining(now), &context.GetNotificationQueue(), &subscriber);

@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetStackPeerIdentity.h"
 #include "stack/sc/BACnetSCHeaderOption.h"
 
 #include <cstdint>
@@ -131,6 +132,12 @@ public:
     // whose directly connected peers share a connection may name the peer by
     // its address on it.
     virtual BACnetStackNetworkKey GetRequestPeer(const BACnetNetworkParameters& networkParameters) const;
+    // The certificate identity of the peer whose connection delivered a
+    // received message with this record (the router's, for a routed one);
+    // unknown on a data link that knows none.
+    virtual BACnetStackPeerIdentity GetPeerIdentity(const BACnetNetworkParameters& /*networkParameters*/) const {
+        return {};
+    }
     // The peer a received answer comes from: connection string, network
     // type, source network and address.
     static BACnetStackNetworkKey GetAnswerPeer(const BACnetNetworkParameters& networkParameters);

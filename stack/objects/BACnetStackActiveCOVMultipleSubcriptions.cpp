@@ -9,10 +9,56 @@
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+bool IsOfSubscriber(const BACnetStackCOVMultipleContextValue& context, const BACnetNetworkParameters& subscriber,
+                    const BACnetStackPeerIdentity& identity) {
+    return BACnetStackActiveCOVSubscriptions::IsSameSubscriber(context.GetNetworkParameters(),
+                                                               context.GetSubscriberIdentity(), subscriber, identity);
+}
+
+std::size_t CountReferencesIn(const BACnetStackCOVMultipleContextValue& context, std::uint32_t object,
+                              std::uint32_t propertyIdentifier) {
+    const auto found = context.GetObjects().find(object);
+    if (found == context.GetObjects().end()) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::count_if(found->second.begin(), found->second.end(), [&](const auto& r) {
+        return r->GetPropertyIdentifier() == propertyIdentifier;
+    }));
+}
+
+}  // namespace
+
+std::size_t BACnetStackActiveCOVMultipleSubcriptions::CountReferencesOfSubscriber(
+    std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier,
+    const BACnetNetworkParameters& subscriber, const BACnetStackPeerIdentity& identity) const {
+    const std::uint32_t object = BACnetPrimitiveObjectIdentifier::MakeRawValue(objectType, instance);
+    std::size_t count = 0;
+    for (const auto& [key, context] : contexts_) {
+        if (IsOfSubscriber(*context, subscriber, identity)) {
+            count += CountReferencesIn(*context, object, propertyIdentifier);
+        }
+    }
+    return count;
+}
+
+std::size_t BACnetStackActiveCOVMultipleSubcriptions::CountReferencesOfSubscriber(
+    const BACnetNetworkParameters& subscriber, const BACnetStackPeerIdentity& identity) const {
+    std::size_t count = 0;
+    for (const auto& [key, context] : contexts_) {
+        if (IsOfSubscriber(*context, subscriber, identity)) {
+            count += context->GetCOVReferenceCount();
+        }
+    }
+    return count;
+}
 
 std::size_t BACnetStackActiveCOVMultipleSubcriptions::CountReferencesTo(std::uint16_t objectType,
                                                                         std::uint32_t instance,
@@ -20,13 +66,7 @@ std::size_t BACnetStackActiveCOVMultipleSubcriptions::CountReferencesTo(std::uin
     const std::uint32_t object = BACnetPrimitiveObjectIdentifier::MakeRawValue(objectType, instance);
     std::size_t count = 0;
     for (const auto& [key, context] : contexts_) {
-        const auto found = context->GetObjects().find(object);
-        if (found == context->GetObjects().end()) {
-            continue;
-        }
-        for (const auto& reference : found->second) {
-            count += reference->GetPropertyIdentifier() == propertyIdentifier ? 1U : 0U;
-        }
+        count += CountReferencesIn(*context, object, propertyIdentifier);
     }
     return count;
 }
@@ -35,7 +75,7 @@ bool BACnetStackActiveCOVMultipleSubcriptions::AddOrUpdateSubscription(
     std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber, bool issueConfirmedNotifications,
     std::uint64_t expirationTime, std::uint32_t maxNotificationDelay, std::uint16_t objectType, std::uint32_t instance,
     std::uint32_t propertyIdentifier, bool usesArrayIndex, std::uint32_t arrayIndex, bool covIncrementPresent,
-    float covIncrement, bool timestamped) {
+    float covIncrement, bool timestamped, const BACnetStackPeerIdentity& identity) {
     auto found = FindContext(processIdentifier, subscriber, issueConfirmedNotifications);
     const bool update =
         found != contexts_.end() &&
@@ -49,6 +89,13 @@ bool BACnetStackActiveCOVMultipleSubcriptions::AddOrUpdateSubscription(
             BACNET_LOG_ERROR("reached max number of COV-multiple subscriptions for this object and property");
             return false;
         }
+        if (CountReferencesOfSubscriber(objectType, instance, propertyIdentifier, subscriber, identity) >=
+                kMaxPerSubscriber ||
+            (maxCOVReferences_ != 0 && CountReferencesOfSubscriber(subscriber, identity) >=
+                                           maxCOVReferences_ - maxCOVReferences_ / kLeftToOthers)) {
+            BACNET_LOG_ERROR("the subscriber holds its share of the COV-multiple subscriptions, cannot add any more");
+            return false;
+        }
     }
     if (found == contexts_.end()) {
         std::unique_ptr<BACnetStackCOVMultipleContextValue> context(new (std::nothrow)
@@ -60,6 +107,7 @@ bool BACnetStackActiveCOVMultipleSubcriptions::AddOrUpdateSubscription(
         const BACnetStackCOVMultipleContextKey key(processIdentifier, subscriber.GetSourceNetwork(),
                                                    subscriber.GetConnectionString(),
                                                    subscriber.GetConnectionStringLength(), issueConfirmedNotifications);
+        context->SetSubscriberIdentity(identity);
         found = contexts_.emplace(key, std::move(context));
     }
     BACnetStackCOVMultipleContextValue& context = *found->second;

@@ -19,13 +19,22 @@ namespace ZyrBACnetStack {
 //
 // The store holds at most its maximum of COV references over all contexts,
 // and at most 10 references over all contexts watch one property of one
-// object (array indices count each); both refusals leave the store as it
-// was.
+// object (array indices count each). One subscriber (its address, or the
+// known certificate identity of the peer it came through, over all its
+// contexts) holds at most kMaxPerSubscriber of those 10 and leaves a
+// kLeftToOthers-th part of the maximum to the others, so that another
+// always finds room.
+// Every refusal leaves the store as it was; an update of a reference the
+// context has is never refused for room.
 class BACnetStackActiveCOVMultipleSubcriptions {
     BACNET_LOG_CLASS(BACnetStackActiveCOVMultipleSubcriptions)
 public:
     // The most references that watch one property of one object.
     static constexpr std::size_t kMaxPerProperty = 10;
+    // The most of them one subscriber holds.
+    static constexpr std::size_t kMaxPerSubscriber = 3;
+    // What one subscriber leaves to the others: the maximum divided by this.
+    static constexpr std::uint32_t kLeftToOthers = 4;
     // The most references of a device, which a peer cannot grow past by
     // varying its process identifiers.
     static constexpr std::uint32_t kMaxCOVReferences = 1000;
@@ -46,13 +55,16 @@ public:
 
     // Adds the reference to the subscriber's context (made when needed) or
     // updates it there, and sets the context's expiry, delay and subscriber
-    // record. False (logged) at the maximum, at 10 on the property, or when
-    // the reference cannot be made.
+    // record. False (logged) at the maximum, at 10 on the property, at the
+    // subscriber's share, or when the reference cannot be made. `identity`
+    // is that of the peer the request came through (unknown when none is
+    // known); a new context keeps it.
     bool AddOrUpdateSubscription(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
                                  bool issueConfirmedNotifications, std::uint64_t expirationTime,
                                  std::uint32_t maxNotificationDelay, std::uint16_t objectType, std::uint32_t instance,
                                  std::uint32_t propertyIdentifier, bool usesArrayIndex, std::uint32_t arrayIndex,
-                                 bool covIncrementPresent, float covIncrement, bool timestamped);
+                                 bool covIncrementPresent, float covIncrement, bool timestamped,
+                                 const BACnetStackPeerIdentity& identity = {});
     Contexts::iterator FindContext(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
                                    bool issueConfirmedNotifications);
     // Null when the subscriber has no context.
@@ -100,6 +112,13 @@ private:
     // object, whatever their array index.
     std::size_t CountReferencesTo(std::uint16_t objectType, std::uint32_t instance,
                                   std::uint32_t propertyIdentifier) const;
+    // The same over the contexts of one subscriber, and all the references
+    // of its contexts.
+    std::size_t CountReferencesOfSubscriber(std::uint16_t objectType, std::uint32_t instance,
+                                            std::uint32_t propertyIdentifier, const BACnetNetworkParameters& subscriber,
+                                            const BACnetStackPeerIdentity& identity) const;
+    std::size_t CountReferencesOfSubscriber(const BACnetNetworkParameters& subscriber,
+                                            const BACnetStackPeerIdentity& identity) const;
 
     Contexts contexts_;
     std::uint32_t maxCOVReferences_ = kMaxCOVReferences;

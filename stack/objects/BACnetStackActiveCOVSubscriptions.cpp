@@ -65,7 +65,7 @@ BACnetStackCOVSubscription* BACnetStackActiveCOVSubscriptions::AddOrUpdateSubscr
     bool issueConfirmedNotifications, std::uint64_t expirationTime, const std::uint8_t* statusFlags,
     const BACnetObjectBase* value, const BACnetNetworkParameters& subscriber, bool isPropertySubscription,
     bool usesArrayIndex, std::uint32_t arrayIndex, bool covIncrementPresent, float covIncrement,
-    BACnetStackErrorContainer* errors) {
+    BACnetStackErrorContainer* errors, const BACnetStackPeerIdentity& identity) {
     if (value == nullptr) {
         BACNET_LOG_ERROR("value does not exist");
         RecordAbort(errors, BACnetAbortReasonCode::kOther);
@@ -112,6 +112,12 @@ BACnetStackCOVSubscription* BACnetStackActiveCOVSubscriptions::AddOrUpdateSubscr
         SetResourceError(errors, BACnetErrorCode::kNoSpaceToAddListElement);
         return nullptr;
     }
+    if (CountOfSubscriber(bucket, subscriber, identity) >= kMaxPerSubscriber ||
+        (cap_ != 0 && CountOfSubscriber(subscriber, identity) >= cap_ - cap_ / kLeftToOthers)) {
+        BACNET_LOG_ERROR("the subscriber holds its share of the COV subscriptions, cannot add any more");
+        SetResourceError(errors, BACnetErrorCode::kNoSpaceToAddListElement);
+        return nullptr;
+    }
     auto record = std::unique_ptr<BACnetStackCOVSubscription>(new (std::nothrow) BACnetStackCOVSubscription(
         issueConfirmedNotifications, expirationTime, statusFlags, flagsLength, value, subscriber,
         isPropertySubscription, usesArrayIndex, arrayIndex, covIncrementPresent, covIncrement));
@@ -119,6 +125,7 @@ BACnetStackCOVSubscription* BACnetStackActiveCOVSubscriptions::AddOrUpdateSubscr
         SetResourceError(errors, BACnetErrorCode::kOutOfMemory);
         return nullptr;
     }
+    record->SetSubscriberIdentity(identity);
     BACnetStackCOVSubscription* stored = record.get();
     bucket.emplace(processIdentifier, std::move(record));
     ++count_;
@@ -201,6 +208,24 @@ void BACnetStackActiveCOVSubscriptions::Erase(const Key& key, Bucket& bucket, Bu
     if (bucket.empty()) {
         emptyBuckets_.insert(key);
     }
+}
+
+std::size_t BACnetStackActiveCOVSubscriptions::CountOfSubscriber(const Bucket& bucket,
+                                                                 const BACnetNetworkParameters& subscriber,
+                                                                 const BACnetStackPeerIdentity& identity) {
+    return static_cast<std::size_t>(std::count_if(bucket.begin(), bucket.end(), [&](const auto& entry) {
+        const BACnetStackCOVSubscription& record = *entry.second;
+        return IsSameSubscriber(record.GetNetworkParameters(), record.GetSubscriberIdentity(), subscriber, identity);
+    }));
+}
+
+std::size_t BACnetStackActiveCOVSubscriptions::CountOfSubscriber(const BACnetNetworkParameters& subscriber,
+                                                                 const BACnetStackPeerIdentity& identity) const {
+    std::size_t count = 0;
+    for (const auto& [key, bucket] : subscriptions_) {
+        count += CountOfSubscriber(*bucket, subscriber, identity);
+    }
+    return count;
 }
 
 void BACnetStackActiveCOVSubscriptions::IndexExpiry(const Key& key, std::uint32_t processIdentifier,
@@ -355,6 +380,13 @@ bool BACnetStackActiveCOVSubscriptions::IsSameSourceAddress(const BACnetNetworkP
     const SourceOctets left = SourceOf(a);
     const SourceOctets right = SourceOf(b);
     return SameOctets(left.octets, left.length, right.octets, right.length);
+}
+
+bool BACnetStackActiveCOVSubscriptions::IsSameSubscriber(const BACnetNetworkParameters& a,
+                                                         const BACnetStackPeerIdentity& aIdentity,
+                                                         const BACnetNetworkParameters& b,
+                                                         const BACnetStackPeerIdentity& bIdentity) {
+    return aIdentity.IsSamePeer(bIdentity) || IsSameRecipient(a, b);
 }
 
 bool BACnetStackActiveCOVSubscriptions::IsSameRecipient(const BACnetNetworkParameters& a,

@@ -26,14 +26,24 @@ class BACnetStackErrorContainer;
 // second request that differs in them refreshes the first.
 //
 // One object property holds at most 10 subscriptions and the store at most
-// its cap in all (0 for no cap); both refusals are 3/19. Subscriptions with a
-// lifetime are also indexed by expiration time, so that a pass that expires
-// nothing looks at one entry only.
+// its cap in all (0 for no cap). One subscriber holds at most
+// kMaxPerSubscriber of the 10 and leaves a kLeftToOthers-th part of the cap
+// to the others, so that another always finds room; a subscriber is its
+// address and, when the data link knows it, the certificate identity of the
+// peer whose connection the request came through: subscriptions under other
+// addresses through that peer count as its own. Every refusal is 3/19; a
+// refresh of an existing subscription is never refused for room.
+// Subscriptions with a lifetime are also indexed by expiration time, so that
+// a pass that expires nothing looks at one entry only.
 class BACnetStackActiveCOVSubscriptions {
     BACNET_LOG_CLASS(BACnetStackActiveCOVSubscriptions)
 public:
     // The most subscriptions on one object property.
     static constexpr std::size_t kMaxPerProperty = 10;
+    // The most of them one subscriber holds.
+    static constexpr std::size_t kMaxPerSubscriber = 3;
+    // What one subscriber leaves to the others: the cap divided by this.
+    static constexpr std::uint32_t kLeftToOthers = 4;
 
     // Packed object identifier (type << 22 | instance) and property.
     struct Key {
@@ -60,15 +70,15 @@ public:
 
     // Refreshes the same subscription or adds a new one; the stored record,
     // or null with the refusal in `errors`: abort 0 without a value, 3/19 at
-    // the cap or at 10 on the property, 3/133 when a refresh fails.
-    BACnetStackCOVSubscription* AddOrUpdateSubscription(std::uint32_t processIdentifier, std::uint16_t objectType,
-                                                        std::uint32_t instance, std::uint32_t monitoredProperty,
-                                                        bool issueConfirmedNotifications, std::uint64_t expirationTime,
-                                                        const std::uint8_t* statusFlags, const BACnetObjectBase* value,
-                                                        const BACnetNetworkParameters& subscriber,
-                                                        bool isPropertySubscription, bool usesArrayIndex,
-                                                        std::uint32_t arrayIndex, bool covIncrementPresent,
-                                                        float covIncrement, BACnetStackErrorContainer* errors);
+    // the cap, at 10 on the property or at the subscriber's share, 3/133
+    // when a refresh fails. `identity` is that of the peer the request came
+    // through (unknown when none is known).
+    BACnetStackCOVSubscription* AddOrUpdateSubscription(
+        std::uint32_t processIdentifier, std::uint16_t objectType, std::uint32_t instance,
+        std::uint32_t monitoredProperty, bool issueConfirmedNotifications, std::uint64_t expirationTime,
+        const std::uint8_t* statusFlags, const BACnetObjectBase* value, const BACnetNetworkParameters& subscriber,
+        bool isPropertySubscription, bool usesArrayIndex, std::uint32_t arrayIndex, bool covIncrementPresent,
+        float covIncrement, BACnetStackErrorContainer* errors, const BACnetStackPeerIdentity& identity = {});
     // Removes the first matching subscription; nothing when none matches.
     void CancelSubscription(std::uint32_t processIdentifier, std::uint16_t objectType, std::uint32_t instance,
                             std::uint32_t monitoredProperty, bool isPropertySubscription, bool usesArrayIndex,
@@ -110,6 +120,10 @@ public:
     static BACnetAddress GetRecipientAddress(const BACnetNetworkParameters& record);
     static bool IsSameRecipient(const BACnetNetworkParameters& a, const BACnetNetworkParameters& b);
     static bool IsSameSourceAddress(const BACnetNetworkParameters& a, const BACnetNetworkParameters& b);
+    // Whether two subscribers share their slots: the same recipient, or
+    // the same known peer identity.
+    static bool IsSameSubscriber(const BACnetNetworkParameters& a, const BACnetStackPeerIdentity& aIdentity,
+                                 const BACnetNetworkParameters& b, const BACnetStackPeerIdentity& bIdentity);
 
 private:
     // A subscription with a lifetime, ordered by expiration time.
@@ -126,6 +140,11 @@ private:
     void IndexExpiry(const Key& key, std::uint32_t processIdentifier, const BACnetStackCOVSubscription& record);
     void UnindexExpiry(const BACnetStackCOVSubscription& record);
     void Erase(const Key& key, Bucket& bucket, Bucket::iterator entry);
+    // The subscriptions of the subscriber in `bucket`, and in the store.
+    static std::size_t CountOfSubscriber(const Bucket& bucket, const BACnetNetworkParameters& subscriber,
+                                         const BACnetStackPeerIdentity& identity);
+    std::size_t CountOfSubscriber(const BACnetNetworkParameters& subscriber,
+                                  const BACnetStackPeerIdentity& identity) const;
 
     BucketMap subscriptions_;
     std::set<Expiry> expiries_;

@@ -21,6 +21,8 @@ void BACnetStackCOVMultipleContextValue::Reset() {
     expirationTime_ = 0;
     maxNotificationDelay_ = 0;
     subscriber_.Reset();
+    maxApduCode_ = BACnetNetworkParameters::kNoCode;
+    identity_ = {};
     objects_.clear();
     queue_.Clear();
 }
@@ -31,6 +33,9 @@ void BACnetStackCOVMultipleContextValue::SetSubscription(std::uint64_t expiratio
     expirationTime_ = expirationTime;
     maxNotificationDelay_ = maxNotificationDelay;
     subscriber_ = subscriber;
+    if (subscriber.GetMaxApduLengthAccepted() != BACnetNetworkParameters::kNoCode) {
+        maxApduCode_ = subscriber.GetMaxApduLengthAccepted();
+    }
 }
 
 std::uint32_t BACnetStackCOVMultipleContextValue::GetTimeRemaining(std::uint64_t now) const {
@@ -132,7 +137,7 @@ void BACnetStackCOVMultipleContextValue::AddNotification(std::uint16_t objectTyp
         BACNET_LOG_ERROR("failed to clone changedValue into queuedCovNotification");
         return;
     }
-    if (!queue_.InsertCOVQueuedNotificationAndTakeControl(objectType, instance, notification.get())) {
+    if (!queue_.InsertKeepingLatest(objectType, instance, notification.get(), kMaxQueuedChangesPerReference)) {
         BACNET_LOG_ERROR("failed to insert the queuedCovNotification into the notification queue");
         return;
     }

@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetStackPeerIdentity.h"
 #include "stack/objects/BACnetStackCOVMultipleContextValueCOVReference.h"
 #include "stack/objects/BACnetStackCOVNotificationQueue.h"
 
@@ -21,6 +22,10 @@ namespace ZyrBACnetStack {
 class BACnetStackCOVMultipleContextValue {
     BACNET_LOG_CLASS(BACnetStackCOVMultipleContextValue)
 public:
+    // The most changes of one reference waiting to be sent; a further change
+    // replaces the oldest of them, so the latest value always stays.
+    static constexpr std::size_t kMaxQueuedChangesPerReference = 4;
+
     using References = std::vector<std::unique_ptr<BACnetStackCOVMultipleContextValueCOVReference>>;
     // By packed object identifier.
     using Objects = std::map<std::uint32_t, References>;
@@ -32,6 +37,8 @@ public:
     // Every reference, its value and the queue dropped; no expiry, no delay.
     void Reset();
 
+    // Also keeps the max-APDU-length-accepted code of the subscriber's
+    // request when the record carries one.
     void SetSubscription(std::uint64_t expirationTime, std::uint32_t maxNotificationDelay,
                          const BACnetNetworkParameters& subscriber);
     std::uint64_t GetExpirationTime() const { return expirationTime_; }
@@ -44,6 +51,12 @@ public:
     void ShiftExpirationTime(std::int32_t delta);
     std::uint32_t GetMaxNotificationDelay() const { return maxNotificationDelay_; }
     const BACnetNetworkParameters& GetNetworkParameters() const { return subscriber_; }
+    // The max-APDU-length-accepted code the subscriber last asked with;
+    // BACnetNetworkParameters::kNoCode when none is known.
+    std::uint8_t GetMaxApduLengthAccepted() const { return maxApduCode_; }
+    // The certificate identity of the peer the subscription came through.
+    const BACnetStackPeerIdentity& GetSubscriberIdentity() const { return identity_; }
+    void SetSubscriberIdentity(const BACnetStackPeerIdentity& identity) { identity_ = identity; }
     BACnetStackCOVNotificationQueue& GetNotificationQueue() { return queue_; }
     bool HasQueuedNotifications() const { return queue_.GetCount() != 0; }
     bool IsEmpty() const { return objects_.empty(); }
@@ -63,7 +76,9 @@ public:
     void RemoveCovReference(std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier,
                             bool usesArrayIndex, std::uint32_t arrayIndex);
     void RemoveObject(std::uint16_t objectType, std::uint32_t instance);
-    // Queues a copy of `changedValue` (refused, logged, when null).
+    // Queues a copy of `changedValue` (refused, logged, when null), the
+    // oldest queued change of the reference dropped when it has
+    // kMaxQueuedChangesPerReference.
     void AddNotification(std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier,
                          bool usesArrayIndex, std::uint32_t arrayIndex, const BACnetAbstractSyntaxType* changedValue,
                          std::uint64_t timeOfChange);
@@ -72,6 +87,8 @@ private:
     std::uint64_t expirationTime_ = 0;
     std::uint32_t maxNotificationDelay_ = 0;
     BACnetNetworkParameters subscriber_;
+    std::uint8_t maxApduCode_ = BACnetNetworkParameters::kNoCode;
+    BACnetStackPeerIdentity identity_;
     Objects objects_;
     BACnetStackCOVNotificationQueue queue_;
 };

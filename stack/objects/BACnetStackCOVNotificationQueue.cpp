@@ -2,6 +2,8 @@
 
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 
+#include <algorithm>
+
 namespace ZyrBACnetStack {
 
 bool BACnetStackCOVNotificationQueue::InsertCOVQueuedNotificationAndTakeControl(
@@ -15,6 +17,32 @@ bool BACnetStackCOVNotificationQueue::InsertCOVQueuedNotificationAndTakeControl(
     }
     objects_[BACnetPrimitiveObjectIdentifier::MakeRawValue(objectType, objectInstance)].emplace_back(notification);
     ++count_;
+    return true;
+}
+
+bool BACnetStackCOVNotificationQueue::InsertKeepingLatest(std::uint16_t objectType, std::uint32_t objectInstance,
+                                                          BACnetStackCOVQueuedNotification* notification,
+                                                          std::size_t perReference) {
+    if (!InsertCOVQueuedNotificationAndTakeControl(objectType, objectInstance, notification)) {
+        return false;
+    }
+    const auto same = [notification](const std::unique_ptr<BACnetStackCOVQueuedNotification>& queued) {
+        return queued->GetPropertyIdentifier() == notification->GetPropertyIdentifier() &&
+               queued->UsesArrayIndex() == notification->UsesArrayIndex() &&
+               (!queued->UsesArrayIndex() || queued->GetArrayIndex() == notification->GetArrayIndex());
+    };
+    Changes& changes = objects_[BACnetPrimitiveObjectIdentifier::MakeRawValue(objectType, objectInstance)];
+    auto count = static_cast<std::size_t>(std::count_if(changes.begin(), changes.end(), same));
+    const std::size_t keep = std::max<std::size_t>(1, perReference);
+    for (auto entry = changes.begin(); count > keep && entry != changes.end();) {
+        if (same(*entry)) {
+            entry = changes.erase(entry);
+            --count;
+            --count_;
+        } else {
+            ++entry;
+        }
+    }
     return true;
 }
 

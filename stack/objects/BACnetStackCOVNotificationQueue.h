@@ -31,6 +31,11 @@ public:
     // (logged).
     bool InsertCOVQueuedNotificationAndTakeControl(std::uint16_t objectType, std::uint32_t objectInstance,
                                                    BACnetStackCOVQueuedNotification* notification);
+    // The same, after which the reference of `notification` (property and
+    // array index) keeps at most `perReference` (at least 1) queued changes:
+    // its oldest go. False, with nothing changed, for null.
+    bool InsertKeepingLatest(std::uint16_t objectType, std::uint32_t objectInstance,
+                             BACnetStackCOVQueuedNotification* notification, std::size_t perReference);
     // The changes queued over all objects.
     std::size_t GetCount() const { return count_; }
     // Every change deleted; the deadline becomes 0.

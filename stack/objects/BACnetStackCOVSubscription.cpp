@@ -147,6 +147,7 @@ bool BACnetStackCOVSubscription::SetCOVSubscription(bool issueConfirmedNotificat
 void BACnetStackCOVSubscription::Reset() {
     expirationTime_ = 0;
     subscriber_.Reset();
+    identity_ = {};
     value_.reset();
     statusFlags_.fill(0);
     doorAlarmState_.reset();

@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetStackPeerIdentity.h"
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,10 @@ public:
     // Whether the subscription has a lifetime that ended before `now`.
     bool IsExpired(std::uint64_t now) const { return expirationTime_ != 0 && expirationTime_ < now; }
     const BACnetNetworkParameters& GetNetworkParameters() const { return subscriber_; }
+    // The certificate identity of the peer the subscription came through,
+    // which shares the subscriber's slots with its address.
+    const BACnetStackPeerIdentity& GetSubscriberIdentity() const { return identity_; }
+    void SetSubscriberIdentity(const BACnetStackPeerIdentity& identity) { identity_ = identity; }
     const BACnetObjectBase* GetValue() const { return value_.get(); }
     // Null when none are stored.
     const std::uint8_t* GetStatusFlags() const { return hasStatusFlags_ ? statusFlags_.data() : nullptr; }
@@ -130,6 +135,7 @@ private:
 
     std::uint64_t expirationTime_ = 0;
     BACnetNetworkParameters subscriber_;
+    BACnetStackPeerIdentity identity_;
     Owned value_;
     std::array<std::uint8_t, kStatusFlagsLength> statusFlags_{};
     Owned doorAlarmState_;

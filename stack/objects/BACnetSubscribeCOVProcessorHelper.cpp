@@ -135,7 +135,7 @@ BACnetStackCOVSubscription* BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOV
     std::uint16_t objectType, std::uint32_t instance, bool issueConfirmedNotifications, std::uint32_t lifetime,
     std::uint32_t monitoredProperty, const BACnetNetworkParameters& subscriber, bool isPropertySubscription,
     bool usesArrayIndex, std::uint32_t arrayIndex, bool covIncrementPresent, float covIncrement,
-    BACnetStackErrorContainer* errors) {
+    BACnetStackErrorContainer* errors, const BACnetStackPeerIdentity& identity) {
     const auto refuse = [errors](std::uint16_t errorClass, std::uint16_t errorCode) -> BACnetStackCOVSubscription* {
         if (errors != nullptr) {
             errors->SetError(errorClass, errorCode);
@@ -219,7 +219,7 @@ BACnetStackCOVSubscription* BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOV
     BACnetStackCOVSubscription* subscription = store.AddOrUpdateSubscription(
         processIdentifier, objectType, instance, monitoredProperty, issueConfirmedNotifications, expiration,
         hasStatusFlags ? flags.data() : nullptr, value.get(), subscriber, isPropertySubscription, usesArrayIndex,
-        arrayIndex, covIncrementPresent, covIncrementPresent ? covIncrement : 0.0F, errors);
+        arrayIndex, covIncrementPresent, covIncrementPresent ? covIncrement : 0.0F, errors, identity);
     if (subscription == nullptr) {
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetStackPeerIdentity.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,14 +31,15 @@ public:
     static std::uint32_t GetCovPropertyForObjectType(std::uint16_t objectType);
 
     // Checks the object and property, reads the baselines and adds or
-    // refreshes the subscription (lifetime in seconds, 0 for none). Null
-    // with the refusal in `errors` (or the failed read's record).
+    // refreshes the subscription (lifetime in seconds, 0 for none) of the
+    // subscriber that came through the peer of `identity`. Null with the
+    // refusal in `errors` (or the failed read's record).
     static BACnetStackCOVSubscription* CreateOrUpdateCOVSubscription(
         BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, std::uint32_t processIdentifier,
         std::uint16_t objectType, std::uint32_t instance, bool issueConfirmedNotifications, std::uint32_t lifetime,
         std::uint32_t monitoredProperty, const BACnetNetworkParameters& subscriber, bool isPropertySubscription,
         bool usesArrayIndex, std::uint32_t arrayIndex, bool covIncrementPresent, float covIncrement,
-        BACnetStackErrorContainer* errors);
+        BACnetStackErrorContainer* errors, const BACnetStackPeerIdentity& identity = {});
     static void CancelCOVSubscription(BACnetDBDevice* device, std::uint32_t processIdentifier, std::uint16_t objectType,
                                       std::uint32_t instance, std::uint32_t monitoredProperty,
                                       bool isPropertySubscription, bool usesArrayIndex, std::uint32_t arrayIndex,

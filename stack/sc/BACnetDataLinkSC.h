@@ -94,6 +94,9 @@ public:
     // one a connection string gives after ";", the record's destination
     // VMAC, or the VMAC of the hub function's peer on that connection.
     BACnetStackNetworkKey GetRequestPeer(const BACnetNetworkParameters& networkParameters) const override;
+    // The identity the host gave for the hub function's peer on the
+    // record's connection; unknown for any other connection.
+    BACnetStackPeerIdentity GetPeerIdentity(const BACnetNetworkParameters& networkParameters) const override;
     // Once per tick: the Network Port's commands, lazy listening, the roles'
     // periodic work, then the Network Port brought in step. Whether anything
     // observable changed.

@@ -21,6 +21,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace ZyrBACnetStack {
 
@@ -131,6 +132,17 @@ bool BACnetDataLinkSC::ResolvePeerVmacToConnection(BACnetNetworkParameters* netw
     }
     return networkParameters->SetConnectionString(reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
                                                   static_cast<std::uint8_t>(peer->connectionString.size()));
+}
+
+BACnetStackPeerIdentity BACnetDataLinkSC::GetPeerIdentity(const BACnetNetworkParameters& networkParameters) const {
+    const std::uint8_t* text = networkParameters.GetConnectionString();
+    if (text == nullptr) {
+        return {};
+    }
+    const HubPeer* peer = peers_.FindByConnectionString(
+        std::string_view(reinterpret_cast<const char*>(text), networkParameters.GetConnectionStringLength()));
+    return peer == nullptr ? BACnetStackPeerIdentity()
+                           : BACnetStackPeerIdentity(peer->identity.data(), peer->identityLength);
 }
 
 BACnetStackNetworkKey BACnetDataLinkSC::GetRequestPeer(const BACnetNetworkParameters& networkParameters) const {

@@ -106,12 +106,15 @@ public:
         std::uint32_t arrayIndex, std::uint32_t errorClass, std::uint32_t errorCode,
         BACnetNetworkParameters* networkParameters);
 
-    // One COV notification multiple of a COV-multiple subscription, confirmed
+    // The COV notifications multiple of a COV-multiple subscription, confirmed
     // or not, straight to the data link: one notification per object of
     // `queue` with changes, in object order, each with that object's changes
-    // oldest first. The changes sent leave the queue; a change without a
-    // value, or one that cannot be copied, stays queued with those behind it.
-    // Nothing is sent when no change can be.
+    // oldest first, over as many requests as it takes for each APDU to fit
+    // the least of the subscriber's max-APDU code (when the record carries
+    // one) and the data link's limit. The changes sent leave the queue; a
+    // change without a value, or one that cannot be copied, stays queued
+    // with those behind it; one that fits no request is dropped. Nothing is
+    // sent when no change can be.
     static void SendCOVNotificationMultipleUsingDataLink(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                                          BACnetDataLink* dataLink, bool confirmed,
                                                          std::uint32_t subscriberProcessIdentifier,

@@ -1,3 +1,4 @@
+#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetErrorPDU.h"
@@ -16,6 +17,8 @@
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVPropertyMultipleError.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <optional>
@@ -28,6 +31,10 @@ namespace {
 // Maximum-APDU codes of the confirmed requests the generator sends.
 constexpr std::int32_t kMaxApduCodeMstp = 3;
 constexpr std::int32_t kMaxApduCodeOther = 5;
+// The octets in front of the service request: a Confirmed-Request PDU's
+// unsegmented header with its service choice, an Unconfirmed-Request PDU's.
+constexpr std::uint32_t kConfirmedRequestHeaderLength = 4;
+constexpr std::uint32_t kUnconfirmedRequestHeaderLength = 2;
 
 // The first of the generator's inputs that is missing, as its log text;
 // null when all are there.
@@ -89,21 +96,28 @@ void BACnetStackMessageGenerator::SendSubscribeCOVPropertyMultipleErrorFirstFail
 namespace {
 
 // Moves the changes of `queue` that can be sent into `body`, one
-// notification per object; false when none could be.
+// notification per object, while the encoded request stays within `room`
+// octets: what does not fit stays queued for the next request. A change
+// that fits no request on its own is dropped (logged). False when none
+// could be moved.
 bool FillNotifications(BACnetStackCOVNotificationQueue& queue, std::int32_t utcOffset,
-                       BACnetCOVNotificationMultipleRequest& body, BACnetLogSite site) {
+                       BACnetCOVNotificationMultipleRequest& body, std::uint32_t room, BACnetLogSite site) {
     std::vector<std::uint32_t> objects;
     objects.reserve(queue.GetObjects().size());
     for (const auto& [object, changes] : queue.GetObjects()) {
         objects.push_back(object);
     }
-    for (const std::uint32_t object : objects) {
+    std::uint32_t used = body.GetEncodedLength();
+    bool full = false;
+    for (std::size_t next = 0; next < objects.size() && !full; ++next) {
+        const std::uint32_t object = objects[next];
         std::unique_ptr<BACnetCovNotification> notification(
             new (std::nothrow) BACnetCovNotification(BACnetPrimitiveObjectIdentifier::GetObjectType(object),
                                                      BACnetPrimitiveObjectIdentifier::GetObjectInstance(object)));
         if (notification == nullptr) {
             return false;
         }
+        std::uint32_t notificationLength = notification->GetEncodedLength();
         bool filled = false;
         while (true) {
             const auto found = queue.GetObjects().find(object);
@@ -122,21 +136,36 @@ bool FillNotifications(BACnetStackCOVNotificationQueue& queue, std::int32_t utcO
                                     "queued");
                 break;
             }
-            auto* covValue = new (std::nothrow) BACnetCovValue(
+            std::unique_ptr<BACnetCovValue> covValue(new (std::nothrow) BACnetCovValue(
                 oldest.GetPropertyIdentifier(), value.release(), oldest.UsesArrayIndex(), oldest.GetArrayIndex(),
-                oldest.GetTimeOfChange() != 0, oldest.GetTimeOfChange(), utcOffset);
+                oldest.GetTimeOfChange() != 0, oldest.GetTimeOfChange(), utcOffset));
             if (covValue == nullptr) {
                 break;
             }
-            if (notification->InsertCovValueAndTakeControl(covValue)) {
+            const std::uint32_t valueLength = covValue->GetEncodedLength();
+            if (used + notificationLength + valueLength > room) {
+                if (filled || body.GetNumberOfNotifications() != 0) {
+                    full = true;
+                    break;
+                }
+                BACNET_LOG_ERROR_AT(site, "COV value of [%u] octets fits no notification to the subscriber - dropped",
+                                    static_cast<unsigned>(valueLength));
+                queue.TakeOldest(object);
+                continue;
+            }
+            if (notification->InsertCovValueAndTakeControl(covValue.release())) {
                 filled = true;
+                notificationLength += valueLength;
             } else {
                 BACNET_LOG_ERROR_AT(site, "BACnetCovValue refused as invalid - dropping this queued notification");
             }
             queue.TakeOldest(object);
         }
-        if (filled && !body.InsertCovNotificationAndTakeControl(notification.release())) {
-            return false;
+        if (filled) {
+            if (!body.InsertCovNotificationAndTakeControl(notification.release())) {
+                return false;
+            }
+            used += notificationLength;
         }
     }
     return body.GetNumberOfNotifications() != 0;
@@ -147,11 +176,12 @@ bool FillNotifications(BACnetStackCOVNotificationQueue& queue, std::int32_t utcO
 template <class Request>
 std::unique_ptr<Request> NotificationMultiple(BACnetStackCOVNotificationQueue& queue, std::uint32_t processIdentifier,
                                               std::uint32_t deviceInstance, std::uint32_t timeRemaining,
-                                              std::int32_t utcOffset, BACnetLogSite site) {
+                                              std::int32_t utcOffset, std::uint32_t room, BACnetLogSite site) {
     const std::uint64_t stamp = queue.GetNotificationDeadline() == 0 ? 0 : queue.GetLastChangeTime();
     std::unique_ptr<Request> request(
         new (std::nothrow) Request({processIdentifier, deviceInstance, timeRemaining, stamp != 0, stamp, utcOffset}));
-    if (request == nullptr || !request->IsValid() || !FillNotifications(queue, utcOffset, request->GetBody(), site)) {
+    if (request == nullptr || !request->IsValid() ||
+        !FillNotifications(queue, utcOffset, request->GetBody(), room, site)) {
         return nullptr;
     }
     return request;
@@ -171,18 +201,28 @@ const char* MissingNotificationInput(const BACnetStackCallbackTable* callbacks, 
                                    : nullptr;
 }
 
-}  // namespace
+// The octets the service request of a notification to the subscriber may
+// take: the least of the APDU the subscriber accepts (as its request said;
+// the link's limit when unknown) and the one the data link carries, less the
+// header of the PDU.
+std::uint32_t NotificationRoom(const BACnetDataLink& dataLink, const BACnetNetworkParameters& subscriber,
+                               bool confirmed) {
+    const std::uint32_t carried = BACnetBusinessLogic::GetNetworkMaxAPDULength(dataLink.GetDataLinkType());
+    const std::uint32_t link = carried != 0 ? carried : BACnetPacket::kDefaultMaxApduLength;
+    const std::uint8_t code = subscriber.GetMaxApduLengthAccepted();
+    const std::uint32_t accepted =
+        code == BACnetNetworkParameters::kNoCode ? link : BACnetDataLink::PeerMaxApduLength(code);
+    const std::uint32_t header = confirmed ? kConfirmedRequestHeaderLength : kUnconfirmedRequestHeaderLength;
+    const std::uint32_t apdu = std::min(link, accepted);
+    return apdu > header ? apdu - header : 0;
+}
 
-void BACnetStackMessageGenerator::SendCOVNotificationMultipleUsingDataLink(
-    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink, bool confirmed,
-    std::uint32_t subscriberProcessIdentifier, std::uint32_t initiatingDeviceInstance, std::uint32_t timeRemaining,
-    BACnetStackCOVNotificationQueue* queue, BACnetNetworkParameters* subscriber) {
-    const char* missing =
-        MissingNotificationInput(callbacks, dataLink != nullptr, "DataLink does not exist", device, queue, subscriber);
-    if (missing != nullptr) {
-        BACNET_LOG_ERROR("%s", missing);
-        return;
-    }
+// One COV notification multiple with what of the queue fits in it.
+void SendOneNotificationMultiple(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink,
+                                 bool confirmed, std::uint32_t subscriberProcessIdentifier,
+                                 std::uint32_t initiatingDeviceInstance, std::uint32_t timeRemaining,
+                                 BACnetStackCOVNotificationQueue* queue, BACnetNetworkParameters* subscriber) {
+    const std::uint32_t room = NotificationRoom(*dataLink, *subscriber, confirmed);
     const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(subscriber->GetNetworkType()));
     if (packet == nullptr) {
         BACNET_LOG_ERROR("unable to create an outgoing packet. Out of memory?");
@@ -192,7 +232,8 @@ void BACnetStackMessageGenerator::SendCOVNotificationMultipleUsingDataLink(
     BACnetPDU* pdu = nullptr;
     if (confirmed) {
         auto request = NotificationMultiple<BACnetConfirmedCOVNotificationMultipleRequest>(
-            *queue, subscriberProcessIdentifier, initiatingDeviceInstance, timeRemaining, utcOffset, BACNET_LOG_SITE);
+            *queue, subscriberProcessIdentifier, initiatingDeviceInstance, timeRemaining, utcOffset, room,
+            BACNET_LOG_SITE);
         std::unique_ptr<BACnetConfirmedRequestPDU> confirmedPdu(
             request == nullptr ? nullptr : new (std::nothrow) BACnetConfirmedRequestPDU());
         BACnetConfirmedServiceRequest* taken = request.get();
@@ -208,7 +249,8 @@ void BACnetStackMessageGenerator::SendCOVNotificationMultipleUsingDataLink(
         pdu = confirmedPdu.release();
     } else {
         auto request = NotificationMultiple<BACnetUnconfirmedCOVNotificationMultipleRequest>(
-            *queue, subscriberProcessIdentifier, initiatingDeviceInstance, timeRemaining, utcOffset, BACNET_LOG_SITE);
+            *queue, subscriberProcessIdentifier, initiatingDeviceInstance, timeRemaining, utcOffset, room,
+            BACNET_LOG_SITE);
         std::unique_ptr<BACnetUnconfirmedRequestPDU> unconfirmed(
             request == nullptr ? nullptr : new (std::nothrow) BACnetUnconfirmedRequestPDU());
         if (unconfirmed == nullptr || !unconfirmed->SetServiceRequestAndTakeControl(request.get())) {
@@ -220,6 +262,28 @@ void BACnetStackMessageGenerator::SendCOVNotificationMultipleUsingDataLink(
     }
     packet->InsertAPDUAndTakeOwnership(pdu);
     dataLink->TransmitOutgoingPacket(device, subscriber, packet.get(), true);
+}
+
+}  // namespace
+
+void BACnetStackMessageGenerator::SendCOVNotificationMultipleUsingDataLink(
+    BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink, bool confirmed,
+    std::uint32_t subscriberProcessIdentifier, std::uint32_t initiatingDeviceInstance, std::uint32_t timeRemaining,
+    BACnetStackCOVNotificationQueue* queue, BACnetNetworkParameters* subscriber) {
+    const char* missing =
+        MissingNotificationInput(callbacks, dataLink != nullptr, "DataLink does not exist", device, queue, subscriber);
+    if (missing != nullptr) {
+        BACNET_LOG_ERROR("%s", missing);
+        return;
+    }
+    // A request that takes nothing from the queue ends the round.
+    for (std::size_t left = queue->GetCount(); left != 0; left = queue->GetCount()) {
+        SendOneNotificationMultiple(callbacks, device, dataLink, confirmed, subscriberProcessIdentifier,
+                                    initiatingDeviceInstance, timeRemaining, queue, subscriber);
+        if (queue->GetCount() >= left) {
+            break;
+        }
+    }
 }
 
 void BACnetStackMessageGenerator::SendCOVNotificationMultiple(

@@ -1,6 +1,7 @@
 #include "stack/services/BACnetSubscribeCOVProcessor.h"
 
 #include "stack/app/BACnetConfirmedRequestPDU.h"
+#include "stack/app/BACnetDataLink.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -109,7 +110,8 @@ void BACnetSubscribeCOVProcessor::Process(BACnetStackCallbackTable* callbacks, B
     }
     const BACnetStackCOVSubscription* subscription = BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOVSubscription(
         callbacks, device, process, objectType, instance, request->GetIssueConfirmedNotifications(), lifetime, property,
-        *networkParameters, false, false, 0, false, 0.0F, errorContainer);
+        *networkParameters, false, false, 0, false, 0.0F, errorContainer,
+        dataLink->GetPeerIdentity(*networkParameters));
     SendSubscriptionAnswers(callbacks, device, dataLink, kChoice, invokeId, networkParameters, process, objectType,
                             instance, property, subscription, BACNET_LOG_SITE);
 }

@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
+#include "stack/app/BACnetDataLink.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -158,7 +159,8 @@ void BACnetSubscribeCOVPropertyMultipleProcessor::Process(BACnetStackCallbackTab
         return;
     }
     Result result;
-    if (!AddOrUpdateSubscriptions(callbacks, request, device, networkParameters, result, errorContainer)) {
+    if (!AddOrUpdateSubscriptions(callbacks, request, device, networkParameters, result, errorContainer,
+                                  dataLink->GetPeerIdentity(*networkParameters))) {
         if (errorContainer->IsSet()) {
             BACNET_LOG_ERROR("Error occurred when processing the SubscribeCOVPropertyMultiple request");
             if (errorContainer->GetKind() == BACnetStackErrorContainer::kError) {
@@ -197,7 +199,7 @@ void BACnetSubscribeCOVPropertyMultipleProcessor::Process(BACnetStackCallbackTab
 bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
     BACnetStackCallbackTable* callbacks, const BACnetSubscribeCOVPropertyMultipleRequest* request,
     BACnetDBDevice* device, const BACnetNetworkParameters* networkParameters, Result& result,
-    BACnetStackErrorContainer* errorContainer) {
+    BACnetStackErrorContainer* errorContainer, const BACnetStackPeerIdentity& identity) {
     const char* missing = device == nullptr ? "device does not exist"
                           : request == nullptr || !request->IsValid()
                               ? "subscribeCOVPropertyMultipleRequest does not exist"
@@ -294,10 +296,10 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
     }
     for (const Pending& pending : pendingList) {
         const Stored& r = pending.reference;
-        if (!store.AddOrUpdateSubscription(process, *networkParameters, confirmed,
-                                           callbacks->CallbackGetSystemTime() + lifetime, delay, r.objectType,
-                                           r.instance, r.propertyIdentifier, r.usesArrayIndex, r.arrayIndex,
-                                           pending.covIncrementPresent, pending.covIncrement, r.timestamped)) {
+        if (!store.AddOrUpdateSubscription(
+                process, *networkParameters, confirmed, callbacks->CallbackGetSystemTime() + lifetime, delay,
+                r.objectType, r.instance, r.propertyIdentifier, r.usesArrayIndex, r.arrayIndex,
+                pending.covIncrementPresent, pending.covIncrement, r.timestamped, identity)) {
             BACNET_LOG_ERROR("The COV-multiple subscription could not be stored");
             result.hasFirstFailed = true;
             result.firstFailed = r;

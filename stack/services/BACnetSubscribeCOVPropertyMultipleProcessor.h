@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetStackPeerIdentity.h"
 
 #include <cstdint>
 #include <vector>
@@ -58,11 +59,13 @@ public:
                         BACnetNetworkParameters* networkParameters, BACnetStackErrorContainer* errorContainer);
     // True when every reference of the request was stored; false with a
     // refusal of the whole request in `errorContainer`, or with the first
-    // failed subscription in `result`.
+    // failed subscription in `result`. `identity` is that of the peer the
+    // request came through.
     static bool AddOrUpdateSubscriptions(BACnetStackCallbackTable* callbacks,
                                          const BACnetSubscribeCOVPropertyMultipleRequest* request,
                                          BACnetDBDevice* device, const BACnetNetworkParameters* networkParameters,
-                                         Result& result, BACnetStackErrorContainer* errorContainer);
+                                         Result& result, BACnetStackErrorContainer* errorContainer,
+                                         const BACnetStackPeerIdentity& identity = {});
     static void CancelSubscriptions(const BACnetSubscribeCOVPropertyMultipleRequest* request, BACnetDBDevice* device,
                                     const BACnetNetworkParameters* networkParameters,
                                     BACnetStackErrorContainer* errorContainer);

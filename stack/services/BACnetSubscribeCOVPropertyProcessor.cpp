@@ -1,6 +1,7 @@
 #include "stack/services/BACnetSubscribeCOVPropertyProcessor.h"
 
 #include "stack/app/BACnetConfirmedRequestPDU.h"
+#include "stack/app/BACnetDataLink.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
@@ -70,7 +71,7 @@ void BACnetSubscribeCOVPropertyProcessor::Process(BACnetStackCallbackTable* call
     const BACnetStackCOVSubscription* subscription = BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOVSubscription(
         callbacks, device, process, objectType, instance, request->GetIssueConfirmedNotifications(), lifetime, property,
         *networkParameters, true, usesIndex, index, request->HasCovIncrement(), request->GetCovIncrement(),
-        errorContainer);
+        errorContainer, dataLink->GetPeerIdentity(*networkParameters));
     SendSubscriptionAnswers(callbacks, device, dataLink, kChoice, invokeId, networkParameters, process, objectType,
                             instance, property, subscription, BACNET_LOG_SITE);
 }

@@ -228,5 +228,48 @@ TEST_F(HubCov, SubscribersThatLeaveUnansweredAreDroppedAndOthersStillHearChanges
     EXPECT_EQ(bed.process.Output().find("Failed to send a retry attempt", before), std::string::npos);
 }
 
+// One device that takes every slot it can on Analog Input 1 (SubscribeCOV
+// without an end, process after process) leaves room for another device:
+// the rest are refused with resources / no-space-to-add-list-element, also
+// under another VMAC with the same certificate, while a device with a
+// certificate of its own subscribes and the first still renews.
+TEST_F(HubCov, ADeviceThatTakesEverySlotItCanLeavesRoomForAnother) {
+    const Octets refused{0x91, 0x03, 0x91, 0x13};
+    const auto subscribe = [&](ScTestDevice& who, std::uint32_t process) {
+        return who.Ask(SubscribeCov(++invokeId, process, kObjectAnalogInput, 1, false, 0));
+    };
+    unsigned taken = 0;
+    constexpr std::uint32_t kSlots = 10;
+    for (std::uint32_t process = 1; process <= kSlots; ++process) {
+        const auto answer = subscribe(device, process);
+        ASSERT_TRUE(answer);
+        if (answer->pduType == kSimpleAckPdu) {
+            ++taken;
+            continue;
+        }
+        EXPECT_EQ(answer->pduType, kErrorPdu);
+        EXPECT_EQ(answer->body, refused);
+    }
+    EXPECT_GT(taken, 0u);
+    EXPECT_LT(taken, kSlots / 2);
+
+    ScTestDevice sameCertificate{{0x02, 0, 0, 0, 0, 0x0E}, BvlcSc::Uuid{0xD2}};
+    ASSERT_TRUE(sameCertificate.Join(bed, bed.deviceCert));
+    const auto again = subscribe(sameCertificate, 1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pduType, kErrorPdu);
+    EXPECT_EQ(again->body, refused);
+
+    ScTestDevice other{{0x02, 0, 0, 0, 0, 0x0F}, BvlcSc::Uuid{0xD3}};
+    ASSERT_TRUE(other.Join(bed, bed.device2Cert));
+    const auto room = subscribe(other, 1);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->pduType, kSimpleAckPdu);
+
+    const auto renewed = subscribe(device, 1);
+    ASSERT_TRUE(renewed);
+    EXPECT_EQ(renewed->pduType, kSimpleAckPdu);
+}
+
 }  // namespace
 }  // namespace ZyrTest

@@ -41,11 +41,19 @@ struct Reference {
     bool hasIncrement = false;
     float increment = 0.0F;
     bool timestamped = false;
+    // The certificate identity of the peer it came through; 0 for none.
+    std::uint8_t identity = 0;
 };
+
+BACnetStackPeerIdentity Identity(std::uint8_t octet) {
+    const std::array<std::uint8_t, 32> octets{octet};
+    return octet == 0 ? BACnetStackPeerIdentity() : BACnetStackPeerIdentity(octets.data(), 32);
+}
 
 bool Add(Store& store, const Reference& r) {
     return store.AddOrUpdateSubscription(r.process, Peer(r.peer), false, r.expiry, r.delay, r.objectType, r.instance,
-                                         r.property, r.usesIndex, r.index, r.hasIncrement, r.increment, r.timestamped);
+                                         r.property, r.usesIndex, r.index, r.hasIncrement, r.increment, r.timestamped,
+                                         Identity(r.identity));
 }
 
 BACnetAbstractSyntaxType Real(float value) {
@@ -65,34 +73,39 @@ Store::ContextList Changed(Store& store, float value, std::uint64_t now = 100) {
 
 TEST(BACnetStackActiveCOVMultipleSubcriptions, TenReferencesWatchOneProperty) {
     Store store;
+    const auto peer = [](std::uint32_t process) { return static_cast<std::uint8_t>(process); };
     for (std::uint32_t process = 1; process <= Store::kMaxPerProperty; ++process) {
-        ASSERT_TRUE(Add(store, {.process = process}));
+        ASSERT_TRUE(Add(store, {.process = process, .peer = peer(process)}));
     }
     ZyrTest::StackLogCapture log;
-    EXPECT_FALSE(Add(store, {.process = 11}));
+    EXPECT_FALSE(Add(store, {.process = 11, .peer = 11}));
     EXPECT_TRUE(log.Contains("reached max number of COV-multiple subscriptions for this object and property"));
     // The same reference again is an update, and another property is free.
-    EXPECT_TRUE(Add(store, {.process = 1, .hasIncrement = true, .increment = 1.0F}));
-    EXPECT_TRUE(Add(store, {.process = 11, .property = Property::kStatusFlags}));
+    EXPECT_TRUE(Add(store, {.process = 1, .peer = 1, .hasIncrement = true, .increment = 1.0F}));
+    EXPECT_TRUE(Add(store, {.process = 11, .peer = 11, .property = Property::kStatusFlags}));
     EXPECT_EQ(store.GetCOVReferenceCount(), 11u);
 
     // Elements 1 and 2 of one array property count as two.
     Store arrays;
     for (std::uint32_t process = 1; process <= 5; ++process) {
         for (const std::uint32_t index : {1U, 2U}) {
-            ASSERT_TRUE(Add(
-                arrays, {.process = process, .property = Property::kPriorityArray, .usesIndex = true, .index = index}));
+            ASSERT_TRUE(Add(arrays, {.process = process,
+                                     .peer = peer(process),
+                                     .property = Property::kPriorityArray,
+                                     .usesIndex = true,
+                                     .index = index}));
         }
     }
-    EXPECT_FALSE(Add(arrays, {.process = 6, .property = Property::kPriorityArray, .usesIndex = true, .index = 3}));
+    EXPECT_FALSE(
+        Add(arrays, {.process = 6, .peer = 6, .property = Property::kPriorityArray, .usesIndex = true, .index = 3}));
 }
 
 TEST(BACnetStackActiveCOVMultipleSubcriptions, TheDeviceHoldsAtMostItsMaximumOfReferences) {
     Store store;
     ASSERT_EQ(store.GetMaxCOVReferences(), Store::kMaxCOVReferences);
-    // One subscriber, one reference per object: max - 1, then max.
+    // Four subscribers, one reference per object: max - 1, then max.
     for (std::uint32_t instance = 1; instance < Store::kMaxCOVReferences; ++instance) {
-        ASSERT_TRUE(Add(store, {.instance = instance}));
+        ASSERT_TRUE(Add(store, {.peer = static_cast<std::uint8_t>(1 + instance % 4), .instance = instance}));
     }
     EXPECT_TRUE(Add(store, {.process = 2, .instance = 1}));
     EXPECT_EQ(store.GetCOVReferenceCount(), Store::kMaxCOVReferences);
@@ -101,13 +114,76 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, TheDeviceHoldsAtMostItsMaximumOfR
     EXPECT_FALSE(Add(store, {.instance = Store::kMaxCOVReferences}));
     EXPECT_FALSE(Add(store, {.process = 3, .instance = 1}));
     EXPECT_TRUE(log.Contains("ActiveCOVMultipleSubscriptions is full, cannot add a new subscription"));
-    EXPECT_TRUE(Add(store, {.instance = 1, .timestamped = true}));
+    EXPECT_TRUE(Add(store, {.peer = 2, .instance = 1, .timestamped = true}));
     EXPECT_EQ(store.GetCOVReferenceCount(), Store::kMaxCOVReferences);
 
     store.SetMaxCOVReferences(1);
     store.RemoveAll();
     EXPECT_EQ(store.GetMaxCOVReferences(), Store::kMaxCOVReferences);
     EXPECT_TRUE(store.GetContexts().empty());
+}
+
+// One subscriber, by its address over all its contexts or by the peer
+// identity it came through, takes kMaxPerSubscriber of a property's
+// references and leaves the rest and a quarter of the maximum to the others;
+// an update at its share still works.
+TEST(BACnetStackActiveCOVMultipleSubcriptions, OneSubscriberLeavesRoomForAnother) {
+    for (const bool byIdentity : {false, true}) {
+        SCOPED_TRACE(byIdentity ? "one identity under many addresses" : "one address, many processes");
+        Store store;
+        const auto taker = [&](std::uint32_t n) {
+            return Reference{.process = n,
+                             .peer = static_cast<std::uint8_t>(byIdentity ? n : 1),
+                             .identity = static_cast<std::uint8_t>(byIdentity ? 1 : 0)};
+        };
+        std::uint32_t taken = 0;
+        ZyrTest::StackLogCapture log;
+        for (std::uint32_t n = 1; n <= Store::kMaxPerProperty; ++n) {
+            taken += Add(store, taker(n)) ? 1U : 0U;
+        }
+        EXPECT_EQ(taken, Store::kMaxPerSubscriber);
+        EXPECT_TRUE(log.Contains("the subscriber holds its share of the COV-multiple subscriptions"));
+        Reference update = taker(2);
+        update.timestamped = true;
+        EXPECT_TRUE(Add(store, update));
+        EXPECT_TRUE(Add(store, {.process = 1, .peer = 50, .identity = 2}));
+        EXPECT_TRUE(Add(store, {.process = 1, .peer = 51}));
+    }
+
+    // The maximum: 8 leaves 2 to the others.
+    Store capped;
+    capped.SetMaxCOVReferences(8);
+    std::uint32_t instance = 0;
+    while (Add(capped, {.instance = instance})) {
+        ++instance;
+    }
+    EXPECT_EQ(instance, 6u);
+    EXPECT_TRUE(Add(capped, {.instance = 1, .timestamped = true}));
+    EXPECT_TRUE(Add(capped, {.peer = 2, .instance = 0}));
+    EXPECT_TRUE(Add(capped, {.peer = 3, .instance = 0}));
+    EXPECT_FALSE(Add(capped, {.peer = 4, .instance = 0}));
+}
+
+// However many changes arrive before the delay ends, a reference keeps at
+// most kMaxQueuedChangesPerReference of them, the latest last.
+TEST(BACnetStackActiveCOVMultipleSubcriptions, TheQueueKeepsTheLatestChangesOnly) {
+    Store store;
+    for (std::uint8_t peer = 1; peer <= 10; ++peer) {
+        ASSERT_TRUE(Add(store, {.peer = peer, .delay = 5, .timestamped = true}));
+    }
+    constexpr std::uint32_t kUpdates = 1000;
+    for (std::uint32_t n = 1; n <= kUpdates; ++n) {
+        EXPECT_TRUE(Changed(store, static_cast<float>(n), 100).empty());
+    }
+    for (const auto& [key, context] : store.GetContexts()) {
+        BACnetStackCOVNotificationQueue& queue = context->GetNotificationQueue();
+        ASSERT_EQ(queue.GetCount(), BACnetStackCOVMultipleContextValue::kMaxQueuedChangesPerReference);
+        const auto& changes = queue.GetObjects().begin()->second;
+        const BACnetAbstractSyntaxType latest = Real(static_cast<float>(kUpdates));
+        EXPECT_TRUE(changes.back()->GetValue()->IsEqual(&latest));
+        const BACnetAbstractSyntaxType before = Real(static_cast<float>(kUpdates - 1));
+        EXPECT_TRUE(changes[changes.size() - 2]->GetValue()->IsEqual(&before));
+    }
 }
 
 TEST(BACnetStackActiveCOVMultipleSubcriptions, ChangesAreSentAtOnceOrAfterTheDelay) {

@@ -44,13 +44,20 @@ struct Request {
     std::uint32_t index = 0;
     bool hasIncrement = false;
     float increment = 0.0F;
+    // The certificate identity of the peer it came through; 0 for none.
+    std::uint8_t identity = 0;
 };
+
+BACnetStackPeerIdentity Identity(std::uint8_t octet) {
+    const std::array<std::uint8_t, 32> octets{octet};
+    return octet == 0 ? BACnetStackPeerIdentity() : BACnetStackPeerIdentity(octets.data(), 32);
+}
 
 BACnetStackCOVSubscription* Add(Store& store, const Request& r, BACnetStackErrorContainer* errors = nullptr) {
     const BACnetPrimitiveREAL value(1.0F);
     return store.AddOrUpdateSubscription(r.process, r.objectType, r.instance, r.property, r.confirmed, r.expiry,
                                          nullptr, &value, Peer(r.peer), r.propertySubscription, r.usesIndex, r.index,
-                                         r.hasIncrement, r.increment, errors);
+                                         r.hasIncrement, r.increment, errors, Identity(r.identity));
 }
 
 TEST(BACnetStackActiveCOVSubscriptions, SameSubscriptionIsRefreshedOthersAreAdded) {
@@ -79,11 +86,14 @@ TEST(BACnetStackActiveCOVSubscriptions, SameSubscriptionIsRefreshedOthersAreAdde
     peer.peer = 2;
     Request kind;
     kind.propertySubscription = true;
-    std::uint64_t count = 1;
     for (const Request& r : {index, process, peer, kind}) {
-        ASSERT_NE(Add(store, r), nullptr);
-        EXPECT_EQ(store.GetCount(), ++count);
+        Store two;
+        ASSERT_NE(Add(two, {}), nullptr);
+        ASSERT_NE(Add(two, r), nullptr);
+        EXPECT_EQ(two.GetCount(), 2u);
     }
+    ASSERT_NE(Add(store, process), nullptr);
+    const std::uint64_t count = 2;
 
     // A cancel that matches nothing changes nothing; one that matches removes.
     store.CancelSubscription(9, ObjectType::kAnalogInput, 1, Property::kPresentValue, false, false, 0, Peer(1));
@@ -97,16 +107,19 @@ TEST(BACnetStackActiveCOVSubscriptions, LimitsPerPropertyAndPerDevice) {
     for (std::uint32_t process = 0; process < Store::kMaxPerProperty; ++process) {
         Request r;
         r.process = process;
+        r.peer = static_cast<std::uint8_t>(process + 1);
         ASSERT_NE(Add(store, r), nullptr);
     }
     BACnetStackErrorContainer errors;
     Request eleventh;
     eleventh.process = 99;
+    eleventh.peer = 99;
     EXPECT_EQ(Add(store, eleventh, &errors), nullptr);
     EXPECT_EQ(errors.GetErrorClass(), BACnetErrorClass::kResources);
     EXPECT_EQ(errors.GetCode(), BACnetErrorCode::kNoSpaceToAddListElement);
     Request again;
     again.process = 3;
+    again.peer = 4;
     again.expiry = 40;
     EXPECT_NE(Add(store, again), nullptr);
 
@@ -130,6 +143,63 @@ TEST(BACnetStackActiveCOVSubscriptions, LimitsPerPropertyAndPerDevice) {
     refresh.confirmed = true;
     EXPECT_NE(Add(capped, refresh), nullptr);
     EXPECT_EQ(capped.GetCount(), 3u);
+}
+
+// One subscriber, by its address or by the peer identity it came through,
+// takes kMaxPerSubscriber of a property's slots and leaves the rest of the
+// property and a quarter of the cap to the others; refreshing at its share
+// still works.
+TEST(BACnetStackActiveCOVSubscriptions, OneSubscriberLeavesRoomForAnother) {
+    const struct {
+        const char* what;
+        // The taker's requests differ by process (and, for an identity, by
+        // address); the other is another subscriber.
+        bool byIdentity;
+        Request other;
+    } cases[] = {
+        {"one address", false, {.process = 1, .peer = 50}},
+        {"one identity under many addresses", true, {.process = 1, .peer = 50, .identity = 2}},
+        {"one identity, the other without one", true, {.process = 1, .peer = 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store store;
+        const auto taker = [&](std::uint32_t n) {
+            return Request{.process = n,
+                           .peer = static_cast<std::uint8_t>(c.byIdentity ? n : 1),
+                           .identity = static_cast<std::uint8_t>(c.byIdentity ? 1 : 0)};
+        };
+        std::uint32_t taken = 0;
+        for (std::uint32_t n = 1; n <= Store::kMaxPerProperty; ++n) {
+            BACnetStackErrorContainer errors;
+            if (Add(store, taker(n), &errors) == nullptr) {
+                EXPECT_EQ(errors.GetErrorClass(), BACnetErrorClass::kResources);
+                EXPECT_EQ(errors.GetCode(), BACnetErrorCode::kNoSpaceToAddListElement);
+                continue;
+            }
+            ++taken;
+        }
+        EXPECT_EQ(taken, Store::kMaxPerSubscriber);
+        Request renewal = taker(2);
+        renewal.confirmed = true;
+        renewal.expiry = 90;
+        ASSERT_NE(Add(store, renewal), nullptr);
+        EXPECT_EQ(store.GetCount(), Store::kMaxPerSubscriber);
+        EXPECT_NE(Add(store, c.other), nullptr);
+    }
+
+    // The cap: 8 leaves 2 to the others.
+    Store capped;
+    capped.SetCap(8);
+    std::uint32_t instance = 0;
+    while (Add(capped, {.instance = instance}) != nullptr) {
+        ++instance;
+    }
+    EXPECT_EQ(instance, 6u);
+    EXPECT_NE(Add(capped, {.instance = 1, .confirmed = true}), nullptr);
+    EXPECT_NE(Add(capped, {.instance = 0, .peer = 2}), nullptr);
+    EXPECT_NE(Add(capped, {.instance = 1, .peer = 3}), nullptr);
+    EXPECT_EQ(Add(capped, {.instance = 2, .peer = 4}), nullptr);
 }
 
 TEST(BACnetStackActiveCOVSubscriptions, ExpiryAndClockChange) {

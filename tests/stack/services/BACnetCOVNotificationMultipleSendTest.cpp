@@ -1,15 +1,20 @@
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetStackCOVMultipleContextValue.h"
 #include "stack/objects/BACnetStackCOVNotificationQueue.h"
+#include "stack/services/BACnetCOVNotificationMultipleRequest.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "tests/stack/app/ResponderTestBed.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -88,6 +93,146 @@ TEST_F(COVNotificationMultipleSendTest, AChangeWithoutAValueStaysQueued) {
                                                         &request_);
     EXPECT_TRUE(missing.Contains("notificationQueue does not exist")) << missing.Text();
     EXPECT_TRUE(Host::Take().empty());
+}
+
+// A data link of MS/TP's network type, sending as the fake does.
+class FakeMstpLink : public FakeDataLink {
+public:
+    std::uint8_t GetDataLinkType() const override { return BACnetStackNetworkType::kMSTP; }
+};
+
+// What one sent frame carried: its APDU's length and the instances of the
+// objects it notified, in order.
+struct Notified {
+    std::size_t apduLength = 0;
+    std::vector<std::uint32_t> instances;
+};
+
+// The frame (NPDU and APDU, hex) of an unconfirmed or confirmed COV
+// notification multiple, decoded.
+Notified Decode(const std::string& frame, bool confirmed) {
+    const Octets octets = FromHex(frame);
+    constexpr std::size_t kNpduLength = 2;
+    const std::size_t header = confirmed ? 4 : 2;
+    Notified notified;
+    if (octets.size() < kNpduLength + header) {
+        ADD_FAILURE() << frame;
+        return notified;
+    }
+    notified.apduLength = octets.size() - kNpduLength;
+    BACnetCOVNotificationMultipleRequest body;
+    BACnetStackErrorContainer errors;
+    const auto length = static_cast<std::uint16_t>(notified.apduLength - header);
+    EXPECT_EQ(body.Decode(octets.data() + kNpduLength + header, length, &errors), length) << frame;
+    for (std::size_t n = 0; n < body.GetNumberOfNotifications(); ++n) {
+        notified.instances.push_back(
+            body.GetListOfCovNotifications().GetElementAtOffset(n)->GetMonitoredObjectIdentifier().GetObjectInstance());
+    }
+    return notified;
+}
+
+// Whatever fits no single request to the subscriber goes in further ones:
+// each APDU within the least of the subscriber's max APDU and the link's,
+// together every change once, in order.
+TEST_F(COVNotificationMultipleSendTest, SplitsWhatDoesNotFitOneRequest) {
+    constexpr std::uint32_t kObjects = 40;
+    const struct {
+        const char* what;
+        bool mstp;
+        std::uint8_t maxApduCode;
+        bool confirmed;
+        std::size_t limit;
+        std::size_t requests;
+    } cases[] = {
+        {"a 480-octet subscriber on BACnet/IP", false, 3, false, 480, 2},
+        {"a 480-octet subscriber, confirmed", false, 3, true, 480, 2},
+        {"a 1476-octet subscriber on MS/TP", true, 5, false, 480, 2},
+        {"a 1476-octet subscriber on BACnet/IP", false, 5, false, 1476, 1},
+        {"a 206-octet subscriber", false, 2, false, 206, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMstpLink mstp;
+        ASSERT_TRUE(mstp.InitializeServices(&callbacks_, &database_, &networkLayer_, &machine_));
+        request_ = PeerRecord();
+        request_.SetNetworkType(c.mstp ? BACnetStackNetworkType::kMSTP : BACnetStackNetworkType::kIPv4);
+        request_.SetMaxApduLengthAccepted(c.maxApduCode);
+        for (std::uint32_t instance = 1; instance <= kObjects; ++instance) {
+            const auto value = static_cast<float>(instance);
+            Queue(BACnetObjectType::kAnalogInput, instance, &value);
+        }
+        BACnetDataLink* link = c.mstp ? static_cast<BACnetDataLink*>(&mstp) : &link_;
+        Generator::SendCOVNotificationMultipleUsingDataLink(&callbacks_, Device(), link, c.confirmed, 18, kDevice, 60,
+                                                            &queue_, &request_);
+        const Strings sent = Host::Take();
+        EXPECT_GE(sent.size(), c.requests);
+        EXPECT_LE(sent.size(), c.requests + 1);
+        std::vector<std::uint32_t> instances;
+        for (const std::string& frame : sent) {
+            const Notified notified = Decode(frame, c.confirmed);
+            EXPECT_LE(notified.apduLength, c.limit) << frame;
+            instances.insert(instances.end(), notified.instances.begin(), notified.instances.end());
+        }
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t instance = 1; instance <= kObjects; ++instance) {
+            expected.push_back(instance);
+        }
+        EXPECT_EQ(instances, expected);
+        EXPECT_EQ(queue_.GetCount(), 0u);
+    }
+}
+
+// At the smallest APDU two objects' changes fit a request; a value that
+// fits none is dropped and what follows it is still sent.
+TEST_F(COVNotificationMultipleSendTest, AChangeTooLongForAnyRequestIsDropped) {
+    request_ = PeerRecord();
+    request_.SetMaxApduLengthAccepted(0);
+    const std::vector<std::uint8_t> octets(60, 0xAA);
+    BACnetAbstractSyntaxType held;
+    held.InsertObjectAndTakeOwnership(
+        new BACnetPrimitiveOctSTRING(octets.data(), static_cast<std::uint16_t>(octets.size())));
+    queue_.InsertCOVQueuedNotificationAndTakeControl(
+        BACnetObjectType::kAnalogInput, 1,
+        new BACnetStackCOVQueuedNotification(Property::kPresentValue, false, 0, &held, 0));
+    for (std::uint32_t instance = 2; instance <= 5; ++instance) {
+        const auto value = static_cast<float>(instance);
+        Queue(BACnetObjectType::kAnalogInput, instance, &value);
+    }
+    ZyrTest::StackLogCapture log;
+    Send(false);
+    EXPECT_TRUE(log.Contains("fits no notification to the subscriber - dropped")) << log.Text();
+    const Strings sent = Host::Take();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Decode(sent[0], false).instances, (std::vector<std::uint32_t>{2, 3}));
+    EXPECT_EQ(Decode(sent[1], false).instances, (std::vector<std::uint32_t>{4, 5}));
+    EXPECT_EQ(queue_.GetCount(), 0u);
+}
+
+// 100,000 changes of one reference before it is sent: the context keeps a
+// few, and the one request that follows ends with the latest value.
+TEST_F(COVNotificationMultipleSendTest, TheLatestOfManyChangesIsSent) {
+    BACnetStackCOVMultipleContextValue context;
+    request_ = PeerRecord();
+    request_.SetMaxApduLengthAccepted(3);
+    context.SetSubscription(0, 5, request_);
+    ASSERT_TRUE(context.AddOrUpdateCovReference(BACnetObjectType::kAnalogInput, 1, Property::kPresentValue, false, 0,
+                                                false, 0.0F, false, nullptr));
+    constexpr std::uint32_t kUpdates = 100000;
+    for (std::uint32_t n = 1; n <= kUpdates; ++n) {
+        BACnetAbstractSyntaxType held;
+        held.InsertObjectAndTakeOwnership(new BACnetPrimitiveREAL(static_cast<float>(n)));
+        context.AddNotification(BACnetObjectType::kAnalogInput, 1, Property::kPresentValue, false, 0, &held, 0);
+        ASSERT_LE(context.GetNotificationQueue().GetCount(),
+                  BACnetStackCOVMultipleContextValue::kMaxQueuedChangesPerReference);
+    }
+    Generator::SendCOVNotificationMultipleUsingDataLink(&callbacks_, Device(), &link_, false, 18, kDevice, 60,
+                                                        &context.GetNotificationQueue(), &request_);
+    const Strings sent = Host::Take();
+    ASSERT_EQ(sent.size(), 1u);
+    // 99,999.0 and 100,000.0 last, before the closing tags.
+    EXPECT_NE(sent[0].find("09 55 2E 44 47 C3 4F 80 2F 09 55 2E 44 47 C3 50 00 2F 1F 4F"), std::string::npos)
+        << sent[0];
+    EXPECT_EQ(context.GetNotificationQueue().GetCount(), 0u);
 }
 
 }  // namespace

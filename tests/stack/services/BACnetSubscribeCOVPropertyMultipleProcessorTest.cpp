@@ -161,5 +161,74 @@ TEST_F(SubscribeCOVPropertyMultipleProcessorTest, HoldsAtMostTheMaximumOfReferen
     EXPECT_TRUE(log.Contains("due to resource limitations"));
 }
 
+bool GetReal(std::uint32_t /*device*/, std::uint16_t /*objectType*/, std::uint32_t instance, std::uint32_t /*property*/,
+             float* value, bool /*useIndex*/, std::uint32_t /*index*/, std::uint32_t* /*errorCode*/) {
+    *value = static_cast<float>(instance);
+    return true;
+}
+
+// A request of process `process` (one octet) from a peer that accepts
+// APDUs of max-APDU code `maxApduCode`, lifetime 60 and delay 5.
+std::string RequestOf(std::uint8_t process, const std::string& specifications, const std::string& maxApduCode = "05") {
+    return "00 " + maxApduCode + " 09 1E 09 " + Hex(Octets{process}) + " 19 00 " + kLifetime60Delay5 + " 4E " +
+           specifications + " 4F";
+}
+
+// One peer that takes what it can of Analog Input 1's Present_Value leaves
+// room for another; refreshing at its share still works.
+TEST_F(SubscribeCOVPropertyMultipleProcessorTest, OnePeerLeavesRoomForAnother) {
+    MakeSubscribable();
+    ZyrTest::StackLogCapture log;
+    std::size_t taken = 0;
+    for (std::uint8_t process = 1; process <= BACnetStackActiveCOVMultipleSubcriptions::kMaxPerProperty; ++process) {
+        Receive(RequestOf(process, PresentValueOf(1)));
+        const std::string answer = Answer();
+        if (answer == kNpdu + "20 09 1E") {
+            ++taken;
+            continue;
+        }
+        EXPECT_EQ(answer, kNpdu + "50 09 1E 1E 0C 00 00 00 01 1E 09 55 1F 2E 91 03 91 13 2F 1F");
+    }
+    EXPECT_EQ(taken, BACnetStackActiveCOVMultipleSubcriptions::kMaxPerSubscriber);
+    Receive(RequestOf(2, PresentValueOf(1)));
+    EXPECT_EQ(Answer(), kNpdu + "20 09 1E");
+    Receive(RequestOf(1, PresentValueOf(1)), "06");
+    EXPECT_EQ(Answer(), kNpdu + "20 09 1E");
+    EXPECT_EQ(Store().GetCOVReferenceCount(), taken + 1);
+}
+
+// 40 references of a subscriber that accepts 480 octets: the initial values
+// come in several notifications, each within 480 octets, together all 40.
+TEST_F(SubscribeCOVPropertyMultipleProcessorTest, InitialValuesAreSplitToTheSubscribersApdu) {
+    constexpr std::uint32_t kObjects = 40;
+    callbacks_.CallbackGetPropertyReal = &GetReal;
+    std::string specifications;
+    for (std::uint32_t instance = 1; instance <= kObjects; ++instance) {
+        const std::uint32_t object = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kAnalogInput, instance);
+        if (instance > 4) {
+            ASSERT_TRUE(database_.AddObject(kDevice, object));
+        }
+        ASSERT_TRUE(Device()->SetPropertySubscribable(object, BACnetPropertyIdentifier::kPresentValue, true));
+        specifications +=
+            "0C 00 00 00 " + Hex(Octets{static_cast<std::uint8_t>(instance)}) + " 1E 0E 09 55 0F 29 00 1F ";
+    }
+    ZyrTest::StackLogCapture log;
+    Receive(RequestOf(18, specifications, "03"));
+    const Strings sent = Host::Take();
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(sent[0], kNpdu + "20 09 1E");
+    std::string values;
+    for (std::size_t n = 1; n < sent.size(); ++n) {
+        const std::size_t octets = FromHex(sent[n]).size() - 2;
+        EXPECT_LE(octets, 480u) << sent[n];
+        EXPECT_TRUE(sent[n].starts_with(kNpdu + "10 0B 09 12 1C 02 00 00 01 29 3C 4E")) << sent[n];
+        values += sent[n];
+    }
+    for (std::uint32_t instance = 1; instance <= kObjects; ++instance) {
+        const std::string object = "0C 00 00 00 " + Hex(Octets{static_cast<std::uint8_t>(instance)}) + " 1E 09 55";
+        EXPECT_NE(values.find(object), std::string::npos) << instance;
+    }
+}
+
 }  // namespace
 }  // namespace ZyrBACnetStack::ResponderTest

@@ -126,6 +126,40 @@ TEST_F(SubscribeCOVThroughTheStack, Refusals) {
     EXPECT_EQ(Store().GetCount(), 0u);
 }
 
+// One peer that takes as many of Analog Input 1's slots as it can, with
+// SubscribeCOV and SubscribeCOVProperty alike, leaves room for another peer;
+// renewing at its share is acknowledged, a refusal is resources /
+// no-space-to-add-list-element.
+TEST_F(SubscribeCOVThroughTheStack, OnePeerLeavesRoomForAnother) {
+    // Process `process`, no lifetime (SubscribeCOV) or 60 s (SubscribeCOVProperty).
+    const auto subscribeCov = [](std::uint8_t process) {
+        return "05 09 " + Hex(Octets{process}) + " 1C 00 00 00 01 29 00";
+    };
+    const auto subscribeCovProperty = [](std::uint8_t process) {
+        return "1C 09 " + Hex(Octets{process}) + " 1C 00 00 00 01 29 00 39 3C 4E 09 55 4F";
+    };
+    std::size_t taken = 0;
+    for (std::uint8_t process = 1; process <= BACnetStackActiveCOVSubscriptions::kMaxPerProperty; ++process) {
+        const std::string request = process % 2 == 0 ? subscribeCovProperty(process) : subscribeCov(process);
+        const Strings answers = Exchange("01", request);
+        ASSERT_FALSE(answers.empty());
+        if (answers[0].starts_with(kNpdu + "20 01")) {
+            ++taken;
+            continue;
+        }
+        EXPECT_EQ(answers, Strings{kNpdu + "50 01 " + request.substr(0, 2) + " 91 03 91 13"});
+    }
+    EXPECT_EQ(taken, BACnetStackActiveCOVSubscriptions::kMaxPerSubscriber);
+    EXPECT_EQ(Exchange("02", subscribeCov(1))[0], kNpdu + "20 02 05");
+    EXPECT_EQ(Exchange("03", subscribeCovProperty(2))[0], kNpdu + "20 03 1C");
+    {
+        ZyrTest::StackLogCapture log;
+        Receive("00 05 04 " + subscribeCov(1), "06");
+    }
+    EXPECT_EQ(Host::Take()[0], kNpdu + "20 04 05");
+    EXPECT_EQ(Store().GetCount(), taken + 1);
+}
+
 TEST_F(SubscribeCOVThroughTheStack, ChangesAreFoundByTheStoreAndExpiryIsByTime) {
     Exchange("01", "1C " + kSubscriber + "29 00 39 3C 4E 09 55 4F 5C 3F 80 00 00");
     BACnetStackActiveCOVSubscriptions::Bucket* bucket = Store().GetSubscriptions(0, 1, Property::kPresentValue);
