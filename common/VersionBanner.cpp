@@ -44,6 +44,7 @@ void PrintConsoleHelp(const char* productName, const char* productVersion) {
     PrintVersionBanner(productName, productVersion);
     std::printf("Commands:\n");
     std::printf("  h     - show this help (version + commands)\n");
+    std::printf("  m     - a health/metrics snapshot\n");
     std::printf("  q     - quit\n");
     std::printf("  up    - increase Analog Input 1 by 1.1\n");
     std::printf("  down  - decrease Analog Input 1 by 1.1\n");

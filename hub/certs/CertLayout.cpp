@@ -211,6 +211,18 @@ std::string DisplayPath(const std::string& folder, const std::string& path) {
 }
 
 void LogLayout(LogSink& log, const HubCertPaths& paths, const std::string& folderSetting) {
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::path(paths.certDir), error);
+    if (!fs::exists(status)) {
+        log.Line(kLogInfo, "certificates: no folder \"%s\" yet; it is made, with the CARI (cert1/) layout",
+                 folderSetting.c_str());
+        return;
+    }
+    if (!fs::is_directory(status)) {
+        log.Line(kLogWarning, "certificates: \"%s\" is not a folder; no certificate can be read from it or kept in it",
+                 folderSetting.c_str());
+        return;
+    }
     const bool cari = paths.layout == LayoutKind::Cari;
     log.Line(kLogInfo, "certificates: %s layout in \"%s\"%s%s", LayoutName(paths), folderSetting.c_str(),
              cari ? ", hub port folder " : "", cari ? paths.hubPortFolder.c_str() : "");

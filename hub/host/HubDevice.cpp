@@ -206,8 +206,8 @@ bool CreateHubDevice(StackApi& stack, const HubSettings& settings, const DeviceU
         !StartTrendLog(stack, settings, log)) {
         return false;
     }
-    log.Line(kLogOk, "Device %u (\"%s\") ready. Vendor ID %u. Press 'h' for help, 'm' for a health/metrics snapshot.",
-             device, settings.deviceName.c_str(), settings.vendorIdentifier);
+    log.Line(kLogOk, "Device %u (\"%s\") ready. Vendor ID %u.", device, settings.deviceName.c_str(),
+             settings.vendorIdentifier);
     log.Line(kLogInfo,
              "FYI: BACnet/SC hub function is CONFIGURED on Network Port %u (BACnet SC), accept URI %s. Certificates: "
              "%s. See docs/manual.md \"BACnet/SC support\" for how to get the hub certificate.",

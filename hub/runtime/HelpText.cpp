@@ -114,7 +114,7 @@ void PrintOptions(HelpGroup group) {
 }  // namespace
 
 void PrintHelpText() {
-    std::printf("\nUsage: Brenvik-BACnet-SC-Hub [options]\n");
+    std::printf("\nUsage: %s [options]\n", kProgramName);
     std::printf("\nThe hub is reachable only over BACnet/SC (there is no BACnet/IP port).\n");
     for (const HelpGroupInfo& group : kHelpGroups) {
         std::printf("\n%.*s\n", static_cast<int>(group.heading.size()), group.heading.data());

@@ -12,6 +12,8 @@ namespace ZyrSc {
 
 // Fixed values of the program.
 inline constexpr const char* kProductName = "Brenvik BACnet SC Hub";
+// The program's file name (without ".exe" on Windows, which runs it so too).
+inline constexpr const char* kProgramName = "bacnet-sc-hub";
 inline constexpr const char* kProductVersion = "1.1.1";
 inline constexpr std::uint32_t kVendorIdentifier = 1313;
 inline constexpr std::uint32_t kDefaultDeviceInstance = 260001;

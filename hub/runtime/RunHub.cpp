@@ -140,7 +140,7 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
     ReadLocalAdapter(ZyrPlatform::ProcessNetworkAdapters(), settings, log);
     settings.acceptUri = "wss://0.0.0.0:" + std::to_string(settings.scPort) + "/";
     const std::optional<std::string> program = ZyrPlatform::ProcessServiceManager().ProgramPath();
-    settings.certificateCommand = CertificateCommand(program.value_or(argc > 0 ? argv[0] : "bacnet-sc-hub"),
+    settings.certificateCommand = CertificateCommand(program.value_or(argc > 0 ? argv[0] : kProgramName),
                                                      FindConfigOption(argc, argv), settings);
     if (scPortIsDefault) {
         log.Line(kLogInfo,
@@ -164,7 +164,6 @@ int RunHub(int argc, const char* const argv[]) {
         std::fprintf(stderr, "Error: failed to load the Zyr BACnet Stack: %s\n", GetStackApiVersionError().c_str());
         return kExitFailure;
     }
-    ZyrCommon::ReadXmlLogOptions(argc, argv);
     StackApi& stack = ProcessStackApi();
     HubSettings& settings = Settings();
     settings.stackVersion = FormatStackVersion(stack);

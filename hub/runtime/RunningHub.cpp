@@ -139,6 +139,10 @@ bool RunningHub::CreateDevice() {
     if (!CreateHubDevice(stack, settings_, uuid, services_.log)) {
         return false;
     }
+    if (!services_.runningAsService) {
+        // A service reads no keys.
+        services_.log.Line(kLogInfo, "Press 'h' for help, 'm' for a health/metrics snapshot, 'q' to quit.");
+    }
     if (!deviceControl_.IsConfigured()) {
         services_.log.Line(kLogWarning,
                            "remote device management is off until a password is set: without a dcc-password in the "

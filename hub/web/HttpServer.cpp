@@ -150,8 +150,8 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
     const auto failed = [&] {
         log_.Line(kLogError,
                   "HTTP server: failed to start on %s:%u (port already in use? address not assigned to this "
-                  "host?%s). Health/metrics (Task 3) and certificate upload (Task 4) endpoints are NOT available "
-                  "this run; BACnet/SC is unaffected.",
+                  "host?%s). The status page, health/metrics and certificate upload are NOT available this run; "
+                  "BACnet/SC is unaffected.",
                   settings_.bindAddress.c_str(), static_cast<unsigned>(settings_.port),
                   https ? " HTTPS certificate or key unreadable?" : "");
         return false;

@@ -90,6 +90,7 @@ TEST(VersionBannerTest, BannerAndConsoleHelp) {
               "Common helper (common/) version: 3.1.0\n"
               "Commands:\n"
               "  h     - show this help (version + commands)\n"
+              "  m     - a health/metrics snapshot\n"
               "  q     - quit\n"
               "  up    - increase Analog Input 1 by 1.1\n"
               "  down  - decrease Analog Input 1 by 1.1\n");

@@ -204,6 +204,15 @@ TEST(CertLayoutTest, StartUpLines) {
               "[INFO] certificates: older names (hub.crt, hub.key, ca.crt) layout in \"old\"\n"
               "[INFO] certificates: this folder uses an older layout; it keeps working. --migrate-certs copies it "
               "into the CARI layout (ANSI/ASHRAE 135-2024 Annex AA.2) without changing the old files.\n");
+
+    const ZyrTest::TempDir dir;
+    const std::string file = dir.Write("certs", "not a folder");
+    log.Clear();
+    LogLayout(log, ResolveHubCertPaths(dir.File("missing"), 7), "missing");
+    LogLayout(log, ResolveHubCertPaths(file, 7), "certs");
+    EXPECT_EQ(log.Text(),
+              "[INFO] certificates: no folder \"missing\" yet; it is made, with the CARI (cert1/) layout\n"
+              "[WARNING] certificates: \"certs\" is not a folder; no certificate can be read from it or kept in it\n");
 }
 
 }  // namespace

@@ -71,8 +71,7 @@ TEST_F(Device, TheDeviceIsBuiltInItsOrder) {
               "SetPropertySubscribable(260001, 0, 1, 85, true)\n"
               "SetTrendLogDeviceObjectProperty(260001, 1, 0, 1, 85)\n");
     EXPECT_EQ(log.Text(),
-              "[OK] Device 260001 (\"Brenvik BACnet SC Hub\") ready. Vendor ID 1313. Press 'h' for help, 'm' for a "
-              "health/metrics snapshot.\n"
+              "[OK] Device 260001 (\"Brenvik BACnet SC Hub\") ready. Vendor ID 1313.\n"
               "[INFO] FYI: BACnet/SC hub function is CONFIGURED on Network Port 2 (BACnet SC), accept URI "
               "wss://0.0.0.0:4443/. Certificates: ./certs. See docs/manual.md \"BACnet/SC support\" for how to get "
               "the hub certificate.\n");

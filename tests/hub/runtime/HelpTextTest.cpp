@@ -16,7 +16,7 @@ const std::string kBanner =
 
 // The whole help text, byte for byte, with the limits and defaults filled in.
 const std::string kHelpText = R"help(
-Usage: Brenvik-BACnet-SC-Hub [options]
+Usage: bacnet-sc-hub [options]
 
 The hub is reachable only over BACnet/SC (there is no BACnet/IP port).
 
@@ -27,8 +27,6 @@ Options:
       Show the version and exit.
   --deviceID <n>
       Device instance of the hub, 0..4194302 (default 260001).
-  --xml
-      Print BACnet/IP packets as XML instead of one line each.
 
 Device and logging:
   --device-name <name>
@@ -47,12 +45,12 @@ Network adapter:
   --ip-address <address or adapter name>
       The adapter the hub advertises: an IPv4 address of this computer or an
       adapter name. It sets the hub URI that --generate-csr asks for and that
-      the set-up guide shows; the listeners still accept on every adapter.
+      the set-up guide shows; where the listeners listen does not change.
       Default: the first IPv4 adapter.
 
 BACnet/SC options (NM-SCH-B hub function):
   --sc-port <n>
-      Port of the BACnet/SC hub function (default 4443).
+      Port of the BACnet/SC hub function, 1..65535 (default 4443).
   --sc-cert-dir <dir>
       Certificate folder (default "./certs"): a CARI tree cert1/device-<n>/port-2/
       with opr-hub.pem, key-hub.pem, csr-hub.pem and cert1/issuer/iss-1.pem
@@ -95,9 +93,10 @@ This hub's certificate (CARI files in --sc-cert-dir; each runs, then exits):
       Hub URI put into the request (default: this machine's IPv4 address and
       --sc-port).
 
-HTTP health/metrics + certificate upload (Tasks 3/4):
+HTTP status page, health/metrics and certificate upload:
   --http-port <n>
-      Status page, GET /health, GET /metrics and POST /certs/<slot> (default 8080).
+      Status page, GET /health, GET /metrics and POST /certs/<slot>, 1..65535
+      (default 8080).
       /health and /metrics need no authentication. The upload needs
       "Authorization: Bearer <http-upload-token>" and is disabled entirely
       without an upload token.
@@ -111,7 +110,7 @@ HTTP health/metrics + certificate upload (Tasks 3/4):
   --http-tls-cert <file>, --http-tls-key <file>
       Certificate and key for HTTPS instead.
 
-Windows service:
+Service:
   --install-service
       Install the "BACnetSCHub" service.
   --uninstall-service
@@ -166,17 +165,17 @@ TEST_F(HelpTextTest, HelpWordsPrintBannerThenHelp) {
     for (const char* word : {"--help", "-h", "/?"}) {
         const auto [code, out] = Answer({"--sc-port", "1", word, "--version"});
         EXPECT_EQ(code, 0) << word;
-        EXPECT_EQ(out.rfind(kBanner + "\nUsage: Brenvik-BACnet-SC-Hub [options]\n", 0), 0u) << word;
+        EXPECT_EQ(out.rfind(kBanner + "\nUsage: bacnet-sc-hub [options]\n", 0), 0u) << word;
         for (const char* section :
              {"\nOptions:\n", "\nDevice and logging:\n", "\nNetwork adapter:\n",
               "\nBACnet/SC options (NM-SCH-B hub function):\n",
               "\nThis hub's certificate (CARI files in --sc-cert-dir; each runs, then exits):\n",
-              "\nHTTP health/metrics + certificate upload (Tasks 3/4):\n", "\nConfig file:\n",
+              "\nHTTP status page, health/metrics and certificate upload:\n", "\nConfig file:\n",
               "\nUpdates and feedback:\n", "\nConsole:\n"}) {
             EXPECT_NE(out.find(section), std::string::npos) << section;
         }
         EXPECT_NE(out.find("0..4194302 (default 260001)"), std::string::npos);
-        EXPECT_NE(out.find("Port of the BACnet/SC hub function (default 4443)"), std::string::npos);
+        EXPECT_NE(out.find("Port of the BACnet/SC hub function, 1..65535 (default 4443)"), std::string::npos);
     }
 }
 
