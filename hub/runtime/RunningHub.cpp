@@ -127,6 +127,7 @@ void RunningHub::PrepareCertificates() {
     transport_.SetIoThreads(settings_.ioThreads);
     transport_.Configure(files, kSubprotocol);
     transport_.SetRateLimits(settings_.rateLimitPerAddress, settings_.rateLimitTotal);
+    transport_.SetMaxConnectionsPerIdentity(settings_.maxConnectionsPerCertificate);
     transport_.ReserveConnections(settings_.maxHubConnections, ZyrPlatform::ProcessOpenFileLimit());
 }
 
