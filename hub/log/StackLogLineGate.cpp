@@ -4,20 +4,23 @@
 #include <cstdio>
 #include <string_view>
 
-#include "hub/log/LogRepeatLimiter.h"
-
 namespace ZyrSc {
 
-bool AdmitStackLogLine(void* limiter, std::uint8_t /*level*/, const char* scope, const char* method,
-                       std::int32_t line) {
-    if (limiter == nullptr) {
-        return true;
-    }
+bool StackLogLineGate::Admit(std::uint8_t /*level*/, const char* scope, const char* method, std::int32_t line) {
     char site[256];
     const int length = std::snprintf(site, sizeof site, "%s::%s:%d", scope != nullptr ? scope : "",
                                      method != nullptr ? method : "", static_cast<int>(line));
     const std::size_t kept = length < 0 ? 0 : std::min(static_cast<std::size_t>(length), sizeof site - 1);
-    return static_cast<LogRepeatLimiter*>(limiter)->Admit(LogLineKind::kStackLine, std::string_view(site, kept));
+    std::string key(site, kept);
+    const std::string source = source_ ? source_() : std::string();
+    if (!source.empty()) {
+        key += " for " + source;
+    }
+    return limiter_.Admit(LogLineKind::kStackLine, key);
+}
+
+bool AdmitStackLogLine(void* gate, std::uint8_t level, const char* scope, const char* method, std::int32_t line) {
+    return gate == nullptr || static_cast<StackLogLineGate*>(gate)->Admit(level, scope, method, line);
 }
 
 }  // namespace ZyrSc

@@ -23,6 +23,7 @@ inline constexpr std::size_t kMaximumDeviceNameBytes = 128;
 inline constexpr std::size_t kMaximumDccPasswordBytes = 20;
 inline constexpr std::uint16_t kDefaultScPort = 4443;
 inline constexpr std::uint16_t kDefaultMaxHubConnections = 4;
+inline constexpr std::uint16_t kDefaultMaxConnectionsPerCertificate = 0;  // no limit
 inline constexpr std::uint16_t kDefaultRateLimitPerAddress = 10;
 inline constexpr std::uint16_t kDefaultRateLimitTotal = 50;
 inline constexpr std::uint32_t kMaximumIoThreads = 8;

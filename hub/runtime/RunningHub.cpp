@@ -12,6 +12,7 @@
 #include "hub/runtime/HealthSnapshot.h"
 #include "hub/runtime/HubMainLoop.h"
 #include "hub/runtime/LwsLogEmitter.h"
+#include "hub/transport/ScConnectionText.h"
 #include "platform/HeapMemory.h"
 #include "platform/OpenFileLimit.h"
 
@@ -67,6 +68,7 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       activation_(staging_, certServices_),
       deviceControl_(settings.dccPassword),
       requests_(services.stack, transport_),
+      stackLines_(transport_.RepeatedLines(), [this] { return StackLineSource(); }),
       backoff_(services.clock),
       managementPassword_(deviceControl_, backoff_, requests_),
       trust_(services.clock),
@@ -78,13 +80,17 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
                  services.stack) {
     // The stack's and the library's lines that a peer can make repeat are
     // summarised with the transport's own.
-    services.stack.SetLogLineGate(&AdmitStackLogLine, &transport_.RepeatedLines());
+    services.stack.SetLogLineGate(&AdmitStackLogLine, &stackLines_);
     SetLwsLogLimiter(&transport_.RepeatedLines());
 }
 
 RunningHub::~RunningHub() {
     SetLwsLogLimiter(nullptr);
     services_.stack.SetLogLineGate(nullptr, nullptr);
+}
+
+std::string RunningHub::StackLineSource() const {
+    return std::string(RemoteHost(requests_.LogSource()));
 }
 
 bool RunningHub::AdmitRefusalLine() {
@@ -127,6 +133,7 @@ void RunningHub::PrepareCertificates() {
     transport_.SetIoThreads(settings_.ioThreads);
     transport_.Configure(files, kSubprotocol);
     transport_.SetRateLimits(settings_.rateLimitPerAddress, settings_.rateLimitTotal);
+    transport_.SetMaxConnectionsPerIdentity(settings_.maxConnectionsPerCertificate);
     transport_.ReserveConnections(settings_.maxHubConnections, ZyrPlatform::ProcessOpenFileLimit());
 }
 

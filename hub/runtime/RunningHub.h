@@ -26,6 +26,7 @@
 #include "hub/log/KeyLog.h"
 #include "hub/log/LogSink.h"
 #include "hub/log/ScEventRecorder.h"
+#include "hub/log/StackLogLineGate.h"
 #include "hub/runtime/HubSettings.h"
 #include "hub/runtime/WebInterface.h"
 #include "hub/transport/ScTransport.h"
@@ -91,6 +92,9 @@ public:
 private:
     // Whether a line about a refused request of remote management may be written now.
     bool AdmitRefusalLine();
+    // Whom the stack's line being written is about: the remote host of the
+    // peer whose request it is processing, as its other lines name it.
+    std::string StackLineSource() const;
     // Main thread: what the pages show of the transport and the staged changes.
     HubStateCopy CopyState() const;
     // Any thread: the installed certificate set, judged on a staging of its own.
@@ -112,6 +116,9 @@ private:
     CertActivation activation_;
     DeviceControlPassword deviceControl_;
     StackRequestSource requests_;
+    // Counts the stack's lines by their place and the remote host whose
+    // request they are about.
+    StackLogLineGate stackLines_;
     PasswordBackoff backoff_;
     ManagementPassword managementPassword_;
     ManagementTrust trust_;

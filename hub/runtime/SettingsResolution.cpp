@@ -192,12 +192,12 @@ bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValu
 
 bool ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
                             LogSink& log) {
-    if (!ApplyAll(
-            {HubOption::ScHubUri, HubOption::ScFailoverUri, HubOption::ScMaxHubConnections, HubOption::ScRateLimit,
-             HubOption::ScRateLimitTotal, HubOption::ScIoThreads, HubOption::ScAcceptHubWithoutHello,
-             HubOption::ScAcceptDeviceWithoutHello, HubOption::HttpPort, HubOption::HttpBind, HubOption::HttpTls,
-             HubOption::HttpTlsCert, HubOption::HttpTlsKey, HubOption::CheckForUpdates, HubOption::FeedbackSigningKey},
-            argc, argv, file, settings, log)) {
+    if (!ApplyAll({HubOption::ScHubUri, HubOption::ScFailoverUri, HubOption::ScMaxHubConnections,
+                   HubOption::ScMaxConnectionsPerCertificate, HubOption::ScRateLimit, HubOption::ScRateLimitTotal,
+                   HubOption::ScIoThreads, HubOption::ScAcceptHubWithoutHello, HubOption::ScAcceptDeviceWithoutHello,
+                   HubOption::HttpPort, HubOption::HttpBind, HubOption::HttpTls, HubOption::HttpTlsCert,
+                   HubOption::HttpTlsKey, HubOption::CheckForUpdates, HubOption::FeedbackSigningKey},
+                  argc, argv, file, settings, log)) {
         return false;
     }
     if (settings.hubUri.empty() && !settings.failoverUri.empty()) {

@@ -8,13 +8,15 @@
 namespace ZyrSc {
 
 ScIoThread::ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
-                       std::atomic<std::uint64_t>& clientNumbers, std::function<void()> wakeOwner)
+                       std::atomic<std::uint64_t>& clientNumbers, ScIdentityConnections& identities,
+                       std::function<void()> wakeOwner)
     : wakeOwner_(std::move(wakeOwner)),
       lines_(services.clock, services.log),
       frames_(services.log, lines_, services.clock),
       listener_(services, certificates, frames_, lines_) {
     listener_.AdoptOnly();
     listener_.ShareClientNumbers(clientNumbers);
+    listener_.ShareIdentityConnections(identities);
     listener_.OnPeerChange([this](const ScPeerConnection& peer, ScPeerChange change) { OnPeerChange(peer, change); });
     frames_.HoldElsewhere([this](std::uint64_t number, bool hold) { holds_.push_back({number, hold}); });
     // The buffers the owner handed back in free slots, and the thread's own,

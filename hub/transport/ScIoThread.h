@@ -43,9 +43,12 @@ public:
     // (connect wait, stalled peers) run.
     static constexpr std::int64_t kMaxWaitNs = 100'000'000;
 
-    // `wakeOwner` is called on the thread when it has queued something for the owner.
+    // `wakeOwner` is called on the thread when it has queued something for
+    // the owner. Client numbers and the connections of each certificate
+    // identity are shared with the owner's listener.
     ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
-               std::atomic<std::uint64_t>& clientNumbers, std::function<void()> wakeOwner);
+               std::atomic<std::uint64_t>& clientNumbers, ScIdentityConnections& identities,
+               std::function<void()> wakeOwner);
     ~ScIoThread();
     ScIoThread(const ScIoThread&) = delete;
     ScIoThread& operator=(const ScIoThread&) = delete;

@@ -25,6 +25,8 @@ constexpr std::size_t kEscapeLimit = 512;
 constexpr std::int64_t kSilentPeerCheckNs = 100'000'000;
 constexpr unsigned kProtocolRxBuffer = 4096;
 constexpr int kReadRoundsPerService = 4;
+// The close reason of a connection whose certificate holds all it may.
+constexpr const char* kIdentityLimitReason = "too many connections with this certificate";
 
 // The slot of the listener's TLS context that names the listener, for the
 // certificate verification, which libwebsockets calls without connection.
@@ -282,6 +284,7 @@ void ScListener::Close() {
     }
     uri_.clear();
     for (auto& [number, peer] : peers_) {
+        ReleaseIdentityPlace(peer);
         frames_.Forget(peer);
     }
     peers_.clear();
@@ -643,6 +646,13 @@ int ScListener::OnEstablished(lws* wsi) {
                          reinterpret_cast<unsigned char*>(const_cast<char*>(reasonText)), std::strlen(reasonText));
         return -1;
     }
+    std::optional<ScPeerIdentity> identity = PeerCertificateIdentity(wsi);
+    if (!TakeIdentityPlace(wsi, identity)) {
+        lws_close_reason(wsi, LWS_CLOSE_STATUS_NORMAL,
+                         reinterpret_cast<unsigned char*>(const_cast<char*>(kIdentityLimitReason)),
+                         std::strlen(kIdentityLimitReason));
+        return -1;
+    }
     const std::uint64_t number = nextClientNumber_->fetch_add(1, std::memory_order_relaxed);
     ScPeerConnection& peer = peers_[number];
     peer = ScPeerConnection{};
@@ -650,7 +660,7 @@ int ScListener::OnEstablished(lws* wsi) {
     peer.name = std::make_shared<ScLinkName>(ScLinkName{sharedUri_, number, 0});
     peer.address = PeerAddressOfConnection(wsi);
     peer.certificateSubject = PeerCertificateSubject(wsi);
-    peer.identity = PeerCertificateIdentity(wsi);
+    peer.identity = std::move(identity);
     peer.connectedSince = services_.clock.UnixTime100ns();
     peer.establishedAt = SteadyNow();
     peer.name->link = &peer;
@@ -673,6 +683,36 @@ int ScListener::OnEstablished(lws* wsi) {
     services_.events.Record("connected", peer.address, peer.certificateSubject, "",
                             "TLS and WebSocket done; waiting for its Connect-Request");
     return 0;
+}
+
+bool ScListener::TakeIdentityPlace(lws* wsi, const std::optional<ScPeerIdentity>& identity) {
+    if (!identity) {
+        return true;  // no certificate to count: the handshake requires one
+    }
+    const ScIdentityConnections::Admission admission = identities_->Open(identity->digest, SteadyNow());
+    if (admission == ScIdentityConnections::Admission::kAdmitted) {
+        return true;
+    }
+    const std::string address = PeerAddressOfConnection(wsi);
+    const std::uint32_t limit = identities_->Limit();
+    if (admission == ScIdentityConnections::Admission::kRefusedAndTell) {
+        services_.log.Line(kLogWarning,
+                           "BACnet/SC: refusing a connection from %s - certificate \"%s\" (issuer \"%s\") already "
+                           "has %u open, the most one certificate may (sc-max-connections-per-certificate); further "
+                           "refusals of it are left out for %lld s",
+                           address.c_str(), identity->subject.c_str(), identity->issuer.c_str(), limit,
+                           static_cast<long long>(ScIdentityConnections::kTellIntervalNs / 1'000'000'000));
+    }
+    services_.events.Record(
+        "identity-limit", address, identity->subject, "",
+        "the certificate has " + std::to_string(limit) + " connections open (--sc-max-connections-per-certificate)");
+    return false;
+}
+
+void ScListener::ReleaseIdentityPlace(const ScPeerConnection& peer) {
+    if (peer.identity) {
+        identities_->Close(peer.identity->digest, SteadyNow());
+    }
 }
 
 int ScListener::OnClosed(lws* wsi) {
@@ -704,6 +744,7 @@ int ScListener::OnClosed(lws* wsi) {
         "close code " + std::to_string(code) + (code == 0 ? " (no close frame: the connection dropped)" : ""));
     TellPeerChange(peer, ScPeerChange::kClosed);
     lws_set_opaque_user_data(wsi, nullptr);
+    ReleaseIdentityPlace(peer);
     frames_.Forget(*found);
     peers_.erase(peer.ClientNumber());
     return 0;

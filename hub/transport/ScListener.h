@@ -18,6 +18,7 @@
 #include "hub/transport/ScConnections.h"
 #include "hub/transport/ScEventLoop.h"
 #include "hub/transport/ScFrameQueues.h"
+#include "hub/transport/ScIdentityConnections.h"
 #include "hub/transport/ScPeerAudit.h"
 #include "hub/transport/ScRateLimiter.h"
 #include "hub/transport/ScTransportServices.h"
@@ -62,6 +63,9 @@ public:
     // Before Start: client numbers are drawn from `next`, shared with other
     // listeners, so that no two of their connections have the same number.
     void ShareClientNumbers(std::atomic<std::uint64_t>& next) { nextClientNumber_ = &next; }
+    // Before Start: the connections each certificate identity holds, and the
+    // most it may, are counted in `identities`, shared with other listeners.
+    void ShareIdentityConnections(ScIdentityConnections& identities) { identities_ = &identities; }
     // Before Start: each accepted socket that passes the rate limits goes to
     // `handOff`, a second handle of it; false keeps it here, and its handle
     // is then closed.
@@ -154,6 +158,11 @@ private:
     int OnConfirmUpgrade(lws* wsi);
     int OnEstablished(lws* wsi);
     int OnClosed(lws* wsi);
+    // False when the identity already holds the most connections it may:
+    // the refusal is told (at most once an interval per identity) and the
+    // WebSocket is to be closed as a full hub closes it.
+    bool TakeIdentityPlace(lws* wsi, const std::optional<ScPeerIdentity>& identity);
+    void ReleaseIdentityPlace(const ScPeerConnection& peer);
     void TellPeerChange(const ScPeerConnection& peer, ScPeerChange change) const;
     std::string ReadSubprotocolHeader(lws* wsi) const;
     void ReturnMemoryOfDepartedPeers();
@@ -193,6 +202,8 @@ private:
     std::mutex contextLock_;  // guards context_ for Wake
     std::atomic<std::uint64_t> ownClientNumbers_{1};
     std::atomic<std::uint64_t>* nextClientNumber_ = &ownClientNumbers_;
+    ScIdentityConnections ownIdentities_;
+    ScIdentityConnections* identities_ = &ownIdentities_;
     std::map<std::uint64_t, ScPeerConnection> peers_;  // by client number
     std::size_t mostPeersSinceReturn_ = 0;             // the most open at once since the heap last gave memory back
     std::int64_t returnMemoryAt_ = 0;                  // steady time the heap is to give it back; 0 = not due

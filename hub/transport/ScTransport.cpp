@@ -47,7 +47,9 @@ ScTransport::ScTransport(const ScTransportServices& services)
       repeatedLines_(services.clock, services.log),
       frames_(services.log, repeatedLines_, services.clock),
       connector_(services, certificates_, frames_),
-      listener_(services, certificates_, frames_, repeatedLines_) {}
+      listener_(services, certificates_, frames_, repeatedLines_) {
+    listener_.ShareIdentityConnections(identities_);
+}
 
 void ScTransport::Configure(const ScCertificateFiles& files, const std::string& subprotocol) {
     CreateTlsLifetimeContextOnce(services_.log);
@@ -103,8 +105,8 @@ void ScTransport::FollowListener() {
     ioThreadsStartedFor_ = listener_.Starts();
     // One after another: each thread's context is made before the next thread starts.
     for (std::uint32_t i = 0; i < ioThreads_; ++i) {
-        auto thread =
-            std::make_unique<ScIoThread>(services_, certificates_, clientNumbers_, [this] { listener_.Wake(); });
+        auto thread = std::make_unique<ScIoThread>(services_, certificates_, clientNumbers_, identities_,
+                                                   [this] { listener_.Wake(); });
         thread->ForwardHolds([this](std::uint64_t number, bool hold) {
             if (const Route* route = RouteOf(number)) {
                 ioThreadList_[route->thread]->Hold(number, hold);

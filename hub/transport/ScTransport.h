@@ -122,6 +122,9 @@ public:
 
     // Limits, counters and peers.
     void SetRateLimits(std::uint32_t perAddress, std::uint32_t total) { listener_.SetRateLimits(perAddress, total); }
+    // The most open connections one certificate identity (the subject and
+    // issuer of its certificate) may hold; 0 = no limit.
+    void SetMaxConnectionsPerIdentity(std::uint32_t most) { identities_.SetLimit(most); }
     bool AllowNewConnection(const std::string& address, const char*& limitName) {
         return listener_.AllowNewConnection(address, limitName);
     }
@@ -165,6 +168,8 @@ private:
     bool configured_ = false;
     ScCertificates certificates_;
     LogRepeatLimiter repeatedLines_;
+    // Shared by the listener and the I/O threads, which go before it.
+    ScIdentityConnections identities_;
     ScFrameQueues frames_;
     // The listener goes first: it closes its connections, then the hub connections go.
     ScConnector connector_;

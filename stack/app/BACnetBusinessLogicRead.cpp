@@ -314,14 +314,14 @@ bool BACnetBusinessLogic::GetProperty(BACnetDBDevice* device, std::uint16_t obje
     }
     const std::uint32_t objectIdentifier = BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance);
     if (!device->ObjectExists(objectIdentifier)) {
-        BACNET_LOG_ERROR("Object does not exist, objectType[%u], objectInstance=[%u]", unsigned{objectType},
-                         objectInstance);
+        BACNET_LOG_FYI("Object does not exist, objectType[%u], objectInstance=[%u]", unsigned{objectType},
+                       objectInstance);
         errorContainer->SetError(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
         return false;
     }
     if (!device->IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
-        BACNET_LOG_ERROR("Property does not exist, objectType[%u], objectInstance=[%u], propertyIdentifier=[%u]",
-                         unsigned{objectType}, objectInstance, propertyIdentifier);
+        BACNET_LOG_FYI("Property does not exist, objectType[%u], objectInstance=[%u], propertyIdentifier=[%u]",
+                       unsigned{objectType}, objectInstance, propertyIdentifier);
         errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kUnknownProperty);
         return false;
     }
@@ -332,13 +332,14 @@ bool BACnetBusinessLogic::GetProperty(BACnetDBDevice* device, std::uint16_t obje
         return false;
     }
     if (useArrayIndex && !profile.IsArray()) {
-        BACNET_LOG_ERROR("Property is not an array");
+        BACNET_LOG_FYI("Property is not an array");
         errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kPropertyIsNotAnArray);
         return false;
     }
     if (propertyIdentifier == Property::kLogBuffer && IsLogObject(objectType)) {
-        BACNET_LOG_ERROR("The logBuffer property of a trend log, trend log multiple, or event log object must be "
-                         "polled using the ReadRange service");
+        BACNET_LOG_FYI(
+            "The logBuffer property of a trend log, trend log multiple, or event log object must be "
+            "polled using the ReadRange service");
         errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kReadAccessDenied);
         return false;
     }

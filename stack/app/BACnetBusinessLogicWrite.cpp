@@ -236,7 +236,7 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
         return false;
     }
     if (useArrayIndex && !profile.IsArray()) {
-        BACNET_LOG_ERROR("Property is not an array");
+        BACNET_LOG_FYI("Property is not an array");
         return RecordPropertyError(errorContainer, BACnetErrorCode::kPropertyIsNotAnArray);
     }
     if (!initialValue && !profile.IsWritable() && propertyIdentifier == Property::kValueSource) {
@@ -259,13 +259,14 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
         return true;
     }
     if (commandable && (priority < 1 || priority > kPriorityCount)) {
-        BACNET_LOG_ERROR("Invalid priority value[%u] for a commandable property. Must be between 1 and 16 "
-                         "inclusively",
-                         unsigned{priority});
+        BACNET_LOG_FYI(
+            "Invalid priority value[%u] for a commandable property. Must be between 1 and 16 "
+            "inclusively",
+            unsigned{priority});
         return RecordError(errorContainer, BACnetErrorClass::kServices, BACnetErrorCode::kParameterOutOfRange);
     }
     if (commandable && priority == kMinimumOnOffPriority) {
-        BACNET_LOG_ERROR("Priority 6 is kept for minimum on and off times, write access denied");
+        BACNET_LOG_FYI("Priority 6 is kept for minimum on and off times, write access denied");
         return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
     }
     if (!ValidatePropertyValue(device, objectIdentifier, propertyIdentifier, value, callbacks, errorContainer)) {
@@ -322,7 +323,7 @@ bool BACnetBusinessLogic::CheckWritability(BACnetDBDevice* device, std::uint32_t
                                            BACnetStackErrorContainer* errorContainer) {
     const std::uint16_t objectType = BACnetObjectIdentifier(objectIdentifier).GetObjectType();
     if (!IsWritableWhileOutOfService(objectType, propertyIdentifier)) {
-        BACNET_LOG_ERROR_IN("SetProperty", "Property is not writable");
+        BACNET_LOG_FYI_IN("SetProperty", "Property is not writable");
         return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
     }
     bool outOfService = false;
@@ -331,7 +332,7 @@ bool BACnetBusinessLogic::CheckWritability(BACnetDBDevice* device, std::uint32_t
         return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
     }
     if (!outOfService) {
-        BACNET_LOG_ERROR_IN("SetProperty", "Object is not out of service, write access denied");
+        BACNET_LOG_FYI_IN("SetProperty", "Object is not out of service, write access denied");
         return RecordPropertyError(errorContainer, BACnetErrorCode::kWriteAccessDenied);
     }
     return true;
@@ -366,12 +367,12 @@ bool BACnetBusinessLogic::CheckDatatype(const BACnetDBDevice* device, std::uint3
         if (first == Datatype::kNull || (datatype == Datatype::kChannelValue && first < Datatype::kPrimitiveCount)) {
             return true;
         }
-        BACNET_LOG_ERROR_IN("SetProperty", "Invalid commandable property datatype=[%u]", unsigned{first});
+        BACNET_LOG_FYI_IN("SetProperty", "Invalid commandable property datatype=[%u]", unsigned{first});
         return RecordPropertyError(errorContainer, BACnetErrorCode::kInvalidDataType);
     }
     // NULL is no value of a property that is not commandable: it is refused
     // like any other datatype the property does not hold.
-    BACNET_LOG_ERROR_IN("SetProperty", "Invalid datatype=[%u]", unsigned{first});
+    BACNET_LOG_FYI_IN("SetProperty", "Invalid datatype=[%u]", unsigned{first});
     return RecordPropertyError(errorContainer, BACnetErrorCode::kInvalidDataType);
 }
 
@@ -388,7 +389,7 @@ bool BACnetBusinessLogic::CheckUniqueIdentity(BACnetDBDevice* device, std::uint3
             return false;
         }
         if (name->GetLength() == 0) {
-            BACNET_LOG_ERROR_IN("SetProperty", "Error - attempting to write a blank objectName");
+            BACNET_LOG_FYI_IN("SetProperty", "Error - attempting to write a blank objectName");
             return RecordPropertyError(errorContainer, BACnetErrorCode::kValueOutOfRange);
         }
         const std::optional<std::uint32_t> named = GetObjectByName(device, callbacks, name->GetValue());
@@ -397,8 +398,8 @@ bool BACnetBusinessLogic::CheckUniqueIdentity(BACnetDBDevice* device, std::uint3
                 *done = true;
                 return true;
             }
-            BACNET_LOG_ERROR_IN("SetProperty", "Object with name=[%s] already exists",
-                                EscapeForLog(name->GetValue(), kLoggedNameOctets).c_str());
+            BACNET_LOG_FYI_IN("SetProperty", "Object with name=[%s] already exists",
+                              EscapeForLog(name->GetValue(), kLoggedNameOctets).c_str());
             return RecordPropertyError(errorContainer, BACnetErrorCode::kDuplicateName);
         }
     }
@@ -418,8 +419,8 @@ bool BACnetBusinessLogic::CheckUniqueIdentity(BACnetDBDevice* device, std::uint3
                 *done = true;
                 return true;
             }
-            BACNET_LOG_ERROR_IN("SetProperty", "Object of type=[%u] and instance=[%u] already exists",
-                                unsigned{identifier->GetObjectType()}, identifier->GetObjectInstance());
+            BACNET_LOG_FYI_IN("SetProperty", "Object of type=[%u] and instance=[%u] already exists",
+                              unsigned{identifier->GetObjectType()}, identifier->GetObjectInstance());
             return RecordPropertyError(errorContainer, BACnetErrorCode::kDuplicateObjectId);
         }
     }
@@ -498,11 +499,11 @@ bool BACnetBusinessLogic::ValidateObjectAndProperty(const BACnetDBDevice* device
         return false;
     }
     if (!device->ObjectExists(objectIdentifier)) {
-        BACNET_LOG_ERROR("Object does not exist");
+        BACNET_LOG_FYI("Object does not exist");
         return RecordError(errorContainer, BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
     }
     if (!device->IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
-        BACNET_LOG_ERROR("Property does not exist");
+        BACNET_LOG_FYI("Property does not exist");
         return RecordPropertyError(errorContainer, BACnetErrorCode::kUnknownProperty);
     }
     if (!device->GetPropertyProfile(objectIdentifier, propertyIdentifier, profile)) {
@@ -534,7 +535,7 @@ bool BACnetBusinessLogic::ValidatePropertyValue(BACnetDBDevice* device, std::uin
             return RecordPropertyError(errorContainer, BACnetErrorCode::kInvalidDataType);
         }
         if (state->GetValue() > kLastBinaryState) {
-            BACNET_LOG_ERROR("Binary value [%u] is neither 0 nor 1", state->GetValue());
+            BACNET_LOG_FYI("Binary value [%u] is neither 0 nor 1", state->GetValue());
             return RecordPropertyError(errorContainer, BACnetErrorCode::kValueOutOfRange);
         }
     }
@@ -542,7 +543,7 @@ bool BACnetBusinessLogic::ValidatePropertyValue(BACnetDBDevice* device, std::uin
         datatype == Datatype::kDate) {
         const auto* date = dynamic_cast<const BACnetPrimitiveDATE*>(first);
         if (date == nullptr || !IsDateInRange(*date)) {
-            BACNET_LOG_ERROR("Local_Date must be a specific date");
+            BACNET_LOG_FYI("Local_Date must be a specific date");
             return RecordPropertyError(errorContainer, BACnetErrorCode::kValueOutOfRange);
         }
     }
@@ -550,7 +551,7 @@ bool BACnetBusinessLogic::ValidatePropertyValue(BACnetDBDevice* device, std::uin
         datatype == Datatype::kTime) {
         const auto* time = dynamic_cast<const BACnetPrimitiveTIME*>(first);
         if (time == nullptr || !IsTimeSpecified(*time)) {
-            BACNET_LOG_ERROR("Local_Time must be a specific time");
+            BACNET_LOG_FYI("Local_Time must be a specific time");
             return RecordPropertyError(errorContainer, BACnetErrorCode::kValueOutOfRange);
         }
     }
@@ -574,7 +575,7 @@ bool BACnetBusinessLogic::ValidatePropertyValue(BACnetDBDevice* device, std::uin
             return RecordPropertyError(errorContainer, BACnetErrorCode::kInvalidDataType);
         }
         if (state->GetValue() == 0 || state->GetValue() > count->GetValue()) {
-            BACNET_LOG_ERROR("State [%u] is outside 1 to Number_Of_States [%u]", state->GetValue(), count->GetValue());
+            BACNET_LOG_FYI("State [%u] is outside 1 to Number_Of_States [%u]", state->GetValue(), count->GetValue());
             return RecordPropertyError(errorContainer, BACnetErrorCode::kValueOutOfRange);
         }
     }

@@ -88,7 +88,7 @@ void BACnetConfirmedRequestProcessor::Process(BACnetStackCallbackTable* callback
         return;
     }
     if (!pdu->IsValid()) {
-        BACNET_LOG_ERROR("Incoming confirmed request is not valid");
+        BACNET_LOG_FYI("Incoming confirmed request is not valid");
         if (pdu->IsRejectPending()) {
             errorContainer->SetReject(pdu->GetPendingRejectReason());
         } else if (pdu->IsErrorPending()) {
@@ -108,8 +108,7 @@ void BACnetConfirmedRequestProcessor::Process(BACnetStackCallbackTable* callback
 
     const std::uint8_t serviceChoice = pdu->GetServiceChoice();
     if (!device->IsConfirmedServiceSupported(serviceChoice)) {
-        BACNET_LOG_ERROR("Confirmed Service=[%u] is not supported by this device",
-                         static_cast<unsigned>(serviceChoice));
+        BACNET_LOG_FYI("Confirmed Service=[%u] is not supported by this device", static_cast<unsigned>(serviceChoice));
         errorContainer->SetReject(BACnetRejectReasonCode::kUnrecognizedService);
         return;
     }

@@ -56,14 +56,14 @@ void BACnetDeviceCommunicationControlProcessor::Process(BACnetStackCallbackTable
     const bool hasTimeDuration = request->HasTimeDuration();
     const std::uint16_t timeDuration = request->GetTimeDuration();
     if (callbacks->CallbackGetSystemTime == nullptr && hasTimeDuration) {
-        BACNET_LOG_ERROR(
+        BACNET_LOG_FYI(
             "The device does not have a clock and the 'Time Duration' parameter is not set to "
             "'indefinite'");
         errorContainer->SetError(BACnetErrorClass::kServices, BACnetErrorCode::kOptionalFunctionalityNotSupported);
         return;
     }
     if (enableDisable == BACnetEnableDisable::kDisable) {
-        BACNET_LOG_ERROR("If the request is valid and the 'Enable/Disable' parameter is the deprecated value DISABLE");
+        BACNET_LOG_FYI("If the request is valid and the 'Enable/Disable' parameter is the deprecated value DISABLE");
         errorContainer->SetError(BACnetErrorClass::kServices, BACnetErrorCode::kServiceRequestDenied);
         return;
     }
@@ -90,8 +90,8 @@ void BACnetDeviceCommunicationControlProcessor::Process(BACnetStackCallbackTable
     if (!accepted) {
         const std::uint16_t errorClass =
             errorCode == BACnetErrorCode::kPasswordFailure ? BACnetErrorClass::kSecurity : BACnetErrorClass::kServices;
-        BACNET_LOG_ERROR("CallbackDeviceCommunicationControl responded with errorClass=[%u], errorCode=[%u]",
-                         static_cast<unsigned>(errorClass), errorCode);
+        BACNET_LOG_FYI("CallbackDeviceCommunicationControl responded with errorClass=[%u], errorCode=[%u]",
+                       static_cast<unsigned>(errorClass), errorCode);
         errorContainer->SetError(errorClass, static_cast<std::uint16_t>(errorCode));
         return;
     }
@@ -111,7 +111,7 @@ void BACnetDeviceCommunicationControlProcessor::Process(BACnetStackCallbackTable
         }
         return;
     }
-    BACNET_LOG_ERROR("received invalid enableDisable value=[%u]", static_cast<unsigned>(enableDisable));
+    BACNET_LOG_FYI("received invalid enableDisable value=[%u]", static_cast<unsigned>(enableDisable));
     errorContainer->SetReject(BACnetRejectReasonCode::kUndefinedEnumeration);
 }
 

@@ -189,8 +189,8 @@ bool BACnetReadPropertyMultipleProcessor::ProcessSpecification(
         const BACnetPropertyReference& reference = *specification.GetPropertyReference(j);
         const std::uint32_t property = reference.GetPropertyIdentifier();
         if (!exists) {
-            BACNET_LOG_ERROR_IN("Process", "object does not exist, objectType=[%u], objectInstance=[%u]",
-                                static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance));
+            BACNET_LOG_FYI_IN("Process", "object does not exist, objectType=[%u], objectInstance=[%u]",
+                              static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance));
             if (!ack->InsertReadAccessResult(objectType, objectInstance, property,
                                              BACnetError(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject),
                                              reference.HasArrayIndex(), reference.GetArrayIndex())) {
@@ -298,7 +298,7 @@ bool BACnetReadPropertyMultipleProcessor::PrepareReadAccessResult(
     BACnetStackErrorContainer errors;
     if (!BACnetBusinessLogic::GetProperty(device, objectType, objectInstance, propertyIdentifier, useArrayIndex,
                                           arrayIndex, callbacks, &errors, value.get(), dataLink)) {
-        BACNET_LOG_ERROR(
+        BACNET_LOG_FYI(
             "Error occurred when getting the property for objectType=[%u], objectInstance=[%u], "
             "propertyIdentifier=[%u]",
             static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),

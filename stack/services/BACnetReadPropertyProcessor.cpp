@@ -88,7 +88,7 @@ void BACnetReadPropertyProcessor::Process(BACnetStackCallbackTable* callbacks, B
     }
     if (!BACnetBusinessLogic::GetProperty(device, objectType, objectInstance, property, useArrayIndex, arrayIndex,
                                           callbacks, errorContainer, value.get(), dataLink)) {
-        BACNET_LOG_ERROR(
+        BACNET_LOG_FYI(
             "Error occurred when getting the property for objectType=[%u], objectInstance=[%u], "
             "propertyIdentifier=[%u]",
             static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance), static_cast<unsigned>(property));

@@ -112,14 +112,14 @@ void BACnetReinitializeDeviceProcessor::Process(BACnetStackCallbackTable* callba
     }
     const std::uint8_t state = request->GetReinitializedStateOfDevice();
     if (state > State::kActivateChanges) {
-        BACNET_LOG_ERROR("invalid reinitialized state of device=[%u]. Must be between 0 and 7 inclusively",
-                         static_cast<unsigned>(state));
+        BACNET_LOG_FYI("invalid reinitialized state of device=[%u]. Must be between 0 and 7 inclusively",
+                       static_cast<unsigned>(state));
         errorContainer->SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
         return;
     }
     if (state == State::kStartBackup || state == State::kStartRestore) {
         if (device->GetBackupAndRestoreState() != BACnetBackupState::kIdle) {
-            BACNET_LOG_ERROR("Device is already in the process of a backup or restore");
+            BACNET_LOG_FYI("Device is already in the process of a backup or restore");
             errorContainer->SetError(BACnetErrorClass::kDevice, BACnetErrorCode::kConfigurationInProgress);
             return;
         }
@@ -130,7 +130,7 @@ void BACnetReinitializeDeviceProcessor::Process(BACnetStackCallbackTable* callba
         }
     }
     if (IsCommunicationControlled(*device) && state > State::kWarmstart) {
-        BACNET_LOG_ERROR(
+        BACNET_LOG_FYI(
             "Communication has been disabled and received ReinitializeDevice with state other than "
             "warmstart or coldstart");
         errorContainer->SetError(BACnetErrorClass::kServices, BACnetErrorCode::kCommunicationDisabled);
@@ -206,7 +206,7 @@ void BACnetReinitializeDeviceProcessor::HandleReinitializedStateOfDevice(std::ui
     switch (state) {
         case State::kStartBackup:
             if (current != BACnetBackupState::kIdle) {
-                BACNET_LOG_ERROR("Can only startBackUp from Idle state");
+                BACNET_LOG_FYI("Can only startBackUp from Idle state");
                 return;
             }
             device->SetBackupAndRestoreState(BACnetBackupState::kPreparingForBackup);
@@ -221,7 +221,7 @@ void BACnetReinitializeDeviceProcessor::HandleReinitializedStateOfDevice(std::ui
             return;
         case State::kEndBackup:
             if (current != BACnetBackupState::kPerformingABackup && current != BACnetBackupState::kBackupFailure) {
-                BACNET_LOG_ERROR("Can only endBackup from performingABackup or backupFailure states");
+                BACNET_LOG_FYI("Can only endBackup from performingABackup or backupFailure states");
                 return;
             }
             if (!callbacks->CallbackCompleteBackup(instance)) {
@@ -231,7 +231,7 @@ void BACnetReinitializeDeviceProcessor::HandleReinitializedStateOfDevice(std::ui
             return;
         case State::kStartRestore:
             if (current != BACnetBackupState::kIdle) {
-                BACNET_LOG_ERROR("Can only startRestore from Idle state");
+                BACNET_LOG_FYI("Can only startRestore from Idle state");
                 return;
             }
             device->SetBackupAndRestoreState(BACnetBackupState::kPreparingForRestore);
@@ -246,7 +246,7 @@ void BACnetReinitializeDeviceProcessor::HandleReinitializedStateOfDevice(std::ui
             return;
         case State::kEndRestore:
             if (current != BACnetBackupState::kPerformingARestore && current != BACnetBackupState::kRestoreFailure) {
-                BACNET_LOG_ERROR("Can only endRestore from performingARestore or restoreFailure states");
+                BACNET_LOG_FYI("Can only endRestore from performingARestore or restoreFailure states");
                 return;
             }
             if (!callbacks->CallbackCompleteRestore(instance, false)) {
@@ -256,8 +256,8 @@ void BACnetReinitializeDeviceProcessor::HandleReinitializedStateOfDevice(std::ui
             return;
         default:  // abort-restore
             if (current != BACnetBackupState::kPerformingARestore) {
-                BACNET_LOG_ERROR("Attempted to abortRestore when not in the performingARestore state, state=[%u]",
-                                 static_cast<unsigned>(current));
+                BACNET_LOG_FYI("Attempted to abortRestore when not in the performingARestore state, state=[%u]",
+                               static_cast<unsigned>(current));
                 return;
             }
             if (!callbacks->CallbackCompleteRestore(instance, true)) {

@@ -28,13 +28,13 @@ void BACnetUnconfirmedRequestProcessor::Process(BACnetStackCallbackTable* callba
     }
     const std::uint8_t serviceChoice = pdu->GetServiceChoice();
     if (!device->IsUnconfirmedServiceSupported(serviceChoice)) {
-        BACNET_LOG_ERROR("Unconfirmed Service=[%u] is not supported by this device",
-                         static_cast<unsigned>(serviceChoice));
+        BACNET_LOG_FYI("Unconfirmed Service=[%u] is not supported by this device",
+                       static_cast<unsigned>(serviceChoice));
         return;
     }
     const BACnetUnconfirmedServiceProcessor processor = BACnetUnconfirmedServiceProcessorTable::Find(serviceChoice);
     if (processor == nullptr) {
-        BACNET_LOG_ERROR("Unknown Unconfirmed Service=[%u]", static_cast<unsigned>(serviceChoice));
+        BACNET_LOG_FYI("Unknown Unconfirmed Service=[%u]", static_cast<unsigned>(serviceChoice));
         return;
     }
     processor({callbacks, device, pdu, pdu->GetServiceRequestForChoice(serviceChoice), networkParameters,

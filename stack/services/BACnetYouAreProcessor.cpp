@@ -98,6 +98,10 @@ bool Matches(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, const 
         BACNET_LOG_ERROR_IN("GetVendorIdentifier", "unable to get the device's own vendorIdentifier");
         return false;
     }
+    // Serial_Number is optional: a device without one matches no You-Are.
+    if (!device->IsPropertyEnabled(device->GetDeviceObjectIdentifier(), BACnetPropertyIdentifier::kSerialNumber)) {
+        return false;
+    }
     std::string model;
     std::string serial;
     return vendor == (request.GetIdentity().GetVendorId() & 0xFFFF) &&
@@ -128,13 +132,13 @@ bool BACnetYouAreProcessor::AssignDeviceInstance(BACnetDBDevice* device, std::ui
         return true;
     }
     if (requested >= kReservedInstance) {
-        BACNET_LOG_ERROR("You-Are: device instance [%u] cannot be assigned", static_cast<unsigned>(requested));
+        BACNET_LOG_FYI("You-Are: device instance [%u] cannot be assigned", static_cast<unsigned>(requested));
         return false;
     }
     if (dataLink != nullptr && dataLink->GetDatabase() != nullptr &&
         dataLink->GetDatabase()->GetDevice(requested) != nullptr) {
-        BACNET_LOG_ERROR("You-Are: device instance [%u] is already held by another device in this database",
-                         static_cast<unsigned>(requested));
+        BACNET_LOG_FYI("You-Are: device instance [%u] is already held by another device in this database",
+                       static_cast<unsigned>(requested));
         return false;
     }
     const std::uint32_t from = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kDevice, current);
@@ -173,7 +177,7 @@ void BACnetYouAreProcessor::Process(BACnetStackCallbackTable* callbacks, const B
     bool macAccepted = false;
     if (request->HasDeviceMACAddress() && networkParameters->GetNetworkType() != BACnetStackNetworkType::kSC) {
         if (!IsMacAcceptable(networkParameters->GetNetworkType(), request->GetDeviceMACAddress())) {
-            BACNET_LOG_ERROR(
+            BACNET_LOG_FYI(
                 "You-Are: Device MAC Address is not a valid length for the receiving port - ignoring the entire "
                 "request per cl. 16.11.4");
             return;
@@ -184,7 +188,7 @@ void BACnetYouAreProcessor::Process(BACnetStackCallbackTable* callbacks, const B
         return;
     }
     if (!Matches(callbacks, device, *request)) {
-        BACNET_LOG_ERROR(
+        BACNET_LOG_FYI(
             "You-Are: Vendor ID/Model Name/Serial Number do not match this device - ignoring the directed "
             "assignment per cl. 16.11.4");
         return;
@@ -205,8 +209,8 @@ void BACnetYouAreProcessor::Process(BACnetStackCallbackTable* callbacks, const B
         BACNET_LOG_ERROR("You-Are: failed to read this device's own properties for the post-acceptance I-Am");
     }
     if (assign && !AssignDeviceInstance(device, requested, dataLink)) {
-        BACNET_LOG_ERROR("You-Are: failed to assign the device instance [%u] - ignoring the request",
-                         static_cast<unsigned>(requested));
+        BACNET_LOG_FYI("You-Are: failed to assign the device instance [%u] - ignoring the request",
+                       static_cast<unsigned>(requested));
         return;
     }
     if (!announce) {

@@ -91,8 +91,10 @@ ScTestPeerOptions HubTestBed::PeerOptions(const TestCertificate& own) const {
     return options;
 }
 
-std::unique_ptr<ScTestPeer> HubTestBed::ConnectedPeer(const TestCertificate& own) {
-    auto peer = std::make_unique<ScTestPeer>(PeerOptions(own));
+std::unique_ptr<ScTestPeer> HubTestBed::ConnectedPeer(const TestCertificate& own, const std::string& from) {
+    ScTestPeerOptions options = PeerOptions(own);
+    options.from = from;
+    auto peer = std::make_unique<ScTestPeer>(options);
     return peer->Connect() ? std::move(peer) : nullptr;
 }
 

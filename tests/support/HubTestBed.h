@@ -57,8 +57,9 @@ public:
     void UseCertificatesOf(const HubTestBed& other);
 
     ScTestPeerOptions PeerOptions(const TestCertificate& own) const;
-    // A peer through TLS and the WebSocket upgrade.
-    std::unique_ptr<ScTestPeer> ConnectedPeer(const TestCertificate& own);
+    // A peer through TLS and the WebSocket upgrade, from the address `from`
+    // (empty: the system's choice).
+    std::unique_ptr<ScTestPeer> ConnectedPeer(const TestCertificate& own, const std::string& from = {});
 
 private:
     void WriteCertificates(const TestCertificate& hub, const TestCertificate& issuer) const;

@@ -7,8 +7,8 @@
 
 namespace ZyrTest {
 
-bool ScTestDevice::Join(HubTestBed& bed, const TestCertificate& certificate, bool hello) {
-    peer_ = bed.ConnectedPeer(certificate);
+bool ScTestDevice::Join(HubTestBed& bed, const TestCertificate& certificate, bool hello, const std::string& from) {
+    peer_ = bed.ConnectedPeer(certificate, from);
     if (!peer_ || !Send(BvlcSc::ConnectRequest(vmac_, uuid_, NextMessageId(),
                                                hello ? BvlcSc::WithHello() : BvlcSc::Addressing{}))) {
         return false;

@@ -23,9 +23,10 @@ public:
     ScTestDevice(BvlcSc::Vmac vmac, BvlcSc::Uuid uuid) : vmac_(vmac), uuid_(uuid) {}
     virtual ~ScTestDevice() = default;
 
-    // Connects and is admitted; false when the hub did not accept it. The
-    // Connect-Request carries a Hello option unless `hello` is false.
-    bool Join(HubTestBed& bed, const TestCertificate& certificate, bool hello = true);
+    // Connects (from the address `from`, empty: the system's choice) and is
+    // admitted; false when the hub did not accept it. The Connect-Request
+    // carries a Hello option unless `hello` is false.
+    bool Join(HubTestBed& bed, const TestCertificate& certificate, bool hello = true, const std::string& from = {});
 
     const BvlcSc::Vmac& Vmac() const { return vmac_; }
     // The hub's VMAC from its Connect-Accept.

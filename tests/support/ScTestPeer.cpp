@@ -12,7 +12,7 @@ namespace ZyrTest {
 ScTestPeer::ScTestPeer(ScTestPeerOptions options, TestPump pump) : options_(std::move(options)), pump_(std::move(pump)) {}
 
 bool ScTestPeer::OpenTcp() {
-    const int fd = ConnectTestTcp(options_.host, options_.port, Deadline(), pump_, error_);
+    const int fd = ConnectTestTcp(options_.host, options_.port, Deadline(), pump_, error_, options_.from);
     if (fd < 0) {
         return false;
     }

@@ -16,6 +16,7 @@ namespace ZyrTest {
 
 struct ScTestPeerOptions {
     std::string host = "127.0.0.1";
+    std::string from;  // the address the connection comes from; empty: the system's choice
     std::uint16_t port = 0;
     std::string path = "/";
     // Value of the Sec-WebSocket-Protocol header; nullopt leaves the header out.

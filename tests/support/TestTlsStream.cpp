@@ -29,6 +29,25 @@ int PasswordFromConfig(char* buffer, int size, int /*rwflag*/, void* user) {
     return static_cast<int>(password->size());
 }
 
+// Binds `fd` to the numeric address `from`, any port.
+bool BindTestAddress(int fd, const std::string& from, int family, std::string& error) {
+    addrinfo hints{};
+    hints.ai_family = family;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST;
+    addrinfo* local = nullptr;
+    if (::getaddrinfo(from.c_str(), "0", &hints, &local) != 0 || local == nullptr) {
+        error = "cannot resolve " + from;
+        return false;
+    }
+    const bool bound = BindTestSocket(fd, local->ai_addr, static_cast<TestSocketLength>(local->ai_addrlen)) == 0;
+    ::freeaddrinfo(local);
+    if (!bound) {
+        error = "bind " + from + ": " + TestSocketErrorText(LastTestSocketError());
+    }
+    return bound;
+}
+
 }  // namespace
 
 bool WaitForSocket(int fd, bool write, TestDeadline deadline, const TestPump& pump) {
@@ -81,7 +100,7 @@ ZyrSc::OpenSslPtr<SSL_CTX> MakeTestTlsContext(const TestTlsConfig& config, bool 
 }
 
 int ConnectTestTcp(const std::string& host, std::uint16_t port, TestDeadline deadline, const TestPump& pump,
-                   std::string& error) {
+                   std::string& error, const std::string& from) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -96,6 +115,11 @@ int ConnectTestTcp(const std::string& host, std::uint16_t port, TestDeadline dea
     if (fd < 0) {
         ::freeaddrinfo(found);
         error = "socket: " + TestSocketErrorText(LastTestSocketError());
+        return -1;
+    }
+    if (!from.empty() && !BindTestAddress(fd, from, found->ai_family, error)) {
+        ::freeaddrinfo(found);
+        CloseTestSocket(fd);
         return -1;
     }
     SetTestSocketNonBlocking(fd);

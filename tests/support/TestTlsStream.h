@@ -32,9 +32,10 @@ struct TestTlsConfig {
 // An SSL_CTX for a test client or server; null with `error` set on failure.
 ZyrSc::OpenSslPtr<SSL_CTX> MakeTestTlsContext(const TestTlsConfig& config, bool server, std::string& error);
 
-// A non-blocking TCP connect to host:port; -1 with `error` set on failure or time-out.
+// A non-blocking TCP connect to host:port, from the address `from` (empty:
+// the one the system picks); -1 with `error` set on failure or time-out.
 int ConnectTestTcp(const std::string& host, std::uint16_t port, TestDeadline deadline, const TestPump& pump,
-                   std::string& error);
+                   std::string& error, const std::string& from = {});
 
 // Waits for `fd` to become readable (or writable), calling the pump between
 // polls of a millisecond; false at the deadline.

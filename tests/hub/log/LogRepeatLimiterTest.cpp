@@ -117,19 +117,30 @@ TEST_F(RepeatedLines, DueSummaryAlsoComesWithTheNextLineWithoutFlush) {
     EXPECT_EQ(log.entries[0].text, "log: 3 more \"TX\" line(s) from peer left out in the last 25 s");
 }
 
-// The stack's lines are told apart by the place they come from.
-TEST_F(RepeatedLines, StackLinesAreCountedByTheirSite) {
+// The stack's lines are told apart by the place they come from and by the
+// source they are about.
+TEST_F(RepeatedLines, StackLinesAreCountedByTheirSiteAndSource) {
+    std::string source = "10.0.0.5";
+    StackLogLineGate gate(limiter, [&] { return source; });
+    const auto admit = [&](std::int32_t line) {
+        return AdmitStackLogLine(&gate, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", line);
+    };
     int written = 0;
     for (int i = 0; i < 9; ++i) {
-        written += AdmitStackLogLine(&limiter, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", 281) ? 1 : 0;
+        written += admit(281) ? 1 : 0;
     }
     EXPECT_EQ(written, int{LogRepeatLimiter::kDefaultBurst});
-    EXPECT_TRUE(AdmitStackLogLine(&limiter, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", 236));
-    EXPECT_TRUE(AdmitStackLogLine(nullptr, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", 281)) << "no limiter, no limit";
+    EXPECT_TRUE(admit(236)) << "another place";
+    source = "10.0.0.6";
+    EXPECT_TRUE(admit(281)) << "another source";
+    source.clear();
+    EXPECT_TRUE(admit(281)) << "no source";
+    EXPECT_TRUE(AdmitStackLogLine(nullptr, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", 281)) << "no gate, no limit";
     clock.Advance(10s);
     limiter.Flush();
     EXPECT_EQ(log.Lines(kLogInfo),
-              "log: 4 more \"stack\" line(s) from ZyrBACnetStack::BACnetNPDU::Decode:281 left out in the last 10 s\n");
+              "log: 4 more \"stack\" line(s) from ZyrBACnetStack::BACnetNPDU::Decode:281 for 10.0.0.5 left out in the "
+              "last 10 s\n");
 }
 
 TEST_F(RepeatedLines, TableStaysBoundedAndOverflowIsCountedUnderOneSource) {

@@ -61,6 +61,9 @@ BACnet/SC options (NM-SCH-B hub function):
       Failover hub of the hub connector; used only with --sc-hub-uri.
   --sc-max-hub-connections <n>
       Maximum devices connected at once, 1..65535 (default 4).
+  --sc-max-connections-per-certificate <n>
+      Most connections open at once with one certificate (its subject and
+      issuer); a further one is closed; 0 = no limit (default 0).
   --sc-rate-limit <n>
       New connection attempts a second from one source address, refused
       before the TLS handshake; 0 = no limit (default 10).

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -117,6 +118,42 @@ TEST_F(YouAreProcessor, AssignsTheInstanceOnlyToTheDeviceItNames) {
     EXPECT_EQ(Receive(kIdentity + "C4 02 3F FF FE", BACnetStackNetworkType::kSC), 4194302u);
     EXPECT_EQ(device_->GetDeviceInstance(), 4194302u);
     EXPECT_TRUE(device_->ObjectExists(Id(ObjectType::kDevice, 4194302)));
+}
+
+// What a peer's You-Are that this device does not take is told with: one
+// line, not an error of this device's.
+TEST_F(YouAreProcessor, ARequestNotForThisDeviceIsToldInOneLineThatIsNoError) {
+    const struct {
+        const char* what;
+        std::string hex;
+        std::uint8_t networkType;
+        bool serialNumber;  // the device has a Serial_Number
+        const char* told;
+        long lines;
+    } cases[] = {
+        {"another model", "22 02 2B 73 00 6D 31 73 00 53 31 " + kDevice77, BACnetStackNetworkType::kSC, true,
+         "do not match this device", 1},
+        {"another vendor", "22 02 2C 73 00 4D 31 73 00 53 31 " + kDevice77, BACnetStackNetworkType::kSC, true,
+         "do not match this device", 1},
+        {"no Serial_Number here", kIdentity + kDevice77, BACnetStackNetworkType::kSC, false, "do not match this device",
+         1},
+        {"a MAC address of the wrong length", kIdentity + kDevice77 + " 65 01 80", BACnetStackNetworkType::kMSTP, true,
+         "not a valid length for the receiving port", 1},
+        // The refusal and what is left undone.
+        {"the reserved instance", kIdentity + "C4 02 3F FF FF", BACnetStackNetworkType::kSC, true,
+         "device instance [4194303] cannot be assigned", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(
+            device_->SetPropertyEnabled(Id(ObjectType::kDevice, kDevice), Property::kSerialNumber, c.serialNumber));
+        std::string log;
+        EXPECT_EQ(Receive(c.hex, c.networkType, &log), 0u);
+        EXPECT_TRUE(Contains(log, c.told)) << log;
+        EXPECT_FALSE(Contains(log, "Error: ")) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.lines) << log;
+        EXPECT_EQ(device_->GetDeviceInstance(), kDevice);
+    }
 }
 
 }  // namespace
