@@ -189,9 +189,10 @@ struct CertificateStackFree {
 // bag with RC2-40 or 3DES, which only OpenSSL's legacy provider has: it is
 // loaded once, beside the default provider, the first time a .pfx is read.
 bool LegacyAlgorithmsLoaded() {
-    static const bool loaded = OSSL_PROVIDER_try_load(nullptr, "legacy", 1) != nullptr;
+    // Kept for the process: the provider stays loaded until OpenSSL ends.
+    static OSSL_PROVIDER* const legacy = OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
     ERR_clear_error();
-    return loaded;
+    return legacy != nullptr;
 }
 
 bool OpensWithEmptyPassword(PKCS12* pkcs12, EVP_PKEY** key, X509** certificate, STACK_OF(X509) * *chain) {

@@ -106,7 +106,7 @@ TEST(HubServiceTest, InstallWarnsAboutOptionsItDoesNotCarry) {
     FakeServiceManager manager;
     const Handled installed =
         Handle(manager, {"--install-service", "--sc-port", "5000", "--sc-accept-hub-without-hello", "on", "--config",
-                         config, "--sc-keylog-file", "keys.log", "--xml"});
+                         config, "--sc-keylog-file", "keys.log", "--deviceID", "7"});
     EXPECT_EQ(installed.exitCode, 0);
     const std::string& err = installed.output.err;
     for (const char* warning :
@@ -116,7 +116,8 @@ TEST(HubServiceTest, InstallWarnsAboutOptionsItDoesNotCarry) {
           "sc-accept-hub-without-hello in the --config file instead.\n",
           "Warning: --install-service does not carry --sc-keylog-file into the service (it has no "
           "configuration-file key).\n",
-          "Warning: --install-service does not carry --xml into the service (it has no configuration-file key).\n"}) {
+          "Warning: --install-service does not carry --deviceID into the service; set device-id in the --config "
+          "file instead.\n"}) {
         EXPECT_NE(err.find(warning), std::string::npos) << warning << err;
     }
     EXPECT_EQ(err.find("--config into"), std::string::npos);
