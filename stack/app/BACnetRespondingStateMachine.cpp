@@ -28,9 +28,11 @@ namespace {
 using Record = BACnetStackRespondingStateMachineCurrentState;
 
 constexpr std::uint8_t kLargestWindowSize = 127;
-// The segment timer runs for four segment time-outs while a request is
-// received, for one while a response is sent.
-constexpr std::uint32_t kReceivingSegmentTimerMultiplier = 4;
+// The segment timer runs for one APDU_Segment_Timeout from each segment of
+// a request received, as from each window of a response sent: a client
+// sends its next segment as soon as it has the Segment-ACK, so a request
+// whose next segment is later than that has been given up by its client.
+constexpr std::uint32_t kReceivingSegmentTimerMultiplier = 1;
 constexpr std::uint32_t kSendingSegmentTimerMultiplier = 1;
 constexpr std::uint64_t kMillisecondsPerSecond = 1000;
 
@@ -75,6 +77,16 @@ std::uint8_t InvokeIdOf(const Record* record, const BACnetNetworkParameters* net
 }
 
 }  // namespace
+
+bool BACnetRespondingStateMachine::Sharer::operator<(const Sharer& other) const {
+    if (identityLength != other.identityLength) {
+        return identityLength < other.identityLength;
+    }
+    if (identity != other.identity) {
+        return identity < other.identity;
+    }
+    return connection < other.connection;
+}
 
 bool BACnetRespondingStateMachine::TransactionKey::operator<(const TransactionKey& other) const {
     if (peer < other.peer) {
@@ -143,7 +155,8 @@ void BACnetRespondingStateMachine::RunStateMachine(BACnetDBDevice* device, BACne
         return;
     }
 
-    Record* record = GetTransactionCurrentState(key, hasInvokeId, invokeId, !clientAbort);
+    Record* record = GetTransactionCurrentState(key, hasInvokeId, invokeId, !clientAbort,
+                                                networkParameters->GetNetworkPortInstance());
     if (record != nullptr) {
         RunCurrentState(device, dataLink, incoming, networkParameters, outgoing, record, dataAttributes);
         return;
@@ -164,11 +177,12 @@ void BACnetRespondingStateMachine::RunStateMachine(BACnetDBDevice* device, BACne
 }
 
 BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetTransactionCurrentState(
-    const BACnetStackDeviceNetworkKey& key, bool hasInvokeId, std::uint8_t invokeId, bool mayCreate) {
+    const BACnetStackDeviceNetworkKey& key, bool hasInvokeId, std::uint8_t invokeId, bool mayCreate,
+    std::uint32_t networkPortInstance) {
     TrimIdleStates();
     const TransactionKey peerSlot{key, kPeerSlot};
     if (!hasInvokeId) {
-        return GetOrCreateCurrentState(peerSlot);
+        return GetOrCreateCurrentState(peerSlot, networkPortInstance);
     }
     if (Record* own = FindCurrentState({key, invokeId}); own != nullptr) {
         return own;
@@ -185,7 +199,7 @@ BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetTransacti
             BACNET_LOG_ERROR("Peer already holds the maximum number of concurrent transactions");
             return nullptr;
         }
-        Record* concurrent = GetOrCreateCurrentState({key, invokeId});
+        Record* concurrent = GetOrCreateCurrentState({key, invokeId}, networkPortInstance);
         if (concurrent != nullptr) {
             concurrent->SetInvokeId(invokeId);
         }
@@ -194,7 +208,7 @@ BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetTransacti
     if (first == nullptr && !mayCreate) {
         return nullptr;
     }
-    Record* record = GetOrCreateCurrentState(peerSlot);
+    Record* record = GetOrCreateCurrentState(peerSlot, networkPortInstance);
     if (record != nullptr && record->GetCurrentState() == Record::kIdle) {
         record->SetInvokeId(invokeId);
     }
@@ -203,22 +217,24 @@ BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetTransacti
 
 BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::FindCurrentState(const TransactionKey& key) const {
     const auto found = table_.find(key);
-    return found == table_.end() ? nullptr : found->second.get();
+    return found == table_.end() ? nullptr : found->second.record.get();
 }
 
-BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetOrCreateCurrentState(const TransactionKey& key) {
+BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetOrCreateCurrentState(
+    const TransactionKey& key, std::uint32_t networkPortInstance) {
     if (Record* existing = FindCurrentState(key); existing != nullptr) {
         return existing;
     }
-    if (table_.size() >= kMaxCurrentStates) {
-        BACNET_LOG_ERROR("Reached max current states, cannot accept new connection");
-        return nullptr;
-    }
-    const BACnetStackNetworkKey connection = ConnectionOf(key.peer);
-    const auto held = connectionRecords_.find(connection);
-    if (held != connectionRecords_.end() && held->second >= ConnectionShare(key.peer)) {
+    Sharer sharer = SharerOf(key.peer, networkPortInstance);
+    const std::size_t share = ShareOf(sharer);
+    const auto held = sharerRecords_.find(sharer);
+    if (held != sharerRecords_.end() && held->second >= share) {
         BACNET_LOG_ERROR("Connection already holds its share of the transaction table (%u records)",
                          static_cast<unsigned>(held->second));
+        return nullptr;
+    }
+    if (table_.size() >= kMaxCurrentStates && !TakeRecordAboveShare(share)) {
+        BACNET_LOG_ERROR("Reached max current states, cannot accept new connection");
         return nullptr;
     }
     std::unique_ptr<Record> record(new (std::nothrow) Record());
@@ -229,9 +245,45 @@ BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetOrCreateC
     record->SetRecordNumber(nextRecordNumber_++);
     record->SetOwner(this);
     Record* created = record.get();
-    table_.emplace(key, std::move(record));
-    ++connectionRecords_[connection];
+    ++sharerRecords_[sharer];
+    table_.emplace(key, Entry{std::move(record), std::move(sharer)});
     return created;
+}
+
+bool BACnetRespondingStateMachine::TakeRecordAboveShare(std::size_t share) {
+    auto taken = table_.end();
+    std::size_t takenHeld = share;
+    for (auto entry = table_.begin(); entry != table_.end(); ++entry) {
+        const std::uint8_t state = entry->second.record->GetCurrentState();
+        if (state != Record::kSegmentedRequest && state != Record::kSegmentedResponse) {
+            continue;
+        }
+        const auto held = sharerRecords_.find(entry->second.sharer);
+        const std::size_t count = held == sharerRecords_.end() ? 0 : held->second;
+        if (count > takenHeld || (count == takenHeld && taken != table_.end() &&
+                                  entry->second.record->GetRecordNumber() < taken->second.record->GetRecordNumber())) {
+            taken = entry;
+            takenHeld = count;
+        }
+    }
+    if (taken == table_.end()) {
+        return false;
+    }
+    BACNET_LOG_FYI(
+        "Ending a segmented transaction of a connection above its share of the transaction table "
+        "(%u records) to make room for another",
+        static_cast<unsigned>(takenHeld));
+    taken->second.record->Reset();
+    Erase(taken);
+    return true;
+}
+
+BACnetRespondingStateMachine::Table::iterator BACnetRespondingStateMachine::Erase(Table::iterator entry) {
+    const auto held = sharerRecords_.find(entry->second.sharer);
+    if (held != sharerRecords_.end() && --held->second == 0) {
+        sharerRecords_.erase(held);
+    }
+    return table_.erase(entry);
 }
 
 BACnetStackNetworkKey BACnetRespondingStateMachine::ConnectionOf(const BACnetStackNetworkKey& peer) {
@@ -239,10 +291,34 @@ BACnetStackNetworkKey BACnetRespondingStateMachine::ConnectionOf(const BACnetSta
                                  nullptr, 0);
 }
 
-std::size_t BACnetRespondingStateMachine::ConnectionShare(const BACnetStackNetworkKey& peer) const {
-    // The connections holding records, this one among them, and room for
-    // one that has none yet.
-    const std::size_t sharers = connectionRecords_.size() + (connectionRecords_.contains(ConnectionOf(peer)) ? 1 : 2);
+BACnetRespondingStateMachine::Sharer BACnetRespondingStateMachine::SharerOf(const BACnetStackNetworkKey& peer,
+                                                                            std::uint32_t networkPortInstance) const {
+    Sharer sharer;
+    if (peer.GetNetworkType() == BACnetStackNetworkType::kSC && peer.GetConnectionStringLength() != 0 &&
+        callbacks_ != nullptr && callbacks_->CallbackGetSCPeerIdentity != nullptr) {
+        std::uint8_t length = 0;
+        if (callbacks_->CallbackGetSCPeerIdentity(peer.GetConnectionString(), peer.GetConnectionStringLength(),
+                                                  networkPortInstance, sharer.identity.data(), &length,
+                                                  static_cast<std::uint8_t>(sharer.identity.size())) &&
+            length != 0 && length <= sharer.identity.size()) {
+            sharer.identityLength = length;
+            return sharer;
+        }
+        sharer.identity.fill(0);
+    }
+    sharer.connection = ConnectionOf(peer);
+    return sharer;
+}
+
+std::size_t BACnetRespondingStateMachine::ConnectionShare(const BACnetStackNetworkKey& peer,
+                                                          std::uint32_t networkPortInstance) const {
+    return ShareOf(SharerOf(peer, networkPortInstance));
+}
+
+std::size_t BACnetRespondingStateMachine::ShareOf(const Sharer& sharer) const {
+    // The sharers holding records, this one among them, and room for one
+    // that has none yet.
+    const std::size_t sharers = sharerRecords_.size() + (sharerRecords_.contains(sharer) ? 1 : 2);
     return std::max(kMinTransactionsPerConnection, kMaxCurrentStates / sharers);
 }
 
@@ -254,15 +330,11 @@ std::size_t BACnetRespondingStateMachine::CountPeerTransactions(const BACnetStac
 
 void BACnetRespondingStateMachine::TrimIdleStates() {
     for (auto entry = table_.begin(); entry != table_.end();) {
-        if (entry->second->GetCurrentState() != Record::kIdle) {
+        if (entry->second.record->GetCurrentState() != Record::kIdle) {
             ++entry;
             continue;
         }
-        const auto held = connectionRecords_.find(ConnectionOf(entry->first.peer));
-        if (held != connectionRecords_.end() && --held->second == 0) {
-            connectionRecords_.erase(held);
-        }
-        entry = table_.erase(entry);
+        entry = Erase(entry);
     }
 }
 
@@ -274,12 +346,13 @@ void BACnetRespondingStateMachine::NotifyStateChange(std::uint32_t recordNumber,
 }
 
 void BACnetRespondingStateMachine::Loop() {
-    for (auto& [key, record] : table_) {
+    for (auto& [key, entry] : table_) {
+        Record* record = entry.record.get();
         const std::uint8_t state = record->GetCurrentState();
         if (state == Record::kSegmentedRequest || state == Record::kAwaitResponse ||
             state == Record::kSegmentedResponse) {
             RunCurrentState(record->GetDevice(), record->GetDataLink(), nullptr, record->GetNetworkParameters(),
-                            nullptr, record.get(), {});
+                            nullptr, record, {});
         }
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/app/BACnetStackDeviceNetworkKey.h"
 #include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/app/BACnetStackRespondingStateMachineCurrentState.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/sc/BACnetSCHeaderOption.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,12 +35,19 @@ struct BACnetStackCallbackTable;
 // invoke slot: a peer's first transaction and every PDU without a client's
 // invoke id use the peer slot, a concurrent transaction its invoke id's slot.
 // At most kMaxCurrentStates records in all and kMaxTransactionsPerPeer per
-// peer; a record back in Idle is deleted at the next look-up. The peers
-// behind one connection (its connection string and network type, whatever
-// the source network and address of their messages) share one connection's
-// share of the table, so that no connection can take the whole of it: the
-// table divided among the connections holding records and one more that may
-// come, and never less than kMinTransactionsPerConnection.
+// peer; a record back in Idle is deleted at the next look-up. Every record
+// counts against the sharer of the connection its PDU arrived on, whatever
+// the source network and address the PDU claims: on BACnet/SC the
+// certificate identity the host gives for the connection (all connections
+// of one certificate are one sharer), else the connection (its connection
+// string and network type). No sharer can take the whole table: its share
+// is the table divided among the sharers holding records and one more that
+// may come, never less than kMinTransactionsPerConnection, and it is
+// reckoned anew at every look-up. A sharer below its share that finds the
+// table full takes a record from the sharer holding the most, when that one
+// holds more than the share: its oldest record receiving a request's
+// segments or sending a response's, which ends silently, as at the segment
+// timer. A record awaiting the application's answer is never taken.
 //
 // Re-entered: the answer to a request comes back while the request is still
 // being dispatched, as a nested RunStateMachine with no incoming packet. A
@@ -82,15 +91,16 @@ public:
 
     // The record for a PDU of the peer: the one of its invoke id, the peer
     // slot's, or a new one (unless `mayCreate` is false); null when the table
-    // or the peer has no room.
+    // or the peer has no room. `networkPortInstance` is the Network Port the
+    // PDU arrived through, which the host's peer identity is asked under.
     Record* GetTransactionCurrentState(const BACnetStackDeviceNetworkKey& key, bool hasInvokeId, std::uint8_t invokeId,
-                                       bool mayCreate);
+                                       bool mayCreate, std::uint32_t networkPortInstance = 0);
     // Deletes every record in Idle.
     void TrimIdleStates();
     void NotifyStateChange(std::uint32_t recordNumber, std::uint8_t oldState, std::uint8_t newState);
     std::size_t GetTransactionCount() const { return table_.size(); }
-    // The most records the connection of `peer` may hold now.
-    std::size_t ConnectionShare(const BACnetStackNetworkKey& peer) const;
+    // The most records the sharer of `peer`'s connection may hold now.
+    std::size_t ConnectionShare(const BACnetStackNetworkKey& peer, std::uint32_t networkPortInstance = 0) const;
 
     // now + APDU_Timeout of the device (rounded up to whole seconds); 0, no
     // timer, without a clock or when APDU_Timeout is 0.
@@ -112,11 +122,34 @@ private:
         BACnetNetworkParameters* networkParameters;
     };
 
+    // Whom a record counts against: the certificate identity of a BACnet/SC
+    // connection when the host gives one (the connection left empty), else
+    // the connection.
+    struct Sharer {
+        std::array<std::uint8_t, BACnetStackConstants::kMaxPeerIdentityLength> identity{};
+        std::uint8_t identityLength = 0;
+        BACnetStackNetworkKey connection;
+        bool operator<(const Sharer& other) const;
+        bool operator==(const Sharer& other) const { return !(*this < other) && !(other < *this); }
+    };
+    struct Entry {
+        std::unique_ptr<Record> record;
+        Sharer sharer;
+    };
+    using Table = std::map<TransactionKey, Entry>;
+
     // The connection a peer's messages come through: its connection string
     // and network type.
     static BACnetStackNetworkKey ConnectionOf(const BACnetStackNetworkKey& peer);
+    Sharer SharerOf(const BACnetStackNetworkKey& peer, std::uint32_t networkPortInstance) const;
+    std::size_t ShareOf(const Sharer& sharer) const;
+    // Makes room in a full table for a sharer whose share is `share`, from
+    // the sharer holding the most when it holds more; whether it did.
+    bool TakeRecordAboveShare(std::size_t share);
+    // Deletes a table entry and its count.
+    Table::iterator Erase(Table::iterator entry);
 
-    Record* GetOrCreateCurrentState(const TransactionKey& key);
+    Record* GetOrCreateCurrentState(const TransactionKey& key, std::uint32_t networkPortInstance);
     Record* FindCurrentState(const TransactionKey& key) const;
     std::size_t CountPeerTransactions(const BACnetStackDeviceNetworkKey& peer) const;
 
@@ -175,9 +208,9 @@ private:
     bool Expired(std::uint64_t deadline) const;
 
     BACnetStackCallbackTable* callbacks_ = nullptr;
-    std::map<TransactionKey, std::unique_ptr<Record>> table_;
-    // The records of each connection that holds any.
-    std::map<BACnetStackNetworkKey, std::size_t> connectionRecords_;
+    Table table_;
+    // The records of each sharer that holds any.
+    std::map<Sharer, std::size_t> sharerRecords_;
     std::uint32_t nextRecordNumber_ = 1;
     StateChangeObserver observer_;
 };

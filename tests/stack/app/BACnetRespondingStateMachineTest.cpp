@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,78 @@ std::string ObjectNameAck(std::uint8_t invokeId = 7) {
            "75 16 00 42 72 65 6E 76 69 6B 20 42 41 43 6E 65 74 20 44 65 76 69 63 65 3F";
 }
 
+// The host's certificate identities of BACnet/SC connections: one octet
+// for each connection string (hex) it knows.
+struct Identities {
+    static inline std::map<std::string, std::uint8_t> of;
+
+    static bool Give(const std::uint8_t* connection, std::uint8_t connectionLength, std::uint32_t /*port*/,
+                     std::uint8_t* identity, std::uint8_t* identityLength, std::uint8_t capacity) {
+        const auto found = of.find(ZyrTest::Hex(connection, connectionLength));
+        if (found == of.end() || capacity == 0) {
+            return false;
+        }
+        identity[0] = found->second;
+        *identityLength = 1;
+        return true;
+    }
+};
+
 class RespondingStateMachineTest : public ResponderTestBed {
 protected:
+    void SetUp() override {
+        ResponderTestBed::SetUp();
+        Identities::of.clear();
+        callbacks_.CallbackGetSCPeerIdentity = &Identities::Give;
+    }
+
+    // A message from device `source` (a two-octet address on network 7) that
+    // a router forwards over BACnet/SC connection `connection`.
+    static BACnetNetworkParameters RoutedOver(const std::string& connection, unsigned source) {
+        BACnetNetworkParameters record = PeerRecord(connection);
+        record.SetNetworkType(BACnetStackNetworkType::kSC);
+        record.SetSourceNetwork(7);
+        const std::uint8_t address[] = {static_cast<std::uint8_t>(source >> 8), static_cast<std::uint8_t>(source)};
+        record.SetSourceAddress(address, sizeof address);
+        return record;
+    }
+
+    struct Flooded {
+        std::size_t acknowledged = 0;
+        std::size_t refused = 0;  // with an Abort out-of-resources
+    };
+    // `count` first segments of segmented requests over `connections` in
+    // turn, each from a source never seen before; every one is answered.
+    Flooded Flood(const std::vector<std::string>& connections, std::size_t count) {
+        Flooded flooded;
+        for (std::size_t n = 0; n < count; ++n) {
+            ReceiveAs(Segment(0, true, "00"), RoutedOver(connections[n % connections.size()], ++forgedSource_));
+            const Strings sent = Host::Take();
+            if (sent.size() != 1) {
+                ADD_FAILURE() << sent.size() << " answers to first segment " << n;
+                continue;
+            }
+            const std::string& apdu = sent.front();
+            if (apdu.ends_with(SegmentAck(0, 1))) {
+                ++flooded.acknowledged;
+            } else if (apdu.ends_with(ZyrTest::Hex({0x71, 7, 9}))) {
+                ++flooded.refused;
+            } else {
+                ADD_FAILURE() << "first segment " << n << " answered with " << apdu;
+            }
+        }
+        return flooded;
+    }
+
+    // Whether another device's ReadProperty over `connection` gets the
+    // property's value.
+    bool ReadIsAnswered(const std::string& connection) {
+        ReceiveAs(kReadProperty, RoutedOver(connection, 1));
+        const Strings sent = Host::Take();
+        const std::string value = ObjectNameAck().substr(kNpdu.size());
+        return sent.size() == 1 && sent.front().ends_with(value);
+    }
+
     // Transactions in AwaitResponse for made-up sources behind connection
     // `mac` (network 7, a two-octet address each), eight a source, until the
     // machine refuses one: their number.
@@ -76,6 +147,8 @@ protected:
         settings.maxSegmentsAccepted = maxSegmentsAccepted;
         Device()->SetSegmentationSettings(settings);
     }
+
+    unsigned forgedSource_ = 1;
 };
 
 TEST_F(RespondingStateMachineTest, AnUnsegmentedRequestIsAnsweredWhileItIsDispatched) {
@@ -162,6 +235,71 @@ TEST_F(RespondingStateMachineTest, EachConnectionHoldsAtMostItsShareOfTheTable) 
     }
     EXPECT_EQ(machine.ConnectionShare(BACnetStackDeviceNetworkKey(kDevice, nullptr)),
               BACnetRespondingStateMachine::kMinTransactionsPerConnection);
+}
+
+// A router's connections flood the table with the first segments of
+// segmented requests, each from a source address made up for it: they hold
+// their sharer's share and no more, and another device is still answered.
+// Their requests end at the segment timer.
+TEST_F(RespondingStateMachineTest, AFloodOfFirstSegmentsFromMadeUpSourcesLeavesRoomForOthers) {
+    constexpr std::size_t kTable = BACnetRespondingStateMachine::kMaxCurrentStates;
+    constexpr std::size_t kFlood = 1000;
+    const std::vector<std::string> connections = {"A1", "A2", "A3", "A4"};
+    struct Case {
+        const char* what;
+        bool identities;
+        std::size_t held;
+    } cases[] = {
+        {"four connections of one certificate share one share", true, kTable / 2},
+        {"without identities from the host each connection has a share", false, 4 * (kTable / 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Identities::of.clear();
+        if (c.identities) {
+            Identities::of = {{"A1", 0xA0}, {"A2", 0xA0}, {"A3", 0xA0}, {"A4", 0xA0}, {"B1", 0xB0}};
+        }
+        const Flooded flooded = Flood(connections, kFlood);
+        EXPECT_EQ(flooded.acknowledged, c.held);
+        EXPECT_EQ(flooded.refused, kFlood - c.held);
+        EXPECT_EQ(machine_.GetTransactionCount(), c.held);
+        EXPECT_TRUE(ReadIsAnswered("B1"));
+
+        // APDU_Segment_Timeout 5000 ms, on a clock of whole seconds.
+        Host::now += 5;
+        machine_.Loop();
+        machine_.TrimIdleStates();
+        EXPECT_EQ(machine_.GetTransactionCount(), c.held);
+        Host::now += 1;
+        machine_.Loop();
+        machine_.TrimIdleStates();
+        EXPECT_EQ(machine_.GetTransactionCount(), 0u);
+        EXPECT_TRUE(Host::Take().empty()) << "they end without a word";
+    }
+}
+
+// A sharer's share is reckoned anew as sharers come: one that comes when the
+// table is full gets its share back from a sharer holding more than it.
+TEST_F(RespondingStateMachineTest, ASharerThatComesLaterGetsItsShare) {
+    constexpr std::size_t kTable = BACnetRespondingStateMachine::kMaxCurrentStates;
+    Identities::of = {{"A1", 0xA0}, {"A2", 0xA0}, {"A3", 0xA0}, {"A4", 0xA0}, {"B1", 0xB0}, {"C1", 0xC0}, {"D1", 0xD0}};
+    const std::vector<std::string> first = {"A1", "A2", "A3", "A4"};
+    EXPECT_EQ(Flood(first, 300).acknowledged, kTable / 2);
+    EXPECT_EQ(Flood({"B1"}, 300).acknowledged, kTable / 3);
+    {
+        StackLogCapture log;
+        EXPECT_EQ(Flood({"C1"}, 300).acknowledged, kTable / 4) << "the room left, then records of the first";
+        EXPECT_TRUE(log.Contains("Ending a segmented transaction of a connection above its share")) << log.Text();
+    }
+    EXPECT_EQ(machine_.GetTransactionCount(), kTable);
+    // Each holds its share or more: none gets another record...
+    for (const char* connection : {"A1", "B1", "C1"}) {
+        EXPECT_EQ(Flood({connection}, 1).refused, 1u) << connection;
+    }
+    // ... while another device gets its share, from the one holding the most.
+    EXPECT_TRUE(ReadIsAnswered("D1"));
+    EXPECT_EQ(Flood({"D1"}, 300).acknowledged, kTable / 5);
+    EXPECT_EQ(machine_.GetTransactionCount(), kTable);
 }
 
 TEST_F(RespondingStateMachineTest, SegmentedRequestIsAcknowledgedAndReassembled) {
@@ -292,11 +430,14 @@ TEST_F(RespondingStateMachineTest, SegmentedRequestRefusals) {
 }
 
 TEST_F(RespondingStateMachineTest, SegmentedRequestTimerAndTheClientsAbort) {
-    // APDU_Segment_Timeout 5000 ms: four of them pass before the segment
-    // timer expires; it ends the transaction without a word.
+    // APDU_Segment_Timeout 5000 ms: the segment timer restarts with each
+    // segment and expires once one passes without the next; it ends the
+    // transaction without a word.
     Receive(Segment(0, true, kPieces[0]));
-    Host::Take();
-    Host::now += 20;
+    Host::now += 4;
+    Receive(Segment(1, true, kPieces[1]));
+    EXPECT_EQ(Host::Take().size(), 2u);
+    Host::now += 5;
     machine_.Loop();
     EXPECT_EQ(machine_.GetTransactionCount(), 1u);
     EXPECT_EQ(changes_.back().second, State::kSegmentedRequest);
@@ -304,8 +445,10 @@ TEST_F(RespondingStateMachineTest, SegmentedRequestTimerAndTheClientsAbort) {
     machine_.Loop();
     EXPECT_EQ(changes_.back().second, State::kIdle);
     EXPECT_TRUE(Host::Take().empty());
+    machine_.TrimIdleStates();
+    EXPECT_EQ(machine_.GetTransactionCount(), 0u);
     // What follows has no first segment any more.
-    Receive(Segment(1, true, kPieces[1]));
+    Receive(Segment(2, true, kPieces[2]));
     EXPECT_EQ(Host::Take(), Strings{Abort(4)});
 
     // A client's Abort ends a transaction silently; one for an invoke id

@@ -144,8 +144,14 @@ protected:
     // A PDU (hex) from peer `mac`, through the application-layer entry.
     void Receive(const std::string& apdu, const std::string& mac = "05", bool broadcast = false,
                  std::span<const BACnetSCHeaderOption> options = {}) {
+        ReceiveAs(apdu, PeerRecord(mac), broadcast, options);
+    }
+
+    // A PDU (hex) addressed by `record` (sent to everyone when `broadcast`),
+    // through the application-layer entry.
+    void ReceiveAs(const std::string& apdu, BACnetNetworkParameters record, bool broadcast = false,
+                   std::span<const BACnetSCHeaderOption> options = {}) {
         const auto packet = PacketWithApdu(apdu);
-        BACnetNetworkParameters record = PeerRecord(mac);
         record.SetBroadcast(broadcast);
         BACnetPacket response;
         EXPECT_TRUE(link_.ProcessAPDU(packet.get(), &record, &response, options));

@@ -477,15 +477,17 @@ TEST(BACnetSCHubFunction, ADisabledDeviceRefusesOnlyTheRequestsThatControlIt) {
 
 // A peer cannot take every transaction of the hub's device, whatever
 // sources its messages name: the first segments of segmented requests, each
-// held for four segment time-outs, from made-up sources behind its
-// connection (eight a source) are acknowledged up to the connection's share
-// and then refused with Abort out-of-resources, while another peer's
-// requests are answered.
+// held for a segment time-out, from made-up sources behind its connection
+// (eight a source) are acknowledged up to the share of its certificate and
+// then refused with Abort out-of-resources, on that connection as on another
+// of the same certificate, while another peer's requests are answered.
 TEST(BACnetSCHubFunction, OnePeerCannotTakeEveryTransactionOfTheHubsDevice) {
     using ZyrTest::RefusedRequests::ApduOf;
     Bed hub;
-    hub.Connect(1);
-    hub.Connect(2);
+    Host::identities[Bed::Client(2)] = {0xD2};
+    for (int n = 1; n <= 3; ++n) {
+        hub.Connect(n);
+    }
     const std::string toHub = "01 04 00 50 " + std::string(Bed::kHubVmac) + " ";
     const auto answer = [](const std::string& connection) -> std::string {
         const std::vector<Octets> frames = Host::SentTo(connection);
@@ -510,6 +512,8 @@ TEST(BACnetSCHubFunction, OnePeerCannotTakeEveryTransactionOfTheHubsDevice) {
         }
     }
     EXPECT_EQ(acknowledged, BACnetRespondingStateMachine::kMaxCurrentStates / 2);
+    hub.Deliver(FromHex(toHub + "01 0C 00 07 01 FF 0E 75 01 00 01 0C 0C 02"), Bed::Client(3));
+    EXPECT_EQ(answer(Bed::Client(3)), "71 01 09") << "another connection of the certificate";
     hub.Deliver(FromHex(toHub + "01 04 00 05 01 0C 0C 02 00 00 01 19 4B"), Bed::Client(2));
     EXPECT_EQ(answer(Bed::Client(2)).substr(0, 5), "30 01");
 }
