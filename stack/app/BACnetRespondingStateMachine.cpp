@@ -28,11 +28,12 @@ namespace {
 using Record = BACnetStackRespondingStateMachineCurrentState;
 
 constexpr std::uint8_t kLargestWindowSize = 127;
-// The segment timer runs for one APDU_Segment_Timeout from each segment of
-// a request received, as from each window of a response sent: a client
-// sends its next segment as soon as it has the Segment-ACK, so a request
-// whose next segment is later than that has been given up by its client.
-constexpr std::uint32_t kReceivingSegmentTimerMultiplier = 1;
+// The segment timer runs, from each segment of a request received, for four
+// APDU_Segment_Timeouts, the wait ANSI/ASHRAE 135 gives a responder for a
+// client that may resend a segment after its own timeout; from each window
+// of a response sent, for one. A flood of abandoned requests does not keep
+// others out meanwhile: its records count against its sender's share.
+constexpr std::uint32_t kReceivingSegmentTimerMultiplier = 4;
 constexpr std::uint32_t kSendingSegmentTimerMultiplier = 1;
 constexpr std::uint64_t kMillisecondsPerSecond = 1000;
 

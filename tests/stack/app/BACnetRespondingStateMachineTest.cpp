@@ -265,8 +265,8 @@ TEST_F(RespondingStateMachineTest, AFloodOfFirstSegmentsFromMadeUpSourcesLeavesR
         EXPECT_EQ(machine_.GetTransactionCount(), c.held);
         EXPECT_TRUE(ReadIsAnswered("B1"));
 
-        // APDU_Segment_Timeout 5000 ms, on a clock of whole seconds.
-        Host::now += 5;
+        // Four APDU_Segment_Timeouts of 5000 ms, on a clock of whole seconds.
+        Host::now += 20;
         machine_.Loop();
         machine_.TrimIdleStates();
         EXPECT_EQ(machine_.GetTransactionCount(), c.held);
@@ -431,13 +431,13 @@ TEST_F(RespondingStateMachineTest, SegmentedRequestRefusals) {
 
 TEST_F(RespondingStateMachineTest, SegmentedRequestTimerAndTheClientsAbort) {
     // APDU_Segment_Timeout 5000 ms: the segment timer restarts with each
-    // segment and expires once one passes without the next; it ends the
+    // segment and expires once four pass without the next; it ends the
     // transaction without a word.
     Receive(Segment(0, true, kPieces[0]));
-    Host::now += 4;
+    Host::now += 19;
     Receive(Segment(1, true, kPieces[1]));
     EXPECT_EQ(Host::Take().size(), 2u);
-    Host::now += 5;
+    Host::now += 20;
     machine_.Loop();
     EXPECT_EQ(machine_.GetTransactionCount(), 1u);
     EXPECT_EQ(changes_.back().second, State::kSegmentedRequest);
