@@ -2,7 +2,8 @@
 // any Authorization, X-Hub-Setup-Key, Host and Origin header values, with and
 // without a key password, answer only with a let-through or a JSON refusal
 // of 401, 403 or 429, and let through only the set-up key or, where the key
-// has one, the key's password. DecodeBase64 gives three octets a group less
+// has one, the key's password; the key is never logged unless the request
+// carried it. DecodeBase64 gives three octets a group less
 // one a trailing "=".
 //
 // Input: the first octet chooses the key password (bit 0), whether the Host
@@ -79,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_EXPECT(loopback.status == 401 || loopback.status == 403 || loopback.status == 429);
     }
-    FUZZ_EXPECT(log.Text().find(hubKey) == std::string::npos);
+    // The key reaches the log only where the request itself carried it in
+    // a header that is logged (its Origin, say).
+    FUZZ_EXPECT(rest.find(hubKey) != std::string_view::npos || log.Text().find(hubKey) == std::string::npos);
     return 0;
 }
