@@ -64,29 +64,28 @@ void Resolve(const HubOptionInfo& option, int argc, const char* const argv[],
     }
 }
 
+// Every text the command line gives `option` is empty (not given) or
+// `valid`: else false after the error line that says what is wanted.
+bool TextsValid(const HubOptionInfo& option, int argc, const char* const argv[], bool (*valid)(std::string_view),
+                const char* wanted, LogSink& log) {
+    return !ZyrCommon::ForEachOptionValue(argc, argv, option.commandLine, [&](const char* text) {
+        if (text[0] == '\0' || valid(text)) {
+            return false;
+        }
+        log.Line(kLogError, "Error: invalid %s \"%s\" (want %s).", option.commandLine,
+                 EscapeForLog(text, kShownValueLimit).c_str(), wanted);
+        return true;
+    });
+}
+
 // A value the command line gives an option that refuses invalid ones, and
 // that is not valid: false after its error line.
 bool RefuseInvalidValue(const HubOptionInfo& option, int argc, const char* const argv[], LogSink& log) {
     if (option.check == OptionCheck::ListenAddress) {
-        // An empty value counts as not given.
-        return !ZyrCommon::ForEachOptionValue(argc, argv, option.commandLine, [&](const char* text) {
-            if (text[0] == '\0' || IsListenAddress(text)) {
-                return false;
-            }
-            log.Line(kLogError, "Error: invalid %s \"%s\" (want %s).", option.commandLine,
-                     EscapeForLog(text, kShownValueLimit).c_str(), kListenAddressWanted);
-            return true;
-        });
+        return TextsValid(option, argc, argv, IsListenAddress, kListenAddressWanted, log);
     }
     if (option.check == OptionCheck::HubUri) {
-        return !ZyrCommon::ForEachOptionValue(argc, argv, option.commandLine, [&](const char* text) {
-            if (text[0] == '\0' || IsHubUri(text)) {
-                return false;
-            }
-            log.Line(kLogError, "Error: invalid %s \"%s\" (want %s).", option.commandLine,
-                     EscapeForLog(text, kShownValueLimit).c_str(), kHubUriWanted);
-            return true;
-        });
+        return TextsValid(option, argc, argv, IsHubUri, kHubUriWanted, log);
     }
     if (option.check != OptionCheck::DeviceId && option.check != OptionCheck::Port) {
         return true;
