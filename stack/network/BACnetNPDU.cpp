@@ -204,10 +204,14 @@ bool BACnetNPDU::DecodeAfterControl(const std::uint8_t* octets, std::uint32_t le
         bool tooLong = false;
         const char* missing = ReadSpecifier(octets, length, position, kMissing, BACNET_NPDU_MAX_SLEN, tooLong, source);
         const bool everyNetwork = missing == nullptr && source.network == kGlobalBroadcastNetwork;
-        if (tooLong || everyNetwork || (missing == nullptr && source.length == 0)) {
+        // Network numbers run from 1: a source on network 0 would be taken
+        // for one on the local network, and its answer sent there.
+        const bool noNetwork = missing == nullptr && source.network == 0;
+        if (tooLong || everyNetwork || noNetwork || (missing == nullptr && source.length == 0)) {
             BACNET_LOG_ERROR_IN("Decode", "%s",
                                 tooLong        ? "SLEN too large"
                                 : everyNetwork ? "SNET X'FFFF' is every network's number, never a source's"
+                                : noNetwork    ? "SNET 0 is no network's number"
                                                : "SLEN is zero, which cl. 6.2.2 bit 3 defines as invalid when the "
                                                  "source specifier is set");
             flags_ |= kFlagAddressingError;

@@ -300,12 +300,13 @@ private:
     }
 
     // No source address, or one a router may give: a network of its own
-    // (never every network's number) and an address of at most six octets,
-    // the longest the stack keeps.
+    // (neither 0 nor every network's number) and an address of at most six
+    // octets, the longest the stack keeps.
     static bool IsSoundSource(const Octets& source) {
         constexpr std::uint8_t kLongestAddress = 6;
-        return source.empty() || (static_cast<std::uint16_t>(source[0] << 8 | source[1]) != kGlobalNetwork &&
-                                  source[2] != 0 && source[2] <= kLongestAddress);
+        const auto network = static_cast<std::uint16_t>(source.empty() ? 0 : source[0] << 8 | source[1]);
+        return source.empty() ||
+               (network != kGlobalNetwork && network != 0 && source[2] != 0 && source[2] <= kLongestAddress);
     }
 
     void TakeConfirmedRequest(const Key& key, std::span<const std::uint8_t> apdu, bool local, std::uint64_t now) {

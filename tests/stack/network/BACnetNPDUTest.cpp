@@ -120,6 +120,7 @@ TEST(BACnetNPDU, DecodeRefusals) {
          "SLEN is zero, which cl. 6.2.2 bit 3 defines as invalid"},
         {"SLEN 7", "01 08 00 05 07 01 02 03 04 05 06 07", Code::kAddressingError, 0, "SLEN too large"},
         {"SNET X'FFFF'", "01 08 FF FF 01 42 10 08", Code::kAddressingError, 0, "SNET X'FFFF' is every network's"},
+        {"SNET 0", "01 08 00 00 02 19 4D 00 00 11 01", Code::kAddressingError, 0, "SNET 0 is no network's number"},
         {"short SADR", "01 08 00 05 02 07", Code::kMissingRequiredParameter, 0, "Not enough bytes to decode the SADR"},
         {"no message type", "01 80", Code::kMissingRequiredParameter, 0,
          "Not enough bytes to decode the network layer message type"},
