@@ -28,6 +28,14 @@ std::string ShownText(const std::string& text) {
     return text;
 }
 
+// The error of a value the file may not hold: where it is, the value as the
+// log may show it, and what is wrong with it.
+std::string RefusedValue(const std::string& path, int lineNumber, const std::string& key, const std::string& value,
+                         const std::string& wrong) {
+    return "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " = \"" +
+           EscapeForLog(value, kShownValueLimit) + "\" " + wrong;
+}
+
 // Checks one value of `option` and keeps it in `field`; false when the
 // value is fatal (`error` then says why).
 template <typename T>
@@ -41,14 +49,13 @@ bool StoreValue(const HubOptionInfo& option, const std::string& path, int lineNu
             return false;
         }
         if (option.check == OptionCheck::ListenAddress && !value.empty() && !IsListenAddress(value)) {
-            error = "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " = \"" +
-                    EscapeForLog(value, kShownValueLimit) + "\" is no address to listen on (want " +
-                    kListenAddressWanted + ").";
+            error = RefusedValue(path, lineNumber, key, value,
+                                 std::string("is no address to listen on (want ") + kListenAddressWanted + ").");
             return false;
         }
         if (option.check == OptionCheck::HubUri && !value.empty() && !IsHubUri(value)) {
-            error = "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " = \"" +
-                    EscapeForLog(value, kShownValueLimit) + "\" is no hub URI (want " + kHubUriWanted + ").";
+            error =
+                RefusedValue(path, lineNumber, key, value, std::string("is no hub URI (want ") + kHubUriWanted + ").");
             return false;
         }
         if (option.check != OptionCheck::TextUnlessEmpty || !value.empty()) {
@@ -65,9 +72,9 @@ bool StoreValue(const HubOptionInfo& option, const std::string& path, int lineNu
         if (!valid && (option.check == OptionCheck::DeviceId || option.check == OptionCheck::Port)) {
             // The hub's identity and ports are refused as on the command
             // line: a typo must not start a hub on another hub's defaults.
-            error = "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " = \"" +
-                    EscapeForLog(value, kShownValueLimit) + "\" is not valid (want " + std::to_string(option.minimum) +
-                    ".." + std::to_string(option.maximum) + ").";
+            error = RefusedValue(
+                path, lineNumber, key, value,
+                "is not valid (want " + std::to_string(option.minimum) + ".." + std::to_string(option.maximum) + ").");
             return false;
         }
         if (!valid) {
