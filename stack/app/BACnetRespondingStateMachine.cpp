@@ -17,6 +17,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -80,10 +81,7 @@ std::uint8_t InvokeIdOf(const Record* record, const BACnetNetworkParameters* net
 }  // namespace
 
 bool BACnetRespondingStateMachine::Sharer::operator<(const Sharer& other) const {
-    if (identityLength != other.identityLength) {
-        return identityLength < other.identityLength;
-    }
-    if (identity != other.identity) {
+    if (identity < other.identity || other.identity < identity) {
         return identity < other.identity;
     }
     return connection < other.connection;
@@ -297,15 +295,16 @@ BACnetRespondingStateMachine::Sharer BACnetRespondingStateMachine::SharerOf(cons
     Sharer sharer;
     if (peer.GetNetworkType() == BACnetStackNetworkType::kSC && peer.GetConnectionStringLength() != 0 &&
         callbacks_ != nullptr && callbacks_->CallbackGetSCPeerIdentity != nullptr) {
+        std::array<std::uint8_t, BACnetStackPeerIdentity::kMaxLength> octets{};
         std::uint8_t length = 0;
         if (callbacks_->CallbackGetSCPeerIdentity(peer.GetConnectionString(), peer.GetConnectionStringLength(),
-                                                  networkPortInstance, sharer.identity.data(), &length,
-                                                  static_cast<std::uint8_t>(sharer.identity.size())) &&
-            length != 0 && length <= sharer.identity.size()) {
-            sharer.identityLength = length;
-            return sharer;
+                                                  networkPortInstance, octets.data(), &length,
+                                                  static_cast<std::uint8_t>(octets.size()))) {
+            sharer.identity = BACnetStackPeerIdentity(octets.data(), length);
+            if (sharer.identity.IsKnown()) {
+                return sharer;
+            }
         }
-        sharer.identity.fill(0);
     }
     sharer.connection = ConnectionOf(peer);
     return sharer;

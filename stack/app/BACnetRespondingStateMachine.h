@@ -5,6 +5,7 @@
 #include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/app/BACnetStackRespondingStateMachineCurrentState.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetStackPeerIdentity.h"
 #include "stack/sc/BACnetSCHeaderOption.h"
 
 #include <array>
@@ -126,8 +127,7 @@ private:
     // connection when the host gives one (the connection left empty), else
     // the connection.
     struct Sharer {
-        std::array<std::uint8_t, BACnetStackConstants::kMaxPeerIdentityLength> identity{};
-        std::uint8_t identityLength = 0;
+        BACnetStackPeerIdentity identity;
         BACnetStackNetworkKey connection;
         bool operator<(const Sharer& other) const;
         bool operator==(const Sharer& other) const { return !(*this < other) && !(other < *this); }

@@ -26,6 +26,10 @@ public:
     }
 
     bool IsKnown() const { return length_ != 0; }
+    // An order for keys: by length, then by the octets; unknown first.
+    bool operator<(const BACnetStackPeerIdentity& other) const {
+        return length_ != other.length_ ? length_ < other.length_ : octets_ < other.octets_;
+    }
     // Known, and the same octets.
     bool IsSamePeer(const BACnetStackPeerIdentity& other) const {
         return IsKnown() && length_ == other.length_ &&
