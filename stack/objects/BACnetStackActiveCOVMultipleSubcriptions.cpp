@@ -238,6 +238,7 @@ void BACnetStackActiveCOVMultipleSubcriptions::Loop(std::uint64_t now, ContextLi
 void BACnetStackActiveCOVMultipleSubcriptions::HandleSystemTimeChange(std::int32_t delta) {
     for (auto& [key, context] : contexts_) {
         context->ShiftExpirationTime(delta);
+        context->GetNotificationQueue().ShiftNotificationDeadline(delta);
     }
 }
 

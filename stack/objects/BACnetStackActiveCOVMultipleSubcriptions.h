@@ -95,7 +95,8 @@ public:
     // Drops the contexts whose lifetime ended before `now` and appends to
     // `out` those whose queued changes are past their deadline.
     void Loop(std::uint64_t now, ContextList* out);
-    // Moves every lifetime by a clock change.
+    // Moves every lifetime, and every deadline of queued changes, by a clock
+    // change of `delta` seconds.
     void HandleSystemTimeChange(std::int32_t delta);
     // Active_COV_Multiple_Subscriptions into `out`: one
     // BACnetCOVMultipleSubscription per context, in key order.

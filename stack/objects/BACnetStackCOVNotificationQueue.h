@@ -2,6 +2,7 @@
 
 #include "stack/encoding/DebugMessage.h"
 #include "stack/objects/BACnetStackCOVQueuedNotification.h"
+#include "stack/objects/BACnetStackExpirationTime.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,9 @@ public:
 
     void SetNotificationDeadline(std::uint64_t deadline) { deadline_ = deadline; }
     std::uint64_t GetNotificationDeadline() const { return deadline_; }
+    // Moves the deadline by a clock change of `delta` seconds, saturating:
+    // no deadline (0) stays none, and a deadline never becomes none.
+    void ShiftNotificationDeadline(std::int32_t delta) { deadline_ = ShiftedExpirationTime(deadline_, delta); }
     std::uint64_t GetLastChangeTime() const { return lastChangeTime_; }
 
     // The queues by object, for the sender, which takes the changes it sends

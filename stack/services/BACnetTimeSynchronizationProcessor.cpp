@@ -131,8 +131,10 @@ void CivilFromDays(std::int64_t days, std::int64_t& year, std::int64_t& month, s
 }
 
 // After a successful set: the jump of the host's clock across it moves the
-// COV subscriptions' expiry times, so that each keeps the lifetime it had
-// left, and the trend and event logs record it. A jump beyond the range of
+// expiry times of the COV and COV-multiple subscriptions, so that each keeps
+// the lifetime it had left, and the deadlines of the COV-multiple changes
+// waiting to be sent, so that each still waits its delay; the trend and
+// event logs record it. A jump beyond the range of
 // a shift is taken at the end of the range; a set that does not move the
 // clock changes nothing.
 void CarryOverClockChange(BACnetStackCallbackTable& callbacks, BACnetDBDevice& device, std::uint64_t before) {
@@ -146,6 +148,7 @@ void CarryOverClockChange(BACnetStackCallbackTable& callbacks, BACnetDBDevice& d
     const std::int32_t delta = after >= before ? size : -size;
     if (delta != 0) {
         device.GetActiveCOVSubscriptions().HandleSystemTimeChange(delta);
+        device.GetActiveCOVMultipleSubscriptions().HandleSystemTimeChange(delta);
         device.LogTimeChange(&callbacks, after, static_cast<float>(delta));
         device.LogTimeChangeInEventLogs(after, static_cast<float>(delta), device.GetUtcOffset(&callbacks));
     }

@@ -1,9 +1,12 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetInterface.h"
+#include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveDATE.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
+#include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetDataLinkLayer.h"
@@ -12,6 +15,7 @@
 #include "stack/objects/BACnetStackCOVNotificationQueue.h"
 #include "stack/objects/BACnetStackCOVQueuedNotification.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
+#include "stack/services/BACnetTimeSynchronizationProcessor.h"
 #include "tests/stack/support/ServiceBits.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
@@ -82,6 +86,13 @@ struct Host {
         return true;
     }
     static Strings Take() { return std::exchange(sent, {}); }
+    // A clock that a set moves by `step` seconds.
+    static inline std::int64_t step = 0;
+    static bool SetClock(std::uint32_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                         std::uint8_t, std::uint8_t, std::uint8_t) {
+        now = static_cast<std::uint64_t>(static_cast<std::int64_t>(now) + step);
+        return true;
+    }
 };
 
 // Process `process`'s reference to `property` of Analog Input `instance`.
@@ -228,6 +239,33 @@ TEST_F(COVMultipleUpdateTest, TheTickSendsDelayedChangesAndEndsLifetimes) {
     EXPECT_EQ(Store().GetContexts().begin()->first.GetProcessIdentifier(), 19u);
     Tick(~std::uint64_t{0} / 2);
     EXPECT_EQ(Store().GetContexts().size(), 1u);
+}
+
+// A clock set by TimeSynchronization, forward or back, moves the lifetimes
+// and the deadline of the time-stamped changes waiting: each keeps the time
+// it had left.
+TEST_F(COVMultipleUpdateTest, AClockChangeKeepsEachLifetimeAndDelay) {
+    stack_.GetCallbacks()->CallbackSetSystemTime = &Host::SetClock;
+    const BACnetDateTime sunday(BACnetPrimitiveDATE(124, 3, 10, 7), BACnetPrimitiveTIME(7, 30, 0, 0));
+    for (const std::int64_t step : {std::int64_t{-3600}, std::int64_t{3600}}) {
+        SCOPED_TRACE(step);
+        Host::now = 10'000;
+        Subscribe({.expiry = 10'060, .delay = 5, .timestamped = true});
+        EXPECT_TRUE(Change(1, 21.0F).empty()) << "due after 10005";
+        Host::step = step;
+        BACnetTimeSynchronizationProcessor::Process(stack_.GetCallbacks(), Device(), &sunday);
+        const auto moved = static_cast<std::uint64_t>(10'000 + step);
+        ASSERT_EQ(Host::now, moved);
+        EXPECT_TRUE(Tick(moved + 5).empty());
+        const Strings due = Tick(moved + 6);
+        ASSERT_EQ(due.size(), 1u);
+        EXPECT_TRUE(due[0].starts_with("01 00 10 0B 09 12 1C 02 00 00 01 29 36 3E")) << "54 s left: " << due[0];
+        Tick(moved + 60);
+        EXPECT_EQ(Store().GetContexts().size(), 1u);
+        Tick(moved + 61);
+        EXPECT_TRUE(Store().GetContexts().empty());
+    }
+    Host::step = 0;
 }
 
 TEST_F(COVMultipleUpdateTest, TheLayerFormSendsOnTheSubscribersDataLink) {
