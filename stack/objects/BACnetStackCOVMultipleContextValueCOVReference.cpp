@@ -52,10 +52,10 @@ bool BACnetStackCOVMultipleContextValueCOVReference::HasValueChanged(std::uint16
             BACNET_LOG_ERROR("datatype is not a primitive type");
             return false;
         }
-        changed = value_ == nullptr || !value_->IsEqual(updatedValue);
+        changed = value_ == nullptr || !BACnetStackCOVSubscription::IsSameValue(value_.get(), updatedValue);
     } else if (value_ == nullptr) {
         changed = true;
-    } else if (!value_->IsEqual(updatedValue)) {
+    } else if (!BACnetStackCOVSubscription::IsSameValue(value_.get(), updatedValue)) {
         if (!BACnetStackCOVSubscription::HasNumericValueChanged(value_.get(), updatedValue, numeric, increment,
                                                                 changed)) {
             BACNET_LOG_ERROR("current or updated numeric value does not exist");

@@ -40,6 +40,29 @@ const BACnetObjectBase* AsPrimitive(const BACnetObjectBase* value, std::uint8_t 
     return value->GetDatatype() == datatype ? value : nullptr;
 }
 
+// Whether `value` is a NaN of the floating-point `datatype`.
+bool IsNotANumber(const BACnetObjectBase* value, std::uint8_t datatype) {
+    BACnetAbstractSyntaxType scratch;
+    const BACnetObjectBase* primitive = AsPrimitive(value, datatype, scratch);
+    if (primitive == nullptr) {
+        return false;
+    }
+    return datatype == Type::kReal ? std::isnan(static_cast<const BACnetPrimitiveREAL*>(primitive)->GetValue())
+                                   : std::isnan(static_cast<const BACnetPrimitiveDOUBLE*>(primitive)->GetValue());
+}
+
+// Whether two floating-point values moved by at least `increment`: into or
+// out of NaN always, from NaN to NaN never; equal values (infinities too)
+// are 0 apart.
+template <typename Float>
+bool HasFloatMoved(Float x, Float y, double increment) {
+    if (std::isnan(x) || std::isnan(y)) {
+        return std::isnan(x) != std::isnan(y);
+    }
+    const double difference = x == y ? 0.0 : static_cast<double>(std::fabs(x - y));
+    return difference >= increment;
+}
+
 bool IsNumericDatatype(std::uint8_t datatype) {
     return datatype == Type::kUnsignedInteger || datatype == Type::kSignedInteger || datatype == Type::kReal ||
            datatype == Type::kDouble;
@@ -285,7 +308,7 @@ bool BACnetStackCOVSubscription::HasPropertyValueChangedFrom(const BACnetObjectB
         }
         return changed;
     }
-    const bool differs = !currentValue->IsEqual(updatedValue);
+    const bool differs = !IsSameValue(currentValue, updatedValue);
     if (increment == nullptr || !differs) {
         return differs;
     }
@@ -327,21 +350,27 @@ bool BACnetStackCOVSubscription::HasNumericValueChanged(const BACnetObjectBase* 
             difference = static_cast<double>(std::llabs(x - y));
             break;
         }
-        case Type::kReal: {
-            const float x = static_cast<const BACnetPrimitiveREAL*>(left)->GetValue();
-            const float y = static_cast<const BACnetPrimitiveREAL*>(right)->GetValue();
-            difference = static_cast<double>(std::fabs(x - y));
-            break;
-        }
+        case Type::kReal:
+            changed = HasFloatMoved(static_cast<const BACnetPrimitiveREAL*>(left)->GetValue(),
+                                    static_cast<const BACnetPrimitiveREAL*>(right)->GetValue(), increment);
+            return true;
         case Type::kDouble:
-            difference = std::fabs(static_cast<const BACnetPrimitiveDOUBLE*>(left)->GetValue() -
-                                   static_cast<const BACnetPrimitiveDOUBLE*>(right)->GetValue());
-            break;
+            changed = HasFloatMoved(static_cast<const BACnetPrimitiveDOUBLE*>(left)->GetValue(),
+                                    static_cast<const BACnetPrimitiveDOUBLE*>(right)->GetValue(), increment);
+            return true;
         default:
             return false;
     }
     changed = difference >= increment;
     return true;
+}
+
+bool BACnetStackCOVSubscription::IsSameValue(const BACnetObjectBase* a, const BACnetObjectBase* b) {
+    if (a == nullptr || b == nullptr) {
+        return a == b;
+    }
+    return a->IsEqual(b) || (IsNotANumber(a, Type::kReal) && IsNotANumber(b, Type::kReal)) ||
+           (IsNotANumber(a, Type::kDouble) && IsNotANumber(b, Type::kDouble));
 }
 
 bool BACnetStackCOVSubscription::ReadNumericValue(const BACnetObjectBase* value, double& out) {
@@ -426,7 +455,7 @@ bool BACnetStackCOVSubscription::HasValueSourceMonitoredValueChanged(std::uint16
         ReadNumericValue(increment, step)) {
         return HasPropertyValueChangedFrom(stored, objectType, Property::kPresentValue, false, 0, newValue, increment);
     }
-    return !stored->IsEqual(newValue);
+    return !IsSameValue(stored, newValue);
 }
 
 std::uint8_t BACnetStackCOVSubscription::GetCOVIncrementDatatype(std::uint16_t objectType,

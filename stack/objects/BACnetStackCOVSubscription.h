@@ -107,10 +107,15 @@ public:
                                             std::uint32_t arrayIndex, const BACnetObjectBase* updatedValue,
                                             const BACnetObjectBase* increment);
     // Both values read as `datatype` (2, 3, 4 or 5); `changed` is whether
-    // they differ by at least `increment`. False when either is not a value
-    // of that datatype or the datatype is not numeric.
+    // they differ by at least `increment`. A move into or out of NaN is a
+    // change whatever the increment, NaN to NaN is none. False when either
+    // is not a value of that datatype or the datatype is not numeric.
     static bool HasNumericValueChanged(const BACnetObjectBase* a, const BACnetObjectBase* b, std::uint8_t datatype,
                                        double increment, bool& changed);
+    // Whether a value that was `a` and is `b` stayed the same: equal, or a
+    // NaN of the same floating-point datatype on both sides (a NaN equals
+    // nothing, itself included).
+    static bool IsSameValue(const BACnetObjectBase* a, const BACnetObjectBase* b);
     bool HasAccessDoorValueChanged(const BACnetObjectBase* doorAlarmState);
     bool HasStagingPresentStageChanged(const BACnetObjectBase* presentStage);
     bool HasValueSourceMonitoredValueChanged(std::uint16_t objectType, std::uint32_t monitoredProperty,

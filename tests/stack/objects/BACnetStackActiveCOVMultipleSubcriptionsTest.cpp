@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace ZyrBACnetStack {
@@ -243,6 +244,26 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, AnIncrementHoldsBackSmallChanges)
                                     &objectIncrement);
     }
     EXPECT_EQ(out.size(), 2u);
+}
+
+// With and without an increment: a move into or out of NaN is a change,
+// NaN to NaN none.
+TEST(BACnetStackActiveCOVMultipleSubcriptions, NotANumberChangesOnlyIntoOrOutOf) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float from;
+        float to;
+        bool changed;
+    } cases[] = {{20.0F, nan, true}, {nan, 20.0F, true}, {nan, nan, false}};
+    for (const bool hasIncrement : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << (hasIncrement ? " by 1" : ""));
+            Store store;
+            ASSERT_TRUE(Add(store, {.hasIncrement = hasIncrement, .increment = 1.0F}));
+            ASSERT_EQ(Changed(store, c.from).size(), 1u) << "the first value is always reported";
+            EXPECT_EQ(Changed(store, c.to).size(), c.changed ? 1u : 0u);
+        }
+    }
 }
 
 TEST(BACnetStackActiveCOVMultipleSubcriptions, AConstructedValueIsNeverAChange) {

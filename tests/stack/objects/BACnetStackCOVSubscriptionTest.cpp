@@ -1,6 +1,7 @@
 #include "stack/objects/BACnetStackCOVSubscription.h"
 
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetPrimitiveDOUBLE.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetPrimitiveINT.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -70,6 +72,55 @@ TEST(BACnetStackCOVSubscription, NumericPresentValueFollowsTheIncrement) {
                                               &to, &five),
                   c.changed)
             << c.from << " -> " << c.to;
+    }
+}
+
+// A move into or out of NaN is a change whatever the increment; NaN to NaN
+// (a NaN equals nothing, itself included) is none, as equal infinities are
+// with an increment.
+TEST(BACnetStackCOVSubscription, NotANumberChangesOnlyIntoOrOutOf) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kNone = -1.0;
+    struct Case {
+        std::uint16_t objectType;  // Analog Value: REAL; Large Analog Value: DOUBLE
+        std::uint32_t property;
+        double from;
+        double to;
+        double increment;  // kNone: no increment
+        bool changed;
+    };
+    const Case cases[] = {
+        {ObjectType::kAnalogValue, Property::kPresentValue, 20.0, kNaN, kNone, true},
+        {ObjectType::kAnalogValue, Property::kPresentValue, kNaN, 20.0, kNone, true},
+        {ObjectType::kAnalogValue, Property::kPresentValue, kNaN, kNaN, kNone, false},
+        {ObjectType::kAnalogValue, Property::kPresentValue, 20.0, kNaN, 1.0, true},
+        {ObjectType::kAnalogValue, Property::kPresentValue, kNaN, 20.0, 1.0, true},
+        {ObjectType::kAnalogValue, Property::kPresentValue, kNaN, kNaN, 1.0, false},
+        {ObjectType::kAnalogValue, Property::kPresentValue, kInfinity, kInfinity, 1.0, false},
+        {ObjectType::kAnalogValue, Property::kPresentValue, 20.0, kInfinity, 1.0, true},
+        {ObjectType::kLargeAnalogValue, Property::kPresentValue, 20.0, kNaN, 1.0, true},
+        {ObjectType::kLargeAnalogValue, Property::kPresentValue, kNaN, kNaN, kNone, false},
+        // A REAL that is not Present_Value, compared by value.
+        {ObjectType::kAnalogValue, Property::kHighLimit, 20.0, kNaN, kNone, true},
+        {ObjectType::kAnalogValue, Property::kHighLimit, kNaN, kNaN, kNone, false},
+    };
+    const auto make = [](std::uint16_t objectType, double value) -> std::unique_ptr<BACnetObjectBase> {
+        if (objectType == ObjectType::kLargeAnalogValue) {
+            return std::make_unique<BACnetPrimitiveDOUBLE>(value);
+        }
+        return std::make_unique<BACnetPrimitiveREAL>(static_cast<float>(value));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.objectType << "/" << c.property << ": " << c.from << " -> " << c.to
+                                        << " by " << c.increment);
+        const auto from = make(c.objectType, c.from);
+        const auto to = make(c.objectType, c.to);
+        BACnetStackCOVSubscription subscription = Subscribed(*from);
+        const BACnetPrimitiveREAL increment(static_cast<float>(c.increment));
+        EXPECT_EQ(subscription.HasValueChanged(c.objectType, c.property, kNormal.data(), 4, to.get(),
+                                               c.increment == kNone ? nullptr : &increment),
+                  c.changed);
     }
 }
 
