@@ -243,7 +243,8 @@ public:
     static void UpdateCOVSubscriptions(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                        BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
                                        std::uint32_t propertyIdentifier);
-    // One subscription's test at `now`, and its notification on a change.
+    // One subscription's test at `now`, and its notification on a change,
+    // which carries the values the object holds now.
     static CovCheck CheckForChangeOfValue(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                           BACnetDataLinkLayer* layer, std::uint64_t now, std::uint32_t objectIdentifier,
                                           std::uint32_t propertyIdentifier, const std::uint8_t* statusFlags,

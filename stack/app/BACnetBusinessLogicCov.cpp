@@ -216,6 +216,13 @@ BACnetBusinessLogic::CovCheck BACnetBusinessLogic::CheckForChangeOfValue(
         }
     }
     if (changed) {
+        // The notification carries what the object holds now, also when only
+        // its Status_Flags, door alarm state or stage moved; a plain
+        // subscription's values come from its baseline, which so becomes
+        // the value last reported.
+        if (!subscription->IsPropertySubscription()) {
+            subscription->SetValue(&value);
+        }
         BACnetStackMessageGenerator::SendCOVNotification(callbacks, device, layer, processIdentifier,
                                                          device->GetDeviceInstance(), objectType, instance,
                                                          propertyIdentifier, subscription);

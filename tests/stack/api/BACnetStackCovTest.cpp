@@ -1,0 +1,179 @@
+// Change of value as a host gives it: Analog Inputs open to subscriptions,
+// their Present_Value, COV_Increment and Out_Of_Service held by the host and
+// reported with UpdateValue, and a peer subscribing with SubscribeCOV. Like the other tests of this folder it includes
+// nothing of the stack but the public API.
+#include "stack/api/BACnetStackAPI.h"
+#include "tests/stack/api/StationLine.h"
+#include "tests/support/OctetText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using ZyrTest::Hex;
+using Frames = std::vector<std::string>;
+
+constexpr std::uint32_t kDevice = ZyrTest::StationLine::kDevice;
+
+constexpr std::uint16_t kAnalogInput = 0;
+constexpr std::uint32_t kPresentValue = 85;
+constexpr std::uint32_t kCovIncrement = 22;
+constexpr std::uint32_t kOutOfService = 81;
+// The bits of Protocol_Services_Supported.
+constexpr std::uint32_t kSubscribeCovBit = 5;
+
+// The inputs of these tests: without COV_Increment; with COV_Increment 1.0;
+// with COV_Increment 1.0 and Out_Of_Service moved by the host.
+constexpr std::uint32_t kWithoutIncrement = 11;
+constexpr std::uint32_t kWithIncrement = 12;
+constexpr std::uint32_t kOutOfServiceInput = 13;
+
+// Present_Value, COV_Increment (by instance and property) and
+// Out_Of_Service (by instance) of the inputs, and a clock.
+struct Host : ZyrTest::StationLine {
+    static inline std::map<std::pair<std::uint32_t, std::uint32_t>, float> reals;
+    static inline std::map<std::uint32_t, bool> outOfService;
+    static inline std::uint64_t now = 10'000;
+
+    static bool GetReal(std::uint32_t, std::uint16_t type, std::uint32_t instance, std::uint32_t property, float* value,
+                        bool, std::uint32_t, std::uint32_t*) {
+        const auto found = reals.find({instance, property});
+        if (type != kAnalogInput || found == reals.end()) {
+            return false;
+        }
+        *value = found->second;
+        return true;
+    }
+    static bool GetBool(std::uint32_t, std::uint16_t type, std::uint32_t instance, std::uint32_t property, bool* value,
+                        bool, std::uint32_t, std::uint32_t*) {
+        if (type != kAnalogInput || property != kOutOfService) {
+            return false;
+        }
+        *value = outOfService[instance];
+        return true;
+    }
+    static std::uint64_t Clock() { return now; }
+
+    // The frames the stack sends while the host reports a change of
+    // (input, property).
+    static Frames Update(std::uint32_t instance, std::uint32_t property) {
+        sent.clear();
+        EXPECT_TRUE(BACnetStack_UpdateValue(kDevice, kAnalogInput, instance, property));
+        return std::exchange(sent, {});
+    }
+};
+
+std::string Object(std::uint32_t instance) {
+    const std::uint32_t id = (std::uint32_t{kAnalogInput} << 22) | instance;
+    const std::uint8_t octets[4] = {static_cast<std::uint8_t>(id >> 24), static_cast<std::uint8_t>(id >> 16),
+                                    static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id)};
+    return Hex(octets, 4);
+}
+
+// A SubscribeCOV of process 18 on the input without a lifetime, its
+// cancellation, and the unconfirmed notification it gets: Present_Value
+// (four REAL octets) and the Status_Flags octet, never expiring.
+std::string Subscribe(std::uint32_t instance) {
+    return "01 04 00 05 01 05 09 12 1C " + Object(instance) + " 29 00";
+}
+std::string Cancel(std::uint32_t instance) {
+    return "01 04 00 05 02 05 09 12 1C " + Object(instance);
+}
+std::string Notification(std::uint32_t instance, const std::string& real, const std::string& flags) {
+    return "01 00 10 02 09 12 1C 02 00 00 05 2C " + Object(instance) + " 39 00 4E 09 55 2E 44 " + real +
+           " 2F 09 6F 2E 82 04 " + flags + " 2F 4F";
+}
+
+class BACnetStackCovTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(Host::MakeDevice());
+        BACnetStack_RegisterCallbackGetPropertyReal(&Host::GetReal);
+        BACnetStack_RegisterCallbackGetPropertyBool(&Host::GetBool);
+        BACnetStack_RegisterCallbackGetSystemTime(&Host::Clock);
+        ASSERT_TRUE(BACnetStack_SetServiceEnabled(kDevice, kSubscribeCovBit, true));
+        for (const std::uint32_t instance : {kWithoutIncrement, kWithIncrement, kOutOfServiceInput}) {
+            ASSERT_TRUE(BACnetStack_AddObject(kDevice, kAnalogInput, instance));
+            ASSERT_TRUE(BACnetStack_SetPropertySubscribable(kDevice, kAnalogInput, instance, kPresentValue, true));
+        }
+        for (const std::uint32_t instance : {kWithIncrement, kOutOfServiceInput}) {
+            ASSERT_TRUE(BACnetStack_SetPropertyEnabled(kDevice, kAnalogInput, instance, kCovIncrement, true));
+            Host::reals[{instance, kCovIncrement}] = 1.0F;
+        }
+    }
+    static void TearDownTestSuite() { BACnetStack_RegisterCallbackGetSystemTime(&ZyrTest::StationLine::Now); }
+    void SetUp() override {
+        Host::now = 10'000;
+        for (const std::uint32_t instance : {kWithoutIncrement, kWithIncrement, kOutOfServiceInput}) {
+            Host::reals[{instance, kPresentValue}] = 20.0F;
+            Host::outOfService[instance] = false;
+        }
+    }
+};
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// A move into or out of NaN is a change, with and without COV_Increment;
+// NaN staying NaN is none.
+TEST_F(BACnetStackCovTest, AMoveIntoOrOutOfNaNIsNotified) {
+    struct Step {
+        float value;
+        std::string notified;  // the REAL octets notified; empty: no notification
+    };
+    const struct {
+        std::uint32_t instance;
+        std::vector<Step> steps;
+    } inputs[] = {
+        {kWithoutIncrement, {{kNaN, "7F C0 00 00"}, {kNaN, ""}, {20.0F, "41 A0 00 00"}}},
+        {kWithIncrement,
+         {{kNaN, "7F C0 00 00"}, {kNaN, ""}, {20.5F, "41 A4 00 00"}, {20.7F, ""}, {kNaN, "7F C0 00 00"}}},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.instance);
+        ASSERT_EQ(Host::Answer(Subscribe(input.instance)),
+                  (Frames{"01 00 20 01 05", Notification(input.instance, "41 A0 00 00", "00")}));
+        for (const Step& step : input.steps) {
+            SCOPED_TRACE(step.value);
+            Host::reals[{input.instance, kPresentValue}] = step.value;
+            EXPECT_EQ(Host::Update(input.instance, kPresentValue),
+                      step.notified.empty() ? Frames{} : Frames{Notification(input.instance, step.notified, "00")});
+        }
+        EXPECT_EQ(Host::Answer(Cancel(input.instance)), Frames{"01 00 20 02 05"});
+    }
+}
+
+// A notification that only Status_Flags cause carries the Present_Value the
+// input holds then, which is from then on the value last reported.
+TEST_F(BACnetStackCovTest, AStatusFlagsChangeCarriesTheCurrentValue) {
+    const std::uint32_t input = kOutOfServiceInput;
+    ASSERT_EQ(Host::Answer(Subscribe(input)), (Frames{"01 00 20 01 05", Notification(input, "41 A0 00 00", "00")}));
+    const struct {
+        const char* what;
+        float value;
+        bool outOfService;
+        std::uint32_t reported;
+        Frames frames;
+    } steps[] = {
+        {"20.9 is below the increment", 20.9F, false, kPresentValue, {}},
+        {"Out_Of_Service TRUE", 20.9F, true, kOutOfService, {Notification(input, "41 A7 33 33", "10")}},
+        {"21.5 is below the increment from 20.9", 21.5F, true, kPresentValue, {}},
+        {"Out_Of_Service FALSE", 21.5F, false, kOutOfService, {Notification(input, "41 AC 00 00", "00")}},
+        {"22.5 is the increment from 21.5", 22.5F, false, kPresentValue, {Notification(input, "41 B4 00 00", "00")}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Host::reals[{input, kPresentValue}] = step.value;
+        Host::outOfService[input] = step.outOfService;
+        EXPECT_EQ(Host::Update(input, step.reported), step.frames);
+    }
+    EXPECT_EQ(Host::Answer(Cancel(input)), Frames{"01 00 20 02 05"});
+}
+
+}  // namespace
