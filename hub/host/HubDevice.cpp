@@ -200,6 +200,11 @@ bool CreateHubDevice(StackApi& stack, const HubSettings& settings, const DeviceU
             return false;
         }
     }
+    if (!stack.SetCOVMultipleReferenceLimit(device, settings.covMultipleMaxReferences)) {
+        log.Line(kLogError, "Error: Failed to limit the COV-multiple subscriptions to %u references.",
+                 settings.covMultipleMaxReferences);
+        return false;
+    }
     if (!AddObjects(stack, settings, log) || !ConfigureScPort(stack, settings, uuid, log) ||
         !AddCertificateFiles(stack, settings, log) || !ConfigureHubConnector(stack, settings, uuid, log) ||
         !EnableDescriptions(stack, settings, log) || !OpenToSubscriptions(stack, settings, log) ||

@@ -55,6 +55,9 @@ public:
         return BACnetStack_AddNetworkPortObject(deviceInstance, objectInstance, networkType, protocolLevel,
                                                 networkNumber, networkNumberQuality, referencePort);
     }
+    bool SetCOVMultipleReferenceLimit(std::uint32_t deviceInstance, std::uint32_t limit) override {
+        return BACnetStack_SetCOVMultipleReferenceLimit(deviceInstance, limit);
+    }
     bool SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) override {
         return BACnetStack_SetBACnetSCUuid(uuid, uuidLength);
     }

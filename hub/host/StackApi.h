@@ -36,6 +36,10 @@ public:
                                       std::uint8_t networkType, std::uint8_t protocolLevel,
                                       std::uint16_t networkNumber, std::uint8_t networkNumberQuality,
                                       std::uint32_t referencePort) = 0;
+    // The most COV references the device's SubscribeCOVPropertyMultiple
+    // subscriptions hold together (1 or more); false for a device that is
+    // not there or a limit of 0.
+    virtual bool SetCOVMultipleReferenceLimit(std::uint32_t deviceInstance, std::uint32_t limit) = 0;
     virtual bool SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) = 0;
     virtual bool AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                       std::uint8_t connectionRole, const std::uint8_t* uri,

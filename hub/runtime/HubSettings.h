@@ -7,6 +7,7 @@
 
 #include "common/HelperLibrary.h"
 #include "hub/log/LogFileWriter.h"
+#include "stack/api/BACnetStackConstants.h"
 
 namespace ZyrSc {
 
@@ -34,6 +35,11 @@ inline constexpr unsigned kDefaultLogMaxSizeMb = 10;
 inline constexpr unsigned kMaximumLogMaxSizeMb = 4096;
 inline constexpr unsigned kDefaultLogMaxFiles = 5;
 inline constexpr unsigned kMaximumLogMaxFiles = LogFileWriter::kMostFilesEverKept;
+inline constexpr std::uint32_t kDefaultCovMultipleMaxReferences =
+    ZyrBACnetStack::BACnetStackConstants::kDefaultCOVMultipleReferenceLimit;
+// A bound on what the subscriptions of peers hold in memory, each reference
+// with its last value and a few changes waiting to be sent.
+inline constexpr std::uint32_t kMaximumCovMultipleMaxReferences = 100000;
 
 // Every configurable value of the hub, with its default. One process-wide
 // instance (Settings()), written by the main thread during start-up; later

@@ -170,7 +170,8 @@ bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValu
         return false;
     }
 
-    if (!ApplyAll({HubOption::ScNetworkNumber, HubOption::DeviceId, HubOption::DccPassword, HubOption::HttpUploadToken},
+    if (!ApplyAll({HubOption::ScNetworkNumber, HubOption::DeviceId, HubOption::DccPassword, HubOption::HttpUploadToken,
+                   HubOption::CovMultipleMaxReferences},
                   argc, argv, file, settings, log)) {
         return false;
     }

@@ -104,6 +104,14 @@ bool BACnetStack_SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, s
                                                  std::uint16_t objectType, std::uint32_t objectInstance,
                                                  std::uint32_t propertyIdentifier);
 
+// The most COV references that the SubscribeCOVPropertyMultiple
+// subscriptions of the device hold over all their subscribers together
+// (kDefaultCOVMultipleReferenceLimit unless set); one more is refused with
+// resources / no-space-to-add-list-element, and those held stay. False,
+// with the limit as it was, for a device that is not there or a limit of 0:
+// the subscriptions always have a bound.
+bool BACnetStack_SetCOVMultipleReferenceLimit(std::uint32_t deviceInstance, std::uint32_t limit);
+
 // BACnet/SC set-up. URIs are at most 255 octets (kMaxUriLength).
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength);
 // connectionRole: 0 hub function, 1 direct connect (kRoleHubFunction,

@@ -35,6 +35,11 @@ inline constexpr std::uint32_t kMaxUriLength = 255;
 inline constexpr std::uint16_t kReceiveBufferLength = 1600;
 inline constexpr std::uint8_t kMaxStringLength = 255;
 
+// The most COV references a device's SubscribeCOVPropertyMultiple
+// subscriptions hold together until the host sets another limit
+// (BACnetStack_SetCOVMultipleReferenceLimit).
+inline constexpr std::uint32_t kDefaultCOVMultipleReferenceLimit = 1000;
+
 // The error code a callback's error-code argument is preset to: no error.
 inline constexpr std::uint32_t kErrorCodeSuccess = 84;
 

@@ -125,6 +125,15 @@ bool BACnetStack_SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, s
            device->SetTrendLogDeviceObjectProperty(trendLogInstance, objectType, objectInstance, propertyIdentifier);
 }
 
+bool BACnetStack_SetCOVMultipleReferenceLimit(std::uint32_t deviceInstance, std::uint32_t limit) {
+    ZyrBACnetStack::BACnetDBDevice* device = BACnetInterface::Instance().GetDatabase()->GetDevice(deviceInstance);
+    if (device == nullptr || limit == 0) {
+        return false;
+    }
+    device->GetActiveCOVMultipleSubscriptions().SetMaxCOVReferences(limit);
+    return true;
+}
+
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) {
     return BACnetInterface::Instance().SetBACnetSCUuid(uuid, uuidLength);
 }

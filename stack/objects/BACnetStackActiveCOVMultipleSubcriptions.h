@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
@@ -35,9 +36,9 @@ public:
     static constexpr std::size_t kMaxPerSubscriber = 3;
     // What one subscriber leaves to the others: the maximum divided by this.
     static constexpr std::uint32_t kLeftToOthers = 4;
-    // The most references of a device, which a peer cannot grow past by
-    // varying its process identifiers.
-    static constexpr std::uint32_t kMaxCOVReferences = 1000;
+    // The most references of a device until the host sets another maximum,
+    // which a peer cannot grow past by varying its process identifiers.
+    static constexpr std::uint32_t kMaxCOVReferences = BACnetStackConstants::kDefaultCOVMultipleReferenceLimit;
 
     using Contexts =
         std::multimap<BACnetStackCOVMultipleContextKey, std::unique_ptr<BACnetStackCOVMultipleContextValue>>;
@@ -104,6 +105,8 @@ public:
     // Deletes every context; the maximum goes back to kMaxCOVReferences.
     void RemoveAll();
 
+    // The most references over all contexts; 0 for no maximum. Those held
+    // beyond a lowered maximum stay.
     void SetMaxCOVReferences(std::uint32_t maximum) { maxCOVReferences_ = maximum; }
     std::uint32_t GetMaxCOVReferences() const { return maxCOVReferences_; }
     const Contexts& GetContexts() const { return contexts_; }

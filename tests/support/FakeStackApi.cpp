@@ -102,6 +102,10 @@ bool FakeStackApi::SetBACnetSCCompatibilityFlags(std::uint8_t flags) {
     return Record("SetBACnetSCCompatibilityFlags", Join(unsigned{flags}));
 }
 
+bool FakeStackApi::SetCOVMultipleReferenceLimit(std::uint32_t deviceInstance, std::uint32_t limit) {
+    return Record("SetCOVMultipleReferenceLimit", Join(deviceInstance, limit));
+}
+
 bool FakeStackApi::AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
                                  bool configurationFile, std::uint8_t fileAccessMethod) {
     return Record("AddFileObject",

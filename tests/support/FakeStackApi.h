@@ -85,6 +85,7 @@ public:
     bool SetBACnetSCHubFunctionConfig(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, bool enabled,
                                       std::uint16_t maxConnections) override;
     bool SetBACnetSCCompatibilityFlags(std::uint8_t flags) override;
+    bool SetCOVMultipleReferenceLimit(std::uint32_t deviceInstance, std::uint32_t limit) override;
     bool AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
                        bool configurationFile, std::uint8_t fileAccessMethod) override;
     bool SetBACnetSCCertificateFileObjects(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,

@@ -69,6 +69,14 @@ public:
     bool SetBACnetSCCompatibilityFlags(std::uint8_t flags) override {
         return stack_.SetBACnetSCCompatibilityFlags(flags);
     }
+    bool SetCOVMultipleReferenceLimit(std::uint32_t deviceInstance, std::uint32_t limit) override {
+        ZyrBACnetStack::BACnetDBDevice* device = stack_.GetDatabase()->GetDevice(deviceInstance);
+        if (device == nullptr || limit == 0) {
+            return false;
+        }
+        device->GetActiveCOVMultipleSubscriptions().SetMaxCOVReferences(limit);
+        return true;
+    }
     bool AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
                        bool configurationFile, std::uint8_t fileAccessMethod) override {
         return stack_.AddFileObject(deviceInstance, objectInstance, writable, configurationFile, fileAccessMethod);

@@ -46,6 +46,7 @@ TEST_F(Device, TheDeviceIsBuiltInItsOrder) {
               "SetServiceEnabled(260001, 41, true)\n"
               "SetServiceEnabled(260001, 0, true)\n"
               "SetServiceEnabled(260001, 39, true)\n"
+              "SetCOVMultipleReferenceLimit(260001, 1000)\n"
               "AddObject(260001, 0, 1)\n"
               "AddObject(260001, 20, 1)\n"
               "AddObject(260001, 15, 1)\n"
@@ -85,6 +86,8 @@ TEST_F(Device, TheFirstRefusedCallEndsItWithItsLine) {
     const Case cases[] = {
         {"AddDevice", "[ERROR] Error: Failed to add the Device 260001.\n"},
         {"SetServiceEnabled", "[ERROR] Error: Failed to enable the ReadProperty service.\n"},
+        {"SetCOVMultipleReferenceLimit",
+         "[ERROR] Error: Failed to limit the COV-multiple subscriptions to 1000 references.\n"},
         {"AddObject", "[ERROR] Error: Failed to add Analog Input 1 (Bronze).\n"},
         {"AddNetworkPortObject", "[ERROR] Error: Failed to add Network Port 2 (BACnet SC, BACnet/SC).\n"},
         {"SetBACnetSCUuid", "[ERROR] Error: Failed to set the BACnet/SC device UUID.\n"},
@@ -118,8 +121,10 @@ TEST_F(Device, OptionalStepsFollowTheSettings) {
     settings.acceptDeviceWithoutHello = true;
     settings.scNetworkNumber = 7;
     settings.hubUri = "wss://primary.example:4443/";
+    settings.covMultipleMaxReferences = 25;
     ASSERT_TRUE(Create());
     const std::string calls = stack.TakeCalls();
+    EXPECT_NE(calls.find("SetCOVMultipleReferenceLimit(260001, 25)\n"), std::string::npos);
     EXPECT_NE(calls.find("AddNetworkPortObject(260001, 2, 11, 2, 7, 3, 4194303)\n"), std::string::npos)
         << "a network number is configured";
     EXPECT_NE(calls.find("SetBACnetSCCompatibilityFlags(3)\n"), std::string::npos);

@@ -40,6 +40,9 @@ Device and logging:
       Start a new log file at this size, 1..4096 MB (default 10).
   --log-max-files <n>
       Old log files kept, 0..100 (default 5), named <path>.1 to <path>.n.
+  --cov-multiple-max-references <n>
+      Most COV references the SubscribeCOVPropertyMultiple subscriptions of the
+      device hold together, 1..100000 (default 1000); one more is refused.
 
 Network adapter:
   --ip-address <address or adapter name>

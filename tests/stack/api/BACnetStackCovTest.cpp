@@ -1,6 +1,7 @@
 // Change of value as a host gives it: Analog Inputs open to subscriptions,
 // their Present_Value, COV_Increment and Out_Of_Service held by the host and
-// reported with UpdateValue, and a peer subscribing with SubscribeCOV. Like the other tests of this folder it includes
+// reported with UpdateValue, and a peer subscribing with SubscribeCOV and
+// SubscribeCOVPropertyMultiple. Like the other tests of this folder it includes
 // nothing of the stack but the public API.
 #include "stack/api/BACnetStackAPI.h"
 #include "tests/stack/api/StationLine.h"
@@ -28,6 +29,7 @@ constexpr std::uint32_t kCovIncrement = 22;
 constexpr std::uint32_t kOutOfService = 81;
 // The bits of Protocol_Services_Supported.
 constexpr std::uint32_t kSubscribeCovBit = 5;
+constexpr std::uint32_t kSubscribeCovPropertyMultipleBit = 41;
 
 // The inputs of these tests: without COV_Increment; with COV_Increment 1.0;
 // with COV_Increment 1.0 and Out_Of_Service moved by the host.
@@ -98,7 +100,9 @@ protected:
         BACnetStack_RegisterCallbackGetPropertyReal(&Host::GetReal);
         BACnetStack_RegisterCallbackGetPropertyBool(&Host::GetBool);
         BACnetStack_RegisterCallbackGetSystemTime(&Host::Clock);
-        ASSERT_TRUE(BACnetStack_SetServiceEnabled(kDevice, kSubscribeCovBit, true));
+        for (const std::uint32_t service : {kSubscribeCovBit, kSubscribeCovPropertyMultipleBit}) {
+            ASSERT_TRUE(BACnetStack_SetServiceEnabled(kDevice, service, true));
+        }
         for (const std::uint32_t instance : {kWithoutIncrement, kWithIncrement, kOutOfServiceInput}) {
             ASSERT_TRUE(BACnetStack_AddObject(kDevice, kAnalogInput, instance));
             ASSERT_TRUE(BACnetStack_SetPropertySubscribable(kDevice, kAnalogInput, instance, kPresentValue, true));
@@ -174,6 +178,46 @@ TEST_F(BACnetStackCovTest, AStatusFlagsChangeCarriesTheCurrentValue) {
         EXPECT_EQ(Host::Update(input, step.reported), step.frames);
     }
     EXPECT_EQ(Host::Answer(Cancel(input)), Frames{"01 00 20 02 05"});
+}
+
+// The host's limit on the references of the COV-multiple subscriptions: a
+// reference beyond it is refused as the first failed subscription with
+// resources / no-space-to-add-list-element; a raised limit takes it.
+TEST_F(BACnetStackCovTest, TheHostLimitsTheCOVMultipleReferences) {
+    EXPECT_FALSE(BACnetStack_SetCOVMultipleReferenceLimit(kDevice, 0)) << "a limit always stays";
+    EXPECT_FALSE(BACnetStack_SetCOVMultipleReferenceLimit(kDevice + 1, 2)) << "no such device";
+    // Process 9, unconfirmed, lifetime 60 s, delay 5 s, Present_Value of
+    // the inputs named, not time-stamped.
+    const auto request = [](const std::string& invokeId, const std::vector<std::uint32_t>& inputs) {
+        std::string specifications;
+        for (const std::uint32_t instance : inputs) {
+            specifications += " 0C " + Object(instance) + " 1E 0E 09 55 0F 29 00 1F";
+        }
+        return "01 04 00 05 " + invokeId + " 1E 09 09 19 00 29 3C 39 05 4E" + specifications + " 4F";
+    };
+    const struct {
+        std::uint32_t limit;
+        std::string invokeId;
+        std::vector<std::uint32_t> inputs;
+        std::string answer;
+    } cases[] = {
+        {2, "21", {kWithoutIncrement, kWithIncrement}, "01 00 20 21 1E"},
+        {2,
+         "22",
+         {kOutOfServiceInput},
+         "01 00 50 22 1E 1E 0C " + Object(kOutOfServiceInput) + " 1E 09 55 1F 2E 91 03 91 13 2F 1F"},
+        {3, "23", {kOutOfServiceInput}, "01 00 20 23 1E"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.invokeId);
+        ASSERT_TRUE(BACnetStack_SetCOVMultipleReferenceLimit(kDevice, c.limit));
+        const Frames answer = Host::Answer(request(c.invokeId, c.inputs));
+        ASSERT_FALSE(answer.empty());
+        EXPECT_EQ(answer[0], c.answer);
+    }
+    // Cancelled, and the default limit back.
+    EXPECT_EQ(Host::Answer("01 04 00 05 24 1E 09 09 19 00 4E 4F"), Frames{"01 00 20 24 1E"});
+    EXPECT_TRUE(BACnetStack_SetCOVMultipleReferenceLimit(kDevice, 1000));
 }
 
 }  // namespace
