@@ -217,10 +217,11 @@ BACnetBusinessLogic::CovCheck BACnetBusinessLogic::CheckForChangeOfValue(
     }
     if (changed) {
         // The notification carries what the object holds now, also when only
-        // its Status_Flags, door alarm state or stage moved; a plain
-        // subscription's values come from its baseline, which so becomes
-        // the value last reported.
-        if (!subscription->IsPropertySubscription()) {
+        // its Status_Flags, door alarm state or stage moved, and that is the
+        // value last reported, from which the next change is measured (a
+        // plain subscription's notification values come from it; a
+        // Value_Source subscription has taken its baselines anew).
+        if (!valueSource) {
             subscription->SetValue(&value);
         }
         BACnetStackMessageGenerator::SendCOVNotification(callbacks, device, layer, processIdentifier,

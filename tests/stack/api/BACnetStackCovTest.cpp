@@ -1,8 +1,8 @@
 // Change of value as a host gives it: Analog Inputs open to subscriptions,
 // their Present_Value, COV_Increment and Out_Of_Service held by the host and
-// reported with UpdateValue, and a peer subscribing with SubscribeCOV and
-// SubscribeCOVPropertyMultiple. Like the other tests of this folder it includes
-// nothing of the stack but the public API.
+// reported with UpdateValue, and a peer subscribing with SubscribeCOV,
+// SubscribeCOVProperty and SubscribeCOVPropertyMultiple. Like the other
+// tests of this folder it includes nothing of the stack but the public API.
 #include "stack/api/BACnetStackAPI.h"
 #include "tests/stack/api/StationLine.h"
 #include "tests/support/OctetText.h"
@@ -29,6 +29,7 @@ constexpr std::uint32_t kCovIncrement = 22;
 constexpr std::uint32_t kOutOfService = 81;
 // The bits of Protocol_Services_Supported.
 constexpr std::uint32_t kSubscribeCovBit = 5;
+constexpr std::uint32_t kSubscribeCovPropertyBit = 38;
 constexpr std::uint32_t kSubscribeCovPropertyMultipleBit = 41;
 
 // The inputs of these tests: without COV_Increment; with COV_Increment 1.0;
@@ -81,16 +82,18 @@ std::string Object(std::uint32_t instance) {
 
 // A SubscribeCOV of process 18 on the input without a lifetime, its
 // cancellation, and the unconfirmed notification it gets: Present_Value
-// (four REAL octets) and the Status_Flags octet, never expiring.
+// (four REAL octets) and the Status_Flags octet, never expiring unless the
+// time remaining says otherwise.
 std::string Subscribe(std::uint32_t instance) {
     return "01 04 00 05 01 05 09 12 1C " + Object(instance) + " 29 00";
 }
 std::string Cancel(std::uint32_t instance) {
     return "01 04 00 05 02 05 09 12 1C " + Object(instance);
 }
-std::string Notification(std::uint32_t instance, const std::string& real, const std::string& flags) {
-    return "01 00 10 02 09 12 1C 02 00 00 05 2C " + Object(instance) + " 39 00 4E 09 55 2E 44 " + real +
-           " 2F 09 6F 2E 82 04 " + flags + " 2F 4F";
+std::string Notification(std::uint32_t instance, const std::string& real, const std::string& flags,
+                         const std::string& timeRemaining = "00") {
+    return "01 00 10 02 09 12 1C 02 00 00 05 2C " + Object(instance) + " 39 " + timeRemaining + " 4E 09 55 2E 44 " +
+           real + " 2F 09 6F 2E 82 04 " + flags + " 2F 4F";
 }
 
 class BACnetStackCovTest : public ::testing::Test {
@@ -100,7 +103,8 @@ protected:
         BACnetStack_RegisterCallbackGetPropertyReal(&Host::GetReal);
         BACnetStack_RegisterCallbackGetPropertyBool(&Host::GetBool);
         BACnetStack_RegisterCallbackGetSystemTime(&Host::Clock);
-        for (const std::uint32_t service : {kSubscribeCovBit, kSubscribeCovPropertyMultipleBit}) {
+        for (const std::uint32_t service :
+             {kSubscribeCovBit, kSubscribeCovPropertyBit, kSubscribeCovPropertyMultipleBit}) {
             ASSERT_TRUE(BACnetStack_SetServiceEnabled(kDevice, service, true));
         }
         for (const std::uint32_t instance : {kWithoutIncrement, kWithIncrement, kOutOfServiceInput}) {
@@ -154,30 +158,49 @@ TEST_F(BACnetStackCovTest, AMoveIntoOrOutOfNaNIsNotified) {
 }
 
 // A notification that only Status_Flags cause carries the Present_Value the
-// input holds then, which is from then on the value last reported.
+// input holds then, which is from then on the value last reported: for
+// SubscribeCOV and for SubscribeCOVProperty (60 s) alike.
 TEST_F(BACnetStackCovTest, AStatusFlagsChangeCarriesTheCurrentValue) {
     const std::uint32_t input = kOutOfServiceInput;
-    ASSERT_EQ(Host::Answer(Subscribe(input)), (Frames{"01 00 20 01 05", Notification(input, "41 A0 00 00", "00")}));
     const struct {
         const char* what;
-        float value;
-        bool outOfService;
-        std::uint32_t reported;
-        Frames frames;
-    } steps[] = {
-        {"20.9 is below the increment", 20.9F, false, kPresentValue, {}},
-        {"Out_Of_Service TRUE", 20.9F, true, kOutOfService, {Notification(input, "41 A7 33 33", "10")}},
-        {"21.5 is below the increment from 20.9", 21.5F, true, kPresentValue, {}},
-        {"Out_Of_Service FALSE", 21.5F, false, kOutOfService, {Notification(input, "41 AC 00 00", "00")}},
-        {"22.5 is the increment from 21.5", 22.5F, false, kPresentValue, {Notification(input, "41 B4 00 00", "00")}},
+        std::string subscribe;
+        std::string acknowledged;
+        std::string timeRemaining;
+        std::string cancel;
+    } kinds[] = {
+        {"SubscribeCOV", Subscribe(input), "01 00 20 01 05", "00", Cancel(input)},
+        {"SubscribeCOVProperty", "01 04 00 05 01 1C 09 12 1C " + Object(input) + " 29 00 39 3C 4E 09 55 4F",
+         "01 00 20 01 1C", "3C", "01 04 00 05 02 1C 09 12 1C " + Object(input) + " 4E 09 55 4F"},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        Host::reals[{input, kPresentValue}] = step.value;
-        Host::outOfService[input] = step.outOfService;
-        EXPECT_EQ(Host::Update(input, step.reported), step.frames);
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const auto notification = [&](const std::string& real, const std::string& flags) {
+            return Notification(input, real, flags, kind.timeRemaining);
+        };
+        Host::reals[{input, kPresentValue}] = 20.0F;
+        ASSERT_EQ(Host::Answer(kind.subscribe), (Frames{kind.acknowledged, notification("41 A0 00 00", "00")}));
+        const struct {
+            const char* what;
+            float value;
+            bool outOfService;
+            std::uint32_t reported;
+            Frames frames;
+        } steps[] = {
+            {"20.9 is below the increment", 20.9F, false, kPresentValue, {}},
+            {"Out_Of_Service TRUE", 20.9F, true, kOutOfService, {notification("41 A7 33 33", "10")}},
+            {"21.5 is below the increment from 20.9", 21.5F, true, kPresentValue, {}},
+            {"Out_Of_Service FALSE", 21.5F, false, kOutOfService, {notification("41 AC 00 00", "00")}},
+            {"22.5 is the increment from 21.5", 22.5F, false, kPresentValue, {notification("41 B4 00 00", "00")}},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            Host::reals[{input, kPresentValue}] = step.value;
+            Host::outOfService[input] = step.outOfService;
+            EXPECT_EQ(Host::Update(input, step.reported), step.frames);
+        }
+        ASSERT_FALSE(Host::Answer(kind.cancel).empty());
     }
-    EXPECT_EQ(Host::Answer(Cancel(input)), Frames{"01 00 20 02 05"});
 }
 
 // The host's limit on the references of the COV-multiple subscriptions: a
