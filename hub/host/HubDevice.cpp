@@ -154,35 +154,15 @@ bool EnableDescriptions(StackApi& stack, const HubSettings& settings, LogSink& l
     return true;
 }
 
-// The example sensor value is what a peer may subscribe to (its
-// Present_Value, and with it the object's Status_Flags), and it reports its
-// faults through the hub's Notification Class.
+// The example sensor value is what a peer may subscribe to: its
+// Present_Value, and with it the object's Status_Flags.
 bool OpenToSubscriptions(StackApi& stack, const HubSettings& settings, LogSink& log) {
-    if (!stack.SetAlarmsAndEventsForObjectEnabled(settings.deviceInstance,
-                                                  static_cast<std::uint16_t>(BACnetObjectType::kAnalogInput),
-                                                  kHubAnalogInput, true)) {
-        log.Line(kLogError, "Error: Failed to enable intrinsic reporting of Analog Input %u.", kHubAnalogInput);
-        return false;
-    }
     if (stack.SetPropertySubscribable(settings.deviceInstance,
                                       static_cast<std::uint16_t>(BACnetObjectType::kAnalogInput), kHubAnalogInput,
                                       BACnetPropertyIdentifier::kPresentValue, true)) {
         return true;
     }
     log.Line(kLogError, "Error: Failed to open Analog Input %u's Present_Value to COV subscriptions.", kHubAnalogInput);
-    return false;
-}
-
-// The hub's trend logs its example sensor value; how often and how much is
-// what the Trend Log is made with (HubStackCallbacks).
-bool StartTrendLog(StackApi& stack, const HubSettings& settings, LogSink& log) {
-    if (stack.SetTrendLogDeviceObjectProperty(settings.deviceInstance, kHubTrendLog,
-                                              static_cast<std::uint16_t>(BACnetObjectType::kAnalogInput),
-                                              kHubAnalogInput, BACnetPropertyIdentifier::kPresentValue)) {
-        return true;
-    }
-    log.Line(kLogError, "Error: Failed to point Trend Log %u at Analog Input %u's Present_Value.", kHubTrendLog,
-             kHubAnalogInput);
     return false;
 }
 
@@ -207,8 +187,7 @@ bool CreateHubDevice(StackApi& stack, const HubSettings& settings, const DeviceU
     }
     if (!AddObjects(stack, settings, log) || !ConfigureScPort(stack, settings, uuid, log) ||
         !AddCertificateFiles(stack, settings, log) || !ConfigureHubConnector(stack, settings, uuid, log) ||
-        !EnableDescriptions(stack, settings, log) || !OpenToSubscriptions(stack, settings, log) ||
-        !StartTrendLog(stack, settings, log)) {
+        !EnableDescriptions(stack, settings, log) || !OpenToSubscriptions(stack, settings, log)) {
         return false;
     }
     log.Line(kLogOk, "Device %u (\"%s\") ready. Vendor ID %u.", device, settings.deviceName.c_str(),

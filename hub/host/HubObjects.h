@@ -11,16 +11,8 @@ namespace ZyrSc {
 
 // The hub's BACnet/SC Network Port.
 inline constexpr std::uint32_t kHubScNetworkPort = 2;
-// The hub's example sensor value, open to COV subscriptions, with intrinsic
-// reporting through the hub's Notification Class.
+// The hub's example sensor value, open to COV subscriptions.
 inline constexpr std::uint32_t kHubAnalogInput = 1;
-inline constexpr std::uint32_t kHubNotificationClass = 1;
-// The hub's trend of the example sensor: Analog Input 1's Present_Value
-// every 10 seconds (Log_Interval in hundredths of a second), on the clock's
-// 10-second marks, the newest 8640 records (a day) kept.
-inline constexpr std::uint32_t kHubTrendLog = 1;
-inline constexpr std::uint32_t kHubTrendLogInterval = 1000;
-inline constexpr std::uint32_t kHubTrendLogBufferSize = 8640;
 // The maker's support address in the Device object's Description.
 inline constexpr const char* kSupportAddress = "support@brenvik.example";
 

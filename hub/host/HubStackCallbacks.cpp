@@ -1,8 +1,6 @@
 #include "hub/host/HubStackCallbacks.h"
 
 #include <chrono>
-#include <cmath>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -21,25 +19,9 @@ constexpr std::uint16_t Type(std::uint32_t objectType) { return static_cast<std:
 constexpr std::uint16_t kDeviceType = Type(BACnetObjectType::kDevice);
 constexpr std::uint16_t kAnalogInputType = Type(BACnetObjectType::kAnalogInput);
 constexpr std::uint16_t kNetworkPortType = Type(BACnetObjectType::kNetworkPort);
-constexpr std::uint16_t kNotificationClassType = Type(BACnetObjectType::kNotificationClass);
-constexpr std::uint16_t kTrendLogType = Type(BACnetObjectType::kTrendLog);
-// The Notification Class's Priority and Ack_Required, by transition: TO-OFFNORMAL, TO-FAULT, TO-NORMAL.
-constexpr std::uint32_t kAlarmPriorities[] = {128, 128, 192};
-constexpr bool kAckRequired[] = {true, true, false};
 constexpr const char* kPemFileType = "application/x-pem-file";
 
 HubStackCallbacks* g_registered = nullptr;
-
-// Which transition an element of the hub's Notification Class's `property`
-// stands for (array index 1 TO-OFFNORMAL, 2 TO-FAULT, 3 TO-NORMAL).
-std::optional<std::size_t> TransitionOf(std::uint32_t instance, std::uint32_t property, std::uint32_t wanted,
-                                        std::optional<std::uint32_t> element) {
-    if (instance != kHubNotificationClass || property != wanted || !element || *element < 1 ||
-        *element > std::size(kAckRequired)) {
-        return std::nullopt;
-    }
-    return *element - 1;
-}
 
 std::string Text(const char* octets, std::uint32_t length) {
     return octets != nullptr ? std::string(octets, length) : std::string();
@@ -84,14 +66,10 @@ const char* EnableDisableName(std::uint8_t enableDisable) {
 
 // The trampolines the stack calls; each asks the registered instance.
 
-std::optional<std::uint32_t> Element(bool useArrayIndex, std::uint32_t arrayIndex) {
-    return useArrayIndex ? std::optional<std::uint32_t>(arrayIndex) : std::nullopt;
-}
-
 bool OnGetBool(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t property,
-               bool* value, bool useArrayIndex, std::uint32_t arrayIndex, std::uint32_t*) {
-    return g_registered != nullptr && g_registered->GetPropertyBool(device, objectType, objectInstance, property,
-                                                                    Element(useArrayIndex, arrayIndex), value);
+               bool* value, bool, std::uint32_t, std::uint32_t*) {
+    return g_registered != nullptr &&
+           g_registered->GetPropertyBool(device, objectType, objectInstance, property, value);
 }
 
 bool OnGetCharString(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
@@ -129,17 +107,9 @@ bool OnGetTime(std::uint32_t device, std::uint16_t objectType, std::uint32_t obj
 }
 
 bool OnGetUnsigned(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t property,
-                   std::uint32_t* value, bool useArrayIndex, std::uint32_t arrayIndex, std::uint32_t*) {
-    return g_registered != nullptr && g_registered->GetPropertyUnsigned(device, objectType, objectInstance, property,
-                                                                        Element(useArrayIndex, arrayIndex), value);
-}
-
-bool OnSetReal(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance, std::uint32_t property,
-               float value, bool, std::uint32_t, std::uint8_t, std::uint32_t* errorCode) {
-    if (g_registered == nullptr) {
-        return Refuse(errorCode, BACnetErrorCode::kWriteAccessDenied);
-    }
-    return g_registered->SetPropertyReal(device, objectType, objectInstance, property, value, errorCode);
+                   std::uint32_t* value, bool, std::uint32_t, std::uint32_t*) {
+    return g_registered != nullptr &&
+           g_registered->GetPropertyUnsigned(device, objectType, objectInstance, property, value);
 }
 
 bool OnDeviceCommunicationControl(std::uint32_t device, std::uint8_t enableDisable, const char* password,
@@ -262,7 +232,6 @@ BACnetStackCallbackTable HubCallbacks() {
     table.CallbackReadFile = OnReadFile;
     table.CallbackWriteFile = OnWriteFile;
     table.CallbackSetPropertyUInt = OnSetUnsigned;
-    table.CallbackSetPropertyReal = OnSetReal;
     table.CallbackReinitializeDevice = OnReinitializeDevice;
     table.CallbackNetworkPortCommand = OnNetworkPortCommand;
     table.CallbackNetworkPortWrite = OnNetworkPortWrite;
@@ -333,25 +302,9 @@ std::optional<UtcCalendar> HubStackCallbacks::ModificationDate(std::uint32_t dev
 }
 
 bool HubStackCallbacks::GetPropertyBool(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
-                                        std::uint32_t property, std::optional<std::uint32_t> element,
-                                        bool* value) const {
+                                        std::uint32_t property, bool* value) const {
     if (!IsHubDevice(device) || value == nullptr) {
         return false;
-    }
-    if (objectType == kNotificationClassType) {
-        const std::optional<std::size_t> transition =
-            TransitionOf(objectInstance, property, BACnetPropertyIdentifier::kAckRequired, element);
-        if (!transition) {
-            return false;
-        }
-        *value = kAckRequired[*transition];
-        return true;
-    }
-    // The trend logs from the start, on the clock's marks.
-    if (objectType == kTrendLogType && objectInstance == kHubTrendLog && !element &&
-        (property == BACnetPropertyIdentifier::kEnable || property == BACnetPropertyIdentifier::kAlignIntervals)) {
-        *value = true;
-        return true;
     }
     if (property == BACnetPropertyIdentifier::kOutOfService &&
         (objectType == kAnalogInputType || objectType == kNetworkPortType)) {
@@ -444,58 +397,11 @@ bool HubStackCallbacks::GetPropertyEnumerated(std::uint32_t device, std::uint16_
 
 bool HubStackCallbacks::GetPropertyReal(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
                                         std::uint32_t property, float* value) const {
-    if (const float* limit = FaultLimit(device, objectType, objectInstance, property);
-        limit != nullptr && value != nullptr) {
-        *value = *limit;
-        return true;
-    }
     if (!IsHubDevice(device) || value == nullptr || objectType != kAnalogInputType ||
         objectInstance != kHubAnalogInput || property != BACnetPropertyIdentifier::kPresentValue) {
         return false;
     }
     *value = services_.settings.analogInputValue;
-    return true;
-}
-
-const float* HubStackCallbacks::FaultLimit(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
-                                           std::uint32_t property) const {
-    if (!IsHubDevice(device) || objectType != kAnalogInputType || objectInstance != kHubAnalogInput) {
-        return nullptr;
-    }
-    switch (property) {
-        case BACnetPropertyIdentifier::kFaultHighLimit:
-            return &faultHighLimit_;
-        case BACnetPropertyIdentifier::kFaultLowLimit:
-            return &faultLowLimit_;
-        default:
-            return nullptr;
-    }
-}
-
-bool HubStackCallbacks::SetPropertyReal(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
-                                        std::uint32_t property, float value, std::uint32_t* errorCode) {
-    const float* limit = FaultLimit(device, objectType, objectInstance, property);
-    if (limit == nullptr) {
-        return Refuse(errorCode, BACnetErrorCode::kWriteAccessDenied);
-    }
-    if (!TrustedRequester()) {
-        if (MayLogRefusal()) {
-            services_.log.Line(kLogWarning,
-                               "WriteProperty Analog Input %u property %u: REJECTED (no proof of the dcc-password "
-                               "from this peer)",
-                               objectInstance, property);
-        }
-        return Refuse(errorCode, BACnetErrorCode::kWriteAccessDenied);
-    }
-    const bool high = property == BACnetPropertyIdentifier::kFaultHighLimit;
-    const float low = high ? faultLowLimit_ : value;
-    const float top = high ? value : faultHighLimit_;
-    if (!std::isfinite(value) || top < low) {
-        return Refuse(errorCode, BACnetErrorCode::kValueOutOfRange);
-    }
-    (high ? faultHighLimit_ : faultLowLimit_) = value;
-    services_.log.Line(kLogInfo, "Analog Input %u: %s set to %.1f C", objectInstance,
-                       high ? "Fault_High_Limit" : "Fault_Low_Limit", static_cast<double>(value));
     return true;
 }
 
@@ -515,33 +421,9 @@ bool HubStackCallbacks::GetPropertyTime(std::uint32_t device, std::uint16_t obje
 
 bool HubStackCallbacks::GetPropertyUnsigned(std::uint32_t device, std::uint16_t objectType,
                                             std::uint32_t objectInstance, std::uint32_t property,
-                                            std::optional<std::uint32_t> element, std::uint32_t* value) const {
+                                            std::uint32_t* value) const {
     if (value == nullptr) {
         return false;
-    }
-    if (IsHubDevice(device) && objectType == kNotificationClassType) {
-        const std::optional<std::size_t> transition =
-            TransitionOf(objectInstance, property, BACnetPropertyIdentifier::kPriority, element);
-        if (!transition) {
-            return false;
-        }
-        *value = kAlarmPriorities[*transition];
-        return true;
-    }
-    if (IsHubDevice(device) && objectType == kAnalogInputType && objectInstance == kHubAnalogInput &&
-        property == BACnetPropertyIdentifier::kNotificationClass && !element) {
-        *value = kHubNotificationClass;
-        return true;
-    }
-    if (IsHubDevice(device) && objectType == kTrendLogType && objectInstance == kHubTrendLog && !element) {
-        if (property == BACnetPropertyIdentifier::kBufferSize) {
-            *value = kHubTrendLogBufferSize;
-            return true;
-        }
-        if (property == BACnetPropertyIdentifier::kLogInterval) {
-            *value = kHubTrendLogInterval;
-            return true;
-        }
     }
     if (IsDeviceObject(device, objectType, objectInstance)) {
         switch (property) {

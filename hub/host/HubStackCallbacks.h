@@ -74,10 +74,6 @@ public:
     // APDU_Timeout and Number_Of_APDU_Retries it answers with and acts on.
     static constexpr std::uint32_t kApduTimeoutMs = 3000;
     static constexpr std::uint32_t kApduRetries = 3;
-    // The normal range of Analog Input 1 at the start; outside it the object
-    // is in FAULT. A peer that may manage the hub can move the limits.
-    static constexpr float kFaultLowLimit = 15.0f;
-    static constexpr float kFaultHighLimit = 25.0f;
 
     HubStackCallbacks(const HubStackCallbackServices& services, StackApi& stack)
         : services_(services), stack_(stack) {}
@@ -102,10 +98,8 @@ public:
     // The Description of one of the hub's objects; empty for none.
     std::string_view ObjectDescription(std::uint16_t objectType, std::uint32_t objectInstance) const;
 
-    // `element` is the array index a read names (Ack_Required and Priority
-    // of the Notification Class are asked element by element).
     bool GetPropertyBool(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
-                         std::uint32_t property, std::optional<std::uint32_t> element, bool* value) const;
+                         std::uint32_t property, bool* value) const;
     bool GetPropertyCharString(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
                                std::uint32_t property, char* text, std::uint32_t* length, std::uint32_t capacity,
                                std::uint8_t* characterSet) const;
@@ -120,12 +114,7 @@ public:
                          std::uint32_t property, std::uint8_t* hour, std::uint8_t* minute, std::uint8_t* second,
                          std::uint8_t* hundredths) const;
     bool GetPropertyUnsigned(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
-                             std::uint32_t property, std::optional<std::uint32_t> element, std::uint32_t* value) const;
-    // A write of Analog Input 1's Fault_High_Limit or Fault_Low_Limit: taken
-    // from a peer that may manage the hub only, and only when the range stays
-    // a finite one from low to high.
-    bool SetPropertyReal(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
-                         std::uint32_t property, float value, std::uint32_t* errorCode);
+                             std::uint32_t property, std::uint32_t* value) const;
 
     bool OnDeviceCommunicationControl(std::uint32_t device, std::uint8_t enableDisable, const char* password,
                                       std::uint32_t passwordLength, bool hasTimeDuration, std::uint16_t minutes,
@@ -157,14 +146,8 @@ private:
     std::optional<UtcCalendar> ModificationDate(std::uint32_t device, std::uint16_t objectType,
                                                 std::uint32_t objectInstance, std::uint32_t property) const;
 
-    // Analog Input 1 as the hub's example sensor: one of its fault limits; null for any other property.
-    const float* FaultLimit(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,
-                            std::uint32_t property) const;
-
     HubStackCallbackServices services_;
     StackApi& stack_;
-    float faultLowLimit_ = kFaultLowLimit;
-    float faultHighLimit_ = kFaultHighLimit;
     std::uint32_t hubConnectionStatus_ = HubBacnet::BACnetSCHubConnectorState::kNoHubConnection;
 };
 

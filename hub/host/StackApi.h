@@ -74,16 +74,6 @@ public:
     // is not there.
     virtual bool UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
                              std::uint32_t propertyIdentifier) = 0;
-    // Gives one object intrinsic reporting (its alarm-and-event record, with
-    // the fault algorithm of its type and the starting values asked of the
-    // callbacks), or takes it away; false for an object that is not there.
-    virtual bool SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
-                                                    std::uint32_t objectInstance, bool enabled) = 0;
-    // Points a Trend Log of the device at the property of one of the
-    // device's objects that it logs; false for a Trend Log that is not there.
-    virtual bool SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, std::uint32_t trendLogInstance,
-                                                 std::uint16_t objectType, std::uint32_t objectInstance,
-                                                 std::uint32_t propertyIdentifier) = 0;
     virtual bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                             std::uint32_t errorCode) = 0;
     // Asks every BACnet/SC peer and remote hub to disconnect; how many were asked.

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ApduReportingMessages.h"
 #include "tests/support/HubDeviceFixture.h"
 #include "tests/support/HubTestBed.h"
 #include "tests/support/RefusedRequestRun.h"
@@ -25,6 +26,8 @@ constexpr std::uint32_t kDevice = HubTestBed::kDevice;
 
 // The built hub with one device connected to it, which asks the hub's own device.
 using HubDevice = HubDeviceFixture;
+
+constexpr std::uint32_t kPropertyClass = 2;
 
 TEST_F(HubDevice, ThePeerReadsTheHubsObjects) {
     EXPECT_EQ(TextOf(Read(kObjectDevice, kDevice, kPropertyObjectName).value_or(Octets{})),
@@ -47,6 +50,62 @@ TEST_F(HubDevice, ThePeerReadsTheHubsObjects) {
         }
     }
     EXPECT_EQ(name, std::optional<std::string>("Brenvik BACnet SC Hub"));
+}
+
+// The hub's device holds its seven objects and no more: no Trend Log and
+// no Notification Class, and Analog Input 1 has no intrinsic reporting.
+TEST_F(HubDevice, ItListsExactlyItsSevenObjects) {
+    const std::optional<Octets> list = Read(kObjectDevice, kDevice, kPropertyObjectList);
+    ASSERT_TRUE(list);
+    std::set<std::pair<std::uint16_t, std::uint32_t>> objects;
+    TagReader reader(*list);
+    while (const auto tag = reader.Next()) {
+        ASSERT_EQ(tag->number, 12) << "object identifiers";
+        EXPECT_TRUE(objects.emplace(tag->ObjectType(), tag->ObjectInstance()).second) << "listed once";
+    }
+    constexpr std::uint16_t kObjectFile = 10;
+    const std::set<std::pair<std::uint16_t, std::uint32_t>> seven = {
+        {kObjectDevice, kDevice}, {kObjectAnalogInput, 1}, {kObjectNetworkPort, 2}, {kObjectFile, 1},
+        {kObjectFile, 2},         {kObjectFile, 3},        {kObjectFile, 4}};
+    EXPECT_EQ(objects, seven);
+}
+
+// What a peer could once change without the password is not there to
+// change: the writes that would stop the trend, rewrite the recipients or
+// turn off the alarm detection are refused.
+TEST_F(HubDevice, WritesToTheAlarmAndTrendObjectsFindNone) {
+    constexpr std::uint32_t kObjectClass = 1;
+    constexpr std::uint32_t kUnknownObject = 31;
+    constexpr std::uint32_t kUnknownProperty = 32;
+    constexpr std::uint32_t kPropertyEventDetectionEnable = 353;
+    constexpr std::uint32_t kPropertyNotifyType = 72;
+    struct Case {
+        std::uint16_t type;
+        std::uint32_t instance;
+        std::uint32_t property;
+        Octets value;
+        std::pair<std::uint32_t, std::uint32_t> error;
+    };
+    const Case cases[] = {
+        {kObjectNotificationClass, 1, kPropertyRecipientList, Octets{}, {kObjectClass, kUnknownObject}},
+        {kObjectTrendLog, 1, kPropertyEnable, Boolean(false), {kObjectClass, kUnknownObject}},
+        {kObjectTrendLog, 1, kPropertyRecordCount, Unsigned(0), {kObjectClass, kUnknownObject}},
+        {kObjectAnalogInput,
+         1,
+         kPropertyEventEnable,
+         BitString({false, false, false}),
+         {kPropertyClass, kUnknownProperty}},
+        {kObjectAnalogInput, 1, kPropertyEventDetectionEnable, Boolean(false), {kPropertyClass, kUnknownProperty}},
+        {kObjectAnalogInput, 1, kPropertyNotifyType, Enumerated(1), {kPropertyClass, kUnknownProperty}},
+        {kObjectAnalogInput, 1, kPropertyFaultHighLimit, Real(99.0f), {kPropertyClass, kUnknownProperty}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + ":" + std::to_string(c.instance) + " " + std::to_string(c.property));
+        const auto answer = device.Ask(WriteProperty(++invokeId, c.type, c.instance, c.property, c.value));
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->pduType, kErrorPdu) << "pdu type " << int(answer->pduType);
+        EXPECT_EQ(ParseError(answer->body), c.error);
+    }
 }
 
 // The hub names the system it runs on and was built for, and shows the
@@ -82,7 +141,6 @@ TEST_F(HubDevice, WhoIsIsAnsweredWithIAm) {
     EXPECT_EQ(iAm->vendor, 1313u);
 }
 
-constexpr std::uint32_t kPropertyClass = 2;
 constexpr std::uint32_t kWriteAccessDenied = 40;
 constexpr std::uint32_t kSecurityClass = 4;
 constexpr std::uint32_t kPasswordFailure = 26;

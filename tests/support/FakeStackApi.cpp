@@ -159,18 +159,6 @@ bool FakeStackApi::UpdateValue(std::uint32_t deviceInstance, std::uint16_t objec
     return Record("UpdateValue", Join(deviceInstance, objectType, objectInstance, propertyIdentifier));
 }
 
-bool FakeStackApi::SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
-                                                      std::uint32_t objectInstance, bool enabled) {
-    return Record("SetAlarmsAndEventsForObjectEnabled", Join(deviceInstance, objectType, objectInstance, enabled));
-}
-
-bool FakeStackApi::SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, std::uint32_t trendLogInstance,
-                                                   std::uint16_t objectType, std::uint32_t objectInstance,
-                                                   std::uint32_t propertyIdentifier) {
-    return Record("SetTrendLogDeviceObjectProperty",
-                  Join(deviceInstance, trendLogInstance, objectType, objectInstance, propertyIdentifier));
-}
-
 bool FakeStackApi::SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                               std::uint32_t errorCode) {
     Record("SetBACnetSCWebSocketStatus", Join(Quoted(uri, uriLength), unsigned{status}, errorCode));

@@ -105,11 +105,6 @@ public:
                                  std::uint32_t propertyIdentifier, bool subscribable) override;
     bool UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
                      std::uint32_t propertyIdentifier) override;
-    bool SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
-                                            std::uint32_t objectInstance, bool enabled) override;
-    bool SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, std::uint32_t trendLogInstance,
-                                         std::uint16_t objectType, std::uint32_t objectInstance,
-                                         std::uint32_t propertyIdentifier) override;
     bool SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::uint16_t uriLength, std::uint8_t status,
                                     std::uint32_t errorCode) override;
     std::uint16_t DisconnectBACnetSC() override;

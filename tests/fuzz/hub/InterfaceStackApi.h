@@ -114,21 +114,6 @@ public:
                ZyrBACnetStack::BACnetObjectIdentifier::Make(objectType, objectInstance, &identifier) &&
                device->SetPropertySubscribable(identifier.GetRawValue(), propertyIdentifier, subscribable);
     }
-    bool SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance, std::uint16_t objectType,
-                                            std::uint32_t objectInstance, bool enabled) override {
-        ZyrBACnetStack::BACnetObjectIdentifier identifier;
-        ZyrBACnetStack::BACnetDBDevice* device = stack_.GetDatabase()->GetDevice(deviceInstance);
-        return device != nullptr &&
-               ZyrBACnetStack::BACnetObjectIdentifier::Make(objectType, objectInstance, &identifier) &&
-               device->SetAlarmsAndEventsEnabled(identifier.GetRawValue(), enabled, stack_.GetCallbacks());
-    }
-    bool SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, std::uint32_t trendLogInstance,
-                                         std::uint16_t objectType, std::uint32_t objectInstance,
-                                         std::uint32_t propertyIdentifier) override {
-        ZyrBACnetStack::BACnetDBDevice* device = stack_.GetDatabase()->GetDevice(deviceInstance);
-        return device != nullptr &&
-               device->SetTrendLogDeviceObjectProperty(trendLogInstance, objectType, objectInstance, propertyIdentifier);
-    }
     bool UpdateValue(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
                      std::uint32_t propertyIdentifier) override {
         ZyrBACnetStack::BACnetObjectIdentifier identifier;

@@ -31,7 +31,6 @@ TEST_F(Device, TheDeviceIsBuiltInItsOrder) {
               "AddDevice(260001)\n"
               "SetServiceEnabled(260001, 12, true)\n"
               "SetServiceEnabled(260001, 14, true)\n"
-              "SetServiceEnabled(260001, 35, true)\n"
               "SetServiceEnabled(260001, 17, true)\n"
               "SetServiceEnabled(260001, 6, true)\n"
               "SetServiceEnabled(260001, 15, true)\n"
@@ -44,12 +43,8 @@ TEST_F(Device, TheDeviceIsBuiltInItsOrder) {
               "SetServiceEnabled(260001, 5, true)\n"
               "SetServiceEnabled(260001, 38, true)\n"
               "SetServiceEnabled(260001, 41, true)\n"
-              "SetServiceEnabled(260001, 0, true)\n"
-              "SetServiceEnabled(260001, 39, true)\n"
               "SetCOVMultipleReferenceLimit(260001, 1000)\n"
               "AddObject(260001, 0, 1)\n"
-              "AddObject(260001, 20, 1)\n"
-              "AddObject(260001, 15, 1)\n"
               "AddNetworkPortObject(260001, 2, 11, 2, 0, 0, 4194303)\n"
               "SetBACnetSCUuid(00112233445546778899aabbccddeeff)\n"
               "AddBACnetSCAcceptUri(260001, 2, 0, \"wss://0.0.0.0:4443/\")\n"
@@ -61,16 +56,12 @@ TEST_F(Device, TheDeviceIsBuiltInItsOrder) {
               "SetBACnetSCCertificateFileObjects(260001, 2, true, 1, true, 2, [3 4])\n"
               "SetPropertyEnabled(260001, 8, 260001, 28, true)\n"
               "SetPropertyEnabled(260001, 0, 1, 28, true)\n"
-              "SetPropertyEnabled(260001, 20, 1, 28, true)\n"
-              "SetPropertyEnabled(260001, 15, 1, 28, true)\n"
               "SetPropertyEnabled(260001, 56, 2, 28, true)\n"
               "SetPropertyEnabled(260001, 10, 1, 28, true)\n"
               "SetPropertyEnabled(260001, 10, 2, 28, true)\n"
               "SetPropertyEnabled(260001, 10, 3, 28, true)\n"
               "SetPropertyEnabled(260001, 10, 4, 28, true)\n"
-              "SetAlarmsAndEventsForObjectEnabled(260001, 0, 1, true)\n"
-              "SetPropertySubscribable(260001, 0, 1, 85, true)\n"
-              "SetTrendLogDeviceObjectProperty(260001, 1, 0, 1, 85)\n");
+              "SetPropertySubscribable(260001, 0, 1, 85, true)\n");
     EXPECT_EQ(log.Text(),
               "[OK] Device 260001 (\"Brenvik BACnet SC Hub\") ready. Vendor ID 1313.\n"
               "[INFO] FYI: BACnet/SC hub function is CONFIGURED on Network Port 2 (BACnet SC), accept URI "
@@ -98,12 +89,8 @@ TEST_F(Device, TheFirstRefusedCallEndsItWithItsLine) {
         {"SetBACnetSCCertificateFileObjects",
          "[ERROR] Error: Failed to bind Network Port 2's SC certificate File objects.\n"},
         {"SetPropertyEnabled", "[ERROR] Error: Failed to enable Description on object type 8 instance 260001.\n"},
-        {"SetAlarmsAndEventsForObjectEnabled",
-         "[ERROR] Error: Failed to enable intrinsic reporting of Analog Input 1.\n"},
         {"SetPropertySubscribable",
          "[ERROR] Error: Failed to open Analog Input 1's Present_Value to COV subscriptions.\n"},
-        {"SetTrendLogDeviceObjectProperty",
-         "[ERROR] Error: Failed to point Trend Log 1 at Analog Input 1's Present_Value.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);

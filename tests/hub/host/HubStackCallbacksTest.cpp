@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <limits>
 #include <optional>
 
 #include "hub/certs/CertBacnetValues.h"
@@ -246,16 +245,8 @@ struct Management : Callbacks {
         std::uint32_t fileSize = 0;
         std::uint32_t restart = 0;
         std::uint32_t pendingSetting = 0;
-        std::uint32_t faultLimit = 0;
         bool operator==(const Answers&) const = default;
     };
-    // Analog Input 1's Fault_High_Limit written; 0 (kSuccess) when the hub took it, else the error code.
-    std::uint32_t WriteFaultLimit(std::uint32_t property, float value) {
-        std::uint32_t code = kSuccess;
-        return stack.callbacks.CallbackSetPropertyReal(kDevice, kAnalogInput, 1, property, value, false, 0, 16, &code)
-                   ? kSuccess
-                   : code;
-    }
     Answers Try() {
         Answers answers;
         const std::string pem = certs.ca.CertPem();
@@ -283,13 +274,11 @@ struct Management : Callbacks {
                                                      BACnetPropertyIdentifier::kScPrimaryHubUri, &code)
                 ? kSuccess
                 : code;
-        answers.faultLimit = WriteFaultLimit(BACnetPropertyIdentifier::kFaultHighLimit, 26.0f);
         return answers;
     }
-    static constexpr Answers kTaken{kSuccess, kSuccess, kSuccess, kSuccess, kSuccess};
+    static constexpr Answers kTaken{kSuccess, kSuccess, kSuccess, kSuccess};
     static constexpr Answers kRefused{BACnetErrorCode::kFileAccessDenied, BACnetErrorCode::kFileAccessDenied,
-                                      BACnetErrorCode::kWriteAccessDenied, BACnetErrorCode::kWriteAccessDenied,
-                                      BACnetErrorCode::kWriteAccessDenied};
+                                      BACnetErrorCode::kWriteAccessDenied, BACnetErrorCode::kWriteAccessDenied};
 };
 
 TEST_F(Management, ADeviceCommunicationControlWithThePasswordLetsItsPeerManageTheHubForAWhile) {
@@ -337,41 +326,6 @@ TEST_F(Management, ADeviceCommunicationControlWithThePasswordLetsItsPeerManageTh
     EXPECT_EQ(Dcc("wrong", false, 0), BACnetErrorCode::kPasswordFailure);
     EXPECT_EQ(log.Lines(ZyrSc::kLogWarning), "");
     EXPECT_EQ(certs.log.Lines(ZyrSc::kLogWarning), "");
-}
-
-// Analog Input 1's normal range stays a finite one from low to high, and a
-// limit taken is the one read.
-TEST_F(Management, TheFaultLimitsKeepAFiniteRange) {
-    requests.ComeFrom(kAdministrator);
-    ASSERT_EQ(Dcc(CertFolderBed::kPassword, false, 0), kSuccess);
-    const float kInfinity = std::numeric_limits<float>::infinity();
-    struct Case {
-        std::uint32_t property;
-        float value;
-        std::uint32_t answer;
-    };
-    const Case cases[] = {
-        {BACnetPropertyIdentifier::kFaultHighLimit, 14.0f, BACnetErrorCode::kValueOutOfRange},  // below the low
-        {BACnetPropertyIdentifier::kFaultLowLimit, 25.5f, BACnetErrorCode::kValueOutOfRange},   // above the high
-        {BACnetPropertyIdentifier::kFaultHighLimit, kInfinity, BACnetErrorCode::kValueOutOfRange},
-        {BACnetPropertyIdentifier::kFaultLowLimit, std::numeric_limits<float>::quiet_NaN(),
-         BACnetErrorCode::kValueOutOfRange},
-        {BACnetPropertyIdentifier::kFaultLowLimit, 25.0f, kSuccess},  // an empty range is none
-        {BACnetPropertyIdentifier::kFaultHighLimit, 30.0f, kSuccess},
-        {BACnetPropertyIdentifier::kPresentValue, 30.0f, BACnetErrorCode::kWriteAccessDenied},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.property) + " " + std::to_string(c.value));
-        EXPECT_EQ(WriteFaultLimit(c.property, c.value), c.answer);
-    }
-    float low = 0;
-    float high = 0;
-    std::uint32_t code = kSuccess;
-    ASSERT_TRUE(stack.callbacks.CallbackGetPropertyReal(
-        kDevice, kAnalogInput, 1, BACnetPropertyIdentifier::kFaultLowLimit, &low, false, 0, &code));
-    ASSERT_TRUE(stack.callbacks.CallbackGetPropertyReal(
-        kDevice, kAnalogInput, 1, BACnetPropertyIdentifier::kFaultHighLimit, &high, false, 0, &code));
-    EXPECT_EQ(std::make_pair(low, high), std::make_pair(25.0f, 30.0f));
 }
 
 TEST_F(Management, WrongPasswordsHoldTheirPeerBackWhileOthersGoOn) {
