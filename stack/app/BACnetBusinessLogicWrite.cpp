@@ -585,7 +585,8 @@ bool BACnetBusinessLogic::ValidatePropertyValue(BACnetDBDevice* device, std::uin
 void BACnetBusinessLogic::QueueReevaluationAfterWrite(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                                       std::uint32_t propertyIdentifier) {
     if (device == nullptr ||
-        (propertyIdentifier != Property::kEventAlgorithmInhibit && propertyIdentifier != Property::kReliability)) {
+        (propertyIdentifier != Property::kEventAlgorithmInhibit && propertyIdentifier != Property::kReliability &&
+         propertyIdentifier != Property::kEventDetectionEnable)) {
         return;
     }
     if (device->GetAlarmAndEventObject(objectIdentifier) != nullptr ||

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -328,14 +330,50 @@ TEST_F(AlarmServicesThroughTheStack, NoRoomForASummary) {
     // Nothing to list fits in 50 octets.
     AddReporting(BACnetObjectType::kAnalogInput, 1);
     EXPECT_EQ(Exchange("1D", "00"), Strings{kNpdu + "30 01 1D 0E 0F 19 00"});
-    // One summary does not: an Abort, segmentation-not-supported, not an
-    // empty list with moreEvents that would be asked again without end.
+    // One summary does not: the empty list, with more events.
     Report(*AddReporting(BACnetObjectType::kAnalogInput, 2), BACnetObjectType::kAnalogInput, 2, true);
-    EXPECT_EQ(Exchange("1D", "00"), Strings{kNpdu + "71 01 04"});
+    EXPECT_EQ(Exchange("1D", "00"), Strings{kNpdu + "30 01 1D 0E 0F 19 01"});
     // After the last object with a record and no Event Enrollment: the end;
     // after an identifier beyond every record: unknown.
     EXPECT_EQ(Exchange("1D 0C 00 00 00 02"), Strings{kNpdu + "30 01 1D 0E 0F 19 00"});
     EXPECT_EQ(Exchange("1D 0C 00 00 00 09"), Strings{kNpdu + "50 01 1D 91 01 91 1F"});
+    // Nor does one Event Enrollment's.
+    Report(*AddEnrollment(1), BACnetObjectType::kEventEnrollment, 1, true);
+    EXPECT_EQ(Exchange("1D 0C 00 00 00 02", "00"), Strings{kNpdu + "30 01 1D 0E 0F 19 01"});
+}
+
+// A transition that Event_Enable leaves unreported waits for no
+// acknowledgement, though the class asks for one: back to NORMAL the object
+// is not listed.
+TEST_F(AlarmServicesThroughTheStack, UnreportedTransitionsAreNotListed) {
+    const struct {
+        const char* what;
+        bool toFault;
+        bool toNormal;
+        bool listed;
+    } cases[] = {
+        {"both reported", true, true, true},
+        {"to-fault reported", true, false, true},
+        {"to-normal reported", false, true, true},
+        {"neither reported", false, false, false},
+    };
+    std::uint32_t instance = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++instance;
+        Record* record = AddReporting(BACnetObjectType::kAnalogInput, instance);
+        BACnetStackErrorContainer error;
+        const BACnetAbstractSyntaxType bits = ZyrTest::Bits({true, c.toFault, c.toNormal});
+        ASSERT_TRUE(record->SetProperty(kDevice, BACnetObjectType::kAnalogInput, instance, Property::kEventEnable,
+                                        false, 0, &callbacks_, &error, &bits));
+        Report(*record, BACnetObjectType::kAnalogInput, instance, true);
+        Report(*record, BACnetObjectType::kAnalogInput, instance, false);
+        const std::array<bool, Record::kTransitionCount> acked = {true, !c.toFault, !c.toNormal};
+        EXPECT_EQ(record->GetAckedTransitions(), acked);
+        const std::vector<std::uint32_t> listed = Listed(Exchange("1D")).first;
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), Id(BACnetObjectType::kAnalogInput, instance)) != listed.end(),
+                  c.listed);
+    }
 }
 
 }  // namespace
