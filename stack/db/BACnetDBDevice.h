@@ -766,9 +766,11 @@ public:
     // The SubscribeCOV and SubscribeCOVProperty subscriptions of the device.
     BACnetStackActiveCOVSubscriptions& GetActiveCOVSubscriptions() { return activeCovSubscriptions_; }
     // Active_COV_Subscriptions: the live subscriptions, with the objects'
-    // COV_Increment read through the host where one applies.
-    bool BuildActiveCovSubscriptions(BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
-                                     BACnetAbstractSyntaxType* value);
+    // COV_Increment read through the host where one applies, encoded or one
+    // object per entry.
+    bool BuildActiveCovSubscriptions(
+        BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value,
+        BACnetStackActiveCOVSubscriptions::ListForm form = BACnetStackActiveCOVSubscriptions::ListForm::kEncoded);
     // The SubscribeCOVPropertyMultiple subscriptions of the device.
     BACnetStackActiveCOVMultipleSubcriptions& GetActiveCOVMultipleSubscriptions() {
         return activeCovMultipleSubscriptions_;
