@@ -442,6 +442,17 @@ TEST_F(BACnetStackAlarmsTest, AnEventEnrollmentTheHostPointsReportsTheFault) {
               "30 07 0C " + enrollment + " 19 24 3E 91 01 3F");
     EXPECT_EQ(Host::AnswerApdu("00 05 08 0C " + enrollment + " 19 67"),
               "30 08 0C " + enrollment + " 19 67 3E 91 02 3F");
+    // Detection off: NORMAL; on again, the fault still there is a new
+    // TO-FAULT at the next tick.
+    const std::string detection = "00 05 09 0F " + enrollment + " 1A 01 61 3E ";
+    EXPECT_EQ(Host::AnswerApdu(detection + "10 3F"), "20 09 0F");
+    EXPECT_EQ(Host::AnswerApdu("00 05 0A 0C " + enrollment + " 19 24"),
+              "30 0A 0C " + enrollment + " 19 24 3E 91 00 3F");
+    const std::vector<std::string> frames = Host::Answer("01 04 " + detection + "11 3F");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0], "01 00 20 09 0F");
+    EXPECT_NE(frames[1].find("2C 02 40 00 01"), std::string::npos) << frames[1];
+    EXPECT_NE(frames[1].find("A9 00 B9 01 CE FE 13 09 02"), std::string::npos) << frames[1];
     // Back in range: TO-NORMAL.
     Host::reals[Host::Key(kAnalogInput, 2, kPresentValue)] = 15.0F;
     Host::sent.clear();
