@@ -214,6 +214,29 @@ TEST_F(AlarmServicesThroughTheStack, AnAcknowledgedFaultIsAnsweredAndNotified) {
     EXPECT_TRUE(log.Contains("Event_Enable is FALSE for transitionBit=[1]; the ACK_NOTIFICATION is not distributed"));
 }
 
+// Detection switched off while the host reports a fault and on again: the
+// fault is a new transition, stamped, listed and acknowledged.
+TEST_F(AlarmServicesThroughTheStack, AFaultFoundAgainAfterDetectionIsSwitchedOnIsAcknowledged) {
+    Record* record = AddReporting(BACnetObjectType::kAnalogInput, 1);
+    Report(*record, BACnetObjectType::kAnalogInput, 1, true);
+    BACnetStackErrorContainer error;
+    for (const bool detection : {false, true}) {
+        const BACnetAbstractSyntaxType value(new BACnetPrimitiveBOOL(detection));
+        ASSERT_TRUE(record->SetProperty(kDevice, BACnetObjectType::kAnalogInput, 1, Property::kEventDetectionEnable,
+                                        false, 0, &callbacks_, &error, &value));
+    }
+    EXPECT_EQ(record->GetEventState(), BACnetEventState::kNormal);
+    EXPECT_EQ(Listed(Exchange("1D")).first, std::vector<std::uint32_t>{});
+    Host::now = 2000;
+    Report(*record, BACnetObjectType::kAnalogInput, 1, true);
+    EXPECT_EQ(Listed(Exchange("1D")).first, std::vector<std::uint32_t>{Id(BACnetObjectType::kAnalogInput, 1)});
+    // 00:33:20.00, the time of the new transition.
+    const Strings answered = Exchange(Acknowledgement(kAnalogInput1, "01", "2E A4 46 01 01 04 B4 00 21 14 00 2F"));
+    ASSERT_FALSE(answered.empty());
+    EXPECT_EQ(answered[0], kNpdu + "20 01 00");
+    EXPECT_TRUE(record->GetAckedTransitions()[Record::kToFault]);
+}
+
 TEST_F(AlarmServicesThroughTheStack, RefusedAcknowledgementsChangeNothing) {
     Record* record = AddReporting(BACnetObjectType::kAnalogInput, 1);
     Report(*record, BACnetObjectType::kAnalogInput, 1, true);
