@@ -103,6 +103,17 @@ bool BACnetStack_SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance
 bool BACnetStack_SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, std::uint32_t trendLogInstance,
                                                  std::uint16_t objectType, std::uint32_t objectInstance,
                                                  std::uint32_t propertyIdentifier);
+// What Event Enrollment `eventEnrollmentInstance` of the device watches: the
+// property of an object of the same device (its Object_Property_Reference,
+// without a device identifier or array index), which reads as a reference
+// to instance 4194303 until set. The host sets it up; peers cannot write
+// it. The enrollment judges the object afresh at the next tick. False for a
+// device or Event Enrollment that is not there, or an object type or
+// instance out of range.
+bool BACnetStack_SetEventEnrollmentObjectPropertyReference(std::uint32_t deviceInstance,
+                                                           std::uint32_t eventEnrollmentInstance,
+                                                           std::uint16_t objectType, std::uint32_t objectInstance,
+                                                           std::uint32_t propertyIdentifier);
 
 // The most COV references that the SubscribeCOVPropertyMultiple
 // subscriptions of the device hold over all their subscribers together

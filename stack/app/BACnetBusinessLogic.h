@@ -346,10 +346,12 @@ public:
     // checks that follow a changed value (BACnetInterface::UpdateValue).
     static void ReportWrittenValue(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                    std::uint32_t propertyIdentifier);
-    // After a successful write of Event_Algorithm_Inhibit or Reliability of
-    // an object with an intrinsic-reporting record, or of Reliability of an
-    // object an Event Enrollment watches: the object's reliability and
-    // events are evaluated again at the next tick.
+    // After a successful write of Event_Algorithm_Inhibit, Reliability or
+    // Event_Detection_Enable of an object with an intrinsic-reporting
+    // record, or of Reliability of an object an Event Enrollment watches:
+    // the object's reliability and events are evaluated again at the next
+    // tick; after one of an Event Enrollment's Event_Detection_Enable, the
+    // object it watches.
     static void QueueReevaluationAfterWrite(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                             std::uint32_t propertyIdentifier);
     // Whether an Event Enrollment of the device watches a property of the

@@ -30,6 +30,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetStackEventEnrollmentObject.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 
@@ -585,7 +586,22 @@ bool BACnetBusinessLogic::ValidatePropertyValue(BACnetDBDevice* device, std::uin
 void BACnetBusinessLogic::QueueReevaluationAfterWrite(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                                       std::uint32_t propertyIdentifier) {
     if (device == nullptr ||
-        (propertyIdentifier != Property::kEventAlgorithmInhibit && propertyIdentifier != Property::kReliability)) {
+        (propertyIdentifier != Property::kEventAlgorithmInhibit && propertyIdentifier != Property::kReliability &&
+         propertyIdentifier != Property::kEventDetectionEnable)) {
+        return;
+    }
+    const BACnetObjectIdentifier object(objectIdentifier);
+    if (object.GetObjectType() == BACnetObjectType::kEventEnrollment) {
+        // An Event Enrollment is judged with the object it watches.
+        const BACnetStackEventEnrollmentObject* enrollment =
+            device->GetEventEnrollmentObject(object.GetObjectInstance());
+        if (propertyIdentifier == Property::kEventDetectionEnable && enrollment != nullptr &&
+            enrollment->GetObjectPropertyReference().IsValid()) {
+            const BACnetPrimitiveObjectIdentifier& watched =
+                enrollment->GetObjectPropertyReference().GetObjectIdentifier();
+            device->AddToPendingReliabilityQueue(
+                BACnetDBDevice::MakeObjectIdentifier(watched.GetObjectType(), watched.GetObjectInstance()));
+        }
         return;
     }
     if (device->GetAlarmAndEventObject(objectIdentifier) != nullptr ||

@@ -134,6 +134,15 @@ bool BACnetStack_SetCOVMultipleReferenceLimit(std::uint32_t deviceInstance, std:
     return true;
 }
 
+bool BACnetStack_SetEventEnrollmentObjectPropertyReference(std::uint32_t deviceInstance,
+                                                           std::uint32_t eventEnrollmentInstance,
+                                                           std::uint16_t objectType, std::uint32_t objectInstance,
+                                                           std::uint32_t propertyIdentifier) {
+    ZyrBACnetStack::BACnetDBDevice* device = BACnetInterface::Instance().GetDatabase()->GetDevice(deviceInstance);
+    return device != nullptr && device->SetEventEnrollmentObjectPropertyReference(eventEnrollmentInstance, objectType,
+                                                                                  objectInstance, propertyIdentifier);
+}
+
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) {
     return BACnetInterface::Instance().SetBACnetSCUuid(uuid, uuidLength);
 }

@@ -582,6 +582,13 @@ public:
     // The record of Event Enrollment or Alert Enrollment `instance`, or null.
     BACnetStackEventEnrollmentObject* GetEventEnrollmentObject(std::uint32_t instance) const;
     BACnetStackAlertEnrollmentObject* GetAlertEnrollmentObject(std::uint32_t instance) const;
+    // Points Event Enrollment `instance` at the property of one of this
+    // device's objects that it watches, as its host sets it up; the
+    // enrollment judges that object afresh at the next tick. False for an
+    // enrollment that is not there or an object type or instance out of
+    // range.
+    bool SetEventEnrollmentObjectPropertyReference(std::uint32_t instance, std::uint16_t objectType,
+                                                   std::uint32_t objectInstance, std::uint32_t propertyIdentifier);
     // A read or write of an Event Enrollment's or Alert Enrollment's
     // property, answered by its record; nullopt for another object type, an
     // object without a record, or a property the record leaves to the
@@ -759,9 +766,11 @@ public:
     // The SubscribeCOV and SubscribeCOVProperty subscriptions of the device.
     BACnetStackActiveCOVSubscriptions& GetActiveCOVSubscriptions() { return activeCovSubscriptions_; }
     // Active_COV_Subscriptions: the live subscriptions, with the objects'
-    // COV_Increment read through the host where one applies.
-    bool BuildActiveCovSubscriptions(BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
-                                     BACnetAbstractSyntaxType* value);
+    // COV_Increment read through the host where one applies, encoded or one
+    // object per entry.
+    bool BuildActiveCovSubscriptions(
+        BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value,
+        BACnetStackActiveCOVSubscriptions::ListForm form = BACnetStackActiveCOVSubscriptions::ListForm::kEncoded);
     // The SubscribeCOVPropertyMultiple subscriptions of the device.
     BACnetStackActiveCOVMultipleSubcriptions& GetActiveCOVMultipleSubscriptions() {
         return activeCovMultipleSubscriptions_;

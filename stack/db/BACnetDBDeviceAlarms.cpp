@@ -352,6 +352,21 @@ BACnetStackAlertEnrollmentObject* BACnetDBDevice::GetAlertEnrollmentObject(std::
         GetObjectState(MakeObjectIdentifier(ObjectType::kAlertEnrollment, instance)));
 }
 
+bool BACnetDBDevice::SetEventEnrollmentObjectPropertyReference(std::uint32_t instance, std::uint16_t objectType,
+                                                               std::uint32_t objectInstance,
+                                                               std::uint32_t propertyIdentifier) {
+    BACnetStackEventEnrollmentObject* enrollment = GetEventEnrollmentObject(instance);
+    BACnetDeviceObjectPropertyReference reference;
+    if (enrollment == nullptr || !reference.SetDeviceObjectPropertyReference(objectType, objectInstance,
+                                                                             propertyIdentifier, false, 0, false, 0)) {
+        return false;
+    }
+    enrollment->SetObjectPropertyReference(reference);
+    enrollment->SetMonitoredObjectFault(false);
+    AddToPendingReliabilityQueue(MakeObjectIdentifier(objectType, objectInstance));
+    return true;
+}
+
 std::optional<bool> BACnetDBDevice::GetEnrollmentValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                                        bool useArrayIndex, std::uint32_t arrayIndex,
                                                        BACnetStackErrorContainer* errorContainer,

@@ -14,7 +14,13 @@ namespace ZyrBACnetStack {
 
 bool BACnetDBDevice::BuildActiveCovSubscriptions(BACnetStackCallbackTable* callbacks,
                                                  BACnetStackErrorContainer* errorContainer,
-                                                 BACnetAbstractSyntaxType* value) {
+                                                 BACnetAbstractSyntaxType* value,
+                                                 BACnetStackActiveCOVSubscriptions::ListForm form) {
+    if (callbacks == nullptr) {
+        BACNET_LOG_ERROR("callbacks do not exist");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return false;
+    }
     if (callbacks->CallbackGetSystemTime == nullptr) {
         BACNET_LOG_ERROR("GetSystemTime callback does not exist");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
@@ -36,7 +42,12 @@ bool BACnetDBDevice::BuildActiveCovSubscriptions(BACnetStackCallbackTable* callb
         }
         return read;
     };
-    return activeCovSubscriptions_.GetActiveCOVSubscriptions(now, value, reader);
+    if (!activeCovSubscriptions_.GetActiveCOVSubscriptions(now, value, reader, form)) {
+        BACNET_LOG_ERROR("Error occurred while getting the active cov subscriptions");
+        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ZyrBACnetStack

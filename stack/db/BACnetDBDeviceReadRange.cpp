@@ -102,8 +102,17 @@ bool BACnetDBDevice::GetGenericListElementsForReadRange(
     const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
     const std::uint32_t instance = InstanceOf(objectIdentifier);
     BACnetAbstractSyntaxType list;
-    if (!BACnetBusinessLogic::GetProperty(this, objectType, instance, propertyIdentifier, useArrayIndex, arrayIndex,
-                                          callbacks, errorContainer, &list, nullptr)) {
+    // The device's own subscriptions are listed item by item from its store;
+    // a read of the whole property has them encoded only.
+    const bool ownSubscriptions = objectType == BACnetObjectType::kDevice && instance == deviceInstance_ &&
+                                  propertyIdentifier == BACnetPropertyIdentifier::kActiveCovSubscriptions;
+    const bool read =
+        ownSubscriptions
+            ? BuildActiveCovSubscriptions(callbacks, errorContainer, &list,
+                                          BACnetStackActiveCOVSubscriptions::ListForm::kObjects)
+            : BACnetBusinessLogic::GetProperty(this, objectType, instance, propertyIdentifier, useArrayIndex,
+                                               arrayIndex, callbacks, errorContainer, &list, nullptr);
+    if (!read) {
         BACNET_LOG_ERROR(
             "failed to read the list for ReadRange: objectType=[%u], objectInstance=[%u], propertyIdentifier=[%u]",
             static_cast<unsigned>(objectType), static_cast<unsigned>(instance),

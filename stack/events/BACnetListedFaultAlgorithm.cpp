@@ -85,14 +85,9 @@ bool BACnetListedFaultAlgorithm::CreateEventValues(std::unique_ptr<EventValues>&
         BACNET_LOG_ERROR("monitoredValue does not exist - CreateEventValues called before a successful Run()");
         return false;
     }
-    std::unique_ptr<EventValues> values(new (std::nothrow) EventValues());
+    // The flags the object has after the transition.
+    std::unique_ptr<EventValues> values = BuildChangeOfReliabilityEventValues();
     if (values == nullptr) {
-        BACNET_LOG_ERROR("Out of memory building the changeOfReliability notification parameters");
-        return false;
-    }
-    values->SetReliability(GetCurrentReliability());
-    if (!values->SetStatusFlags(IsInAlarm(), IsFault(), IsOverridden(), IsOutOfService())) {
-        BACNET_LOG_ERROR("failed to set the statusFlags in the changeOfReliability notification parameters");
         return false;
     }
     if (!InsertChangeOfReliabilityPropertyValue(values.get(), BACnetPropertyIdentifier::kFaultSignals,

@@ -255,17 +255,9 @@ bool BACnetOutOfRangeFaultAlgorithm::CreateEventValues(std::unique_ptr<EventValu
         BACNET_LOG_ERROR("invalid datatype");
         return false;
     }
-    std::unique_ptr<EventValues> values(new (std::nothrow) EventValues());
+    // The flags the object has after the transition.
+    std::unique_ptr<EventValues> values = BuildChangeOfReliabilityEventValues();
     if (values == nullptr) {
-        BACNET_LOG_ERROR("Out of memory building the changeOfReliability notification parameters");
-        return false;
-    }
-    if (!values->SetReliability(GetCurrentReliability())) {
-        BACNET_LOG_ERROR("failed to set the reliability in the changeOfReliability notification parameters");
-        return false;
-    }
-    if (!values->SetStatusFlags(IsInAlarm(), IsFault(), IsOverridden(), IsOutOfService())) {
-        BACNET_LOG_ERROR("failed to set the statusFlags in the changeOfReliability notification parameters");
         return false;
     }
     const BACnetAbstractSyntaxType presentValue(monitoredValue_.NewPrimitive());

@@ -79,6 +79,14 @@ void BACnetStackAlarmAndEventObject::Reset() {
     faultAlgorithm_.reset();
 }
 
+void BACnetStackAlarmAndEventObject::ClearEventState() {
+    if (faultAlgorithm_ != nullptr) {
+        faultAlgorithm_->ClearReliability();
+    }
+    currentReliability_ = 0;
+    inFault_ = false;
+}
+
 void BACnetStackAlarmAndEventObject::ClearEventTimeStamps() {
     const BACnetPrimitiveDATE date(kUnspecified, kUnspecified, kUnspecified, kUnspecified);
     const BACnetPrimitiveTIME time(kUnspecified, kUnspecified, kUnspecified, kUnspecified);
@@ -114,12 +122,14 @@ AlarmAlgorithmResult BACnetStackAlarmAndEventObject::CheckAndRunAlgorithms(
     record.SetEventObject(objectType, objectInstance);
 
     if (!IsEventDetectionEnabled()) {
-        if (faultAlgorithm_ != nullptr) {
-            faultAlgorithm_->ClearReliability();
-        }
-        currentReliability_ = 0;
-        inFault_ = false;
+        ClearEventState();
         return AlarmAlgorithmResult::kNoTransition;
+    }
+    // The first evaluation after detection is enabled again judges the
+    // monitored value afresh, whatever change it follows.
+    if (IsRedetectPending()) {
+        SetFlag(kRedetectPending, false);
+        isReliabilityWrite = false;
     }
     const bool canMonitor = CanFaultAlgorithmMonitor(objectType, propertyIdentifier);
     if (!isReliabilityWrite && canMonitor && faultAlgorithm_->GetFaultType() == BACnetFaultType::kFaultOutOfRange) {
@@ -219,7 +229,8 @@ AlarmAlgorithmResult BACnetStackAlarmAndEventObject::HandleTransition(Transition
                                                                       BACnetStackEventNotificationParameters& record) {
     BACnetTimeStamp& stamp = eventTimeStamps_[transition];
     stamp.SetDatetime(time, utcOffset_);
-    ackedTransitions_[transition] = !ackRequired;
+    // A transition that is not notified waits for no acknowledgement.
+    ackedTransitions_[transition] = !(ackRequired && eventEnable_[transition]);
     // The state the object leaves: a fault that changes its reliability
     // leaves FAULT, as a return to normal does.
     const auto fromState = static_cast<std::uint16_t>(inFault_ ? BACnetEventState::kFault : BACnetEventState::kNormal);
@@ -490,11 +501,14 @@ bool BACnetStackAlarmAndEventObject::SetProperty(std::uint32_t deviceInstance, s
             if (enable == nullptr) {
                 return BACnetPropertyAnswer::Refuse(*errorContainer, BACnetErrorCode::kInvalidDataType);
             }
-            SetFlag(kEventDetectionEnable, enable->GetValue());
             if (!enable->GetValue()) {
+                ClearEventState();
                 ackedTransitions_.fill(true);
                 ClearEventTimeStamps();
+            } else if (!IsEventDetectionEnabled()) {
+                SetFlag(kRedetectPending, true);
             }
+            SetFlag(kEventDetectionEnable, enable->GetValue());
             return true;
         }
         case BACnetPropertyIdentifier::kEventAlgorithmInhibit: {

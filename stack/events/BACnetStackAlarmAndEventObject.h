@@ -84,6 +84,10 @@ public:
     bool IsEventAlgorithmInhibited() const { return (flags_ & kEventAlgorithmInhibit) != 0; }
     bool IsReliabilityEvaluationInhibited() const { return (flags_ & kReliabilityEvaluationInhibit) != 0; }
     bool IsInhibitRaised() const { return (flags_ & kInhibitRaised) != 0; }
+    // Whether the next evaluation is the first since Event_Detection_Enable
+    // went TRUE: it then runs the fault algorithm on the monitored value
+    // even after a change of Reliability.
+    bool IsRedetectPending() const { return (flags_ & kRedetectPending) != 0; }
     // The reliability the host's first stage or the configuration check last
     // reported, apart from what the fault algorithm found.
     std::uint16_t GetCurrentReliability() const { return currentReliability_; }
@@ -143,6 +147,9 @@ private:
     static constexpr std::uint8_t kEventAlgorithmInhibit = 0x02;
     static constexpr std::uint8_t kReliabilityEvaluationInhibit = 0x04;
     static constexpr std::uint8_t kInhibitRaised = 0x10;
+    // Set when Event_Detection_Enable goes from FALSE to TRUE, cleared by
+    // the next evaluation.
+    static constexpr std::uint8_t kRedetectPending = 0x20;
 
     void SetFlag(std::uint8_t flag, bool on) {
         flags_ = static_cast<std::uint8_t>(on ? (flags_ | flag) : (flags_ & ~flag));
@@ -150,6 +157,8 @@ private:
     bool CanFaultAlgorithmMonitor(std::uint16_t objectType, std::uint32_t propertyIdentifier) const;
     // Every time stamp back to the unspecified date-time.
     void ClearEventTimeStamps();
+    // NORMAL with no fault known: the state while detection is disabled.
+    void ClearEventState();
     // The transition to `reliability` that the host or the configuration
     // check caused.
     AlarmAlgorithmResult HandleReliabilityChange(std::uint16_t reliability, const BACnetStackCallbackTable& callbacks,

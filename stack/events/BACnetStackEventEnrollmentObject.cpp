@@ -1,9 +1,11 @@
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
 
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetFaultAlgorithm.h"
 #include "stack/events/BACnetPropertyAnswer.h"
@@ -13,6 +15,19 @@
 #include <new>
 
 namespace ZyrBACnetStack {
+
+namespace {
+
+// What Object_Property_Reference reads before the host sets it: an object
+// identifier of instance 4194303, the reference to no object. Null when
+// memory runs out.
+BACnetObjectBase* NewEmptyReference() {
+    return new (std::nothrow)
+        BACnetDeviceObjectPropertyReference(BACnetObjectType::kAnalogInput, BACnetStackConstants::kNoInstance,
+                                            BACnetPropertyIdentifier::kPresentValue, false, 0, false, 0);
+}
+
+}  // namespace
 
 bool BACnetStackEventEnrollmentObject::IsMonitoringObject(std::uint16_t objectType,
                                                           std::uint32_t objectInstance) const {
@@ -40,7 +55,8 @@ bool BACnetStackEventEnrollmentObject::GetProperty(std::uint32_t propertyIdentif
             return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetEventType(eventType_), *errorContainer,
                                                 site);
         case BACnetPropertyIdentifier::kObjectPropertyReference:
-            return BACnetPropertyAnswer::Append(*value, reference_.Clone(), *errorContainer, site);
+            return BACnetPropertyAnswer::Append(*value, reference_.IsValid() ? reference_.Clone() : NewEmptyReference(),
+                                                *errorContainer, site);
         case BACnetPropertyIdentifier::kEventParameters:
             return false;
         case BACnetPropertyIdentifier::kReliability: {

@@ -40,8 +40,9 @@ public:
     BACnetStackAlarmAndEventObject& GetAlarmAndEventState() { return state_; }
     const BACnetStackAlarmAndEventObject& GetAlarmAndEventState() const { return state_; }
 
-    // Event_Type, Object_Property_Reference, Reliability, Fault_Parameters
-    // and Fault_Type; any other property is the alarm-and-event state's.
+    // Event_Type, Object_Property_Reference (the reference to instance
+    // 4194303 until one is set), Reliability, Fault_Parameters and
+    // Fault_Type; any other property is the alarm-and-event state's.
     // Event_Parameters is false with nothing stored.
     bool GetProperty(std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                      BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) const;

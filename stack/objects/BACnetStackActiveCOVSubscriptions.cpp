@@ -290,7 +290,7 @@ void BACnetStackActiveCOVSubscriptions::RemoveAll() {
 }
 
 bool BACnetStackActiveCOVSubscriptions::GetActiveCOVSubscriptions(std::uint64_t now, BACnetAbstractSyntaxType* out,
-                                                                  const PropertyReader& reader) {
+                                                                  const PropertyReader& reader, ListForm form) {
     if (out == nullptr) {
         BACNET_LOG_ERROR("value to store the active cov subscriptions does not exist");
         return false;
@@ -344,7 +344,14 @@ bool BACnetStackActiveCOVSubscriptions::GetActiveCOVSubscriptions(std::uint64_t 
                 listedEntry =
                     new (std::nothrow) BACnetCOVSubscription(recipient, reference, record.IsConfirmed(), timeRemaining);
             }
-            out->InsertEncodedObjectAndCleanUpMemory(listedEntry);
+            if (form == ListForm::kObjects) {
+                if (!out->InsertObjectAndTakeOwnership(listedEntry)) {
+                    BACNET_LOG_ERROR("no memory for an entry of the active cov subscriptions");
+                    return false;
+                }
+            } else {
+                out->InsertEncodedObjectAndCleanUpMemory(listedEntry);
+            }
             ++entry;
         }
         if (bucket.empty()) {

@@ -99,11 +99,16 @@ public:
     // Whether `object` (packed) has any subscription.
     bool HasSubscriptionsOfObject(std::uint32_t object) const;
 
-    // Active_COV_Subscriptions into `out` (one encoded BACnetCOVSubscription
-    // per live subscription, in key order); expired ones are removed on the
-    // way. `reader` gives the objects' COV_Increment for numeric properties
-    // subscribed without an increment; without it none is listed.
-    bool GetActiveCOVSubscriptions(std::uint64_t now, BACnetAbstractSyntaxType* out, const PropertyReader& reader);
+    // How GetActiveCOVSubscriptions hands out the list: its encoding, for a
+    // read of the whole property, or one object per entry, for a reader that
+    // takes a slice of it.
+    enum class ListForm : std::uint8_t { kEncoded, kObjects };
+    // Active_COV_Subscriptions into `out` (one BACnetCOVSubscription per live
+    // subscription, in key order, in `form`); expired ones are removed on
+    // the way. `reader` gives the objects' COV_Increment for numeric
+    // properties subscribed without an increment; without it none is listed.
+    bool GetActiveCOVSubscriptions(std::uint64_t now, BACnetAbstractSyntaxType* out, const PropertyReader& reader,
+                                   ListForm form = ListForm::kEncoded);
     // Removes subscriptions whose lifetime ended before `now`, and empty
     // buckets. Costs one look at the earliest expiry when none has ended.
     void Loop(std::uint64_t now);

@@ -183,14 +183,9 @@ void BACnetGetEventInformationProcessor::Process(BACnetStackCallbackTable* callb
         if (!Qualifies(*candidate.record)) {
             continue;
         }
+        // Without room for one summary the answer is the empty list, with
+        // more events to ask for.
         if (ack->GetEventSummaryCount() == room) {
-            if (room == 0) {
-                BACNET_LOG_ERROR("max-APDU-length-accepted=[%u] leaves no room for an event summary",
-                                 static_cast<unsigned>(BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(
-                                     request->GetMaxApduLengthAccepted())));
-                RecordAbort(errorContainer, BACnetAbortReasonCode::kSegmentationNotSupported);
-                return;
-            }
             ack->SetMoreEvents(true);
             break;
         }

@@ -250,4 +250,215 @@ TEST_F(BACnetStackAlarmsTest, WithoutALimitsHostTheWholeRangeIsNormal) {
     ASSERT_TRUE(BACnetStack_SetAlarmsAndEventsForObjectEnabled(kDevice, kAnalogInput, 2, false));
 }
 
+// The recipient of Notification Class 1 (station 05, process 7,
+// unconfirmed, every day, all day, every transition) and every transition
+// of Analog Input 1 enabled but `eventEnable` (hex of three bits).
+void ReportToStation5(const std::string& eventEnable = "E0") {
+    const std::string destination = "82 01 FE B4 00 00 00 00 B4 17 3B 3B 63 1E 21 00 61 05 1F 21 07 10 82 05 E0";
+    ASSERT_EQ(Host::AnswerApdu("00 05 61 0F " + kClass1 + " 19 66 3E " + destination + " 3F"), "20 61 0F");
+    ASSERT_EQ(Host::AnswerApdu("00 05 62 0F " + kInput1 + " 19 23 3E 82 05 " + eventEnable + " 3F"), "20 62 0F");
+}
+
+// Present_Value of Analog Input 1 changed to `value`: the frames sent.
+std::vector<std::string> PresentValue(float value) {
+    Host::reals[Host::Key(kAnalogInput, 1, kPresentValue)] = value;
+    Host::sent.clear();
+    EXPECT_TRUE(BACnetStack_UpdateValue(kDevice, kAnalogInput, 1, kPresentValue));
+    return Host::sent;
+}
+
+// The read of `property` (hex of its tag) of Analog Input 1: the value
+// between the opening and the closing tag.
+std::string Read(const std::string& property) {
+    const std::string head = "30 70 0C " + kInput1 + " " + property + " 3E ";
+    const std::string answer = Host::AnswerApdu("00 05 70 0C " + kInput1 + " " + property);
+    if (!answer.starts_with(head) || !answer.ends_with(" 3F")) {
+        return "answer: " + answer;
+    }
+    return answer.substr(head.size(), answer.size() - head.size() - 3);
+}
+
+// 1970-01-01 00:16:40.00, the host's clock at 1000 s, and the unspecified
+// date-time, as Event_Time_Stamps holds them.
+const std::string kStampAt1000 = "2E A4 46 01 01 04 B4 00 10 28 00 2F";
+const std::string kUnspecified = "2E A4 FF FF FF FF B4 FF FF FF FF 2F";
+
+// The event values carry the flags the object has after the transition, as
+// its Status_Flags then read: IN_ALARM and FAULT after TO-FAULT, neither
+// after TO-NORMAL.
+TEST_F(BACnetStackAlarmsTest, EventValuesCarryTheFlagsAfterTheTransition) {
+    ReportToStation5();
+    // UnconfirmedEventNotification: process 7, Device 5, Analog Input 1,
+    // stamped at 1000 s, class 1, then the transition's part.
+    // Sent at network priority life safety, as the event priorities are.
+    const std::string head =
+        "01 03 10 03 09 07 1C 02 00 00 05 2C 00 00 00 01 3E 2E A4 46 01 01 04 B4 00 10 28 00 2F 3F 49 01 ";
+    // Priority 4, change-of-reliability, ALARM, ack required, NORMAL to
+    // FAULT; OVER_RANGE, IN_ALARM and FAULT, Present_Value 25.0.
+    EXPECT_EQ(PresentValue(25.0F),
+              (std::vector<std::string>{head + "59 04 69 13 89 00 99 01 A9 00 B9 01 CE FE 13 09 02 1A 04 "
+                                               "C0 2E 09 55 2E 44 41 C8 00 00 2F 2F FF 13 CF"}));
+    EXPECT_EQ(Read("19 6F"), "82 04 C0");
+    // Priority 5, no ack required, FAULT to NORMAL; NO_FAULT_DETECTED, no
+    // flag, Present_Value 15.0.
+    EXPECT_EQ(PresentValue(15.0F),
+              (std::vector<std::string>{head + "59 05 69 13 89 00 99 00 A9 01 B9 00 CE FE 13 09 00 1A 04 "
+                                               "00 2E 09 55 2E 44 41 70 00 00 2F 2F FF 13 CF"}));
+    EXPECT_EQ(Read("19 6F"), "82 04 00");
+}
+
+// A transition that Event_Enable does not report is stamped but waits for no
+// acknowledgement, even where the class asks for one.
+TEST_F(BACnetStackAlarmsTest, AnUnreportedTransitionIsNotWaitingForAnAcknowledgement) {
+    const struct {
+        const char* what;
+        std::string eventEnable;
+        std::size_t sent;
+        std::string acked;
+    } cases[] = {
+        {"to-fault reported, acknowledgement required", "E0", 1, "82 05 A0"},
+        {"to-fault not reported", "A0", 0, "82 05 E0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ReportToStation5(c.eventEnable);
+        EXPECT_EQ(PresentValue(25.0F).size(), c.sent);
+        EXPECT_EQ(Read("19 24"), "91 01");
+        EXPECT_EQ(Read("19 00"), c.acked);
+        EXPECT_EQ(Read("19 82"), kUnspecified + " " + kStampAt1000 + " " + kUnspecified);
+    }
+}
+
+// Detection disabled: NORMAL, nothing to acknowledge, no time stamps; enabled
+// again while the value is still out of range, a new TO-FAULT, stamped,
+// notified and waiting for its acknowledgement.
+TEST_F(BACnetStackAlarmsTest, DetectionDisabledIsNormalAndEnabledAgainFindsTheFault) {
+    ReportToStation5();
+    ASSERT_EQ(PresentValue(25.0F).size(), 1u);
+    ASSERT_EQ(Read("19 24"), "91 01");
+    const std::string detection = "00 05 71 0F " + kInput1 + " 1A 01 61 3E ";
+
+    EXPECT_EQ(Host::AnswerApdu(detection + "10 3F"), "20 71 0F");
+    const struct {
+        const char* what;
+        std::string property;
+        std::string value;
+    } disabled[] = {
+        {"Event_State NORMAL", "19 24", "91 00"},
+        {"Acked_Transitions all", "19 00", "82 05 E0"},
+        {"Event_Time_Stamps unspecified", "19 82", kUnspecified + " " + kUnspecified + " " + kUnspecified},
+        {"Reliability no fault", "19 67", "91 00"},
+        {"Status_Flags none", "19 6F", "82 04 00"},
+    };
+    for (const auto& c : disabled) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Read(c.property), c.value);
+    }
+    // Nothing is reported while detection is off.
+    EXPECT_TRUE(PresentValue(26.0F).empty());
+
+    const std::vector<std::string> frames = Host::Answer("01 04 " + detection + "11 3F");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0], "01 00 20 71 0F");
+    // NORMAL to FAULT, OVER_RANGE, Present_Value 26.0.
+    EXPECT_NE(frames[1].find("A9 00 B9 01 CE FE 13 09 02 1A 04 C0 2E 09 55 2E 44 41 D0 00 00 2F 2F FF 13 CF"),
+              std::string::npos)
+        << frames[1];
+    EXPECT_EQ(Read("19 24"), "91 01");
+    EXPECT_EQ(Read("19 00"), "82 05 A0");
+    EXPECT_EQ(Read("19 82"), kUnspecified + " " + kStampAt1000 + " " + kUnspecified);
+}
+
+// An Event Enrollment the host points at Analog Input 2's Present_Value,
+// configured by a peer with out-of-range limits 10.0 to 20.0: a value past
+// them is its TO-FAULT, notified from the enrollment.
+TEST_F(BACnetStackAlarmsTest, AnEventEnrollmentTheHostPointsReportsTheFault) {
+    constexpr std::uint16_t kEventEnrollment = 9;
+    static bool added = false;
+    if (!added) {
+        ASSERT_TRUE(BACnetStack_AddObject(kDevice, kEventEnrollment, 1));
+        added = true;
+    }
+    const std::string enrollment = Object(kEventEnrollment, 1);
+    const std::string reference = "00 05 01 0C " + enrollment + " 19 4E";
+    // Not set: the reference to no object, instance 4194303.
+    EXPECT_EQ(Host::AnswerApdu(reference), "30 01 0C " + enrollment + " 19 4E 3E 0C 00 3F FF FF 19 55 3F");
+    const struct {
+        const char* what;
+        std::string request;
+        std::string answer;
+    } writes[] = {
+        {"Object_Property_Reference is the host's", "00 05 02 0F " + enrollment + " 19 4E 3E 0C 00 00 00 02 19 55 3F",
+         "50 02 0F 91 02 91 28"},
+        {"Notification_Class 1", "00 05 03 0F " + enrollment + " 19 11 3E 21 01 3F", "20 03 0F"},
+        {"Event_Enable all", "00 05 04 0F " + enrollment + " 19 23 3E 82 05 E0 3F", "20 04 0F"},
+        {"Event_Detection_Enable", "00 05 05 0F " + enrollment + " 1A 01 61 3E 11 3F", "20 05 0F"},
+        {"Fault_Parameters out of range 10.0 to 20.0",
+         "00 05 06 0F " + enrollment + " 1A 01 66 3E 6E 0E 44 41 20 00 00 0F 1E 44 41 A0 00 00 1F 6F 3F", "20 06 0F"},
+    };
+    for (const auto& c : writes) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Host::AnswerApdu(c.request), c.answer);
+    }
+    Host::reals[Host::Key(kAnalogInput, 2, kPresentValue)] = 15.0F;
+    const struct {
+        const char* what;
+        std::uint32_t device;
+        std::uint32_t instance;
+        std::uint16_t objectType;
+        std::uint32_t objectInstance;
+        bool set;
+    } references[] = {
+        {"a device that is not there", kDevice + 1, 1, kAnalogInput, 2, false},
+        {"an enrollment that is not there", kDevice, 2, kAnalogInput, 2, false},
+        {"an object type out of range", kDevice, 1, 1024, 2, false},
+        {"an instance out of range", kDevice, 1, kAnalogInput, 4194304, false},
+        {"Analog Input 2", kDevice, 1, kAnalogInput, 2, true},
+    };
+    for (const auto& c : references) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BACnetStack_SetEventEnrollmentObjectPropertyReference(c.device, c.instance, c.objectType,
+                                                                        c.objectInstance, kPresentValue),
+                  c.set);
+    }
+    EXPECT_EQ(Host::AnswerApdu(reference), "30 01 0C " + enrollment + " 19 4E 3E 0C 00 00 00 02 19 55 3F");
+
+    ReportToStation5();
+    Host::sent.clear();
+    ASSERT_TRUE(BACnetStack_UpdateValue(kDevice, kAnalogInput, 2, kPresentValue));
+    EXPECT_TRUE(Host::sent.empty());
+    Host::reals[Host::Key(kAnalogInput, 2, kPresentValue)] = 25.0F;
+    ASSERT_TRUE(BACnetStack_UpdateValue(kDevice, kAnalogInput, 2, kPresentValue));
+    ASSERT_EQ(Host::sent.size(), 1u);
+    // From Event Enrollment 1: change-of-reliability, NORMAL to FAULT,
+    // OVER_RANGE, Present_Value 25.0.
+    EXPECT_NE(Host::sent[0].find("09 07 1C 02 00 00 05 2C 02 40 00 01"), std::string::npos) << Host::sent[0];
+    EXPECT_NE(Host::sent[0].find("69 13 89 00 99 01 A9 00 B9 01 CE FE 13 09 02 1A 04 C0 2E 09 55 2E 44 41 C8 00 00 2F "
+                                 "2F FF 13 CF"),
+              std::string::npos)
+        << Host::sent[0];
+    EXPECT_EQ(Host::AnswerApdu("00 05 07 0C " + enrollment + " 19 24"),
+              "30 07 0C " + enrollment + " 19 24 3E 91 01 3F");
+    EXPECT_EQ(Host::AnswerApdu("00 05 08 0C " + enrollment + " 19 67"),
+              "30 08 0C " + enrollment + " 19 67 3E 91 02 3F");
+    // Detection off: NORMAL; on again, the fault still there is a new
+    // TO-FAULT at the next tick.
+    const std::string detection = "00 05 09 0F " + enrollment + " 1A 01 61 3E ";
+    EXPECT_EQ(Host::AnswerApdu(detection + "10 3F"), "20 09 0F");
+    EXPECT_EQ(Host::AnswerApdu("00 05 0A 0C " + enrollment + " 19 24"),
+              "30 0A 0C " + enrollment + " 19 24 3E 91 00 3F");
+    const std::vector<std::string> frames = Host::Answer("01 04 " + detection + "11 3F");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0], "01 00 20 09 0F");
+    EXPECT_NE(frames[1].find("2C 02 40 00 01"), std::string::npos) << frames[1];
+    EXPECT_NE(frames[1].find("A9 00 B9 01 CE FE 13 09 02"), std::string::npos) << frames[1];
+    // Back in range: TO-NORMAL.
+    Host::reals[Host::Key(kAnalogInput, 2, kPresentValue)] = 15.0F;
+    Host::sent.clear();
+    ASSERT_TRUE(BACnetStack_UpdateValue(kDevice, kAnalogInput, 2, kPresentValue));
+    ASSERT_EQ(Host::sent.size(), 1u);
+    EXPECT_NE(Host::sent[0].find("A9 01 B9 00 CE FE 13 09 00 1A 04 00"), std::string::npos) << Host::sent[0];
+}
+
 }  // namespace

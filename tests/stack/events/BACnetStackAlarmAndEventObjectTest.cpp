@@ -124,7 +124,8 @@ TEST_F(BACnetStackAlarmAndEventObjectTest, FaultAlgorithmTransitions) {
     // A TO-FAULT notification names the state the object left.
     ASSERT_TRUE(notification_.IsFromStatePresent());
     EXPECT_EQ(notification_.GetFromState(), BACnetEventState::kNormal);
-    EXPECT_EQ(EventValues(), "09 02 1A 04 40 2E 09 55 2E 44 41 C8 00 00 2F 2F");
+    // The flags after the transition: IN_ALARM and FAULT.
+    EXPECT_EQ(EventValues(), "09 02 1A 04 C0 2E 09 55 2E 44 41 C8 00 00 2F 2F");
     EXPECT_EQ(EncodeValue(*record_.GetEventTimeStampByTransition(Record::kToFault)).hex, kStampHex);
     EXPECT_EQ(Read(BACnetPropertyIdentifier::kAckedTransitions), "82 05 A0");
     EXPECT_EQ(Read(BACnetPropertyIdentifier::kReliability), "91 02");
@@ -169,7 +170,8 @@ TEST_F(BACnetStackAlarmAndEventObjectTest, DisabledTransitionIsStampedButNotNoti
     EXPECT_EQ(Check(25.0F), Result::kNoTransition);
     EXPECT_TRUE(record_.GetEventTimeStampByTransition(Record::kToFault)->IsDatetime());
     EXPECT_EQ(EncodeValue(*record_.GetEventTimeStampByTransition(Record::kToFault)).hex, kStampHex);
-    EXPECT_FALSE(record_.GetAckedTransitions()[Record::kToFault]);
+    // Not notified, it waits for no acknowledgement.
+    EXPECT_TRUE(record_.GetAckedTransitions()[Record::kToFault]);
     EXPECT_EQ(record_.GetNotificationParametersOfPreviousTransition(Record::kToFault)->GetToState(),
               before.GetToState());
     EXPECT_EQ(record_.GetNotificationParametersOfPreviousTransition(Record::kToFault)->GetEventValues(), nullptr);

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -212,6 +214,29 @@ TEST_F(AlarmServicesThroughTheStack, AnAcknowledgedFaultIsAnsweredAndNotified) {
     EXPECT_TRUE(log.Contains("Event_Enable is FALSE for transitionBit=[1]; the ACK_NOTIFICATION is not distributed"));
 }
 
+// Detection switched off while the host reports a fault and on again: the
+// fault is a new transition, stamped, listed and acknowledged.
+TEST_F(AlarmServicesThroughTheStack, AFaultFoundAgainAfterDetectionIsSwitchedOnIsAcknowledged) {
+    Record* record = AddReporting(BACnetObjectType::kAnalogInput, 1);
+    Report(*record, BACnetObjectType::kAnalogInput, 1, true);
+    BACnetStackErrorContainer error;
+    for (const bool detection : {false, true}) {
+        const BACnetAbstractSyntaxType value(new BACnetPrimitiveBOOL(detection));
+        ASSERT_TRUE(record->SetProperty(kDevice, BACnetObjectType::kAnalogInput, 1, Property::kEventDetectionEnable,
+                                        false, 0, &callbacks_, &error, &value));
+    }
+    EXPECT_EQ(record->GetEventState(), BACnetEventState::kNormal);
+    EXPECT_EQ(Listed(Exchange("1D")).first, std::vector<std::uint32_t>{});
+    Host::now = 2000;
+    Report(*record, BACnetObjectType::kAnalogInput, 1, true);
+    EXPECT_EQ(Listed(Exchange("1D")).first, std::vector<std::uint32_t>{Id(BACnetObjectType::kAnalogInput, 1)});
+    // 00:33:20.00, the time of the new transition.
+    const Strings answered = Exchange(Acknowledgement(kAnalogInput1, "01", "2E A4 46 01 01 04 B4 00 21 14 00 2F"));
+    ASSERT_FALSE(answered.empty());
+    EXPECT_EQ(answered[0], kNpdu + "20 01 00");
+    EXPECT_TRUE(record->GetAckedTransitions()[Record::kToFault]);
+}
+
 TEST_F(AlarmServicesThroughTheStack, RefusedAcknowledgementsChangeNothing) {
     Record* record = AddReporting(BACnetObjectType::kAnalogInput, 1);
     Report(*record, BACnetObjectType::kAnalogInput, 1, true);
@@ -328,14 +353,50 @@ TEST_F(AlarmServicesThroughTheStack, NoRoomForASummary) {
     // Nothing to list fits in 50 octets.
     AddReporting(BACnetObjectType::kAnalogInput, 1);
     EXPECT_EQ(Exchange("1D", "00"), Strings{kNpdu + "30 01 1D 0E 0F 19 00"});
-    // One summary does not: an Abort, segmentation-not-supported, not an
-    // empty list with moreEvents that would be asked again without end.
+    // One summary does not: the empty list, with more events.
     Report(*AddReporting(BACnetObjectType::kAnalogInput, 2), BACnetObjectType::kAnalogInput, 2, true);
-    EXPECT_EQ(Exchange("1D", "00"), Strings{kNpdu + "71 01 04"});
+    EXPECT_EQ(Exchange("1D", "00"), Strings{kNpdu + "30 01 1D 0E 0F 19 01"});
     // After the last object with a record and no Event Enrollment: the end;
     // after an identifier beyond every record: unknown.
     EXPECT_EQ(Exchange("1D 0C 00 00 00 02"), Strings{kNpdu + "30 01 1D 0E 0F 19 00"});
     EXPECT_EQ(Exchange("1D 0C 00 00 00 09"), Strings{kNpdu + "50 01 1D 91 01 91 1F"});
+    // Nor does one Event Enrollment's.
+    Report(*AddEnrollment(1), BACnetObjectType::kEventEnrollment, 1, true);
+    EXPECT_EQ(Exchange("1D 0C 00 00 00 02", "00"), Strings{kNpdu + "30 01 1D 0E 0F 19 01"});
+}
+
+// A transition that Event_Enable leaves unreported waits for no
+// acknowledgement, though the class asks for one: back to NORMAL the object
+// is not listed.
+TEST_F(AlarmServicesThroughTheStack, UnreportedTransitionsAreNotListed) {
+    const struct {
+        const char* what;
+        bool toFault;
+        bool toNormal;
+        bool listed;
+    } cases[] = {
+        {"both reported", true, true, true},
+        {"to-fault reported", true, false, true},
+        {"to-normal reported", false, true, true},
+        {"neither reported", false, false, false},
+    };
+    std::uint32_t instance = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++instance;
+        Record* record = AddReporting(BACnetObjectType::kAnalogInput, instance);
+        BACnetStackErrorContainer error;
+        const BACnetAbstractSyntaxType bits = ZyrTest::Bits({true, c.toFault, c.toNormal});
+        ASSERT_TRUE(record->SetProperty(kDevice, BACnetObjectType::kAnalogInput, instance, Property::kEventEnable,
+                                        false, 0, &callbacks_, &error, &bits));
+        Report(*record, BACnetObjectType::kAnalogInput, instance, true);
+        Report(*record, BACnetObjectType::kAnalogInput, instance, false);
+        const std::array<bool, Record::kTransitionCount> acked = {true, !c.toFault, !c.toNormal};
+        EXPECT_EQ(record->GetAckedTransitions(), acked);
+        const std::vector<std::uint32_t> listed = Listed(Exchange("1D")).first;
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), Id(BACnetObjectType::kAnalogInput, instance)) != listed.end(),
+                  c.listed);
+    }
 }
 
 }  // namespace
