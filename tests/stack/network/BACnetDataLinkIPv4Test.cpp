@@ -256,6 +256,38 @@ TEST_F(DataLinkIPv4Test, ARefusedRegistrationEndsItUntilItsNextAttempt) {
     EXPECT_FALSE(link_->RegisterAsForeignDevice(bbmd.data(), 4, 60));
 }
 
+// A port is added before the host knows its address, without a fault; the
+// host then gives it its address, subnet and UDP port, and its broadcasts
+// go to that subnet on that port. An address without its parts is refused.
+TEST_F(DataLinkIPv4Test, APortIsGivenItsAddressAfterItIsAdded) {
+    constexpr std::uint32_t kSecondPort = 2;
+    const std::string log = CaptureStackLog([&] {
+        ASSERT_TRUE(stack_.AddNetworkPortObjectWithNetworkNumber(
+            kDevice, kSecondPort, BACnetNetworkType::kIpv4, BACnetProtocolLevel::kBacnetApplication, 0,
+            BACnetNetworkNumberQuality::kUnknown, BACNET_NETWORK_PORT_DEFAULT));
+    });
+    EXPECT_FALSE(Contains(log, "Failed to get the IpAddress")) << log;
+    auto* second = static_cast<BACnetDataLinkIPv4*>(stack_.GetDataLinkLayer()->FindDataLinkForNetworkPort(kSecondPort));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Hex(second->GetBroadcastAddress().data(), 6), "FF FF FF FF BA C0");
+
+    const Octets ip = FromHex("0A 01 02 03");
+    const Octets mask = FromHex("FF FF F0 00");
+    CaptureStackLog([&] {
+        EXPECT_FALSE(stack_.SetIpPortAddress(kDevice, kSecondPort, nullptr, mask.data(), 47809));
+        EXPECT_FALSE(stack_.SetIpPortAddress(kDevice, kSecondPort, ip.data(), nullptr, 47809));
+        EXPECT_FALSE(stack_.SetIpPortAddress(kDevice, kSecondPort, ip.data(), mask.data(), 0));
+        EXPECT_FALSE(stack_.SetIpPortAddress(kDevice, 9, ip.data(), mask.data(), 47809)) << "no such port";
+    });
+    ASSERT_TRUE(stack_.SetIpPortAddress(kDevice, kSecondPort, ip.data(), mask.data(), 47809));
+    EXPECT_EQ(Hex(second->GetBroadcastAddress().data(), 6), "0A 01 0F FF BA C1");
+    Octets shown(6);
+    Octets shownMask(4);
+    ASSERT_TRUE(stack_.GetHostInfoFromNetworkPort(kDevice, kSecondPort, shown.data(), 6, shownMask.data(), 4));
+    EXPECT_EQ(Hex(shown), "0A 01 02 03 BA C1");
+    EXPECT_EQ(shownMask, mask);
+}
+
 TEST_F(DataLinkIPv4Test, LoopWithoutAClockDoesNothing) {
     Register(kRemoteA);
     EnableBbmd({{kOwnAddress, "FF FF FF FF"}}, 0);
