@@ -188,8 +188,15 @@ bool BACnetStack_GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* 
 // order; then the 4-octet mask), its own entry at `ownEntryIndex`; a table of
 // more than 512 entries is refused and the old one stays. A BACnet/IP port
 // registers as a foreign device with the BBMD at `bbmdAddress` (6 octets) for
-// `timeToLive` seconds (1 to 65535) and renews the registration until it
-// lapses.
+// `timeToLive` seconds (1 to 65535) and renews it; while the host wants it
+// (until BACnetStack_EndForeignDeviceRegistration) a registration that lapses
+// or is refused is tried again, at half the time-to-live (1 to 300 seconds),
+// and CallbackForeignDeviceRegistration tells when it comes up and when it
+// lapses. A BACnet/IP port is given its own address by
+// BACnetStack_SetIpPortAddress: the IPv4 address and subnet mask (4 octets
+// each, network order) and the UDP port; its Network Port shows them, and
+// every local broadcast of the port goes to the subnet's broadcast address on
+// that UDP port (255.255.255.255:47808 until the call).
 bool BACnetStack_AddRouterPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, std::uint8_t portId);
 void BACnetStack_SetRoutingEnabled(bool enabled);
 bool BACnetStack_SetBBMD(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, bool enabled,
@@ -197,6 +204,9 @@ bool BACnetStack_SetBBMD(std::uint32_t deviceInstance, std::uint32_t networkPort
 bool BACnetStack_RegisterForeignDevice(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                        const std::uint8_t* bbmdAddress, std::uint8_t bbmdAddressLength,
                                        std::uint16_t timeToLive);
+void BACnetStack_EndForeignDeviceRegistration(std::uint32_t deviceInstance, std::uint32_t networkPortInstance);
+bool BACnetStack_SetIpPortAddress(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                  const std::uint8_t* ipAddress, const std::uint8_t* subnetMask, std::uint16_t udpPort);
 
 // One pass of the stack: at most one received message, then the periodic
 // duties. True when it did work (a message came or a duty reported work), so

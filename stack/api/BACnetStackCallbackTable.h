@@ -4,7 +4,7 @@
 
 namespace ZyrBACnetStack {
 
-// The 81 functions a host may give the stack: the function types below, and
+// The 82 functions a host may give the stack: the function types below, and
 // one slot for each row of stack/api/BACnetStackCallbackSlots.def, in its
 // order (slot 0 first). Every slot starts null, the function API registers
 // those the table marks, and every caller tests its slot before it calls. Callbacks are
@@ -351,6 +351,10 @@ struct BACnetStackCallbackTable {
                                                       std::uint64_t connectionNumber,
                                                       std::uint32_t networkPortInstance);
 
+    // --- BACnet/IP ------------------------------------------------------------
+    using ForeignDeviceRegistration = void (*)(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                               bool registered);
+
     // The slots, one member per row of the slot table, all null at first.
 #define BACNET_CALLBACK_SLOT(slot, member, type) type member = nullptr;
 #define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) type member = nullptr;
@@ -359,7 +363,7 @@ struct BACnetStackCallbackTable {
 #undef BACNET_REGISTERED_CALLBACK_SLOT
 };
 
-// Every slot is a function pointer: the record is exactly 81 of them.
-static_assert(sizeof(BACnetStackCallbackTable) == 81 * sizeof(void (*)()));
+// Every slot is a function pointer: the record is exactly 82 of them.
+static_assert(sizeof(BACnetStackCallbackTable) == 82 * sizeof(void (*)()));
 
 }  // namespace ZyrBACnetStack

@@ -172,9 +172,13 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                 std::array<std::uint8_t, kSubnetMaskLength> mask{};
                 const bool haveAddress = GetHostInfoFromNetworkPort(deviceInstance, objectInstance, address.data(),
                                                                     kBipAddressLength, mask.data(), kSubnetMaskLength);
-                claimed = dataLinkLayer_.ClaimIpv4DataLinkForNetworkPort(
-                              deviceInstance, objectInstance, haveAddress ? address.data() : nullptr,
-                              haveAddress ? kBipAddressLength : 0) != nullptr;
+                BACnetDataLinkIPv4* link = dataLinkLayer_.ClaimIpv4DataLinkForNetworkPort(
+                    deviceInstance, objectInstance, haveAddress ? address.data() : nullptr,
+                    haveAddress ? kBipAddressLength : 0);
+                claimed = link != nullptr;
+                if (claimed && haveAddress) {
+                    link->SetSubnetMask(mask.data(), kSubnetMaskLength);
+                }
                 if (!claimed) {
                     BACNET_LOG_ERROR("Cannot add BACnet/IP Network Port object=[%u]: no "
                                      "BACnet/IP data link instance "
@@ -318,6 +322,51 @@ bool BACnetInterface::RegisterForeignDevice(std::uint32_t deviceInstance, std::u
     return link != nullptr && link->RegisterAsForeignDevice(bbmdAddress, length, timeToLive);
 }
 
+void BACnetInterface::EndForeignDeviceRegistration(std::uint32_t deviceInstance, std::uint32_t networkPortInstance) {
+    BACnetDataLinkIPv4* link = FindIpv4DataLinkForPort(deviceInstance, networkPortInstance, BACNET_LOG_SITE);
+    if (link != nullptr) {
+        link->EndForeignDeviceRegistration();
+    }
+}
+
+bool BACnetInterface::SetIpPortAddress(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                       const std::uint8_t* ipAddress, const std::uint8_t* subnetMask,
+                                       std::uint16_t udpPort) {
+    if (ipAddress == nullptr || subnetMask == nullptr || udpPort == 0) {
+        BACNET_LOG_ERROR("A BACnet/IP port's address needs an IPv4 address, a subnet mask and a UDP port above 0");
+        return false;
+    }
+    BACnetDataLinkIPv4* link = FindIpv4DataLinkForPort(deviceInstance, networkPortInstance, BACNET_LOG_SITE);
+    BACnetDBDevice* device = database_.GetDevice(deviceInstance);
+    if (link == nullptr || device == nullptr) {
+        return false;
+    }
+    const std::uint32_t port =
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, networkPortInstance);
+    const auto store = [&](std::uint32_t property, BACnetObjectBase* primitive) {
+        std::unique_ptr<BACnetObjectBase> owned(primitive);
+        std::unique_ptr<BACnetAbstractSyntaxType> value(new (std::nothrow) BACnetAbstractSyntaxType());
+        if (owned == nullptr || value == nullptr || !value->InsertObjectAndTakeOwnership(owned.release())) {
+            return false;
+        }
+        return device->SetStoredDBValueAndTakeOwnership(port, property, value.release());
+    };
+    if (!store(BACnetPropertyIdentifier::kIpAddress,
+               new (std::nothrow) BACnetPrimitiveOctSTRING(ipAddress, kBipIpv4Length)) ||
+        !store(BACnetPropertyIdentifier::kIpSubnetMask,
+               new (std::nothrow) BACnetPrimitiveOctSTRING(subnetMask, kSubnetMaskLength)) ||
+        !store(BACnetPropertyIdentifier::kBacnetIpUdpPort, new (std::nothrow) BACnetPrimitiveUINT(udpPort))) {
+        BACNET_LOG_ERROR("Network Port object=[%u] could not store its BACnet/IP address", networkPortInstance);
+        return false;
+    }
+    BipAddress address{};
+    std::copy_n(ipAddress, kBipIpv4Length, address.begin());
+    address[kBipIpv4Length] = static_cast<std::uint8_t>(udpPort >> 8);
+    address[kBipIpv4Length + 1] = static_cast<std::uint8_t>(udpPort & 0xFF);
+    return link->SetLocalAddress(address.data(), kBipAddressLength) &&
+           link->SetSubnetMask(subnetMask, kSubnetMaskLength);
+}
+
 bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                                  std::uint8_t* ipAddress, std::uint8_t ipAddressLength,
                                                  std::uint8_t* subnetMask, std::uint8_t subnetMaskLength) {
@@ -343,14 +392,10 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
     // Read from the values the stack stores for the port.
     const std::uint32_t port =
         BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, networkPortInstance);
+    // A port the host has not yet given its address (SetIpPortAddress) has
+    // none stored: no fault.
     bool present = false;
-    if (!ReadStoredOctets(*device, port, BACnetPropertyIdentifier::kIpAddress, ipAddress, 4, present)) {
-        if (!present) {
-            BACNET_LOG_ERROR("Failed to get the IpAddress of the networkPort object "
-                             "with instance=[%u] from "
-                             "deviceInstance=[%u]",
-                             networkPortInstance, deviceInstance);
-        }
+    if (!ReadStoredOctets(*device, port, BACnetPropertyIdentifier::kIpAddress, ipAddress, kBipIpv4Length, present)) {
         return false;
     }
     const BACnetAbstractSyntaxType* udpPort =

@@ -99,6 +99,14 @@ public:
     // lapses.
     bool RegisterForeignDevice(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                const std::uint8_t* bbmdAddress, std::uint8_t length, std::uint16_t timeToLive);
+    // The host no longer wants the port's registration: it ends.
+    void EndForeignDeviceRegistration(std::uint32_t deviceInstance, std::uint32_t networkPortInstance);
+    // A BACnet/IP port's own IPv4 address and subnet mask (4 octets each,
+    // network order) and UDP port (not 0): its data link sends its local
+    // broadcasts to the subnet's broadcast address on that port, and its
+    // Network Port shows IP_Address, IP_Subnet_Mask and BACnet_IP_UDP_Port.
+    bool SetIpPortAddress(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                          const std::uint8_t* ipAddress, const std::uint8_t* subnetMask, std::uint16_t udpPort);
 
     // One pass of the stack: at most one received message, then the periodic
     // duties. True when a message came or a duty reported work.

@@ -225,6 +225,17 @@ bool BACnetStack_RegisterForeignDevice(std::uint32_t deviceInstance, std::uint32
                                                              bbmdAddressLength, timeToLive);
 }
 
+void BACnetStack_EndForeignDeviceRegistration(std::uint32_t deviceInstance, std::uint32_t networkPortInstance) {
+    BACnetInterface::Instance().EndForeignDeviceRegistration(deviceInstance, networkPortInstance);
+}
+
+bool BACnetStack_SetIpPortAddress(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
+                                  const std::uint8_t* ipAddress, const std::uint8_t* subnetMask,
+                                  std::uint16_t udpPort) {
+    return BACnetInterface::Instance().SetIpPortAddress(deviceInstance, networkPortInstance, ipAddress, subnetMask,
+                                                        udpPort);
+}
+
 bool BACnetStack_Tick() {
     return BACnetInterface::Instance().Tick();
 }

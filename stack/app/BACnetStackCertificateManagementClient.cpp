@@ -159,6 +159,16 @@ bool BACnetStackCertificateManagementClient::SupplyNewCertificate(std::uint32_t 
     return true;
 }
 
+bool BACnetStackCertificateManagementClient::Cancel(std::uint32_t targetDevice) {
+    const auto found = procedures_.find(targetDevice);
+    if (found == procedures_.end() || found->second.cancelled) {
+        return false;
+    }
+    Queue(targetDevice, found->second, kFailed, kCancelled, 0);
+    found->second.cancelled = true;
+    return true;
+}
+
 std::uint8_t BACnetStackCertificateManagementClient::GetState(std::uint32_t targetDevice) const {
     const auto found = procedures_.find(targetDevice);
     return found == procedures_.end() ? 0 : found->second.state;
@@ -374,6 +384,7 @@ bool BACnetStackCertificateManagementClient::Advance(std::uint32_t target, Proce
                 Result data{target, procedure.order.kind, procedure.state, kProgress, 0, 0, true, procedure.received};
                 results_.push_back(std::move(data));
                 Progress(target, procedure, 5);
+                procedure.handedOver = now;
                 return true;
             }
             if (procedure.received != procedure.order.expectedCertificate) {
@@ -517,6 +528,13 @@ bool BACnetStackCertificateManagementClient::Loop(BACnetInterface& stack, const 
         const std::uint32_t target = it->first;
         Procedure& procedure = it->second;
         const std::uint8_t stateBefore = procedure.state;
+        if (procedure.cancelled) {
+            // Its answer, when one is awaited, is taken and dropped first.
+            const bool waits = procedure.awaiting && procedure.answer == Answer::kNone;
+            worked = worked || !waits;
+            it = waits ? std::next(it) : procedures_.erase(it);
+            continue;
+        }
         bool keep = true;
         if (procedure.answer != Answer::kNone) {
             worked = true;
@@ -524,14 +542,22 @@ bool BACnetStackCertificateManagementClient::Loop(BACnetInterface& stack, const 
         }
         if (keep && stateBefore == 5) {
             // Without a data callback the CSR counted as taken, with no certificate in reply.
-            if (callbacks == nullptr || callbacks->CallbackCertificateManagementData == nullptr) {
+            // A host that never supplies one fails the procedure once its
+            // wait is over; a clock set back starts the wait again.
+            if (now < procedure.handedOver) {
+                procedure.handedOver = now;
+            }
+            const bool waitOver = hasClock && now - procedure.handedOver >= procedure.order.certificateWaitSeconds;
+            if (callbacks == nullptr || callbacks->CallbackCertificateManagementData == nullptr ||
+                (!procedure.hasNewCertificate && waitOver)) {
                 Queue(target, procedure, kFailed, kNoNewCertificate, 0);
                 keep = false;
+                worked = true;
             } else if (procedure.hasNewCertificate) {
                 procedure.targetFile = procedure.operationalFile;
                 Progress(target, procedure, 6);
+                worked = true;
             }
-            worked = true;
         }
         if (keep && procedure.state == 7 && procedure.offset >= procedure.order.newContent.size()) {
             Progress(target, procedure, 8);

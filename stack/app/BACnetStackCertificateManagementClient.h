@@ -46,11 +46,15 @@ public:
     static constexpr std::uint32_t kNoNewCertificate = 0x10004;
     static constexpr std::uint32_t kNotSent = 0x10005;
     static constexpr std::uint32_t kUnexpectedAnswer = 0x10006;
+    static constexpr std::uint32_t kCancelled = 0x10007;
 
     static constexpr std::uint32_t kFilePiece = 384;       // octets per file request
     static constexpr std::size_t kMaxFileContent = 65536;  // octets read from one file
     static constexpr std::size_t kMaxPropertyValue = 256;  // encoded octets of a property value
     static constexpr std::uint32_t kMaxCommandPolls = 120;
+    // How long a kind-2 procedure waits for the host's certificate after
+    // handing over the CSR, unless its order says otherwise.
+    static constexpr std::uint32_t kDefaultCertificateWaitSeconds = 3600;
 
     // What a procedure is started with.
     struct Order {
@@ -68,6 +72,10 @@ public:
         bool generateCsr = false;                       // kind 2: the Network Port's Command first
         std::uint8_t reinitializeState = 0;
         std::string password;
+        // Kind 2: seconds from the CSR's hand-over after which the procedure
+        // fails with kNoNewCertificate when the host supplied no
+        // certificate (needs the host's clock).
+        std::uint32_t certificateWaitSeconds = kDefaultCertificateWaitSeconds;
     };
 
     // A procedure in state 1 for the target device; false for a kind other
@@ -76,6 +84,11 @@ public:
     // The new certificate for a procedure whose CSR the host has taken
     // (kind 2, state 5); false when no procedure waits for one.
     bool SupplyNewCertificate(std::uint32_t targetDevice, const std::uint8_t* octets, std::uint32_t length);
+    // Ends the target's procedure in whatever state: the host is told it
+    // failed with kCancelled, and no more of its requests is sent. One that
+    // waits for an answer keeps the target until that answer or its
+    // time-out has come (and is dropped); false when there is none to end.
+    bool Cancel(std::uint32_t targetDevice);
     bool HasProcedures() const { return !procedures_.empty(); }
     // The state of the target's procedure, 0 for none.
     std::uint8_t GetState(std::uint32_t targetDevice) const;
@@ -109,6 +122,9 @@ private:
         std::uint32_t polls = 0;
         std::uint64_t nextPoll = 0;
         bool hasNewCertificate = false;
+        // When the CSR was handed over (state 5).
+        std::uint64_t handedOver = 0;
+        bool cancelled = false;
         bool awaiting = false;
         std::uint8_t invokeId = 0;
         Answer answer = Answer::kNone;

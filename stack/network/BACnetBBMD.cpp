@@ -181,8 +181,9 @@ bool BACnetBBMD::CanSend(BACnetLogSite site) const {
 
 bool BACnetBBMD::Send(const std::uint8_t* frame, std::uint16_t length, const std::uint8_t* address,
                       bool broadcast) const {
-    const std::uint16_t sent = callbacks_->CallbackSendMessageForPort(frame, length, address, kBipAddressLength,
-                                                                      networkPortInstance_, broadcast);
+    const std::uint16_t sent =
+        callbacks_->CallbackSendMessageForPort(frame, length, broadcast ? localBroadcast_.data() : address,
+                                               kBipAddressLength, networkPortInstance_, broadcast);
     if (sent != length) {
         BACNET_LOG_ERROR_IN("ProcessOutgoingMessageBBMD",
                             "Error occurred while sending the encoded packet, sentBytes=[%u] outBufferLength=[%u]",

@@ -38,6 +38,8 @@ public:
     // Switches the function on or off; the tables stay.
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     void SetNetworkPortInstance(std::uint32_t networkPortInstance) { networkPortInstance_ = networkPortInstance; }
+    // Where its local re-broadcasts go: the data link's broadcast address.
+    void SetLocalBroadcastAddress(const BipAddress& address) { localBroadcast_ = address; }
     // Set while the data link handles a received BVLL, cleared when the
     // application layer prepares a packet of its own, so that a message
     // this stack originates is never taken for a forward.
@@ -92,8 +94,9 @@ public:
     bool DistributeLocallyOriginatedBroadcast(const std::uint8_t* npdu, std::uint16_t length);
 
 private:
-    // One frame to one destination; false (logged) when the host took fewer
-    // octets.
+    // One frame to one destination, a local broadcast to the local
+    // broadcast address whatever `address` says; false (logged) when the
+    // host took fewer octets.
     bool Send(const std::uint8_t* frame, std::uint16_t length, const std::uint8_t* address, bool broadcast) const;
     bool CanSend(BACnetLogSite site) const;
     // Whether a frame from `sender` comes from inside this BBMD's own
@@ -114,6 +117,7 @@ private:
     bool processingReceivedBvll_ = false;
     bool enabled_ = false;
     std::uint32_t networkPortInstance_ = BACNET_NETWORK_PORT_DEFAULT;
+    BipAddress localBroadcast_ = kBipLimitedBroadcast;
 };
 
 }  // namespace ZyrBACnetStack

@@ -17,6 +17,13 @@ inline constexpr std::uint8_t kBipMaskLength = 4;
 
 using BipAddress = std::array<std::uint8_t, kBipAddressLength>;
 
+// The UDP port of BACnet/IP unless configured otherwise (0xBAC0).
+inline constexpr std::uint16_t kBipDefaultUdpPort = 47808;
+// 255.255.255.255 on the default UDP port: where a local broadcast goes
+// while a port's own subnet is not known.
+inline constexpr BipAddress kBipLimitedBroadcast{
+    0xFF, 0xFF, 0xFF, 0xFF, kBipDefaultUdpPort >> 8, kBipDefaultUdpPort & 0xFF};
+
 // "192.168.1.10:47808": the four octets in decimal joined by full stops, a
 // colon and the port in decimal.
 std::string FormatBipAddress(const std::uint8_t* address);

@@ -94,16 +94,50 @@ bool BACnetDataLinkIPv4::SetLocalAddress(const std::uint8_t* address, std::uint8
     }
     std::copy(address, address + kAddressLength, localAddress_.begin());
     localAddressSet_ = true;
+    UpdateBbmdBroadcastAddress();
     return true;
+}
+
+bool BACnetDataLinkIPv4::SetSubnetMask(const std::uint8_t* mask, std::uint8_t length) {
+    if (mask == nullptr || length != kBipIpv4Length) {
+        BACNET_LOG_ERROR("Invalid subnet mask");
+        return false;
+    }
+    std::copy_n(mask, kBipIpv4Length, subnetMask_.begin());
+    subnetMaskSet_ = true;
+    UpdateBbmdBroadcastAddress();
+    return true;
+}
+
+BipAddress BACnetDataLinkIPv4::GetBroadcastAddress() const {
+    BipAddress to = kBipLimitedBroadcast;
+    if (!localAddressSet_) {
+        return to;
+    }
+    std::copy_n(localAddress_.begin() + kBipIpv4Length, kBipAddressLength - kBipIpv4Length,
+                to.begin() + kBipIpv4Length);
+    if (subnetMaskSet_) {
+        for (std::uint8_t i = 0; i < kBipIpv4Length; ++i) {
+            to[i] = static_cast<std::uint8_t>(localAddress_[i] | static_cast<std::uint8_t>(~subnetMask_[i]));
+        }
+    }
+    return to;
 }
 
 void BACnetDataLinkIPv4::Reset() {
     BACnetDataLink::Reset();
     ClearRegistration();
+    wanted_ = false;
+    wantedBbmd_.fill(0);
+    wantedTimeToLive_ = 0;
+    nextAttempt_ = 0;
     ClearBinding();
     bbmd_.SetNetworkPortInstance(BACNET_NETWORK_PORT_DEFAULT);
     localAddressSet_ = false;
     localAddress_.fill(0);
+    subnetMaskSet_ = false;
+    subnetMask_.fill(0);
+    UpdateBbmdBroadcastAddress();
 }
 
 // --- receiving ----------------------------------------------------------------------------
@@ -317,8 +351,12 @@ std::uint8_t BACnetDataLinkIPv4::ProcessBVLLResult(const BACnetIPPacket& incomin
             BACNET_LOG_ERROR("PANIC: Received invalid NAK in response to sending a RegisterForeignDevice");
         }
         ClearRegistration();
+        if (wanted_ && callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr) {
+            nextAttempt_ = callbacks_->CallbackGetSystemTime() + RetryInterval(wantedTimeToLive_);
+        }
         return kBvllRegistrationRefused;
     }
+    const bool cameUp = !registered_;
     registered_ = true;
     registrationPending_ = false;
     registrationExpiry_ = registrationSent_ + timeToLive_;
@@ -330,6 +368,9 @@ std::uint8_t BACnetDataLinkIPv4::ProcessBVLLResult(const BACnetIPPacket& incomin
     if (!device->EnableNetworkPortForeignDeviceProperties(callbacks_)) {
         BACNET_LOG_ERROR("Failed to enable the required foreign device properties of the network port object");
         return kBvllFailed;
+    }
+    if (cameUp) {
+        TellRegistration(true);
     }
     if (firstIAmPending_) {
         firstIAmPending_ = false;
@@ -577,6 +618,13 @@ bool BACnetDataLinkIPv4::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNet
 
 bool BACnetDataLinkIPv4::SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetDBDevice* device,
                                             BACnetPacket* packet, bool broadcast) {
+    if (broadcast && networkParameters != nullptr) {
+        // Every local broadcast names the one broadcast address of this port.
+        BACnetNetworkParameters toSubnet = *networkParameters;
+        const BipAddress to = GetBroadcastAddress();
+        toSubnet.SetConnectionString(to.data(), kBipAddressLength);
+        return BACnetDataLink::SendOutgoingPacket(&toSubnet, device, packet, broadcast);
+    }
     const auto* ip = dynamic_cast<const BACnetIPPacket*>(packet);
     if (registered_ && networkParameters != nullptr && ip != nullptr &&
         ip->GetBVLL().GetFunction() == Function::kDistributeBroadcastToNetwork) {
@@ -639,8 +687,11 @@ bool BACnetDataLinkIPv4::RegisterAsForeignDevice(const std::uint8_t* bbmdAddress
         return false;
     }
     if ((registered_ || registrationPending_) && !std::equal(bbmdAddress_.begin(), bbmdAddress_.end(), bbmdAddress)) {
-        ClearRegistration();
+        EndForeignDeviceRegistration();
     }
+    wanted_ = true;
+    std::copy_n(bbmdAddress, kBipAddressLength, wantedBbmd_.begin());
+    wantedTimeToLive_ = timeToLive;
     std::copy_n(bbmdAddress, kBipAddressLength, bbmdAddress_.begin());
     timeToLive_ = timeToLive;
     const std::uint64_t now = callbacks_->CallbackGetSystemTime();
@@ -650,10 +701,40 @@ bool BACnetDataLinkIPv4::RegisterAsForeignDevice(const std::uint8_t* bbmdAddress
     return SendRegistration(now);
 }
 
+void BACnetDataLinkIPv4::EndForeignDeviceRegistration() {
+    wanted_ = false;
+    const bool wasRegistered = registered_;
+    ClearRegistration();
+    if (wasRegistered) {
+        TellRegistration(false);
+    }
+}
+
+std::uint16_t BACnetDataLinkIPv4::RetryInterval(std::uint16_t timeToLive) {
+    return std::clamp<std::uint16_t>(static_cast<std::uint16_t>(timeToLive / 2), 1, kMaxRetrySeconds);
+}
+
+void BACnetDataLinkIPv4::TellRegistration(bool registered) {
+    if (!registered) {
+        BACnetDBDevice* device = database_ != nullptr ? database_->GetMainDevice() : nullptr;
+        if (device == nullptr) {
+            BACNET_LOG_ERROR("Unable to get the main device");
+        } else if (!device->ResetNetworkPortForeignDeviceProperties()) {
+            BACNET_LOG_ERROR("Failed to reset the foreign device properties of the network port object");
+        }
+    }
+    if (callbacks_ != nullptr && callbacks_->CallbackForeignDeviceRegistration != nullptr) {
+        callbacks_->CallbackForeignDeviceRegistration(GetBoundDeviceInstance(), GetNetworkPortInstance(), registered);
+    }
+}
+
 bool BACnetDataLinkIPv4::SendRegistration(std::uint64_t now) {
     registrationPending_ = true;
     registrationSent_ = now;
-    renewal_ = now + std::max<std::uint16_t>(static_cast<std::uint16_t>(timeToLive_ / 2), 1);
+    // A registration in force is renewed at half its time-to-live; one not
+    // yet answered is tried again at the retry interval.
+    renewal_ = now + (registered_ ? std::max<std::uint16_t>(static_cast<std::uint16_t>(timeToLive_ / 2), 1)
+                                  : RetryInterval(timeToLive_));
     BACnetIPPacket packet;
     BACnetBVLL bvll;
     bvll.SetRegisterForeignDevice(timeToLive_);
@@ -681,7 +762,7 @@ void BACnetDataLinkIPv4::ClearRegistration() {
 
 bool BACnetDataLinkIPv4::Loop() {
     // An idle data link does not even ask the clock.
-    const bool registering = registered_ || registrationPending_;
+    const bool registering = registered_ || registrationPending_ || wanted_;
     if (callbacks_ == nullptr || callbacks_->CallbackGetSystemTime == nullptr ||
         (!bbmd_.GetEnabled() && !registering)) {
         return false;
@@ -693,20 +774,25 @@ bool BACnetDataLinkIPv4::Loop() {
         return false;
     }
     const std::uint64_t now = callbacks_->CallbackGetSystemTime();
+    bool lapsed = false;
     if (registered_ && now > registrationExpiry_) {
         ClearRegistration();
-        BACnetDBDevice* device = database_ != nullptr ? database_->GetMainDevice() : nullptr;
-        if (device == nullptr) {
-            BACNET_LOG_ERROR("Unable to get the main device");
-        } else if (!device->ResetNetworkPortForeignDeviceProperties()) {
-            BACNET_LOG_ERROR("Failed to reset the foreign device properties of the network port object");
-        }
-        return true;
+        TellRegistration(false);
+        lapsed = true;
+        nextAttempt_ = now;
     }
-    if (now >= renewal_) {
+    if (registered_ || registrationPending_) {
+        if (now >= renewal_) {
+            SendRegistration(now);
+        }
+    } else if (wanted_ && now >= nextAttempt_) {
+        // A wanted registration that lapsed or was refused: tried again.
+        bbmdAddress_ = wantedBbmd_;
+        timeToLive_ = wantedTimeToLive_;
+        registrationExpiry_ = now + timeToLive_;
         SendRegistration(now);
     }
-    return false;
+    return lapsed;
 }
 
 }  // namespace ZyrBACnetStack

@@ -62,7 +62,8 @@ public:
                             bool broadcast) override;
     // Ages the foreign device table, renews this data link's own
     // registration when half its time-to-live has passed and ends it once
-    // it lapsed; true when it lapsed in this pass.
+    // it lapsed; true when it lapsed in this pass. While the host wants the
+    // registration, one that lapsed or was refused is tried again.
     bool Loop() override;
     // Unbound, no local address, no registration; the BBMD keeps its tables.
     void Reset() override;
@@ -74,6 +75,13 @@ public:
     bool SetLocalAddress(const std::uint8_t* address, std::uint8_t length);
     bool HasLocalAddress() const { return localAddressSet_; }
     const std::uint8_t* GetLocalAddress() const { return localAddress_.data(); }
+    // The mask of this port's IPv4 subnet (4 octets).
+    bool SetSubnetMask(const std::uint8_t* mask, std::uint8_t length);
+    // Where every local broadcast of this port goes, whatever part of the
+    // stack sends it: the broadcast address of the port's subnet on the
+    // port's own UDP port; 255.255.255.255 while the address or the mask
+    // is not known, on UDP port 47808 while the address is not.
+    BipAddress GetBroadcastAddress() const;
 
     BACnetBBMD* GetBBMD() { return &bbmd_; }
     const BACnetBBMD* GetBBMD() const { return &bbmd_; }
@@ -84,7 +92,18 @@ public:
     // (6 octets) for `timeToLive` seconds (1 to 65535): sends the
     // Register-Foreign-Device and waits for its BVLC-Result. Needs the
     // host's clock. A registration with another BBMD ends first.
+    // The host wants the registration from then on: one that lapses or is
+    // refused is tried again (see RetryInterval) until
+    // EndForeignDeviceRegistration.
     bool RegisterAsForeignDevice(const std::uint8_t* bbmdAddress, std::uint8_t length, std::uint16_t timeToLive);
+    // The host no longer wants a registration: it ends here, and no more
+    // Register-Foreign-Device is sent.
+    void EndForeignDeviceRegistration();
+    bool IsForeignDeviceRegistrationWanted() const { return wanted_; }
+    // Seconds between attempts while a wanted registration is not in
+    // force: half the time-to-live, at least 1 and at most kMaxRetrySeconds.
+    static std::uint16_t RetryInterval(std::uint16_t timeToLive);
+    static constexpr std::uint16_t kMaxRetrySeconds = 300;
     bool IsRegisteredAsForeignDevice() const { return registered_; }
     bool IsRegistrationPending() const { return registrationPending_; }
     const std::uint8_t* GetForeignDeviceBBMDAddress() const { return bbmdAddress_.data(); }
@@ -131,6 +150,10 @@ private:
     // Members 1 to 6 back to idle.
     void ClearRegistration();
     bool SendRegistration(std::uint64_t now);
+    // The registration came up or lapsed: the Network Port's foreign-device
+    // properties follow, and the host is told.
+    void TellRegistration(bool registered);
+    void UpdateBbmdBroadcastAddress() { bbmd_.SetLocalBroadcastAddress(GetBroadcastAddress()); }
 
     // Foreign-device registration.
     bool registered_ = false;
@@ -143,9 +166,18 @@ private:
     std::uint64_t registrationSent_ = 0;
     std::uint64_t renewal_ = 0;
 
+    // What the host asked for: kept while it wants the registration, so
+    // that a lapsed or refused one is tried again at `nextAttempt_`.
+    bool wanted_ = false;
+    BipAddress wantedBbmd_{};
+    std::uint16_t wantedTimeToLive_ = 0;
+    std::uint64_t nextAttempt_ = 0;
+
     BACnetBBMD bbmd_;
     bool localAddressSet_ = false;
     BipAddress localAddress_{};
+    bool subnetMaskSet_ = false;
+    std::array<std::uint8_t, kBipIpv4Length> subnetMask_{};
 };
 
 }  // namespace ZyrBACnetStack

@@ -543,12 +543,9 @@ bool BACnetDataLinkLayer::SendRoutedPacket(std::uint8_t portId, std::uint8_t net
         }
         case BACnetStackNetworkType::kIPv4: {
             auto& ip = static_cast<BACnetDataLinkIPv4&>(*link);
-            BipAddress to{0xFF, 0xFF, 0xFF, 0xFF, 0xBA, 0xC0};
+            BipAddress to = ip.GetBroadcastAddress();
             if (!broadcast) {
                 std::copy_n(mac, std::min<std::size_t>(macLength, kBipAddressLength), to.begin());
-            } else if (ip.HasLocalAddress()) {
-                // The local broadcast on this port's own UDP port.
-                std::copy_n(ip.GetLocalAddress() + kBipIpv4Length, 2, to.begin() + kBipIpv4Length);
             }
             record.SetConnectionString(to.data(), kBipAddressLength);
             record.SetBvlcFunction(broadcast ? BACnetBVLCFunction::kOriginalBroadcastNPDU

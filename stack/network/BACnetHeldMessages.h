@@ -31,6 +31,8 @@ struct BACnetHeldMessage {
     std::uint16_t length = 0;
     std::uint64_t heldSeconds = 0;
     std::uint32_t heldTick = 0;
+    // On the host's millisecond clock, 0 without one.
+    std::uint64_t heldMilliseconds = 0;
 };
 
 // The four messages the router may hold at once, at most two of them from

@@ -31,7 +31,10 @@ using Decision = BACnetRoutingDecision;
 // The most networks of one I-Am-Router-To-Network that are learned, and of
 // a Router-Busy or Router-Available that are acted on.
 constexpr std::size_t MAX_ROUTER_NETWORK_NUMBERS_PER_MESSAGE = 16;
-// How long a held message waits for a route (TOmin).
+// How long a held message waits for a route (TOmin): on the host's
+// millisecond clock when it has one; else more than this many whole seconds
+// of its second clock, so that the wait is never shorter, or these ticks.
+constexpr std::uint64_t kHoldMilliseconds = 2000;
 constexpr std::uint64_t kHoldSeconds = 2;
 constexpr std::uint32_t kHoldTicks = 10000;
 // How many deferred searches one pass sends at most.
@@ -74,9 +77,16 @@ std::uint8_t MacLengthOf(std::uint8_t networkType) {
     return networkType == BACnetStackNetworkType::kMSTP ? kMstpMac : kSixOctets;
 }
 
-bool Passed(std::uint64_t nowSeconds, std::uint32_t nowTick, std::uint64_t sinceSeconds, std::uint32_t sinceTick) {
-    return nowSeconds < sinceSeconds || nowSeconds - sinceSeconds >= kHoldSeconds ||
-           static_cast<std::uint32_t>(nowTick - sinceTick) >= kHoldTicks;
+// Whether the hold of a message held at `held` has run out; a clock that
+// runs backwards counts as passed.
+bool HoldPassed(const BACnetStackCallbackTable* callbacks, const BACnetHeldMessage& held, std::uint64_t nowSeconds,
+                std::uint32_t nowTick) {
+    if (callbacks != nullptr && callbacks->CallbackGetSystemTimeMilliseconds != nullptr) {
+        const std::uint64_t now = callbacks->CallbackGetSystemTimeMilliseconds();
+        return now < held.heldMilliseconds || now - held.heldMilliseconds >= kHoldMilliseconds;
+    }
+    return nowSeconds < held.heldSeconds || nowSeconds - held.heldSeconds > kHoldSeconds ||
+           static_cast<std::uint32_t>(nowTick - held.heldTick) >= kHoldTicks;
 }
 
 bool IsUsableSource(const BACnetNPDU& npdu) {
@@ -194,6 +204,9 @@ std::uint8_t BACnetNetworkLayer::RouteIncomingNPDU(BACnetPacket* incoming, BACne
             return kFailed;
         case Decision::kLocalOnly:
             return kContinue;
+        case Decision::kDiscard:
+            BACNET_LOG_FYI("Discarding an NPDU for dnet=[%u]: it came with hop count 0", unsigned{decision.dnet});
+            return kHandled;
         case Decision::kReject:
             BACNET_LOG_FYI("Rejecting an NPDU for dnet=[%u] with reason=[%u]", unsigned{decision.dnet},
                            unsigned{decision.reason});
@@ -465,6 +478,9 @@ void BACnetNetworkLayer::HoldForRoute(const BACnetNPDU& npdu, const Ingress& ing
         held.expectingReply = npdu.IsExpectingReply();
         held.heldSeconds = Seconds();
         held.heldTick = tickCount_;
+        held.heldMilliseconds = callbacks_->CallbackGetSystemTimeMilliseconds != nullptr
+                                    ? callbacks_->CallbackGetSystemTimeMilliseconds()
+                                    : 0;
         outcome = held_.Hold(held, apdu, apduLength);
     }
     if (outcome != BACnetHeldMessages::kHeld) {
@@ -497,7 +513,7 @@ void BACnetNetworkLayer::ExpireHeldMessages() {
     const std::uint64_t seconds = Seconds();
     for (std::size_t i = 0; i < BACnetHeldMessages::kSlots; ++i) {
         BACnetHeldMessage* held = held_.Get(i);
-        if (held == nullptr || !Passed(seconds, tickCount_, held->heldSeconds, held->heldTick)) {
+        if (held == nullptr || !HoldPassed(callbacks_, *held, seconds, tickCount_)) {
             continue;
         }
         const BACnetPhysicalRouter::Port* port = physicalRouter_.FindPortById(held->ingressPortId);
@@ -621,6 +637,14 @@ void BACnetNetworkLayer::ProcessWhoIsRouterToNetwork(const BACnetNPDU& npdu, con
         return;
     }
     if (physicalRouter_.IsPortNetwork(dnet)) {
+        return;
+    }
+    // A global request the router fanned out already asks beyond every
+    // other port: a search of its own would ask there a second time.
+    if (physicalRouter_
+            .Decide(ingress.portId, npdu.HasDestination(), npdu.GetDestinationNetwork(), npdu.GetHopCount(),
+                    npdu.GetDestinationAddressLength() == 0, false)
+            .decision == Decision::kGlobal) {
         return;
     }
     if (npdu.HasSource() && physicalRouter_.IsPortNetwork(npdu.GetSourceNetwork())) {

@@ -275,7 +275,12 @@ BACnetRoutingDecision BACnetPhysicalRouter::Decide(std::uint8_t ingressPortId, b
         return result;
     }
     if (direct != nullptr) {
-        result.decision = BACnetRoutingDecision::kDirect;
+        // A message that arrived with no hop left is not routed on; a
+        // broadcast on that network is this node's there too.
+        const bool noHopLeft = hopCount == 0 && !hopCountUnchanged;
+        result.decision = !noHopLeft ? BACnetRoutingDecision::kDirect
+                          : dlenZero ? BACnetRoutingDecision::kLocalOnly
+                                     : BACnetRoutingDecision::kDiscard;
         return result;
     }
     result.decision = result.hopCount == 0 ? BACnetRoutingDecision::kLocalOnly : BACnetRoutingDecision::kNextHop;

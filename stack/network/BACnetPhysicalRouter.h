@@ -31,6 +31,7 @@ struct BACnetRoutingDecision {
         kReject = 4,        // Reject-Message-To-Network with `reason`
         kNextHop = 5,       // to the next router on the way, destination kept
         kUnknownRoute = 6,  // search for a route and hold the message
+        kDiscard = 7,       // for a station elsewhere, with no hop left: dropped
     };
     std::uint8_t decision = kNotRouted;
     std::uint8_t egressPortId = 0;

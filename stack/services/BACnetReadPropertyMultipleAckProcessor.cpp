@@ -10,7 +10,8 @@
 namespace ZyrBACnetStack {
 
 void BACnetReadPropertyMultipleAckProcessor::Process(const BACnetStackCallbackTable* callbacks,
-                                                     const BACnetReadPropertyMultipleACK* ack, std::uint8_t invokeId,
+                                                     const BACnetReadPropertyMultipleACK* ack,
+                                                     std::uint8_t /*invokeId*/,
                                                      const BACnetNetworkParameters* networkParameters,
                                                      BACnetStackErrorContainer* /*errorContainer*/) {
     const char* missing = callbacks == nullptr           ? "callback interface does not exist"
@@ -27,7 +28,6 @@ void BACnetReadPropertyMultipleAckProcessor::Process(const BACnetStackCallbackTa
             BACNET_LOG_ERROR("readAccessResult does not exist at offset=[%u]", static_cast<unsigned>(i));
             return;
         }
-        const BACnetPrimitiveObjectIdentifier& object = result->GetObjectIdentifier();
         const BACnetListOfResults& entries = result->GetListOfResults();
         for (std::size_t j = 0; j < entries.GetNumberOfElements(); ++j) {
             const BACnetReadResult* entry = entries.GetElementAtOffset(j);
@@ -35,22 +35,8 @@ void BACnetReadPropertyMultipleAckProcessor::Process(const BACnetStackCallbackTa
                 BACNET_LOG_ERROR("readResult does not exist at offset=[%u]", static_cast<unsigned>(j));
                 return;
             }
-            if (entry->IsPropertyValuePresent()) {
-                continue;
-            }
-            const BACnetError& error = entry->GetPropertyAccessError();
-            if (!error.IsValid()) {
+            if (!entry->IsPropertyValuePresent() && !entry->GetPropertyAccessError().IsValid()) {
                 BACNET_LOG_ERROR("invalid state of read result. Only value or error should be set");
-                continue;
-            }
-            if (callbacks->CallbackReceivedError != nullptr) {
-                callbacks->CallbackReceivedError(
-                    invokeId, BACnetConfirmedServiceChoice::kReadPropertyMultiple, error.GetErrorClass(),
-                    error.GetErrorCode(), networkParameters->GetConnectionString(),
-                    networkParameters->GetConnectionStringLength(), networkParameters->GetNetworkPortInstance(),
-                    networkParameters->GetSourceNetwork(), networkParameters->GetSourceAddress(),
-                    networkParameters->GetSourceAddressLength(), true, object.GetObjectType(),
-                    object.GetObjectInstance(), entry->GetPropertyIdentifier().GetValue());
             }
         }
     }

@@ -11,16 +11,16 @@ class BACnetReadPropertyMultipleACK;
 class BACnetStackErrorContainer;
 struct BACnetStackCallbackTable;
 
-// The answer to a ReadPropertyMultiple request the stack sent: the errors
-// inside it are reported to the host, one CallbackReceivedError per entry
-// with an error, naming its object and property. Values are not reported.
+// The answer to a ReadPropertyMultiple request the stack sent, checked
+// entry by entry. It reports nothing itself: the host hears of the whole
+// answer, the errors inside it included, once, through
+// CallbackReceivedComplexAck, as of every answer to a confirmed request.
 class BACnetReadPropertyMultipleAckProcessor {
     BACNET_LOG_CLASS(BACnetReadPropertyMultipleAckProcessor)
 public:
     BACnetReadPropertyMultipleAckProcessor() = delete;
 
-    // Records nothing in `errorContainer`; a broken answer only ends the
-    // reporting (logged).
+    // Records nothing in `errorContainer`; a broken entry is logged.
     static void Process(const BACnetStackCallbackTable* callbacks, const BACnetReadPropertyMultipleACK* ack,
                         std::uint8_t invokeId, const BACnetNetworkParameters* networkParameters,
                         BACnetStackErrorContainer* errorContainer);

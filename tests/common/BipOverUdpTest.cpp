@@ -75,6 +75,118 @@ TEST(BipOverUdp, AForeignDevicesBroadcastReachesADeviceBehindAnotherBbmd) {
     EXPECT_TRUE(reached) << output.out;
 }
 
+// Whether `frame` is a Forwarded-NPDU that carries the I-Am of `device`.
+bool ForwardsIAmOf(const Octets& frame, std::uint32_t device) {
+    const std::uint32_t id = 8U << 22 | device;
+    const Octets iAm = {0x10,
+                        0x00,
+                        0xC4,
+                        static_cast<std::uint8_t>(id >> 24),
+                        static_cast<std::uint8_t>(id >> 16),
+                        static_cast<std::uint8_t>(id >> 8),
+                        static_cast<std::uint8_t>(id)};
+    return frame.size() > 10 && frame[0] == 0x81 && frame[1] == 0x04 &&
+           std::search(frame.begin(), frame.end(), iAm.begin(), iAm.end()) != frame.end();
+}
+
+// A BBMD whose port the host gave its address (127.0.0.31/8): the port
+// shows it, every frame it sends as a local broadcast names the one
+// broadcast address of its subnet on its UDP port (the re-broadcast of a
+// foreign device's broadcast and the I-Am that answers a broadcast Who-Is
+// alike), and its own broadcast, heard back from the subnet, is known as
+// its own: the foreign device hears the BBMD's I-Am once.
+TEST(BipOverUdp, APortGivenItsAddressBroadcastsToItsSubnetAndKnowsItsOwnBroadcasts) {
+    BipStackNode bbmd(301, Loopback(31));
+    BipStackNode foreign(302, Loopback(32));
+    BipStackNode asker(303, Loopback(33), 0, bbmd.UdpPort());
+    const Octets ip(bbmd.Address().begin(), bbmd.Address().begin() + 4);
+    const Octets mask = {0xFF, 0x00, 0x00, 0x00};
+    ASSERT_TRUE(
+        bbmd.Stack().SetIpPortAddress(bbmd.Device(), BipStackNode::kIpPort, ip.data(), mask.data(), bbmd.UdpPort()));
+    Octets shown(6);
+    Octets shownMask(4);
+    ASSERT_TRUE(bbmd.Stack().GetHostInfoFromNetworkPort(bbmd.Device(), BipStackNode::kIpPort, shown.data(), 6,
+                                                        shownMask.data(), 4));
+    EXPECT_EQ(shown, bbmd.Address());
+    EXPECT_EQ(shownMask, mask);
+    // The subnet as the hosts see it: the BBMD and the asker.
+    bbmd.BroadcastTo(bbmd.Address());
+    asker.BroadcastTo(bbmd.Address());
+    const Octets own = TwoHopEntry(bbmd);
+    ASSERT_TRUE(bbmd.Stack().SetBBMD(bbmd.Device(), BipStackNode::kIpPort, true, own.data(), 1, 0));
+
+    const CapturedOutput output = CaptureOutput([&] {
+        foreign.Within([&] {
+            ASSERT_TRUE(foreign.Stack().RegisterForeignDevice(foreign.Device(), BipStackNode::kIpPort,
+                                                              bbmd.Address().data(), 6, 60));
+        });
+        ASSERT_TRUE(TickUntil({&bbmd, &foreign}, [&] { return IpLinkOf(foreign).IsRegisteredAsForeignDevice(); }));
+        const ZyrBACnetStack::BACnetClientPeer everyone{bbmd.Address().data(), 6, BipStackNode::kIpPort, 0, nullptr, 0};
+        asker.Within([&] { ASSERT_TRUE(asker.Stack().SendWhoIsWithLimits(0, 4194303, everyone, true)); });
+        const auto heard = [&] {
+            return std::count_if(foreign.received.begin(), foreign.received.end(),
+                                 [&](const Octets& frame) { return ForwardsIAmOf(frame, bbmd.Device()); });
+        };
+        EXPECT_TRUE(TickUntil({&bbmd, &foreign, &asker}, [&] { return heard() != 0; }));
+        // Time for a second copy to arrive, were there one.
+        TickUntil(
+            {&bbmd, &foreign, &asker}, [] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_EQ(heard(), 1);
+    });
+    const Octets subnet = {127, 255, 255, 255, bbmd.Address()[4], bbmd.Address()[5]};
+    EXPECT_GE(bbmd.broadcastsTo.size(), 2U) << output.out;
+    for (const Octets& to : bbmd.broadcastsTo) {
+        EXPECT_EQ(Hex(to), Hex(subnet));
+    }
+}
+
+// What the host was told of foreign-device registrations.
+struct Registrations {
+    static inline std::vector<bool> told;
+    static void Changed(std::uint32_t, std::uint32_t networkPort, bool registered) {
+        EXPECT_EQ(networkPort, BipStackNode::kIpPort);
+        told.push_back(registered);
+    }
+};
+
+// A registration of 2 s lapses while its BBMD is silent (what reaches the
+// BBMD then is lost) and the host is told; the foreign device keeps
+// registering, and once the BBMD answers again the registration is back and
+// the host is told again. Once the host no longer wants it, it ends.
+TEST(BipOverUdp, ALapsedForeignDeviceRegistrationIsTriedAgainAndTheHostIsTold) {
+    BipStackNode bbmd(401, Loopback(41));
+    BipStackNode foreign(402, Loopback(42));
+    const Octets own = TwoHopEntry(bbmd);
+    ASSERT_TRUE(bbmd.Stack().SetBBMD(bbmd.Device(), BipStackNode::kIpPort, true, own.data(), 1, 0));
+    Registrations::told.clear();
+    foreign.Stack().GetCallbacks()->CallbackForeignDeviceRegistration = &Registrations::Changed;
+    const CapturedOutput output = CaptureOutput([&] {
+        foreign.Within([&] {
+            ASSERT_TRUE(foreign.Stack().RegisterForeignDevice(foreign.Device(), BipStackNode::kIpPort,
+                                                              bbmd.Address().data(), 6, 2));
+        });
+        ASSERT_TRUE(TickUntil({&bbmd, &foreign}, [] { return Registrations::told.size() == 1; }));
+        EXPECT_TRUE(IpLinkOf(foreign).IsRegisteredAsForeignDevice());
+
+        ASSERT_TRUE(TickUntil(
+            {&foreign}, [] { return Registrations::told.size() == 2; }, std::chrono::seconds(8)));
+        EXPECT_FALSE(IpLinkOf(foreign).IsRegisteredAsForeignDevice());
+        bbmd.Drop();
+        bbmd.received.clear();
+
+        ASSERT_TRUE(TickUntil(
+            {&bbmd, &foreign}, [] { return Registrations::told.size() == 3; }, std::chrono::seconds(8)));
+        EXPECT_TRUE(IpLinkOf(foreign).IsRegisteredAsForeignDevice());
+        ASSERT_FALSE(bbmd.received.empty());
+        EXPECT_EQ(Hex(Octets(bbmd.received.front().begin(), bbmd.received.front().begin() + 2)), "81 05")
+            << "a Register-Foreign-Device sent after the lapse";
+
+        foreign.Stack().EndForeignDeviceRegistration(foreign.Device(), BipStackNode::kIpPort);
+        EXPECT_FALSE(IpLinkOf(foreign).IsForeignDeviceRegistrationWanted());
+    });
+    EXPECT_EQ(Registrations::told, (std::vector<bool>{true, false, true, false})) << output.out;
+}
+
 // The answers the stack's own requests got, as the host hears of them.
 struct Answers {
     struct Answer {

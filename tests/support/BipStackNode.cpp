@@ -66,11 +66,10 @@ BipStackNode::BipStackNode(std::uint32_t deviceInstance, std::uint32_t loopbackA
         ZyrBACnetStack::BACnetProtocolLevel::kBacnetApplication, networkNumber,
         networkNumber == 0 ? BACnetNetworkNumberQuality::kUnknown : BACnetNetworkNumberQuality::kConfigured,
         ZyrBACnetStack::BACNET_NETWORK_PORT_DEFAULT);
-    auto* link = static_cast<ZyrBACnetStack::BACnetDataLinkIPv4*>(
-        stack_.GetDataLinkLayer()->FindDataLinkForNetworkPort(kIpPort));
-    if (link != nullptr) {
-        link->SetLocalAddress(address_.data(), static_cast<std::uint8_t>(address_.size()));
-    }
+    // A subnet of the node alone: its broadcasts come back to it, unless
+    // BroadcastTo sends them elsewhere.
+    const std::uint8_t alone[] = {0xFF, 0xFF, 0xFF, 0xFF};
+    stack_.SetIpPortAddress(deviceInstance, kIpPort, address_.data(), alone, port);
 }
 
 BipStackNode::~BipStackNode() {
@@ -83,6 +82,15 @@ void BipStackNode::BroadcastTo(const Octets& address) {
     std::uint32_t to = 0;
     std::memcpy(&to, address.data(), sizeof(to));
     endpoints_.endpoints[0].broadcastAddress = to;
+}
+
+void BipStackNode::Drop() {
+    std::uint8_t frame[1600];
+    std::uint8_t from[16];
+    std::uint8_t fromLength = 0;
+    std::uint32_t port = 0;
+    while (endpoints_.Receive(frame, sizeof(frame), from, &fromLength, sizeof(from), &port) != 0) {
+    }
 }
 
 void BipStackNode::Within(const std::function<void()>& action) {
@@ -123,6 +131,9 @@ std::uint16_t BipStackNode::Send(const std::uint8_t* message, std::uint16_t leng
         return 0;
     }
     if (networkPort == kIpPort) {
+        if (broadcast) {
+            node->broadcastsTo.emplace_back(connection, connection + connectionLength);
+        }
         return node->endpoints_.Send(message, length, connection, connectionLength, networkPort, broadcast);
     }
     return node->otherSend ? node->otherSend(message, length, connection, connectionLength, networkPort) : 0;

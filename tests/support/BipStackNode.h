@@ -15,7 +15,8 @@ namespace ZyrTest {
 // loopback address and a free port, the host's endpoint table over it
 // (common/BipTransport), and a stack with one device whose BACnet/IP
 // Network Port (instance kIpPort) is served there. The stack's callbacks
-// are plain functions: they reach the node being ticked. A node may carry
+// are plain functions: they reach the node being ticked. The port is given
+// its address through the stack's API, on a subnet of its own. A node may carry
 // a second transport of its own through `otherReceive` and `otherSend`.
 class BipStackNode {
 public:
@@ -49,8 +50,14 @@ public:
     // Runs `action` with the callbacks reaching this node.
     void Within(const std::function<void()>& action);
 
+    // Discards every frame waiting on the socket, unseen by the stack.
+    void Drop();
+
     // Every BACnet/IP frame the stack took from the socket, in order.
     std::vector<Octets> received;
+    // The destination the stack named for each frame it sent as a local
+    // broadcast on the BACnet/IP port, in order.
+    std::vector<Octets> broadcastsTo;
     ReceiveOther otherReceive;
     SendOther otherSend;
 

@@ -14,9 +14,9 @@ std::uint64_t Clock() {
     return 42;
 }
 
-// The record as its 81 slots, in order.
-std::array<void (*)(), 81> Slots(const BACnetStackCallbackTable& table) {
-    std::array<void (*)(), 81> slots{};
+// The record as its 82 slots, in order.
+std::array<void (*)(), 82> Slots(const BACnetStackCallbackTable& table) {
+    std::array<void (*)(), 82> slots{};
     std::memcpy(slots.data(), &table, sizeof table);
     return slots;
 }
@@ -61,7 +61,7 @@ constexpr SlotRow kRows[] = {
 };
 
 TEST(BACnetStackCallbackTable, SlotTableIsDenseAndGivesTheRecordItsOrder) {
-    ASSERT_EQ(std::size(kRows), 81u);
+    ASSERT_EQ(std::size(kRows), 82u);
     std::size_t registered = 0;
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         SCOPED_TRACE(i);
@@ -69,7 +69,7 @@ TEST(BACnetStackCallbackTable, SlotTableIsDenseAndGivesTheRecordItsOrder) {
         EXPECT_EQ(kRows[i].offset, kRows[i].slot * sizeof(void (*)()));
         registered += kRows[i].registered ? 1 : 0;
     }
-    EXPECT_EQ(registered, 27u);
+    EXPECT_EQ(registered, 28u);
 }
 
 }  // namespace

@@ -169,21 +169,37 @@ struct Client : ::testing::Test {
 // answers of up to 16 segments); its Complex-ACK reaches the host once with
 // the answer's octets, and the same answer again finds no request.
 TEST_F(Client, AReadPropertyGoesToThePeerAndItsAnswerReachesTheHostOnce) {
-    const std::uint8_t id = ReadObjectName();
-    ASSERT_EQ(ApdusTo(peerConnection), std::vector<Octets>{With("02 45", id, "0C 0C 02 00 00 01 19 4D")});
-    EXPECT_TRUE(Sent().IsRequestPending(id, PeerKey()));
+    // An answer that carries an error inside (a ReadPropertyMultiple-ACK
+    // with a property access error) is one answer as well, with no Error
+    // besides.
+    const struct {
+        const char* what;
+        std::uint32_t service;
+        Octets ack;
+    } cases[] = {
+        {"ReadProperty-ACK", 12, kReadAck},
+        {"ReadPropertyMultiple-ACK with an error inside", 14,
+         FromHex("0C 02 00 00 01 1E 29 4D 4E 74 00 68 75 62 4F 29 1C 5E 91 02 91 20 5F 1F")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host::told.clear();
+        const std::uint8_t id = ReadObjectName();
+        ASSERT_EQ(ApdusTo(peerConnection), std::vector<Octets>{With("02 45", id, "0C 0C 02 00 00 01 19 4D")});
+        EXPECT_TRUE(Sent().IsRequestPending(id, PeerKey()));
 
-    Octets answer = With("30", id, "0C");
-    answer.insert(answer.end(), kReadAck.begin(), kReadAck.end());
-    FromPeer(answer);
-    FromPeer(answer);
-    ASSERT_EQ(Host::told.size(), 1u);
-    EXPECT_EQ(Host::told[0].kind, "complex");
-    EXPECT_EQ(Host::told[0].invokeId, id);
-    EXPECT_EQ(Host::told[0].detail, 12u);
-    EXPECT_EQ(Host::told[0].octets, kReadAck);
-    EXPECT_EQ(Host::told[0].connection, peerConnection);
-    EXPECT_EQ(Sent().GetRequestCount(), 0u);
+        Octets answer = With("30", id, ScHubTestBed::Byte(static_cast<std::uint8_t>(c.service)));
+        answer.insert(answer.end(), c.ack.begin(), c.ack.end());
+        FromPeer(answer);
+        FromPeer(answer);
+        ASSERT_EQ(Host::told.size(), 1u);
+        EXPECT_EQ(Host::told[0].kind, "complex");
+        EXPECT_EQ(Host::told[0].invokeId, id);
+        EXPECT_EQ(Host::told[0].detail, c.service);
+        EXPECT_EQ(Host::told[0].octets, c.ack);
+        EXPECT_EQ(Host::told[0].connection, peerConnection);
+        EXPECT_EQ(Sent().GetRequestCount(), 0u);
+    }
 }
 
 TEST_F(Client, WhatADeviceOfOtherSegmentationAnnounces) {

@@ -62,9 +62,9 @@ std::uint16_t Receive(std::uint8_t* message, std::uint16_t capacity, std::uint8_
     return incoming.length;
 }
 
-// The callback table as its 81 slots, in order.
-std::array<void (*)(), 81> Slots(const BACnetStackCallbackTable& table) {
-    std::array<void (*)(), 81> slots{};
+// The callback table as its 82 slots, in order.
+std::array<void (*)(), 82> Slots(const BACnetStackCallbackTable& table) {
+    std::array<void (*)(), 82> slots{};
     std::memcpy(slots.data(), &table, sizeof table);
     return slots;
 }
@@ -128,6 +128,7 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
         {&RegisterMarker<&BACnetStack_RegisterCallbackNetworkPortWrite>, 77},
         {&RegisterMarker<&BACnetStack_RegisterCallbackReceiveMessageForConnection>, 79},
         {&RegisterMarker<&BACnetStack_RegisterCallbackSendMessageToConnection>, 80},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackForeignDeviceRegistration>, 81},
     };
     const BACnetStackCallbackTable& table = *BACnetInterface::Instance().GetCallbacks();
     for (const Case& c : cases) {

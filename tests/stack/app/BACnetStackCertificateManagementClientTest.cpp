@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -373,6 +374,67 @@ TEST(BACnetStackCertificateManagementClient, ACommandThatStaysBusyFailsOnTheHund
     }
     EXPECT_EQ(statuses.back(), (Status{3, Certs::kFailed, 0x10002, 0}));
     EXPECT_FALSE(bed.CertificateClient().HasProcedures());
+}
+
+// A procedure ends however its host behaves: one whose CSR the host never
+// answers fails once its wait is over, and a cancelled one fails at once;
+// either way the target is free for a new procedure. A cancelled procedure
+// that waits for an answer takes it, sends nothing more, and only then
+// frees the target.
+TEST(BACnetStackCertificateManagementClient, AProcedureEndsByItsWaitOrACancel) {
+    constexpr std::uint32_t kWait = 30;
+    enum Step : std::uint8_t { kWaitOver, kCancelWaitingForTheHost, kCancelWaitingForAnAnswer };
+    const struct {
+        const char* what;
+        Step step;
+        Status result;
+    } cases[] = {
+        {"no certificate within the wait", kWaitOver, {5, Certs::kFailed, Certs::kNoNewCertificate, 0}},
+        {"cancelled while the host has the CSR", kCancelWaitingForTheHost, {5, Certs::kFailed, Certs::kCancelled, 0}},
+        {"cancelled while a request is out", kCancelWaitingForAnAnswer, {1, Certs::kFailed, Certs::kCancelled, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TargetBed bed;
+        Certs& client = bed.CertificateClient();
+        Certs::Order order = bed.BaseOrder(Certs::kRenewOperational);
+        order.certificateWaitSeconds = kWait;
+        ASSERT_TRUE(client.Start(kTarget, order));
+        bed.Tick(1000);
+        auto request = bed.Sent();
+        ASSERT_TRUE(request);
+        if (c.step == kCancelWaitingForAnAnswer) {
+            ASSERT_TRUE(client.Cancel(kTarget));
+            EXPECT_FALSE(client.Cancel(kTarget));
+            bed.Tick(1000);
+            EXPECT_FALSE(client.Start(kTarget, order)) << "the answer is still to come";
+            bed.Answer(PortAck(request->invokeId, 509, FileId(5)));
+            EXPECT_TRUE(Host::SentTo(TargetConnection()).empty());
+        } else {
+            bed.Answer(PortAck(request->invokeId, 509, FileId(5)));
+            request = bed.Sent();
+            ASSERT_TRUE(request);
+            bed.Answer(PortAck(request->invokeId, 4194306, FileId(6)));
+            request = bed.Sent();
+            ASSERT_TRUE(request);
+            bed.Answer(ReadFileAck(request->invokeId, {0x30, 0x00}));
+            ASSERT_EQ(client.GetState(kTarget), 5);
+            bed.Tick(1000 + kWait - 1);
+            EXPECT_EQ(statuses.back().status, Certs::kProgress);
+            if (c.step == kCancelWaitingForTheHost) {
+                ASSERT_TRUE(client.Cancel(kTarget));
+                bed.Tick(1000 + kWait - 1);
+            } else {
+                EXPECT_FALSE(client.Loop(bed.stack, bed.stack.GetCallbacks()))
+                    << "a procedure waiting for the host is no work";
+                bed.Tick(1000 + kWait);
+            }
+        }
+        EXPECT_EQ(statuses.back(), c.result);
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), c.result), 1);
+        EXPECT_FALSE(client.HasProcedures());
+        EXPECT_TRUE(client.Start(kTarget, order));
+    }
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ const std::string kForeignA = "AC 10 00 01 BA C0";  // 172.16.0.1
 const std::string kForeignB = "AC 10 00 02 BA C0";  // 172.16.0.2
 const std::string kStranger = "0A 00 02 01 BA C0";  // 10.0.2.1, in no table
 // Where broadcasts for the table's entries go: this BBMD's own subnet
-// (one-hop), peer A itself (two-hop) and peer B's subnet (one-hop).
-const std::string kOwnSubnet = "C0 A8 01 FF BA C0";
+// (kOwnSubnet, its local broadcast however its own entry reads), peer A
+// itself (two-hop) and peer B's subnet (one-hop).
 const std::string kPeerBSubnet = "0A 00 01 FF BA C0";
 
 // The destinations `frame` was sent to, in order, "!" marking a broadcast.
@@ -195,7 +195,7 @@ TEST_F(BBMDTest, AForwardedNpduIsPassedOnOnlyFromAPeerOutsideTheOwnDomain) {
     } cases[] = {
         {"from the own subnet, one-hop", false, kPeerA, {}},
         {"from a peer, one-hop: the peer reached the subnet itself", false, kRemoteA, {kForeignA}},
-        {"from a peer, two-hop: re-broadcast here", true, kRemoteA, {"!" + kOwnAddress, kForeignA}},
+        {"from a peer, two-hop: re-broadcast here", true, kRemoteA, {"!" + kOwnSubnet, kForeignA}},
         {"from a sender in no table", false, kStranger, {}},
         {"from a sender in no table, two-hop", true, kStranger, {}},
     };

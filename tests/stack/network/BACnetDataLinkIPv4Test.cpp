@@ -104,27 +104,19 @@ TEST_F(DataLinkIPv4Test, BbmdFunctionsOfAnIdleBbmdAreAnsweredWithTheirNak) {
     EXPECT_TRUE(BipHost::Take().empty());
 }
 
-TEST_F(DataLinkIPv4Test, AnswersGoToTheOriginOfAForwardedNpdu) {
+TEST_F(DataLinkIPv4Test, BroadcastAnswersGoToTheSubnetAndUnicastOnesToTheAsker) {
     const std::string bbmd = "C0 A8 01 01 BA C0";
-    struct Case {
-        const char* origin;
-        std::string answeredAt;
-    } cases[] = {
-        {"C0 A8 02 14 BA C0", "C0 A8 02 14 BA C0"},
-        {"00 00 00 00 BA C0", bbmd},
-        {"FF FF FF FF BA C0", bbmd},
-        {"E0 00 00 01 BA C0", bbmd},
-        {"C0 A8 02 14 00 00", bbmd},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.origin);
-        EXPECT_TRUE(Receive(Forwarded(c.origin, kWhoIs), bbmd));
+    for (const char* origin :
+         {"C0 A8 02 14 BA C0", "00 00 00 00 BA C0", "FF FF FF FF BA C0", "E0 00 00 01 BA C0", "C0 A8 02 14 00 00"}) {
+        SCOPED_TRACE(origin);
+        EXPECT_TRUE(Receive(Forwarded(origin, kWhoIs), bbmd));
         const Frames sent = BipHost::Take();
         ASSERT_EQ(sent.size(), 1U);
-        // The I-Am to a Who-Is goes out as a broadcast.
+        // The I-Am to a Who-Is goes out as a broadcast: to this port's
+        // subnet, wherever the asker is.
         EXPECT_EQ(sent[0].frame.substr(0, 5), "81 0B");
         EXPECT_TRUE(sent[0].broadcast);
-        EXPECT_EQ(sent[0].to, c.answeredAt);
+        EXPECT_EQ(sent[0].to, kOwnSubnet);
     }
     // A unicast request is answered where it came from.
     EXPECT_TRUE(Receive(Frame("0A", kReadProperty), kPeerA));
@@ -219,23 +211,33 @@ TEST_F(DataLinkIPv4Test, ForeignDeviceRegistrationAnnouncesTheDeviceAndLapses) {
     EXPECT_EQ(sent[0].to, kRemoteA);
 
     // Renewed at half the time-to-live; a renewal that is not answered
-    // lets the registration lapse.
-    BipHost::now = 1029;
+    // lets the registration lapse. Still wanted, it is tried again at once,
+    // then every half time-to-live.
+    const struct {
+        std::uint64_t now;
+        bool lapses;
+        bool registers;
+    } steps[] = {{1029, false, false}, {1030, false, true},  {1060, false, true},
+                 {1061, true, true},   {1090, false, false}, {1091, false, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.now);
+        BipHost::now = step.now;
+        EXPECT_EQ(link_->Loop(), step.lapses);
+        const Frames expected = step.registers ? Frames{{"81 05 00 06 00 3C", kRemoteA, false, kPort}} : Frames{};
+        EXPECT_EQ(BipHost::Take(), expected);
+    }
+    EXPECT_FALSE(link_->IsRegisteredAsForeignDevice());
+    EXPECT_TRUE(link_->IsRegistrationPending());
+    EXPECT_EQ(IpMode(), BACnetIPMode::kNormal);
+    // No longer wanted: nothing more is sent.
+    link_->EndForeignDeviceRegistration();
+    EXPECT_FALSE(link_->IsRegistrationPending());
+    BipHost::now = 5000;
     EXPECT_FALSE(link_->Loop());
     EXPECT_TRUE(BipHost::Take().empty());
-    BipHost::now = 1030;
-    EXPECT_FALSE(link_->Loop());
-    EXPECT_EQ(BipHost::Take(), (Frames{{"81 05 00 06 00 3C", kRemoteA, false, kPort}}));
-    BipHost::now = 1060;
-    EXPECT_FALSE(link_->Loop());
-    BipHost::now = 1061;
-    EXPECT_TRUE(link_->Loop());
-    EXPECT_FALSE(link_->IsRegisteredAsForeignDevice());
-    EXPECT_FALSE(link_->IsRegistrationPending());
-    EXPECT_EQ(IpMode(), BACnetIPMode::kNormal);
 }
 
-TEST_F(DataLinkIPv4Test, ARefusedRegistrationEndsIt) {
+TEST_F(DataLinkIPv4Test, ARefusedRegistrationEndsItUntilItsNextAttempt) {
     const Octets bbmd = FromHex(kRemoteA);
     ASSERT_TRUE(link_->RegisterAsForeignDevice(bbmd.data(), 6, 60));
     BipHost::Take();
@@ -244,8 +246,46 @@ TEST_F(DataLinkIPv4Test, ARefusedRegistrationEndsIt) {
     EXPECT_FALSE(link_->IsRegistrationPending());
     EXPECT_FALSE(link_->IsRegisteredAsForeignDevice());
     EXPECT_TRUE(BipHost::Take().empty());
+    BipHost::now = 1029;
+    EXPECT_FALSE(link_->Loop());
+    EXPECT_TRUE(BipHost::Take().empty());
+    BipHost::now = 1030;
+    EXPECT_FALSE(link_->Loop());
+    EXPECT_EQ(BipHost::Take(), (Frames{{"81 05 00 06 00 3C", kRemoteA, false, kPort}}));
     EXPECT_FALSE(link_->RegisterAsForeignDevice(bbmd.data(), 6, 0));
     EXPECT_FALSE(link_->RegisterAsForeignDevice(bbmd.data(), 4, 60));
+}
+
+// A port is added before the host knows its address, without a fault; the
+// host then gives it its address, subnet and UDP port, and its broadcasts
+// go to that subnet on that port. An address without its parts is refused.
+TEST_F(DataLinkIPv4Test, APortIsGivenItsAddressAfterItIsAdded) {
+    constexpr std::uint32_t kSecondPort = 2;
+    const std::string log = CaptureStackLog([&] {
+        ASSERT_TRUE(stack_.AddNetworkPortObjectWithNetworkNumber(
+            kDevice, kSecondPort, BACnetNetworkType::kIpv4, BACnetProtocolLevel::kBacnetApplication, 0,
+            BACnetNetworkNumberQuality::kUnknown, BACNET_NETWORK_PORT_DEFAULT));
+    });
+    EXPECT_FALSE(Contains(log, "Failed to get the IpAddress")) << log;
+    auto* second = static_cast<BACnetDataLinkIPv4*>(stack_.GetDataLinkLayer()->FindDataLinkForNetworkPort(kSecondPort));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Hex(second->GetBroadcastAddress().data(), 6), "FF FF FF FF BA C0");
+
+    const Octets ip = FromHex("0A 01 02 03");
+    const Octets mask = FromHex("FF FF F0 00");
+    CaptureStackLog([&] {
+        EXPECT_FALSE(stack_.SetIpPortAddress(kDevice, kSecondPort, nullptr, mask.data(), 47809));
+        EXPECT_FALSE(stack_.SetIpPortAddress(kDevice, kSecondPort, ip.data(), nullptr, 47809));
+        EXPECT_FALSE(stack_.SetIpPortAddress(kDevice, kSecondPort, ip.data(), mask.data(), 0));
+        EXPECT_FALSE(stack_.SetIpPortAddress(kDevice, 9, ip.data(), mask.data(), 47809)) << "no such port";
+    });
+    ASSERT_TRUE(stack_.SetIpPortAddress(kDevice, kSecondPort, ip.data(), mask.data(), 47809));
+    EXPECT_EQ(Hex(second->GetBroadcastAddress().data(), 6), "0A 01 0F FF BA C1");
+    Octets shown(6);
+    Octets shownMask(4);
+    ASSERT_TRUE(stack_.GetHostInfoFromNetworkPort(kDevice, kSecondPort, shown.data(), 6, shownMask.data(), 4));
+    EXPECT_EQ(Hex(shown), "0A 01 02 03 BA C1");
+    EXPECT_EQ(shownMask, mask);
 }
 
 TEST_F(DataLinkIPv4Test, LoopWithoutAClockDoesNothing) {

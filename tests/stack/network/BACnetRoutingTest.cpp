@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZyrBACnetStack::BipTest {
@@ -117,10 +118,57 @@ TEST_F(RoutingTest, AnUnknownNetworkIsSearchedForWhileTheMessageIsHeld) {
     ASSERT_TRUE(FromIp("01 24 00 32 01 05 FF " + kReadProperty));
     EXPECT_EQ(BipHost::Take(), (Frames{{"01 80 00 00 32", "", true, kMstpPort},
                                        {Frame("0B", "01 80 00 00 32"), kBroadcast, true, kIpPort2}}));
+    // Two seconds at least: on a clock of whole seconds, more than two of them.
+    Pass(1);
     Pass(1);
     EXPECT_TRUE(BipHost::Take().empty());
     Pass(1);
     EXPECT_EQ(BipHost::Take(), (Frames{{Frame("0A", "01 80 03 01 00 32"), kPeerA, false, kIpPort}}));
+}
+
+std::uint64_t milliseconds = 0;
+std::uint64_t Milliseconds() {
+    return milliseconds;
+}
+
+// With the host's millisecond clock a held message waits exactly its two
+// seconds, whatever the second clock says.
+TEST_F(RoutingTest, AHeldMessageWaitsTwoSecondsOnTheMillisecondClock) {
+    stack_.GetCallbacks()->CallbackGetSystemTimeMilliseconds = &Milliseconds;
+    milliseconds = 5900;
+    ASSERT_TRUE(FromIp("01 24 00 32 01 05 FF " + kReadProperty));
+    BipHost::Take();
+    const std::string reject = Frame("0A", "01 80 03 01 00 32");
+    const std::pair<std::uint64_t, bool> steps[] = {{6000, false}, {7899, false}, {7900, true}};
+    for (const auto& [at, rejected] : steps) {
+        SCOPED_TRACE(at);
+        milliseconds = at;
+        Pass(1);
+        const Frames expected = rejected ? Frames{{reject, kPeerA, false, kIpPort}} : Frames{};
+        EXPECT_EQ(BipHost::Take(), expected);
+    }
+}
+
+// A message that comes with no hop left is not routed on, not even onto a
+// directly connected network (clause 6.2.2); one with a hop left is.
+TEST_F(RoutingTest, AMessageWithNoHopLeftIsNotRoutedOn) {
+    const std::pair<std::string, bool> cases[] = {{"01", true}, {"00", false}};
+    for (const auto& [hopCount, routed] : cases) {
+        SCOPED_TRACE(hopCount);
+        ASSERT_TRUE(FromIp("01 24 00 14 01 07 " + hopCount + " " + kReadProperty));
+        const Frames expected =
+            routed ? Frames{{"01 0C " + kSource10 + " " + kReadProperty, "07", false, kMstpPort}} : Frames{};
+        EXPECT_EQ(BipHost::Take(), expected);
+    }
+}
+
+// A global Who-Is-Router-To-Network for a network nobody routes to is
+// fanned out, and that is the search: each other port hears it once.
+TEST_F(RoutingTest, AGlobalSearchForAnUnknownNetworkLeavesEachPortOnce) {
+    ASSERT_TRUE(FromIp("01 A0 FF FF 00 FF 00 00 50"));
+    const std::string fannedOut = "01 A8 FF FF 00 " + kSource10 + " FE 00 00 50";
+    EXPECT_EQ(BipHost::Take(),
+              (Frames{{fannedOut, "", true, kMstpPort}, {Frame("0B", fannedOut), kBroadcast, true, kIpPort2}}));
 }
 
 TEST_F(RoutingTest, ASenderHoldsTwoMessagesAtMost) {

@@ -22,8 +22,10 @@ using ZyrTest::Octets;
 
 inline constexpr std::uint32_t kDevice = 1;
 inline constexpr std::uint32_t kPort = 1;
-// This port's own address, 192.168.1.10:47808, and other stations.
+// This port's own address, 192.168.1.10:47808 on 192.168.1.0/24, where
+// its local broadcasts go, and other stations.
 inline const std::string kOwnAddress = "C0 A8 01 0A BA C0";
+inline const std::string kOwnSubnet = "C0 A8 01 FF BA C0";
 inline const std::string kPeerA = "C0 A8 01 14 BA C0";    // 192.168.1.20, on this subnet
 inline const std::string kRemoteA = "0A 00 00 01 BA C0";  // 10.0.0.1
 inline const std::string kRemoteB = "0A 00 01 01 BA C0";  // 10.0.1.1
@@ -91,6 +93,8 @@ protected:
         ASSERT_NE(link_, nullptr);
         const Octets own = FromHex(kOwnAddress);
         ASSERT_TRUE(link_->SetLocalAddress(own.data(), 6));
+        const Octets mask = FromHex("FF FF FF 00");
+        ASSERT_TRUE(link_->SetSubnetMask(mask.data(), 4));
     }
 
     // A frame (hex) from the B/IP address `from` (hex), through the

@@ -120,8 +120,9 @@ TEST(BACnetListOfReadAccessResults, InsertsCopiesAndRendering) {
     EXPECT_EQ(list.GetNumberOfElements(), 3u);
 }
 
-// The client side: every entry with an error in a received answer is told to
-// the host, with the object and property it names; values are not.
+// The client side: an answer with errors inside is no Error answer; the
+// host hears of it once, through the Complex-ACK, so the processor tells
+// nothing through CallbackReceivedError.
 std::vector<std::vector<std::uint32_t>> reports;
 
 void RecordError(std::uint8_t invokeId, std::uint32_t serviceChoice, std::uint32_t errorClass, std::uint32_t errorCode,
@@ -133,7 +134,7 @@ void RecordError(std::uint8_t invokeId, std::uint32_t serviceChoice, std::uint32
                        hasFirstFailedWrite, objectType, instance, property});
 }
 
-TEST(BACnetReadPropertyMultipleAckProcessor, ReportsTheErrors) {
+TEST(BACnetReadPropertyMultipleAckProcessor, LeavesTheErrorsToTheComplexAck) {
     const TwoResults ack;
     BACnetNetworkParameters peer;
     const std::uint8_t connection[] = {'p', 'e', 'e', 'r'};
@@ -145,12 +146,9 @@ TEST(BACnetReadPropertyMultipleAckProcessor, ReportsTheErrors) {
     BACnetStackErrorContainer error;
 
     reports.clear();
-    BACnetReadPropertyMultipleAckProcessor::Process(&callbacks, &ack, 9, &peer, &error);
-    EXPECT_TRUE(reports.empty());
     callbacks.CallbackReceivedError = &RecordError;
     BACnetReadPropertyMultipleAckProcessor::Process(&callbacks, &ack, 9, &peer, &error);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], (std::vector<std::uint32_t>{9, 14, 2, 32, 4, 7, 2, 1, 8, 5, 28}));
+    EXPECT_TRUE(reports.empty());
     EXPECT_FALSE(error.IsSet());
 
     StackLogCapture log;
@@ -158,7 +156,7 @@ TEST(BACnetReadPropertyMultipleAckProcessor, ReportsTheErrors) {
     BACnetReadPropertyMultipleAckProcessor::Process(&callbacks, &ack, 9, nullptr, &error);
     EXPECT_TRUE(log.Contains("read property multiple ack does not exist"));
     EXPECT_TRUE(log.Contains("networkParameters does not exist"));
-    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace
