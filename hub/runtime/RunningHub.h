@@ -16,6 +16,7 @@
 #include "hub/certs/KeyPasswordText.h"
 #include "hub/certs/RenewedKeyPassword.h"
 #include "hub/host/DeviceControlPassword.h"
+#include "hub/host/DeviceUuidKeeper.h"
 #include "hub/host/HubStackCallbacks.h"
 #include "hub/host/ManagementPassword.h"
 #include "hub/host/ManagementTrust.h"
@@ -124,6 +125,7 @@ private:
     ManagementTrust trust_;
     CertBacnetCallbacks certCallbacks_;
     ScPortBinding binding_;
+    DeviceUuidKeeper uuidKeeper_;
     HubStackCallbacks callbacks_;
     // Set by a certificate change of any thread; the main loop reloads the transport.
     std::atomic<bool> reloadRequested_{false};
