@@ -68,6 +68,7 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       activation_(staging_, certServices_),
       deviceControl_(settings.dccPassword),
       requests_(services.stack, transport_),
+      stackLineContext_{services.log, [this] { return requests_.ProcessingReceived(); }},
       stackLines_(transport_.RepeatedLines(), [this] { return StackLineSource(); }),
       backoff_(services.clock),
       managementPassword_(deviceControl_, backoff_, requests_),
@@ -82,11 +83,13 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
     // The stack's and the library's lines that a peer can make repeat are
     // summarised with the transport's own.
     services.stack.SetLogLineGate(&AdmitStackLogLine, &stackLines_);
+    services.stack.SetLogLineSink(&WriteStackLogLineInContext, &stackLineContext_);
     SetLwsLogLimiter(&transport_.RepeatedLines());
 }
 
 RunningHub::~RunningHub() {
     SetLwsLogLimiter(nullptr);
+    services_.stack.SetLogLineSink(&WriteStackLogLine, &services_.log);
     services_.stack.SetLogLineGate(nullptr, nullptr);
 }
 

@@ -83,24 +83,20 @@ TEST_F(Device, TheFirstRefusedCallEndsItWithItsLine) {
         std::string line;
     };
     const Case cases[] = {
-        {"AddDevice", "[ERROR] Error: Failed to add the Device 260001.\n"},
-        {"SetServiceEnabled", "[ERROR] Error: Failed to enable the ReadProperty service.\n"},
-        {"AddObject", "[ERROR] Error: Failed to add Analog Input 1 (Bronze).\n"},
-        {"AddNetworkPortObject", "[ERROR] Error: Failed to add Network Port 2 (BACnet SC, BACnet/SC).\n"},
-        {"SetBACnetSCUuid", "[ERROR] Error: Failed to set the BACnet/SC device UUID.\n"},
+        {"AddDevice", "[ERROR] Failed to add the Device 260001.\n"},
+        {"SetServiceEnabled", "[ERROR] Failed to enable the ReadProperty service.\n"},
+        {"AddObject", "[ERROR] Failed to add Analog Input 1 (Bronze).\n"},
+        {"AddNetworkPortObject", "[ERROR] Failed to add Network Port 2 (BACnet SC, BACnet/SC).\n"},
+        {"SetBACnetSCUuid", "[ERROR] Failed to set the BACnet/SC device UUID.\n"},
         {"AddBACnetSCAcceptUri",
          "[ERROR] cannot start listening: failed to add the BACnet/SC hub accept URI wss://0.0.0.0:4443/.\n"},
-        {"SetBACnetSCHubFunctionConfig", "[ERROR] Error: Failed to enable the BACnet/SC hub function.\n"},
-        {"AddFileObject", "[ERROR] Error: Failed to add File 1 (Operational Certificate, operational certificate).\n"},
-        {"SetBACnetSCCertificateFileObjects",
-         "[ERROR] Error: Failed to bind Network Port 2's SC certificate File objects.\n"},
-        {"SetPropertyEnabled", "[ERROR] Error: Failed to enable Description on object type 8 instance 260001.\n"},
-        {"SetAlarmsAndEventsForObjectEnabled",
-         "[ERROR] Error: Failed to enable intrinsic reporting of Analog Input 1.\n"},
-        {"SetPropertySubscribable",
-         "[ERROR] Error: Failed to open Analog Input 1's Present_Value to COV subscriptions.\n"},
-        {"SetTrendLogDeviceObjectProperty",
-         "[ERROR] Error: Failed to point Trend Log 1 at Analog Input 1's Present_Value.\n"},
+        {"SetBACnetSCHubFunctionConfig", "[ERROR] Failed to enable the BACnet/SC hub function.\n"},
+        {"AddFileObject", "[ERROR] Failed to add File 1 (Operational Certificate, operational certificate).\n"},
+        {"SetBACnetSCCertificateFileObjects", "[ERROR] Failed to bind Network Port 2's SC certificate File objects.\n"},
+        {"SetPropertyEnabled", "[ERROR] Failed to enable Description on object type 8 instance 260001.\n"},
+        {"SetAlarmsAndEventsForObjectEnabled", "[ERROR] Failed to enable intrinsic reporting of Analog Input 1.\n"},
+        {"SetPropertySubscribable", "[ERROR] Failed to open Analog Input 1's Present_Value to COV subscriptions.\n"},
+        {"SetTrendLogDeviceObjectProperty", "[ERROR] Failed to point Trend Log 1 at Analog Input 1's Present_Value.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -144,7 +140,7 @@ TEST_F(Device, OptionalStepsFollowTheSettings) {
     log.Clear();
     EXPECT_FALSE(Create());
     EXPECT_NE(log.Text().find(
-                  "Error: Failed to configure the BACnet/SC hub connector (--sc-hub-uri \"wss://primary.example:4443/\").\n"),
+                  "Failed to configure the BACnet/SC hub connector (--sc-hub-uri \"wss://primary.example:4443/\").\n"),
               std::string::npos);
 
     settings.hubUri.clear();  // a failover URI alone is unused
@@ -157,7 +153,7 @@ TEST_F(Device, OptionalStepsFollowTheSettings) {
     stack.failing = "SetBACnetSCCompatibilityFlags";
     log.Clear();
     EXPECT_FALSE(Create());
-    EXPECT_NE(log.Text().find("Error: Failed to set the BACnet/SC compatibility flags (0x03).\n"), std::string::npos);
+    EXPECT_NE(log.Text().find("Failed to set the BACnet/SC compatibility flags (0x03).\n"), std::string::npos);
 }
 
 }  // namespace
