@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "hub/certs/CertLayout.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FaultyDurableFiles.h"
 #include "tests/support/FakeLogSink.h"
@@ -115,7 +116,7 @@ TEST(DeviceUuidTest, OneThatCannotBeKeptWaitsUntilTheFolderCanBeWritten) {
     for (const std::string& certDir : {folder.Path().string(), blocked + "/certs"}) {
         SCOPED_TRACE(certDir);
         folder.Write("plain", "");
-        const std::string path = certDir + "/" + ZyrSc::kDeviceUuidFileName;
+        const std::string path = ZyrSc::CertLayout::JoinPath(certDir, ZyrSc::kDeviceUuidFileName);
         ZyrPlatform::FaultyDurableFiles files;
         files.failWritesTo.insert(path);
         ZyrPlatform::FakeClock clock;
