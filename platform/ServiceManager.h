@@ -33,9 +33,17 @@ struct ServiceDefinition {
     // (absolute; those that do not exist when it starts are left out). The
     // users' home folders are hidden from it, or only read-only to it when
     // `usesHomeFolders`.
+    // A confined service also keeps no capability, but the one to listen on
+    // a port below 1024 when `bindsLowPort`, cannot reach the kernel's
+    // settings, modules, log, control groups or devices, makes only IPv4,
+    // IPv6, local and netlink (reading the network adapters) sockets, makes
+    // no namespaces, makes no memory both writable and executable, keeps to
+    // the system calls of ordinary services, and makes files for its user
+    // alone.
     bool confined = false;
     std::vector<std::string> writableFolders;
     bool usesHomeFolders = false;
+    bool bindsLowPort = false;
 };
 
 // The outcome of a call to the service manager: done, or the system's error

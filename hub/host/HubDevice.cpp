@@ -61,7 +61,7 @@ bool AddObjects(StackApi& stack, const HubSettings& settings, LogSink& log) {
                       Constants::kNoInstance)
                 : stack.AddObject(device, object.objectType, object.instance);
         if (!added) {
-            log.Line(kLogError, "Error: Failed to add %s %u (%s).", object.typeLabel, object.instance, object.label);
+            log.Line(kLogError, "Failed to add %s %u (%s).", object.typeLabel, object.instance, object.label);
             return false;
         }
     }
@@ -71,7 +71,7 @@ bool AddObjects(StackApi& stack, const HubSettings& settings, LogSink& log) {
 bool ConfigureScPort(StackApi& stack, const HubSettings& settings, const DeviceUuid& uuid, LogSink& log) {
     const std::uint32_t device = settings.deviceInstance;
     if (!stack.SetBACnetSCUuid(uuid.data(), static_cast<std::uint8_t>(uuid.size()))) {
-        log.Line(kLogError, "Error: Failed to set the BACnet/SC device UUID.");
+        log.Line(kLogError, "Failed to set the BACnet/SC device UUID.");
         return false;
     }
     if (!stack.AddBACnetSCAcceptUri(device, kHubScNetworkPort, Constants::kRoleHubFunction,
@@ -82,13 +82,12 @@ bool ConfigureScPort(StackApi& stack, const HubSettings& settings, const DeviceU
         return false;
     }
     if (!stack.SetBACnetSCHubFunctionConfig(device, kHubScNetworkPort, true, settings.maxHubConnections)) {
-        log.Line(kLogError, "Error: Failed to enable the BACnet/SC hub function.");
+        log.Line(kLogError, "Failed to enable the BACnet/SC hub function.");
         return false;
     }
     const std::uint8_t flags = CompatibilityFlags(settings, log);
     if (flags != 0 && !stack.SetBACnetSCCompatibilityFlags(flags)) {
-        log.Line(kLogError, "Error: Failed to set the BACnet/SC compatibility flags (0x%02x).",
-                 static_cast<unsigned>(flags));
+        log.Line(kLogError, "Failed to set the BACnet/SC compatibility flags (0x%02x).", static_cast<unsigned>(flags));
         return false;
     }
     return true;
@@ -98,7 +97,7 @@ bool AddCertificateFiles(StackApi& stack, const HubSettings& settings, LogSink& 
     const std::uint32_t device = settings.deviceInstance;
     for (const HubObject& file : HubFileObjects()) {
         if (!stack.AddFileObject(device, file.instance, file.writable, false, Constants::kStreamAccess)) {
-            log.Line(kLogError, "Error: Failed to add File %u (%s).", file.instance, file.label);
+            log.Line(kLogError, "Failed to add File %u (%s).", file.instance, file.label);
             return false;
         }
     }
@@ -106,7 +105,7 @@ bool AddCertificateFiles(StackApi& stack, const HubSettings& settings, LogSink& 
     if (!stack.SetBACnetSCCertificateFileObjects(device, kHubScNetworkPort, true, CertBacnet::kFileOperational, true,
                                                  CertBacnet::kFileSigningRequest, kIssuers,
                                                  static_cast<std::uint16_t>(std::size(kIssuers)))) {
-        log.Line(kLogError, "Error: Failed to bind Network Port %u's SC certificate File objects.", kHubScNetworkPort);
+        log.Line(kLogError, "Failed to bind Network Port %u's SC certificate File objects.", kHubScNetworkPort);
         return false;
     }
     return true;
@@ -122,7 +121,7 @@ bool ConfigureHubConnector(StackApi& stack, const HubSettings& settings, const D
                                        Octets(settings.hubUri), static_cast<std::uint16_t>(settings.hubUri.size()),
                                        failover.empty() ? nullptr : Octets(failover),
                                        static_cast<std::uint16_t>(failover.size()))) {
-        log.Line(kLogError, "Error: Failed to configure the BACnet/SC hub connector (--sc-hub-uri \"%s\").",
+        log.Line(kLogError, "Failed to configure the BACnet/SC hub connector (--sc-hub-uri \"%s\").",
                  settings.hubUri.c_str());
         return false;
     }
@@ -139,7 +138,7 @@ bool EnableDescriptions(StackApi& stack, const HubSettings& settings, LogSink& l
         if (stack.SetPropertyEnabled(device, objectType, instance, BACnetPropertyIdentifier::kDescription, true)) {
             return true;
         }
-        log.Line(kLogError, "Error: Failed to enable Description on object type %u instance %u.",
+        log.Line(kLogError, "Failed to enable Description on object type %u instance %u.",
                  static_cast<unsigned>(objectType), instance);
         return false;
     };
@@ -162,7 +161,7 @@ bool OpenToSubscriptions(StackApi& stack, const HubSettings& settings, LogSink& 
                                       BACnetPropertyIdentifier::kPresentValue, true)) {
         return true;
     }
-    log.Line(kLogError, "Error: Failed to open Analog Input %u's Present_Value to COV subscriptions.", kHubAnalogInput);
+    log.Line(kLogError, "Failed to open Analog Input %u's Present_Value to COV subscriptions.", kHubAnalogInput);
     return false;
 }
 
@@ -171,7 +170,7 @@ bool OpenToSubscriptions(StackApi& stack, const HubSettings& settings, LogSink& 
 bool CreateHubDevice(StackApi& stack, const HubSettings& settings, const DeviceUuid& uuid, LogSink& log) {
     const std::uint32_t device = settings.deviceInstance;
     if (!stack.AddDevice(device)) {
-        log.Line(kLogError, "Error: Failed to add the Device %u.", device);
+        log.Line(kLogError, "Failed to add the Device %u.", device);
         return false;
     }
     for (const ServiceRow& row : kServices) {
@@ -181,7 +180,7 @@ bool CreateHubDevice(StackApi& stack, const HubSettings& settings, const DeviceU
         }
     }
     if (!stack.SetCOVMultipleReferenceLimit(device, settings.covMultipleMaxReferences)) {
-        log.Line(kLogError, "Error: Failed to limit the COV-multiple subscriptions to %u references.",
+        log.Line(kLogError, "Failed to limit the COV-multiple subscriptions to %u references.",
                  settings.covMultipleMaxReferences);
         return false;
     }

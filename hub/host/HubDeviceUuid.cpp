@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "hub/certs/CertLayout.h"
-#include "hub/certs/FileBytes.h"
 
 namespace ZyrSc {
 namespace {
@@ -83,46 +82,28 @@ std::optional<DeviceUuid> ParseUuid(std::string_view text) {
     return uuid;
 }
 
-DeviceUuid LoadDeviceUuid(const std::string& certDir, ZyrPlatform::DurableFiles& files, const RandomOctets& random,
-                          LogSink& log) {
-    const std::string path = CertLayout::JoinPath(certDir, kDeviceUuidFileName);
-    std::string contents;
-    if (ReadFileBytes(path, contents)) {
-        const std::size_t end = contents.find_first_of("\r\n");
-        if (const auto kept = ParseUuid(std::string_view(contents).substr(0, end))) {
-            return *kept;
-        }
-        log.Line(kLogWarning, "\"%s\" holds no UUID; a new BACnet/SC device UUID replaces it", path.c_str());
-    }
-
-    DeviceUuid uuid{};
+bool MakeDeviceUuid(const RandomOctets& random, DeviceUuid& uuid) {
     if (!random || !random(uuid.data(), uuid.size())) {
-        log.Line(kLogWarning,
-                 "could not make a BACnet/SC device UUID; using the built-in one %s, which every hub that has none "
-                 "of its own shares",
-                 FormatUuid(kBuiltInDeviceUuid).c_str());
-        return kBuiltInDeviceUuid;
+        return false;
     }
     uuid[kVersionOctet] = static_cast<std::uint8_t>((uuid[kVersionOctet] & 0x0F) | kVersionRandom);
     uuid[kVariantOctet] = static_cast<std::uint8_t>((uuid[kVariantOctet] & 0x3F) | kVariantRfc);
     uuid[kVmacFirstOctet] = static_cast<std::uint8_t>((uuid[kVmacFirstOctet] & 0xF0) | kRandomVmacBits);
+    return true;
+}
 
-    const std::string text = FormatUuid(uuid);
-    std::string error;
+KeptUuidFile KeepDeviceUuid(const std::string& certDir, ZyrPlatform::DurableFiles& files, const DeviceUuid& uuid) {
+    KeptUuidFile result;
     std::error_code ignored;
-    if (!std::filesystem::is_directory(certDir, ignored) && files.MakeFolders(certDir, error)) {
-        // Made before its certificates are: the hub keeps its own UUID from its first start.
-        log.Line(kLogInfo, "made the certificate folder \"%s\", for its owner alone", certDir.c_str());
+    if (!std::filesystem::is_directory(certDir, ignored)) {
+        if (!files.MakeFolders(certDir, result.error)) {
+            return result;
+        }
+        result.madeFolder = true;
     }
-    if (!files.WriteFlushed(path, text + "\n", ZyrPlatform::FileAccess::Default, error)) {
-        log.Line(kLogWarning,
-                 "could not keep the BACnet/SC device UUID in \"%s\" (%s); using the built-in one %s, which every hub "
-                 "that has none of its own shares",
-                 path.c_str(), error.c_str(), FormatUuid(kBuiltInDeviceUuid).c_str());
-        return kBuiltInDeviceUuid;
-    }
-    log.Line(kLogInfo, "BACnet/SC device UUID %s made for this hub, kept in \"%s\"", text.c_str(), path.c_str());
-    return uuid;
+    result.kept = files.WriteFlushed(CertLayout::JoinPath(certDir, kDeviceUuidFileName), FormatUuid(uuid) + "\n",
+                                     ZyrPlatform::FileAccess::Default, result.error);
+    return result;
 }
 
 }  // namespace ZyrSc

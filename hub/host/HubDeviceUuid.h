@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "hub/host/HubDevice.h"
-#include "hub/log/LogSink.h"
 #include "platform/DurableFiles.h"
 
 namespace ZyrSc {
@@ -19,8 +18,8 @@ namespace ZyrSc {
 // the UUID of one already connected).
 inline constexpr const char* kDeviceUuidFileName = "device-uuid.txt";
 
-// The UUID used only while none can be kept in the certificate folder; it
-// is the same in every installation.
+// Given to the stack only where no UUID of the hub's own could be made: it
+// is the same in every installation, so BACnet/SC stays off with it.
 extern const DeviceUuid kBuiltInDeviceUuid;
 
 // Fills `count` octets with random ones; false when it cannot.
@@ -33,12 +32,20 @@ std::string FormatUuid(const DeviceUuid& uuid);
 // That form, in either case; nothing for any other text.
 std::optional<DeviceUuid> ParseUuid(std::string_view text);
 
-// The UUID kept in the folder's file. Without one (or with a file that holds
-// none) a new random UUID is made and written there, the folder made first
-// when it is missing (the hub may start before its certificates are there);
-// the VMAC taken from its last octets is a random local unicast one. When
-// none can be made or written, the built-in UUID, with a warning.
-DeviceUuid LoadDeviceUuid(const std::string& certDir, ZyrPlatform::DurableFiles& files, const RandomOctets& random,
-                          LogSink& log);
+// A new random UUID (version 4) whose VMAC, its last octets, is a random
+// local unicast one; false when no random octets could be had.
+bool MakeDeviceUuid(const RandomOctets& random, DeviceUuid& uuid);
+
+// What keeping a UUID in the certificate folder did.
+struct KeptUuidFile {
+    bool kept = false;
+    bool madeFolder = false;  // the folder was missing and has been made
+    std::string error;        // why it was not kept
+};
+
+// Writes `uuid` into the folder's file, the folder made first (for its owner
+// alone) when it is missing: the hub may start before its certificates are
+// there. Writes no log line, so that it may run on any thread.
+KeptUuidFile KeepDeviceUuid(const std::string& certDir, ZyrPlatform::DurableFiles& files, const DeviceUuid& uuid);
 
 }  // namespace ZyrSc

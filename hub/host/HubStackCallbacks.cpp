@@ -506,8 +506,15 @@ void HubStackCallbacks::OnScStateTransition(std::uint8_t stateMachine, std::uint
                        withUri ? static_cast<int>(uriLength) : 0, withUri ? uri : "", withUri ? ")" : "");
 }
 
-bool HubStackCallbacks::OnScConnect(const char* uri, std::uint32_t length) const {
+bool HubStackCallbacks::MayPresentHub() const {
     if (services_.unsafeIssuer && services_.unsafeIssuer()) {
+        return false;
+    }
+    return !services_.uuidKept || services_.uuidKept();
+}
+
+bool HubStackCallbacks::OnScConnect(const char* uri, std::uint32_t length) const {
+    if (!MayPresentHub()) {
         return false;
     }
     return services_.transport.Connect(Text(uri, length));
@@ -518,7 +525,7 @@ void HubStackCallbacks::OnScDisconnect(const char* uri, std::uint32_t length) co
 }
 
 bool HubStackCallbacks::OnScStartListening(const char* uri, std::uint32_t length) const {
-    if (services_.unsafeIssuer && services_.unsafeIssuer()) {
+    if (!MayPresentHub()) {
         return false;
     }
     return services_.transport.StartListening(Text(uri, length));

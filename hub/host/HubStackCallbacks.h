@@ -49,6 +49,8 @@ struct HubStackCallbackServices {
     LogSink& log;
     // Whether a line about a refused request may be written now (none: every one is).
     std::function<bool()> admitRefusalLine = {};
+    // Whether the device UUID is kept, so that BACnet/SC may present it (none: it is).
+    std::function<bool()> uuidKept = {};
 };
 
 // The stack callbacks the hub answers besides the messages: the values of
@@ -138,6 +140,8 @@ public:
 private:
     bool IsHubDevice(std::uint32_t device) const { return device == services_.settings.deviceInstance; }
     bool MayLogRefusal() const { return !services_.admitRefusalLine || services_.admitRefusalLine(); }
+    // Whether the hub may listen and dial: its issuers are safe to trust and its UUID is kept.
+    bool MayPresentHub() const;
     bool IsDeviceObject(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance) const;
     // The size and time (seconds since 1970) of a certificate File object of the hub's device.
     bool CertificateFile(std::uint32_t device, std::uint16_t objectType, std::uint32_t objectInstance,

@@ -22,6 +22,8 @@ public:
     std::optional<ManagementPeer> DirectPeer() const override;
     std::string PasswordKey() const override;
     std::string LogSource() const override;
+    // Whether the stack is processing a message that arrived from the network.
+    bool ProcessingReceived() const { return origin_.Arrived().has_value(); }
 
     // The key of a certificate identity: its digest in hex.
     static std::string KeyOf(const ScPeerIdentity& identity);

@@ -5,27 +5,28 @@
 #include <system_error>
 
 #include "hub/log/ConsoleLog.h"
+#include "hub/log/UtcTime.h"
 
 namespace ZyrSc {
 
-namespace {
-
-constexpr const char* kNotePrefix = "[log-file] ";
-
-}  // namespace
-
 LogFile::LogFile(ZyrPlatform::StdStreamRedirect& streams, const ZyrPlatform::Clock& clock, LogSink& messages)
     : streams_(streams),
+      clock_(clock),
       messages_(messages),
       writer_(
           clock, [&streams](const std::string& path) { return streams.OpenForAppend(path); },
-          [this](const std::string& message) { Note(message); }) {}
+          [this](std::int32_t level, const std::string& message) { Note(level, message); }) {}
 
 LogFile::~LogFile() { Close(); }
 
-void LogFile::Note(const std::string& message) {
-    const std::string line = kNotePrefix + message + "\n";
+void LogFile::Note(std::int32_t level, const std::string& message) {
+    char stamp[kUtcTimeTextSize];
+    const std::size_t stampLength =
+        FormatUtcTime(ZyrPlatform::UnixSeconds(clock_.UnixTime100ns()), UtcTimeStyle::Iso8601, stamp);
+    const std::string line = std::string(stamp, stampLength) + " [" + LogLevelLabel(level) + "] " +
+                             LogSourceName(LogSource::Hub) + ": " + message + "\n";
     streams_.WriteNote(line.data(), line.size());
+    notes_ += line;
 }
 
 bool LogFile::Start(const std::string& path, std::uint64_t maximumSize, std::uint32_t filesKept) {
@@ -34,7 +35,7 @@ bool LogFile::Start(const std::string& path, std::uint64_t maximumSize, std::uin
     }
     writer_.Configure(path, maximumSize, filesKept);
     if (!writer_.Open()) {
-        messages_.Line(kLogError, "Error: could not open --log-file \"%s\" for appending; logging to the console only.",
+        messages_.Line(kLogError, "could not open --log-file \"%s\" for appending; logging to the console only.",
                        path.c_str());
         return false;
     }
@@ -42,7 +43,7 @@ bool LogFile::Start(const std::string& path, std::uint64_t maximumSize, std::uin
         streams_.Restore();
         streams_.Close();
         writer_.Close();
-        messages_.Line(kLogError, "Error: could not create the --log-file pipe; logging to the console only.");
+        messages_.Line(kLogError, "could not create the --log-file pipe; logging to the console only.");
         return false;
     }
     active_.store(true);
@@ -55,7 +56,7 @@ bool LogFile::Start(const std::string& path, std::uint64_t maximumSize, std::uin
         streams_.Restore();
         streams_.Close();
         writer_.Close();
-        messages_.Line(kLogError, "Error: could not start the --log-file reader; logging to the console only.");
+        messages_.Line(kLogError, "could not start the --log-file reader; logging to the console only.");
         return false;
     }
     return true;
@@ -80,6 +81,12 @@ void LogFile::ReadPipe() {
             writer_.Reopen();
         }
         writer_.Write(fileText_.data(), fileText_.size());
+        if (!notes_.empty()) {
+            // A note that this write gives waits for the next chunk.
+            const std::string notes = std::move(notes_);
+            notes_.clear();
+            writer_.Write(notes.data(), notes.size());
+        }
     }
 }
 

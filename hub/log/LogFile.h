@@ -47,9 +47,12 @@ public:
 
 private:
     void ReadPipe();
-    void Note(const std::string& message);
+    // The reader's line about the file itself: on the console at once (it
+    // may not reach the file) and in the file after the chunk being written.
+    void Note(std::int32_t level, const std::string& message);
 
     ZyrPlatform::StdStreamRedirect& streams_;
+    const ZyrPlatform::Clock& clock_;
     LogSink& messages_;
     LogFileWriter writer_;
     std::atomic<bool> active_{false};
@@ -57,6 +60,7 @@ private:
     std::thread reader_;
     LogPipeFilter filter_;
     std::string fileText_;  // the file's copy of one chunk
+    std::string notes_;     // the lines of Note that wait for the file
 };
 
 // The log file of this process, on its standard streams and the system clock.

@@ -70,7 +70,7 @@ void LogFileWriter::Write(const char* bytes, std::size_t size) {
             retryAtNs_ = now + kRetryNs;
             return;
         }
-        note_("logging to " + Quoted() + " again");
+        note_(kLogInfo, "logging to " + Quoted() + " again");
     }
     if (maximumSize_ != 0 && size_ + size > maximumSize_ && now >= retryAtNs_) {
         // The bytes up to the last line end that still fits stay in this file.
@@ -95,9 +95,9 @@ void LogFileWriter::Rotate() {
     const std::string rotating = path_ + kRotatingSuffix;
     std::remove(rotating.c_str());
     if (std::rename(path_.c_str(), rotating.c_str()) != 0) {
-        note_("could not rotate " + Quoted() +
-              " (is another program holding it open?); will retry - the file grows past "
-              "log-max-size-mb until then");
+        note_(kLogWarning, "could not rotate " + Quoted() +
+                               " (is another program holding it open?); will retry - the file grows past "
+                               "log-max-size-mb until then");
         retryAtNs_ = clock_.SteadyNanoseconds() + kRetryNs;
     } else if (filesKept_ == 0) {
         std::remove(rotating.c_str());
@@ -127,7 +127,7 @@ void LogFileWriter::Reopen() {
 
 void LogFileWriter::OpenAgain() {
     if (!Open()) {
-        note_("could not reopen " + Quoted() + "; will retry");
+        note_(kLogWarning, "could not reopen " + Quoted() + "; will retry");
         retryAtNs_ = clock_.SteadyNanoseconds() + kRetryNs;
     }
 }

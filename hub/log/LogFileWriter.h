@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+
 #include <string_view>
+#include "hub/log/LogLevel.h"
 
 #include "platform/Clock.h"
 
@@ -19,8 +21,8 @@ class LogFileWriter {
 public:
     // Opens a file for appending; null when it cannot be opened.
     using Opener = std::function<std::FILE*(const std::string& path)>;
-    // Tells the console one message (without a line end).
-    using Note = std::function<void(const std::string& message)>;
+    // Tells one message (without a line end) at its log level.
+    using Note = std::function<void(std::int32_t level, const std::string& message)>;
 
     // How long a failed reopening or rotation waits before it is tried again.
     static constexpr std::int64_t kRetryNs = 30'000'000'000;

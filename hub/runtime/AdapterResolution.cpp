@@ -84,7 +84,7 @@ bool ApplyAdapterChoice(ZyrPlatform::NetworkAdapters& adapters, HubSettings& set
     AdapterAddress adapter;
     std::string error;
     if (!ResolveIpAddressOption(adapters, settings.ipAddress, adapter, error)) {
-        log.Line(kLogError, "Error: --ip-address: %s", error.c_str());
+        log.Line(kLogError, "--ip-address: %s", error.c_str());
         return false;
     }
     settings.adapterAddress = PackIPv4(adapter.address);

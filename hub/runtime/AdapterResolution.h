@@ -44,7 +44,7 @@ bool ResolveIpAddressOption(std::string_view text, AdapterAddress& result, std::
 // The start-up's choice of the adapter from settings.ipAddress: when one is
 // given, it is resolved, kept in the settings with adapterChosen set and
 // logged; a name that resolves to nothing ends the start-up (false, after
-// "Error: --ip-address: ..." on standard error). Nothing when none is given.
+// the ERROR line "--ip-address: ..."). Nothing when none is given.
 bool ApplyAdapterChoice(ZyrPlatform::NetworkAdapters& adapters, HubSettings& settings, LogSink& log);
 
 // When no adapter was chosen, the first usable local address and its mask

@@ -176,7 +176,7 @@ int ReadRangedOption(int argc, const char* const argv[], const char* name, unsig
             result = static_cast<int>(*value);
             return true;
         }
-        LogMessage(kLogWarning, "Warning: ignoring invalid %s \"%s\" (want %u..%u).", name, text, minimum, maximum);
+        LogMessage(kLogWarning, "ignoring invalid %s \"%s\" (want %u..%u).", name, text, minimum, maximum);
         return false;
     });
     return result;
@@ -191,8 +191,8 @@ std::uint16_t ReadSignedRangedOption(int argc, const char* const argv[], const c
             result = static_cast<std::uint16_t>(*value);
             return true;
         }
-        LogMessage(kLogWarning, "Warning: ignoring invalid %s \"%s\" (want %ld..%ld); using %u.", name, text, minimum,
-                   maximum, defaultValue);
+        LogMessage(kLogWarning, "ignoring invalid %s \"%s\" (want %ld..%ld); using %u.", name, text, minimum, maximum,
+                   defaultValue);
         return false;
     });
     return result;

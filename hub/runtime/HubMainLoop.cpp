@@ -26,6 +26,7 @@ bool HubMainLoop::RunPass() {
     if (parts_.stopRequested && parts_.stopRequested()) {
         return false;
     }
+    uuidWaiting_ = parts_.keepDeviceUuid && parts_.keepDeviceUuid();
     const bool worked = TickStack();
     parts_.transport.ServiceListener();
     parts_.binding.Tick();
@@ -101,7 +102,7 @@ void HubMainLoop::CheckListening(std::int64_t now) {
     }
     listeningChecked_ = true;
     const ScListenerStatus listener = parts_.transport.ListenerStatus();
-    if (listener.listening) {
+    if (listener.listening || uuidWaiting_) {
         return;
     }
     if (listener.failure.empty() || listener.certificateFailure) {

@@ -37,6 +37,9 @@ struct HubLoopParts {
     // True once after each certificate change made on another thread; the
     // transport then loads its certificates again.
     std::function<bool()> takeReloadRequest = {};
+    // Each pass: goes on keeping the device UUID; true while BACnet/SC waits
+    // for it (its keeper has said why).
+    std::function<bool()> keepDeviceUuid = {};
 };
 
 // The hub's one loop on the main thread, until a stop is requested or the q
@@ -90,6 +93,7 @@ private:
     std::int64_t startNs_;
     bool listeningChecked_ = false;
     bool startedTold_ = false;
+    bool uuidWaiting_ = false;  // BACnet/SC waits for the device UUID to be kept
     std::int64_t lastCrlCheckNs_;
     std::string crlSignature_;
 };

@@ -38,6 +38,8 @@ constexpr std::uint32_t kStopWaitHintMs = 10000;
 // folders are its own, and the users' home folders are hidden from it.
 constexpr std::string_view kTemporaryFolders[] = {"/tmp", "/var/tmp"};
 constexpr std::string_view kHomeFolders[] = {"/home", "/root", "/run/user"};
+// Listening on a port below this takes a privilege.
+constexpr std::uint16_t kFirstFreePort = 1024;
 
 // The value of the first --config among the arguments, when one is given.
 std::optional<std::string> ConfigOption(int argc, const char* const argv[]) {
@@ -137,6 +139,8 @@ void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFile
     }
 
     definition.confined = true;
+    const auto lowPort = [](const std::optional<std::uint16_t>& port) { return port && *port < kFirstFreePort; };
+    definition.bindsLowPort = lowPort(file.scPort) || lowPort(file.httpPort);
     for (const std::filesystem::path& folder : writable) {
         definition.writableFolders.push_back(folder.string());
         std::error_code error;

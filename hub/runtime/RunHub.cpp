@@ -75,9 +75,9 @@ bool ReadConfigFile(int argc, const char* const argv[], ConfigFileValues& file, 
         return true;
     }
     if (!file.error.empty()) {
-        log.Line(kLogError, "Error: %s", file.error.c_str());
+        log.Line(kLogError, "%s", file.error.c_str());
     } else {
-        log.Line(kLogError, "Error: could not open --config file \"%s\".", path.c_str());
+        log.Line(kLogError, "could not open --config file \"%s\".", path.c_str());
     }
     return false;
 }
@@ -90,14 +90,10 @@ bool OpenTlsKeyLog(int argc, const char* const argv[], LogSink& log) {
     }
     std::string error;
     if (!OpenKeyLog(path, error)) {
-        log.Line(kLogError, "Error: --sc-keylog-file: %s", error.c_str());
+        log.Line(kLogError, "--sc-keylog-file: %s", error.c_str());
         return false;
     }
-    log.Line(kLogWarning,
-             "TLS KEY LOG ON: the session secrets of every BACnet/SC connection are written to \"%s\". Anyone with "
-             "this file and a packet capture can read that traffic - use it for debugging only, then delete the "
-             "file.",
-             path.c_str());
+    // The key log's opening has said that it is on.
     return true;
 }
 

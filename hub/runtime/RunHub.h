@@ -9,7 +9,7 @@ namespace ZyrSc {
 // loop until a stop is requested and shuts down. The exit code
 // (hub/runtime/ExitCodes.h): 0 after a normal stop, --help or --version; 78
 // after an error in the command line's values or the configuration, 1 after
-// any other start-up error, each told by a line whose text begins "Error: ";
+// any other start-up error, each told by an ERROR line or an "Error: " line;
 // 69 after a stop while BACnet/SC was not listening.
 int RunHub(int argc, const char* const argv[]);
 

@@ -68,24 +68,28 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       activation_(staging_, certServices_),
       deviceControl_(settings.dccPassword),
       requests_(services.stack, transport_),
+      stackLineContext_{services.log, [this] { return requests_.ProcessingReceived(); }},
       stackLines_(transport_.RepeatedLines(), [this] { return StackLineSource(); }),
       backoff_(services.clock),
       managementPassword_(deviceControl_, backoff_, requests_),
       trust_(services.clock),
       certCallbacks_(settings.deviceInstance, staging_, certServices_, managementPassword_),
       binding_(kHubScNetworkPort, transport_, services.stack, services.log, transport_.RepeatedLines()),
+      uuidKeeper_(settings.certDir, services.files, CryptoRandomOctets, services.clock, services.log),
       callbacks_(HubStackCallbackServices{settings, transport_, certCallbacks_, managementPassword_, requests_, trust_,
                                           [this] { return activation_.HasUnsafeIssuerCertificate(); }, services.log,
-                                          [this] { return AdmitRefusalLine(); }},
+                                          [this] { return AdmitRefusalLine(); }, [this] { return uuidKeeper_.Kept(); }},
                  services.stack) {
     // The stack's and the library's lines that a peer can make repeat are
     // summarised with the transport's own.
     services.stack.SetLogLineGate(&AdmitStackLogLine, &stackLines_);
+    services.stack.SetLogLineSink(&WriteStackLogLineInContext, &stackLineContext_);
     SetLwsLogLimiter(&transport_.RepeatedLines());
 }
 
 RunningHub::~RunningHub() {
     SetLwsLogLimiter(nullptr);
+    services_.stack.SetLogLineSink(&WriteStackLogLine, &services_.log);
     services_.stack.SetLogLineGate(nullptr, nullptr);
 }
 
@@ -142,7 +146,7 @@ bool RunningHub::CreateDevice() {
     RegisterHelperCallbacks(stack);
     binding_.RegisterCallbacks();
     callbacks_.RegisterCallbacks();
-    const DeviceUuid uuid = LoadDeviceUuid(settings_.certDir, services_.files, CryptoRandomOctets, services_.log);
+    const DeviceUuid uuid = uuidKeeper_.Start();
     if (!CreateHubDevice(stack, settings_, uuid, services_.log)) {
         return false;
     }
@@ -212,7 +216,7 @@ void RunningHub::Run(std::int64_t startNs) {
                          PrintHealthSnapshot(counters);
                      },
                      services_.started, services_.logReopenRequested, services_.reopenLog,
-                     [this] { return reloadRequested_.exchange(false); }},
+                     [this] { return reloadRequested_.exchange(false); }, [this] { return uuidKeeper_.Tick(); }},
         startNs);
     loop.Run();
     loop.Leave();

@@ -16,12 +16,14 @@
 #include "hub/certs/KeyPasswordText.h"
 #include "hub/certs/RenewedKeyPassword.h"
 #include "hub/host/DeviceControlPassword.h"
+#include "hub/host/DeviceUuidKeeper.h"
 #include "hub/host/HubStackCallbacks.h"
 #include "hub/host/ManagementPassword.h"
 #include "hub/host/ManagementTrust.h"
 #include "hub/host/PasswordBackoff.h"
 #include "hub/host/ScPortBinding.h"
 #include "hub/host/StackApi.h"
+#include "hub/host/StackLogLineSink.h"
 #include "hub/host/StackRequestSource.h"
 #include "hub/log/KeyLog.h"
 #include "hub/log/LogSink.h"
@@ -65,7 +67,8 @@ class RunningHub {
 public:
     RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& paths, const HubProcessServices& services,
                const std::string& keyPassword);
-    // Takes the limits of the repeated log lines back from the stack and the WebSocket library.
+    // Takes the limits of the repeated log lines back from the stack and the
+    // WebSocket library, and hands the stack's lines to the plain sink again.
     ~RunningHub();
     RunningHub(const RunningHub&) = delete;
     RunningHub& operator=(const RunningHub&) = delete;
@@ -116,6 +119,7 @@ private:
     CertActivation activation_;
     DeviceControlPassword deviceControl_;
     StackRequestSource requests_;
+    StackLogLineContext stackLineContext_;
     // Counts the stack's lines by their place and the remote host whose
     // request they are about.
     StackLogLineGate stackLines_;
@@ -124,6 +128,7 @@ private:
     ManagementTrust trust_;
     CertBacnetCallbacks certCallbacks_;
     ScPortBinding binding_;
+    DeviceUuidKeeper uuidKeeper_;
     HubStackCallbacks callbacks_;
     // Set by a certificate change of any thread; the main loop reloads the transport.
     std::atomic<bool> reloadRequested_{false};

@@ -72,7 +72,7 @@ bool TextsValid(const HubOptionInfo& option, int argc, const char* const argv[],
         if (text[0] == '\0' || valid(text)) {
             return false;
         }
-        log.Line(kLogError, "Error: invalid %s \"%s\" (want %s).", option.commandLine,
+        log.Line(kLogError, "invalid %s \"%s\" (want %s).", option.commandLine,
                  EscapeForLog(text, kShownValueLimit).c_str(), wanted);
         return true;
     });
@@ -101,7 +101,7 @@ bool RefuseInvalidValue(const HubOptionInfo& option, int argc, const char* const
         if (value && *value >= static_cast<long>(option.minimum) && *value <= static_cast<long>(option.maximum)) {
             return false;
         }
-        log.Line(kLogError, "Error: invalid %s \"%s\" (want %u..%u).", option.commandLine, text, option.minimum,
+        log.Line(kLogError, "invalid %s \"%s\" (want %u..%u).", option.commandLine, text, option.minimum,
                  option.maximum);
         return true;
     });
@@ -139,8 +139,8 @@ bool ApplyAll(std::initializer_list<HubOption> ids, int argc, const char* const 
 // The device name refused: empty, too long or not UTF-8.
 void RefuseDeviceName(const std::string& name, bool utf8, LogSink& log) {
     const HubOptionInfo& option = OptionInfo(HubOption::DeviceName);
-    log.Line(kLogError, "Error: the device name must be %u to %u bytes of UTF-8 text (got %zu bytes%s).",
-             option.minimum, option.maximum, name.size(),
+    log.Line(kLogError, "the device name must be %u to %u bytes of UTF-8 text (got %zu bytes%s).", option.minimum,
+             option.maximum, name.size(),
              utf8 ? "" : ", not valid UTF-8 - for a non-ASCII name, set device-name in a config file saved as UTF-8");
 }
 
@@ -182,7 +182,7 @@ bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValu
     }
     if (settings.certDir.empty()) {
         log.Line(kLogError,
-                 "Error: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the current "
+                 "the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the current "
                  "folder.");
         return false;
     }
@@ -202,7 +202,7 @@ bool ApplyConnectionOptions(int argc, const char* const argv[], const ConfigFile
     }
     if (settings.hubUri.empty() && !settings.failoverUri.empty()) {
         log.Line(kLogError,
-                 "Error: a failover hub (--sc-failover-uri / sc-failover-uri) is set without a primary hub "
+                 "a failover hub (--sc-failover-uri / sc-failover-uri) is set without a primary hub "
                  "(--sc-hub-uri / sc-hub-uri): the failover is dialled only when the primary cannot be reached.");
         return false;
     }

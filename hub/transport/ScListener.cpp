@@ -250,6 +250,13 @@ lws_context* ScListener::CreateContext(const lws_context_creation_info& info) {
             onEventLoop_ = true;
             return context;
         }
+        // A port that is taken refuses the poll loop too: the library's
+        // lines about it are written once for each start.
+        if (info.port > 0 && !ZyrPlatform::TcpListenRefusal(info.iface == nullptr ? "" : info.iface,
+                                                            static_cast<std::uint16_t>(info.port))
+                                  .empty()) {
+            return nullptr;
+        }
     }
     lws_context* context = lws_create_context(&info);
     if (context != nullptr && loop_.Available() && !pollFallbackReported_) {

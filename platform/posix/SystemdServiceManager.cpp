@@ -24,6 +24,25 @@ namespace {
 
 constexpr const char* kUnitSuffix = ".service";
 
+// What every confined service gets besides its folders and capabilities.
+constexpr const char* kConfinement =
+    "ProtectKernelTunables=yes\n"
+    "ProtectKernelModules=yes\n"
+    "ProtectKernelLogs=yes\n"
+    "ProtectControlGroups=yes\n"
+    "ProtectClock=yes\n"
+    "ProtectHostname=yes\n"
+    "PrivateDevices=yes\n"
+    "RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX AF_NETLINK\n"
+    "RestrictNamespaces=yes\n"
+    "RestrictRealtime=yes\n"
+    "RestrictSUIDSGID=yes\n"
+    "LockPersonality=yes\n"
+    "MemoryDenyWriteExecute=yes\n"
+    "SystemCallArchitectures=native\n"
+    "SystemCallFilter=@system-service\n"
+    "UMask=0077\n";
+
 const ServiceManagerWords kWords{
     "the systemd service manager",
     "Run this as root (for example with sudo).",
@@ -244,6 +263,8 @@ bool SystemdServiceManager::UnitFileText(const ServiceDefinition& definition, st
         }
         text += "PrivateTmp=yes\nProtectHome=";
         text += definition.usesHomeFolders ? "read-only\n" : "yes\n";
+        text += definition.bindsLowPort ? "CapabilityBoundingSet=CAP_NET_BIND_SERVICE\n" : "CapabilityBoundingSet=\n";
+        text += kConfinement;
     }
     text += "\n[Install]\nWantedBy=multi-user.target\n";
     return true;

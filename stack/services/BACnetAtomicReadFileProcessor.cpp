@@ -218,7 +218,7 @@ void BACnetAtomicReadFileProcessor::Process(BACnetStackCallbackTable* callbacks,
         if (!callbacks->CallbackReadFileRecord(plan.deviceInstance, fileInstance, plan.start, plan.count,
                                                read->buffer.data(), lengths.data(), &read->recordCount, kMaxRecords,
                                                kBufferSize, &read->endOfFile, &errorCode)) {
-            BACNET_LOG_ERROR("Error occurred during CallbackReadFileRecord for file objectInstance=[%u]", fileInstance);
+            BACNET_LOG_ERROR("the host refused the record read of File %u", fileInstance);
             BACnetFileServiceChecks::RecordHostRefusal(errorCode, false, errors);
             return;
         }
@@ -236,7 +236,7 @@ void BACnetAtomicReadFileProcessor::Process(BACnetStackCallbackTable* callbacks,
     } else {
         if (!callbacks->CallbackReadFile(plan.deviceInstance, fileInstance, plan.start, plan.count, read->buffer.data(),
                                          &read->dataLength, kBufferSize, &read->endOfFile, &errorCode)) {
-            BACNET_LOG_ERROR("Error occurred during CallbackReadFile for file objectInstance=[%u]", fileInstance);
+            BACNET_LOG_ERROR("the host refused the read of File %u", fileInstance);
             BACnetFileServiceChecks::RecordHostRefusal(errorCode, false, errors);
             return;
         }

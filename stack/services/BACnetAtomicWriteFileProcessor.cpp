@@ -105,7 +105,7 @@ void BACnetAtomicWriteFileProcessor::Process(BACnetStackCallbackTable* callbacks
         }
         if (!callbacks->CallbackWriteFile(deviceInstance, fileInstance, start, streamData->GetFileData(),
                                           streamData->GetFileDataLength(), &ackStart, &errorCode)) {
-            BACNET_LOG_ERROR("Error occurred during CallbackWriteFile for file objectInstance=[%u]", fileInstance);
+            BACNET_LOG_ERROR("the host refused the write to File %u", fileInstance);
             BACnetFileServiceChecks::RecordHostRefusal(errorCode, true, errors);
             return;
         }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/FakeSystemd.h"
@@ -44,19 +49,17 @@ TEST(HubLifecycleTest, StartUpErrorsEndWithAnErrorLineAndTheirExitCode) {
          78,
          "Error: --dcc-password is not accepted on the command line (it would show in process listings). Set "
          "dcc-password in a --config file instead."},
-        {{"--config", "missing.conf"}, 78, "[ERROR] hub: Error: could not open --config file \"missing.conf\"."},
+        {{"--config", "missing.conf"}, 78, "[ERROR] hub: could not open --config file \"missing.conf\"."},
         {{"--config", config},
          78,
-         "[ERROR] hub: Error: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the "
+         "[ERROR] hub: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the "
          "current folder."},
         {{"--device-name", std::string(129, 'n')},
          78,
-         "[ERROR] hub: Error: the device name must be 1 to 128 bytes of UTF-8 text (got 129 bytes)."},
-        {{"--device-name", ""},
-         78,
-         "[ERROR] hub: Error: the device name must be 1 to 128 bytes of UTF-8 text (got 0 bytes)."},
-        {{"--deviceID", "abc"}, 78, "[ERROR] hub: Error: invalid --deviceID \"abc\" (want 0..4194302)."},
-        {{"--sc-port", "0"}, 78, "[ERROR] hub: Error: invalid --sc-port \"0\" (want 1..65535)."},
+         "[ERROR] hub: the device name must be 1 to 128 bytes of UTF-8 text (got 129 bytes)."},
+        {{"--device-name", ""}, 78, "[ERROR] hub: the device name must be 1 to 128 bytes of UTF-8 text (got 0 bytes)."},
+        {{"--deviceID", "abc"}, 78, "[ERROR] hub: invalid --deviceID \"abc\" (want 0..4194302)."},
+        {{"--sc-port", "0"}, 78, "[ERROR] hub: invalid --sc-port \"0\" (want 1..65535)."},
         {{"--generate-csr", "--import-cari", "response.zip"},
          1,
          "Error: use only one of --generate-csr, --import-cari and --migrate-certs."},
@@ -85,6 +88,43 @@ TEST(HubLifecycleTest, TheQKeySigintAndSigtermStopTheHub) {
         }
         EXPECT_EQ(bed.process.WaitForExit(), 0);
         EXPECT_TRUE(EndsWith(LastLine(bed.process.Output()), "[INFO] hub: FYI: stopped.")) << bed.process.Output();
+    }
+}
+
+// Each thing is said once: the key log's warning at the start, and the
+// library's complaint about a port another program holds once for each
+// attempt to listen (an attempt every 5 s, so never twice in one second).
+TEST(HubLifecycleTest, TheKeyLogAndATakenPortAreEachSaidOnce) {
+    HubTestBed bed(kHub);
+    const int holder = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(holder, 0);
+    const int yes = 1;
+    setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(bed.port);
+    ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(holder, 1), 0);
+
+    ASSERT_TRUE(bed.Start({"--sc-keylog-file", bed.folder.File("keys.log")}));
+    ASSERT_TRUE(bed.process.WaitForError("Address already in use")) << bed.process.Error();
+    std::this_thread::sleep_for(std::chrono::seconds(7));  // past the first retry
+    EXPECT_EQ(bed.Quit(), std::optional<int>(69));
+    close(holder);
+
+    std::istringstream lines(bed.process.Output() + bed.process.Error());
+    int keyLogLines = 0;
+    std::multiset<std::string> bindingSeconds;
+    for (std::string line; std::getline(lines, line);) {
+        keyLogLines += line.find("TLS KEY LOG ON") != std::string::npos ? 1 : 0;
+        if (line.find("] lws: ") != std::string::npos && line.find("binding") != std::string::npos) {
+            bindingSeconds.insert(line.substr(0, line.find(' ')));
+        }
+    }
+    EXPECT_EQ(keyLogLines, 1);
+    EXPECT_GE(bindingSeconds.size(), 2u) << "the first attempt and a retry";
+    for (const std::string& second : bindingSeconds) {
+        EXPECT_EQ(bindingSeconds.count(second), 1u) << second << "\n" << bed.process.Error();
     }
 }
 

@@ -185,6 +185,12 @@ TEST_F(RemoteManagement, ASiteDeviceWithoutThePasswordCannotTakeTheHubOffOrChang
     EXPECT_TRUE(siteDevice.IsServed());
     EXPECT_TRUE(administrator.IsServed());
     EXPECT_EQ(bed.process.Output().find("no longer listening"), std::string::npos) << "the port was not restarted";
+    // The refusals are the peer's, not errors of the hub, told in the
+    // operator's words: no C++ names or source files.
+    const std::string said = bed.process.Output() + bed.process.Error();
+    for (const char* unsaid : {"Z [ERROR] ", "in file: ", "::ZyrBACnetStack::", "Callback"}) {
+        EXPECT_EQ(said.find(unsaid), std::string::npos) << unsaid << "\n" << said;
+    }
 
     // The administrator's commit installs its own staged write only.
     const std::size_t committed = bed.process.Output().size();

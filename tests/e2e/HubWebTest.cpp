@@ -316,7 +316,7 @@ TEST(HubWebTest, ABindAddressThatCannotBeBoundIsNeverToldAsListening) {
         std::string error;
     };
     const Case cases[] = {
-        {{"--http-bind", "999.1.1.1"}, "Error: invalid --http-bind \"999.1.1.1\" (want an IP address"},
+        {{"--http-bind", "999.1.1.1"}, "[ERROR] hub: invalid --http-bind \"999.1.1.1\" (want an IP address"},
         {{"--config", config}, ":1: http-bind = \"hub.example.com\" is no address to listen on"},
     };
     for (const Case& c : cases) {

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,23 @@ TEST(SystemdServiceManagerTest, InstallWritesTheUnitAndEnablesIt) {
                   "ReadWritePaths=-/var/log/hub\n"
                   "PrivateTmp=yes\n"
                   "ProtectHome=yes\n"
+                  "CapabilityBoundingSet=\n"
+                  "ProtectKernelTunables=yes\n"
+                  "ProtectKernelModules=yes\n"
+                  "ProtectKernelLogs=yes\n"
+                  "ProtectControlGroups=yes\n"
+                  "ProtectClock=yes\n"
+                  "ProtectHostname=yes\n"
+                  "PrivateDevices=yes\n"
+                  "RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX AF_NETLINK\n"
+                  "RestrictNamespaces=yes\n"
+                  "RestrictRealtime=yes\n"
+                  "RestrictSUIDSGID=yes\n"
+                  "LockPersonality=yes\n"
+                  "MemoryDenyWriteExecute=yes\n"
+                  "SystemCallArchitectures=native\n"
+                  "SystemCallFilter=@system-service\n"
+                  "UMask=0077\n"
                   "\n"
                   "[Install]\n"
                   "WantedBy=multi-user.target\n");
@@ -108,6 +127,55 @@ TEST(SystemdServiceManagerTest, InstallWritesTheUnitAndEnablesIt) {
     EXPECT_FALSE(again.done);
     EXPECT_TRUE(again.exists);
     EXPECT_EQ(ZyrTest::ReadWholeFile(bed.Unit()), first);
+}
+
+// The exposure systemd's own judge gives the unit, on a scale of 0 (none) to
+// 10; nothing when it gives none.
+std::optional<double> ExposureOf(const std::string& unit) {
+    const std::string command = "systemd-analyze security --offline=yes \"" + unit + "\" 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return std::nullopt;
+    }
+    std::string output;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof(buffer), pipe)) != 0;) {
+        output.append(buffer, got);
+    }
+    pclose(pipe);
+    const std::string label = "Overall exposure level for BACnetSCHub.service: ";
+    const std::size_t at = output.find(label);
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::strtod(output.c_str() + at + label.size(), nullptr);
+}
+
+// A confined service keeps no capability, but the one to listen on a low
+// port where it needs it, and systemd's judge rates it well below "medium"
+// either way.
+TEST(SystemdServiceManagerTest, AConfinedServiceKeepsNoPrivilegeItDoesNotNeed) {
+    ZyrTest::TempDir dir;
+    for (const bool lowPort : {false, true}) {
+        SCOPED_TRACE(lowPort);
+        ServiceDefinition definition = HubDefinition("/opt/hub/bacnet-sc-hub", "/etc/hub/hub.conf");
+        definition.bindsLowPort = lowPort;
+        std::string text;
+        std::string commandLine;
+        ASSERT_TRUE(SystemdServiceManager::UnitFileText(definition, text, commandLine));
+        EXPECT_NE(text.find(lowPort ? "\nCapabilityBoundingSet=CAP_NET_BIND_SERVICE\n" : "\nCapabilityBoundingSet=\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("AmbientCapabilities"), std::string::npos) << "nothing is handed on to the program";
+
+        if (std::system("systemd-analyze --version > /dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "systemd-analyze is not installed";
+        }
+        const std::string unit = dir.Write("BACnetSCHub.service", text);
+        const std::optional<double> exposure = ExposureOf(unit);
+        ASSERT_TRUE(exposure.has_value()) << "systemd-analyze gave no overall exposure for\n" << text;
+        EXPECT_LT(*exposure, 3.0) << text;
+    }
 }
 
 // A service whose folders lie in the users' home folders gets them

@@ -75,22 +75,20 @@ TEST_F(Device, TheFirstRefusedCallEndsItWithItsLine) {
         std::string line;
     };
     const Case cases[] = {
-        {"AddDevice", "[ERROR] Error: Failed to add the Device 260001.\n"},
-        {"SetServiceEnabled", "[ERROR] Error: Failed to enable the ReadProperty service.\n"},
+        {"AddDevice", "[ERROR] Failed to add the Device 260001.\n"},
+        {"SetServiceEnabled", "[ERROR] Failed to enable the ReadProperty service.\n"},
         {"SetCOVMultipleReferenceLimit",
-         "[ERROR] Error: Failed to limit the COV-multiple subscriptions to 1000 references.\n"},
-        {"AddObject", "[ERROR] Error: Failed to add Analog Input 1 (Bronze).\n"},
-        {"AddNetworkPortObject", "[ERROR] Error: Failed to add Network Port 2 (BACnet SC, BACnet/SC).\n"},
-        {"SetBACnetSCUuid", "[ERROR] Error: Failed to set the BACnet/SC device UUID.\n"},
+         "[ERROR] Failed to limit the COV-multiple subscriptions to 1000 references.\n"},
+        {"AddObject", "[ERROR] Failed to add Analog Input 1 (Bronze).\n"},
+        {"AddNetworkPortObject", "[ERROR] Failed to add Network Port 2 (BACnet SC, BACnet/SC).\n"},
+        {"SetBACnetSCUuid", "[ERROR] Failed to set the BACnet/SC device UUID.\n"},
         {"AddBACnetSCAcceptUri",
          "[ERROR] cannot start listening: failed to add the BACnet/SC hub accept URI wss://0.0.0.0:4443/.\n"},
-        {"SetBACnetSCHubFunctionConfig", "[ERROR] Error: Failed to enable the BACnet/SC hub function.\n"},
-        {"AddFileObject", "[ERROR] Error: Failed to add File 1 (Operational Certificate, operational certificate).\n"},
-        {"SetBACnetSCCertificateFileObjects",
-         "[ERROR] Error: Failed to bind Network Port 2's SC certificate File objects.\n"},
-        {"SetPropertyEnabled", "[ERROR] Error: Failed to enable Description on object type 8 instance 260001.\n"},
-        {"SetPropertySubscribable",
-         "[ERROR] Error: Failed to open Analog Input 1's Present_Value to COV subscriptions.\n"},
+        {"SetBACnetSCHubFunctionConfig", "[ERROR] Failed to enable the BACnet/SC hub function.\n"},
+        {"AddFileObject", "[ERROR] Failed to add File 1 (Operational Certificate, operational certificate).\n"},
+        {"SetBACnetSCCertificateFileObjects", "[ERROR] Failed to bind Network Port 2's SC certificate File objects.\n"},
+        {"SetPropertyEnabled", "[ERROR] Failed to enable Description on object type 8 instance 260001.\n"},
+        {"SetPropertySubscribable", "[ERROR] Failed to open Analog Input 1's Present_Value to COV subscriptions.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -136,7 +134,7 @@ TEST_F(Device, OptionalStepsFollowTheSettings) {
     log.Clear();
     EXPECT_FALSE(Create());
     EXPECT_NE(log.Text().find(
-                  "Error: Failed to configure the BACnet/SC hub connector (--sc-hub-uri \"wss://primary.example:4443/\").\n"),
+                  "Failed to configure the BACnet/SC hub connector (--sc-hub-uri \"wss://primary.example:4443/\").\n"),
               std::string::npos);
 
     settings.hubUri.clear();  // a failover URI alone is unused
@@ -149,7 +147,7 @@ TEST_F(Device, OptionalStepsFollowTheSettings) {
     stack.failing = "SetBACnetSCCompatibilityFlags";
     log.Clear();
     EXPECT_FALSE(Create());
-    EXPECT_NE(log.Text().find("Error: Failed to set the BACnet/SC compatibility flags (0x03).\n"), std::string::npos);
+    EXPECT_NE(log.Text().find("Failed to set the BACnet/SC compatibility flags (0x03).\n"), std::string::npos);
 }
 
 }  // namespace

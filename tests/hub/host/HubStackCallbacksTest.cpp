@@ -46,6 +46,7 @@ struct Callbacks : ::testing::Test {
     ZyrSc::ManagementTrust trust{certs.clock};
     bool unsafeIssuer = false;
     bool admitRefusals = true;
+    bool uuidKept = true;
     std::optional<ZyrSc::HubStackCallbacks> callbacks;
 
     void SetUp() override {
@@ -59,7 +60,8 @@ struct Callbacks : ::testing::Test {
         control.emplace(*configured, backoff, requests);
         callbacks.emplace(
             ZyrSc::HubStackCallbackServices{settings, transport, certs.callbacks, *control, requests, trust,
-                                            [this] { return unsafeIssuer; }, log, [this] { return admitRefusals; }},
+                                            [this] { return unsafeIssuer; }, log, [this] { return admitRefusals; },
+                                            [this] { return uuidKept; }},
             stack);
         callbacks->RegisterCallbacks();
     }
@@ -349,15 +351,20 @@ TEST_F(Management, WrongPasswordsHoldTheirPeerBackWhileOthersGoOn) {
     EXPECT_EQ(Dcc(CertFolderBed::kPassword, false, 0), kSuccess) << "once the hold is over";
 }
 
-TEST_F(Callbacks, ListeningAndDiallingWaitForASafeIssuer) {
+// Neither an unsafe issuer nor a device UUID that is not kept yet may be
+// presented on the network.
+TEST_F(Callbacks, ListeningAndDiallingWaitForASafeIssuerAndAKeptUuid) {
     const std::string accept = "wss://0.0.0.0:4443/";
     const std::string hub = "wss://hub.example:4443/";
-    unsafeIssuer = true;
-    EXPECT_FALSE(stack.callbacks.CallbackSCStartListening(accept.data(), static_cast<std::uint32_t>(accept.size())));
-    EXPECT_FALSE(stack.callbacks.CallbackInitiateWebsocket(hub.data(), static_cast<std::uint32_t>(hub.size())));
-    EXPECT_TRUE(transport.requests.empty()) << "the transport is not touched";
+    for (bool* holdsBack : {&unsafeIssuer, &uuidKept}) {
+        *holdsBack = !*holdsBack;
+        EXPECT_FALSE(
+            stack.callbacks.CallbackSCStartListening(accept.data(), static_cast<std::uint32_t>(accept.size())));
+        EXPECT_FALSE(stack.callbacks.CallbackInitiateWebsocket(hub.data(), static_cast<std::uint32_t>(hub.size())));
+        EXPECT_TRUE(transport.requests.empty()) << "the transport is not touched";
+        *holdsBack = !*holdsBack;  // asked again at every call
+    }
 
-    unsafeIssuer = false;  // asked again at every call
     EXPECT_TRUE(stack.callbacks.CallbackSCStartListening(accept.data(), static_cast<std::uint32_t>(accept.size())));
     transport.connectResult = false;
     EXPECT_FALSE(stack.callbacks.CallbackInitiateWebsocket(hub.data(), static_cast<std::uint32_t>(hub.size())));

@@ -71,10 +71,14 @@ struct WriterBed {
     std::string path = dir.File("hub.log");
     ZyrPlatform::FakeClock clock;
     std::vector<std::string> notes;
+    std::vector<std::int32_t> noteLevels;
     bool openFails = false;
     LogFileWriter writer{
         clock, [this](const std::string& file) { return openFails ? nullptr : std::fopen(file.c_str(), "ab"); },
-        [this](const std::string& note) { notes.push_back(note); }};
+        [this](std::int32_t level, const std::string& note) {
+            notes.push_back(note);
+            noteLevels.push_back(level);
+        }};
 
     WriterBed(std::uint64_t maximumSize, std::uint32_t filesKept) { writer.Configure(path, maximumSize, filesKept); }
     void Write(const std::string& text) { writer.Write(text.data(), text.size()); }
@@ -188,6 +192,7 @@ TEST(LogFileTest, AFileThatCannotBeRotatedGrowsAndIsRetriedEvery30Seconds) {
     EXPECT_EQ(bed.notes[0], "could not rotate \"" + bed.path +
                                 "\" (is another program holding it open?); will retry - the file grows past "
                                 "log-max-size-mb until then");
+    EXPECT_EQ(bed.noteLevels, std::vector<std::int32_t>{kLogWarning});
     bed.clock.Advance(std::chrono::seconds(30));
     bed.Write(Line(4));
     EXPECT_EQ(bed.notes.size(), 2u);  // at most one note each 30 seconds
@@ -220,7 +225,7 @@ TEST(LogFileTest, AFileLostAtRotationIsReopenedAfter30Seconds) {
     bed.clock.Advance(std::chrono::seconds(1));
     bed.Write(Line(5));
     EXPECT_EQ(bed.notes.back(), "logging to \"" + bed.path + "\" again");
-    EXPECT_EQ(bed.notes.size(), 2u);
+    EXPECT_EQ(bed.noteLevels, (std::vector<std::int32_t>{kLogWarning, kLogInfo}));
     EXPECT_EQ(bed.File(1), Line(1));
     EXPECT_EQ(bed.File(), Line(5));
 }
@@ -271,13 +276,38 @@ TEST(LogFileTest, BothStreamsReachTheConsoleAndTheFileWithoutColours) {
     EXPECT_EQ(bed.messages.Text(), "");
 }
 
+// What the reader has to say about the file itself is a log line with its
+// time and level, on the console at once and in the file after the output
+// that gave it.
+TEST(LogFileTest, ARotationThatFailsIsALogLineOnTheConsoleAndInTheFile) {
+    ConsoleBed bed;
+    const std::string path = bed.dir.File("hub.log");
+    std::filesystem::create_directories(path + ".rotating/held");  // in the way of the rename
+    ASSERT_TRUE(bed.logFile.Start(path, 100, 2));
+    const std::string lines = Line(1) + Line(2);
+    std::fputs(lines.c_str(), bed.out);
+    std::fflush(bed.out);
+    bed.logFile.Close();
+
+    const std::string note = " [WARNING] hub: could not rotate \"" + path +
+                             "\" (is another program holding it open?); will retry - the file grows past "
+                             "log-max-size-mb until then\n";
+    const std::string err = bed.ConsoleErr();
+    ASSERT_EQ(err.size(), std::string("2026-01-31T23:59:58Z").size() + note.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - note.size()), note);
+    EXPECT_EQ(err[4], '-');
+    EXPECT_EQ(err[19], 'Z');
+    EXPECT_EQ(ReadWholeFile(path), lines + err);
+    EXPECT_EQ(bed.ConsoleOut(), lines);
+}
+
 TEST(LogFileTest, AFileThatCannotBeOpenedLeavesTheConsoleAlone) {
     ConsoleBed bed;
     const std::string path = bed.dir.File("no-such-folder/hub.log");
     EXPECT_FALSE(bed.logFile.Start(path, 0, 5));
     EXPECT_FALSE(bed.logFile.Active());
     EXPECT_EQ(bed.messages.Lines(kLogError),
-              "Error: could not open --log-file \"" + path + "\" for appending; logging to the console only.\n");
+              "could not open --log-file \"" + path + "\" for appending; logging to the console only.\n");
     std::fputs("console\n", bed.out);
     std::fflush(bed.out);
     EXPECT_EQ(bed.ConsoleOut(), "console\n");

@@ -91,7 +91,7 @@ TEST(AdapterResolutionTest, TheStartUpKeepsTheChosenOrTheFirstLocalAdapter) {
     refused.ipAddress = "eth9";
     EXPECT_FALSE(ApplyAdapterChoice(adapters, refused, log));
     EXPECT_FALSE(refused.adapterChosen);
-    EXPECT_EQ(log.Lines(kLogError).rfind("Error: --ip-address: no network adapter on this computer", 0), 0u);
+    EXPECT_EQ(log.Lines(kLogError).rfind("--ip-address: no network adapter on this computer", 0), 0u);
 
     HubSettings local;
     ASSERT_TRUE(ApplyAdapterChoice(adapters, local, log));

@@ -70,6 +70,7 @@ TEST(HubServiceTest, InstallRegistersTheServiceWithItsAbsoluteConfiguration) {
     EXPECT_TRUE(definition.confined);
     EXPECT_EQ(definition.writableFolders, (std::vector<std::string>{dir.File("certs"), dir.File("logs")}));
     EXPECT_FALSE(definition.usesHomeFolders);
+    EXPECT_FALSE(definition.bindsLowPort) << "the default ports need no privilege";
     EXPECT_EQ(definition.displayName, "Brenvik BACnet SC Hub");
     EXPECT_EQ(definition.description,
               "BACnet Secure Connect hub built on the Zyr BACnet Stack. See the manual for configuration.");
@@ -125,6 +126,25 @@ TEST(HubServiceTest, InstallWarnsAboutOptionsItDoesNotCarry) {
     EXPECT_EQ(definition.arguments, (std::vector<std::string>{"--service", "--config", config}));
     EXPECT_EQ(definition.writableFolders, std::vector<std::string>{"/home/hub/certs"});
     EXPECT_TRUE(definition.usesHomeFolders);
+}
+
+// The one privilege a confined service may keep is the one to listen on a
+// port below 1024, and only when the file configures one.
+TEST(HubServiceTest, AServiceMayListenBelow1024OnlyWhereItsFileSaysSo) {
+    ZyrTest::TempDir dir;
+    std::filesystem::create_directory(dir.File("certs"));
+    struct Case {
+        const char* file;
+        bool bindsLowPort;
+    };
+    for (const Case& c : {Case{"sc-port = 443\n", true}, Case{"http-port = 80\n", true},
+                          Case{"sc-port = 1024\nhttp-port = 8443\n", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.file);
+        const std::string config = dir.Write("hub.conf", c.file);
+        FakeServiceManager manager;
+        ASSERT_EQ(Handle(manager, {"--install-service", "--config", config}).exitCode, 0);
+        EXPECT_EQ(manager.services.at(kServiceName).definition.bindsLowPort, c.bindsLowPort);
+    }
 }
 
 TEST(HubServiceTest, InstallRefusals) {

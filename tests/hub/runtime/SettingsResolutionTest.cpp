@@ -240,12 +240,12 @@ TEST(SettingsResolutionTest, HubUrisTheConnectorCannotDialAreRefused) {
     const Case cases[] = {
         {{"--sc-hub-uri", "hub.example:4443"},
          "",
-         "Error: invalid --sc-hub-uri \"hub.example:4443\" (want wss://<host>:<port>/<path>, such as "
+         "invalid --sc-hub-uri \"hub.example:4443\" (want wss://<host>:<port>/<path>, such as "
          "wss://hub.example.com:4443/)."},
         {{"--sc-hub-uri", "wss://h:1/", "--sc-failover-uri", "wss://:4443/"},
          "",
-         "Error: invalid --sc-failover-uri \"wss://:4443/\""},
-        {{}, "sc-failover-uri = wss://f:1/\n", "Error: a failover hub (--sc-failover-uri / sc-failover-uri) is set"},
+         "invalid --sc-failover-uri \"wss://:4443/\""},
+        {{}, "sc-failover-uri = wss://f:1/\n", "a failover hub (--sc-failover-uri / sc-failover-uri) is set"},
     };
     for (const Case& c : cases) {
         const Resolved r = Resolve(c.args, c.file);
@@ -260,8 +260,7 @@ TEST(SettingsResolutionTest, InvalidCommandLineValueNamesTheFileValue) {
     EXPECT_EQ(r.settings.maxHubConnections, 7);
     EXPECT_EQ(r.output.out, "");
     EXPECT_NE(
-        r.output.err.find(
-            "[WARNING] hub: Warning: ignoring invalid --sc-max-hub-connections \"0\" (want 1..65535); using 7.\n"),
+        r.output.err.find("[WARNING] hub: ignoring invalid --sc-max-hub-connections \"0\" (want 1..65535); using 7.\n"),
         std::string::npos)
         << r.output.err;
 }
@@ -291,37 +290,35 @@ TEST(SettingsResolutionTest, RefusedValues) {
     };
     const std::string tooLong(129, 'n');
     const Case cases[] = {
-        {{"--device-name", tooLong},
-         "",
-         "Error: the device name must be 1 to 128 bytes of UTF-8 text (got 129 bytes)."},
+        {{"--device-name", tooLong}, "", "the device name must be 1 to 128 bytes of UTF-8 text (got 129 bytes)."},
         {{"--device-name", "Caf\xe9"},
          "",
-         "Error: the device name must be 1 to 128 bytes of UTF-8 text (got 4 bytes, not valid "
+         "the device name must be 1 to 128 bytes of UTF-8 text (got 4 bytes, not valid "
          "UTF-8 - for a non-ASCII name, set device-name in a config file saved as UTF-8)."},
         {{"--device-name", ""},
          "device-name = Boiler\n",
-         "Error: the device name must be 1 to 128 bytes of UTF-8 text (got 0 bytes)."},
+         "the device name must be 1 to 128 bytes of UTF-8 text (got 0 bytes)."},
         {{},
          "sc-cert-dir =\n",
-         "Error: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the current folder."},
-        {{"--deviceID", "abc"}, "device-id = 77\n", "Error: invalid --deviceID \"abc\" (want 0..4194302)."},
-        {{"--deviceID", "4194303"}, "", "Error: invalid --deviceID \"4194303\" (want 0..4194302)."},
-        {{"--deviceID", ""}, "", "Error: invalid --deviceID \"\" (want 0..4194302)."},
-        {{"--deviceID", "5", "--deviceID", "-1"}, "", "Error: invalid --deviceID \"-1\" (want 0..4194302)."},
-        {{"--sc-port", "0"}, "sc-port = 5000\n", "Error: invalid --sc-port \"0\" (want 1..65535)."},
-        {{"--sc-port", "x"}, "", "Error: invalid --sc-port \"x\" (want 1..65535)."},
-        {{"--http-port", "65536"}, "", "Error: invalid --http-port \"65536\" (want 1..65535)."},
+         "the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the current folder."},
+        {{"--deviceID", "abc"}, "device-id = 77\n", "invalid --deviceID \"abc\" (want 0..4194302)."},
+        {{"--deviceID", "4194303"}, "", "invalid --deviceID \"4194303\" (want 0..4194302)."},
+        {{"--deviceID", ""}, "", "invalid --deviceID \"\" (want 0..4194302)."},
+        {{"--deviceID", "5", "--deviceID", "-1"}, "", "invalid --deviceID \"-1\" (want 0..4194302)."},
+        {{"--sc-port", "0"}, "sc-port = 5000\n", "invalid --sc-port \"0\" (want 1..65535)."},
+        {{"--sc-port", "x"}, "", "invalid --sc-port \"x\" (want 1..65535)."},
+        {{"--http-port", "65536"}, "", "invalid --http-port \"65536\" (want 1..65535)."},
         {{"--http-bind", "999.1.1.1"},
          "",
-         "Error: invalid --http-bind \"999.1.1.1\" (want an IP address of this computer, 0.0.0.0 or :: for every "
+         "invalid --http-bind \"999.1.1.1\" (want an IP address of this computer, 0.0.0.0 or :: for every "
          "address, or localhost)."},
         {{"--http-bind", "eth0"},
          "http-bind = 0.0.0.0\n",
-         "Error: invalid --http-bind \"eth0\" (want an IP address of this computer, 0.0.0.0 or :: for every "
+         "invalid --http-bind \"eth0\" (want an IP address of this computer, 0.0.0.0 or :: for every "
          "address, or localhost)."},
         {{"--http-bind", "::1", "--http-bind", "hub\x1b[2J"},
          "",
-         "Error: invalid --http-bind \"hub\\x1b[2J\" (want an IP address of this computer, 0.0.0.0 or :: for every "
+         "invalid --http-bind \"hub\\x1b[2J\" (want an IP address of this computer, 0.0.0.0 or :: for every "
          "address, or localhost)."},
     };
     for (const Case& c : cases) {

@@ -269,7 +269,7 @@ TEST(BACnetAtomicReadFileProcessor, WhatTheHostAnswers) {
         {"invalid start position",
          [](FileBed&) { FileHost::answer = false, FileHost::errorCode = 11; },
          {kError, 5, 11},
-         "Error occurred during CallbackReadFile for file objectInstance=[2]"},
+         "the host refused the read of File 2"},
         {"false with the preset code", [](FileBed&) { FileHost::answer = false; }, {kAbort, 0, 0}, nullptr},
         {"a length past the buffer",
          [](FileBed&) { FileHost::reportedLength = 2049; },
@@ -468,7 +468,7 @@ TEST(BACnetAtomicWriteFileProcessor, StreamWrites) {
          0,
          {kError, 1, 128},
          true,
-         "Error occurred during CallbackWriteFile for file objectInstance=[2]"},
+         "the host refused the write to File 2"},
         {"access denied by the host",
          [](FileBed&) {
              FileHost::answer = false;
