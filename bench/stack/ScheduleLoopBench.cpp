@@ -1,6 +1,7 @@
 // The device loop with Schedules: a pass in which no time moved, a pass in
-// which time moved (a millisecond) and no schedule is due, and a pass that
-// evaluates one schedule (reading the local date and time from the host).
+// which time moved (a millisecond, or a second) and no schedule is due, and
+// a pass that evaluates one schedule (reading the local date and time from
+// the host).
 // Each of the 0, 10 or 1,000 schedules has a time value of its own later in
 // the day; the cost of a pass is not to grow with the schedules that are not
 // due. (Every schedule looks at the local clock again at each quarter hour
@@ -91,6 +92,17 @@ void NoScheduleDue(benchmark::State& state) {
     }
 }
 BENCHMARK(NoScheduleDue)->Arg(0)->Arg(10)->Arg(1000);
+
+// A pass a second of system time on, with no schedule due: the pass in
+// which the loop looks whether the local clock moved against the system
+// time (it does not here).
+void NoScheduleDueASecondOn(benchmark::State& state) {
+    ScheduleDevice bed(state.range(0));
+    for (auto _ : state) {
+        bed.Pass(1000);
+    }
+}
+BENCHMARK(NoScheduleDueASecondOn)->Arg(0)->Arg(10)->Arg(1000);
 
 void OneScheduleEvaluated(benchmark::State& state) {
     ScheduleDevice bed(state.range(0));

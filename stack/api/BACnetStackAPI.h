@@ -123,6 +123,19 @@ bool BACnetStack_SetEventEnrollmentObjectPropertyReference(std::uint32_t deviceI
 // the subscriptions always have a bound.
 bool BACnetStack_SetCOVMultipleReferenceLimit(std::uint32_t deviceInstance, std::uint32_t limit);
 
+// What Trend Log Multiple `trendLogMultipleInstance` of the device logs:
+// `count` properties of objects of the same device, one member of each
+// record per property in this order (its Log_DeviceObjectProperty array,
+// without device identifiers or array indexes). Entry i is objectTypes[i],
+// objectInstances[i], propertyIdentifiers[i]; a count of 0 empties the
+// list. As for a Trend Log, the host sets it up and the log decides anew
+// when it is next due. False, with the list as it was, for a device or Trend
+// Log Multiple that is not there, null arrays with a count, or an object
+// type or instance out of range.
+bool BACnetStack_SetTrendLogMultipleDeviceObjectProperties(
+    std::uint32_t deviceInstance, std::uint32_t trendLogMultipleInstance, const std::uint16_t* objectTypes,
+    const std::uint32_t* objectInstances, const std::uint32_t* propertyIdentifiers, std::uint16_t count);
+
 // BACnet/SC set-up. URIs are at most 255 octets (kMaxUriLength).
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength);
 // connectionRole: 0 hub function, 1 direct connect (kRoleHubFunction,

@@ -87,6 +87,7 @@ void BACnetConfirmedRequestPDU::CopyFrom(const BACnetConfirmedRequestPDU& other,
     errorPending_ = other.errorPending_;
     errorClass_ = other.errorClass_;
     errorCode_ = other.errorCode_;
+    errorElement_ = other.errorElement_;
     SetValid(other.IsValid());
 }
 
@@ -121,6 +122,7 @@ void BACnetConfirmedRequestPDU::Reset() {
     errorPending_ = false;
     errorClass_ = 0;
     errorCode_ = 0;
+    errorElement_.reset();
     DeleteRequest();
     BACnetPDU::Reset();
 }
@@ -322,6 +324,15 @@ void BACnetConfirmedRequestPDU::RecordRequestDecodeFailure(BACnetStackErrorConta
             errorPending_ = true;
             errorClass_ = errors.GetErrorClass();
             errorCode_ = errors.GetCode();
+        } else if (errors.HasFirstFailedElementNumber() &&
+                   (serviceChoice_ == BACnetConfirmedServiceChoice::kAddListElement ||
+                    serviceChoice_ == BACnetConfirmedServiceChoice::kRemoveListElement)) {
+            // The list services' decoders refuse an element so, with its
+            // number, which the requester is answered with.
+            errorPending_ = true;
+            errorClass_ = errors.GetErrorClass();
+            errorCode_ = errors.GetCode();
+            errorElement_ = errors.GetFirstFailedElementNumber();
         } else if (errors.GetCode() == BACnetErrorCode::kValueOutOfRange) {
             errors.SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
             SetRejectPending(BACnetRejectReasonCode::kParameterOutOfRange);

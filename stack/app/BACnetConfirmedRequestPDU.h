@@ -5,6 +5,7 @@
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -111,6 +112,8 @@ public:
     bool IsErrorPending() const { return errorPending_; }
     std::uint16_t GetPendingErrorClass() const { return errorClass_; }
     std::uint16_t GetPendingErrorCode() const { return errorCode_; }
+    // The number of the list element the pending error is of, when it is.
+    std::optional<std::uint32_t> GetPendingErrorElement() const { return errorElement_; }
 
     // The request object when the PDU carries `expectedServiceChoice`, else null.
     BACnetConfirmedServiceRequest* GetServiceRequestForChoice(std::uint32_t expectedServiceChoice) const;
@@ -151,6 +154,7 @@ private:
     bool errorPending_ = false;
     std::uint16_t errorClass_ = 0;
     std::uint16_t errorCode_ = 0;
+    std::optional<std::uint32_t> errorElement_;
 };
 
 }  // namespace ZyrBACnetStack

@@ -143,6 +143,14 @@ bool BACnetStack_SetEventEnrollmentObjectPropertyReference(std::uint32_t deviceI
                                                                                   objectInstance, propertyIdentifier);
 }
 
+bool BACnetStack_SetTrendLogMultipleDeviceObjectProperties(
+    std::uint32_t deviceInstance, std::uint32_t trendLogMultipleInstance, const std::uint16_t* objectTypes,
+    const std::uint32_t* objectInstances, const std::uint32_t* propertyIdentifiers, std::uint16_t count) {
+    ZyrBACnetStack::BACnetDBDevice* device = BACnetInterface::Instance().GetDatabase()->GetDevice(deviceInstance);
+    return device != nullptr && device->SetTrendLogMultipleDeviceObjectProperties(
+                                    trendLogMultipleInstance, objectTypes, objectInstances, propertyIdentifiers, count);
+}
+
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) {
     return BACnetInterface::Instance().SetBACnetSCUuid(uuid, uuidLength);
 }

@@ -16,6 +16,7 @@
 #include "stack/enums/BACnetObjectType.h"
 
 #include <new>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -94,6 +95,40 @@ bool DecodeWrittenValue(BACnetMemberDecoder& decoder, const BACnetTag& opening, 
         BACNET_LOG_ERROR_AT(decoder.Site(), "Failed to decode propertyValue");
         RecordRejectUnlessSet(decoder.Errors(), BACnetRejectReasonCode::kOther);
         return false;
+    }
+    return true;
+}
+
+bool RecordWrittenValueRefusal(BACnetMemberDecoder& decoder, const BACnetTag& opening, std::uint8_t tagNumber,
+                               std::optional<std::uint32_t> failedElement) {
+    BACnetStackErrorContainer* errors = decoder.Errors();
+    const bool outOfMemory = errors->GetKind() == BACnetStackErrorContainer::kAbort &&
+                             errors->GetCode() == BACnetAbortReasonCode::kOutOfResources;
+    if (errors->IsSet() && (errors->GetKind() == BACnetStackErrorContainer::kError || outOfMemory)) {
+        return false;
+    }
+    const std::uint16_t header = opening.GetEncodedLength();
+    if (header > decoder.Remaining()) {
+        return false;
+    }
+    const std::uint8_t* value = decoder.Position() + header;
+    const auto room = static_cast<std::uint16_t>(decoder.Remaining() - header);
+    const std::optional<std::uint16_t> valueLength = BACnetTag::WellFormedLength(value, room);
+    BACnetTag closing;
+    if (!valueLength.has_value() || *valueLength == 0 ||
+        closing.Decode(value + *valueLength, static_cast<std::uint16_t>(room - *valueLength), nullptr) == 0 ||
+        !closing.IsClosingTag(tagNumber)) {
+        return false;
+    }
+    const bool outOfRange = errors->GetKind() == BACnetStackErrorContainer::kReject &&
+                            errors->GetCode() == BACnetRejectReasonCode::kParameterOutOfRange;
+    const std::uint16_t code = outOfRange ? BACnetErrorCode::kValueOutOfRange : BACnetErrorCode::kInvalidDataType;
+    BACNET_LOG_ERROR_AT(decoder.Site(), "the written value is %s of the property",
+                        outOfRange ? "out of the range" : "not of the datatype");
+    if (failedElement.has_value()) {
+        errors->SetError(BACnetErrorClass::kProperty, code, *failedElement);
+    } else {
+        errors->SetError(BACnetErrorClass::kProperty, code);
     }
     return true;
 }

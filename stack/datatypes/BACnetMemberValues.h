@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ZyrBACnetStack {
@@ -60,6 +61,16 @@ bool DecodeHeldValue(BACnetMemberDecoder& decoder, std::unique_ptr<BACnetAbstrac
 bool DecodeWrittenValue(BACnetMemberDecoder& decoder, const BACnetTag& opening, BACnetAbstractSyntaxType& value,
                         std::uint8_t tagNumber, std::uint16_t objectType, std::uint32_t propertyIdentifier,
                         bool hasArrayIndex, std::uint32_t arrayIndex);
+
+// After DecodeWrittenValue refused a value (the decoder still at
+// `opening`) whose tags are well formed up to its closing tag `tagNumber`:
+// the refusal becomes the property's error, value-out-of-range when the
+// datatype's decoder refused it by range (Reject parameter-out-of-range),
+// else invalid-data-type; with `failedElement`, as the error of that element
+// (counted from 1). False, with the record as it was, when the tags are not
+// well formed or the refusal was an Error or memory running out.
+bool RecordWrittenValueRefusal(BACnetMemberDecoder& decoder, const BACnetTag& opening, std::uint8_t tagNumber,
+                               std::optional<std::uint32_t> failedElement);
 
 // A copy of a held holder; null when there is none or memory runs out.
 std::unique_ptr<BACnetAbstractSyntaxType> CloneHeldValue(const BACnetAbstractSyntaxType* value);

@@ -129,7 +129,7 @@ std::uint16_t BACnetSpecialEvent::Decode(const std::uint8_t* buffer, std::uint16
         if (calendarReference_.GetObjectType() != BACnetObjectType::kCalendar) {
             BACNET_LOG_ERROR("calendar-reference objectType=[%u] is not Calendar",
                              static_cast<unsigned>(calendarReference_.GetObjectType()));
-            decoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);
+            decoder.Errors()->SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
             return 0;
         }
         choice_ = kCalendarReference;
@@ -145,7 +145,7 @@ std::uint16_t BACnetSpecialEvent::Decode(const std::uint8_t* buffer, std::uint16
     if (!IsEventPriority(eventPriority_.GetValue())) {
         BACNET_LOG_ERROR("event-priority=[%u] is outside the 1..16 domain",
                          static_cast<unsigned>(eventPriority_.GetValue()));
-        decoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);
+        decoder.Errors()->SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
         return 0;
     }
     SetValid(true);

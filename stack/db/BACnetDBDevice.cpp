@@ -187,6 +187,7 @@ void BACnetDBDevice::Reset() {
     loopClockMilliseconds_ = 0;
     loopSecondStart_ = 0;
     loopSecondStartClock_ = 0;
+    localClockLead_.reset();
 }
 
 std::uint32_t BACnetDBDevice::GetDeviceObjectIdentifier() const {

@@ -299,8 +299,8 @@ public:
     bool BuildPropertyList(std::uint32_t objectIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                            BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) const;
     // An array from its stored value, else from the host: its size at index
-    // 0 (CallbackGetPropertyUInt; a State_Text the host does not serve is
-    // empty), then each element through the callback of its datatype. A
+    // 0 (CallbackGetPropertyUInt; a State_Text or IP_DNS_Server the host
+    // does not serve is empty), then each element through the callback of its datatype. A
     // whole array of more elements than a decoded list takes is refused.
     bool BuildArrayProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool useArrayIndex,
                             std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
@@ -471,6 +471,15 @@ public:
     // of range.
     bool SetTrendLogDeviceObjectProperty(std::uint32_t instance, std::uint16_t objectType,
                                          std::uint32_t objectInstance, std::uint32_t propertyIdentifier);
+    // Points Trend Log Multiple `instance` at the properties of this
+    // device's objects that each of its records holds, in order: entry i is
+    // objectTypes[i], objectInstances[i], propertyIdentifiers[i]; none
+    // empties the list. The log is due at once. False, with the list as it
+    // was, for a log that is not there, null arrays with a count, or an
+    // object type or instance out of range.
+    bool SetTrendLogMultipleDeviceObjectProperties(std::uint32_t instance, const std::uint16_t* objectTypes,
+                                                   const std::uint32_t* objectInstances,
+                                                   const std::uint32_t* propertyIdentifiers, std::uint16_t count);
     // Appends the change-of-value Trend Logs, in instance order, that log
     // that property of that object of this device.
     void GetTrendLogsMonitoringProperty(std::vector<BACnetStackTrendLog*>& out, std::uint32_t objectIdentifier,
@@ -1324,6 +1333,12 @@ private:
     // One due log's step: a record when the log is due (logged when it
     // fails), its Total_Record_Count change noted, its next due time armed.
     void StepLog(std::uint32_t objectIdentifier, BACnetStackTrendLogBase& log, const LoopPass& pass);
+    // Once a second of system time, while the device has Schedules or
+    // Calendars: the local date and time are read, and when the local clock
+    // moved against the system time since the last look (the host set its
+    // local clock, a daylight-saving change, a new UTC offset), every
+    // Schedule and Calendar is due at once.
+    void ReplanOnLocalClockMove(const LoopPass& pass);
     // Due at local `timeOfDay` of the day of `moment`, read in `pass`.
     void SetDueAtLocalTimeOfDay(std::uint32_t objectIdentifier, const LoopPass& pass, const LocalMoment& moment,
                                 std::uint32_t timeOfDay);
@@ -1490,6 +1505,9 @@ private:
     // times in system time count from that second's start.
     std::uint64_t loopSecondStart_ = 0;
     std::uint64_t loopSecondStartClock_ = 0;
+    // Local time less system time, in seconds, at the loop's last look;
+    // none before the first.
+    std::optional<std::int64_t> localClockLead_;
     // The due queue: (loop clock reading, object identifier), and each armed
     // state's reading; the batch one pass runs, kept for its capacity.
     std::set<std::pair<std::uint64_t, std::uint32_t>> dueObjectStates_;

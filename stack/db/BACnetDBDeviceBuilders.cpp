@@ -231,7 +231,9 @@ bool BACnetDBDevice::BuildArrayProperty(std::uint32_t objectIdentifier, std::uin
     std::uint32_t errorCode = kCallbackSuccess;
     if (!sizeCallback(deviceInstance_, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier), propertyIdentifier,
                       &count, true, 0, &errorCode)) {
-        if (propertyIdentifier != Property::kStateText) {
+        // A State_Text, or a port's IP_DNS_Server (no DNS server known),
+        // that the host does not serve is empty.
+        if (propertyIdentifier != Property::kStateText && propertyIdentifier != Property::kIpDnsServer) {
             BACNET_LOG_ERROR("failed to get the size of the array");
             errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kUnknownProperty);
             return false;
@@ -332,9 +334,12 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
         return current == 0 ? value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveNULL())
                             : value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(current));
     }
+    // The host's priority array that cannot be read leaves the property
+    // without a value, as Priority_Array itself is then.
     const auto isNull = callbacks->CallbackGetPropertyBool;
     if (isNull == nullptr) {
         BACNET_LOG_ERROR("missing necessary callback to get the current command priority");
+        errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
         return false;
     }
     for (std::uint32_t priority = 1; priority <= BACnetBusinessLogic::kPriorityCount; ++priority) {
@@ -343,6 +348,9 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
         if (!isNull(deviceInstance_, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
                     Property::kPriorityArray, &slotIsNull, true, priority, &errorCode)) {
             BACNET_LOG_ERROR("failed to get the isNull array for the priorityArray");
+            if (!BACnetBusinessLogic::RecordCallbackRefusal(errorContainer, errorCode)) {
+                errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
+            }
             return false;
         }
         if (!slotIsNull) {

@@ -256,6 +256,11 @@ std::optional<bool> BACnetDBDevice::SetLightingOutputValue(std::uint32_t objectI
                 answer = InvalidDatatype(errorContainer);
                 break;
             }
+            if (command->HasPriority() && command->GetPriority() == kMinimumOnOffPriority) {
+                BACNET_LOG_ERROR("lighting output lightingCommand at the priority kept for minimum on and off times");
+                answer = OutOfRange(errorContainer);
+                break;
+            }
             if (!output->ApplyLightingCommand(*command, &warn, writeSource, GetCommandTime(callbacks, writeSource))) {
                 answer = OutOfRange(errorContainer);
                 break;

@@ -61,6 +61,9 @@ void BACnetDBDevice::Loop(std::uint64_t currentTime, BACnetStackCallbackTable* c
         SetEveryObjectStateDue();
     }
     const LoopPass pass{currentTime, elapsed, callbacks, changedLogs, dataLinkLayer};
+    if (firstPass || currentTime != previousTime) {
+        ReplanOnLocalClockMove(pass);
+    }
     StepDueObjectStates(pass);
     EndStalledBackupOrRestore(currentTime, callbacks);
 }

@@ -4,8 +4,10 @@
 // the next time of day at which one of its time values takes effect, at
 // local midnight, after its configuration or a calendar it names changed,
 // and, as every stepped state, after the host's clock jumped; both also at
-// each quarter hour of the system time, when a daylight-saving change or a
-// new UTC offset may have moved the local clock. What a step evaluates
+// each quarter hour of the system time, and at once when the local clock
+// moved against the system time (the host keeps it apart from the system
+// time, and sets it, or changes daylight saving or the UTC offset): the loop
+// compares the two once a second of system time. What a step evaluates
 // depends on nothing else, so a state that is not due would find what it
 // found before. A schedule out of service is not evaluated; its
 // Out_Of_Service is read when it is due.
@@ -13,9 +15,12 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetInterface.h"
+#include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackCalendarMapLookup.h"
 #include "stack/encoding/BACnetObjectBase.h"
+#include "stack/encoding/BACnetPrimitiveDATE.h"
+#include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -23,7 +28,10 @@
 #include "stack/objects/BACnetStackSchedule.h"
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace ZyrBACnetStack {
 
@@ -37,6 +45,34 @@ constexpr std::uint64_t kLocalClockRetryMilliseconds = 1000;
 // number of quarter hours), so a state that follows the local clock looks
 // at it again then at the latest.
 constexpr std::uint64_t kQuarterHourSeconds = 15 * 60;
+// Seconds by which the local clock's lead on the system time may differ
+// between two looks before it counts as moved: the two are read at
+// slightly different moments, each in whole seconds.
+constexpr std::int64_t kLocalClockSlackSeconds = 1;
+constexpr std::uint16_t kYearBase = 1900;
+constexpr std::uint32_t kSecondsPerMinute = 60;
+constexpr std::uint32_t kMinutesPerHour = 60;
+
+// A local date (full year, weekday 0 Monday) and time of day in hundredths
+// as seconds since 1970-01-01 of local time; none for a date the date-time
+// cannot hold.
+std::optional<std::int64_t> LocalSeconds(std::uint16_t year, std::uint8_t month, std::uint8_t day, std::uint8_t weekday,
+                                         std::uint32_t timeOfDay) {
+    const std::uint32_t seconds = timeOfDay / kHundredthsPerSecond;
+    const std::uint32_t minutes = seconds / kSecondsPerMinute;
+    BACnetDateTime dateTime;
+    std::time_t local = 0;
+    if (year < kYearBase ||
+        !dateTime.SetDateTime(BACnetPrimitiveDATE(static_cast<std::uint8_t>(year - kYearBase), month, day,
+                                                  static_cast<std::uint8_t>(weekday + 1)),
+                              BACnetPrimitiveTIME(static_cast<std::uint8_t>(minutes / kMinutesPerHour),
+                                                  static_cast<std::uint8_t>(minutes % kMinutesPerHour),
+                                                  static_cast<std::uint8_t>(seconds % kSecondsPerMinute), 0)) ||
+        !dateTime.TimeTFromDateTime(&local, 0)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(local);
+}
 
 }  // namespace
 
@@ -85,6 +121,32 @@ void BACnetDBDevice::SetDueAtLocalTimeOfDay(std::uint32_t objectIdentifier, cons
     const std::uint64_t toQuarterHour = kQuarterHourSeconds - pass.currentTime % kQuarterHourSeconds;
     SetObjectStateDueAtSystemTime(objectIdentifier,
                                   pass.currentTime + std::max<std::uint64_t>(1, std::min(toBoundary, toQuarterHour)));
+}
+
+void BACnetDBDevice::ReplanOnLocalClockMove(const LoopPass& pass) {
+    const ObjectStateRange schedules = GetObjectStatesOfType(BACnetObjectType::kSchedule);
+    const ObjectStateRange calendars = GetObjectStatesOfType(BACnetObjectType::kCalendar);
+    LocalMoment moment;
+    if ((schedules.empty() && calendars.empty()) || pass.callbacks == nullptr ||
+        !ReadLocalMoment(pass.callbacks, moment)) {
+        return;
+    }
+    const std::optional<std::int64_t> local =
+        LocalSeconds(moment.year, moment.month, moment.day, moment.weekday, moment.timeOfDay);
+    if (!local.has_value()) {
+        return;
+    }
+    const std::int64_t lead = *local - static_cast<std::int64_t>(pass.currentTime);
+    const std::optional<std::int64_t> previous = std::exchange(localClockLead_, lead);
+    if (!previous.has_value() ||
+        (lead - *previous <= kLocalClockSlackSeconds && *previous - lead <= kLocalClockSlackSeconds)) {
+        return;
+    }
+    for (const ObjectStateRange range : {schedules, calendars}) {
+        for (const auto& [objectIdentifier, state] : range) {
+            SetObjectStateDueNow(objectIdentifier);
+        }
+    }
 }
 
 void BACnetDBDevice::StepCalendar(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass) {

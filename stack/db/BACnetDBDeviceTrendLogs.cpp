@@ -33,6 +33,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -145,6 +146,27 @@ bool BACnetDBDevice::SetTrendLogDeviceObjectProperty(std::uint32_t instance, std
     }
     log->SetLogDeviceObjectProperty(reference);
     SetObjectStateDueNow(MakeObjectIdentifier(ObjectType::kTrendLog, instance));
+    return true;
+}
+
+bool BACnetDBDevice::SetTrendLogMultipleDeviceObjectProperties(std::uint32_t instance, const std::uint16_t* objectTypes,
+                                                               const std::uint32_t* objectInstances,
+                                                               const std::uint32_t* propertyIdentifiers,
+                                                               std::uint16_t count) {
+    BACnetStackTrendLogMultiple* log = GetTrendLogMultiple(instance);
+    if (log == nullptr ||
+        (count != 0 && (objectTypes == nullptr || objectInstances == nullptr || propertyIdentifiers == nullptr))) {
+        return false;
+    }
+    std::vector<BACnetDeviceObjectPropertyReference> references(count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        if (!references[i].SetDeviceObjectPropertyReference(objectTypes[i], objectInstances[i], propertyIdentifiers[i],
+                                                            false, 0, false, 0)) {
+            return false;
+        }
+    }
+    log->SetLogDeviceObjectPropertyList(std::move(references));
+    SetObjectStateDueNow(MakeObjectIdentifier(ObjectType::kTrendLogMultiple, instance));
     return true;
 }
 

@@ -50,7 +50,7 @@ public:
 
 // An enumeration that holds only the values below `kLimit`. `SetValue` refuses
 // any other value and leaves the object as it was; `Decode` rejects it (reason
-// other) and leaves the object reset. `Derived` supplies `kDomainName` (the
+// parameter-out-of-range) and leaves the object reset. `Derived` supplies `kDomainName` (the
 // name in the log line) and its log scope; the lines are logged under it.
 template <class Derived, std::uint32_t kLimit>
 class BACnetBoundedEnumeration : public BACnetEnumeration<Derived> {
@@ -82,7 +82,7 @@ public:
         BACNET_LOG_ERROR_AT(BACNET_LOG_SITE_OF(Derived::kLogScope), "%s is out of the defined ENUMERATED domain: %u",
                             Derived::kDomainName, value);
         this->Reset();
-        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
+        RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
         return 0;
     }
 };

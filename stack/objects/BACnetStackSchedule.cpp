@@ -34,6 +34,9 @@ constexpr std::uint8_t kLastWeekday = 7;
 constexpr std::uint32_t kDateKeyYear = 10000;
 constexpr std::uint32_t kDateKeyMonth = 100;
 constexpr std::uint8_t kHighestPriority = 1;
+// The priority kept for minimum on and off times, at which no commandable
+// property takes a write.
+constexpr std::uint8_t kMinimumOnOffPriority = 6;
 constexpr std::uint8_t kLastPrimitiveDatatype = BACnetStackDatatype::kObjectIdentifier;
 
 bool Refuse(BACnetStackErrorContainer& errorContainer, std::uint16_t errorClass, std::uint16_t errorCode) {
@@ -609,7 +612,8 @@ bool BACnetStackSchedule::SetPriorityForWriting(bool useArrayIndex, BACnetStackE
     if (priority == nullptr) {
         return false;
     }
-    if (priority->GetValue() < kHighestPriority || priority->GetValue() > ScheduleSpecialEvent::kLowestPriority) {
+    if (priority->GetValue() < kHighestPriority || priority->GetValue() > ScheduleSpecialEvent::kLowestPriority ||
+        priority->GetValue() == kMinimumOnOffPriority) {
         return RefuseProperty(errorContainer, BACnetErrorCode::kValueOutOfRange);
     }
     priorityForWriting_ = static_cast<std::uint8_t>(priority->GetValue());

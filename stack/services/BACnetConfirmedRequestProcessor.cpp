@@ -11,6 +11,7 @@
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 
 #include <new>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -91,6 +92,9 @@ void BACnetConfirmedRequestProcessor::Process(BACnetStackCallbackTable* callback
         BACNET_LOG_FYI("Incoming confirmed request is not valid");
         if (pdu->IsRejectPending()) {
             errorContainer->SetReject(pdu->GetPendingRejectReason());
+        } else if (const std::optional<std::uint32_t> element = pdu->GetPendingErrorElement();
+                   pdu->IsErrorPending() && element.has_value()) {
+            errorContainer->SetError(pdu->GetPendingErrorClass(), pdu->GetPendingErrorCode(), *element);
         } else if (pdu->IsErrorPending()) {
             errorContainer->SetError(pdu->GetPendingErrorClass(), pdu->GetPendingErrorCode());
         } else {

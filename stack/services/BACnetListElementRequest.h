@@ -51,7 +51,9 @@ public:
 
     // A fourth member other than [3] is refused with reject reason 4; an
     // element datatype that cannot be told with property /
-    // datatype-not-supported.
+    // datatype-not-supported; well-formed elements of which one is not of
+    // the datatype or out of its range with property / invalid-data-type or
+    // value-out-of-range and that element's number.
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override {
         BACnetMemberDecoder decoder(buffer, length, errorContainer, BACNET_LOG_SITE);
@@ -77,6 +79,10 @@ public:
                                 this->propertyIdentifier_.GetValue(), this->HasArrayIndex(),
                                 this->arrayIndex_.GetValue())) {
             BACNET_LOG_ERROR("Failed to decode listOfElements");
+            // Well-formed elements of which one its datatype refuses: the
+            // error of that element, the one after those decoded.
+            RecordWrittenValueRefusal(decoder, opening, kElementsTag,
+                                      static_cast<std::uint32_t>(elements_.GetNumberOfObjects() + 1));
             return 0;
         }
         this->SetValid(true);

@@ -9,6 +9,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
 
@@ -74,13 +75,14 @@ std::uint8_t BACnetWritePropertyProcessor::WritePriority(const BACnetDBDevice* d
 
 BACnetValueSource* BACnetWritePropertyProcessor::WriteSource(const BACnetNetworkParameters* networkParameters,
                                                              BACnetValueSource& source) {
-    // The requester's address names the source of the write when the
-    // request came with one.
-    if (networkParameters == nullptr || networkParameters->GetSourceAddressLength() == 0) {
+    // The requester's address names the source of the write: its SNET and
+    // SADR when it was routed, else its address on the local link (the
+    // originating VMAC on BACnet/SC, else the peer's data-link address).
+    if (networkParameters == nullptr ||
+        (networkParameters->GetSourceAddressLength() == 0 && networkParameters->GetConnectionStringLength() == 0)) {
         return nullptr;
     }
-    const BACnetAddress requester(networkParameters->GetSourceNetwork(), networkParameters->GetSourceAddress(),
-                                  networkParameters->GetSourceAddressLength());
+    const BACnetAddress requester = BACnetStackActiveCOVSubscriptions::GetRecipientAddress(*networkParameters);
     return requester.IsValid() && source.SetAddress(requester) ? &source : nullptr;
 }
 

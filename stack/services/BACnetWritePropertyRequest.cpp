@@ -132,26 +132,9 @@ bool BACnetWritePropertyRequest::DecodePropertyValue(BACnetMemberDecoder& decode
                            propertyIdentifier_.GetValue(), HasArrayIndex(), arrayIndex_.GetValue())) {
         return true;
     }
-    // A value whose tags are well formed but that is not of the property's
-    // datatype is the property's error, not a malformed request.
-    BACnetStackErrorContainer* errors = decoder.Errors();
-    const bool outOfMemory = errors->GetKind() == BACnetStackErrorContainer::kAbort &&
-                             errors->GetCode() == BACnetAbortReasonCode::kOutOfResources;
-    if (errors->IsSet() && (errors->GetKind() == BACnetStackErrorContainer::kError || outOfMemory)) {
-        return false;
-    }
-    const std::uint16_t header = tag.GetEncodedLength();
-    const std::uint8_t* value = decoder.Position() + header;
-    const auto room = static_cast<std::uint16_t>(decoder.Remaining() - header);
-    const std::optional<std::uint16_t> valueLength = BACnetTag::WellFormedLength(value, room);
-    BACnetTag closing;
-    if (valueLength.has_value() && *valueLength != 0 &&
-        closing.Decode(value + *valueLength, static_cast<std::uint16_t>(room - *valueLength), nullptr) != 0 &&
-        closing.IsClosingTag(kPropertyValueTag)) {
-        BACNET_LOG_ERROR_AT(decoder.Site(), "propertyValue is not of the datatype of property=[%u]",
-                            static_cast<unsigned>(propertyIdentifier_.GetValue()));
-        errors->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kInvalidDataType);
-    }
+    // A value whose tags are well formed but that its datatype refuses is
+    // the property's error, not a malformed request.
+    RecordWrittenValueRefusal(decoder, tag, kPropertyValueTag, std::nullopt);
     return false;
 }
 

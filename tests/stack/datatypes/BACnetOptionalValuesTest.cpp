@@ -144,7 +144,7 @@ TEST(BACnetOptionalValues, TagsThatSelectNoArm) {
         ExpectDecodeRefused(*value, FromHex("01"), {kReject, 4, "Failed to decode null"});
     }
     // The value arm's own decoder has the last word.
-    ExpectDecodeRefused(*Make(Datatype::kOptionalDoorValue), FromHex("91 04"), {kReject, 0, "Failed to decode value"});
+    ExpectDecodeRefused(*Make(Datatype::kOptionalDoorValue), FromHex("91 04"), {kReject, 6, "Failed to decode value"});
     ExpectDecodeRefused(*Make(Datatype::kOptionalCharacterString), FromHex("73"),
                         {kReject, 4, "Failed to decode characterstring"});
 

@@ -50,9 +50,9 @@ TEST(BACnetSpecialEvent, Codec) {
 TEST(BACnetSpecialEvent, DecodeRefusals) {
     ExpectDecodeRefusals<BACnetSpecialEvent>({
         {"", 0, "Invalid parameters"},
-        {"1C 00 80 00 01 2E 2F 39 10", 0, "calendar-reference objectType=[2] is not Calendar"},
-        {"1C 01 80 00 05 2E 2F 39 00", 0, "event-priority=[0] is outside the 1..16 domain"},
-        {"1C 01 80 00 05 2E 2F 39 11", 0, "event-priority=[17] is outside the 1..16 domain"},
+        {"1C 00 80 00 01 2E 2F 39 10", 6, "calendar-reference objectType=[2] is not Calendar"},
+        {"1C 01 80 00 05 2E 2F 39 00", 6, "event-priority=[0] is outside the 1..16 domain"},
+        {"1C 01 80 00 05 2E 2F 39 11", 6, "event-priority=[17] is outside the 1..16 domain"},
         {"2E 2F 39 01", 4, "Invalid BACnetSpecialEvent period tag=[2]"},
         {"C4 01 80 00 05 2E 2F 39 10", 4, "Invalid BACnetSpecialEvent period tag=[12]"},
         {"F8", 0, "Failed to decode the period tag"},

@@ -137,25 +137,28 @@ TEST_F(ScheduleRun, WritesTheTargetAtEachBoundaryAndAcrossMidnight) {
 TEST_F(ScheduleRun, StepsOnlyWhenDue) {
     const std::uint64_t nine = kMondayMidnight + 9 * kHour;
     PassAt(nine);
-    // Between boundaries a pass reads neither the local date nor the time.
+    // Between boundaries a pass a second on reads the local date and time
+    // once, to see whether the local clock moved, and steps nothing.
     for (const std::uint64_t later : {nine + 1, nine + 14 * 60 + 59}) {
         PassAt(later);
-        EXPECT_TRUE(host_.CallsStartingWith("Get").empty()) << later;
+        EXPECT_EQ(host_.CallsStartingWith("Get").size(), 2u) << later;
+        EXPECT_EQ(host_.CallsStartingWith("GetDate").size(), 1u) << later;
     }
     // At each quarter hour the schedule and the calendar look again, and
     // write nothing while nothing changed.
     EXPECT_TRUE(PassAt(nine + 15 * 60).empty());
-    EXPECT_EQ(host_.CallsStartingWith("GetDate").size(), 2u);
-    EXPECT_EQ(host_.CallsStartingWith("GetTime").size(), 2u);
+    EXPECT_EQ(host_.CallsStartingWith("GetDate").size(), 3u);
+    EXPECT_EQ(host_.CallsStartingWith("GetTime").size(), 3u);
 }
 
 TEST_F(ScheduleRun, FollowsALocalClockMovedByDaylightSaving) {
     const std::uint64_t half = kMondayMidnight + 7 * kHour + 30 * 60;
     EXPECT_EQ(PassAt(half), Wrote("15"));
-    // At 07:45 system time the local clock goes an hour ahead, to 08:45.
+    // At 07:44:59 system time the local clock goes an hour ahead, to
+    // 08:44:59: the schedule follows at that pass.
     localOffset_ = 60 * 60;
-    EXPECT_TRUE(PassAt(half + 15 * 60 - 1).empty());
-    EXPECT_EQ(PassAt(half + 15 * 60), Wrote("21"));
+    EXPECT_EQ(PassAt(half + 15 * 60 - 1), Wrote("21"));
+    EXPECT_TRUE(PassAt(half + 15 * 60).empty());
     // At 08:00 system time it goes back to 07:30: 08:00 local comes again.
     localOffset_ = -30 * 60;
     EXPECT_EQ(PassAt(half + 30 * 60), Wrote("15"));

@@ -450,7 +450,7 @@ TEST(BACnetEnumerations, RangeCheckedClasses) {
             EXPECT_NE(lines[0].find(method + "SetValue()"), std::string::npos) << lines[0];
             EXPECT_NE(lines[1].find(method + "Decode()"), std::string::npos) << lines[1];
             EXPECT_EQ(refusedError.GetKind(), BACnetStackErrorContainer::kReject);
-            EXPECT_EQ(refusedError.GetCode(), 0);
+            EXPECT_EQ(refusedError.GetCode(), 6);  // parameter-out-of-range
             EXPECT_FALSE(value->IsValid());
             EXPECT_EQ(value->GetValue(), 0u);
         }
@@ -476,7 +476,7 @@ TEST(BACnetEnumerations, RangeCheckedClasses) {
             ASSERT_EQ(lines.size(), 3u);
             EXPECT_NE(lines[2].find("Could not decode the primitive"), std::string::npos) << lines[2];
             EXPECT_EQ(refusedError.GetKind(), BACnetStackErrorContainer::kReject);
-            EXPECT_EQ(refusedError.GetCode(), 0);
+            EXPECT_EQ(refusedError.GetCode(), 6);
         }
 
         // Assignment goes through SetValue; construction and cloning do not check.
