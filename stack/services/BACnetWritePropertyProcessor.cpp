@@ -10,6 +10,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
 
 namespace ZyrBACnetStack {
@@ -23,9 +24,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kWriteProperty,
-    {&ProcessCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid}};
 
 }  // namespace
 
@@ -82,6 +80,12 @@ BACnetValueSource* BACnetWritePropertyProcessor::WriteSource(const BACnetNetwork
     const BACnetAddress requester(networkParameters->GetSourceNetwork(), networkParameters->GetSourceAddress(),
                                   networkParameters->GetSourceAddressLength());
     return requester.IsValid() && source.SetAddress(requester) ? &source : nullptr;
+}
+
+bool BACnetServiceProcessors::RegisterWriteProperty() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kWriteProperty,
+        {&ProcessCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid});
 }
 
 }  // namespace ZyrBACnetStack
