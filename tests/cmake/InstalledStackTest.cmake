@@ -1,7 +1,8 @@
 # Installs the built stack to a prefix of its own under WORK, then
 # configures, builds and runs the host program of tests/cmake/consumer
-# against it. Run with -DBUILD=<build folder> -DSOURCE=<consumer folder>
-# -DWORK=<scratch folder> -DCXX=<compiler> -DGENERATOR=<generator>.
+# against it; a failure leaves WORK as it was. Run with
+# -DBUILD=<build folder> -DSOURCE=<consumer folder> -DWORK=<scratch folder>
+# -DCXX=<compiler> -DGENERATOR=<generator>.
 file(REMOVE_RECURSE ${WORK})
 set(_prefix ${WORK}/prefix)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${_prefix} RESULT_VARIABLE _result
@@ -26,3 +27,5 @@ if(NOT _result EQUAL 0)
   message(FATAL_ERROR "the consumer's request was not answered:\n${_output}")
 endif()
 message(STATUS "${_output}")
+# The installed archives are large: only a failure leaves them for a look.
+file(REMOVE_RECURSE ${WORK})
