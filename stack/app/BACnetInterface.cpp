@@ -19,6 +19,7 @@
 #include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
+#include "stack/services/BACnetServiceProcessors.h"
 
 #include <algorithm>
 #include <array>
@@ -59,7 +60,7 @@ bool ReadStoredOctets(const BACnetDBDevice& device, std::uint32_t objectIdentifi
 
 }  // namespace
 
-BACnetInterface::BACnetInterface() {
+BACnetInterface::BACnetInterface() : servicesRegistered_(BACnetServiceProcessors::RegisterAll()) {
     networkLayer_.InitializeServices(&callbacks_, &database_);
     dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_);
 }
@@ -79,6 +80,10 @@ namespace {
 bool BACnetInterface::AddDevice(std::uint32_t deviceInstance) {
     if (deviceInstance > kMaxInstance) {
         BACNET_LOG_ERROR("%s", kInvalidInstanceText);
+        return false;
+    }
+    if (!servicesRegistered_) {
+        BACNET_LOG_ERROR("the service processors are not registered: the stack cannot answer requests");
         return false;
     }
     if (database_.GetMainDevice() != nullptr) {

@@ -268,6 +268,9 @@ private:
     BACnetDataLinkLayer dataLinkLayer_;
     BACnetDatabase database_;
     BACnetStackCallbackTable callbacks_;
+    // Whether every service processor was registered; without them no
+    // device is added.
+    bool servicesRegistered_ = false;
     // The logs the devices' loops report in one tick; kept, so that an idle
     // tick allocates nothing.
     std::vector<BACnetChangedLog> changedLogs_;

@@ -3,6 +3,7 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
+#include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
@@ -26,7 +27,7 @@ BACnetEventLogDatum& BACnetEventLogDatum::operator=(const BACnetEventLogDatum& o
     notification_.reset();
     bool complete = true;
     if (other.notification_ != nullptr) {
-        notification_ = CloneHeldValue(other.notification_.get());
+        notification_.reset(other.notification_->Clone());
         complete = notification_ != nullptr;
     }
     timeChange_ = other.timeChange_;
@@ -74,8 +75,17 @@ std::uint16_t BACnetEventLogDatum::Decode(const std::uint8_t* buffer, std::uint1
             decoded = decoder.Required(logStatus_, kLogStatus, "Failed to decode log-status");
             break;
         case kNotification:
-            // The request's parameters are held, as far as they decoded, until the next Reset.
-            decoded = DecodeHeldValue(decoder, notification_, kNotification, "Failed to decode notification");
+            // The request is held, as far as it decoded, until the next Reset.
+            notification_.reset(
+                BACnetAbstractSyntaxType::ObjectFactory(BACnetStackDatatype::kConfirmedEventNotificationRequest));
+            if (notification_ == nullptr ||
+                notification_->GetDatatype() != BACnetStackDatatype::kConfirmedEventNotificationRequest) {
+                notification_.reset();
+                BACNET_LOG_ERROR("Failed to decode notification: no ConfirmedEventNotification request can be made");
+                decoder.Errors()->SetAbort(BACnetAbortReasonCode::kOutOfResources);
+                return 0;
+            }
+            decoded = decoder.Required(*notification_, kNotification, "Failed to decode notification");
             if (decoded) {
                 notification_->SetContextTag(kNotification);
             }

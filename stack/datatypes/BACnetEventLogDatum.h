@@ -1,7 +1,6 @@
 #pragma once
 
 #include "stack/datatypes/BACnetChosenArm.h"
-#include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetNamedBitStrings.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
@@ -18,10 +17,11 @@ namespace ZyrBACnetStack {
 // The log-datum of an event log's BACnetEventLogRecord: a CHOICE of a
 // log-status [0], a logged event notification [1] (the parameters of a
 // ConfirmedEventNotification request) or a time change [2] (a REAL); choice
-// 255 is none. The notification is held as its parameters in a holder of
-// any value, decoded by their own tags, which the datum owns. The setters
-// leave the other arms as they were; only the chosen arm is compared and
-// encoded.
+// 255 is none. The notification is held as a ConfirmedEventNotification
+// request, which the datum owns, built by the object factory (datatype
+// kConfirmedEventNotificationRequest) and decoded as the request is, its
+// required parameters checked. The setters leave the other arms as they
+// were; only the chosen arm is compared and encoded.
 class BACnetEventLogDatum : public BACnetValue<BACnetEventLogDatum, BACnetStackDatatype::kEventLogDatum> {
     BACNET_LOG_CLASS(BACnetEventLogDatum)
 public:
@@ -59,9 +59,9 @@ public:
 
     std::uint8_t GetChoice() const { return choice_; }
     const BACnetLogStatus& GetLogStatus() const { return logStatus_; }
-    // The notification's parameters, still owned by the datum; null when it
+    // The notification request, still owned by the datum; null when it
     // holds none.
-    const BACnetAbstractSyntaxType* GetNotification() const { return notification_.get(); }
+    const BACnetObjectBase* GetNotification() const { return notification_.get(); }
     const BACnetPrimitiveREAL& GetTimeChange() const { return timeChange_; }
 
 private:
@@ -69,7 +69,7 @@ private:
 
     std::uint8_t choice_ = kNoChoice;
     BACnetLogStatus logStatus_;
-    std::unique_ptr<BACnetAbstractSyntaxType> notification_;
+    std::unique_ptr<BACnetObjectBase> notification_;
     BACnetPrimitiveREAL timeChange_;
 };
 

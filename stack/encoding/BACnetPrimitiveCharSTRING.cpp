@@ -114,7 +114,9 @@ bool BACnetPrimitiveCharSTRING::SetValue(std::string_view text, std::int32_t cha
 std::uint16_t BACnetPrimitiveCharSTRING::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                 BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr || length == 0) {
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        // Nothing to read is a malformed request, as for every primitive.
+        BACNET_LOG_ERROR("Invalid parameters ");
+        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     Reset();

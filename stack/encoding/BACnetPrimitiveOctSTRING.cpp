@@ -100,7 +100,9 @@ std::uint32_t BACnetPrimitiveOctSTRING::GetLength() const {
 std::uint16_t BACnetPrimitiveOctSTRING::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr || length == 0) {
-        RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
+        // Nothing to read is a malformed request, as for every primitive.
+        BACNET_LOG_ERROR("Invalid parameters ");
+        RecordReject(errorContainer, BACnetRejectReasonCode::kOther);
         return 0;
     }
     Reset();

@@ -3,8 +3,10 @@
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetValue.h"
 
+#include <cmath>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 namespace ZyrBACnetStack {
 
@@ -23,10 +25,11 @@ public:
         this->tag_.SetTagNumber(kDatatype);
         value_ = Value{};
     }
-    // The same datatype and the same value; tags and valid flags are not compared.
+    // The same datatype and the same value; tags and valid flags are not
+    // compared. A NaN equals a NaN, so that a value is equal to its copy.
     bool IsEqual(const BACnetObjectBase* other) const override {
         const auto* same = dynamic_cast<const Derived*>(other);
-        return same != nullptr && other->GetDatatype() == kDatatype && same->GetValue() == value_;
+        return same != nullptr && other->GetDatatype() == kDatatype && IsSameValue(same->GetValue(), value_);
     }
     bool GetAttributes(RenderableAttributes& attributes) const override {
         return this->GetAttributesWithValue(attributes);
@@ -34,6 +37,15 @@ public:
 
 protected:
     BACnetPrimitiveScalar() { BACnetPrimitiveScalar::Reset(); }
+
+    static bool IsSameValue(Value a, Value b) {
+        if constexpr (std::is_floating_point_v<Value>) {
+            if (std::isnan(a) && std::isnan(b)) {
+                return true;
+            }
+        }
+        return a == b;
+    }
 
     Value value_{};
 };

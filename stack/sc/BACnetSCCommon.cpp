@@ -2,7 +2,6 @@
 
 #include "stack/encoding/DebugMessage.h"
 
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -13,13 +12,12 @@ namespace ZyrBACnetStack::BACnetSCCommon {
 namespace {
 
 constexpr std::uint8_t kVmacLength = 6;
-constexpr int kVmacDraws = 8;
+// A Random-48 VMAC: the low four bits of its first octet are B'0010', the
+// other 44 bits random.
+constexpr std::uint8_t kRandom48Mask = 0x0F;
+constexpr std::uint8_t kRandom48Bits = 0x02;
 
 bool seeded = false;
-
-bool AllOctetsAre(const std::uint8_t* octets, std::uint8_t value) {
-    return std::all_of(octets, octets + kVmacLength, [value](std::uint8_t octet) { return octet == value; });
-}
 
 }  // namespace
 
@@ -39,15 +37,10 @@ bool GenerateRandomVMAC(std::uint8_t* buffer, std::uint8_t size) {
         std::srand(static_cast<unsigned>((now ^ reinterpret_cast<std::uintptr_t>(&seeded)) & 0xFFFFFFFFu));
         seeded = true;
     }
-    for (int attempt = 0; attempt < kVmacDraws; ++attempt) {
-        for (std::uint8_t i = 0; i < kVmacLength; ++i) {
-            buffer[i] = static_cast<std::uint8_t>(std::rand() & 0xFF);
-        }
-        if (!AllOctetsAre(buffer, 0x00) && !AllOctetsAre(buffer, 0xFF)) {
-            return true;
-        }
+    for (std::uint8_t i = 0; i < kVmacLength; ++i) {
+        buffer[i] = static_cast<std::uint8_t>(std::rand() & 0xFF);
     }
-    buffer[kVmacLength - 1] ^= 0x01;
+    buffer[0] = static_cast<std::uint8_t>((buffer[0] & ~kRandom48Mask) | kRandom48Bits);
     return true;
 }
 

@@ -12,8 +12,9 @@ namespace BACnetSCCommon {
 
 BACNET_LOG_NAMESPACE(BACnetSCCommon);
 
-// Fills six octets with a VMAC drawn at random, never X'000000000000' nor the
-// broadcast X'FFFFFFFFFFFF'. The generator is seeded once per process. False
+// Fills six octets with a Random-48 VMAC: the low four bits of the first
+// octet are B'0010', the other 44 bits drawn at random (so never
+// X'000000000000' nor the broadcast X'FFFFFFFFFFFF'). The generator is seeded once per process. False
 // (logged) for no buffer or one shorter than six octets.
 bool GenerateRandomVMAC(std::uint8_t* buffer, std::uint8_t size);
 

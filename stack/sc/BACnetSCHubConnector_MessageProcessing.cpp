@@ -35,6 +35,31 @@ constexpr std::uint16_t kHeaderLength = BACnetSCBVLL::kMinimumLength;
 // The error code of a Connect message whose Hello option is missing.
 constexpr std::uint16_t kMissingHello = BACnetErrorCode::kInconsistentParameters;
 
+// Whether the hub on the link has not yet accepted this node's
+// Connect-Request: the answer is neither stored nor acted on by the state
+// machine.
+bool AwaitsAccept(const Link& link) {
+    const std::uint8_t state = link.GetInitiatingPeerConnectionState();
+    return (state == Link::kIdle || state == Link::kAwaitingWebsocket || state == Link::kAwaitingAccept) &&
+           link.GetConnectRequestStatus() != Link::kRequestAccepted;
+}
+
+// The functions that belong on a connection before the hub's Connect-Accept:
+// the answers to the Connect-Request, a Connect-Request, and the
+// disconnection.
+bool BelongsBeforeAccept(std::uint8_t function) {
+    switch (function) {
+        case BACnetSCBVLL::kBvlcResult:
+        case BACnetSCBVLL::kConnectRequest:
+        case BACnetSCBVLL::kConnectAccept:
+        case BACnetSCBVLL::kDisconnectRequest:
+        case BACnetSCBVLL::kDisconnectAck:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool HasHelloOption(const BACnetSCBVLL& message) {
     const auto options = message.GetDestinationOptions();
     return std::any_of(options.begin(), options.end(),
@@ -157,6 +182,11 @@ bool BACnetSCHubConnector::ProcessIncomingPacket(const std::uint8_t* message, st
         return false;
     }
     Link* link = FindLink(connectionString, connectionStringLength);
+    if (link != nullptr && AwaitsAccept(*link) && !BelongsBeforeAccept(message[0])) {
+        BACNET_LOG_FYI("Hub connector: ignoring %s received before the hub's Connect-Accept",
+                       BACnetSCHubConnectorHelpers::GetBvlcFunctionName(message[0]));
+        return true;
+    }
     BACnetSCPacket packet;
     // An APDU that does not decode is the local device's to answer, as
     // BACnet answers a malformed request.
@@ -320,9 +350,17 @@ bool BACnetSCHubConnector::Dispatch(BACnetSCPacket& packet, BACnetSCBVLL& messag
             link->SetDisconnectRequestStatus(Link::kDisconnectCompleted);
             return true;
         }
-        case BACnetSCBVLL::kHeartbeatRequest:
-            BACNET_LOG_FYI_IN("ProcessHeartbeatRequest", "Received HeartbeatRequest as a HubConnector, ignore");
+        case BACnetSCBVLL::kHeartbeatRequest: {
+            // Answered in every role: a hub that probes its nodes drops one
+            // that stays silent.
+            auto ack = std::unique_ptr<BACnetSCHeartbeatACK>(new (std::nothrow) BACnetSCHeartbeatACK());
+            if (ack == nullptr || !SendMessageAndTakeOwnership(link, ack.get(), message.GetMessageId())) {
+                BACNET_LOG_ERROR_IN("ProcessHeartbeatRequest", "Failed to send HeartbeatACK");
+                return false;
+            }
+            ack.release();
             return true;
+        }
         case BACnetSCBVLL::kHeartbeatAck: {
             const auto request =
                 TakeSentMessage(message.GetMessageId(), link, BACNET_LOG_SITE_IN("ProcessHeartbeatACK"));

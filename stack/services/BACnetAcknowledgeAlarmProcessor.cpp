@@ -17,6 +17,7 @@
 #include "stack/services/BACnetAcknowledgeAlarmRequest.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetEventReportingRecords.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
 #include <ctime>
@@ -36,9 +37,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kAcknowledgeAlarm,
-    {&ProcessCall, Processor::Reply::kNone, Processor::Completion::kNothing}};
 
 constexpr std::uint8_t kUnspecified = 0xFF;
 
@@ -269,6 +267,12 @@ void BACnetAcknowledgeAlarmProcessor::Process(BACnetStackCallbackTable* callback
                      device->GetUtcOffset(callbacks));
     BACnetStackMessageGenerator::SendEventNotificationUsingDataLink(callbacks, device, dataLink, notificationClass,
                                                                     &notification, false);
+}
+
+bool BACnetServiceProcessors::RegisterAcknowledgeAlarm() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kAcknowledgeAlarm,
+        {&ProcessCall, Processor::Reply::kNone, Processor::Completion::kNothing});
 }
 
 }  // namespace ZyrBACnetStack

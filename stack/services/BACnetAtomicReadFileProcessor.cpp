@@ -15,6 +15,7 @@
 #include "stack/services/BACnetAtomicReadFileRequest.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetFileServiceChecks.h"
+#include "stack/services/BACnetServiceProcessors.h"
 
 #include <array>
 #include <memory>
@@ -111,9 +112,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kAtomicReadFile,
-    {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid}};
 
 }  // namespace
 
@@ -287,6 +285,12 @@ void BACnetAtomicReadFileProcessor::Process(BACnetStackCallbackTable* callbacks,
     device->RestartFailureTimerOnConfigurationFileAccess(
         BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kFile, fileInstance), callbacks,
         {BACnetBackupState::kPerformingABackup});
+}
+
+bool BACnetServiceProcessors::RegisterAtomicReadFile() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kAtomicReadFile,
+        {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid});
 }
 
 }  // namespace ZyrBACnetStack

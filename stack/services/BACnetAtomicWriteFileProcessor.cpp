@@ -15,6 +15,7 @@
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetFileServiceChecks.h"
+#include "stack/services/BACnetServiceProcessors.h"
 
 #include <array>
 #include <memory>
@@ -46,9 +47,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kAtomicWriteFile,
-    {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid}};
 
 }  // namespace
 
@@ -215,6 +213,12 @@ void BACnetAtomicWriteFileProcessor::Process(BACnetStackCallbackTable* callbacks
             "changes pending",
             fileInstance);
     }
+}
+
+bool BACnetServiceProcessors::RegisterAtomicWriteFile() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kAtomicWriteFile,
+        {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid});
 }
 
 }  // namespace ZyrBACnetStack

@@ -8,6 +8,7 @@
 #include "stack/services/BACnetCOVNotificationMultipleService.h"
 #include "stack/services/BACnetCOVNotificationService.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 namespace ZyrBACnetStack {
@@ -54,16 +55,6 @@ void ProcessUnconfirmedMultiple(const BACnetUnconfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kConfirmedRegistration{
-    BACnetConfirmedServiceChoice::kConfirmedCovNotification,
-    {&ProcessConfirmed, Processor::Reply::kNone, Processor::Completion::kSimpleAckWhenClean}};
-const BACnetConfirmedServiceRegistration kConfirmedMultipleRegistration{
-    BACnetConfirmedServiceChoice::kConfirmedCovNotificationMultiple,
-    {&ProcessConfirmedMultiple, Processor::Reply::kNone, Processor::Completion::kSimpleAckWhenClean}};
-const BACnetUnconfirmedServiceRegistration kUnconfirmedRegistration{
-    BACnetUnconfirmedServiceChoice::kUnconfirmedCovNotification, &ProcessUnconfirmed};
-const BACnetUnconfirmedServiceRegistration kUnconfirmedMultipleRegistration{
-    BACnetUnconfirmedServiceChoice::kUnconfirmedCovNotificationMultiple, &ProcessUnconfirmedMultiple};
 
 // The checks both operations make; false (logged, abort reason 0) when one fails.
 bool Accept(const BACnetStackCallbackTable* callbacks, bool present, const char* missingText,
@@ -101,6 +92,19 @@ void BACnetCOVNotificationProcessor::ProcessMultiple(BACnetStackCallbackTable* c
            serviceBit == ServiceBit::kConfirmedCovNotificationMultiple ||
                serviceBit == ServiceBit::kUnconfirmedCovNotificationMultiple,
            errorContainer, BACNET_LOG_SITE);
+}
+
+bool BACnetServiceProcessors::RegisterCOVNotification() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+               BACnetConfirmedServiceChoice::kConfirmedCovNotification,
+               {&ProcessConfirmed, Processor::Reply::kNone, Processor::Completion::kSimpleAckWhenClean}) &&
+           BACnetConfirmedServiceProcessorTable::Register(
+               BACnetConfirmedServiceChoice::kConfirmedCovNotificationMultiple,
+               {&ProcessConfirmedMultiple, Processor::Reply::kNone, Processor::Completion::kSimpleAckWhenClean}) &&
+           BACnetUnconfirmedServiceProcessorTable::Register(BACnetUnconfirmedServiceChoice::kUnconfirmedCovNotification,
+                                                            &ProcessUnconfirmed) &&
+           BACnetUnconfirmedServiceProcessorTable::Register(
+               BACnetUnconfirmedServiceChoice::kUnconfirmedCovNotificationMultiple, &ProcessUnconfirmedMultiple);
 }
 
 }  // namespace ZyrBACnetStack

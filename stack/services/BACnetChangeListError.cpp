@@ -1,6 +1,7 @@
 #include "stack/services/BACnetChangeListError.h"
 
 #include "stack/encoding/DebugMessage.h"
+#include "stack/encoding/RenderableValue.h"
 
 namespace ZyrBACnetStack {
 
@@ -68,6 +69,13 @@ bool BACnetChangeListError::IsEqual(const BACnetObjectBase* other) const {
     const auto* changeList = dynamic_cast<const BACnetChangeListError*>(other);
     return changeList != nullptr && BACnetErrorBase::IsEqual(other) &&
            changeList->GetFirstFailedElementNumber() == GetFirstFailedElementNumber();
+}
+
+bool BACnetChangeListError::GetElements(RenderableElementList& elements) const {
+    BACnetErrorBase::GetElements(elements);
+    RenderableValue::AddElement(elements, &firstFailedElement_, "FirstFailedElementNumber", kFirstFailedElementTag,
+                                "context");
+    return true;
 }
 
 }  // namespace ZyrBACnetStack

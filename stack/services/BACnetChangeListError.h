@@ -7,6 +7,7 @@
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
+#include <string>
 
 namespace ZyrBACnetStack {
 
@@ -29,6 +30,9 @@ public:
     std::uint16_t GetEncodedLength() const override;
     void Reset() override;
     bool IsEqual(const BACnetObjectBase* other) const override;
+    std::string GetName() const override { return "ChangeListError"; }
+    // The error, then "FirstFailedElementNumber" (context tag 1).
+    bool GetElements(RenderableElementList& elements) const override;
 
     std::uint32_t GetFirstFailedElementNumber() const { return firstFailedElement_.GetValue(); }
 

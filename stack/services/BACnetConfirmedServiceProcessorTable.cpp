@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ZyrBACnetStack {
@@ -39,6 +40,11 @@ const BACnetConfirmedServiceProcessor* BACnetConfirmedServiceProcessorTable::Fin
         return nullptr;
     }
     return &registeredProcessors[serviceChoice];
+}
+
+bool BACnetConfirmedServiceProcessorTable::IsEmpty() {
+    return std::all_of(registeredProcessors.begin(), registeredProcessors.end(),
+                       [](const BACnetConfirmedServiceProcessor& slot) { return slot.process == nullptr; });
 }
 
 namespace {

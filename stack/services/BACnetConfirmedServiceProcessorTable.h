@@ -54,15 +54,16 @@ struct BACnetConfirmedServiceProcessor {
     Completion completion = Completion::kNothing;
 };
 
-// The processors of the confirmed services, by service choice. Each
-// processor registers itself from a global of its own source file, so the
-// dispatcher holds no list of them:
+// The processors of the confirmed services, by service choice. The stack's
+// own processors are registered by BACnetServiceProcessors::RegisterAll,
+// which the stack's initialisation calls, so the dispatcher holds no list of
+// them:
 //
-//   const BACnetConfirmedServiceRegistration kRegistration{
-//       BACnetConfirmedServiceChoice::kReadProperty, {&ProcessCall, Reply::kComplexAck, Completion::kSetValid}};
+//   BACnetConfirmedServiceProcessorTable::Register(
+//       BACnetConfirmedServiceChoice::kReadProperty, {&ProcessCall, Reply::kComplexAck, Completion::kSetValid});
 //
-// Registrations run while the program's globals are constructed; afterwards
-// the table is only read.
+// Registrations run before the first request is dispatched; afterwards the
+// table is only read.
 class BACnetConfirmedServiceProcessorTable {
     BACNET_LOG_CLASS(BACnetConfirmedServiceProcessorTable)
 public:
@@ -76,6 +77,8 @@ public:
     static bool Register(std::uint32_t serviceChoice, const BACnetConfirmedServiceProcessor& processor);
     // Null when the choice has no processor.
     static const BACnetConfirmedServiceProcessor* Find(std::uint32_t serviceChoice);
+    // Whether no choice has a processor.
+    static bool IsEmpty();
 };
 
 // The checks a processor makes of its inputs first, in this order: the
@@ -91,8 +94,8 @@ bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, cons
                                  const BACnetObjectBase* request, BACnetPDU* const* slot, const char* requestText,
                                  BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
 
-// Registers one processor when it is constructed; meant for a global of the
-// processor's source file.
+// Registers one processor when it is constructed; for a global of a
+// program's own source file (the stack's processors do not use it).
 class BACnetConfirmedServiceRegistration {
 public:
     BACnetConfirmedServiceRegistration(std::uint32_t serviceChoice, const BACnetConfirmedServiceProcessor& processor)

@@ -11,6 +11,7 @@
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"
 #include "stack/services/BACnetPasswordCharSTRING.h"
+#include "stack/services/BACnetServiceProcessors.h"
 
 #include <string_view>
 
@@ -27,9 +28,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kDeviceCommunicationControl,
-    {&ProcessCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid}};
 
 }  // namespace
 
@@ -113,6 +111,12 @@ void BACnetDeviceCommunicationControlProcessor::Process(BACnetStackCallbackTable
     }
     BACNET_LOG_FYI("received invalid enableDisable value=[%u]", static_cast<unsigned>(enableDisable));
     errorContainer->SetReject(BACnetRejectReasonCode::kUndefinedEnumeration);
+}
+
+bool BACnetServiceProcessors::RegisterDeviceCommunicationControl() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kDeviceCommunicationControl,
+        {&ProcessCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid});
 }
 
 }  // namespace ZyrBACnetStack

@@ -10,6 +10,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetEventNotificationRequests.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 namespace ZyrBACnetStack {
@@ -32,11 +33,6 @@ void ProcessUnconfirmedCall(const BACnetUnconfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kConfirmedRegistration{
-    BACnetConfirmedServiceChoice::kConfirmedEventNotification,
-    {&ProcessConfirmedCall, Processor::Reply::kNone, Processor::Completion::kSimpleAckWhenClean}};
-const BACnetUnconfirmedServiceRegistration kUnconfirmedRegistration{
-    BACnetUnconfirmedServiceChoice::kUnconfirmedEventNotification, &ProcessUnconfirmedCall};
 
 }  // namespace
 
@@ -66,6 +62,14 @@ void BACnetEventNotificationProcessor::Process(BACnetStackCallbackTable* callbac
     }
     const std::uint64_t now = callbacks->CallbackGetSystemTime != nullptr ? callbacks->CallbackGetSystemTime() : 0;
     device->OfferEventNotification(true, request, networkParameters, callbacks, now);
+}
+
+bool BACnetServiceProcessors::RegisterEventNotification() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+               BACnetConfirmedServiceChoice::kConfirmedEventNotification,
+               {&ProcessConfirmedCall, Processor::Reply::kNone, Processor::Completion::kSimpleAckWhenClean}) &&
+           BACnetUnconfirmedServiceProcessorTable::Register(
+               BACnetUnconfirmedServiceChoice::kUnconfirmedEventNotification, &ProcessUnconfirmedCall);
 }
 
 }  // namespace ZyrBACnetStack

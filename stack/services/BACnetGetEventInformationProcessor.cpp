@@ -17,6 +17,7 @@
 #include "stack/services/BACnetEventReportingRecords.h"
 #include "stack/services/BACnetGetEventInformationACK.h"
 #include "stack/services/BACnetGetEventInformationRequest.h"
+#include "stack/services/BACnetServiceProcessors.h"
 
 #include <algorithm>
 #include <memory>
@@ -36,9 +37,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kGetEventInformation,
-    {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValidWhenClean}};
 
 constexpr std::uint32_t kFirstEnrollment =
     BACnetPrimitiveObjectIdentifier::MakeRawValue(BACnetObjectType::kEventEnrollment, 0);
@@ -206,6 +204,12 @@ void BACnetGetEventInformationProcessor::Process(BACnetStackCallbackTable* callb
         return;
     }
     ack.release();
+}
+
+bool BACnetServiceProcessors::RegisterGetEventInformation() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kGetEventInformation,
+        {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValidWhenClean});
 }
 
 }  // namespace ZyrBACnetStack

@@ -8,6 +8,7 @@
 #include "stack/db/DABTable.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetIAmRequest.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 namespace ZyrBACnetStack {
@@ -21,8 +22,6 @@ void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
     BACnetIAmProcessor::Process(call.callbacks, call.device, dynamic_cast<const BACnetIAmRequest*>(call.request),
                                 call.networkParameters);
 }
-
-const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kIAm, &ProcessCall};
 
 }  // namespace
 
@@ -62,6 +61,10 @@ void BACnetIAmProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDe
                                    networkParameters->GetConnectionStringLength(),
                                    networkParameters->GetNetworkPortInstance(), networkParameters->GetSourceNetwork(),
                                    networkParameters->GetSourceAddress(), networkParameters->GetSourceAddressLength());
+}
+
+bool BACnetServiceProcessors::RegisterIAm() {
+    return BACnetUnconfirmedServiceProcessorTable::Register(BACnetUnconfirmedServiceChoice::kIAm, &ProcessCall);
 }
 
 }  // namespace ZyrBACnetStack

@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetIHaveRequest.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 namespace ZyrBACnetStack {
@@ -13,8 +14,6 @@ void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
     BACnetIHaveProcessor::Process(call.callbacks, dynamic_cast<const BACnetIHaveRequest*>(call.request),
                                   call.networkParameters);
 }
-
-const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kIHave, &ProcessCall};
 
 }  // namespace
 
@@ -39,6 +38,10 @@ void BACnetIHaveProcessor::Process(BACnetStackCallbackTable* callbacks, const BA
         networkParameters->GetConnectionStringLength(), networkParameters->GetNetworkPortInstance(),
         networkParameters->GetSourceNetwork(), networkParameters->GetSourceAddress(),
         networkParameters->GetSourceAddressLength());
+}
+
+bool BACnetServiceProcessors::RegisterIHave() {
+    return BACnetUnconfirmedServiceProcessorTable::Register(BACnetUnconfirmedServiceChoice::kIHave, &ProcessCall);
 }
 
 }  // namespace ZyrBACnetStack

@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetServiceProcessors.h"
 
 namespace ZyrBACnetStack {
 
@@ -42,12 +43,6 @@ void ProcessRemoveCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kAddRegistration{
-    BACnetConfirmedServiceChoice::kAddListElement,
-    {&ProcessAddCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid}};
-const BACnetConfirmedServiceRegistration kRemoveRegistration{
-    BACnetConfirmedServiceChoice::kRemoveListElement,
-    {&ProcessRemoveCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid}};
 
 }  // namespace
 
@@ -63,6 +58,15 @@ void BACnetListElementProcessor::ProcessRemove(BACnetStackCallbackTable* callbac
                                                BACnetStackErrorContainer* errorContainer, const BACnetPDU* outgoing) {
     ChangeList(&BACnetBusinessLogic::RemoveListElement, callbacks, device, request, errorContainer, outgoing,
                "remove list element request does not exist", BACNET_LOG_SITE);
+}
+
+bool BACnetServiceProcessors::RegisterListElement() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+               BACnetConfirmedServiceChoice::kAddListElement,
+               {&ProcessAddCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid}) &&
+           BACnetConfirmedServiceProcessorTable::Register(
+               BACnetConfirmedServiceChoice::kRemoveListElement,
+               {&ProcessRemoveCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid});
 }
 
 }  // namespace ZyrBACnetStack

@@ -14,7 +14,8 @@ constexpr BACnetServiceListTexts kListTexts = {
     "WriteAccessSpecification",
     "out of memory when creating a WriteAccessSpecification",
     "Invalid BACnetListOfWriteAccessSpecifications object",
-    false,
+    // A request the host sends grows its buffer when it runs out of room.
+    true,
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "stack/services/BACnetCreateObjectError.h"
 #include "stack/services/BACnetCreateObjectRequest.h"
 #include "stack/services/BACnetDeleteObjectRequest.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetWritePropertyProcessor.h"
 
 #include <memory>
@@ -46,12 +47,6 @@ void ProcessDeleteCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kCreateRegistration{
-    BACnetConfirmedServiceChoice::kCreateObject,
-    {&ProcessCreateCall, Processor::Reply::kNone, Processor::Completion::kOutOfResourcesWhenEmpty}};
-const BACnetConfirmedServiceRegistration kDeleteRegistration{
-    BACnetConfirmedServiceChoice::kDeleteObject,
-    {&ProcessDeleteCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid}};
 
 // What answers a refusal: the CreateObject-Error for an error, otherwise the
 // Reject or Abort of the record, which stays.
@@ -244,6 +239,15 @@ void BACnetObjectLifecycleProcessor::ProcessDelete(BACnetStackCallbackTable* cal
         return;
     }
     device->DeleteObject(objectIdentifier);
+}
+
+bool BACnetServiceProcessors::RegisterObjectLifecycle() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+               BACnetConfirmedServiceChoice::kCreateObject,
+               {&ProcessCreateCall, Processor::Reply::kNone, Processor::Completion::kOutOfResourcesWhenEmpty}) &&
+           BACnetConfirmedServiceProcessorTable::Register(
+               BACnetConfirmedServiceChoice::kDeleteObject,
+               {&ProcessDeleteCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid});
 }
 
 }  // namespace ZyrBACnetStack

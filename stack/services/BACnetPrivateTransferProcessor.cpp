@@ -6,6 +6,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/services/BACnetConfirmedPrivateTransferError.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 #include <memory>
@@ -28,11 +29,6 @@ void ProcessUnconfirmedCall(const BACnetUnconfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kConfirmedRegistration{
-    BACnetConfirmedServiceChoice::kConfirmedPrivateTransfer,
-    {&ProcessConfirmedCall, Processor::Reply::kNone, Processor::Completion::kSetValid}};
-const BACnetUnconfirmedServiceRegistration kUnconfirmedRegistration{
-    BACnetUnconfirmedServiceChoice::kUnconfirmedPrivateTransfer, &ProcessUnconfirmedCall};
 
 }  // namespace
 
@@ -78,6 +74,14 @@ void BACnetPrivateTransferProcessor::ProcessUnconfirmed(const BACnetStackCallbac
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
     }
+}
+
+bool BACnetServiceProcessors::RegisterPrivateTransfer() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+               BACnetConfirmedServiceChoice::kConfirmedPrivateTransfer,
+               {&ProcessConfirmedCall, Processor::Reply::kNone, Processor::Completion::kSetValid}) &&
+           BACnetUnconfirmedServiceProcessorTable::Register(BACnetUnconfirmedServiceChoice::kUnconfirmedPrivateTransfer,
+                                                            &ProcessUnconfirmedCall);
 }
 
 }  // namespace ZyrBACnetStack

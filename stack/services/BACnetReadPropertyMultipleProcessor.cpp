@@ -24,6 +24,7 @@
 #include "stack/services/BACnetReadPropertyMultipleACK.h"
 #include "stack/services/BACnetReadPropertyMultipleRequest.h"
 #include "stack/services/BACnetReadPropertyProcessor.h"
+#include "stack/services/BACnetServiceProcessors.h"
 
 #include <algorithm>
 #include <memory>
@@ -74,9 +75,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kReadPropertyMultiple,
-    {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid}};
 
 bool IsSpecialProperty(std::uint32_t propertyIdentifier) {
     return propertyIdentifier == Property::kAll || propertyIdentifier == Property::kRequired ||
@@ -419,6 +417,12 @@ std::uint32_t BACnetReadPropertyMultipleProcessor::EstimateResponseLength(
         }
     }
     return total;
+}
+
+bool BACnetServiceProcessors::RegisterReadPropertyMultiple() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kReadPropertyMultiple,
+        {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid});
 }
 
 }  // namespace ZyrBACnetStack

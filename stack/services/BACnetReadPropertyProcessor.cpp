@@ -12,6 +12,7 @@
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetReadPropertyACK.h"
 #include "stack/services/BACnetReadPropertyRequest.h"
+#include "stack/services/BACnetServiceProcessors.h"
 
 #include <memory>
 #include <new>
@@ -27,9 +28,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kReadProperty,
-    {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid}};
 
 }  // namespace
 
@@ -106,6 +104,12 @@ void BACnetReadPropertyProcessor::Process(BACnetStackCallbackTable* callbacks, B
     }
     device->RestartFailureTimerOnConfigurationFileAccess(BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance),
                                                          callbacks, {BACnetBackupState::kPerformingABackup, BACnetBackupState::kPerformingARestore});
+}
+
+bool BACnetServiceProcessors::RegisterReadProperty() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kReadProperty,
+        {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid});
 }
 
 }  // namespace ZyrBACnetStack

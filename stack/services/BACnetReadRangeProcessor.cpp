@@ -16,6 +16,7 @@
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetReadRangeACK.h"
 #include "stack/services/BACnetReadRangeRequest.h"
+#include "stack/services/BACnetServiceProcessors.h"
 
 #include <algorithm>
 
@@ -34,9 +35,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kReadRange,
-    {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid}};
 
 bool IsLogBuffer(std::uint16_t objectType, std::uint32_t property) {
     return property == BACnetPropertyIdentifier::kLogBuffer &&
@@ -128,6 +126,12 @@ void BACnetReadRangeProcessor::Process(BACnetStackCallbackTable* callbacks, BACn
         BACNET_LOG_ERROR("Failed to set the ReadRangeAck in the outgoing PDU");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
     }
+}
+
+bool BACnetServiceProcessors::RegisterReadRange() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kReadRange,
+        {&ProcessCall, Processor::Reply::kComplexAck, Processor::Completion::kSetValid});
 }
 
 }  // namespace ZyrBACnetStack

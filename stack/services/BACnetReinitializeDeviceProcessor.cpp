@@ -13,6 +13,7 @@
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetPasswordCharSTRING.h"
 #include "stack/services/BACnetReinitializeDeviceRequest.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
 #include <string_view>
@@ -83,9 +84,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 
 // The processor sends its Simple-ACK itself: the dispatcher prepares none.
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kReinitializeDevice,
-    {&ProcessCall, Processor::Reply::kNone, Processor::Completion::kNothing}};
 
 }  // namespace
 
@@ -266,6 +264,12 @@ void BACnetReinitializeDeviceProcessor::HandleReinitializedStateOfDevice(std::ui
             finish();
             return;
     }
+}
+
+bool BACnetServiceProcessors::RegisterReinitializeDevice() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kReinitializeDevice,
+        {&ProcessCall, Processor::Reply::kNone, Processor::Completion::kNothing});
 }
 
 }  // namespace ZyrBACnetStack

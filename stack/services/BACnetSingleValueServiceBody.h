@@ -31,6 +31,7 @@ public:
     BACnetSingleValueServiceBody& operator=(const BACnetSingleValueServiceBody& other) = default;
     ~BACnetSingleValueServiceBody() override = default;
 
+    // A context tag in place of the value is refused with reject reason 4.
     // Octets after the value are left to the caller.
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override {
@@ -39,7 +40,7 @@ public:
             return 0;
         }
         Reset();
-        if (!decoder.Plain(value_, Names::kDecodeFailure)) {
+        if (!decoder.Application(value_, Names::kDecodeFailure)) {
             return 0;
         }
         this->SetValid(true);

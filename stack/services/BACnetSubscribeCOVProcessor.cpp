@@ -14,6 +14,7 @@
 #include "stack/objects/BACnetStackCOVSubscription.h"
 #include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVProcessorChecks.h"
 #include "stack/services/BACnetSubscribeCOVRequest.h"
@@ -31,9 +32,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kSubscribeCov,
-    {&ProcessCall, Processor::Reply::kNone, Processor::Completion::kNothing}};
 
 }  // namespace
 
@@ -114,6 +112,12 @@ void BACnetSubscribeCOVProcessor::Process(BACnetStackCallbackTable* callbacks, B
         dataLink->GetPeerIdentity(*networkParameters));
     SendSubscriptionAnswers(callbacks, device, dataLink, kChoice, invokeId, networkParameters, process, objectType,
                             instance, property, subscription, BACNET_LOG_SITE);
+}
+
+bool BACnetServiceProcessors::RegisterSubscribeCOV() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kSubscribeCov,
+        {&ProcessCall, Processor::Reply::kNone, Processor::Completion::kNothing});
 }
 
 }  // namespace ZyrBACnetStack

@@ -15,6 +15,7 @@
 #include "stack/objects/BACnetStackCOVNotificationQueue.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVPropertyMultipleRequest.h"
 
@@ -42,9 +43,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 // The processor answers the request itself: the dispatcher prepares none.
-const BACnetConfirmedServiceRegistration kRegistration{kServiceChoice,
-                                                       {&ProcessCall, BACnetConfirmedServiceProcessor::Reply::kNone,
-                                                        BACnetConfirmedServiceProcessor::Completion::kNothing}};
 
 // One reference of the request as it will be stored.
 struct Pending {
@@ -398,6 +396,12 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::PrepareInitialCOVNotificationP
         }
     }
     return queue->GetCount() != 0;
+}
+
+bool BACnetServiceProcessors::RegisterSubscribeCOVPropertyMultiple() {
+    return BACnetConfirmedServiceProcessorTable::Register(kServiceChoice,
+                                                          {&ProcessCall, BACnetConfirmedServiceProcessor::Reply::kNone,
+                                                           BACnetConfirmedServiceProcessor::Completion::kNothing});
 }
 
 }  // namespace ZyrBACnetStack

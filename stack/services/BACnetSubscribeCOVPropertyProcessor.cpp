@@ -10,6 +10,7 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVProcessorChecks.h"
 #include "stack/services/BACnetSubscribeCOVPropertyRequest.h"
@@ -26,9 +27,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kSubscribeCovProperty,
-    {&ProcessCall, Processor::Reply::kNone, Processor::Completion::kNothing}};
 
 }  // namespace
 
@@ -74,6 +72,12 @@ void BACnetSubscribeCOVPropertyProcessor::Process(BACnetStackCallbackTable* call
         errorContainer, dataLink->GetPeerIdentity(*networkParameters));
     SendSubscriptionAnswers(callbacks, device, dataLink, kChoice, invokeId, networkParameters, process, objectType,
                             instance, property, subscription, BACNET_LOG_SITE);
+}
+
+bool BACnetServiceProcessors::RegisterSubscribeCOVProperty() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kSubscribeCovProperty,
+        {&ProcessCall, Processor::Reply::kNone, Processor::Completion::kNothing});
 }
 
 }  // namespace ZyrBACnetStack

@@ -7,6 +7,7 @@
 #include "stack/enums/BACnetServicesSupportedBits.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetTextMessageRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
@@ -33,11 +34,6 @@ void ProcessUnconfirmedCall(const BACnetUnconfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kConfirmedRegistration{
-    BACnetConfirmedServiceChoice::kConfirmedTextMessage,
-    {&ProcessConfirmedCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid}};
-const BACnetUnconfirmedServiceRegistration kUnconfirmedRegistration{
-    BACnetUnconfirmedServiceChoice::kUnconfirmedTextMessage, &ProcessUnconfirmedCall};
 
 }  // namespace
 
@@ -83,6 +79,14 @@ void BACnetTextMessageProcessor::Process(BACnetStackCallbackTable* callbacks, st
     if (confirmed && !accepted && errorContainer != nullptr) {
         errorContainer->SetError(errorClass, errorCode);
     }
+}
+
+bool BACnetServiceProcessors::RegisterTextMessage() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+               BACnetConfirmedServiceChoice::kConfirmedTextMessage,
+               {&ProcessConfirmedCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid}) &&
+           BACnetUnconfirmedServiceProcessorTable::Register(BACnetUnconfirmedServiceChoice::kUnconfirmedTextMessage,
+                                                            &ProcessUnconfirmedCall);
 }
 
 }  // namespace ZyrBACnetStack

@@ -9,6 +9,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetTimeSynchronizationRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
@@ -36,11 +37,6 @@ void ProcessUtcCall(const BACnetUnconfirmedServiceCall& call) {
     BACnetTimeSynchronizationProcessor::ProcessUtc(call.callbacks, call.device,
                                                    request != nullptr ? &request->GetValue() : nullptr);
 }
-
-const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kTimeSynchronization,
-                                                         &ProcessCall};
-const BACnetUnconfirmedServiceRegistration kUtcRegistration{BACnetUnconfirmedServiceChoice::kUtcTimeSynchronization,
-                                                            &ProcessUtcCall};
 
 // The texts of one of the two services.
 struct ServiceTexts {
@@ -242,6 +238,13 @@ bool BACnetTimeSynchronizationProcessor::CalculateTimeUsingUTC(const BACnetDateT
                        static_cast<std::uint8_t>(secondOfDay / 3600),
                        static_cast<std::uint8_t>(secondOfDay / 60 % 60)};
     return true;
+}
+
+bool BACnetServiceProcessors::RegisterTimeSynchronization() {
+    return BACnetUnconfirmedServiceProcessorTable::Register(BACnetUnconfirmedServiceChoice::kTimeSynchronization,
+                                                            &ProcessCall) &&
+           BACnetUnconfirmedServiceProcessorTable::Register(BACnetUnconfirmedServiceChoice::kUtcTimeSynchronization,
+                                                            &ProcessUtcCall);
 }
 
 }  // namespace ZyrBACnetStack

@@ -31,9 +31,9 @@ struct BACnetUnconfirmedServiceCall {
 
 using BACnetUnconfirmedServiceProcessor = void (*)(const BACnetUnconfirmedServiceCall& call);
 
-// The processors of the unconfirmed services, by service choice; each
-// registers itself from a global of its own source file, as the confirmed
-// ones do (BACnetConfirmedServiceProcessorTable).
+// The processors of the unconfirmed services, by service choice; the
+// stack's own are registered by BACnetServiceProcessors::RegisterAll, as the
+// confirmed ones are (BACnetConfirmedServiceProcessorTable).
 class BACnetUnconfirmedServiceProcessorTable {
     BACNET_LOG_CLASS(BACnetUnconfirmedServiceProcessorTable)
 public:
@@ -49,8 +49,8 @@ public:
     static BACnetUnconfirmedServiceProcessor Find(std::uint32_t serviceChoice);
 };
 
-// Registers one processor when it is constructed; meant for a global of the
-// processor's source file.
+// Registers one processor when it is constructed; for a global of a
+// program's own source file (the stack's processors do not use it).
 class BACnetUnconfirmedServiceRegistration {
 public:
     BACnetUnconfirmedServiceRegistration(std::uint32_t serviceChoice, BACnetUnconfirmedServiceProcessor processor)

@@ -10,6 +10,7 @@
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/services/BACnetIHaveRequest.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetWhoHasRequest.h"
 
@@ -25,8 +26,6 @@ void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
     BACnetWhoHasProcessor::Process(call.callbacks, call.device, call.errorContainer,
                                    dynamic_cast<const BACnetWhoHasRequest*>(call.request), call.reply);
 }
-
-const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kWhoHas, &ProcessCall};
 
 }  // namespace
 
@@ -118,6 +117,10 @@ bool BACnetWhoHasProcessor::GetObjectNameUsingObjectIdentifier(BACnetDBDevice* d
     }
     *objectName = name->GetValue();
     return true;
+}
+
+bool BACnetServiceProcessors::RegisterWhoHas() {
+    return BACnetUnconfirmedServiceProcessorTable::Register(BACnetUnconfirmedServiceChoice::kWhoHas, &ProcessCall);
 }
 
 }  // namespace ZyrBACnetStack

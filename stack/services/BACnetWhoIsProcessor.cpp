@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/services/BACnetIAmRequest.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetWhoIsRequest.h"
 
@@ -18,8 +19,6 @@ void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
     BACnetWhoIsProcessor::Process(call.callbacks, call.device, call.errorContainer,
                                   dynamic_cast<const BACnetWhoIsRequest*>(call.request), call.reply);
 }
-
-const BACnetUnconfirmedServiceRegistration kRegistration{BACnetUnconfirmedServiceChoice::kWhoIs, &ProcessCall};
 
 }  // namespace
 
@@ -74,6 +73,10 @@ bool BACnetWhoIsProcessor::FillIAm(BACnetStackCallbackTable* callbacks, BACnetDB
         return false;
     }
     return true;
+}
+
+bool BACnetServiceProcessors::RegisterWhoIs() {
+    return BACnetUnconfirmedServiceProcessorTable::Register(BACnetUnconfirmedServiceChoice::kWhoIs, &ProcessCall);
 }
 
 }  // namespace ZyrBACnetStack

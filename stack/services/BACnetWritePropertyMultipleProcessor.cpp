@@ -18,6 +18,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetWritePropertyMultipleError.h"
 #include "stack/services/BACnetWritePropertyMultipleRequest.h"
 #include "stack/services/BACnetWritePropertyProcessor.h"
@@ -38,8 +39,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    kServiceChoice, {&ProcessCall, Processor::Reply::kNone, Processor::Completion::kOutOfResourcesWhenEmpty}};
 
 // The answer to the write of `value` to an object of `objectType` and
 // `objectInstance` that failed with the record in `errorContainer`, after
@@ -144,6 +143,11 @@ BACnetErrorPDU* BACnetWritePropertyMultipleProcessor::BuildWritePropertyMultiple
     }
     error.release();
     return pdu.release();
+}
+
+bool BACnetServiceProcessors::RegisterWritePropertyMultiple() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        kServiceChoice, {&ProcessCall, Processor::Reply::kNone, Processor::Completion::kOutOfResourcesWhenEmpty});
 }
 
 }  // namespace ZyrBACnetStack

@@ -11,6 +11,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
 
 namespace ZyrBACnetStack {
@@ -24,9 +25,6 @@ void ProcessCall(const BACnetConfirmedServiceCall& call) {
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
-const BACnetConfirmedServiceRegistration kRegistration{
-    BACnetConfirmedServiceChoice::kWriteProperty,
-    {&ProcessCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid}};
 
 }  // namespace
 
@@ -84,6 +82,12 @@ BACnetValueSource* BACnetWritePropertyProcessor::WriteSource(const BACnetNetwork
     }
     const BACnetAddress requester = BACnetStackActiveCOVSubscriptions::GetRecipientAddress(*networkParameters);
     return requester.IsValid() && source.SetAddress(requester) ? &source : nullptr;
+}
+
+bool BACnetServiceProcessors::RegisterWriteProperty() {
+    return BACnetConfirmedServiceProcessorTable::Register(
+        BACnetConfirmedServiceChoice::kWriteProperty,
+        {&ProcessCall, Processor::Reply::kSimpleAck, Processor::Completion::kSetValid});
 }
 
 }  // namespace ZyrBACnetStack

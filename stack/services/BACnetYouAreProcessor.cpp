@@ -14,6 +14,7 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetIAmRequest.h"
+#include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetWhoAmIRequest.h"
 #include "stack/services/BACnetYouAreRequest.h"
@@ -42,11 +43,6 @@ void ProcessYouAreCall(const BACnetUnconfirmedServiceCall& call) {
     BACnetYouAreProcessor::Process(call.callbacks, dynamic_cast<const BACnetYouAreRequest*>(call.request),
                                    call.networkParameters, call.device, call.reply, call.dataLink);
 }
-
-const BACnetUnconfirmedServiceRegistration kWhoAmIRegistration{BACnetUnconfirmedServiceChoice::kWhoAmI,
-                                                               &ProcessWhoAmICall};
-const BACnetUnconfirmedServiceRegistration kYouAreRegistration{BACnetUnconfirmedServiceChoice::kYouAre,
-                                                               &ProcessYouAreCall};
 
 // Whether a MAC address fits the network the request came in on: none on
 // BACnet/SC, where it is disregarded.
@@ -220,6 +216,13 @@ void BACnetYouAreProcessor::Process(BACnetStackCallbackTable* callbacks, const B
     if (!outgoingPDU->SetService(&iAm)) {
         BACNET_LOG_ERROR("You-Are: failed to set the post-acceptance IAmRequest in the outgoing PDU");
     }
+}
+
+bool BACnetServiceProcessors::RegisterYouAre() {
+    return BACnetUnconfirmedServiceProcessorTable::Register(BACnetUnconfirmedServiceChoice::kWhoAmI,
+                                                            &ProcessWhoAmICall) &&
+           BACnetUnconfirmedServiceProcessorTable::Register(BACnetUnconfirmedServiceChoice::kYouAre,
+                                                            &ProcessYouAreCall);
 }
 
 }  // namespace ZyrBACnetStack

@@ -201,6 +201,17 @@ struct HubConnectorToTestHubs : ::testing::Test {
             EXPECT_EQ(BvlcSc::MessageShapeFault(octets, BvlcSc::SendPath::kToRemoteHub), std::nullopt);
         }
     }
+    // The next message of `function` the hub takes; nothing when the
+    // connection ends first.
+    static std::optional<BvlcSc::Parsed> NextOfFunction(ScTestHub& hub, std::uint8_t function) {
+        while (const auto octets = hub.Receive()) {
+            const auto message = BvlcSc::Parse(*octets);
+            if (message && message->function == function) {
+                return message;
+            }
+        }
+        return std::nullopt;
+    }
     std::size_t Count(const std::string& fragment) {
         const std::string& output = connector.process.Output();
         std::size_t count = 0;
@@ -283,17 +294,50 @@ TEST_F(HubConnectorToTestHubs, AtShutdownTheRemoteHubIsAskedToDisconnect) {
     ASSERT_TRUE(hub->Admit()) << hub->Error();
     ASSERT_EQ(ConnectorNameThrough(*hub), kConnectorName) << "the connection serves";
     ASSERT_TRUE(connector.process.Type("q"));
-    std::optional<BvlcSc::Parsed> request;
-    while (!request) {
-        const auto octets = hub->Receive();
-        ASSERT_TRUE(octets) << "the connection ended without a Disconnect-Request";
-        const auto message = BvlcSc::Parse(*octets);
-        if (message && message->function == BvlcSc::kDisconnectRequest) {
-            request = message;
-        }
-    }
+    const auto request = NextOfFunction(*hub, BvlcSc::kDisconnectRequest);
+    ASSERT_TRUE(request) << "the connection ended without a Disconnect-Request";
     ASSERT_TRUE(hub->Send(BvlcSc::Message(BvlcSc::kDisconnectAck, request->messageId, {})));
     EXPECT_TRUE(hub->WaitForClose()) << "the connector hub closes the connection";
+    ExpectShapes(*hub);
+}
+
+// A hub that refuses the connector hub's VMAC, then speaks before its
+// Connect-Accept and probes its node with Heartbeat-Requests: the next
+// Connect-Request carries a new Random-48 VMAC, nothing sent early is acted
+// on, and a probe is answered once connected.
+TEST_F(HubConnectorToTestHubs, AHubThatRefusesTheVmacSpeaksEarlyAndProbesServes) {
+    constexpr std::uint16_t kEarlyRead = 0xE051;
+    constexpr std::uint16_t kEarlyProbe = 0xE052;
+    constexpr std::uint16_t kProbe = 0xE053;
+    auto hub = TestHub(ScTestHubKind::kStrict);
+    ASSERT_TRUE(StartConnector(hub->Uri(), "", true));
+    hub->RefuseNextVmac();
+    ASSERT_EQ(hub->TakeConnection(), std::optional<bool>(false)) << hub->Error();
+
+    BvlcSc::Addressing from;
+    from.originating = Vmac{0x02, 0x00, 0x00, 0x00, 0x00, 0x78};
+    hub->SendBeforeAccept(
+        {BvlcSc::EncapsulatedNpdu(Npdu(ReadProperty(0x51, kObjectDevice, kDevice, kPropertyObjectName), true),
+                                  kEarlyRead, from),
+         BvlcSc::Message(BvlcSc::kHeartbeatRequest, kEarlyProbe, {})});
+    ASSERT_TRUE(hub->Admit()) << hub->Error();
+    ASSERT_EQ(hub->ConnectRequests().size(), 2u);
+    const Vmac refused = hub->ConnectRequests()[0].vmac;
+    const Vmac taken = hub->ConnectRequests()[1].vmac;
+    EXPECT_NE(taken, refused);
+    EXPECT_EQ(taken[0] & 0x0F, 0x02) << "a Random-48 VMAC";
+
+    ASSERT_TRUE(hub->Send(BvlcSc::Message(BvlcSc::kHeartbeatRequest, kProbe, {})));
+    const auto ack = NextOfFunction(*hub, BvlcSc::kHeartbeatAck);
+    ASSERT_TRUE(ack) << "the probe was not answered";
+    EXPECT_EQ(ack->messageId, kProbe);
+    EXPECT_EQ(ConnectorNameThrough(*hub), kConnectorName);
+    for (const auto& octets : hub->Received()) {
+        const auto message = BvlcSc::Parse(octets);
+        ASSERT_TRUE(message);
+        EXPECT_NE(message->messageId, kEarlyRead) << "the early request was answered";
+        EXPECT_NE(message->messageId, kEarlyProbe) << "the early probe was answered";
+    }
     ExpectShapes(*hub);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/ScTestHub.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ZyrTest {
 
@@ -8,6 +9,7 @@ namespace {
 
 constexpr std::uint16_t kErrorClassCommunication = 7;
 constexpr std::uint16_t kInconsistentParameters = 7;
+constexpr std::uint16_t kNodeDuplicateVmac = 151;
 constexpr std::uint16_t kCloseNormal = 1000;
 
 bool IsHello(const BvlcSc::HeaderOption& option) {
@@ -28,18 +30,28 @@ std::optional<bool> ScTestHub::Answer(const BvlcSc::Parsed& request) {
             seen.optionTypes.push_back(option.type);
         }
     }
+    if (request.payload.size() >= seen.vmac.size()) {
+        std::copy_n(request.payload.begin(), seen.vmac.size(), seen.vmac.begin());
+    }
     connectRequests_.push_back(seen);
     if (Drops(request) || request.payload.size() < nodeVmac_.size()) {
         return std::nullopt;
     }
-    if (kind_ == ScTestHubKind::kRequiresHello && !seen.hello) {
+    const bool refuseVmac = std::exchange(refuseVmac_, false);
+    if (refuseVmac || (kind_ == ScTestHubKind::kRequiresHello && !seen.hello)) {
         server_.SendBinary(BvlcSc::ResultNak(BvlcSc::kConnectRequest, request.messageId, kErrorClassCommunication,
-                                             kInconsistentParameters, kHelloNakDetails));
+                                             refuseVmac ? kNodeDuplicateVmac : kInconsistentParameters,
+                                             refuseVmac ? "" : kHelloNakDetails));
         server_.SendClose(kCloseNormal);
         server_.WaitForClose();
         return false;
     }
-    std::copy_n(request.payload.begin(), nodeVmac_.size(), nodeVmac_.begin());
+    nodeVmac_ = seen.vmac;
+    for (const auto& message : std::exchange(beforeAccept_, {})) {
+        if (!server_.SendBinary(message)) {
+            return false;
+        }
+    }
     const BvlcSc::Addressing addressing =
         kind_ == ScTestHubKind::kRequiresHello ? BvlcSc::WithHello() : BvlcSc::Addressing{};
     return server_.SendBinary(BvlcSc::ConnectAccept(kVmac, kUuid, request.messageId, addressing));

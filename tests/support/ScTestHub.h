@@ -34,6 +34,7 @@ public:
 
     // What one Connect-Request carried.
     struct ConnectRequestSeen {
+        BvlcSc::Vmac vmac{};
         bool hello = false;
         std::vector<std::uint8_t> optionTypes;  // of every header option, in order
     };
@@ -41,6 +42,12 @@ public:
     ScTestHub(ScTestHubKind kind, ScTestHubServerOptions options) : kind_(kind), server_(std::move(options)) {}
 
     std::string Uri() const { return server_.Uri(); }
+    // The next Connect-Request is refused with the duplicate-VMAC NAK and
+    // the connection closed.
+    void RefuseNextVmac() { refuseVmac_ = true; }
+    // Messages sent after the next Connect-Request is taken, before its
+    // Connect-Accept.
+    void SendBeforeAccept(std::vector<std::vector<std::uint8_t>> messages) { beforeAccept_ = std::move(messages); }
     // Takes the next connection and answers its Connect-Request: true when
     // the node was admitted (a Connect-Accept sent), false when the
     // connection ended without, nothing when no connection came.
@@ -75,6 +82,8 @@ private:
     ScTestHubKind kind_;
     ScTestHubServer server_;
     BvlcSc::Vmac nodeVmac_{};
+    bool refuseVmac_ = false;
+    std::vector<std::vector<std::uint8_t>> beforeAccept_;
     std::vector<ConnectRequestSeen> connectRequests_;
     std::vector<std::vector<std::uint8_t>> received_;
 };

@@ -15,9 +15,11 @@ namespace {
 using namespace ZyrTest;
 
 constexpr const char* kTimestamp = "0E A4 7B 0B 0E 02 B4 17 3B 3B 63 0F";
-// The first parameters of a notification: process 1, device 5, analog input 2.
-constexpr const char* kNotification = "1E 09 01 1C 02 00 00 05 2C 00 00 00 02 1F";
-constexpr const char* kUnknownContext = "unknown context";
+// A ConfirmedEventNotification's parameters in context tag 1: process 1,
+// device 2, Analog Input 1, a sequence-number time stamp, class 1, priority
+// 100, change-of-reliability, alarm, ack required, from normal to fault.
+constexpr const char* kNotification =
+    "1E 09 01 1C 02 00 00 02 2C 00 00 00 01 3E 19 05 3F 49 01 59 64 69 11 89 00 99 01 A9 00 B9 01 1F";
 
 BACnetDateTime Timestamp() {
     return BACnetDateTime(BACnetPrimitiveDATE(123, 11, 14, 2), BACnetPrimitiveTIME(23, 59, 59, 99));
@@ -39,9 +41,12 @@ BACnetEventLogDatum LogStatus(bool disabled) {
 TEST(BACnetEventLogDatum, Codec) {
     ExpectRoundTrip(LogStatus(true), "0A 05 80");
     ExpectRoundTrip(TimeChange(-1.0f), "2C BF 80 00 00");
-    const auto notification = DecodedWhole<BACnetEventLogDatum>(kNotification, kUnknownContext);
+    // Decoded as the request, without a log line.
+    const auto notification = DecodedWhole<BACnetEventLogDatum>(kNotification);
     EXPECT_EQ(notification.GetChoice(), BACnetEventLogDatum::kNotification);
-    ExpectRoundTrip(notification, kNotification, kUnknownContext);
+    ASSERT_NE(notification.GetNotification(), nullptr);
+    EXPECT_EQ(notification.GetNotification()->GetDatatype(), BACnetStackDatatype::kConfirmedEventNotificationRequest);
+    ExpectRoundTrip(notification, kNotification);
     for (const char* hex : {"0A 05 80", "2C BF 80 00 00", kNotification}) {
         ExpectEveryCutRefused<BACnetEventLogDatum>(FromHex(hex), BACnetObjectBase::kNoContextTag, kAnyKind);
     }
@@ -55,6 +60,11 @@ TEST(BACnetEventLogDatum, Codec) {
         {"38", 4, "Invalid BACnetEventLogDatum choice tag=[3]"},
         {"F8", 0, "Failed to decode the choice tag"},
         {"19 01", 0, "Failed to decode notification"},
+        // A notification without its required parameters after the event object.
+        {"1E 09 01 1C 02 00 00 05 2C 00 00 00 02 1F", 0, "Failed to decode notification"},
+        // An ACK_NOTIFICATION that carries ack required and from-state.
+        {"1E 09 01 1C 02 00 00 02 2C 00 00 00 01 3E 19 05 3F 49 01 59 64 69 11 89 02 99 01 A9 00 B9 01 1F", 2,
+         "Failed to decode notification"},
         {"2E 2F", 4, "Failed to decode time-change"},
     });
 }
@@ -134,7 +144,7 @@ TEST(BACnetEventLogRecord, Codec) {
     EXPECT_EQ(record.GetEncodedLength(), Timestamp().GetEncodedLength() + 5 + 4);
     ExpectEveryCutRefused<BACnetEventLogRecord>(FromHex(hex), BACnetObjectBase::kNoContextTag, kAnyKind);
     const std::string notification = std::string(kTimestamp) + " 1E " + kNotification + " 1F";
-    ExpectRoundTrip(DecodedWhole<BACnetEventLogRecord>(notification, kUnknownContext), notification, kUnknownContext);
+    ExpectRoundTrip(DecodedWhole<BACnetEventLogRecord>(notification), notification);
 
     ExpectDecodeRefusals<BACnetEventLogRecord>({
         {"", 0, nullptr},

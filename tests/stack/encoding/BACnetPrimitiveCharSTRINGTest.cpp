@@ -102,7 +102,7 @@ TEST(BACnetPrimitiveCharSTRING, EveryCutShortEncodingIsRefused) {
 
 TEST(BACnetPrimitiveCharSTRING, DecodeRefusals) {
     const ZyrTest::DecodeRefusalCase cases[] = {
-        {"no octets", {}, {kAbort, 0, nullptr}},
+        {"no octets", {}, {kReject, 0, "Invalid parameters"}},
         {"character set 6", {0x71, 0x06}, {kReject, 6, "character set=[6] is not one defined by cl. 20.2.9"}},
         {"no character-set octet", {0x70}, {kReject, 4, "CharacterString truncated - missing encoding octet"}},
         {"length 0", {0x70, 0x00}, {kReject, 4, "Malformed packet, string length <= 0, [0]"}},

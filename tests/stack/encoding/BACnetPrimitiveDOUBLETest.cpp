@@ -59,7 +59,7 @@ TEST(BACnetPrimitiveDOUBLE, Refusals) {
 
 TEST(BACnetPrimitiveDOUBLE, ComparisonAndRendering) {
     const BACnetPrimitiveDOUBLE nan(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_FALSE(nan.IsEqual(&nan));
+    EXPECT_TRUE(nan.IsEqual(&nan)) << "a value equals itself, a NaN too";
     const BACnetPrimitiveDOUBLE zero(0.0);
     const BACnetPrimitiveDOUBLE minusZero(-0.0);
     EXPECT_TRUE(zero.IsEqual(&minusZero));

@@ -91,7 +91,7 @@ TEST(BACnetPrimitiveOctSTRING, EveryCutShortEncodingIsRefused) {
 
 TEST(BACnetPrimitiveOctSTRING, DecodeRefusals) {
     const ZyrTest::DecodeRefusalCase cases[] = {
-        {"no octets", {}, {kAbort, 0, nullptr}},
+        {"no octets", {}, {kReject, 0, "Invalid parameters"}},
         {"one octet missing", {0x62, 0x01}, {kReject, 0, "Not enough bytes to read"}},
         {"application tag 7", {0x71, 0x00}, {kReject, 4, "Invalid application tag"}},
         {"length octet missing", {0x65}, {kReject, 4, "Could not extract BACnet Tag"}},

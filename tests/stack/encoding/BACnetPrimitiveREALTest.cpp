@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -62,11 +63,20 @@ TEST(BACnetPrimitiveREAL, Refusals) {
     });
 }
 
+// As numbers, except that a NaN equals a NaN: a value equals its copy.
 TEST(BACnetPrimitiveREAL, ComparesAsFloatingPointNumbers) {
     const BACnetPrimitiveREAL nan(std::numeric_limits<float>::quiet_NaN());
     const BACnetPrimitiveREAL sameNan(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FALSE(nan.IsEqual(&sameNan));
-    EXPECT_FALSE(nan.IsEqual(&nan));
+    const std::unique_ptr<BACnetObjectBase> copy(nan.Clone());
+    EXPECT_TRUE(nan.IsEqual(&sameNan));
+    EXPECT_TRUE(nan.IsEqual(copy.get()));
+    const BACnetPrimitiveREAL one(1.0F);
+    EXPECT_FALSE(nan.IsEqual(&one));
+    EXPECT_FALSE(one.IsEqual(&nan));
+    const BACnetPrimitiveDOUBLE doubleNan(std::numeric_limits<double>::quiet_NaN());
+    const std::unique_ptr<BACnetObjectBase> doubleCopy(doubleNan.Clone());
+    EXPECT_TRUE(doubleNan.IsEqual(doubleCopy.get()));
+    EXPECT_FALSE(doubleNan.IsEqual(&nan));
     const BACnetPrimitiveREAL zero(0.0F);
     const BACnetPrimitiveREAL minusZero(-0.0F);
     EXPECT_TRUE(zero.IsEqual(&minusZero));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,7 @@ TEST(BACnetSCHubConnector, CourseOfTheConnectionsAsOneTable) {
     const Check takesNewVmacAndWaits = [](ConnectorBed& bed) {
         const std::string vmac = Hex(bed.Connector().GetVmac().data(), 6);
         EXPECT_NE(vmac, kVmac);
+        EXPECT_EQ(bed.Connector().GetVmac()[0] & 0x0F, 0x02) << "a Random-48 VMAC";
         EXPECT_EQ(bed.Sent(kPrimary), (std::vector<std::string>{ConnectRequest(0), ConnectRequest(1, vmac)}));
         ASSERT_EQ(bed.Connector().GetFailedConnectionRequests().size(), 1u);
         EXPECT_EQ(bed.Connector().GetFailedConnectionRequests()[0].GetErrorDetails().GetValue(), "node duplicate VMAC");
@@ -613,12 +615,16 @@ TEST(BACnetSCHubConnector, WhileTheHubMayGoWithoutHelloTheConnectRequestCarriesI
 }
 
 // A connector up on the primary at 1000.
-void BringUp(ConnectorBed& bed) {
-    for (const Step& step : kUpOnPrimary) {
+void RunSteps(ConnectorBed& bed, std::span<const Step> steps) {
+    for (const Step& step : steps) {
         step.kind == Step::kFrame    ? bed.Receive(step.uri, step.hex, step.at)
         : step.kind == Step::kReport ? bed.Report(step.uri, step.status)
                                      : bed.Tick(step.at);
     }
+}
+
+void BringUp(ConnectorBed& bed) {
+    RunSteps(bed, kUpOnPrimary);
     ASSERT_EQ(bed.Connector().GetHubConnectionStatus(), 1);
     Host::sent.clear();
 }
@@ -694,7 +700,7 @@ TEST(BACnetSCHubConnector, MessagesFromTheHubAsOneTable) {
          "01 0C 00 06 " + requester + " 02 00 00 00 00 11 01 00 10 08",
          {},
          "Silently discarding hub-connector BVLC addressed to a different VMAC"},
-        {"a Heartbeat-Request is not answered", "0A 00 00 07", {}, "Received HeartbeatRequest as a HubConnector"},
+        {"a Heartbeat-Request is answered", "0A 00 00 07", {"0B 00 00 07"}, nullptr},
         {"a Connect-Request is refused",
          ConnectRequest(8, requester),
          {NakHex(6, 8, BACnetErrorCode::kOptionalFunctionalityNotSupported) + " " +
@@ -741,6 +747,47 @@ TEST(BACnetSCHubConnector, MessagesFromTheHubAsOneTable) {
         if (c.log != nullptr) {
             EXPECT_TRUE(log.Contains(c.log)) << log.Text();
         }
+    }
+}
+
+// Before the hub's Connect-Accept only the connection's own messages are
+// acted on: the rest is neither answered nor learnt from, and the accept that
+// follows still brings the connection up.
+TEST(BACnetSCHubConnector, BeforeTheConnectAcceptOnlyTheConnectionsOwnMessagesAreActedOn) {
+    const std::string requester = "02 00 00 00 00 99";
+    // A ReadProperty routed from network 5, which would teach a route.
+    const std::string routedRead = "01 0C 00 05 01 99 00 05 01 0C 0C 02 00 00 01 19 4B";
+    struct Case {
+        const char* what;
+        std::string frame;
+        std::vector<std::string> answers;
+    } cases[] = {
+        {"a request for this device", "01 0C 00 05 " + requester + " " + kVmac + " " + routedRead, {}},
+        {"a Heartbeat-Request", "0A 00 00 07", {}},
+        {"an Advertisement-Solicitation", "05 00 00 09", {}},
+        {"an Advertisement", "04 00 00 0A 01 00 06 40 05 D9", {}},
+        {"an Address-Resolution", "02 08 00 0B " + requester, {}},
+        // Would be answered with a NAK once connected.
+        {"an Encapsulated-NPDU without its NPDU", "01 00 00 0C", {}},
+        {"a Heartbeat-Request with trailing octets", "0A 00 00 0D 00", {}},
+        {"a Connect-Request is still refused",
+         ConnectRequest(8, requester),
+         {NakHex(6, 8, BACnetErrorCode::kOptionalFunctionalityNotSupported) + " " +
+          HexOfText("HubConnector does not accept incoming connections")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectorBed bed(false);
+        // Up to the Connect-Request, without the accept.
+        RunSteps(bed, std::span(kUpOnPrimary).first(kUpOnPrimary.size() - 1));
+        Host::sent.clear();
+        bed.Receive(kPrimary, c.frame, 1000);
+        EXPECT_EQ(bed.Sent(kPrimary), c.answers);
+        std::array<std::uint8_t, 6> router{};
+        EXPECT_FALSE(bed.Connector().GetRouterVmac(5, router.data()));
+        EXPECT_EQ(bed.Connector().GetPrimaryLink().GetAdvertisedHubConnectionStatus(), 0);
+        bed.Receive(kPrimary, ConnectAccept(0), 1000);
+        EXPECT_EQ(bed.Connector().GetHubConnectionStatus(), 1);
     }
 }
 

@@ -96,8 +96,8 @@ TEST(BACnetAtomicWriteFileRequest, Codec) {
     BACnetAtomicWriteFileRequest record(2, 0);
     ASSERT_TRUE(record.InsertFileRecordAccessData(data + 1, 2));
     ExpectRoundTrip(record, kWriteRecord);
-    ExpectEveryCutRefused<BACnetAtomicWriteFileRequest>(FromHex(kWriteRecord), BACnetObjectBase::kNoContextTag,
-                                                        kAnyKind);
+    // Cut anywhere, the data octet string too, it is a Reject.
+    ExpectEveryCutRefused<BACnetAtomicWriteFileRequest>(FromHex(kWriteRecord), BACnetObjectBase::kNoContextTag);
     EXPECT_EQ(Present(stream.GetAccessMethod().GetFileStreamAccessData()).GetFileStartPosition(), -1);
     // A count that does not match the records is the processor's to refuse.
     const auto mismatch = DecodedWhole<BACnetAtomicWriteFileRequest>("C4 02 80 00 02 1E 31 00 21 03 62 01 02 1F");

@@ -1,9 +1,15 @@
 #include "stack/services/BACnetChangeListError.h"
 
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetCreateObjectError.h"
 #include "tests/stack/support/CodecCheck.h"
+#include "tests/stack/support/RenderedElements.h"
+#include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -35,6 +41,19 @@ TEST(BACnetChangeListError, CarriesTheFirstFailedElementAfterTheError) {
         {"not valid", &notValid, true, 8, {kAbort, 0, "Invalid BACnetError object"}},
         {"seven octets of room", &error, true, 7, {kAbort, 4, nullptr}},
     });
+}
+
+// Both errors of the change-list form render their element number.
+TEST(BACnetChangeListError, RendersTheErrorThenTheFirstFailedElement) {
+    const AddListElementError changeList(2, 37, 3);
+    const BACnetCreateObjectError createObject(2, 37, 4);
+    EXPECT_EQ(changeList.GetName(), "ChangeListError");
+    EXPECT_EQ(createObject.GetName(), "CreateObjectError");
+    const std::vector<std::string> names = {"error", "FirstFailedElementNumber"};
+    EXPECT_EQ(ZyrTest::ElementNames(changeList), names);
+    EXPECT_EQ(ZyrTest::ElementNames(createObject), names);
+    EXPECT_TRUE(ZyrTest::Contains(ZyrTest::RenderedElements(changeList), "FirstFailedElementNumber=3\n"));
+    EXPECT_TRUE(ZyrTest::Contains(ZyrTest::RenderedElements(createObject), "FirstFailedElementNumber=4\n"));
 }
 
 }  // namespace

@@ -55,6 +55,15 @@ TEST(BACnetCreateObjectRequest, Codec) {
     EXPECT_EQ(remove.GetValue().GetObjectInstance(), 5u);
     const BACnetCreateObjectACK ack(BACnetPrimitiveObjectIdentifier(2, 10));
     ExpectRoundTrip(ack, "C4 00 80 00 0A");
+    // Both take the object identifier application-tagged only.
+    const auto identifierRefusals = {
+        DecodeRefusal{"0C 00 80 00 05", 4, "Failed to decode the object identifier"},
+        DecodeRefusal{"3C 00 80 00 05", 4, "Failed to decode the object identifier"},
+        DecodeRefusal{"21 05", 4, "Failed to decode the object identifier"},
+        DecodeRefusal{"C4 00 80", 4, "Failed to decode the object identifier"},
+    };
+    ExpectDecodeRefusals<BACnetDeleteObjectRequest>(identifierRefusals);
+    ExpectDecodeRefusals<BACnetCreateObjectACK>(identifierRefusals);
     const BACnetCreateObjectError error(BACnetErrorClass::kProperty, BACnetErrorCode::kInvalidDataType, 3);
     ExpectRoundTrip(error, "0E 91 02 91 09 0F 19 03");
     const std::unique_ptr<BACnetErrorBase> fromFactory(BACnetErrorFactory(BACnetConfirmedServiceChoice::kCreateObject));

@@ -166,8 +166,13 @@ TEST(BACnetWritePropertyMultipleRequest, InsertsEqualityAndRefusals) {
         {"no buffer", &twoSpecifications, false, 64, {kAbort, 0, "Invalid parameters"}},
         {"no room", &twoSpecifications, true, 0, {kAbort, 4, "Out of buffer space, segmentation not supported"}},
         {"not valid", &invalid, true, 64, {kAbort, 0, "Invalid BACnetWritePropertyMultipleRequest object"}},
-        // Any element that fails is abort reason 0, a lack of room too.
-        {"too little room", &twoSpecifications, true, 30, {kAbort, 0, "Error encoding a list item"}},
+        // A lack of room is passed on as such, so that the sender grows its
+        // buffer.
+        {"too little room",
+         &twoSpecifications,
+         true,
+         30,
+         {kAbort, 4, "Failed to encode listOfWriteAccessSpecifications"}},
     });
 }
 

@@ -206,8 +206,8 @@ struct DecodeRefusal {
     const char* log;
 };
 
-template <typename T>
-void ExpectDecodeRefusals(std::initializer_list<DecodeRefusal> refusals) {
+template <typename T, typename Refusals = std::initializer_list<DecodeRefusal>>
+void ExpectDecodeRefusals(const Refusals& refusals) {
     for (const DecodeRefusal& refusal : refusals) {
         ExpectDecodeRejected<T>(refusal.hex, refusal.reason, refusal.log);
     }
