@@ -95,8 +95,16 @@ void CheckUsages(InspectionItem& item, X509* certificate, bool hubMode) {
                  clientAuth ? "" : "A device certificate needs clientAuth. Sign a new one from its CSR here.");
     }
     if ((X509_get_extension_flags(certificate) & EXFLAG_KUSAGE) != 0) {
-        if ((X509_get_key_usage(certificate) & KU_DIGITAL_SIGNATURE) != 0) {
+        const uint32_t usage = X509_get_key_usage(certificate);
+        if ((usage & KU_DIGITAL_SIGNATURE) != 0) {
             AddCheck(item, "Key Usage", "pass", "digitalSignature", "");
+        } else if ((usage & KU_KEY_AGREEMENT) != 0) {
+            // The hub's TLS check (OpenSSL's TLS client and server purposes)
+            // takes keyAgreement in place of digitalSignature.
+            AddCheck(item, "Key Usage", "warn", "keyAgreement, no digitalSignature - this hub accepts it",
+                     "TLS 1.3 signs the handshake with the certificate's key, which needs digitalSignature "
+                     "(RFC 8446, section 4.4.2.2): a strict peer may refuse this certificate. Sign a new one with "
+                     "digitalSignature.");
         } else {
             AddCheck(item, "Key Usage", "fail", "no digitalSignature",
                      "TLS 1.3 needs digitalSignature. Sign a new certificate.");

@@ -191,16 +191,20 @@ std::string InspectionSummary(const InspectionItems& items) {
     return "All checks passed.";
 }
 
-std::string InspectionJson(const InspectionItems& items) {
+void AppendInspectionJson(std::string& members, const InspectionItems& items) {
     std::string array;
+    bool cutShort = false;
     for (const auto& item : items) {
         if (array.size() > kMaxInspectionOutput) {
-            JsonAppendItem(array, CheckJson({"Output", "warn", kCutNote, ""}));
+            cutShort = true;
             break;
         }
         JsonAppendItem(array, ItemJson(item));
     }
-    return JsonArray(array);
+    JsonAppendMember(members, "items", JsonArray(array));
+    if (cutShort) {
+        JsonAppendMember(members, "cutShort", JsonString(kCutNote));
+    }
 }
 
 PrintedInspection PrintInspection(std::string_view data, std::string_view label, const CertLayout::HubCertPaths& paths,
@@ -254,12 +258,12 @@ std::string InspectUpload(std::string_view data, std::string_view label, const C
     }
     JsonAppendMember(members, "detected", JsonSafeString(detected));
     JsonAppendMember(members, "summary", JsonString(InspectionSummary(items)));
-    JsonAppendMember(members, "items", InspectionJson(items));
+    AppendInspectionJson(members, items);
     return JsonObject(members);
 }
 
-std::string CheckInstalledFiles(const std::string& path, std::string_view label, bool hubMode,
-                                const CertLayout::HubCertPaths& paths, const ZyrPlatform::Clock& clock) {
+void CheckInstalledFiles(std::string& members, const std::string& path, std::string_view label, bool hubMode,
+                         const CertLayout::HubCertPaths& paths, const ZyrPlatform::Clock& clock) {
     InspectionItems items;
     const std::string bytes = ReadWholeFile(path);
     if (!bytes.empty()) {
@@ -276,7 +280,7 @@ std::string CheckInstalledFiles(const std::string& path, std::string_view label,
                  "have your Certificate Authority sign the request, then install its response with --import-cari.");
         items.push_back(std::move(item));
     }
-    return InspectionJson(items);
+    AppendInspectionJson(members, items);
 }
 
 }  // namespace ZyrSc::CertInspect

@@ -30,9 +30,14 @@ PrintedInspection PrintInspection(std::string_view data, std::string_view label,
                                   const ZyrPlatform::Clock& clock);
 std::string InspectUpload(std::string_view data, std::string_view label, const CertLayout::HubCertPaths& paths,
                           const ZyrPlatform::Clock& clock);
-std::string CheckInstalledFiles(const std::string& path, std::string_view label, bool hubMode,
-                                const CertLayout::HubCertPaths& paths, const ZyrPlatform::Clock& clock);
-std::string InspectionJson(const InspectionItems& items);
+// Appends the inspection of one installed file to the JSON object members
+// `members`, as AppendInspectionJson does.
+void CheckInstalledFiles(std::string& members, const std::string& path, std::string_view label, bool hubMode,
+                         const CertLayout::HubCertPaths& paths, const ZyrPlatform::Clock& clock);
+// Appends to the JSON object members `members` the member "items", the
+// items that fit in kMaxInspectionOutput bytes, and, when some did not fit,
+// the member "cutShort", the text that says they were left out.
+void AppendInspectionJson(std::string& members, const InspectionItems& items);
 std::string InspectionSummary(const InspectionItems& items);
 
 // The text made safe for a terminal: bytes below 0x20, DEL and bytes that

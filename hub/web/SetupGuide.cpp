@@ -138,9 +138,8 @@ void SetupGuide::Info(const HttpRequest& request, HttpResponse& response) const 
     std::string hub;
     JsonAppendMember(hub, "present", Bool(IsRegularFile(paths.operationalCertificate)));
     JsonAppendMember(hub, "path", JsonString(CertLayout::DisplayPath(paths.certDir, paths.operationalCertificate)));
-    JsonAppendMember(hub, "items",
-                     CertInspect::CheckInstalledFiles(paths.operationalCertificate, "Hub certificate (opr-hub.pem)",
-                                                      true, paths, parts_.clock));
+    CertInspect::CheckInstalledFiles(hub, paths.operationalCertificate, "Hub certificate (opr-hub.pem)", true, paths,
+                                     parts_.clock);
     JsonAppendMember(members, "hubCertificate", JsonObject(hub));
 
     std::string csr;
@@ -161,7 +160,7 @@ void SetupGuide::Info(const HttpRequest& request, HttpResponse& response) const 
         std::string issuer;
         JsonAppendMember(issuer, "slot", std::to_string(slot));
         JsonAppendMember(issuer, "path", JsonString(CertLayout::DisplayPath(paths.certDir, *file)));
-        JsonAppendMember(issuer, "items", CertInspect::CheckInstalledFiles(*file, label, false, paths, parts_.clock));
+        CertInspect::CheckInstalledFiles(issuer, *file, label, false, paths, parts_.clock);
         JsonAppendItem(issuers, JsonObject(issuer));
     }
     JsonAppendMember(members, "issuers", JsonArray(issuers));
@@ -309,15 +308,16 @@ std::string SetupGuide::ReportText(const HttpRequest& request) const {
               (IsRegularFile(paths.signingRequest) ? CertLayout::DisplayPath(paths.certDir, paths.signingRequest)
                                                    : "none - run " + GenerateCsrCommand()) +
               "\n\n";
+    const auto installed = [&](const std::string& path, std::string_view label, bool hubMode) {
+        std::string members;
+        CertInspect::CheckInstalledFiles(members, path, label, hubMode, paths, parts_.clock);
+        return JsonObject(members) + "\n\n";
+    };
     report += "--- Hub certificate (" + CertLayout::DisplayPath(paths.certDir, paths.operationalCertificate) +
-              ") ---\n" +
-              CertInspect::CheckInstalledFiles(paths.operationalCertificate, "hub", true, paths, parts_.clock) + "\n\n";
-    report += "--- Issuer slot 1 ---\n" +
-              CertInspect::CheckInstalledFiles(paths.issuerCertificate1, "iss-1", false, paths, parts_.clock) + "\n\n";
+              ") ---\n" + installed(paths.operationalCertificate, "hub", true);
+    report += "--- Issuer slot 1 ---\n" + installed(paths.issuerCertificate1, "iss-1", false);
     if (IsRegularFile(paths.issuerCertificate2)) {
-        report += "--- Issuer slot 2 ---\n" +
-                  CertInspect::CheckInstalledFiles(paths.issuerCertificate2, "iss-2", false, paths, parts_.clock) +
-                  "\n\n";
+        report += "--- Issuer slot 2 ---\n" + installed(paths.issuerCertificate2, "iss-2", false);
     }
     report += "--- Connected devices ---\n" + ConnectedJson() + "\n\n";
     report += "--- Recent BACnet/SC connection events (oldest first) ---\n";

@@ -400,7 +400,7 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
     std::uint16_t offset = 3;
     if (segmentedMessage_) {
         if (!DecodeSegmentFields(buffer, length, kSegmentedHeaderLength, offset, errorContainer,
-                                 {site, "Confirmed-Request"})) {
+                                 {site, "Confirmed-Request", true})) {
             return 0;
         }
     }

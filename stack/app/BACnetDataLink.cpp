@@ -9,6 +9,7 @@
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
@@ -226,7 +227,11 @@ bool BACnetDataLink::ProcessUndecodedAPDU(BACnetPacket* incoming, const std::uin
         return ProcessAPDU(incoming, networkParameters, response, dataOptions, linkRoute);
     }
     const BACnetConfirmedRequestPDU* request = incoming->GetConfirmedRequestPDU();
-    if (request == nullptr || (!request->IsRejectPending() && !request->IsErrorPending())) {
+    // A segment whose window size is out of range leaves its Abort in the
+    // record; the responding state machine sends it within the transaction.
+    const bool windowRefused = errors.GetKind() == BACnetStackErrorContainer::kAbort &&
+                               errors.GetCode() == BACnetAbortReasonCode::kWindowSizeOutOfRange;
+    if (request == nullptr || (!request->IsRejectPending() && !request->IsErrorPending() && !windowRefused)) {
         const BACnetPDU* pdu = incoming->GetAPDU();
         BACNET_LOG_FYI("Dropping a received APDU that cannot be decoded and is not answered, pduType=[%d]",
                        pdu == nullptr ? -1 : static_cast<int>(pdu->GetPDUType()));
@@ -257,8 +262,8 @@ bool BACnetDataLink::HandleProcessingErrors(BACnetStackErrorContainer* errorCont
                                    "as a broadcast");
                     return false;
                 }
-                return InsertErrorAnswer(errorContainer, *request, request->GetInvokeId(), response,
-                                         "Failed to create the Error-PDU",
+                return InsertErrorAnswer(errorContainer, *incoming, *request, request->GetInvokeId(),
+                                         *networkParameters, response, "Failed to create the Error-PDU",
                                          "Failed to insert the Error-PDU into the outgoingPacket");
             }
             if (errorContainer->GetCode() != BACnetErrorCode::kUnknownNetworkMessage) {
@@ -283,15 +288,28 @@ bool BACnetDataLink::HandleProcessingErrors(BACnetStackErrorContainer* errorCont
                 BACNET_LOG_FYI("Not answering a malformed confirmed request that was received as a broadcast");
                 return false;
             }
-            return InsertErrorAnswer(errorContainer, *request, errorContainer->GetInvokeId(), response,
-                                     "Failed to create error pdu", "Failed to insert error pdu into the outgoingPacket");
+            return InsertErrorAnswer(errorContainer, *incoming, *request, errorContainer->GetInvokeId(),
+                                     *networkParameters, response, "Failed to create error pdu",
+                                     "Failed to insert error pdu into the outgoingPacket");
         default: BACNET_LOG_ERROR("Error container is not set as a valid processing error"); return false;
     }
 }
 
-bool BACnetDataLink::InsertErrorAnswer(const BACnetStackErrorContainer* errorContainer,
+bool BACnetDataLink::InsertErrorAnswer(const BACnetStackErrorContainer* errorContainer, const BACnetPacket& incoming,
                                        const BACnetConfirmedRequestPDU& request, std::uint8_t invokeId,
-                                       BACnetPacket* response, const char* createText, const char* insertText) {
+                                       const BACnetNetworkParameters& networkParameters, BACnetPacket* response,
+                                       const char* createText, const char* insertText) const {
+    // The destination check of ProcessAPDU: a request for another station
+    // is not this stack's to answer, nor to answer in that station's name.
+    std::vector<BACnetDBDevice*> devices;
+    if (networkLayer_ != nullptr) {
+        networkLayer_->GetDevicesToRespond(&incoming.GetNPDU(), &networkParameters, devices);
+    }
+    if (devices.empty()) {
+        BACNET_LOG_FYI_IN("HandleProcessingErrors",
+                          "Not answering a malformed confirmed request that is addressed to no device of this stack");
+        return false;
+    }
     BACnetPDU* answer = BACnetBusinessLogic::CreateErrorPDU(errorContainer, request.GetServiceChoice(), invokeId);
     if (answer == nullptr) {
         BACNET_LOG_ERROR_IN("HandleProcessingErrors", "%s", createText);
@@ -301,6 +319,15 @@ bool BACnetDataLink::InsertErrorAnswer(const BACnetStackErrorContainer* errorCon
         BACNET_LOG_ERROR_IN("HandleProcessingErrors", "%s", insertText);
         return false;
     }
+    // Addressed as the device addresses its answers, so that sending it
+    // without a device keeps that header.
+    BACnetNPDU& npdu = response->GetNPDU();
+    npdu.Reset();
+    if (!networkLayer_->PrepareOutgoingNPDU(&networkParameters, devices.front(), &npdu)) {
+        BACNET_LOG_ERROR_IN("HandleProcessingErrors", "Failed to address the answer from the device");
+        return false;
+    }
+    npdu.SetValid(true);
     return true;
 }
 

@@ -93,7 +93,8 @@ public:
     // A received APDU for the local devices that did not decode: its
     // `length` octets at `apdu`, behind the NPDU `incoming` holds. A
     // confirmed request whose decoding left an answer for its requester (a
-    // Reject, or WriteProperty's Error) goes on through ProcessAPDU, where
+    // Reject, WriteProperty's Error, or the Abort of a segment whose window
+    // size is out of range) goes on through ProcessAPDU, where
     // the application layer answers it as it answers any request, within
     // its transaction and past the DeviceCommunicationControl filter;
     // anything else is dropped. `linkRoute` as for ProcessAPDU. True once the APDU is taken.
@@ -109,8 +110,9 @@ public:
     bool UpdateVirtualDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);
     // Turns what processing a received packet recorded into an answer in
     // `response`: the Error, Reject or Abort for a malformed confirmed
-    // request that was not received as a broadcast, carrying its invoke id.
-    // True when there is one to send.
+    // request that was not received as a broadcast and is addressed to a
+    // device of this stack, carrying its invoke id, from that device's own
+    // address. True when there is one to send.
     bool HandleProcessingErrors(BACnetStackErrorContainer* errorContainer, BACnetNetworkParameters* networkParameters,
                                 BACnetPacket* incoming, BACnetPacket* response);
     // Sends an answer of the application layer: `direct` straight through
@@ -191,10 +193,13 @@ protected:
 
 private:
     // Places the answer to a malformed `request` that the container records
-    // into `response`; the texts name the two failures.
-    static bool InsertErrorAnswer(const BACnetStackErrorContainer* errorContainer,
-                                  const BACnetConfirmedRequestPDU& request, std::uint8_t invokeId,
-                                  BACnetPacket* response, const char* createText, const char* insertText);
+    // into `response`, from the device of this stack that `incoming` is
+    // addressed to; none when it is addressed to no such device. The texts
+    // name the two failures of making the answer.
+    bool InsertErrorAnswer(const BACnetStackErrorContainer* errorContainer, const BACnetPacket& incoming,
+                           const BACnetConfirmedRequestPDU& request, std::uint8_t invokeId,
+                           const BACnetNetworkParameters& networkParameters, BACnetPacket* response,
+                           const char* createText, const char* insertText) const;
     // An answer the certificate-management client waits for ends its
     // request and goes to that client alone; true when it did.
     bool OfferToCertificateManagement(const BACnetPDU& apdu, const BACnetNetworkParameters& networkParameters);

@@ -615,6 +615,12 @@ void BACnetRespondingStateMachine::RunSegmentedRequestState(const Route& route, 
                           "Failed to process outgoing abort invalidApduInThisState"});
             return;
         }
+        if (segment->GetProposedWindowSize() == 0 || segment->GetProposedWindowSize() > kLargestWindowSize) {
+            EndWithAbort(route, outgoing, record, BACnetAbortReasonCode::kWindowSizeOutOfRange,
+                         {BACNET_LOG_SITE, "Failed to prepare abort windowSizeOutOfRange",
+                          "Failed to process outgoing abort windowSizeOutOfRange"});
+            return;
+        }
         if (!record->MatchesFirstSegment(segment, dataAttributes)) {
             EndWithAbort(route, outgoing, record, BACnetAbortReasonCode::kInconsistentAttributes,
                          {BACNET_LOG_SITE, "Failed to prepare abort inconsistentAttributes",

@@ -13,12 +13,6 @@
 
 namespace ZyrBACnetStack {
 
-namespace {
-
-constexpr std::uint8_t kLargestWindowSize = 127;
-
-}  // namespace
-
 void BACnetSegmentablePDU::ResetSegmentation() {
     segmentedMessage_ = false;
     moreFollows_ = false;
@@ -81,7 +75,11 @@ bool BACnetSegmentablePDU::DecodeSegmentFields(const std::uint8_t* buffer, std::
                             "Segmented %s PDU has an out-of-range proposedWindowSize=[%u], must be between 1 and 127 "
                             "inclusive",
                             texts.pduName, static_cast<unsigned>(proposedWindowSize_));
-        RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
+        if (texts.windowSizeAborts) {
+            RecordAbort(errorContainer, BACnetAbortReasonCode::kWindowSizeOutOfRange);
+        } else {
+            RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
+        }
         return false;
     }
     offset = static_cast<std::uint16_t>(offset + 2);

@@ -17,6 +17,9 @@ class BACnetObjectBase;
 // instead of the service object when there are any.
 class BACnetSegmentablePDU : public BACnetPDU {
 public:
+    // The largest window a segmented PDU proposes.
+    static constexpr std::uint8_t kLargestWindowSize = 127;
+
     std::uint8_t GetInvokeId() const { return invokeId_; }
     std::uint8_t GetSequenceNumber() const { return sequenceNumber_; }
     std::uint8_t GetProposedWindowSize() const { return proposedWindowSize_; }
@@ -33,10 +36,13 @@ public:
 
 protected:
     // Where the segment fields of one class are logged: the site and the
-    // name of the PDU in the log text ("Confirmed-Request").
+    // name of the PDU in the log text ("Confirmed-Request"); and whether a
+    // window size out of range is recorded as the server's Abort
+    // (window-size-out-of-range) that answers it rather than as a Reject.
     struct SegmentTexts {
         BACnetLogSite site;
         const char* pduName;
+        bool windowSizeAborts = false;
     };
 
     BACnetSegmentablePDU() = default;
@@ -52,7 +58,8 @@ protected:
     bool CopyIntoMemoryBuffer(const BACnetStackMemoryBuffer* buffer, BACnetLogSite site);
     // The sequence number and window size at `offset` of a segmented PDU
     // whose header is `headerLength` octets: a header cut short is reject
-    // reason 5, a window size outside 1..127 reject reason 6.
+    // reason 5, a window size outside 1..127 reject reason 6 or abort
+    // reason window-size-out-of-range (`texts.windowSizeAborts`).
     bool DecodeSegmentFields(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t headerLength,
                              std::uint16_t& offset, BACnetStackErrorContainer* errorContainer,
                              const SegmentTexts& texts);

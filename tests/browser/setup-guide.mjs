@@ -143,6 +143,32 @@ await runInChromium(DESKTOP, async (page, expect, watch) => {
   await expectFitsPhone(page, expect, 'the set-up guide\'s inspector', join(shots, 'setup-5-inspector-phone.png'));
   await page.setViewportSize(DESKTOP);
 
+  // An upload whose inspection is too long to show whole: a zip of 128
+  // copies of a certificate with four long extensions of no known kind.
+  // What is left out is a notice after the items, not a row of its own.
+  const crowded = join(work, 'crowded');
+  mkdirSync(crowded, { recursive: true });
+  const filler = '00'.repeat(2048);
+  run('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:P-256', '-nodes',
+                  '-keyout', join(crowded, 'bulky.key'), '-subj', '/CN=bulky', '-days', '1',
+                  '-out', join(crowded, 'bulky.crt'),
+                  ...[1, 2, 3, 4].flatMap((n) => ['-addext', `1.3.6.1.4.1.99999.${n}=DER:${filler}`])]);
+  const bulky = readFileSync(join(crowded, 'bulky.crt'), 'utf8');
+  writeFileSync(join(crowded, 'a.pem'), bulky.repeat(64));
+  writeFileSync(join(crowded, 'b.pem'), bulky.repeat(64));
+  const crowdedZip = join(work, 'crowded.zip');
+  run('zip', ['-q', '-9', crowdedZip, 'a.pem', 'b.pem'], crowded);
+  await page.locator('#inspectfile').setInputFiles(crowdedZip);
+  await page.locator('#inspectresult .banner.cutshort').waitFor();
+  const notice = await page.locator('#inspectresult .banner.cutshort').innerText();
+  expect(notice.includes('its output is too long'), `the notice says "${notice}"`);
+  expect(await page.locator('#inspectresult > .banner.cutshort:last-child').count() === 1,
+         'the notice comes after the items');
+  const rows = await page.locator('#inspectresult .item .title').allInnerTexts();
+  expect(rows.length > 1 && rows.every((row) => /crowded\.zip|[ab]\.pem/.test(row)),
+         `every row is an item: ${rows.length} rows`);
+  await shot('5-inspector-cut-short');
+
   // The support report.
   await page.locator('nav.tabs a[data-tab="report"]').click();
   await page.locator('#makereport').click();

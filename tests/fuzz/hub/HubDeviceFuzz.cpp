@@ -14,8 +14,10 @@
 //     answer (Simple-ACK, Complex-ACK, Error, Reject or Abort) in the
 //     operation that completes it, carrying its invoke id, an ACK or Error
 //     also its service choice, when its fixed part is whole and within its
-//     ranges (else it may go unanswered); a confirmed request to everyone,
-//     or one too short to carry an invoke id, gets none;
+//     ranges (else it goes unanswered and changes no transaction); a
+//     segment proposing a window out of range gets at most an Abort, which
+//     ends the transaction of its invoke id; a confirmed request to
+//     everyone, or one too short to carry an invoke id, gets none;
 //   - an unconfirmed request gets no answer but what its service gives: at
 //     most one I-Am for a Who-Is (exactly one for a Who-Is to any device)
 //     and one I-Have for a Who-Has, on each connection;
@@ -286,17 +288,23 @@ private:
         bool anyDevice = false;  // a Who-Is without limits, from the peer itself
     };
 
-    // Whether the fixed part of a Confirmed-Request is whole and within its
-    // ranges: a request whose header the hub cannot take may go unanswered.
-    static bool HasSoundHeader(std::span<const std::uint8_t> apdu) {
+    // Whether the fixed part of a Confirmed-Request is whole and its fields
+    // other than the window size within their ranges: a request whose header
+    // the hub cannot take goes unanswered and leaves every transaction as
+    // it was.
+    static bool HasWholeHeader(std::span<const std::uint8_t> apdu) {
         constexpr std::uint8_t kReservedOfOctet0 = 0x01;
         constexpr std::uint8_t kReservedOfOctet1 = 0x80;
         constexpr std::uint8_t kLargestMaxApduCode = 5;
-        constexpr std::uint8_t kLargestWindow = 127;
         const bool segmented = (apdu[0] & kSegmentedMessage) != 0;
         return apdu.size() >= (segmented ? 6u : 4u) && (apdu[0] & kReservedOfOctet0) == 0 &&
-               (apdu[1] & kReservedOfOctet1) == 0 && (apdu[1] & 0x0F) <= kLargestMaxApduCode &&
-               (!segmented || (apdu[4] != 0 && apdu[4] <= kLargestWindow));
+               (apdu[1] & kReservedOfOctet1) == 0 && (apdu[1] & 0x0F) <= kLargestMaxApduCode;
+    }
+
+    // A segment that proposes a window of 0 or above 127.
+    static bool HasWindowOutOfRange(std::span<const std::uint8_t> apdu) {
+        constexpr std::uint8_t kLargestWindow = 127;
+        return (apdu[0] & kSegmentedMessage) != 0 && (apdu[4] == 0 || apdu[4] > kLargestWindow);
     }
 
     // No source address, or one a router may give: a network of its own
@@ -310,10 +318,21 @@ private:
     }
 
     void TakeConfirmedRequest(const Key& key, std::span<const std::uint8_t> apdu, bool local, std::uint64_t now) {
+        if (!HasWholeHeader(apdu)) {
+            return;
+        }
         const bool segmented = (apdu[0] & kSegmentedMessage) != 0;
-        const bool sound = HasSoundHeader(apdu);
+        if (HasWindowOutOfRange(apdu)) {
+            // Refused with an Abort, which ends what the requester has under
+            // way with that invoke id; it opens nothing.
+            const auto [found, fresh] = transactions_.try_emplace(key);
+            Transaction& transaction = found->second;
+            transaction.abortOnly = fresh || transaction.abortOnly;
+            transaction.requesterSpoke = true;
+            return;
+        }
         Transaction& transaction = transactions_[key];
-        if (segmented && sound && apdu[3] != 0) {
+        if (segmented && apdu[3] != 0) {
             // A later segment: the request is whole when it is the last one
             // and every one came in order, without a pause between them.
             const bool inOrder =
@@ -330,9 +349,9 @@ private:
         transaction.maxApdu = MaxApduLength(apdu[1] & 0x0F);
         transaction.maxSegments = MaxSegments(static_cast<std::uint8_t>((apdu[1] >> 4) & 0x07));
         transaction.segmentedAnswerAccepted = (apdu[0] & kSegmentedResponseAccepted) != 0;
-        transaction.service = sound ? apdu[segmented ? 5 : 3] : 0;
+        transaction.service = apdu[segmented ? 5 : 3];
         transaction.crossed = crossed;
-        if (segmented && sound) {
+        if (segmented) {
             // The first segment opens the transaction; one that is also the
             // last is the hub's to process or to wait on for more.
             transaction.receiving = (apdu[0] & kMoreFollows) != 0;
@@ -340,7 +359,7 @@ private:
             transaction.lastSegmentAt = now;
             return;
         }
-        transaction.answerDue = local && sound && !crossed;
+        transaction.answerDue = local && !crossed;
     }
 
     void CheckAnswer(const Key& key, std::span<const std::uint8_t> apdu) {

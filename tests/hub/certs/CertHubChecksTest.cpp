@@ -96,6 +96,8 @@ TEST_F(CertHubChecksTest, ValidityAndUsages) {
     bare.keyUsage.clear();
     TestCertificateOptions signOnly = Device();
     signOnly.keyUsage = "keyEncipherment";
+    TestCertificateOptions agreement = Device();
+    agreement.keyUsage = "critical,keyAgreement";
     struct Case {
         const char* name;
         const TestCertificate& certificate;
@@ -113,6 +115,13 @@ TEST_F(CertHubChecksTest, ValidityAndUsages) {
          "serverAuth yes, clientAuth yes"},
         {"no key usage", pki.MakeLeaf("bare3", root, bare), false, "Key Usage", "", ""},
         {"no digitalSignature", pki.MakeLeaf("enc", root, signOnly), false, "Key Usage", "fail", "no digitalSignature"},
+        // The hub's TLS check takes keyAgreement in place of digitalSignature.
+        {"keyAgreement as a device", pki.MakeLeaf("agree", root, agreement), false, "Key Usage", "warn",
+         "keyAgreement, no digitalSignature - this hub accepts it"},
+        {"keyAgreement, signed as the hub checks", pki.MakeLeaf("agree2", root, agreement), false,
+         "Signed by this hub's CA", "pass", "chains to the hub's issuer"},
+        {"keyEncipherment, refused by the hub", pki.MakeLeaf("enc2", root, signOnly), false, "Signed by this hub's CA",
+         "fail", "OpenSSL: \"unsuitable certificate purpose\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

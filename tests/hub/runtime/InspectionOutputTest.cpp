@@ -55,6 +55,39 @@ TEST(InspectionOutputTest, SummaryCountsFailuresThenWarnings) {
     }
 }
 
+// Items past the output's bound are left out, and a member of their own says
+// so; every element of "items" stays an item.
+TEST(InspectionOutputTest, ItemsPastTheOutputBoundAreNamedBesideTheItems) {
+    InspectionItems items;
+    const std::size_t made = 2 * kMaxInspectionOutput / kMaxInspectionText;
+    for (std::size_t i = 0; i < made; ++i) {
+        items.push_back(Item("certificate", {{"a", "pass", std::string(kMaxInspectionText, 'x'), ""}}));
+    }
+    const auto count = [](const std::string& members, const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = members.find(part); at != std::string::npos; at = members.find(part, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    const auto itemsOf = [&](const std::string& members) { return count(members, "{\"kind\":"); };
+    std::string members;
+    AppendInspectionJson(members, items);
+    const std::string cutShort = "],\"cutShort\":\"the rest of the inspection is left out: its output is too long\"";
+    ASSERT_TRUE(members.ends_with(cutShort)) << members.substr(members.size() - 200);
+    const std::size_t written = itemsOf(members);
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, made);
+    EXPECT_EQ(count(members, "{\"name\":"), written) << "a check only inside its item";
+    EXPECT_LT(members.size(), kMaxInspectionOutput + 2 * kMaxInspectionText);
+
+    items.resize(written);
+    members.clear();
+    AppendInspectionJson(members, items);
+    EXPECT_EQ(members.find("cutShort"), std::string::npos) << "what fits is written whole";
+    EXPECT_EQ(itemsOf(members), written);
+}
+
 TEST(InspectionOutputTest, TextFromFilesIsMadeSafe) {
     struct Case {
         std::string text;
@@ -132,16 +165,21 @@ TEST_F(InspectionOutputFilesTest, JsonAnswers) {
         InspectUpload(std::string("PK\x03\x04", 4), "z", paths, clock).starts_with("{\"cari\":{},\"detected\":"));
 
     const std::string missing = pki.PathOf("iss-2.pem").string();
-    EXPECT_EQ(CheckInstalledFiles(missing, "Issuer slot 2 (iss-2.pem)", false, paths, clock),
-              "[{\"kind\":\"missing\",\"label\":\"Issuer slot 2 (iss-2.pem)\",\"fields\":[],\"checks\":[{\"name\":"
-              "\"Present\",\"status\":\"fail\",\"detail\":\"\\\"" +
-                  missing +
-                  "\\\" is missing or empty\",\"fix\":\"Run the hub once with --generate-csr (the set-up guide "
-                  "shows the whole command for this hub), have your Certificate Authority sign the request, then "
-                  "install its response with --import-cari.\"}]}]");
-    const std::string installed =
-        CheckInstalledFiles(root.certPath.string(), "Issuer slot 1 (iss-1.pem)", false, paths, clock);
-    EXPECT_TRUE(installed.starts_with("[{\"kind\":\"certificate\",\"label\":\"Issuer slot 1 (iss-1.pem)\""));
+    const auto installedFile = [&](const std::string& path, const char* label) {
+        std::string members;
+        CheckInstalledFiles(members, path, label, false, paths, clock);
+        return members;
+    };
+    EXPECT_EQ(
+        installedFile(missing, "Issuer slot 2 (iss-2.pem)"),
+        "\"items\":[{\"kind\":\"missing\",\"label\":\"Issuer slot 2 (iss-2.pem)\",\"fields\":[],\"checks\":[{\"name\":"
+        "\"Present\",\"status\":\"fail\",\"detail\":\"\\\"" +
+            missing +
+            "\\\" is missing or empty\",\"fix\":\"Run the hub once with --generate-csr (the set-up guide "
+            "shows the whole command for this hub), have your Certificate Authority sign the request, then "
+            "install its response with --import-cari.\"}]}]");
+    const std::string installed = installedFile(root.certPath.string(), "Issuer slot 1 (iss-1.pem)");
+    EXPECT_TRUE(installed.starts_with("\"items\":[{\"kind\":\"certificate\",\"label\":\"Issuer slot 1 (iss-1.pem)\""));
     EXPECT_NE(installed.find("\"One of this hub's issuers\",\"status\":\"pass\""), std::string::npos);
 }
 

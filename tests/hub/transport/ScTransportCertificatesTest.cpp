@@ -373,6 +373,42 @@ TEST(CertificateTexts, PeerSubjectKeepsUtf8Readable) {
               "e");
 }
 
+// The hub's TLS check takes a device certificate whose Key Usage has
+// keyAgreement in place of digitalSignature (the certificate inspector warns
+// about it), but not one with only keyEncipherment.
+TEST(CertificateTexts, ADeviceKeyUsageNeedsDigitalSignatureOrKeyAgreement) {
+    ScTransportTestBed bed;
+    ASSERT_TRUE(bed.Listen());
+    struct Case {
+        const char* keyUsage;
+        bool accepted;
+    } cases[] = {
+        {"critical,digitalSignature", true},
+        {"critical,keyAgreement", true},
+        {"critical,keyEncipherment", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyUsage);
+        TestCertificateOptions options;
+        options.keyUsage = c.keyUsage;
+        const auto& device = bed.pki.MakeLeaf(std::string("usage-") + c.keyUsage, bed.ca, options);
+        const std::uint64_t cursor = bed.LastEventSequence();
+        auto peer = bed.Peer(bed.PeerOptions(device));
+        EXPECT_EQ(peer->Connect(), c.accepted) << peer->Error();
+        if (c.accepted) {
+            EXPECT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 1; }));
+        } else {
+            bed.ServiceFor(20ms);
+            EXPECT_EQ(bed.OpenConnections(), 0u);
+            const auto events = bed.events.After(cursor);
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.back().kind, "tls-refused");
+        }
+        peer.reset();
+        EXPECT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 0; }));
+    }
+}
+
 TEST(CertificatesIdle, ReloadWithoutListenerOrHubConnectionsDoesNothing) {
     ScTransportTestBed bed;
     const std::string log = Logged(bed.log, [&] { bed.transport.ReloadCertificates(); });

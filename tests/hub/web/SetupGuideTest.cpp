@@ -390,7 +390,7 @@ TEST(SetupGuide, TheReportHoldsWhatSupportNeedsAndNoSecret) {
         " (CARI (cert1/))\nHub key password-protected: yes\nHub certificate request (CSR): none - run "
         "/opt/hub/bacnet-sc-hub --sc-cert-dir /opt/hub/certs --deviceID 7 --generate-csr\n\n--- Hub certificate (";
     EXPECT_EQ(report.substr(0, head.size()), head);
-    EXPECT_NE(report.find("\n--- Issuer slot 1 ---\n[{"), std::string::npos);
+    EXPECT_NE(report.find("\n--- Issuer slot 1 ---\n{\"items\":[{"), std::string::npos);
     EXPECT_EQ(report.find("--- Issuer slot 2 ---"), std::string::npos);
     EXPECT_NE(report.find("\n--- Connected devices ---\n" + bed.connected + "\n\n"), std::string::npos);
     EXPECT_TRUE(report.ends_with(

@@ -126,11 +126,22 @@ TEST(BACnetConfirmedRequestPDU, DecodeSegment) {
     ZyrTest::ExpectDecodes<BACnetConfirmedRequestPDU>({
         {"a segment with no octets", "08 75 07 00 01 0C", 6, nullptr, kNoRecord},
         {"window size 127", "08 75 07 FF 7F 0C 01", 7, nullptr, kNoRecord},
-        {"window size 0", "08 75 07 00 00 0F", 0, "proposedWindowSize=[0], must be between 1 and 127", 6},
-        {"window size 128", "08 75 07 00 80 0F", 0, "proposedWindowSize=[128], must be between 1 and 127", 6},
         {"header cut short", "08 75 07 00", 0, "Segmented Confirmed-Request PDU too short for its header", 5},
         {"choice 35", "08 75 07 00 01 23", 0, "Unrecognized service=[35]", 9},
     });
+    // A window size out of range is recorded as the server's Abort that
+    // answers it; the PDU keeps the header that Abort needs.
+    for (const char* hex : {"08 75 07 00 00 0F", "08 75 07 00 80 0F"}) {
+        SCOPED_TRACE(hex);
+        BACnetConfirmedRequestPDU refused;
+        ZyrTest::CodecResult result;
+        const std::string log = ZyrTest::CaptureStackLog([&] { result = ZyrTest::DecodeValue(refused, hex); });
+        EXPECT_EQ(result.octets, 0);
+        ZyrTest::ExpectRecord(result.error, ZyrTest::kAbort, BACnetAbortReasonCode::kWindowSizeOutOfRange);
+        EXPECT_TRUE(ZyrTest::Contains(log, "must be between 1 and 127 inclusive")) << log;
+        EXPECT_TRUE(refused.IsSegmentedMessage());
+        EXPECT_EQ(refused.GetInvokeId(), 7);
+    }
 }
 
 TEST(BACnetConfirmedRequestPDU, EncodeRequestObject) {

@@ -74,7 +74,7 @@ TEST_F(DataLinkTest, MalformedRequestsAreAnsweredFromTheErrorContainer) {
         const char* log;
     } cases[] = {
         {"an unrecognized service", "00 05 07 23", false, "60 07 09", nullptr},
-        {"a segment proposing window 0", "08 75 07 00 00 0C", false, "60 07 06", nullptr},
+        {"a segment proposing window 0", "08 75 07 00 00 0C", false, "71 07 07", nullptr},
         {"an unrecognized service received as a broadcast", "00 05 07 23", true, "",
          "FYI: Not answering a malformed confirmed request that was received as a broadcast"},
         {"a malformed Reject", "60 07 09 05", false, "",

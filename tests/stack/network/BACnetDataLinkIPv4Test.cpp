@@ -128,6 +128,35 @@ TEST_F(DataLinkIPv4Test, BroadcastAnswersGoToTheSubnetAndUnicastOnesToTheAsker) 
     EXPECT_FALSE(answer[0].broadcast);
 }
 
+// A confirmed request that fails to decode is answered only when it is
+// addressed to this stack's device, from the device's own address: never in
+// the name of the station it was sent to.
+TEST_F(DataLinkIPv4Test, AMalformedRequestIsAnsweredOnlyForTheStacksOwnDevice) {
+    // ReadProperty without parameters, invoke id 7, and a first segment
+    // proposing window 0.
+    const std::string noParameters = "00 05 07 0C";
+    const std::string windowZero = "08 75 07 00 00 0C";
+    struct Case {
+        const char* what;
+        std::string npdu;
+        std::string answer;  // the NPDU answered; empty: none
+    } cases[] = {
+        {"on this network", "01 04 " + noParameters, "01 00 60 07 05"},
+        {"from network 7 through a router", "01 0C 00 07 01 0A " + noParameters, "01 20 00 07 01 0A FF 60 07 05"},
+        {"to station 05 of network 9", "01 24 00 09 01 05 FF " + noParameters, ""},
+        {"from network 7 to station 05 of network 9", "01 2C 00 09 01 05 00 07 01 0A FF " + noParameters, ""},
+        {"to every network", "01 24 FF FF 00 FF " + noParameters, ""},
+        {"a window of 0 on this network", "01 04 " + windowZero, "01 00 71 07 07"},
+        {"a window of 0 to station 05 of network 9", "01 24 00 09 01 05 FF " + windowZero, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptureStackLog([&] { Receive(Frame("0A", c.npdu), kPeerA); });
+        const Frames expected = c.answer.empty() ? Frames{} : Frames{{Frame("0A", c.answer), kPeerA, false, kPort}};
+        EXPECT_EQ(BipHost::Take(), expected);
+    }
+}
+
 // The BVLC function an outgoing message takes, by the record's function,
 // the APDU and the registration.
 TEST_F(DataLinkIPv4Test, OutgoingMessagesChooseTheirBvll) {

@@ -459,6 +459,48 @@ TEST(BACnetSCHubFunction, TheHubsDeviceRefusesRequestsInBACnetTerms) {
     }
 }
 
+// A segment proposing a window of 0 or above 127 is answered with the
+// server's Abort window-size-out-of-range, which also ends a transaction
+// under way with its invoke id.
+TEST(BACnetSCHubFunction, TheHubsDeviceAbortsASegmentProposingAWindowOutOfRange) {
+    Bed hub;
+    ASSERT_TRUE(hub.stack.SetServiceEnabled(1, BACnetConfirmedServiceChoice::kReadProperty, true));
+    hub.Connect(1);
+    // The APDUs the hub's device answers `apdu` with.
+    const auto answers = [&](const std::string& apdu) {
+        ZyrTest::StackLogCapture log;
+        hub.Deliver(FromHex("01 04 00 41 " + std::string(Bed::kHubVmac) + " 01 04 " + apdu), Bed::Client(1));
+        std::vector<std::string> apdus;
+        for (const Octets& frame : Host::SentTo(Bed::Client(1))) {
+            const std::optional<Octets> answer = ZyrTest::RefusedRequests::ApduOf(std::span(frame).subspan(10));
+            apdus.push_back(answer ? Hex(*answer) : "not an APDU");
+        }
+        return apdus;
+    };
+    using Apdus = std::vector<std::string>;
+    // ReadProperty of Device 1's Object_Name in two segments, invoke id 7.
+    struct Case {
+        const char* what;
+        std::string apdu;
+        Apdus answer;
+    } cases[] = {
+        {"a first segment proposing window 0", "0C 75 07 00 00 0C 0C 02 00 00", {"71 07 07"}},
+        {"a first segment proposing window 128", "0C 75 07 00 80 0C 0C 02 00 00", {"71 07 07"}},
+        {"a last segment proposing window 255", "08 75 07 00 FF 0C 0C 02 00 00 01 19 4D", {"71 07 07"}},
+        {"a first segment proposing window 127", "0C 75 07 00 7F 0C 0C 02 00 00", {"41 07 00 01"}},
+        {"the second segment proposing window 0", "08 75 07 01 00 0C 01 19 4D", {"71 07 07"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(answers(c.apdu), c.answer);
+    }
+    // That ended the transaction: the second segment sent again completes nothing.
+    const Apdus again = answers("08 75 07 01 01 0C 01 19 4D");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(again[0].starts_with("71 07")) << again[0];
+    EXPECT_TRUE(Host::disconnected.empty());
+}
+
 // With its communication disabled, the hub's device answers only refused
 // DeviceCommunicationControl and ReinitializeDevice requests.
 TEST(BACnetSCHubFunction, ADisabledDeviceRefusesOnlyTheRequestsThatControlIt) {
