@@ -229,8 +229,10 @@ public:
     static bool ExtractVMACFromConnectionString(BACnetNetworkParameters* networkParameters);
     // A destination given by address alone carries the 6-octet VMAC where the
     // connection string belongs: when a peer of the hub function holds that
-    // VMAC, the string becomes that peer's connection. False only when the
-    // string cannot be set.
+    // VMAC, the string becomes that peer's connection; otherwise, while the
+    // hub connector is connected, the string becomes the URI of the hub it
+    // is connected to and the VMAC the record's destination VMAC. False only
+    // when the string or the VMAC cannot be set.
     bool ResolvePeerVmacToConnection(BACnetNetworkParameters* networkParameters) const;
 
 private:

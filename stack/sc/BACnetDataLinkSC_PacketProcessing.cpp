@@ -122,16 +122,40 @@ bool BACnetDataLinkSC::ExtractVMACFromConnectionString(BACnetNetworkParameters* 
 bool BACnetDataLinkSC::ResolvePeerVmacToConnection(BACnetNetworkParameters* networkParameters) const {
     const std::uint8_t* text = networkParameters->GetConnectionString();
     const std::uint8_t length = networkParameters->GetConnectionStringLength();
-    if (!hubFunctionEnabled_ || text == nullptr || length != kVmacLength ||
-        BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, text, length) != nullptr) {
+    if (text == nullptr || length != kVmacLength) {
         return true;
     }
-    const HubPeer* peer = peers_.FindByVmac(text);
-    if (peer == nullptr || peer->connectionString.size() > std::numeric_limits<std::uint8_t>::max()) {
+    if (hubFunctionEnabled_) {
+        if (BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, text, length) != nullptr) {
+            return true;
+        }
+        if (const HubPeer* peer = peers_.FindByVmac(text)) {
+            if (peer->connectionString.size() > std::numeric_limits<std::uint8_t>::max()) {
+                return true;
+            }
+            return networkParameters->SetConnectionString(
+                reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
+                static_cast<std::uint8_t>(peer->connectionString.size()));
+        }
+    }
+    const std::uint8_t status = hubConnector_.GetHubConnectionStatus();
+    if (status != BACnetSCHubConnector::kConnectedToPrimary && status != BACnetSCHubConnector::kConnectedToFailover) {
         return true;
     }
-    return networkParameters->SetConnectionString(reinterpret_cast<const std::uint8_t*>(peer->connectionString.data()),
-                                                  static_cast<std::uint8_t>(peer->connectionString.size()));
+    // Any other VMAC is reached through the hub the connector is connected to.
+    const std::string& hub = status == BACnetSCHubConnector::kConnectedToPrimary ? hubConnector_.GetPrimaryHubUri()
+                                                                                 : hubConnector_.GetFailoverHubUri();
+    if (hub.empty() || hub.size() > std::numeric_limits<std::uint8_t>::max()) {
+        return true;
+    }
+    const std::array<std::uint8_t, kVmacLength> vmac = [text] {
+        std::array<std::uint8_t, kVmacLength> octets{};
+        std::copy(text, text + kVmacLength, octets.begin());
+        return octets;
+    }();
+    return networkParameters->SetOriginatingVirtualAddress(vmac.data(), kVmacLength) &&
+           networkParameters->SetConnectionString(reinterpret_cast<const std::uint8_t*>(hub.data()),
+                                                  static_cast<std::uint8_t>(hub.size()));
 }
 
 BACnetStackPeerIdentity BACnetDataLinkSC::GetPeerIdentity(const BACnetNetworkParameters& networkParameters) const {
@@ -291,6 +315,11 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetDBDevice* device, BACnetNetworkParamet
             message.SetDestinationVirtualAddress(routed ? router.data() : kBroadcastVmac.data(), kVmacLength);
         } else if (networkParameters->GetMacAddressLength() == kVmacLength) {
             message.SetDestinationVirtualAddress(networkParameters->GetMacAddress(), kVmacLength);
+        } else if (networkParameters->IsClientRequest() &&
+                   networkParameters->GetDestinationNetwork() == kLocalNetwork &&
+                   networkParameters->GetDestinationAddressLength() == kVmacLength) {
+            // A request to a device on the local network, known by its VMAC.
+            message.SetDestinationVirtualAddress(networkParameters->GetDestinationAddress(), kVmacLength);
         }
     }
     if (toHubFunctionPeer && message.GetDestinationVirtualAddress() != nullptr) {

@@ -1,5 +1,7 @@
 #include "stack/services/BACnetIAmProcessor.h"
 
+#include <cstdint>
+
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -11,6 +13,9 @@
 namespace ZyrBACnetStack {
 
 namespace {
+
+// The length of a BACnet/SC VMAC.
+constexpr std::uint8_t kVmacLength = 6;
 
 void ProcessCall(const BACnetUnconfirmedServiceCall& call) {
     BACnetIAmProcessor::Process(call.callbacks, call.device, dynamic_cast<const BACnetIAmRequest*>(call.request),
@@ -32,9 +37,14 @@ void BACnetIAmProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDe
         return;
     }
     if (device != nullptr) {
+        // A device on the local network that came through a hub is known by
+        // its originating VMAC, which reaches it through the hub again.
+        const bool throughHub =
+            networkParameters->GetSourceAddressLength() == 0 && networkParameters->HasOriginatingVirtualAddress();
         device->GetAddressBindingTable().BindFromIAm(
-            request->GetDeviceInstance(), networkParameters->GetSourceNetwork(), networkParameters->GetSourceAddress(),
-            networkParameters->GetSourceAddressLength(), networkParameters->GetNetworkType(),
+            request->GetDeviceInstance(), networkParameters->GetSourceNetwork(),
+            throughHub ? networkParameters->GetOriginatingVirtualAddress() : networkParameters->GetSourceAddress(),
+            throughHub ? kVmacLength : networkParameters->GetSourceAddressLength(), networkParameters->GetNetworkType(),
             networkParameters->GetConnectionString(), networkParameters->GetConnectionStringLength(), 0,
             networkParameters->GetNetworkPortInstance());
         if (device->GetAddressBindingTable().HasPendingWrites(request->GetDeviceInstance())) {

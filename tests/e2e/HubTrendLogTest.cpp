@@ -1,7 +1,7 @@
-// The hub's trend of its example sensor, end to end: Trend Log 1 logs
-// Analog Input 1's Present_Value on the clock's 10-second marks, and a
-// device connected over TLS reads the records with ReadRange by position,
-// by sequence number and by time.
+// The trend of a device hosted behind the hub, end to end: its Trend Log 1
+// logs its Analog Input 1's Present_Value on the clock's 10-second marks,
+// and a client connected to the hub over TLS reads the records through the
+// hub with ReadRange by position, by sequence number and by time.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "hub/host/HubObjects.h"
-#include "tests/support/HubDeviceFixture.h"
+#include "tests/support/ApduReportingMessages.h"
+#include "tests/support/HostedDeviceFixture.h"
 
 namespace ZyrTest {
 namespace {
@@ -22,9 +22,7 @@ using namespace std::chrono_literals;
 using namespace Apdu;
 
 constexpr std::uint8_t kReadRange = 26;
-constexpr std::uint16_t kObjectTrendLog = 20;
 constexpr std::uint32_t kPropertyLogBuffer = 131;
-constexpr std::uint32_t kPropertyRecordCount = 141;
 constexpr std::uint32_t kPropertyTotalRecordCount = 145;
 // The range choices of ReadRange-Request (clause 21).
 constexpr std::uint8_t kByPosition = 3;
@@ -55,7 +53,7 @@ Octets Encoded(const DateTime& at) {
 Octets ReadRange(std::uint8_t invokeId, std::uint8_t range, const Octets& reference, std::int32_t count) {
     return ConfirmedRequest(
         invokeId, kReadRange,
-        Join({ContextObjectId(0, kObjectTrendLog, ZyrSc::kHubTrendLog), ContextUnsigned(1, kPropertyLogBuffer),
+        Join({ContextObjectId(0, kObjectTrendLog, ScHostedDevice::kTrendLog), ContextUnsigned(1, kPropertyLogBuffer),
               Opening(range), reference, Signed(count), Closing(range)}));
 }
 
@@ -137,9 +135,9 @@ std::optional<RangeAnswer> ParseReadRangeAck(const Octets& body) {
     return answer;
 }
 
-struct HubTrendLog : HubDeviceFixture {
+struct HubTrendLog : HostedDeviceFixture {
     std::optional<RangeAnswer> Range(std::uint8_t range, const Octets& reference, std::int32_t count) {
-        const auto answer = device.Ask(ReadRange(++invokeId, range, reference, count));
+        const auto answer = Ask(ReadRange(++invokeId, range, reference, count));
         if (!answer || answer->pduType != kComplexAckPdu || answer->service != kReadRange) {
             ADD_FAILURE() << "no ReadRange-ACK: pdu type " << (answer ? int(answer->pduType) : -1);
             return std::nullopt;
@@ -147,7 +145,7 @@ struct HubTrendLog : HubDeviceFixture {
         return ParseReadRangeAck(answer->body);
     }
     std::optional<std::uint32_t> Count(std::uint32_t property) {
-        const auto value = Read(kObjectTrendLog, ZyrSc::kHubTrendLog, property);
+        const auto value = Read(kObjectTrendLog, ScHostedDevice::kTrendLog, property);
         if (!value) {
             return std::nullopt;
         }
@@ -170,13 +168,11 @@ struct HubTrendLog : HubDeviceFixture {
     }
 };
 
-// The value before and after a change made at the console, each in the
-// record of a sample taken then, on the 10-second marks, read every way.
-TEST_F(HubTrendLog, ADeviceReadsTheSamplesOfTheHubsSensorWithReadRange) {
+// The value before and after a change, each in the record of a sample taken
+// then, on the 10-second marks, read every way.
+TEST_F(HubTrendLog, AClientReadsTheSamplesOfAHostedSensorWithReadRange) {
     WaitForMoreThan(0);
-    const std::size_t before = bed.process.Output().size();
-    ASSERT_TRUE(bed.process.Type("\x1b[A"));
-    ASSERT_TRUE(bed.process.WaitForOutput("Analog Input 1 (Bronze) = 22.6 C", 20s, before)) << bed.process.Output();
+    hosted->SetPresentValue(22.6f);
     // Every record after those there now was sampled after the change.
     const std::uint32_t atChange = Count(kPropertyRecordCount).value_or(0);
     WaitForMoreThan(atChange);

@@ -30,6 +30,10 @@ inline constexpr std::uint32_t kPropertyStatusFlags = 111;
 inline constexpr std::uint32_t kPropertyFaultHighLimit = 388;
 inline constexpr std::uint32_t kPropertyFaultLowLimit = 389;
 inline constexpr std::uint16_t kObjectNotificationClass = 15;
+// Of a Trend Log.
+inline constexpr std::uint32_t kPropertyEnable = 133;
+inline constexpr std::uint32_t kPropertyRecordCount = 141;
+inline constexpr std::uint16_t kObjectTrendLog = 20;
 // BACnetEventState and BACnetEventType (clause 21).
 inline constexpr std::uint32_t kStateNormal = 0;
 inline constexpr std::uint32_t kStateFault = 1;

@@ -45,9 +45,11 @@ ScStackNode::ScStackNode(ScStackNodeOptions options) : options_(std::move(option
     callbacks.CallbackReceivedComplexAck = &ScStackNode::ReceivedComplexAck;
 
     stack_.AddDevice(options_.device);
-    stack_.AddNetworkPortObjectWithNetworkNumber(options_.device, kPort, BACnetNetworkType::kSecureConnect,
-                                                 BACnetProtocolLevel::kBacnetApplication, 5,
-                                                 BACnetNetworkNumberQuality::kConfigured, 4194303);
+    stack_.AddNetworkPortObjectWithNetworkNumber(
+        options_.device, kPort, BACnetNetworkType::kSecureConnect, BACnetProtocolLevel::kBacnetApplication,
+        options_.networkNumber,
+        options_.networkNumber != 0 ? BACnetNetworkNumberQuality::kConfigured : BACnetNetworkNumberQuality::kUnknown,
+        4194303);
     stack_.SetBACnetSCUuid(options_.uuid.data(), 16);
     if (options_.accept) {
         ScTestHubServerOptions serverOptions;

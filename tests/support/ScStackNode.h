@@ -24,6 +24,8 @@ struct ScStackNodeOptions {
     std::string hubUri;   // the hub its hub connector dials
     TestTlsConfig tls;    // the node's certificate and the issuer it trusts, both directions
     bool initiate = false;
+    // Its Network Port's Network_Number, configured; 0 leaves it unknown.
+    std::uint16_t networkNumber = 5;
     // Listens on 127.0.0.1 for one direct connection, on an ephemeral port.
     bool accept = false;
 };
@@ -53,6 +55,13 @@ public:
     // A ReadProperty of the peer's Device object's Object_Identifier, to
     // the peer with that VMAC through the hub; whether the stack sent it.
     bool ReadPeerDeviceIdentifier(const BvlcSc::Vmac& peer, std::uint32_t peerDevice, std::uint8_t& invokeId);
+    // Runs `action`, calls into Stack() beside Service, with the stack's
+    // callbacks reaching this node meanwhile.
+    template <typename Action>
+    void Run(Action&& action) {
+        Current current(this);
+        action();
+    }
 
     const std::string& AcceptUri() const { return acceptUri_; }
     BvlcSc::Vmac Vmac() const;

@@ -6,7 +6,9 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetMSTPPacket.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/sc/BACnetSCWebsocket.h"
 #include "tests/stack/sc/ScHubTestBed.h"
+#include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/ScMessageShape.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -316,6 +318,62 @@ TEST(BACnetDataLinkSC, PacketsForTheHubConnectorCarryNoOriginatingVmac) {
     ASSERT_EQ(Host::sent.size(), 1u);
     EXPECT_EQ(Host::sent[0].connection, primary);
     EXPECT_EQ(Hex(Host::sent[0].octets), "01 04 00 01 " + Bed::PeerVmac(3) + " 01 00 10 08");
+}
+
+// A request to a device on the hub's network that the stack knows by its
+// VMAC alone, given as the address (a recipient by address) or as the
+// local destination address of a device bound through the hub, goes to the
+// hub the hub connector is connected to and names that VMAC.
+TEST(BACnetDataLinkSC, RequestsToAVmacOnTheHubsNetworkGoThroughTheHubConnector) {
+    namespace Bvlc = ZyrTest::BvlcSc;
+    Bed node(0);
+    const std::string primary = "wss://primary.example";
+    const std::uint8_t own[6] = {0x02, 0, 0, 0, 0, 0x55};
+    ASSERT_TRUE(node.stack.SetBACnetSCHubConnector(1, Bed::kPort, own, 6, Text(primary),
+                                                   static_cast<std::uint16_t>(primary.size()), nullptr, 0));
+    Host::now = 1000;
+    node.stack.Tick();
+    node.stack.Tick();
+    node.stack.SetBACnetSCWebSocketStatus(Text(primary), static_cast<std::uint16_t>(primary.size()),
+                                          BACnetSCWebsocket::kStatusConnected, 0);
+    node.stack.Tick();
+    const std::vector<Octets> sent = Host::SentTo(primary);
+    ASSERT_FALSE(sent.empty());
+    const auto request = Bvlc::Parse(sent.back());
+    ASSERT_TRUE(request && request->function == Bvlc::kConnectRequest);
+    ASSERT_TRUE(node.Deliver(
+        Bvlc::ConnectAccept({0x02, 0, 0, 0, 0, 0xAA}, Bvlc::Uuid{0xAA}, request->messageId, Bvlc::WithHello()),
+        primary));
+    ASSERT_EQ(node.Link().GetHubConnector().GetHubConnectionStatus(), BACnetSCHubConnector::kConnectedToPrimary);
+
+    const Octets peer = FromHex(Bed::PeerVmac(3));
+    struct Case {
+        const char* what;
+        std::string connection;
+        Octets destination;
+    } cases[] = {
+        {"by address", std::string(peer.begin(), peer.end()), {}},
+        {"bound through the hub", primary, peer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host::sent.clear();
+        BACnetNetworkParameters record;
+        ASSERT_TRUE(record.SetClientNetworkParameters(
+            Text(c.connection), static_cast<std::uint8_t>(c.connection.size()), BACnetStackNetworkType::kSC, false, 0,
+            c.destination.empty() ? nullptr : c.destination.data(), static_cast<std::uint8_t>(c.destination.size())));
+        const auto packet = WhoIs();
+        ASSERT_TRUE(node.stack.GetDataLinkLayer()->ProcessOutgoingPacket(nullptr, &record, BACnetStackNetworkType::kSC,
+                                                                         packet.get(), Bed::kPort));
+        ASSERT_EQ(Host::sent.size(), 1u);
+        EXPECT_EQ(Host::sent[0].connection, primary);
+        const auto message = Bvlc::Parse(Host::sent[0].octets);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->function, Bvlc::kEncapsulatedNpdu);
+        ASSERT_TRUE(message->destination);
+        EXPECT_EQ(Octets(message->destination->begin(), message->destination->end()), peer);
+        EXPECT_EQ(Hex(message->payload), "01 00 10 08");
+    }
 }
 
 }  // namespace

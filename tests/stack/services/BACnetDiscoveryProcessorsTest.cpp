@@ -275,5 +275,52 @@ TEST(BACnetIAmAndIHaveProcessors, TellTheHost) {
     EXPECT_TRUE(Contains(log, "network parameters do not exist"));
 }
 
+// A device on the local network binds at its address: its SADR behind a
+// router, its originating VMAC when it came through a hub, and nothing on a
+// connection of its own.
+TEST(BACnetIAmProcessor, BindsTheDeviceWhereItCanBeReachedAgain) {
+    const Octets connection = FromHex("AA BB");
+    const Octets vmac = FromHex("02 00 00 00 00 0D");
+    const Octets sadr = FromHex("0A 0B 0C");
+    struct Case {
+        const char* what;
+        std::uint16_t network;
+        Octets sadr;
+        Octets originating;
+        std::string bound;
+    } cases[] = {
+        {"behind a router", 5, sadr, {}, "5:0A 0B 0C"},
+        {"through a hub", 0, {}, vmac, "0:02 00 00 00 00 0D"},
+        {"behind a router, through a hub", 5, sadr, vmac, "5:0A 0B 0C"},
+        {"on its own connection", 0, {}, {}, "0:-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiscoveryBed bed;
+        ASSERT_TRUE(bed.Device().GetAddressBindingTable().Acquire(4000));
+        BACnetNetworkParameters from;
+        from.SetConnectionString(connection.data(), 2);
+        from.SetSourceNetwork(c.network);
+        if (!c.sadr.empty()) {
+            from.SetSourceAddress(c.sadr.data(), static_cast<std::uint8_t>(c.sadr.size()));
+        }
+        if (!c.originating.empty()) {
+            from.SetOriginatingVirtualAddress(c.originating.data(), static_cast<std::uint8_t>(c.originating.size()));
+        }
+        const BACnetIAmRequest iAm(4000, 480, 3, 260);
+        BACnetIAmProcessor::Process(bed.Callbacks(), &bed.Device(), &iAm, &from);
+        BACnetAddress address;
+        const std::uint8_t* boundConnection = nullptr;
+        std::uint8_t boundConnectionLength = 0;
+        ASSERT_TRUE(bed.Device().GetAddressBindingTable().Lookup(4000, &address, nullptr, &boundConnection,
+                                                                 &boundConnectionLength, nullptr));
+        EXPECT_EQ(std::to_string(address.GetNetworkNumber()) + ":" +
+                      OctetsText(address.GetMacAddressLength() == 0 ? nullptr : address.GetMacAddress(),
+                                 address.GetMacAddressLength()),
+                  c.bound);
+        EXPECT_EQ(OctetsText(boundConnection, boundConnectionLength), "AA BB");
+    }
+}
+
 }  // namespace
 }  // namespace ZyrBACnetStack
