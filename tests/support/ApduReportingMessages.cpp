@@ -12,12 +12,43 @@ std::optional<Tag> ContextTag(TagReader& reader, std::uint8_t number) {
     return reader.Next();
 }
 
-bool OpeningTag(TagReader& reader, std::uint8_t number) {
+// Takes the next tag when it is the opening (or closing) tag `number`.
+bool DelimiterTag(TagReader& reader, std::uint8_t number, bool opening) {
     const auto tag = reader.Peek();
-    if (!tag || !tag->opening || tag->number != number) {
+    if (!tag || (opening ? !tag->opening : !tag->closing) || tag->number != number) {
         return false;
     }
     reader.Next();
+    return true;
+}
+
+bool OpeningTag(TagReader& reader, std::uint8_t number) {
+    return DelimiterTag(reader, number, true);
+}
+
+bool ClosingTag(TagReader& reader, std::uint8_t number) {
+    return DelimiterTag(reader, number, false);
+}
+
+// One object's list of values, after its identifier; false when malformed.
+bool ReadCovMultipleValues(TagReader& reader, const Tag& object, CovMultipleNotification& notification) {
+    if (!OpeningTag(reader, 1)) {
+        return false;
+    }
+    while (!ClosingTag(reader, 1)) {
+        const auto property = ContextTag(reader, 0);
+        ContextTag(reader, 1);  // an array index
+        if (!property || !OpeningTag(reader, 2)) {
+            return false;
+        }
+        auto value = reader.UntilClosing(2);
+        if (!value) {
+            return false;
+        }
+        ContextTag(reader, 3);  // the time of the change
+        notification.values.push_back(
+            {object.ObjectType(), object.ObjectInstance(), property->UnsignedValue(), std::move(*value)});
+    }
     return true;
 }
 
@@ -205,6 +236,36 @@ Octets AcknowledgeAlarm(std::uint8_t invokeId, std::uint32_t processId, const Ev
         Join({ContextUnsigned(0, processId), ContextObjectId(1, notification.type, notification.instance),
               ContextEnumerated(2, notification.toState), Opening(3), notification.timeStamp, Closing(3),
               ContextCharacterString(4, source), Opening(5), notification.timeStamp, Closing(5)}));
+}
+
+std::optional<CovMultipleNotification> ParseCovMultipleNotification(const Octets& body) {
+    TagReader reader(body);
+    CovMultipleNotification notification;
+    const auto process = ContextTag(reader, 0);
+    const auto device = ContextTag(reader, 1);
+    const auto remaining = ContextTag(reader, 2);
+    if (!process || !device || !remaining) {
+        return std::nullopt;
+    }
+    notification.process = process->UnsignedValue();
+    notification.device = device->ObjectInstance();
+    notification.timeRemaining = remaining->UnsignedValue();
+    if (OpeningTag(reader, 3) && !reader.UntilClosing(3)) {  // a time stamp
+        return std::nullopt;
+    }
+    if (!OpeningTag(reader, 4)) {
+        return std::nullopt;
+    }
+    while (!ClosingTag(reader, 4)) {
+        const auto object = ContextTag(reader, 0);
+        if (!object || !ReadCovMultipleValues(reader, *object, notification)) {
+            return std::nullopt;
+        }
+    }
+    if (!reader.AtEnd()) {
+        return std::nullopt;
+    }
+    return notification;
 }
 
 }  // namespace ZyrTest::Apdu

@@ -96,4 +96,21 @@ std::optional<EventNotification> ParseEventNotification(const Octets& body);
 Octets AcknowledgeAlarm(std::uint8_t invokeId, std::uint32_t processId, const EventNotification& notification,
                         const std::string& source);
 
+// What a COV-multiple notification, confirmed or not, tells: the
+// values of each of its objects, in the order sent.
+struct CovMultipleNotification {
+    struct Value {
+        std::uint16_t type = 0;
+        std::uint32_t instance = 0;
+        std::uint32_t property = 0;
+        Octets octets;
+    };
+    std::uint32_t process = 0;
+    std::uint32_t device = 0;
+    std::uint32_t timeRemaining = 0;
+    std::vector<Value> values;
+};
+// The notification a service body holds; nothing when it is malformed.
+std::optional<CovMultipleNotification> ParseCovMultipleNotification(const Octets& body);
+
 }  // namespace ZyrTest::Apdu

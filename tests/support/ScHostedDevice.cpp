@@ -41,6 +41,7 @@ constexpr std::uint8_t kServices[] = {
     ZyrBACnetStack::BACnetServiceBit::kGetEventInformation,
     ZyrBACnetStack::BACnetServiceBit::kWhoIs,
     ZyrBACnetStack::BACnetServiceBit::kIAm,
+    ZyrBACnetStack::BACnetServiceBit::kTimeSynchronization,
 };
 
 std::uint32_t Identifier(std::uint16_t type, std::uint32_t instance) {
@@ -56,6 +57,12 @@ std::optional<std::size_t> TransitionOf(bool useArrayIndex, std::uint32_t arrayI
         return std::nullopt;
     }
     return arrayIndex - 1;
+}
+
+// The reading of a clock set `shift` seconds off kClockStart at `zero`.
+std::uint64_t ClockReading(std::chrono::steady_clock::time_point zero, std::int64_t shift) {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - zero);
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(ScHostedDevice::kClockStart) + shift + elapsed.count());
 }
 
 ScStackNodeOptions NodeOptions(const HubTestBed& bed, const TestCertificate& certificate, std::uint32_t instance,
@@ -103,6 +110,8 @@ ScHostedDevice::ScHostedDevice(const HubTestBed& bed, const TestCertificate& cer
     callbacks.CallbackGetPropertyEnum = &ScHostedDevice::GetEnum;
     callbacks.CallbackGetPropertyReal = &ScHostedDevice::GetReal;
     callbacks.CallbackGetPropertyUInt = &ScHostedDevice::GetUnsigned;
+    callbacks.CallbackGetSystemTime = &ScHostedDevice::GetSystemTime;
+    callbacks.CallbackSetSystemTime = &ScHostedDevice::SetSystemTime;
     node_.Run([&] {
         for (const std::uint8_t service : kServices) {
             stack.SetServiceEnabled(instance_, service, true);
@@ -174,6 +183,11 @@ void ScHostedDevice::SetReliability(std::uint32_t reliability) {
     TellStack(BACnetPropertyIdentifier::kReliability);
 }
 
+std::uint64_t ScHostedDevice::Clock() const {
+    std::lock_guard<std::mutex> lock(stackMutex_);
+    return ClockReading(clockZero_, clockShift_);
+}
+
 std::string ScHostedDevice::Log() const {
     std::lock_guard<std::mutex> lock(logMutex_);
     return log_;
@@ -196,6 +210,31 @@ bool ScHostedDevice::WaitForLog(const std::string& text, std::chrono::millisecon
 }
 
 // --- the callbacks --------------------------------------------------------------
+
+std::uint64_t ScHostedDevice::GetSystemTime() {
+    const ScHostedDevice* self = serving_;
+    return self == nullptr ? 0 : ClockReading(self->clockZero_, self->clockShift_);
+}
+
+bool ScHostedDevice::SetSystemTime(std::uint32_t device, std::uint8_t year, std::uint8_t month, std::uint8_t day,
+                                   std::uint8_t /*weekday*/, std::uint8_t hour, std::uint8_t minute,
+                                   std::uint8_t second, std::uint8_t /*hundredths*/) {
+    ScHostedDevice* self = serving_;
+    if (self == nullptr || device != self->instance_) {
+        return false;
+    }
+    constexpr int kFirstYear = 1900;  // a BACnet year counts from it
+    const std::chrono::year_month_day date{std::chrono::year{kFirstYear + year}, std::chrono::month{month},
+                                           std::chrono::day{day}};
+    if (!date.ok()) {
+        return false;
+    }
+    const auto set = std::chrono::sys_days{date} + std::chrono::hours{hour} + std::chrono::minutes{minute} +
+                     std::chrono::seconds{second};
+    const auto now = static_cast<std::int64_t>(ClockReading(self->clockZero_, self->clockShift_));
+    self->clockShift_ += set.time_since_epoch().count() - now;
+    return true;
+}
 
 void ScHostedDevice::LogLine(void* context, std::uint8_t /*level*/, const char* line, std::uint32_t length) {
     auto* device = static_cast<ScHostedDevice*>(context);

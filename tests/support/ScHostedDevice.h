@@ -29,7 +29,9 @@ namespace ZyrTest {
 //
 // It answers ReadProperty, ReadPropertyMultiple, WriteProperty, ReadRange,
 // the COV subscriptions, AcknowledgeAlarm, GetEventInformation, Who-Is and
-// I-Am. A thread of its own runs the stack; the setters hand their change
+// I-Am, and takes TimeSynchronization: its clock starts at kClockStart and
+// runs with the steady clock, and a TimeSynchronization sets it (local time
+// is UTC). A thread of its own runs the stack; the setters hand their change
 // to the stack at once. The stack's log lines of the process go to Log()
 // while the device lives.
 class ScHostedDevice {
@@ -46,6 +48,7 @@ public:
     static constexpr std::uint32_t kTrendLogBufferSize = 8640;
     static constexpr std::uint32_t kApduTimeoutMs = 3000;
     static constexpr std::uint32_t kApduRetries = 3;
+    static constexpr std::uint64_t kClockStart = 1780272000;  // 2026-06-01 00:00:00 UTC
 
     // Dials the hub of `bed` with `certificate` (of the bed's PKI) under
     // `uuid`; its VMAC is the UUID's last 6 octets.
@@ -68,6 +71,9 @@ public:
     // Analog Input 1's Reliability as the host judges it (a BACnetReliability
     // value; NO_FAULT_DETECTED at the start).
     void SetReliability(std::uint32_t reliability);
+
+    // The device's clock: seconds since 1970-01-01 00:00:00 UTC.
+    std::uint64_t Clock() const;
 
     // The stack's log lines so far, each with its line end.
     std::string Log() const;
@@ -93,6 +99,10 @@ private:
     static bool GetUnsigned(std::uint32_t device, std::uint16_t type, std::uint32_t instance, std::uint32_t property,
                             std::uint32_t* value, bool useArrayIndex, std::uint32_t arrayIndex,
                             std::uint32_t* errorCode);
+    static std::uint64_t GetSystemTime();
+    static bool SetSystemTime(std::uint32_t device, std::uint8_t year, std::uint8_t month, std::uint8_t day,
+                              std::uint8_t weekday, std::uint8_t hour, std::uint8_t minute, std::uint8_t second,
+                              std::uint8_t hundredths);
     static void LogLine(void* context, std::uint8_t level, const char* line, std::uint32_t length);
 
     // Every hosted device's stack calls, and the one being served.
@@ -104,6 +114,9 @@ private:
     ScStackNode node_;
     float presentValue_ = kStartValue;
     std::uint32_t reliability_ = 0;
+    // The clock is kClockStart + clockShift_ + the seconds since clockZero_.
+    std::chrono::steady_clock::time_point clockZero_ = std::chrono::steady_clock::now();
+    std::int64_t clockShift_ = 0;
     mutable std::mutex logMutex_;
     std::string log_;
     std::atomic<bool> stop_{false};
