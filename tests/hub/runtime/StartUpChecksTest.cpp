@@ -23,12 +23,12 @@ TEST(StartUpChecksTest, StackApiVersion) {
     CapturedOutput output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
     EXPECT_TRUE(check.passed);
     EXPECT_EQ(output.err, "");
-    EXPECT_EQ(ZyrSc::FormatStackVersion(stack), "6.2.0.0");
+    EXPECT_EQ(ZyrSc::FormatStackVersion(stack), "6.3.0.0");
 
-    stack.minor = 3;
+    stack.minor = 4;
     output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
     EXPECT_TRUE(check.passed);
-    EXPECT_EQ(output.err, "Warning: Zyr BACnet Stack API minor version 3 != adapter expected 2\n");
+    EXPECT_EQ(output.err, "Warning: Zyr BACnet Stack API minor version 4 != adapter expected 3\n");
 
     stack.major = 5;
     output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
