@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -633,14 +634,18 @@ void HttpServer::DispatchRoute(lws* wsi, HttpConnection& record) {
 
 void HttpServer::RunOnWorker(lws* wsi, HttpConnection& record, std::function<HttpResponse()> work) {
     const std::uint64_t serial = record.serial;
-    record.pending = worker_.TryRun([this, wsi, serial, work = std::move(work)] {
-        HttpResponse response = work();
-        {
-            const std::lock_guard<std::mutex> guard(finishedLock_);
-            finished_.push_back(Finished{wsi, serial, std::move(response)});
-        }
-        Wake();
-    });
+    // The answer is handed to the serving thread only once the worker is
+    // free again: a client that sends its next POST on the answer is never
+    // told the hub is busy.
+    auto response = std::make_shared<HttpResponse>();
+    record.pending = worker_.TryRun([response, work = std::move(work)] { *response = work(); },
+                                    [this, wsi, serial, response] {
+                                        {
+                                            const std::lock_guard<std::mutex> guard(finishedLock_);
+                                            finished_.push_back(Finished{wsi, serial, std::move(*response)});
+                                        }
+                                        Wake();
+                                    });
     if (record.pending) {
         return;
     }

@@ -8,7 +8,7 @@ HttpWorker::~HttpWorker() {
     Stop();
 }
 
-bool HttpWorker::TryRun(std::function<void()> job) {
+bool HttpWorker::TryRun(std::function<void()> job, std::function<void()> then) {
     {
         const std::lock_guard<std::mutex> guard(lock_);
         if (busy_ || stopping_) {
@@ -16,6 +16,7 @@ bool HttpWorker::TryRun(std::function<void()> job) {
         }
         busy_ = true;
         job_ = std::move(job);
+        then_ = std::move(then);
         if (!thread_.joinable()) {
             thread_ = std::thread([this] { Loop(); });
         }
@@ -41,6 +42,7 @@ void HttpWorker::Restart() {
     stopping_ = false;
     busy_ = false;
     job_ = nullptr;
+    then_ = nullptr;
 }
 
 void HttpWorker::Loop() {
@@ -49,12 +51,20 @@ void HttpWorker::Loop() {
         wake_.wait(guard, [this] { return stopping_ || job_; });
         if (job_) {
             std::function<void()> job = std::move(job_);
+            std::function<void()> then = std::move(then_);
             job_ = nullptr;
+            then_ = nullptr;
             guard.unlock();
             job();
             job = nullptr;  // what the job holds goes before the next is taken
             guard.lock();
             busy_ = false;
+            if (then) {
+                guard.unlock();
+                then();
+                then = nullptr;
+                guard.lock();
+            }
         }
         if (stopping_) {
             return;

@@ -19,9 +19,11 @@ public:
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
 
-    // Runs `job` on the worker thread; false, without running it, while an
-    // earlier job runs or after Stop.
-    bool TryRun(std::function<void()> job);
+    // Runs `job` on the worker thread, then `then` once the worker takes a
+    // next job again (so what `then` hands on, such as the answer, never
+    // meets a worker that still counts as busy); false, without running
+    // either, while an earlier job runs or after Stop.
+    bool TryRun(std::function<void()> job, std::function<void()> then = nullptr);
     // Waits for the running job, if any, and ends the thread; TryRun refuses
     // from then on until Restart.
     void Stop();
@@ -33,6 +35,7 @@ private:
     std::mutex lock_;
     std::condition_variable wake_;
     std::function<void()> job_;
+    std::function<void()> then_;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;
