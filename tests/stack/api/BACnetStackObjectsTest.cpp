@@ -265,6 +265,10 @@ TEST_F(BACnetStackObjectsTest, TrendLogMultipleSamplesWhatTheHostSets) {
     EXPECT_FALSE(
         BACnetStack_SetTrendLogMultipleDeviceObjectProperties(kDevice, 1, outOfRange, instances, properties, 2));
     ASSERT_TRUE(BACnetStack_SetTrendLogMultipleDeviceObjectProperties(kDevice, 1, types, instances, properties, 3));
+    // The first pass after the list is set takes the first record (a pass
+    // in a second the loop has not seen, whatever ran before in this
+    // process).
+    Host::TickAt(kMonday + 1);
     EXPECT_EQ(
         Answer("01 04 00 05 90 0C 0C 06 C0 00 01 19 84"),
         "01 00 30 90 0C 0C 06 C0 00 01 19 84 3E 0C 00 80 00 01 19 55 0C 00 80 00 02 19 55 0C 00 80 00 09 19 55 3F");
@@ -272,7 +276,6 @@ TEST_F(BACnetStackObjectsTest, TrendLogMultipleSamplesWhatTheHostSets) {
     // interval on.
     const std::string recordCount = "01 04 00 05 91 0C 0C 06 C0 00 01 19 8D";
     const std::string records = "01 00 30 91 0C 0C 06 C0 00 01 19 8D 3E 21 ";
-    Host::TickAt(kMonday + 1);
     EXPECT_EQ(Answer(recordCount), records + "01 3F");
     Host::TickAt(kMonday + 59);
     EXPECT_EQ(Answer(recordCount), records + "01 3F");
