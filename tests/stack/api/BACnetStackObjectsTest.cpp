@@ -23,7 +23,6 @@ constexpr std::uint16_t kSchedule = 17;
 constexpr std::uint16_t kTrendLogMultiple = 27;
 constexpr std::uint16_t kAccessDoor = 30;
 constexpr std::uint16_t kLightingOutput = 54;
-constexpr std::uint16_t kNetworkPort = 56;
 constexpr std::uint32_t kPresentValue = 85;
 constexpr std::uint32_t kPriorityArray = 87;
 constexpr std::uint32_t kCommandTimeArray = 430;
