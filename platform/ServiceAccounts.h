@@ -19,8 +19,8 @@ public:
     // Makes the folder (and its missing parents) where it is missing, and
     // gives it and everything within it to the account: owned by its user
     // and group, the folder for the account alone. Links are neither
-    // followed nor changed; a link or anything but a folder at the path is
-    // refused.
+    // followed nor changed; a link or anything but a folder at the path, and
+    // a file within that has other names (hard links), are refused.
     virtual bool GiveFolder(const std::string& name, const std::string& folder, std::string& error) = 0;
     // Leaves the file to the administrator but lets the account's group read
     // it; nobody else may.

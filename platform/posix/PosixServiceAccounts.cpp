@@ -55,7 +55,8 @@ bool Failed(const std::string& path, int code, std::string& error) {
 }
 
 // Gives everything within the open folder to the user, without following
-// a link: each step is taken from the folder's descriptor.
+// a link: each step is taken from the folder's descriptor. A file with more
+// than one name is refused.
 bool GiveWithin(int folder, const std::string& path, uid_t uid, gid_t gid, int depth, std::string& error) {
     if (depth > kMaxFolderDepth) {
         return Failed(path, ELOOP, error);
@@ -96,6 +97,9 @@ bool GiveWithin(int folder, const std::string& path, uid_t uid, gid_t gid, int d
                         GiveWithin(sub, inner, uid, gid, depth + 1, error);
                 close(sub);
             }
+        } else if (status.st_nlink > 1) {
+            // Another name of the file may lie outside the folder.
+            given = Failed(inner, EMLINK, error);
         } else if (fchownat(folder, name.c_str(), uid, gid, AT_SYMLINK_NOFOLLOW) != 0) {
             given = Failed(inner, errno, error);
         }

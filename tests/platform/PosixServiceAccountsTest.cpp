@@ -113,6 +113,11 @@ TEST(PosixServiceAccountsTest, FoldersBecomeTheAccountsAndTheFileItsGroupsToRead
     EXPECT_FALSE(accounts.GiveFolder(kOtherAccount, config, error));
     EXPECT_FALSE(accounts.LetRead(kOtherAccount, dir.File("hub-link.conf"), error));
     EXPECT_FALSE(accounts.LetRead("zyr-no-such-account", config, error));
+    // A second name of a file outside would hand that file over too.
+    std::filesystem::create_hard_link(outside, certs + "/hard.pem");
+    EXPECT_FALSE(accounts.GiveFolder(kOtherAccount, certs, error));
+    EXPECT_NE(error.find("hard.pem"), std::string::npos) << error;
+    EXPECT_EQ(StatusOf(outside).st_uid, 0u);
     EXPECT_EQ(StatusOf(config).st_mode & 07777, 0640u);
 }
 
