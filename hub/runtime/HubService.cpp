@@ -121,7 +121,8 @@ void WarnAboutOptionsLeftOut(int argc, const char* const argv[]) {
 // file (the certificate folder, and the log file's folder; relative paths
 // taken in the service's working folder), and tells what the confinement
 // means for them and for the program and its file: warnings about what the
-// service will not see, and whether it reads in the users' home folders.
+// service will not see or its account may not enter, and whether it reads
+// in the users' home folders.
 void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFileValues& file,
                     const std::optional<std::filesystem::path>& config) {
     const std::filesystem::path working = definition.workingFolder;
@@ -158,6 +159,10 @@ void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFile
         }
         if (IsWithinAny(path, kHomeFolders)) {
             definition.usesHomeFolders = true;
+            std::fprintf(stderr,
+                         "Warning: \"%s\" is in the users' home folders, which the service's account \"%s\" may "
+                         "not be let into. Move it elsewhere (for example under /etc or /opt).\n",
+                         path.string().c_str(), kServiceAccount);
         }
     }
 }

@@ -129,7 +129,9 @@ TEST(HubServiceTest, InstallWarnsAboutOptionsItDoesNotCarry) {
           "Warning: --install-service does not carry --sc-keylog-file into the service (it has no "
           "configuration-file key).\n",
           "Warning: --install-service does not carry --deviceID into the service; set device-id in the --config "
-          "file instead.\n"}) {
+          "file instead.\n",
+          "Warning: \"/home/hub/certs\" is in the users' home folders, which the service's account "
+          "\"bacnet-sc-hub\" may not be let into. Move it elsewhere (for example under /etc or /opt).\n"}) {
         EXPECT_NE(err.find(warning), std::string::npos) << warning << err;
     }
     EXPECT_EQ(err.find("--config into"), std::string::npos);
