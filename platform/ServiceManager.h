@@ -26,6 +26,10 @@ struct ServiceDefinition {
     // Exit codes after which the service is not started again: another
     // start would fail the same way.
     std::vector<int> finalExitCodes;
+    // The user and group (of this one name) the service runs as, where the
+    // manager runs services as an account of their own; empty: the
+    // manager's own choice.
+    std::string account;
     // The service starts once the network is up.
     bool needsNetwork = false;
     // Where the manager can: the service never gains privileges, has a
@@ -34,12 +38,12 @@ struct ServiceDefinition {
     // users' home folders are hidden from it, or only read-only to it when
     // `usesHomeFolders`.
     // A confined service also keeps no capability, but the one to listen on
-    // a port below 1024 when `bindsLowPort`, cannot reach the kernel's
-    // settings, modules, log, control groups or devices, makes only IPv4,
-    // IPv6, local and netlink (reading the network adapters) sockets, makes
-    // no namespaces, makes no memory both writable and executable, keeps to
-    // the system calls of ordinary services, and makes files for its user
-    // alone.
+    // a port below 1024 when `bindsLowPort` (which `account` then holds),
+    // cannot reach the kernel's settings, modules, log, control groups or
+    // devices, makes only IPv4, IPv6, local and netlink (reading the network
+    // adapters) sockets, makes no namespaces, makes no memory both writable
+    // and executable, keeps to the system calls of ordinary services, and
+    // makes files for its user alone.
     bool confined = false;
     std::vector<std::string> writableFolders;
     bool usesHomeFolders = false;

@@ -38,6 +38,11 @@ constexpr std::uint32_t kStopWaitHintMs = 10000;
 // folders are its own, and the users' home folders are hidden from it.
 constexpr std::string_view kTemporaryFolders[] = {"/tmp", "/var/tmp"};
 constexpr std::string_view kHomeFolders[] = {"/home", "/root", "/run/user"};
+// Folders the system and its other programs share: never the service's own.
+constexpr std::string_view kSharedFolders[] = {"/",          "/bin",   "/boot",    "/dev",     "/etc",    "/home",
+                                               "/lib",       "/media", "/mnt",     "/opt",     "/proc",   "/root",
+                                               "/run",       "/sbin",  "/srv",     "/sys",     "/tmp",    "/usr",
+                                               "/usr/local", "/var",   "/var/lib", "/var/log", "/var/tmp"};
 // Listening on a port below this takes a privilege.
 constexpr std::uint16_t kFirstFreePort = 1024;
 
@@ -116,7 +121,8 @@ void WarnAboutOptionsLeftOut(int argc, const char* const argv[]) {
 // file (the certificate folder, and the log file's folder; relative paths
 // taken in the service's working folder), and tells what the confinement
 // means for them and for the program and its file: warnings about what the
-// service will not see, and whether it reads in the users' home folders.
+// service will not see or its account may not enter, and whether it reads
+// in the users' home folders.
 void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFileValues& file,
                     const std::optional<std::filesystem::path>& config) {
     const std::filesystem::path working = definition.workingFolder;
@@ -143,13 +149,6 @@ void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFile
     definition.bindsLowPort = lowPort(file.scPort) || lowPort(file.httpPort);
     for (const std::filesystem::path& folder : writable) {
         definition.writableFolders.push_back(folder.string());
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder, error)) {
-            std::fprintf(stderr,
-                         "Warning: the folder \"%s\" does not exist yet; make it before the service starts (the "
-                         "service may write only to folders that exist when it starts).\n",
-                         folder.string().c_str());
-        }
     }
     for (const std::filesystem::path& path : used) {
         if (IsWithinAny(path, kTemporaryFolders)) {
@@ -160,8 +159,68 @@ void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFile
         }
         if (IsWithinAny(path, kHomeFolders)) {
             definition.usesHomeFolders = true;
+            std::fprintf(stderr,
+                         "Warning: \"%s\" is in the users' home folders, which the service's account \"%s\" may "
+                         "not be let into. Move it elsewhere (for example under /etc or /opt).\n",
+                         path.string().c_str(), kServiceAccount);
         }
     }
+}
+
+// Warns about each writable folder that does not exist (where the system has
+// not made it for the service's account).
+void WarnAboutMissingFolders(const ZyrPlatform::ServiceDefinition& definition) {
+    for (const std::string& folder : definition.writableFolders) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            std::fprintf(stderr,
+                         "Warning: the folder \"%s\" does not exist yet; make it before the service starts (the "
+                         "service may write only to folders that exist when it starts).\n",
+                         folder.c_str());
+        }
+    }
+}
+
+// Has the service run as its own account: makes the account, gives it the
+// service's writable folders and lets it read the configuration file. 0, or
+// the exit code after the error is told.
+int SetUpServiceAccount(ZyrPlatform::ServiceAccounts& accounts, ZyrPlatform::ServiceDefinition& definition,
+                        const std::optional<std::filesystem::path>& config) {
+    for (const std::string& folder : definition.writableFolders) {
+        std::filesystem::path path(folder);
+        if (path.has_relative_path() && !path.has_filename()) {
+            path = path.parent_path();  // a trailing "/"
+        }
+        for (const std::string_view shared : kSharedFolders) {
+            if (path == std::filesystem::path(shared)) {
+                std::fprintf(stderr,
+                             "Error: \"%s\" is a folder the system shares; the service's account \"%s\" takes "
+                             "over its certificate folder and its log file's folder: give it folders of its own.\n",
+                             folder.c_str(), kServiceAccount);
+                return kExitConfigurationError;
+            }
+        }
+    }
+    std::string error;
+    if (!accounts.Ensure(kServiceAccount, error)) {
+        std::fprintf(stderr, "Error: could not make the service's account \"%s\": %s.\n", kServiceAccount,
+                     error.c_str());
+        return kExitFailure;
+    }
+    for (const std::string& folder : definition.writableFolders) {
+        if (!accounts.GiveFolder(kServiceAccount, folder, error)) {
+            std::fprintf(stderr, "Error: could not give the folder \"%s\" to the service's account \"%s\": %s.\n",
+                         folder.c_str(), kServiceAccount, error.c_str());
+            return kExitFailure;
+        }
+    }
+    if (config && !accounts.LetRead(kServiceAccount, config->string(), error)) {
+        std::fprintf(stderr, "Error: could not let the service's account \"%s\" read \"%s\": %s.\n", kServiceAccount,
+                     config->string().c_str(), error.c_str());
+        return kExitFailure;
+    }
+    definition.account = kServiceAccount;
+    return 0;
 }
 
 void PrintManagerError(const ServiceManager& manager, std::uint32_t error) {
@@ -261,12 +320,14 @@ void ReportServiceStarted() {
 }
 
 bool HandleServiceCommands(int argc, const char* const argv[], int& exitCode) {
-    return HandleServiceCommands(ZyrPlatform::ProcessServiceManager(), argc, argv, exitCode);
+    return HandleServiceCommands(ZyrPlatform::ProcessServiceManager(), ZyrPlatform::ProcessServiceAccounts(), argc,
+                                 argv, exitCode);
 }
 
-bool HandleServiceCommands(ServiceManager& manager, int argc, const char* const argv[], int& exitCode) {
+bool HandleServiceCommands(ServiceManager& manager, ZyrPlatform::ServiceAccounts& accounts, int argc,
+                           const char* const argv[], int& exitCode) {
     if (HasFlag(argc, argv, CommandLineName(HubOption::InstallService))) {
-        exitCode = InstallService(manager, argc, argv);
+        exitCode = InstallService(manager, accounts, argc, argv);
         return true;
     }
     if (!HasFlag(argc, argv, CommandLineName(HubOption::UninstallService))) {
@@ -276,7 +337,8 @@ bool HandleServiceCommands(ServiceManager& manager, int argc, const char* const 
     return true;
 }
 
-int InstallService(ServiceManager& manager, int argc, const char* const argv[]) {
+int InstallService(ServiceManager& manager, ZyrPlatform::ServiceAccounts& accounts, int argc,
+                   const char* const argv[]) {
     const std::optional<std::string> program = manager.ProgramPath();
     if (!program) {
         std::fprintf(stderr, "Error: could not find this program's own path.\n");
@@ -331,6 +393,11 @@ int InstallService(ServiceManager& manager, int argc, const char* const argv[]) 
         PrintManagerError(manager, connected.error);
         return 1;
     }
+    if (const int refused = SetUpServiceAccount(accounts, definition, configPath); refused != 0) {
+        manager.Close();
+        return refused;
+    }
+    WarnAboutMissingFolders(definition);
     std::string commandLine;
     const ServiceOutcome created = manager.Create(definition, commandLine);
     if (!created.done) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Console.h"
+#include "platform/ServiceAccounts.h"
 #include "platform/ServiceManager.h"
 #include "platform/StopSignals.h"
 
@@ -11,6 +12,9 @@ namespace ZyrSc {
 inline constexpr const char* kServiceName = "BACnetSCHub";
 inline constexpr const char* kServiceDescription =
     "BACnet Secure Connect hub built on the Zyr BACnet Stack. See the manual for configuration.";
+// The system account (user and group) the service runs as, where the system
+// gives services accounts of their own.
+inline constexpr const char* kServiceAccount = "bacnet-sc-hub";
 
 // The function that runs the hub: main's arguments in, the exit code out.
 using RunFunction = int (*)(int argc, const char* const argv[]);
@@ -19,16 +23,21 @@ using RunFunction = int (*)(int argc, const char* const argv[]);
 // true with the exit code set when one of them was given, false when
 // neither was.
 bool HandleServiceCommands(int argc, const char* const argv[], int& exitCode);
-bool HandleServiceCommands(ZyrPlatform::ServiceManager& manager, int argc, const char* const argv[],
-                           int& exitCode);
+bool HandleServiceCommands(ZyrPlatform::ServiceManager& manager, ZyrPlatform::ServiceAccounts& accounts, int argc,
+                           const char* const argv[], int& exitCode);
 
 // Installs the service to start this program with --service and the
 // absolute path of the --config file (which must be there and parse), in
 // the folder of that file, once the network is up; restarts after failures
-// but a configuration error. The service is confined to writing its
-// certificate folder and its log file's folder. Every other option of the
-// command line is warned about: the service does not get it. The exit code.
-int InstallService(ZyrPlatform::ServiceManager& manager, int argc, const char* const argv[]);
+// but a configuration error. The service runs as kServiceAccount (made when
+// missing), which is given its certificate folder and its log file's folder
+// (made when missing; a folder the system shares is refused) and may read
+// the --config file; it is confined to writing those folders. Nothing is
+// installed when the account or its files cannot be set up. Every other
+// option of the command line is warned about: the service does not get it.
+// The exit code.
+int InstallService(ZyrPlatform::ServiceManager& manager, ZyrPlatform::ServiceAccounts& accounts, int argc,
+                   const char* const argv[]);
 
 // Has SIGINT and SIGTERM request a stop, and SIGHUP a stop when the hub runs
 // in a terminal (the terminal closed; nothing under nohup) or the log file's

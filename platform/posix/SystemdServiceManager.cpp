@@ -203,7 +203,7 @@ int SystemdServiceManager::Systemctl(std::initializer_list<std::string> argument
 bool SystemdServiceManager::UnitFileText(const ServiceDefinition& definition, std::string& text,
                                          std::string& commandLine) {
     if (HoldsControlCharacter(definition.displayName) || HoldsControlCharacter(definition.programPath) ||
-        HoldsControlCharacter(definition.workingFolder)) {
+        HoldsControlCharacter(definition.workingFolder) || HoldsControlCharacter(definition.account)) {
         return false;
     }
     for (const std::string& folder : definition.writableFolders) {
@@ -238,6 +238,9 @@ bool SystemdServiceManager::UnitFileText(const ServiceDefinition& definition, st
         text += "StartLimitIntervalSec=0\n";
     }
     text += "\n[Service]\nType=notify\nExecStart=" + commandLine + "\n";
+    if (!definition.account.empty()) {
+        text += "User=" + UnitValue(definition.account) + "\nGroup=" + UnitValue(definition.account) + "\n";
+    }
     if (!definition.workingFolder.empty()) {
         text += "WorkingDirectory=" + UnitValue(definition.workingFolder) + "\n";
     }
@@ -264,6 +267,10 @@ bool SystemdServiceManager::UnitFileText(const ServiceDefinition& definition, st
         text += "PrivateTmp=yes\nProtectHome=";
         text += definition.usesHomeFolders ? "read-only\n" : "yes\n";
         text += definition.bindsLowPort ? "CapabilityBoundingSet=CAP_NET_BIND_SERVICE\n" : "CapabilityBoundingSet=\n";
+        if (definition.bindsLowPort && !definition.account.empty()) {
+            // A user other than root holds a capability only when it is handed on.
+            text += "AmbientCapabilities=CAP_NET_BIND_SERVICE\n";
+        }
         text += kConfinement;
     }
     text += "\n[Install]\nWantedBy=multi-user.target\n";

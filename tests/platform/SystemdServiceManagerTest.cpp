@@ -16,28 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RecordingProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace ZyrPlatform {
 namespace {
 
-// A systemctl that notes each call's arguments, one line each, and exits
-// with the status a file "<command>.status" beside it names (else 0).
-std::string WriteFakeSystemctl(const ZyrTest::TempDir& dir) {
-    const std::string path = dir.Write("systemctl",
-                                       "#!/bin/sh\n"
-                                       "here=$(dirname \"$0\")\n"
-                                       "printf '%s\\n' \"$*\" >> \"$here/calls\"\n"
-                                       "[ -f \"$here/$1.status\" ] && exit $(cat \"$here/$1.status\")\n"
-                                       "exit 0\n");
-    chmod(path.c_str(), 0755);
-    return path;
-}
-
 struct SystemdBed {
     ZyrTest::TempDir dir;
     std::string units = dir.File("units");
-    SystemdServiceManager manager{units, WriteFakeSystemctl(dir)};
+    // A systemctl that notes each call and exits with the status of "<command>.status".
+    SystemdServiceManager manager{units, ZyrTest::WriteRecordingProgram(dir, "systemctl")};
 
     SystemdBed() { std::filesystem::create_directory(units); }
     std::string Calls() const { return ZyrTest::ReadWholeFile(dir.File("calls")); }
@@ -60,6 +49,7 @@ ServiceDefinition HubDefinition(const std::string& program, const std::string& c
                                 std::chrono::milliseconds(60000)};
     definition.failureResetPeriod = std::chrono::seconds(86400);
     definition.finalExitCodes = {78};
+    definition.account = "bacnet-sc-hub";
     definition.needsNetwork = true;
     definition.confined = true;
     definition.writableFolders = {definition.workingFolder + "/certs", "/var/log/hub"};
@@ -89,6 +79,8 @@ TEST(SystemdServiceManagerTest, InstallWritesTheUnitAndEnablesIt) {
               "ExecStart=" +
                   commandLine +
                   "\n"
+                  "User=bacnet-sc-hub\n"
+                  "Group=bacnet-sc-hub\n"
                   "WorkingDirectory=/etc/hub 100%%\n"
                   "Restart=on-failure\n"
                   "RestartSec=5000ms\n"
@@ -151,9 +143,9 @@ std::optional<double> ExposureOf(const std::string& unit) {
     return std::strtod(output.c_str() + at + label.size(), nullptr);
 }
 
-// A confined service keeps no capability, but the one to listen on a low
-// port where it needs it, and systemd's judge rates it well below "medium"
-// either way.
+// A confined service runs as its own account and keeps no capability, but
+// the one to listen on a low port where it needs it, and systemd's judge
+// rates it well below "medium" either way.
 TEST(SystemdServiceManagerTest, AConfinedServiceKeepsNoPrivilegeItDoesNotNeed) {
     ZyrTest::TempDir dir;
     for (const bool lowPort : {false, true}) {
@@ -166,7 +158,9 @@ TEST(SystemdServiceManagerTest, AConfinedServiceKeepsNoPrivilegeItDoesNotNeed) {
         EXPECT_NE(text.find(lowPort ? "\nCapabilityBoundingSet=CAP_NET_BIND_SERVICE\n" : "\nCapabilityBoundingSet=\n"),
                   std::string::npos)
             << text;
-        EXPECT_EQ(text.find("AmbientCapabilities"), std::string::npos) << "nothing is handed on to the program";
+        // The service's account holds the one capability it keeps; nothing more is handed on.
+        EXPECT_EQ(text.find("\nAmbientCapabilities=CAP_NET_BIND_SERVICE\n") != std::string::npos, lowPort) << text;
+        EXPECT_EQ(text.find("AmbientCapabilities"), text.rfind("AmbientCapabilities"));
 
         if (std::system("systemd-analyze --version > /dev/null 2>&1") != 0) {
             GTEST_SKIP() << "systemd-analyze is not installed";

@@ -6,6 +6,7 @@
 
 #include "hub/runtime/StopRequest.h"
 #include "platform/fake/FakeConsole.h"
+#include "platform/fake/FakeServiceAccounts.h"
 #include "platform/fake/FakeServiceManager.h"
 #include "platform/fake/FakeStopSignals.h"
 #include "tests/support/CaptureOutput.h"
@@ -14,6 +15,7 @@
 namespace ZyrSc {
 namespace {
 
+using ZyrPlatform::FakeServiceAccounts;
 using ZyrPlatform::FakeServiceManager;
 using ZyrPlatform::ServiceControl;
 using ZyrPlatform::ServiceState;
@@ -26,11 +28,16 @@ struct Handled {
     ZyrTest::CapturedOutput output;
 };
 
-Handled Handle(FakeServiceManager& manager, const Argv& args) {
+Handled Handle(FakeServiceManager& manager, FakeServiceAccounts& accounts, const Argv& args) {
     Handled result;
     result.output = CaptureOutput(
-        [&] { result.handled = HandleServiceCommands(manager, args.argc(), args.argv(), result.exitCode); });
+        [&] { result.handled = HandleServiceCommands(manager, accounts, args.argc(), args.argv(), result.exitCode); });
     return result;
+}
+
+Handled Handle(FakeServiceManager& manager, const Argv& args) {
+    FakeServiceAccounts accounts;
+    return Handle(manager, accounts, args);
 }
 
 // The install's warning about a path in a temporary folder, where the
@@ -56,9 +63,10 @@ TEST(HubServiceTest, InstallRegistersTheServiceWithItsAbsoluteConfiguration) {
     const std::string config = dir.Write("hub.conf", "log-file = logs/hub.log\n");
     std::filesystem::create_directory(dir.File("certs"));
     FakeServiceManager manager;
+    FakeServiceAccounts accounts;
     // Both flags: only the install runs.
-    const Handled installed =
-        Handle(manager, {"--uninstall-service", "--config", dir.File("conf/../hub.conf"), "--install-service"});
+    const Handled installed = Handle(
+        manager, accounts, {"--uninstall-service", "--config", dir.File("conf/../hub.conf"), "--install-service"});
     ASSERT_TRUE(installed.handled);
     EXPECT_EQ(installed.exitCode, 0) << installed.output.err;
     const ZyrPlatform::ServiceDefinition& definition = manager.services.at(kServiceName).definition;
@@ -69,6 +77,11 @@ TEST(HubServiceTest, InstallRegistersTheServiceWithItsAbsoluteConfiguration) {
     EXPECT_TRUE(definition.needsNetwork);
     EXPECT_TRUE(definition.confined);
     EXPECT_EQ(definition.writableFolders, (std::vector<std::string>{dir.File("certs"), dir.File("logs")}));
+    // The service runs as its own account, which owns what it writes and may read its file.
+    EXPECT_EQ(definition.account, "bacnet-sc-hub");
+    EXPECT_EQ(accounts.calls, (std::vector<std::string>{
+                                  "Ensure bacnet-sc-hub", "GiveFolder bacnet-sc-hub " + dir.File("certs"),
+                                  "GiveFolder bacnet-sc-hub " + dir.File("logs"), "LetRead bacnet-sc-hub " + config}));
     EXPECT_FALSE(definition.usesHomeFolders);
     EXPECT_FALSE(definition.bindsLowPort) << "the default ports need no privilege";
     EXPECT_EQ(definition.displayName, "Brenvik BACnet SC Hub");
@@ -80,12 +93,10 @@ TEST(HubServiceTest, InstallRegistersTheServiceWithItsAbsoluteConfiguration) {
     EXPECT_EQ(definition.failureResetPeriod, std::chrono::seconds(86400));
     EXPECT_EQ(installed.output.out, "Installed the \"BACnetSCHub\" service: \"/opt/hub/bacnet-sc-hub\" --service "
                                     "--config \"" + config + "\"\nStart it with: sc start BACnetSCHub\n");
-    EXPECT_EQ(installed.output.err,
-              "Warning: the folder \"" + dir.File("logs") +
-                  "\" does not exist yet; make it before the service starts (the service may write only to "
-                  "folders that exist when it starts).\n" +
-                  InTemporaryFolder(dir.File("certs")) + InTemporaryFolder(dir.File("logs")) +
-                  InTemporaryFolder(config));
+    EXPECT_EQ(installed.output.err, InTemporaryFolder(dir.File("certs")) + InTemporaryFolder(dir.File("logs")) +
+                                        InTemporaryFolder(config) + "Warning: the folder \"" + dir.File("logs") +
+                                        "\" does not exist yet; make it before the service starts (the service "
+                                        "may write only to folders that exist when it starts).\n");
     EXPECT_EQ(manager.calls, (std::vector<std::string>{"Connect", "Create BACnetSCHub", "Close"}));
 
     const Handled twice = Handle(manager, {"--install-service"});
@@ -118,7 +129,9 @@ TEST(HubServiceTest, InstallWarnsAboutOptionsItDoesNotCarry) {
           "Warning: --install-service does not carry --sc-keylog-file into the service (it has no "
           "configuration-file key).\n",
           "Warning: --install-service does not carry --deviceID into the service; set device-id in the --config "
-          "file instead.\n"}) {
+          "file instead.\n",
+          "Warning: \"/home/hub/certs\" is in the users' home folders, which the service's account "
+          "\"bacnet-sc-hub\" may not be let into. Move it elsewhere (for example under /etc or /opt).\n"}) {
         EXPECT_NE(err.find(warning), std::string::npos) << warning << err;
     }
     EXPECT_EQ(err.find("--config into"), std::string::npos);
@@ -153,9 +166,14 @@ TEST(HubServiceTest, InstallRefusals) {
     const std::string bad = dir.Write("bad.conf", "dcc-password = " + std::string(21, 'p') + "\n");
     const std::string typo = dir.Write("typo.conf", "sc-port = 45O84\n");
     const std::string missing = dir.File("missing.conf");
+    const std::string shared = dir.Write("shared.conf", "sc-cert-dir = /var/lib/\n");
+    const std::string sharedLog = dir.Write("log.conf", "sc-cert-dir = /var/lib/hub\nlog-file = /var/log/hub.log\n");
+    const std::string takenOver =
+        " is a folder the system shares; the service's account \"bacnet-sc-hub\" takes over its certificate "
+        "folder and its log file's folder: give it folders of its own.\n";
     struct Case {
         const char* what;
-        void (*setUp)(FakeServiceManager&);
+        void (*setUp)(FakeServiceManager&, FakeServiceAccounts&);
         std::vector<std::string> args;
         int exitCode;
         std::string err;
@@ -166,54 +184,86 @@ TEST(HubServiceTest, InstallRefusals) {
     const std::string inTemporary = InTemporaryFolder(good);
     const Case cases[] = {
         {"no program path",
-         [](FakeServiceManager& m) { m.programPath.reset(); },
+         [](FakeServiceManager& m, FakeServiceAccounts&) { m.programPath.reset(); },
          {"--install-service"},
          1,
          "Error: could not find this program's own path.\n"},
         {"empty --config",
-         [](FakeServiceManager&) {},
+         [](FakeServiceManager&, FakeServiceAccounts&) {},
          {"--install-service", "--config", ""},
          1,
          "Error: could not resolve --config \"\".\n"},
         {"missing --config",
-         [](FakeServiceManager&) {},
+         [](FakeServiceManager&, FakeServiceAccounts&) {},
          {"--install-service", "--config", missing},
          78,
          "Error: could not open --config file \"" + missing + "\".\n"},
         {"--config that does not parse",
-         [](FakeServiceManager&) {},
+         [](FakeServiceManager&, FakeServiceAccounts&) {},
          {"--install-service", "--config", bad},
          78,
          "Error: config file " + bad +
              ":1: dcc-password is 21 characters; BACnet allows at most 20 (DeviceCommunicationControl / "
              "ReinitializeDevice password).\n"},
         {"--config with a typo in a port",
-         [](FakeServiceManager&) {},
+         [](FakeServiceManager&, FakeServiceAccounts&) {},
          {"--install-service", "--config", typo},
          78,
          "Error: config file " + typo + ":1: sc-port = \"45O84\" is not valid (want 1..65535).\n"},
         {"no manager",
-         [](FakeServiceManager& m) { m.connectError = 5; },
+         [](FakeServiceManager& m, FakeServiceAccounts&) { m.connectError = 5; },
          {"--install-service", "--config", good},
          1,
-         missingFolder + inTemporary +
+         inTemporary +
              "Error: could not open the Service Control Manager (error 5). Run this from an Administrator command "
              "prompt.\n"},
         {"not created",
-         [](FakeServiceManager& m) { m.createError = 87; },
+         [](FakeServiceManager& m, FakeServiceAccounts&) { m.createError = 87; },
          {"--install-service", "--config", good},
          1,
-         missingFolder + inTemporary + "Error: could not create the service (error 87).\n"},
+         inTemporary + missingFolder + "Error: could not create the service (error 87).\n"},
+        // The service's account and what it owns are set up before the service is made, or nothing is.
+        {"no account",
+         [](FakeServiceManager&, FakeServiceAccounts& a) { a.failing = "Ensure"; },
+         {"--install-service", "--config", good},
+         1,
+         inTemporary + "Error: could not make the service's account \"bacnet-sc-hub\": refused.\n"},
+        {"folder not given",
+         [](FakeServiceManager&, FakeServiceAccounts& a) { a.failing = "GiveFolder"; },
+         {"--install-service", "--config", good},
+         1,
+         inTemporary + "Error: could not give the folder \"/var/lib/hub\" to the service's account \"bacnet-sc-hub\": "
+                       "refused.\n"},
+        {"file not shared",
+         [](FakeServiceManager&, FakeServiceAccounts& a) { a.failing = "LetRead"; },
+         {"--install-service", "--config", good},
+         1,
+         inTemporary + "Error: could not let the service's account \"bacnet-sc-hub\" read \"" + good +
+             "\": refused.\n"},
+        {"shared certificate folder",
+         [](FakeServiceManager&, FakeServiceAccounts&) {},
+         {"--install-service", "--config", shared},
+         78,
+         InTemporaryFolder(shared) + "Error: \"/var/lib/\"" + takenOver},
+        {"shared log folder",
+         [](FakeServiceManager&, FakeServiceAccounts&) {},
+         {"--install-service", "--config", sharedLog},
+         78,
+         InTemporaryFolder(sharedLog) + "Error: \"/var/log\"" + takenOver},
     };
     for (const Case& c : cases) {
         FakeServiceManager manager;
-        c.setUp(manager);
-        const Handled result = Handle(manager, Argv(c.args));
+        FakeServiceAccounts accounts;
+        c.setUp(manager, accounts);
+        const Handled result = Handle(manager, accounts, Argv(c.args));
         EXPECT_TRUE(result.handled) << c.what;
         EXPECT_EQ(result.exitCode, c.exitCode) << c.what;
         EXPECT_EQ(result.output.err, c.err) << c.what;
         EXPECT_EQ(result.output.out, "") << c.what;
         EXPECT_TRUE(manager.services.empty()) << c.what;
+        if (c.exitCode == 78) {
+            EXPECT_TRUE(accounts.calls.empty()) << c.what << ": a configuration error touches no account";
+        }
     }
 }
 
