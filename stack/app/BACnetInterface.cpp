@@ -4,6 +4,7 @@
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
+#include "stack/encoding/BACnetObjectFactoryClasses.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
@@ -60,7 +61,9 @@ bool ReadStoredOctets(const BACnetDBDevice& device, std::uint32_t objectIdentifi
 
 }  // namespace
 
-BACnetInterface::BACnetInterface() : servicesRegistered_(BACnetServiceProcessors::RegisterAll()) {
+BACnetInterface::BACnetInterface()
+    : servicesRegistered_(BACnetServiceProcessors::RegisterAll()),
+      factoryClassesRegistered_(BACnetObjectFactoryClasses::RegisterAll()) {
     networkLayer_.InitializeServices(&callbacks_, &database_);
     dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_);
 }
@@ -84,6 +87,10 @@ bool BACnetInterface::AddDevice(std::uint32_t deviceInstance) {
     }
     if (!servicesRegistered_) {
         BACNET_LOG_ERROR("the service processors are not registered: the stack cannot answer requests");
+        return false;
+    }
+    if (!factoryClassesRegistered_) {
+        BACNET_LOG_ERROR("the object factory lacks classes: the stack cannot decode every value");
         return false;
     }
     if (database_.GetMainDevice() != nullptr) {

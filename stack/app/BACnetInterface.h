@@ -271,6 +271,9 @@ private:
     // Whether every service processor was registered; without them no
     // device is added.
     bool servicesRegistered_ = false;
+    // Whether the object factory has a class for every number it builds;
+    // without them no device is added.
+    bool factoryClassesRegistered_ = false;
     // The logs the devices' loops report in one tick; kept, so that an idle
     // tick allocates nothing.
     std::vector<BACnetChangedLog> changedLogs_;

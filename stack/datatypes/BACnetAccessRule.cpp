@@ -1,6 +1,5 @@
 #include "stack/datatypes/BACnetAccessRule.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
@@ -8,8 +7,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAccessRule> kRegistration{BACnetStackDatatype::kAccessRule};
 
 using Presence = BACnetSequenceField::Presence;
 

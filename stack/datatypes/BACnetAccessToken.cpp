@@ -1,12 +1,8 @@
 #include "stack/datatypes/BACnetAccessToken.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAccessToken> kRegistration{BACnetStackDatatype::kAccessToken};
 
 using Presence = BACnetSequenceField::Presence;
 

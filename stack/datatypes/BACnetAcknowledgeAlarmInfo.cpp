@@ -1,13 +1,8 @@
 #include "stack/datatypes/BACnetAcknowledgeAlarmInfo.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAcknowledgeAlarmInfo> kRegistration{
-    BACnetStackDatatype::kAcknowledgeAlarmInfo};
 
 constexpr std::uint8_t kEventStateTag = 0;
 constexpr std::uint8_t kTimeStampTag = 1;

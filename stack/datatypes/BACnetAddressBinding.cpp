@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
@@ -13,12 +12,6 @@
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAddressBinding> kRegistration{BACnetStackDatatype::kAddressBinding};
-
-}  // namespace
 
 BACnetAddressBinding::BACnetAddressBinding() {
     BACnetAddressBinding::Reset();

@@ -1,15 +1,6 @@
 #include "stack/datatypes/BACnetAssignedAccessRights.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAssignedAccessRights> kRegistration{
-    BACnetStackDatatype::kAssignedAccessRights};
-
-}  // namespace
 
 std::array<BACnetSequenceField, 2> BACnetAssignedAccessRights::Fields() const {
     return {{

@@ -1,17 +1,8 @@
 #include "stack/datatypes/BACnetAssignedLandingCalls.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 #include <memory>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAssignedLandingCalls> kRegistration{
-    BACnetStackDatatype::kAssignedLandingCalls};
-
-}  // namespace
 
 std::array<BACnetSequenceField, 1> BACnetAssignedLandingCalls::Fields() const {
     return {{

@@ -1,15 +1,6 @@
 #include "stack/datatypes/BACnetAuthenticationClient.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthenticationClient> kRegistration{
-    BACnetStackDatatype::kAuthenticationClient};
-
-}  // namespace
 
 std::array<BACnetSequenceField, 2> BACnetAuthenticationClient::Fields() const {
     return {{

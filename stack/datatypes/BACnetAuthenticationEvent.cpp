@@ -1,17 +1,8 @@
 #include "stack/datatypes/BACnetAuthenticationEvent.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
 
 BACNET_DEFINE_SEQUENCE_OF(BACnetAuthenticationEvent);
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthenticationEvent> kRegistration{
-    BACnetStackDatatype::kAuthenticationEvent};
-
-}  // namespace
 
 std::array<BACnetSequenceField, 5> BACnetAuthenticationEvent::Fields() const {
     return {{

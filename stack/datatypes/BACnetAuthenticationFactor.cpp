@@ -1,16 +1,8 @@
 #include "stack/datatypes/BACnetAuthenticationFactor.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthenticationFactor> kRegistration{
-    BACnetStackDatatype::kAuthenticationFactor};
-
-}  // namespace
 
 BACnetAuthenticationFactor::BACnetAuthenticationFactor(std::uint32_t formatType, std::uint32_t formatClass,
                                                        const std::uint8_t* octets, std::uint16_t length)

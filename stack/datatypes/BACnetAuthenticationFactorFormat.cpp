@@ -1,15 +1,11 @@
 #include "stack/datatypes/BACnetAuthenticationFactorFormat.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthenticationFactorFormat> kRegistration{
-    BACnetStackDatatype::kAuthenticationFactorFormat};
 
 bool IsVendorValue(const BACnetPrimitiveUINT& member) {
     return !member.IsValid() || member.GetValue() <= BACnetAuthenticationFactorFormat::kMaxVendorValue;

@@ -1,14 +1,6 @@
 #include "stack/datatypes/BACnetAuthenticationPeer.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthenticationPeer> kRegistration{BACnetStackDatatype::kAuthenticationPeer};
-
-}  // namespace
 
 std::array<BACnetSequenceField, 5> BACnetAuthenticationPeer::Fields() const {
     return {{

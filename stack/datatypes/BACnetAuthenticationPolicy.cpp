@@ -1,15 +1,6 @@
 #include "stack/datatypes/BACnetAuthenticationPolicy.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthenticationPolicy> kRegistration{
-    BACnetStackDatatype::kAuthenticationPolicy};
-
-}  // namespace
 
 std::array<BACnetSequenceField, 3> BACnetAuthenticationPolicy::Fields() const {
     return {{

@@ -1,15 +1,11 @@
 #include "stack/datatypes/BACnetAuthorizationConstraint.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthorizationConstraint> kRegistration{
-    BACnetStackDatatype::kAuthorizationConstraint};
 
 // Values of either enumeration: 0, 1 and 2.
 constexpr std::uint32_t kValueCount = 3;

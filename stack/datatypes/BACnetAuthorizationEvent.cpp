@@ -1,6 +1,5 @@
 #include "stack/datatypes/BACnetAuthorizationEvent.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
@@ -9,8 +8,6 @@ namespace ZyrBACnetStack {
 BACNET_DEFINE_SEQUENCE_OF(BACnetAuthorizationEvent);
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthorizationEvent> kRegistration{BACnetStackDatatype::kAuthorizationEvent};
 
 using Presence = BACnetSequenceField::Presence;
 

@@ -1,13 +1,8 @@
 #include "stack/datatypes/BACnetAuthorizationPolicy.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthorizationPolicy> kRegistration{
-    BACnetStackDatatype::kAuthorizationPolicy};
 
 using Presence = BACnetSequenceField::Presence;
 

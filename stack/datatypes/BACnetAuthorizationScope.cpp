@@ -1,14 +1,6 @@
 #include "stack/datatypes/BACnetAuthorizationScope.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthorizationScope> kRegistration{BACnetStackDatatype::kAuthorizationScope};
-
-}  // namespace
 
 std::array<BACnetSequenceField, 2> BACnetAuthorizationScope::Fields() const {
     return {{

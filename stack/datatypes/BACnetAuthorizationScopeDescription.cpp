@@ -1,15 +1,6 @@
 #include "stack/datatypes/BACnetAuthorizationScopeDescription.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthorizationScopeDescription> kRegistration{
-    BACnetStackDatatype::kAuthorizationScopeDescription};
-
-}  // namespace
 
 std::array<BACnetSequenceField, 2> BACnetAuthorizationScopeDescription::Fields() const {
     return {{

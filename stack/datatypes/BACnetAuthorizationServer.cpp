@@ -1,13 +1,8 @@
 #include "stack/datatypes/BACnetAuthorizationServer.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthorizationServer> kRegistration{
-    BACnetStackDatatype::kAuthorizationServer};
 
 using Presence = BACnetSequenceField::Presence;
 

@@ -1,15 +1,11 @@
 #include "stack/datatypes/BACnetAuthorizationStatus.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetAuthorizationStatus> kRegistration{
-    BACnetStackDatatype::kAuthorizationStatus};
 
 using Presence = BACnetSequenceField::Presence;
 

@@ -3,14 +3,10 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetCOVMultipleSubscription> kRegistration{
-    BACnetStackDatatype::kCOVMultipleSubscription};
 
 // The opening and closing tag octets of the recipient and of the list.
 constexpr std::uint16_t kBrackets = 4;

@@ -3,18 +3,11 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetCalendarEntry> kRegistration{BACnetStackDatatype::kCalendarEntry};
-
-}  // namespace
 
 BACnetCalendarEntry::BACnetCalendarEntry() {
     BACnetCalendarEntry::Reset();

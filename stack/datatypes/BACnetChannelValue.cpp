@@ -3,17 +3,10 @@
 #include "stack/datatypes/BACnetColorCommand.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetxyColor.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetChannelValue> kRegistration{BACnetStackDatatype::kChannelValue};
-
-}  // namespace
 
 BACnetObjectBase* BACnetChannelValue::NewContextArm(std::uint8_t choice, bool& known) {
     known = true;

@@ -1,15 +1,8 @@
 #include "stack/datatypes/BACnetClientCOV.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetClientCOV> kRegistration{BACnetStackDatatype::kClientCOV};
-
-}  // namespace
 
 const BACnetNullOrValueTexts BACnetClientCOV::kTexts{
     "BACnetClientCOV must be an application-tagged REAL or NULL",

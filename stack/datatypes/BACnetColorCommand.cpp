@@ -2,15 +2,12 @@
 
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetRanges.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetColorCommand> kRegistration{BACnetStackDatatype::kColorCommand};
 
 using Presence = BACnetSequenceField::Presence;
 

@@ -1,15 +1,6 @@
 #include "stack/datatypes/BACnetCredentialAuthenticationFactor.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetCredentialAuthenticationFactor> kRegistration{
-    BACnetStackDatatype::kCredentialAuthenticationFactor};
-
-}  // namespace
 
 std::array<BACnetSequenceField, 2> BACnetCredentialAuthenticationFactor::Fields() const {
     return {{

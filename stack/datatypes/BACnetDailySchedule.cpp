@@ -4,19 +4,12 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
 
 #include <memory>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetDailySchedule> kRegistration{BACnetStackDatatype::kDailySchedule};
-
-}  // namespace
 
 BACnetDailySchedule::BACnetDailySchedule() {
     BACnetDailySchedule::Reset();

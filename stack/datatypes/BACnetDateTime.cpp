@@ -1,6 +1,5 @@
 #include "stack/datatypes/BACnetDateTime.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 
@@ -10,8 +9,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetDateTime> kRegistration{BACnetStackDatatype::kDateTime};
 
 constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr std::int64_t kSecondsPerHour = 3600;

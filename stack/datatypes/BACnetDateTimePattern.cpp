@@ -1,17 +1,10 @@
 #include "stack/datatypes/BACnetDateTimePattern.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetDateTimePattern> kRegistration{BACnetStackDatatype::kDateTimePattern};
-
-}  // namespace
 
 // A pattern's codec stays quiet about missing buffers and failing members.
 const BACnetDateAndTime::Texts BACnetDateTimePattern::kTexts = {

@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetAddress.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetMemberDecoder.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
@@ -11,8 +10,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetDestination> kRegistration{BACnetStackDatatype::kDestination};
 
 constexpr std::uint8_t kUnspecified = 255;
 constexpr std::int64_t kLastSecondOfDay = 86399;

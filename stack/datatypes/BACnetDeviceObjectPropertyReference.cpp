@@ -2,7 +2,6 @@
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetValueText.h"
@@ -17,8 +16,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetDeviceObjectPropertyReference> kRegistration{BACnetStackDatatype::kDeviceObjectPropertyReference};
 
 constexpr BACnetObjectPropertyAddress::Texts kReferenceTexts = {
     "Failed to decode objectIdentifier",     "Failed to decode propertyIdentifier",

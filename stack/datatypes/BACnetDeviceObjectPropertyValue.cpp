@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
@@ -13,13 +12,6 @@
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetDeviceObjectPropertyValue> kRegistration{
-    BACnetStackDatatype::kDeviceObjectPropertyValue};
-
-}  // namespace
 
 BACnetDeviceObjectPropertyValue::BACnetDeviceObjectPropertyValue() {
     BACnetDeviceObjectPropertyValue::Reset();

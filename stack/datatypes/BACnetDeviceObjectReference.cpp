@@ -3,19 +3,12 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetDeviceObjectReference> kRegistration{BACnetStackDatatype::kDeviceObjectReference};
-
-}  // namespace
 
 BACnetDeviceObjectReference::BACnetDeviceObjectReference() {
     BACnetDeviceObjectReference::Reset();

@@ -3,16 +3,9 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetEventLogRecord> kRegistration{BACnetStackDatatype::kEventLogRecord};
-
-}  // namespace
 
 BACnetEventLogRecord::BACnetEventLogRecord() {
     BACnetEventLogRecord::Reset();

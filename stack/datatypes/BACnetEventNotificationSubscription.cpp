@@ -1,16 +1,12 @@
 #include "stack/datatypes/BACnetEventNotificationSubscription.h"
 
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetEventNotificationSubscription> kRegistration{
-    BACnetStackDatatype::kEventNotificationSubscription};
 
 constexpr std::uint8_t kRecipientTag = 0;
 

@@ -1,6 +1,5 @@
 #include "stack/datatypes/BACnetHostAddress.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
@@ -11,8 +10,6 @@
 #include <new>
 
 namespace ZyrBACnetStack {
-
-const BACnetObjectFactoryRegistration<BACnetHostAddress> kHostAddressRegistration{BACnetHostAddress::kDatatype};
 
 namespace {
 

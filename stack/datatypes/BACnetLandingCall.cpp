@@ -1,18 +1,11 @@
 #include "stack/datatypes/BACnetLandingCall.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 
 namespace ZyrBACnetStack {
 
 BACNET_DEFINE_SEQUENCE_OF(BACnetLandingCall);
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetLandingCall> kRegistration{BACnetStackDatatype::kLandingCall};
-
-}  // namespace
 
 BACnetLandingCall::BACnetLandingCall(std::uint8_t floorNumber, std::uint32_t direction) : BACnetLandingCall() {
     if (!floorNumber_.SetValue(floorNumber) || !direction_.SetValue(direction)) {

@@ -1,7 +1,6 @@
 #include "stack/datatypes/BACnetLandingCallStatus.h"
 
 #include "stack/datatypes/BACnetLandingCall.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
@@ -9,8 +8,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetLandingCallStatus> kRegistration{BACnetStackDatatype::kLandingCallStatus};
 
 using Presence = BACnetSequenceField::Presence;
 

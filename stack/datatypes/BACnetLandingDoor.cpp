@@ -1,19 +1,12 @@
 #include "stack/datatypes/BACnetLandingDoor.h"
 
 #include "stack/datatypes/BACnetLandingCall.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
 
 BACNET_DEFINE_SEQUENCE_OF(BACnetLandingDoor);
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetLandingDoor> kRegistration{BACnetStackDatatype::kLandingDoor};
-
-}  // namespace
 
 BACnetLandingDoor::BACnetLandingDoor(std::uint8_t floorNumber, std::uint32_t doorStatus) : BACnetLandingDoor() {
     if (!floorNumber_.SetValue(floorNumber) || !doorStatus_.SetValue(doorStatus)) {

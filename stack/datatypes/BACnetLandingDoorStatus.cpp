@@ -1,16 +1,8 @@
 #include "stack/datatypes/BACnetLandingDoorStatus.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
-
 #include <memory>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetLandingDoorStatus> kRegistration{BACnetStackDatatype::kLandingDoorStatus};
-
-}  // namespace
 
 std::array<BACnetSequenceField, 1> BACnetLandingDoorStatus::Fields() const {
     return {{

@@ -1,7 +1,6 @@
 #include "stack/datatypes/BACnetLiftCarCallList.h"
 
 #include "stack/datatypes/BACnetLandingCall.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
@@ -10,12 +9,6 @@
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetLiftCarCallList> kRegistration{BACnetStackDatatype::kLiftCarCallList};
-
-}  // namespace
 
 std::array<BACnetSequenceField, 1> BACnetLiftCarCallList::Fields() const {
     return {{

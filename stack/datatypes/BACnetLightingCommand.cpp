@@ -1,15 +1,12 @@
 #include "stack/datatypes/BACnetLightingCommand.h"
 
 #include "stack/datatypes/BACnetRanges.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetLightingCommand> kRegistration{BACnetStackDatatype::kLightingCommand};
 
 constexpr float kMaxLevel = 100.0F;
 constexpr float kMinRate = 0.1F;

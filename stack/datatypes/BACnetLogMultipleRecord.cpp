@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
@@ -12,8 +11,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetLogMultipleRecord> kRegistration{BACnetStackDatatype::kLogMultipleRecord};
 
 // A clone of `logData` as its class; null when memory runs out.
 BACnetLogData* CloneLogData(const BACnetLogData& logData) {

@@ -5,7 +5,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
@@ -17,8 +16,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetNameValue> kRegistration{BACnetStackDatatype::kNameValue};
 
 // Whether the octets at `buffer` are an application Date directly followed by
 // an application Time: the date-time form of the value.

@@ -1,7 +1,6 @@
 #include "stack/datatypes/BACnetObjectPropertyReference.h"
 
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 
@@ -10,8 +9,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetObjectPropertyReference> kRegistration{BACnetStackDatatype::kObjectPropertyReference};
 
 constexpr BACnetObjectPropertyAddress::Texts kReferenceTexts = {
     "Failed to decode objectIdentifier",     "Failed to decode propertyIdentifier",

@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
@@ -14,9 +13,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetObjectPropertyValue> kRegistration{
-    BACnetStackDatatype::kObjectPropertyValue};
 
 // Quiet encoder: a failing member leaves only its own record.
 constexpr BACnetObjectPropertyAddress::Texts kValueTexts = {

@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
@@ -11,12 +10,6 @@
 #include "stack/encoding/RenderableValue.h"
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetObjectSelector> kRegistration{BACnetStackDatatype::kObjectSelector};
-
-}  // namespace
 
 BACnetObjectSelector::BACnetObjectSelector() {
     BACnetObjectSelector::Reset();

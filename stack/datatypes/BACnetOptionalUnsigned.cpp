@@ -1,15 +1,8 @@
 #include "stack/datatypes/BACnetOptionalUnsigned.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetOptionalUnsigned> kRegistration{BACnetStackDatatype::kOptionalUnsigned};
-
-}  // namespace
 
 const BACnetNullOrValueTexts BACnetOptionalUnsigned::kTexts{
     "BACnetOptionalUnsigned variants are application-tagged, got a context tag",

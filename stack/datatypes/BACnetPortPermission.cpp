@@ -1,14 +1,11 @@
 #include "stack/datatypes/BACnetPortPermission.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetPortPermission> kRegistration{BACnetStackDatatype::kPortPermission};
 
 constexpr std::uint32_t kMaxPortId = 255;
 

@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
@@ -12,12 +11,6 @@
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetPriorityArray> kRegistration{BACnetStackDatatype::kPriorityArray};
-
-}  // namespace
 
 BACnetObjectBase* BACnetPriorityArray::GetPriorityValue(std::uint8_t index) const {
     if (index >= kPriorityCount) {

@@ -5,7 +5,6 @@
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
@@ -19,8 +18,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetPriorityValue> kRegistration{BACnetStackDatatype::kPriorityValue};
 
 // The context tags of the two constructed arms.
 constexpr std::uint8_t kConstructedValueTag = 0;

@@ -1,17 +1,10 @@
 #include "stack/datatypes/BACnetProcessIdSelection.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetProcessIdSelection> kRegistration{BACnetStackDatatype::kProcessIdSelection};
-
-}  // namespace
 
 const BACnetNullOrValueTexts BACnetProcessIdSelection::kTexts{
     "BACnetProcessIdSelection variants are application-tagged, got a context tag",

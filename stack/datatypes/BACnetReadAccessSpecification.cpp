@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 
@@ -11,12 +10,6 @@
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetReadAccessSpecification> kRegistration{BACnetStackDatatype::kReadAccessSpecification};
-
-}  // namespace
 
 BACnetReadAccessSpecification::BACnetReadAccessSpecification() {
     BACnetReadAccessSpecification::Reset();

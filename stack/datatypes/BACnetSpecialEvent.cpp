@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
@@ -15,8 +14,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetSpecialEvent> kRegistration{BACnetStackDatatype::kSpecialEvent};
 
 bool IsEventPriority(std::uint32_t priority) {
     return priority >= 1 && priority <= BACnetSpecialEvent::kLowestPriority;

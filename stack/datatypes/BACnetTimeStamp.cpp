@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -14,12 +13,6 @@
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetTimeStamp> kRegistration{BACnetStackDatatype::kTimeStamp};
-
-}  // namespace
 
 BACnetTimeStamp::BACnetTimeStamp() {
     BACnetTimeStamp::Reset();

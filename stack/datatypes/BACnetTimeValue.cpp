@@ -4,7 +4,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
@@ -15,8 +14,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetTimeValue> kRegistration{BACnetStackDatatype::kTimeValue};
 
 // A field of 255 (unspecified) counts as 0.
 std::uint32_t SpecifiedOrZero(std::uint8_t field) {

@@ -3,20 +3,12 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <new>
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetTimerStateChangeValue> kRegistration{
-    BACnetStackDatatype::kTimerStateChangeValue};
-
-}  // namespace
 
 BACnetObjectBase* BACnetTimerStateChangeValue::NewContextArm(std::uint8_t choice, bool& known) {
     known = true;

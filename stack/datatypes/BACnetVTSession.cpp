@@ -3,17 +3,10 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
 
 namespace ZyrBACnetStack {
-
-namespace {
-
-const BACnetObjectFactoryRegistration<BACnetVTSession> kRegistration{BACnetStackDatatype::kVTSession};
-
-}  // namespace
 
 BACnetVTSession::BACnetVTSession() {
     BACnetVTSession::Reset();

@@ -1,15 +1,12 @@
 #include "stack/datatypes/BACnetxyColor.h"
 
 #include "stack/datatypes/BACnetRanges.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetxyColor> kRegistration{BACnetStackDatatype::kXyColor};
 
 bool IsCoordinate(float coordinate) {
     return IsWithin(coordinate, 0.0F, 1.0F);

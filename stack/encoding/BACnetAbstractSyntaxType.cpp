@@ -1,6 +1,5 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetPropertyProfileRegistry.h"
@@ -22,9 +21,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-// A value of any datatype is a holder of its own that the factory builds.
-const BACnetObjectFactoryRegistration<BACnetAbstractSyntaxType> kAnyValueRegistration{BACnetStackDatatype::kAnyValue};
 
 // One level of typed nesting, given back on every way out.
 class NestingLevel {

@@ -52,6 +52,17 @@ BACnetObjectFactoryRegistry::Maker BACnetObjectFactoryRegistry::Find(std::uint8_
     return registeredMakers[datatype];
 }
 
+unsigned BACnetObjectFactoryRegistry::CountMissing() {
+    unsigned missing = 0;
+    for (std::size_t datatype = 0; datatype < kDatatypeCount; ++datatype) {
+        if (kFactoryDatatypes[datatype] && registeredMakers[datatype] == nullptr) {
+            BACNET_LOG_ERROR("the object factory has no class for datatype=[%u]", static_cast<unsigned>(datatype));
+            ++missing;
+        }
+    }
+    return missing;
+}
+
 bool BACnetObjectFactoryRegistry::IsFactoryDatatype(std::uint8_t datatype) {
     return kFactoryDatatypes[datatype];
 }

@@ -10,17 +10,13 @@
 namespace ZyrBACnetStack {
 
 // The classes that the object factory (BACnetAbstractSyntaxType::ObjectFactory)
-// builds, by datatype number. Each value class registers its own number in
-// its own source file, so the factory holds no list of the classes:
-//
-//   // BACnetTimeStamp.cpp
-//   const BACnetObjectFactoryRegistration<BACnetTimeStamp> kTimeStampRegistration{BACnetStackDatatype::kTimeStamp};
-//
-// Registrations run while the program's globals are constructed; afterwards
-// the table is only read. Only the numbers that BACnetStackDatatype.def marks
-// BACNET_FACTORY_DATATYPE can be registered, each one once. The stack is
-// linked whole into every program, so no registration is dropped with an
-// object file that nothing else refers to.
+// builds, by datatype number. The table is filled once, by the stack's
+// initialisation (BACnetObjectFactoryClasses::RegisterAll), from the lists of
+// each layer, and only read afterwards. The registration names each class,
+// so a program linking the stack's archives the ordinary way, which leaves
+// out an object file nothing refers to, still has every class. Only the
+// numbers that BACnetStackDatatype.def marks BACNET_FACTORY_DATATYPE can be
+// registered, each one once.
 class BACnetObjectFactoryRegistry {
     BACNET_LOG_CLASS(BACnetObjectFactoryRegistry)
 public:
@@ -35,24 +31,22 @@ public:
     static Maker Find(std::uint8_t datatype);
     // Whether the factory builds a registered class for `datatype`.
     static bool IsFactoryDatatype(std::uint8_t datatype);
-};
+    // How many numbers that BACnetStackDatatype.def marks for the factory
+    // have no class registered; each one is logged.
+    static unsigned CountMissing();
 
-// Registers `Value`, built by its default constructor, for one datatype
-// number when it is constructed; meant for a global of the class's source.
-template <class Value>
-class BACnetObjectFactoryRegistration {
-    static_assert(std::is_base_of_v<BACnetObjectBase, Value>, "the factory builds value classes only");
-
-public:
-    explicit BACnetObjectFactoryRegistration(std::uint8_t datatype)
-        : registered_(BACnetObjectFactoryRegistry::Register(datatype, &Make)) {}
-
-    bool IsRegistered() const { return registered_; }
+    // Registers `Value`, built by its default constructor, for `datatype`.
+    template <class Value>
+    static bool RegisterClass(std::uint8_t datatype) {
+        static_assert(std::is_base_of_v<BACnetObjectBase, Value>, "the factory builds value classes only");
+        return Register(datatype, &MakeValue<Value>);
+    }
 
 private:
-    static BACnetObjectBase* Make() { return new (std::nothrow) Value(); }
-
-    bool registered_;
+    template <class Value>
+    static BACnetObjectBase* MakeValue() {
+        return new (std::nothrow) Value();
+    }
 };
 
 }  // namespace ZyrBACnetStack

@@ -19,8 +19,7 @@ struct BACnetPropertyValueProfile {
 // The property profiles as the value classes see them. The value classes
 // decode a property's value by the datatype its profile names, but the
 // profiles belong to the database above them, so the database registers its
-// lookup here from a global of its own source, as value classes register
-// with the object factory (BACnetObjectFactoryRegistry). The registration
+// lookup here from a global of its own source. The registration
 // runs while the program's globals are constructed; the stack is linked
 // whole into every program, so it is not dropped with its object file.
 class BACnetPropertyProfileRegistry {

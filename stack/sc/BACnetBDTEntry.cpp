@@ -2,7 +2,6 @@
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetVariableLengthTag.h"
@@ -18,8 +17,6 @@ namespace {
 constexpr auto kKeepRecord = BACnetMemberEncoder::FailureRecord::kKeepMemberRecord;
 
 }  // namespace
-
-const BACnetObjectFactoryRegistration<BACnetBDTEntry> kBDTEntryRegistration{BACnetBDTEntry::kDatatype};
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/RenderableValue.h"
 
 #include <new>
@@ -11,9 +10,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetDeviceAddressProxyTableEntry> kRegistration{
-    BACnetDeviceAddressProxyTableEntry::kDatatype};
 
 constexpr std::uint8_t kAddressTag = 0;
 constexpr std::uint8_t kIAmTag = 1;

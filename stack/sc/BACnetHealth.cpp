@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
@@ -14,8 +13,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetHealth> kRegistration{BACnetHealth::kDatatype};
 
 constexpr std::uint8_t kTimestampTag = 0;
 constexpr std::uint8_t kResultTag = 1;

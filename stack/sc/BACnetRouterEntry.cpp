@@ -2,7 +2,6 @@
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -13,8 +12,6 @@
 #include <new>
 
 namespace ZyrBACnetStack {
-
-const BACnetObjectFactoryRegistration<BACnetRouterEntry> kRouterEntryRegistration{BACnetRouterEntry::kDatatype};
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/sc/BACnetSCStatusMembers.h"
@@ -13,9 +12,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetSCFailedConnectionRequest> kRegistration{
-    BACnetSCFailedConnectionRequest::kDatatype};
 
 constexpr std::uint8_t kTimestampTag = 0;
 constexpr std::uint8_t kPeerAddressTag = 1;

@@ -3,7 +3,6 @@
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
 #include "stack/datatypes/BACnetMemberValues.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
 #include "stack/sc/BACnetSCStatusMembers.h"
@@ -13,8 +12,6 @@
 namespace ZyrBACnetStack {
 
 namespace {
-
-const BACnetObjectFactoryRegistration<BACnetSCHubConnection> kRegistration{BACnetSCHubConnection::kDatatype};
 
 constexpr std::uint8_t kStateTag = 0;
 constexpr std::uint8_t kConnectTag = 1;

@@ -2,7 +2,6 @@
 
 #include "stack/datatypes/BACnetMemberDecoder.h"
 #include "stack/datatypes/BACnetMemberEncoder.h"
-#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
@@ -36,12 +35,6 @@ constexpr std::size_t kLeadingFieldCount = 6;
 constexpr std::uint32_t kMaxPriority = 255;
 constexpr std::uint16_t kMaxObjectType = 1023;
 constexpr std::uint32_t kMaxInstance = 4194303;
-
-// An event log's notification datum holds the confirmed request, built by
-// the factory from this file, which every program with the event
-// notification processors links.
-const BACnetObjectFactoryRegistration<BACnetConfirmedEventNotificationRequest> kConfirmedRegistration{
-    BACnetStackDatatype::kConfirmedEventNotificationRequest};
 
 BACnetSequenceField Required(const BACnetObjectBase& member, std::uint8_t tag, const char* name, const char* decodeText,
                              const char* encodeText) {

@@ -1,7 +1,10 @@
 // A host of the installed stack: it adds a device with an MS/TP port,
 // hands the stack a ReadProperty of the device's object identifier and
 // checks that the answer is the Complex-ACK, not the Reject of a service
-// the stack would not know. Exit status 0 when it is.
+// the stack would not know. The device is added only when the object
+// factory has a class for every datatype it builds, so an added device also
+// shows that no value class was left out of the link. Exit status 0 when
+// the device was added without an error line and the request was answered.
 #include "stack/api/BACnetStackAPI.h"
 
 #include <algorithm>
@@ -24,6 +27,7 @@ const std::vector<std::uint8_t> kRequest = {0x01, 0x04, 0x00, 0x05, 0x01, 0x0C, 
 const std::vector<std::uint8_t> kAckHeader = {0x01, 0x00, 0x30, 0x01, 0x0C};
 
 bool given = false;
+unsigned errorLines = 0;
 std::vector<std::uint8_t> answer;
 
 std::uint16_t Receive(std::uint8_t* message, std::uint16_t capacity, std::uint8_t* connectionString,
@@ -52,14 +56,26 @@ std::uint64_t Now() {
     return 1000;
 }
 
+void Log(void* /*context*/, std::uint8_t level, const char* line, std::uint32_t /*length*/) {
+    if (level == ZyrBACnetStack::BACnetStackConstants::kLogLineError) {
+        ++errorLines;
+        std::fprintf(stderr, "%s\n", line);
+    }
+}
+
 }  // namespace
 
 int main() {
+    BACnetStack_SetLogLineSink(&Log, nullptr);
     if (!BACnetStack_AddDevice(kDevice) ||
         !BACnetStack_AddNetworkPortObject(kDevice, kPort, kMstp, kBacnetApplication, 0, 0,
                                           ZyrBACnetStack::BACnetStackConstants::kNoInstance) ||
         !BACnetStack_SetServiceEnabled(kDevice, kReadPropertyBit, true)) {
         std::fprintf(stderr, "the stack refused its device\n");
+        return 1;
+    }
+    if (errorLines != 0) {
+        std::fprintf(stderr, "the stack logged %u error lines while adding its device\n", errorLines);
         return 1;
     }
     BACnetStack_RegisterCallbackReceiveMessageForPort(&Receive);
