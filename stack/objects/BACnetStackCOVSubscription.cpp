@@ -40,17 +40,6 @@ const BACnetObjectBase* AsPrimitive(const BACnetObjectBase* value, std::uint8_t 
     return value->GetDatatype() == datatype ? value : nullptr;
 }
 
-// Whether `value` is a NaN of the floating-point `datatype`.
-bool IsNotANumber(const BACnetObjectBase* value, std::uint8_t datatype) {
-    BACnetAbstractSyntaxType scratch;
-    const BACnetObjectBase* primitive = AsPrimitive(value, datatype, scratch);
-    if (primitive == nullptr) {
-        return false;
-    }
-    return datatype == Type::kReal ? std::isnan(static_cast<const BACnetPrimitiveREAL*>(primitive)->GetValue())
-                                   : std::isnan(static_cast<const BACnetPrimitiveDOUBLE*>(primitive)->GetValue());
-}
-
 // Whether two floating-point values moved by at least `increment`: into or
 // out of NaN always, from NaN to NaN never; equal values (infinities too)
 // are 0 apart.
@@ -369,8 +358,7 @@ bool BACnetStackCOVSubscription::IsSameValue(const BACnetObjectBase* a, const BA
     if (a == nullptr || b == nullptr) {
         return a == b;
     }
-    return a->IsEqual(b) || (IsNotANumber(a, Type::kReal) && IsNotANumber(b, Type::kReal)) ||
-           (IsNotANumber(a, Type::kDouble) && IsNotANumber(b, Type::kDouble));
+    return a->IsEqual(b);
 }
 
 bool BACnetStackCOVSubscription::ReadNumericValue(const BACnetObjectBase* value, double& out) {

@@ -112,9 +112,8 @@ public:
     // is not a value of that datatype or the datatype is not numeric.
     static bool HasNumericValueChanged(const BACnetObjectBase* a, const BACnetObjectBase* b, std::uint8_t datatype,
                                        double increment, bool& changed);
-    // Whether a value that was `a` and is `b` stayed the same: equal, or a
-    // NaN of the same floating-point datatype on both sides (a NaN equals
-    // nothing, itself included).
+    // Whether a value that was `a` and is `b` stayed the same: both absent,
+    // or equal by IsEqual (where a NaN equals a NaN of its datatype).
     static bool IsSameValue(const BACnetObjectBase* a, const BACnetObjectBase* b);
     bool HasAccessDoorValueChanged(const BACnetObjectBase* doorAlarmState);
     bool HasStagingPresentStageChanged(const BACnetObjectBase* presentStage);
