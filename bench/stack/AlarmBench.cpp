@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "stack/app/BACnetBusinessLogic.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetNamedBitStrings.h"
@@ -22,6 +21,7 @@
 #include "stack/events/BACnetFaultAlgorithm.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/parameters/BACnetFaultParameterFaultOutOfRange.h"
 
 namespace {

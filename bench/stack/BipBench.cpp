@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetBBMD.h"
 #include "stack/network/BACnetIPPacket.h"
 #include "stack/network/BACnetNetworkParameters.h"

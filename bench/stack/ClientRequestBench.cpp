@@ -14,11 +14,11 @@
 #include "bench/stack/CountedAllocations.h"
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/DABTable.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/interface/BACnetInterface.h"
 
 namespace {
 

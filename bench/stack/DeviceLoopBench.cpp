@@ -12,11 +12,11 @@
 
 #include "bench/stack/BenchLocalClock.h"
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackTimer.h"
 #include "stack/objects/BACnetStackTrendLog.h"
 

@@ -1,5 +1,4 @@
 #include "stack/app/BACnetBusinessLogic.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBitSTRING.h"
@@ -8,6 +7,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
 #include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"

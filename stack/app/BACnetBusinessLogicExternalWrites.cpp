@@ -4,7 +4,6 @@
 
 #include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetClientPeer.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/datatypes/BACnetAddress.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/DABTable.h"
@@ -19,6 +18,7 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
 #include "stack/services/BACnetWritePropertyRequest.h"
 

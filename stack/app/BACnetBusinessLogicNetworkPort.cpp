@@ -3,7 +3,6 @@
 // written) and foreign device table, and its foreign-device registration.
 
 #include "stack/app/BACnetBusinessLogic.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -16,6 +15,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetBBMD.h"
 #include "stack/network/BACnetDataLinkIPv4.h"
 #include "stack/network/BACnetDataLinkLayer.h"

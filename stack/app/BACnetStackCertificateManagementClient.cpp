@@ -6,7 +6,6 @@
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetErrorBase.h"
 #include "stack/app/BACnetErrorPDU.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/app/BACnetPDU.h"
 #include "stack/app/BACnetRejectPDU.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
@@ -17,6 +16,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/services/BACnetAtomicReadFileACK.h"
 #include "stack/services/BACnetReadPropertyACK.h"
 

@@ -13,7 +13,6 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -28,6 +27,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetPropertyAnswer.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackAccessDoor.h"
 
 #include <algorithm>

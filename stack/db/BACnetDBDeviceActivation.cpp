@@ -5,13 +5,13 @@
 // BACnet/SC ports that name it.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/network/BACnetVirtualRouter.h"

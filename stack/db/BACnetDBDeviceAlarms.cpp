@@ -4,7 +4,6 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -22,6 +21,7 @@
 #include "stack/events/BACnetStackAlertEnrollmentObject.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/parameters/BACnetFaultParameterFaultOutOfRange.h"
 
 #include <array>

@@ -12,7 +12,6 @@
 // stays on or off is not stepped at all.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -28,6 +27,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetPropertyAnswer.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackBinaryLightingOutput.h"
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 // when a record was added to it.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -16,6 +15,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackEventLog.h"
 
 #include <new>

@@ -3,7 +3,6 @@
 // Safety Zones kept in step with their members.
 
 #include "stack/app/BACnetBusinessLogic.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
@@ -12,6 +11,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetLifeSafetyFaultAlgorithm.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/BACnetStackLifeSafetyZone.h"
 

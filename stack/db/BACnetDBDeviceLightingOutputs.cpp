@@ -11,7 +11,6 @@
 // which finds the object as it is now.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetRanges.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -29,6 +28,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetPropertyAnswer.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackLightingOutput.h"
 
 #include <cstdint>

@@ -13,7 +13,6 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetBusinessLogic.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -21,6 +20,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackTimer.h"
 
 #include <ctime>

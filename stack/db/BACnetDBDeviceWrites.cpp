@@ -2,7 +2,6 @@
 // itself.
 
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -14,6 +13,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/interface/BACnetInterface.h"
 
 #include <limits>
 #include <optional>

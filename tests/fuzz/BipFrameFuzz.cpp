@@ -10,8 +10,8 @@
 // registered foreign device, else a station on the subnet), then the frame.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetBVLL.h"
 #include "stack/network/BACnetIPPacket.h"
 #include "tests/fuzz/FuzzCheck.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/BipTransport.h"
-#include "stack/app/BACnetInterface.h"
+#include "stack/interface/BACnetInterface.h"
 
 namespace ZyrTest {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stack/app/BACnetInterface.h"
+#include "stack/interface/BACnetInterface.h"
 #include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/ScTestHubServer.h"
 #include "tests/support/ScTestPeer.h"

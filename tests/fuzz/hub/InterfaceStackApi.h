@@ -1,12 +1,12 @@
 #pragma once
 
 #include "hub/host/StackApi.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/interface/BACnetInterface.h"
 #include "tests/support/RegisteredCallbackSlots.h"
 
 #include <cstdint>

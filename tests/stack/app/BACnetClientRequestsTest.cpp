@@ -1,8 +1,8 @@
 // The requests the stack's own code sends, as they leave on an MS/TP line:
 // what each sender builds from its arguments, and what it refuses.
-#include "stack/app/BACnetInterface.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/interface/BACnetInterface.h"
 #include "tests/stack/support/FailNothrowAllocations.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"

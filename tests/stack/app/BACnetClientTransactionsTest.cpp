@@ -1,13 +1,13 @@
 // The stack as a client over the hub function of its BACnet/SC port: the
 // requests it sends to a peer, and each way an answer, or none, ends them.
 #include "stack/app/BACnetBusinessLogic.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/DABTable.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
 #include "tests/stack/sc/ScHubTestBed.h"
 #include "tests/stack/support/FailNothrowAllocations.h"

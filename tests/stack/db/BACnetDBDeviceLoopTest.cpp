@@ -1,8 +1,8 @@
 #include "stack/db/BACnetDBDevice.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
+#include "stack/interface/BACnetInterface.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetDataLinkIPv4.h"
 #include "tests/support/OctetText.h"
 

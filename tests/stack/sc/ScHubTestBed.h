@@ -1,8 +1,8 @@
 #pragma once
 
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "tests/stack/support/ScFakeHost.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stack/app/BACnetInterface.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 

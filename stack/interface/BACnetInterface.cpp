@@ -1,4 +1,4 @@
-#include "stack/app/BACnetInterface.h"
+#include "stack/interface/BACnetInterface.h"
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/app/BACnetBusinessLogic.h"

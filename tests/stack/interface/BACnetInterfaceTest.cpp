@@ -1,4 +1,4 @@
-#include "stack/app/BACnetInterface.h"
+#include "stack/interface/BACnetInterface.h"
 
 #include "stack/api/BACnetStackAPI.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -15,9 +15,9 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
-#include "stack/enums/BACnetErrorEnumerations.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "stack/app/BACnetBusinessLogic.h"
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 
 namespace ZyrBACnetStack {

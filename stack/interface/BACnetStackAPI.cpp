@@ -1,10 +1,10 @@
 #include "stack/api/BACnetStackAPI.h"
 
-#include "stack/app/BACnetInterface.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/interface/BACnetInterface.h"
 
 using ZyrBACnetStack::BACnetInterface;
 using ZyrBACnetStack::BACnetStackCallbackTable;
