@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetNamedBitStrings.h"
@@ -23,6 +22,7 @@
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/parameters/BACnetFaultParameterFaultOutOfRange.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 namespace {
 

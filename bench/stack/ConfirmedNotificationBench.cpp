@@ -18,12 +18,12 @@
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
+#include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <cstdint>
 
 #include "stack/datatypes/BACnetPropertyValue.h"
+#include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBitSTRING.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/services/BACnetCOVNotificationService.h"
 
 namespace {

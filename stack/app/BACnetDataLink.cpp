@@ -1,9 +1,7 @@
 #include "stack/app/BACnetDataLink.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetPDU.h"
 #include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetRequestOrigin.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
@@ -15,7 +13,9 @@
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <array>
 #include <memory>

@@ -2,12 +2,10 @@
 // confirmed requests the stack sends, and the answers that come back.
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAbortPDU.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetErrorPDU.h"
-#include "stack/app/BACnetPDU.h"
 #include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetRejectPDU.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
@@ -22,6 +20,8 @@
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPDU.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceACK.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include "stack/app/BACnetAbortPDU.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetPDU.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
@@ -15,6 +14,7 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetIPPacket.h"
 #include "stack/network/BACnetMSTPPacket.h"
+#include "stack/network/BACnetPDU.h"
 #include "stack/sc/BACnetSCPacket.h"
 
 #include <algorithm>

@@ -2,11 +2,9 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAbortPDU.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLink.h"
-#include "stack/app/BACnetPDU.h"
 #include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -15,6 +13,8 @@
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPDU.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <array>

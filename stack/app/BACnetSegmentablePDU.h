@@ -1,8 +1,8 @@
 #pragma once
 
-#include "stack/app/BACnetPDU.h"
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetPDU.h"
 
 #include <cstdint>
 

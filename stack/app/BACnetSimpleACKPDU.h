@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stack/app/BACnetPDU.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetPDU.h"
 
 #include <cstdint>
 

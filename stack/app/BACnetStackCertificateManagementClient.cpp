@@ -6,7 +6,6 @@
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetErrorBase.h"
 #include "stack/app/BACnetErrorPDU.h"
-#include "stack/app/BACnetPDU.h"
 #include "stack/app/BACnetRejectPDU.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -17,6 +16,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/interface/BACnetInterface.h"
+#include "stack/network/BACnetPDU.h"
 #include "stack/services/BACnetAtomicReadFileACK.h"
 #include "stack/services/BACnetReadPropertyACK.h"
 

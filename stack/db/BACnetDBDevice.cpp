@@ -3,19 +3,19 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/BACnetStackEventNotificationListener.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
-#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
+#include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/events/BACnetStackEventNotificationListener.h"
-#include "stack/objects/BACnetStackObjectState.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
 #include <array>

@@ -3,14 +3,14 @@
 #include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDBObject.h"
 #include "stack/db/BACnetDBObjectList.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
 #include "stack/db/BACnetStackObjectSettings.h"
 #include "stack/db/BACnetStackStoredDBPropertyValues.h"
 #include "stack/db/DABTable.h"
+#include "stack/db/ObjectPropertyReferenceRecord.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/objects/BACnetStackActiveCOVMultipleSubcriptions.h"
-#include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
-#include "stack/objects/ObjectPropertyReferenceRecord.h"
 
 #include <bitset>
 #include <cstdint>

@@ -19,11 +19,11 @@
 // see it.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetAuthenticationFactor.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveINT.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
@@ -34,13 +34,13 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackAccessCredential.h"
 #include "stack/objects/BACnetStackAccessRights.h"
 #include "stack/objects/BACnetStackAccessUser.h"
 #include "stack/objects/BACnetStackAccessZone.h"
 #include "stack/objects/BACnetStackCredentialDataInput.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -12,8 +12,8 @@
 // that a door that closes in time, or closes after the alarm, is noticed.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -26,9 +26,9 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackAccessDoor.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -10,7 +10,6 @@
 // change made by the host makes its access event within a second.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/HostConfiguration.h"
@@ -21,6 +20,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackAccessPoint.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -14,8 +14,8 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetPhysicalRouter.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/network/BACnetVirtualRouter.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 
 namespace ZyrBACnetStack {

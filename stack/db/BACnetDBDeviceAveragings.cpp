@@ -7,7 +7,6 @@
 // object due at once.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/HostConfiguration.h"
@@ -27,6 +26,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackAveraging.h"
 #include "stack/objects/BACnetStackLoadControl.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,6 @@
 // own records, from other properties and from the host's callbacks.
 
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetHostNPort.h"
@@ -26,9 +25,10 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/objects/CommandTrackingRecord.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <array>

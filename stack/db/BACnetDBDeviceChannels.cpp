@@ -3,7 +3,6 @@
 // datatype of its value with the host, a Group its members, whose values
 // the device reads afresh for every read of the group's Present_Value.
 
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetError.h"
 #include "stack/datatypes/BACnetReadAccessResult.h"
 #include "stack/datatypes/BACnetReadResult.h"
@@ -16,6 +15,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/objects/BACnetStackGroup.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <cstddef>
 #include <cstdint>

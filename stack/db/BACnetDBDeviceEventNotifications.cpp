@@ -4,10 +4,10 @@
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetStackEventNotificationListener.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetStackEventNotificationListener.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 
 #include <map>

@@ -2,8 +2,8 @@
 // makes through its property references, and replacing a stored value.
 
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveDOUBLE.h"
@@ -17,8 +17,8 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/interface/BACnetInterface.h"
-#include "stack/objects/BACnetStackObjectState.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <memory>

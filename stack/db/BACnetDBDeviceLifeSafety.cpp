@@ -2,7 +2,6 @@
 // object's alarm-and-event record when something happens, and the Life
 // Safety Zones kept in step with their members.
 
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
@@ -14,6 +13,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/BACnetStackLifeSafetyZone.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,6 @@
 // unsilenced and empty. From then on the state holds these properties, and
 // the device answers and writes them from it.
 
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
@@ -25,6 +24,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/BACnetStackLifeSafetyZone.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <cstddef>
 #include <cstdint>

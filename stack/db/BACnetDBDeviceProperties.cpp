@@ -3,7 +3,6 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
@@ -24,13 +23,14 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
-#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEngineeringUnits.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <array>
 #include <ctime>

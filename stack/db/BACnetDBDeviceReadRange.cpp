@@ -1,4 +1,3 @@
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -8,6 +7,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackEventLog.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetReadRangeACK.h"
 #include "stack/services/BACnetReadRangeRequest.h"
 

@@ -13,7 +13,6 @@
 // Out_Of_Service is read when it is due.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackCalendarMapLookup.h"
@@ -26,6 +25,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackCalendar.h"
 #include "stack/objects/BACnetStackSchedule.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <ctime>

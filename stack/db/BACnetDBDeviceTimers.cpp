@@ -12,7 +12,6 @@
 // reads FALSE.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -22,6 +21,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackTimer.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <ctime>
 #include <new>

@@ -10,7 +10,6 @@
 // that only a trigger or a reported change can make due arms nothing.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/datatypes/BACnetLogData.h"
 #include "stack/datatypes/BACnetLogDatum.h"
@@ -29,6 +28,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackTrendLog.h"
 #include "stack/objects/BACnetStackTrendLogMultiple.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <memory>
 #include <new>

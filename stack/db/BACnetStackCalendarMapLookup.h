@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stack/objects/CalendarDateListLookup.h"
+#include "stack/db/CalendarDateListLookup.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveDOUBLE.h"
 #include "stack/encoding/BACnetPrimitiveINT.h"
@@ -13,7 +14,6 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/parameters/BACnetFaultParameter.h"
 #include "stack/parameters/BACnetFaultParameterFaultOutOfRange.h"
 #include "stack/parameters/BACnetFaultParameterFaultOutOfRangeValue.h"

@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetNamedBitStrings.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
@@ -17,7 +18,6 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
 

@@ -2,12 +2,12 @@
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/events/AlarmAlgorithmResult.h"
 #include "stack/events/BACnetFaultAlgorithm.h"
 #include "stack/events/BACnetStackEventNotificationParameters.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <array>
 #include <cstddef>

@@ -1,13 +1,13 @@
 #include "stack/events/BACnetStackAlertEnrollmentObject.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetNamedBitStrings.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 
 namespace ZyrBACnetStack {
 

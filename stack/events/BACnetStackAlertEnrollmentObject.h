@@ -1,9 +1,9 @@
 #pragma once
 
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <cstdint>
 

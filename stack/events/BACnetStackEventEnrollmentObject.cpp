@@ -1,6 +1,7 @@
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -8,7 +9,6 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetFaultAlgorithm.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/parameters/BACnetFaultParameter.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <cstdint>
 

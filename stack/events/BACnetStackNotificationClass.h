@@ -1,9 +1,9 @@
 #pragma once
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/events/BACnetDestinationList.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "stack/events/BACnetStackNotificationForwarder.h"
 
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -9,7 +10,6 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 
 #include <new>
 #include <utility>

@@ -5,9 +5,9 @@
 #include "stack/datatypes/BACnetEventNotificationSubscription.h"
 #include "stack/datatypes/BACnetPortPermission.h"
 #include "stack/datatypes/BACnetProcessIdSelection.h"
+#include "stack/db/BACnetStackEventNotificationListener.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/events/BACnetDestinationList.h"
-#include "stack/events/BACnetStackEventNotificationListener.h"
 #include "stack/events/BACnetStackEventNotificationParameters.h"
 
 #include <cstddef>

@@ -1,7 +1,6 @@
 #include "stack/interface/BACnetInterface.h"
 
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryClasses.h"
@@ -16,10 +15,11 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetBVLLBDTEntry.h"
 #include "stack/network/BACnetPhysicalRouter.h"
-#include "stack/sc/BACnetRouterEntry.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetRouterEntry.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetServiceProcessors.h"
 
 #include <algorithm>

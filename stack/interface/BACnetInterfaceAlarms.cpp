@@ -1,9 +1,9 @@
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,5 @@
 // The stack as a client: the requests its own code sends to other devices.
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetPacket.h"
@@ -22,6 +21,7 @@
 #include "stack/sc/BACnetSCPacket.h"
 #include "stack/services/BACnetAtomicReadFileRequest.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceRequest.h"
 #include "stack/services/BACnetReadPropertyMultipleRequest.h"
 #include "stack/services/BACnetReadPropertyRequest.h"

@@ -1,8 +1,8 @@
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/interface/BACnetInterface.h"
-#include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 namespace ZyrBACnetStack {
 

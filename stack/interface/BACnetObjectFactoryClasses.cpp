@@ -2,11 +2,11 @@
 
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/network/BACnetRouterEntry.h"
 #include "stack/sc/BACnetBDTEntry.h"
 #include "stack/sc/BACnetDeviceAddressProxyTableEntry.h"
 #include "stack/sc/BACnetFDTEntry.h"
 #include "stack/sc/BACnetHealth.h"
-#include "stack/sc/BACnetRouterEntry.h"
 #include "stack/sc/BACnetSCDirectConnection.h"
 #include "stack/sc/BACnetSCFailedConnectionRequest.h"
 #include "stack/sc/BACnetSCHubConnection.h"

@@ -1,7 +1,6 @@
 #include "stack/network/BACnetDataLinkIPv4.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetPDU.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
@@ -15,6 +14,7 @@
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPDU.h"
 #include "stack/services/BACnetWhoIsProcessor.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "stack/network/BACnetIPPacket.h"
 
-#include "stack/app/BACnetPDU.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElement.h"
 #include "stack/encoding/RenderableValue.h"
 #include "stack/network/BACnetBVLLNpduMessages.h"
+#include "stack/network/BACnetPDU.h"
 
 #include <new>
 

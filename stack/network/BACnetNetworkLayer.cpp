@@ -10,7 +10,7 @@
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkNumberMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 
 #include <memory>
 #include <new>

@@ -5,7 +5,7 @@
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/sc/BACnetRouterEntry.h"
+#include "stack/network/BACnetRouterEntry.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,7 @@
 #include "stack/objects/BACnetStackAccessCredential.h"
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetPrimitiveINT.h"
@@ -13,7 +14,6 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
 
 #include <algorithm>

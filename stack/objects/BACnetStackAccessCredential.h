@@ -4,8 +4,8 @@
 #include "stack/datatypes/BACnetCredentialAuthenticationFactor.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <cstdint>
 #include <ctime>

@@ -3,9 +3,9 @@
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/datatypes/BACnetValueSource.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDoorShedStructureEnumerations.h"
-#include "stack/objects/BACnetStackObjectState.h"
 #include "stack/objects/CommandTrackingRecord.h"
 
 #include <cstdint>

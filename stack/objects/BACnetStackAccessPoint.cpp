@@ -1,6 +1,7 @@
 #include "stack/objects/BACnetStackAccessPoint.h"
 
 #include "stack/datatypes/BACnetTimeStamp.h"
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -13,7 +14,6 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include "stack/datatypes/BACnetAuthenticationPolicy.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetAuthenticationEnumerations.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "stack/objects/BACnetStackAccessRights.h"
 
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
 
 #include <new>

@@ -1,11 +1,11 @@
 #include "stack/objects/BACnetStackAccessUser.h"
 
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
 
 #include <span>

@@ -1,6 +1,7 @@
 #include "stack/objects/BACnetStackAccessZone.h"
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -10,7 +11,6 @@
 #include "stack/enums/BACnetAccessControlEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
 
 #include <limits>

@@ -1,5 +1,6 @@
 #include "stack/objects/BACnetStackAveraging.h"
 
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
@@ -9,7 +10,6 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 
 #include <algorithm>
 #include <ctime>

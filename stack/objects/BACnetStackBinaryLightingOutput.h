@@ -3,8 +3,8 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/datatypes/BACnetValueSource.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/objects/BACnetStackObjectState.h"
 #include "stack/objects/CommandTrackingRecord.h"
 #include "stack/objects/PendingOperationSlot.h"
 

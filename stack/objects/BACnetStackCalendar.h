@@ -1,8 +1,8 @@
 #pragma once
 
 #include "stack/datatypes/BACnetCalendarEntry.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <cstdint>
 #include <memory>

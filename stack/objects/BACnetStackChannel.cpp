@@ -1,12 +1,12 @@
 #include "stack/objects/BACnetStackChannel.h"
 
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 
 #include <new>
 #include <span>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <cstdint>
 #include <vector>

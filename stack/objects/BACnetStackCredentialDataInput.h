@@ -3,8 +3,8 @@
 #include "stack/datatypes/BACnetAuthenticationFactor.h"
 #include "stack/datatypes/BACnetAuthenticationFactorFormat.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <cstdint>
 #include <utility>

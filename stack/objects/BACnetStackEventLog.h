@@ -3,8 +3,8 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetEventLogDatum.h"
 #include "stack/datatypes/BACnetEventLogRecord.h"
+#include "stack/db/BACnetStackEventNotificationListener.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/events/BACnetStackEventNotificationListener.h"
 #include "stack/objects/BACnetStackLogBuffer.h"
 
 #include <cstdint>

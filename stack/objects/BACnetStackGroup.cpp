@@ -1,5 +1,6 @@
 #include "stack/objects/BACnetStackGroup.h"
 
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
@@ -8,7 +9,6 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 
 #include <cstddef>
 #include <memory>

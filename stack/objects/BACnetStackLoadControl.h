@@ -2,9 +2,9 @@
 
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetShedLevel.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDoorShedStructureEnumerations.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <cstdint>
 #include <optional>

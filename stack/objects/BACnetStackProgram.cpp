@@ -1,6 +1,7 @@
 #include "stack/objects/BACnetStackProgram.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -8,7 +9,6 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 
 #include <new>
 #include <string_view>

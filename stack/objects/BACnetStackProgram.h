@@ -1,9 +1,9 @@
 #pragma once
 
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/datatypes/BACnetSpecialEvent.h"
 #include "stack/datatypes/BACnetTimeValue.h"
+#include "stack/db/CalendarDateListLookup.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetDateUtils.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
@@ -15,7 +16,6 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/objects/CalendarDateListLookup.h"
 
 #include <new>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "stack/datatypes/BACnetDailySchedule.h"
+#include "stack/db/BACnetStackObjectState.h"
+#include "stack/db/ObjectPropertyReferenceRecord.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/objects/BACnetStackObjectState.h"
-#include "stack/objects/ObjectPropertyReferenceRecord.h"
 #include "stack/objects/ScheduleSpecialEvent.h"
 
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
+#include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -11,7 +12,6 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetLightingColorTimerEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/events/BACnetPropertyAnswer.h"
 
 #include <algorithm>
 #include <ctime>

@@ -3,9 +3,9 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetTimerStateChangeValue.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetLightingColorTimerEnumerations.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <array>
 #include <cstdint>

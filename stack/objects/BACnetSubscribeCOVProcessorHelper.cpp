@@ -1,7 +1,6 @@
 #include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -16,6 +15,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetCOVNotificationRequest.h"
 
 #include <array>

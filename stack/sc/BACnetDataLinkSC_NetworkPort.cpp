@@ -8,8 +8,8 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetPhysicalRouter.h"
+#include "stack/network/BACnetRouterEntry.h"
 #include "stack/sc/BACnetDataLinkSC.h"
-#include "stack/sc/BACnetRouterEntry.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "stack/sc/BACnetSCPacket.h"
 
-#include "stack/app/BACnetPDU.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetPDU.h"
 
 #include <new>
 

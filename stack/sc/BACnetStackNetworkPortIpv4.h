@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 
 #include <cstdint>
 

@@ -3,12 +3,12 @@
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetHealth.h"
 #include "stack/sc/BACnetSCDirectConnection.h"
 #include "stack/sc/BACnetSCFailedConnectionRequest.h"
 #include "stack/sc/BACnetSCHubConnection.h"
 #include "stack/sc/BACnetSCHubFunctionConnection.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,6 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -13,6 +12,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/services/BACnetAtomicWriteFileACK.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetFileServiceChecks.h"
 #include "stack/services/BACnetServiceProcessors.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/DABTable.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"

@@ -1,10 +1,10 @@
 #include "stack/services/BACnetListElementProcessor.h"
 
-#include "stack/app/BACnetBusinessLogic.h"
-#include "stack/app/BACnetPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/network/BACnetPDU.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
 

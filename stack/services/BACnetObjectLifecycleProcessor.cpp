@@ -1,7 +1,6 @@
 #include "stack/services/BACnetObjectLifecycleProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetErrorPDU.h"
@@ -12,6 +11,7 @@
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetCreateObjectACK.h"
 #include "stack/services/BACnetCreateObjectError.h"

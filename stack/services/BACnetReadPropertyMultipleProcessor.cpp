@@ -1,7 +1,6 @@
 #include "stack/services/BACnetReadPropertyMultipleProcessor.h"
 
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/datatypes/BACnetError.h"
@@ -20,6 +19,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetReadPropertyMultipleACK.h"
 #include "stack/services/BACnetReadPropertyMultipleRequest.h"

@@ -1,7 +1,6 @@
 #include "stack/services/BACnetReadPropertyProcessor.h"
 
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -9,6 +8,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetReadPropertyACK.h"
 #include "stack/services/BACnetReadPropertyRequest.h"

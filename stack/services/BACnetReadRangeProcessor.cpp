@@ -1,7 +1,6 @@
 #include "stack/services/BACnetReadRangeProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLink.h"
@@ -13,6 +12,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetReadRangeACK.h"
 #include "stack/services/BACnetReadRangeRequest.h"

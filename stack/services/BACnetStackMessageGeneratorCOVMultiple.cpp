@@ -1,4 +1,3 @@
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetErrorPDU.h"
@@ -10,6 +9,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackCOVNotificationQueue.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetCOVNotificationMultipleService.h"
 #include "stack/services/BACnetCovNotification.h"
 #include "stack/services/BACnetCovValue.h"

@@ -1,7 +1,6 @@
 #include "stack/services/BACnetTimeSynchronizationProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
@@ -9,6 +8,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetTimeSynchronizationRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"

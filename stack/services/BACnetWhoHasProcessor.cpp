@@ -1,6 +1,5 @@
 #include "stack/services/BACnetWhoHasProcessor.h"
 
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -9,6 +8,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetIHaveRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"

@@ -1,11 +1,11 @@
 #include "stack/services/BACnetWhoIsProcessor.h"
 
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"

@@ -1,9 +1,7 @@
 #include "stack/services/BACnetWritePropertyMultipleProcessor.h"
 
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetErrorPDU.h"
-#include "stack/app/BACnetPDU.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/datatypes/BACnetObjectPropertyReference.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
@@ -17,6 +15,8 @@
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetPDU.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetWritePropertyMultipleError.h"

@@ -1,7 +1,6 @@
 #include "stack/services/BACnetYouAreProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -13,6 +12,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"

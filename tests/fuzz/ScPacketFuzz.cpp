@@ -10,8 +10,8 @@
 // message, then the second message (the rest).
 
 #include "stack/app/BACnetComplexACKPDU.h"
-#include "stack/app/BACnetPDU.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/network/BACnetPDU.h"
 #include "stack/sc/BACnetSCPacket.h"
 #include "tests/fuzz/FuzzCheck.h"
 

@@ -1,6 +1,5 @@
 // The stack as a client over the hub function of its BACnet/SC port: the
 // requests it sends to a peer, and each way an answer, or none, ends them.
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/DABTable.h"
@@ -9,6 +8,7 @@
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/services/BACnetAtomicWriteFileRequest.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/sc/ScHubTestBed.h"
 #include "tests/stack/support/FailNothrowAllocations.h"
 #include "tests/support/OctetText.h"

@@ -1,10 +1,10 @@
 #include "stack/app/BACnetDataLink.h"
 
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/app/ResponderTestBed.h"
 #include "tests/support/StackLogCapture.h"
 

@@ -1,4 +1,3 @@
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -7,6 +6,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/services/ServiceTestBed.h"
 #include "tests/stack/support/AddressSource.h"
 #include "tests/stack/support/CodecCheck.h"

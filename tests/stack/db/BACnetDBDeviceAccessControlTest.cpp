@@ -1,5 +1,4 @@
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetAuthenticationFactor.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
@@ -18,6 +17,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackAccessCredential.h"
 #include "stack/objects/BACnetStackAccessZone.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/stack/support/ServiceBits.h"

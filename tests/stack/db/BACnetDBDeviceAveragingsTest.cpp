@@ -1,7 +1,6 @@
 #include "stack/db/BACnetDBDevice.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/datatypes/BACnetShedLevel.h"
@@ -16,6 +15,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackAveraging.h"
 #include "stack/objects/BACnetStackLoadControl.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
 

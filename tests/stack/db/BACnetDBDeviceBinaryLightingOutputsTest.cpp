@@ -1,5 +1,4 @@
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
@@ -16,6 +15,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackBinaryLightingOutput.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/AddressSource.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"

@@ -1,5 +1,4 @@
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -16,6 +15,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/objects/BACnetStackGroup.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/DecodedList.h"
 #include "tests/stack/support/FakePropertyHost.h"

@@ -1,8 +1,8 @@
 #include "stack/db/BACnetDBDevice.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/enums/BACnetObjectType.h"
-#include "stack/objects/BACnetStackObjectState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetEventLogDatum.h"
 #include "stack/datatypes/BACnetEventLogRecord.h"
 #include "stack/db/BACnetChangedLog.h"
@@ -12,6 +11,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackEventLog.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetEventNotificationRequests.h"
 #include "stack/services/BACnetReadRangeACK.h"
 #include "stack/services/BACnetReadRangeRequest.h"

@@ -1,5 +1,4 @@
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -14,6 +13,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/BACnetStackLifeSafetyZone.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/stack/support/PropertyPaths.h"

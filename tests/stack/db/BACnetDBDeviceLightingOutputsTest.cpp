@@ -1,5 +1,4 @@
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetAddress.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetValueSource.h"
@@ -18,6 +17,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackLightingOutput.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"

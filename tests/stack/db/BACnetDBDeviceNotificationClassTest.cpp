@@ -1,4 +1,3 @@
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetDestination.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
@@ -9,6 +8,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetStackNotificationClass.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/FakePropertyHost.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 #include "stack/db/BACnetDBDevice.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetCalendarEntry.h"
 #include "stack/datatypes/BACnetDailySchedule.h"
 #include "stack/datatypes/BACnetDateRange.h"
@@ -17,6 +16,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackCalendar.h"
 #include "stack/objects/BACnetStackSchedule.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/DecodedList.h"
 #include "tests/stack/support/FakePropertyHost.h"

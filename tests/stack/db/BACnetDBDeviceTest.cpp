@@ -1,6 +1,7 @@
 #include "stack/db/BACnetDBDevice.h"
 
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -10,8 +11,7 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/objects/BACnetStackObjectState.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -15,6 +14,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackProgram.h"
 #include "stack/objects/BACnetStackTimer.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/stack/support/LocalIpv4Subscriber.h"

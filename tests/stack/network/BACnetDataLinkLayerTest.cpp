@@ -1,5 +1,5 @@
-#include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -8,9 +8,9 @@
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetMSTPPacket.h"
 #include "stack/network/BACnetNetworkLayer.h"
-#include "stack/services/BACnetOpaqueServiceBody.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
+#include "stack/services/BACnetOpaqueServiceBody.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 

@@ -6,7 +6,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 

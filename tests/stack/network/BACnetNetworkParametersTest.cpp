@@ -3,7 +3,7 @@
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 

@@ -1,4 +1,3 @@
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -9,6 +8,7 @@
 #include "stack/sc/BACnetBDTEntry.h"
 #include "stack/sc/BACnetFDTEntry.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/network/BipTestBed.h"
 #include "tests/support/StackLogCapture.h"
 

@@ -1,7 +1,7 @@
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetPhysicalRouter.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/stack/network/BipTestBed.h"
 #include "tests/support/StackLogCapture.h"
 

@@ -1,5 +1,5 @@
-#include "stack/app/BACnetPDU.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/network/BACnetPDU.h"
 #include "stack/sc/BACnetSCMessages.h"
 #include "stack/sc/BACnetSCPacket.h"
 #include "tests/support/OctetText.h"

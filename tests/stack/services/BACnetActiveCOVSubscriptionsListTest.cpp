@@ -1,11 +1,11 @@
 #include "stack/datatypes/BACnetCOVSubscription.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServicesSupportedBits.h"
-#include "stack/objects/BACnetStackActiveCOVSubscriptions.h"
 #include "tests/stack/app/ResponderTestBed.h"
 #include "tests/support/StackLogCapture.h"
 

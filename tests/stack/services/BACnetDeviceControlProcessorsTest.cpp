@@ -11,7 +11,7 @@
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/sc/BACnetStackNetworkPortBase.h"
+#include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "stack/services/BACnetDeviceCommunicationControlProcessor.h"
 #include "stack/services/BACnetDeviceCommunicationControlRequest.h"

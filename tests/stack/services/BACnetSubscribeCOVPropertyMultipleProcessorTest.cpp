@@ -1,7 +1,7 @@
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/objects/BACnetStackActiveCOVMultipleSubcriptions.h"
 #include "tests/stack/app/ResponderTestBed.h"
 #include "tests/stack/support/ServiceBits.h"
 #include "tests/support/StackLogCapture.h"

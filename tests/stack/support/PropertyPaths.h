@@ -1,11 +1,11 @@
 #pragma once
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetBusinessLogic.h"
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 
 #include <cstdint>
