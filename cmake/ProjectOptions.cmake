@@ -21,6 +21,14 @@ if(MINGW)
   target_compile_options(zyr_project_options INTERFACE -Wno-stringop-overflow -Wno-array-bounds
     -Wno-restrict -Wno-null-dereference)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12's straight-line vectorizer stores both vtable pointers of a value
+  # (ICodable and IRenderable) with one vector store, which its
+  # devirtualization does not see: a virtual call on a value just copied
+  # inline (a Clone compared at once) became a call of a pure virtual
+  # function at -O2 and -O3. Unoptimised builds do not vectorize.
+  target_compile_options(zyr_project_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-fno-tree-slp-vectorize>)
+endif()
 if(NOT MINGW)
   # Debug information compressed and relative relocations packed (glibc 2.36
   # and later): every test program links the whole stack, and a sanitizer

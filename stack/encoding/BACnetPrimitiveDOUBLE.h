@@ -11,8 +11,8 @@ namespace ZyrBACnetStack {
 
 // BACnet Double (application tag 5): an IEEE 754 double, eight content octets
 // big-endian, the length 8 in an extended length octet.
-// Values compare as floating-point numbers: 0.0 equals -0.0 and a NaN
-// equals nothing, itself included.
+// Values compare as floating-point numbers, but for NaN: 0.0 equals -0.0,
+// and a NaN equals any NaN (so a value is equal to itself).
 class BACnetPrimitiveDOUBLE
     : public BACnetPrimitiveScalar<BACnetPrimitiveDOUBLE, double, BACnetStackDatatype::kDouble> {
     BACNET_LOG_CLASS(BACnetPrimitiveDOUBLE)

@@ -11,8 +11,8 @@ namespace ZyrBACnetStack {
 
 // BACnet REAL (application tag 4): an IEEE 754 single, four content octets
 // big-endian, the length in the tag octet.
-// Values compare as floating-point numbers: 0.0 equals -0.0 and a NaN
-// equals nothing, itself included.
+// Values compare as floating-point numbers, but for NaN: 0.0 equals -0.0,
+// and a NaN equals any NaN (so a value is equal to itself).
 class BACnetPrimitiveREAL
     : public BACnetPrimitiveScalar<BACnetPrimitiveREAL, float, BACnetStackDatatype::kReal> {
     BACNET_LOG_CLASS(BACnetPrimitiveREAL)
