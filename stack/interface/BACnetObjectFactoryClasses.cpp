@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/network/BACnetRouterEntry.h"
+#include "stack/parameters/BACnetEventNotificationRequests.h"
 #include "stack/sc/BACnetBDTEntry.h"
 #include "stack/sc/BACnetDeviceAddressProxyTableEntry.h"
 #include "stack/sc/BACnetFDTEntry.h"
@@ -12,7 +13,6 @@
 #include "stack/sc/BACnetSCHubConnection.h"
 #include "stack/sc/BACnetSCHubFunctionConnection.h"
 #include "stack/sc/BACnetVMACEntry.h"
-#include "stack/services/BACnetEventNotificationRequests.h"
 
 namespace ZyrBACnetStack {
 
