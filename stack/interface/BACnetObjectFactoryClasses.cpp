@@ -3,7 +3,6 @@
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/network/BACnetRouterEntry.h"
-#include "stack/parameters/BACnetEventNotificationRequests.h"
 #include "stack/sc/BACnetBDTEntry.h"
 #include "stack/sc/BACnetDeviceAddressProxyTableEntry.h"
 #include "stack/sc/BACnetFDTEntry.h"
@@ -22,7 +21,6 @@ bool BACnetObjectFactoryClasses::RegisterAll() {
 #define BACNET_FACTORY_CLASS(Class, datatype) \
     all = BACnetObjectFactoryRegistry::RegisterClass<Class>(BACnetStackDatatype::datatype) && all;
 #include "stack/sc/BACnetSCFactoryClasses.def"
-#include "stack/services/BACnetServiceFactoryClasses.def"
 #undef BACNET_FACTORY_CLASS
         if (const unsigned missing = BACnetObjectFactoryRegistry::CountMissing(); missing != 0) {
             BACNET_LOG_ERROR(
