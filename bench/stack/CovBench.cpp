@@ -19,7 +19,7 @@
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/services/BACnetCOVNotificationService.h"
+#include "stack/parameters/BACnetCOVNotificationService.h"
 
 namespace {
 

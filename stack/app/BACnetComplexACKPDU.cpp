@@ -6,12 +6,12 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
-#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/BACnetTag.h"
+#include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/services/BACnetConfirmedServiceACK.h"
-#include "stack/services/BACnetReadPropertyACK.h"
+#include "stack/parameters/BACnetConfirmedServiceACK.h"
+#include "stack/parameters/BACnetReadPropertyACK.h"
 
 #include <array>
 #include <memory>

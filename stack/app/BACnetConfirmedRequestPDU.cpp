@@ -11,7 +11,7 @@
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/services/BACnetConfirmedServiceRequest.h"
+#include "stack/parameters/BACnetConfirmedServiceRequest.h"
 
 #include <algorithm>
 #include <array>

@@ -21,8 +21,8 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/parameters/BACnetConfirmedServiceACK.h"
 #include "stack/services/BACnetBusinessLogic.h"
-#include "stack/services/BACnetConfirmedServiceACK.h"
 
 #include <algorithm>
 #include <limits>

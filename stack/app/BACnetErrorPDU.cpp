@@ -1,6 +1,5 @@
 #include "stack/app/BACnetErrorPDU.h"
 
-#include "stack/app/BACnetErrorBase.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
@@ -9,6 +8,7 @@
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/parameters/BACnetErrorBase.h"
 
 #include <new>
 

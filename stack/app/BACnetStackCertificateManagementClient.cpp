@@ -4,7 +4,6 @@
 #include "stack/app/BACnetAbortPDU.h"
 #include "stack/app/BACnetClientPeer.h"
 #include "stack/app/BACnetComplexACKPDU.h"
-#include "stack/app/BACnetErrorBase.h"
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/app/BACnetRejectPDU.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
@@ -17,8 +16,9 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetPDU.h"
-#include "stack/services/BACnetAtomicReadFileACK.h"
-#include "stack/services/BACnetReadPropertyACK.h"
+#include "stack/parameters/BACnetAtomicReadFileACK.h"
+#include "stack/parameters/BACnetErrorBase.h"
+#include "stack/parameters/BACnetReadPropertyACK.h"
 
 #include <algorithm>
 #include <cstring>

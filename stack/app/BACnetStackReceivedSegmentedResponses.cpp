@@ -3,7 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetStackRespondingStateMachineCurrentState.h"
-#include "stack/services/BACnetConfirmedServiceACK.h"
+#include "stack/parameters/BACnetConfirmedServiceACK.h"
 
 #include <algorithm>
 #include <new>

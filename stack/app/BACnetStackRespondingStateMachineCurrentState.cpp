@@ -3,7 +3,7 @@
 #include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/services/BACnetConfirmedServiceRequest.h"
+#include "stack/parameters/BACnetConfirmedServiceRequest.h"
 
 #include <algorithm>
 #include <new>

@@ -6,7 +6,7 @@
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/services/BACnetUnconfirmedServiceRequest.h"
+#include "stack/parameters/BACnetUnconfirmedServiceRequest.h"
 
 #include <algorithm>
 #include <new>

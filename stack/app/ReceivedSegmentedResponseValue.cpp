@@ -2,7 +2,7 @@
 
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
-#include "stack/services/BACnetConfirmedServiceACK.h"
+#include "stack/parameters/BACnetConfirmedServiceACK.h"
 
 #include <memory>
 

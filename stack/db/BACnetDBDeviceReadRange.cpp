@@ -7,9 +7,9 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackEventLog.h"
+#include "stack/parameters/BACnetReadRangeACK.h"
+#include "stack/parameters/BACnetReadRangeRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
-#include "stack/services/BACnetReadRangeACK.h"
-#include "stack/services/BACnetReadRangeRequest.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/events/AlarmAlgorithmResult.h"
 #include "stack/events/BACnetFaultAlgorithm.h"
-#include "stack/events/BACnetStackEventNotificationParameters.h"
+#include "stack/parameters/BACnetStackEventNotificationParameters.h"
 
 #include <array>
 #include <cstddef>

@@ -8,7 +8,7 @@
 #include "stack/db/BACnetStackEventNotificationListener.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/events/BACnetDestinationList.h"
-#include "stack/events/BACnetStackEventNotificationParameters.h"
+#include "stack/parameters/BACnetStackEventNotificationParameters.h"
 
 #include <cstddef>
 #include <cstdint>

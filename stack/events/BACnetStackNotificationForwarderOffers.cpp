@@ -2,11 +2,11 @@
 // deliveries it queues for them.
 
 #include "stack/datatypes/BACnetDestination.h"
-#include "stack/events/BACnetStackEventNotificationParameters.h"
 #include "stack/events/BACnetStackNotificationForwarder.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/parameters/BACnetEventNotificationRequest.h"
 #include "stack/parameters/BACnetNotificationParameters.h"
-#include "stack/services/BACnetEventNotificationRequest.h"
+#include "stack/parameters/BACnetStackEventNotificationParameters.h"
 
 #include <ctime>
 #include <utility>

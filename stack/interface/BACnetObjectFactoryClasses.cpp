@@ -12,7 +12,6 @@
 #include "stack/sc/BACnetSCHubConnection.h"
 #include "stack/sc/BACnetSCHubFunctionConnection.h"
 #include "stack/sc/BACnetVMACEntry.h"
-#include "stack/services/BACnetEventNotificationRequests.h"
 
 namespace ZyrBACnetStack {
 
@@ -22,7 +21,6 @@ bool BACnetObjectFactoryClasses::RegisterAll() {
 #define BACNET_FACTORY_CLASS(Class, datatype) \
     all = BACnetObjectFactoryRegistry::RegisterClass<Class>(BACnetStackDatatype::datatype) && all;
 #include "stack/sc/BACnetSCFactoryClasses.def"
-#include "stack/services/BACnetServiceFactoryClasses.def"
 #undef BACNET_FACTORY_CLASS
         if (const unsigned missing = BACnetObjectFactoryRegistry::CountMissing(); missing != 0) {
             BACNET_LOG_ERROR(

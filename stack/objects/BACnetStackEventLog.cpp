@@ -14,7 +14,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackLogBufferReadRange.h"
-#include "stack/services/BACnetEventNotificationRequest.h"
+#include "stack/parameters/BACnetEventNotificationRequest.h"
 
 #include <algorithm>
 #include <ctime>

@@ -5,8 +5,8 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/objects/BACnetStackLogBuffer.h"
-#include "stack/services/BACnetReadRangeACK.h"
-#include "stack/services/BACnetReadRangeRequest.h"
+#include "stack/parameters/BACnetReadRangeACK.h"
+#include "stack/parameters/BACnetReadRangeRequest.h"
 
 #include <algorithm>
 #include <cstdint>

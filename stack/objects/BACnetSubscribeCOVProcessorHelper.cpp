@@ -15,8 +15,8 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
+#include "stack/parameters/BACnetCOVNotificationRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
-#include "stack/services/BACnetCOVNotificationRequest.h"
 
 #include <array>
 #include <cmath>

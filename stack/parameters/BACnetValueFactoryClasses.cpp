@@ -80,6 +80,7 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/parameters/BACnetEventNotificationRequests.h"
 #include "stack/parameters/BACnetEventParameter.h"
 #include "stack/parameters/BACnetFaultParameter.h"
 

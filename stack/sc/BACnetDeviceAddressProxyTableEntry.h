@@ -6,7 +6,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetValue.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/services/BACnetIAmRequest.h"
+#include "stack/parameters/BACnetIAmRequest.h"
 
 #include <cstdint>
 #include <string>

@@ -7,8 +7,8 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/AlarmAlgorithmResult.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
-#include "stack/events/BACnetStackEventNotificationParameters.h"
 #include "stack/events/BACnetStackNotificationClass.h"
+#include "stack/parameters/BACnetStackEventNotificationParameters.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 

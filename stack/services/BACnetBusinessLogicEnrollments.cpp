@@ -14,8 +14,8 @@
 #include "stack/events/AlarmAlgorithmResult.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
-#include "stack/events/BACnetStackEventNotificationParameters.h"
 #include "stack/events/BACnetStackNotificationClass.h"
+#include "stack/parameters/BACnetStackEventNotificationParameters.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 

@@ -18,9 +18,9 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/interface/BACnetInterface.h"
+#include "stack/parameters/BACnetConfirmedServiceRequest.h"
+#include "stack/parameters/BACnetWritePropertyRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
-#include "stack/services/BACnetConfirmedServiceRequest.h"
-#include "stack/services/BACnetWritePropertyRequest.h"
 
 #include <cmath>
 #include <cstdint>

@@ -7,10 +7,10 @@
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/services/BACnetConfirmedServiceACK.h"
-#include "stack/services/BACnetReadPropertyACK.h"
+#include "stack/parameters/BACnetConfirmedServiceACK.h"
+#include "stack/parameters/BACnetReadPropertyACK.h"
+#include "stack/parameters/BACnetReadPropertyMultipleACK.h"
 #include "stack/services/BACnetReadPropertyAckProcessor.h"
-#include "stack/services/BACnetReadPropertyMultipleACK.h"
 #include "stack/services/BACnetReadPropertyMultipleAckProcessor.h"
 
 #include <array>

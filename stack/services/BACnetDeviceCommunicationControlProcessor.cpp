@@ -8,9 +8,9 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/parameters/BACnetDeviceCommunicationControlRequest.h"
+#include "stack/parameters/BACnetPasswordCharSTRING.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
-#include "stack/services/BACnetDeviceCommunicationControlRequest.h"
-#include "stack/services/BACnetPasswordCharSTRING.h"
 #include "stack/services/BACnetServiceProcessors.h"
 
 #include <string_view>

@@ -2,12 +2,12 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetDataLink.h"
-#include "stack/app/BACnetErrorBase.h"
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/datatypes/BACnetObjectPropertyReference.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/services/BACnetWritePropertyMultipleError.h"
+#include "stack/parameters/BACnetErrorBase.h"
+#include "stack/parameters/BACnetWritePropertyMultipleError.h"
 
 namespace ZyrBACnetStack {
 

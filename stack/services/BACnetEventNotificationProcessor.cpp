@@ -8,8 +8,8 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/enums/BACnetServicesSupportedBits.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/parameters/BACnetEventNotificationRequests.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
-#include "stack/services/BACnetEventNotificationRequests.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 

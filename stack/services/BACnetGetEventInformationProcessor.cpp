@@ -13,10 +13,10 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
+#include "stack/parameters/BACnetGetEventInformationACK.h"
+#include "stack/parameters/BACnetGetEventInformationRequest.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetEventReportingRecords.h"
-#include "stack/services/BACnetGetEventInformationACK.h"
-#include "stack/services/BACnetGetEventInformationRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 
 #include <algorithm>

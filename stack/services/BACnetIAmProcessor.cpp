@@ -6,8 +6,8 @@
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/DABTable.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/parameters/BACnetIAmRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
-#include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 

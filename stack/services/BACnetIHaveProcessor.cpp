@@ -2,7 +2,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/services/BACnetIHaveRequest.h"
+#include "stack/parameters/BACnetIHaveRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stack/encoding/DebugMessage.h"
-#include "stack/services/BACnetListElementRequest.h"
+#include "stack/parameters/BACnetListElementRequest.h"
 
 namespace ZyrBACnetStack {
 

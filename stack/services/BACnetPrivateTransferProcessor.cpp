@@ -4,7 +4,7 @@
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
-#include "stack/services/BACnetConfirmedPrivateTransferError.h"
+#include "stack/parameters/BACnetConfirmedPrivateTransferError.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"

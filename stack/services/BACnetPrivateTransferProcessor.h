@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stack/encoding/DebugMessage.h"
-#include "stack/services/BACnetPrivateTransferRequest.h"
+#include "stack/parameters/BACnetPrivateTransferRequest.h"
 
 #include <cstdint>
 

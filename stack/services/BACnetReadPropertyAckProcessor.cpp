@@ -1,7 +1,7 @@
 #include "stack/services/BACnetReadPropertyAckProcessor.h"
 
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
-#include "stack/services/BACnetReadPropertyACK.h"
+#include "stack/parameters/BACnetReadPropertyACK.h"
 
 namespace ZyrBACnetStack {
 

@@ -5,7 +5,7 @@
 #include "stack/datatypes/BACnetReadResult.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/services/BACnetReadPropertyMultipleACK.h"
+#include "stack/parameters/BACnetReadPropertyMultipleACK.h"
 
 namespace ZyrBACnetStack {
 

@@ -19,10 +19,10 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/parameters/BACnetReadPropertyMultipleACK.h"
+#include "stack/parameters/BACnetReadPropertyMultipleRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
-#include "stack/services/BACnetReadPropertyMultipleACK.h"
-#include "stack/services/BACnetReadPropertyMultipleRequest.h"
 #include "stack/services/BACnetReadPropertyProcessor.h"
 #include "stack/services/BACnetServiceProcessors.h"
 

@@ -8,10 +8,10 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/parameters/BACnetReadPropertyACK.h"
+#include "stack/parameters/BACnetReadPropertyRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
-#include "stack/services/BACnetReadPropertyACK.h"
-#include "stack/services/BACnetReadPropertyRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 
 #include <memory>

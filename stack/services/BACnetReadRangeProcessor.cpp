@@ -12,10 +12,10 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/parameters/BACnetReadRangeACK.h"
+#include "stack/parameters/BACnetReadRangeRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
-#include "stack/services/BACnetReadRangeACK.h"
-#include "stack/services/BACnetReadRangeRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 
 #include <algorithm>

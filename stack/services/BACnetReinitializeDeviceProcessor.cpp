@@ -10,9 +10,9 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/parameters/BACnetPasswordCharSTRING.h"
+#include "stack/parameters/BACnetReinitializeDeviceRequest.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
-#include "stack/services/BACnetPasswordCharSTRING.h"
-#include "stack/services/BACnetReinitializeDeviceRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 

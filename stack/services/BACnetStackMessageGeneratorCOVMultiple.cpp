@@ -9,13 +9,13 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackCOVNotificationQueue.h"
+#include "stack/parameters/BACnetCOVNotificationMultipleService.h"
+#include "stack/parameters/BACnetCovNotification.h"
+#include "stack/parameters/BACnetCovValue.h"
+#include "stack/parameters/BACnetFirstFailedSubscription.h"
+#include "stack/parameters/BACnetSubscribeCOVPropertyMultipleError.h"
 #include "stack/services/BACnetBusinessLogic.h"
-#include "stack/services/BACnetCOVNotificationMultipleService.h"
-#include "stack/services/BACnetCovNotification.h"
-#include "stack/services/BACnetCovValue.h"
-#include "stack/services/BACnetFirstFailedSubscription.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
-#include "stack/services/BACnetSubscribeCOVPropertyMultipleError.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -9,8 +9,8 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
 #include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
+#include "stack/parameters/BACnetCOVNotificationService.h"
 #include "stack/sc/BACnetDataLinkSC.h"
-#include "stack/services/BACnetCOVNotificationService.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
 #include <memory>

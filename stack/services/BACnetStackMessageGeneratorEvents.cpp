@@ -12,12 +12,12 @@
 #include "stack/db/DABTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
-#include "stack/events/BACnetStackEventNotificationParameters.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/services/BACnetEventNotificationRequests.h"
+#include "stack/parameters/BACnetEventNotificationRequests.h"
+#include "stack/parameters/BACnetStackEventNotificationParameters.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
 #include <algorithm>

@@ -13,11 +13,11 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
 #include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
+#include "stack/parameters/BACnetSubscribeCOVRequest.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVProcessorChecks.h"
-#include "stack/services/BACnetSubscribeCOVRequest.h"
 
 namespace ZyrBACnetStack {
 

@@ -13,11 +13,11 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackCOVNotificationQueue.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
+#include "stack/parameters/BACnetSubscribeCOVPropertyMultipleRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
-#include "stack/services/BACnetSubscribeCOVPropertyMultipleRequest.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/enums/BACnetServicesSupportedBits.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/parameters/BACnetTextMessageRequest.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
-#include "stack/services/BACnetTextMessageRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 #include <string>

@@ -8,9 +8,9 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/parameters/BACnetTimeSynchronizationRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetServiceProcessors.h"
-#include "stack/services/BACnetTimeSynchronizationRequest.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 #include <algorithm>

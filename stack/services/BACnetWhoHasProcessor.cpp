@@ -8,11 +8,11 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/parameters/BACnetIHaveRequest.h"
+#include "stack/parameters/BACnetWhoHasRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
-#include "stack/services/BACnetIHaveRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
-#include "stack/services/BACnetWhoHasRequest.h"
 
 #include <optional>
 

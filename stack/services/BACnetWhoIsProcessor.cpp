@@ -5,11 +5,11 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/parameters/BACnetIAmRequest.h"
+#include "stack/parameters/BACnetWhoIsRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
-#include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
-#include "stack/services/BACnetWhoIsRequest.h"
 
 namespace ZyrBACnetStack {
 

@@ -16,11 +16,11 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/parameters/BACnetWritePropertyMultipleError.h"
+#include "stack/parameters/BACnetWritePropertyMultipleRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
-#include "stack/services/BACnetWritePropertyMultipleError.h"
-#include "stack/services/BACnetWritePropertyMultipleRequest.h"
 #include "stack/services/BACnetWritePropertyProcessor.h"
 
 #include <memory>

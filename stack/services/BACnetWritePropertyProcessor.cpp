@@ -9,10 +9,10 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/parameters/BACnetWritePropertyRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
-#include "stack/services/BACnetWritePropertyRequest.h"
 
 namespace ZyrBACnetStack {
 

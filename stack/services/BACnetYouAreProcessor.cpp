@@ -12,12 +12,12 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/parameters/BACnetIAmRequest.h"
+#include "stack/parameters/BACnetWhoAmIRequest.h"
+#include "stack/parameters/BACnetYouAreRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
-#include "stack/services/BACnetIAmRequest.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
-#include "stack/services/BACnetWhoAmIRequest.h"
-#include "stack/services/BACnetYouAreRequest.h"
 
 namespace ZyrBACnetStack {
 

@@ -17,11 +17,11 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
 #include "stack/network/BACnetPDU.h"
-#include "stack/services/BACnetConfirmedServiceACK.h"
-#include "stack/services/BACnetConfirmedServiceRequest.h"
-#include "stack/services/BACnetCreateObjectRequest.h"
-#include "stack/services/BACnetUnconfirmedServiceRequest.h"
-#include "stack/services/BACnetWritePropertyMultipleRequest.h"
+#include "stack/parameters/BACnetConfirmedServiceACK.h"
+#include "stack/parameters/BACnetConfirmedServiceRequest.h"
+#include "stack/parameters/BACnetCreateObjectRequest.h"
+#include "stack/parameters/BACnetUnconfirmedServiceRequest.h"
+#include "stack/parameters/BACnetWritePropertyMultipleRequest.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <algorithm>

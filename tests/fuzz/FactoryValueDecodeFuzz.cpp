@@ -32,7 +32,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/parameters/BACnetNotificationParameters.h"
-#include "stack/services/BACnetReadRangeACK.h"
+#include "stack/parameters/BACnetReadRangeACK.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/interface/BACnetInterface.h"
-#include "stack/services/BACnetAtomicWriteFileRequest.h"
+#include "stack/parameters/BACnetAtomicWriteFileRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/sc/ScHubTestBed.h"
 #include "tests/stack/support/FailNothrowAllocations.h"

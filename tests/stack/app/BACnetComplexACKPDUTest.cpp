@@ -4,7 +4,7 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "stack/services/BACnetReadPropertyACK.h"
+#include "stack/parameters/BACnetReadPropertyACK.h"
 #include "tests/stack/services/FakeServiceBodies.h"
 #include "tests/stack/support/CodecCheck.h"
 

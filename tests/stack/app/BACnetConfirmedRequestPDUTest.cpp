@@ -1,12 +1,12 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 
 #include "stack/app/BACnetAbortPDU.h"
-#include "stack/app/BACnetErrorBase.h"
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/app/BACnetRejectPDU.h"
 #include "stack/datatypes/BACnetPropertyReference.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/parameters/BACnetErrorBase.h"
 #include "tests/stack/services/FakeServiceBodies.h"
 #include "tests/stack/support/CodecCheck.h"
 

@@ -1,10 +1,10 @@
 #include "stack/app/BACnetErrorPDU.h"
 
 #include "stack/app/BACnetAPDUFactory.h"
-#include "stack/app/BACnetErrorBase.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/parameters/BACnetErrorBase.h"
 #include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>

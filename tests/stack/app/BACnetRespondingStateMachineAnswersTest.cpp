@@ -2,11 +2,11 @@
 
 #include "stack/app/BACnetAbortPDU.h"
 #include "stack/app/BACnetComplexACKPDU.h"
-#include "stack/app/BACnetErrorBase.h"
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/app/BACnetRejectPDU.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/parameters/BACnetErrorBase.h"
 #include "tests/stack/app/ResponderTestBed.h"
 #include "tests/support/StackLogCapture.h"
 

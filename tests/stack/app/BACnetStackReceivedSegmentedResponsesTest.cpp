@@ -2,7 +2,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetComplexACKPDU.h"
-#include "stack/services/BACnetConfirmedServiceACK.h"
+#include "stack/parameters/BACnetConfirmedServiceACK.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 

@@ -4,7 +4,7 @@
 #include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/services/BACnetConfirmedServiceRequest.h"
+#include "stack/parameters/BACnetConfirmedServiceRequest.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 

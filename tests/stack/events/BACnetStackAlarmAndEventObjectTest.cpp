@@ -12,9 +12,9 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
-#include "stack/events/BACnetStackEventNotificationParameters.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/parameters/BACnetNotificationParametersBase.h"
+#include "stack/parameters/BACnetStackEventNotificationParameters.h"
 #include "tests/stack/events/FaultAlgorithmTestValues.h"
 #include "tests/support/StackLogCapture.h"
 

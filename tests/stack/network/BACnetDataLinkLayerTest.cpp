@@ -10,7 +10,7 @@
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
-#include "stack/services/BACnetOpaqueServiceBody.h"
+#include "stack/parameters/BACnetOpaqueServiceBody.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 

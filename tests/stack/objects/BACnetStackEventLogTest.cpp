@@ -14,9 +14,9 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/services/BACnetEventNotificationRequests.h"
-#include "stack/services/BACnetReadRangeACK.h"
-#include "stack/services/BACnetReadRangeRequest.h"
+#include "stack/parameters/BACnetEventNotificationRequests.h"
+#include "stack/parameters/BACnetReadRangeACK.h"
+#include "stack/parameters/BACnetReadRangeRequest.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/support/StackLogCapture.h"
 

@@ -17,8 +17,8 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackTrendLogMultiple.h"
-#include "stack/services/BACnetReadRangeACK.h"
-#include "stack/services/BACnetReadRangeRequest.h"
+#include "stack/parameters/BACnetReadRangeACK.h"
+#include "stack/parameters/BACnetReadRangeRequest.h"
 #include "tests/stack/support/FailNothrowAllocations.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/parameters/BACnetReadPropertyMultipleRequest.h"
+#include "stack/parameters/BACnetReadPropertyRequest.h"
+#include "stack/parameters/BACnetWritePropertyRequest.h"
 #include "stack/services/BACnetReadPropertyMultipleProcessor.h"
-#include "stack/services/BACnetReadPropertyMultipleRequest.h"
 #include "stack/services/BACnetReadPropertyProcessor.h"
-#include "stack/services/BACnetReadPropertyRequest.h"
 #include "stack/services/BACnetWritePropertyProcessor.h"
-#include "stack/services/BACnetWritePropertyRequest.h"
 #include "tests/stack/services/ServiceTestBed.h"
 
 #include <gtest/gtest.h>

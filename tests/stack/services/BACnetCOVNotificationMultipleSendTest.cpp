@@ -7,7 +7,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackCOVMultipleContextValue.h"
 #include "stack/objects/BACnetStackCOVNotificationQueue.h"
-#include "stack/services/BACnetCOVNotificationMultipleRequest.h"
+#include "stack/parameters/BACnetCOVNotificationMultipleRequest.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "tests/stack/app/ResponderTestBed.h"
 #include "tests/support/StackLogCapture.h"

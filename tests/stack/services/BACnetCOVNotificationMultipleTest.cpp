@@ -1,9 +1,9 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
-#include "stack/services/BACnetCOVNotificationMultipleService.h"
-#include "stack/services/BACnetCovNotification.h"
-#include "stack/services/BACnetCovValue.h"
+#include "stack/parameters/BACnetCOVNotificationMultipleService.h"
+#include "stack/parameters/BACnetCovNotification.h"
+#include "stack/parameters/BACnetCovValue.h"
 #include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>

@@ -12,11 +12,11 @@
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
+#include "stack/parameters/BACnetDeviceCommunicationControlRequest.h"
+#include "stack/parameters/BACnetReinitializeDeviceRequest.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "stack/services/BACnetDeviceCommunicationControlProcessor.h"
-#include "stack/services/BACnetDeviceCommunicationControlRequest.h"
 #include "stack/services/BACnetReinitializeDeviceProcessor.h"
-#include "stack/services/BACnetReinitializeDeviceRequest.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/RecordingDataLink.h"
 

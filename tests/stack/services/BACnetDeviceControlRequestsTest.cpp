@@ -1,8 +1,8 @@
 #include "stack/encoding/BACnetSecretText.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "stack/services/BACnetDeviceCommunicationControlRequest.h"
-#include "stack/services/BACnetPasswordCharSTRING.h"
-#include "stack/services/BACnetReinitializeDeviceRequest.h"
+#include "stack/parameters/BACnetDeviceCommunicationControlRequest.h"
+#include "stack/parameters/BACnetPasswordCharSTRING.h"
+#include "stack/parameters/BACnetReinitializeDeviceRequest.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/RenderedElements.h"
 

@@ -3,9 +3,9 @@
 #include "stack/datatypes/BACnetReadResult.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/services/BACnetReadPropertyMultipleACK.h"
+#include "stack/parameters/BACnetReadPropertyMultipleACK.h"
+#include "stack/parameters/BACnetReadPropertyMultipleRequest.h"
 #include "stack/services/BACnetReadPropertyMultipleProcessor.h"
-#include "stack/services/BACnetReadPropertyMultipleRequest.h"
 #include "tests/stack/services/ServiceTestBed.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "stack/app/BACnetComplexACKPDU.h"
+#include "stack/parameters/BACnetReadPropertyRequest.h"
 #include "stack/services/BACnetReadPropertyProcessor.h"
-#include "stack/services/BACnetReadPropertyRequest.h"
 #include "tests/stack/services/ServiceTestBed.h"
 
 #include <gtest/gtest.h>

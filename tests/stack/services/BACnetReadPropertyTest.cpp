@@ -3,8 +3,8 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/RenderableElementList.h"
-#include "stack/services/BACnetReadPropertyACK.h"
-#include "stack/services/BACnetReadPropertyRequest.h"
+#include "stack/parameters/BACnetReadPropertyACK.h"
+#include "stack/parameters/BACnetReadPropertyRequest.h"
 #include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "stack/app/BACnetErrorBase.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/services/BACnetAuthRequestError.h"
-#include "stack/services/BACnetChangeListError.h"
-#include "stack/services/BACnetVTCloseError.h"
+#include "stack/parameters/BACnetAuthRequestError.h"
+#include "stack/parameters/BACnetChangeListError.h"
+#include "stack/parameters/BACnetErrorBase.h"
+#include "stack/parameters/BACnetVTCloseError.h"
 #include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>

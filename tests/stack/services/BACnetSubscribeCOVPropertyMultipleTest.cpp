@@ -1,9 +1,9 @@
-#include "stack/app/BACnetErrorBase.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/services/BACnetConfirmedServiceRequest.h"
-#include "stack/services/BACnetFirstFailedSubscription.h"
-#include "stack/services/BACnetSubscribeCOVPropertyMultipleError.h"
-#include "stack/services/BACnetSubscribeCOVPropertyMultipleRequest.h"
+#include "stack/parameters/BACnetConfirmedServiceRequest.h"
+#include "stack/parameters/BACnetErrorBase.h"
+#include "stack/parameters/BACnetFirstFailedSubscription.h"
+#include "stack/parameters/BACnetSubscribeCOVPropertyMultipleError.h"
+#include "stack/parameters/BACnetSubscribeCOVPropertyMultipleRequest.h"
 #include "tests/stack/support/CodecCheck.h"
 
 #include <gtest/gtest.h>

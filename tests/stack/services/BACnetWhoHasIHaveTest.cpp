@@ -1,6 +1,6 @@
 #include "stack/encoding/RenderableElementList.h"
-#include "stack/services/BACnetIHaveRequest.h"
-#include "stack/services/BACnetWhoHasRequest.h"
+#include "stack/parameters/BACnetIHaveRequest.h"
+#include "stack/parameters/BACnetWhoHasRequest.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/Present.h"
 

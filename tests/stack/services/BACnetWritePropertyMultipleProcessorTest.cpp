@@ -4,9 +4,9 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/parameters/BACnetWritePropertyMultipleRequest.h"
 #include "stack/services/BACnetConfirmedRequestProcessor.h"
 #include "stack/services/BACnetWritePropertyMultipleProcessor.h"
-#include "stack/services/BACnetWritePropertyMultipleRequest.h"
 #include "tests/stack/services/ServiceTestBed.h"
 #include "tests/stack/support/FailNothrowAllocations.h"
 

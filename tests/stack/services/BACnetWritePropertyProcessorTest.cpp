@@ -3,8 +3,8 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/parameters/BACnetWritePropertyRequest.h"
 #include "stack/services/BACnetWritePropertyProcessor.h"
-#include "stack/services/BACnetWritePropertyRequest.h"
 #include "tests/stack/services/ServiceTestBed.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
-#include "stack/services/BACnetConfirmedServiceACK.h"
-#include "stack/services/BACnetConfirmedServiceRequest.h"
-#include "stack/services/BACnetUnconfirmedServiceRequest.h"
+#include "stack/parameters/BACnetConfirmedServiceACK.h"
+#include "stack/parameters/BACnetConfirmedServiceRequest.h"
+#include "stack/parameters/BACnetUnconfirmedServiceRequest.h"
 #include "tests/support/OctetText.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/services/BACnetReadPropertyMultipleACK.h"
+#include "stack/parameters/BACnetReadPropertyMultipleACK.h"
+#include "stack/parameters/BACnetReadPropertyMultipleRequest.h"
 #include "stack/services/BACnetReadPropertyMultipleProcessor.h"
-#include "stack/services/BACnetReadPropertyMultipleRequest.h"
 #include "tests/stack/services/ServiceTestBed.h"
 
 #include <gtest/gtest.h>
