@@ -8,9 +8,9 @@ namespace ZyrBACnetStack {
 // BACnetObjectFactoryRegistry. Each layer's list stays in the folder of its
 // classes (the value library's in stack/parameters, registered by
 // RegisterValueClasses there; the core's in stack/sc), and RegisterAll, in
-// the stack's application layer, registers them all. It is called, not left
-// to globals of the classes' files, so that a program linking the stack's
-// archives the ordinary way still has every class.
+// the stack's top folder (stack/interface), registers them all. It is
+// called, not left to globals of the classes' files, so that a program
+// linking the stack's archives the ordinary way still has every class.
 class BACnetObjectFactoryClasses {
     BACNET_LOG_CLASS(BACnetObjectFactoryClasses)
 public:
