@@ -9,9 +9,9 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
-#include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
+#include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 
 #include <array>
 #include <map>

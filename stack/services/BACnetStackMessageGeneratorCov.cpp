@@ -8,10 +8,10 @@
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetDataLinkMSTP.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/services/BACnetCOVNotificationService.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
+#include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 
 #include <memory>
 #include <new>

@@ -12,11 +12,11 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVProcessorChecks.h"
+#include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/services/BACnetSubscribeCOVRequest.h"
 
 namespace ZyrBACnetStack {

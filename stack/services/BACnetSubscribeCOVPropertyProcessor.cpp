@@ -8,11 +8,11 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVProcessorChecks.h"
+#include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/services/BACnetSubscribeCOVPropertyRequest.h"
 
 namespace ZyrBACnetStack {

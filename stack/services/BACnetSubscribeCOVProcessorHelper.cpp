@@ -1,4 +1,4 @@
-#include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
+#include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
