@@ -676,6 +676,10 @@ public:
     BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
     BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
     BACnetStackChannel* GetChannel(std::uint32_t instance) const;
+    // The Current_Command_Priority that the state of a Lighting Output,
+    // Binary Lighting Output or Access Door holds with its priority array (0
+    // when no slot is commanded); nothing for an object without such a state.
+    std::optional<std::uint8_t> GetHeldCurrentCommandPriority(std::uint32_t objectIdentifier) const;
     // What follows a transition of Timer `instance` (0 for none: nothing):
     // the State_Change_Values entry of the transition, when it holds an
     // application-tagged primitive, written to the timer's targets at its
@@ -1373,6 +1377,9 @@ private:
     void ArmEventLogsWithNewRecords();
     // A Notification Forwarder's state learns its object and device.
     void AttachNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state);
+    // A Notification Class's record learns its object's instance; nothing for
+    // an object of another type.
+    void AttachNotificationClass(std::uint32_t objectIdentifier);
     // The forwarders of the device that was `oldInstance` belong to
     // `newInstance`.
     void MoveNotificationForwarders(std::uint32_t oldInstance, std::uint32_t newInstance);

@@ -5,10 +5,8 @@
 #include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetHostNPort.h"
-#include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
-#include "stack/db/CommandedObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -26,7 +24,6 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
-#include "stack/objects/CommandTrackingRecord.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
@@ -327,12 +324,9 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
         return false;
     }
     // An object whose state holds its priority array answers from it.
-    const BACnetPriorityArray* held = nullptr;
-    VisitCommandedObjectState(*this, objectIdentifier, [&](const auto& state) { held = state.GetPriorityArray(); });
-    if (held != nullptr) {
-        const std::uint8_t current = GetCurrentCommandPriority(*held);
-        return current == 0 ? value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveNULL())
-                            : value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(current));
+    if (const std::optional<std::uint8_t> current = GetHeldCurrentCommandPriority(objectIdentifier)) {
+        return *current == 0 ? value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveNULL())
+                             : value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(*current));
     }
     // The host's priority array that cannot be read leaves the property
     // without a value, as Priority_Array itself is then.

@@ -15,7 +15,6 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
-#include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -94,11 +93,7 @@ void BACnetDBDevice::MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std
     }
     MoveEntry(alarmAndEventObjects_, oldObjectIdentifier, newObjectIdentifier);
     MoveEntry(alarmAndEventPendingQueue_, oldObjectIdentifier, newObjectIdentifier);
-    if (ObjectTypeOf(newObjectIdentifier) == BACnetObjectType::kNotificationClass) {
-        if (BACnetStackNotificationClass* moved = GetNotificationClass(InstanceOf(newObjectIdentifier))) {
-            moved->SetNotificationClass(InstanceOf(newObjectIdentifier));
-        }
-    }
+    AttachNotificationClass(newObjectIdentifier);
     if (ObjectTypeOf(oldObjectIdentifier) == BACnetObjectType::kNetworkPort) {
         MoveEntry(networkPorts_, InstanceOf(oldObjectIdentifier), InstanceOf(newObjectIdentifier));
         if (scPortsOutOfService_.erase(InstanceOf(oldObjectIdentifier)) != 0) {

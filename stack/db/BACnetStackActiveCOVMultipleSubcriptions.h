@@ -1,11 +1,11 @@
 #pragma once
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/db/BACnetStackCOVMultipleContextKey.h"
+#include "stack/db/BACnetStackCOVMultipleContextValue.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/objects/BACnetStackCOVMultipleContextKey.h"
-#include "stack/objects/BACnetStackCOVMultipleContextValue.h"
 
 #include <cstdint>
 #include <map>

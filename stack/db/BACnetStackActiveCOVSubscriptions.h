@@ -1,7 +1,7 @@
 #pragma once
 
+#include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/objects/BACnetStackCOVSubscription.h"
 
 #include <cstdint>
 #include <functional>

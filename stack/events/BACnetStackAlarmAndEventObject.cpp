@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
 #include "stack/db/BACnetPropertyAnswer.h"
+#include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetNamedBitStrings.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
@@ -19,7 +20,6 @@
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetStackNotificationClass.h"
-#include "stack/objects/BACnetStackCOVSubscription.h"
 
 #include <new>
 

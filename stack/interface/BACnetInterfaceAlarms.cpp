@@ -1,8 +1,8 @@
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
-#include "stack/objects/BACnetStackCOVSubscription.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
 #include <cstddef>

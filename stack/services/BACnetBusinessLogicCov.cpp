@@ -1,5 +1,6 @@
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackActiveCOVSubscriptions.h"
+#include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBitSTRING.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
@@ -8,10 +9,9 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
-#include "stack/objects/BACnetStackCOVSubscription.h"
-#include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
+#include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 
 #include <array>
 #include <map>

@@ -3,11 +3,11 @@
 
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/objects/BACnetStackCOVSubscription.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 

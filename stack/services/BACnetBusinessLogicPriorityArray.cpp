@@ -4,7 +4,6 @@
 #include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
-#include "stack/db/CommandedObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -25,6 +24,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackChannel.h"
+#include "stack/objects/CommandedObjectState.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
 #include <array>

@@ -5,7 +5,6 @@
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
-#include "stack/db/CommandedObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -32,6 +31,7 @@
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
+#include "stack/objects/CommandedObjectState.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
 #include <array>

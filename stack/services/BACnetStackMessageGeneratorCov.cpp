@@ -4,14 +4,14 @@
 #include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetDataLinkMSTP.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/objects/BACnetStackCOVSubscription.h"
-#include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/parameters/BACnetCOVNotificationService.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
+#include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 
 #include <memory>
 #include <new>

@@ -3,6 +3,7 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLink.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
@@ -11,13 +12,12 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/objects/BACnetStackCOVSubscription.h"
-#include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/parameters/BACnetSubscribeCOVRequest.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVProcessorChecks.h"
+#include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 
 namespace ZyrBACnetStack {
 

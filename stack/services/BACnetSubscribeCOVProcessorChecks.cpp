@@ -1,10 +1,10 @@
 #include "stack/services/BACnetSubscribeCOVProcessorChecks.h"
 
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
-#include "stack/objects/BACnetStackCOVSubscription.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
 namespace ZyrBACnetStack {

@@ -8,12 +8,12 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/parameters/BACnetSubscribeCOVPropertyRequest.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVProcessorChecks.h"
+#include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 
 namespace ZyrBACnetStack {
 

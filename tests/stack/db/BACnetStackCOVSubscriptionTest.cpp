@@ -1,4 +1,4 @@
-#include "stack/objects/BACnetStackCOVSubscription.h"
+#include "stack/db/BACnetStackCOVSubscription.h"
 
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveDOUBLE.h"

@@ -1,8 +1,9 @@
-#include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
+#include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBitSTRING.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
@@ -14,7 +15,6 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/objects/BACnetStackCOVSubscription.h"
 #include "stack/parameters/BACnetCOVNotificationRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 

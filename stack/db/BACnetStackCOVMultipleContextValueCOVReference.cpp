@@ -1,10 +1,10 @@
-#include "stack/objects/BACnetStackCOVMultipleContextValueCOVReference.h"
+#include "stack/db/BACnetStackCOVMultipleContextValueCOVReference.h"
 
 #include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/datatypes/BACnetPropertyDatatype.h"
+#include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/objects/BACnetStackCOVSubscription.h"
 
 namespace ZyrBACnetStack {
 

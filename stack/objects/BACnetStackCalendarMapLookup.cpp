@@ -1,4 +1,4 @@
-#include "stack/db/BACnetStackCalendarMapLookup.h"
+#include "stack/objects/BACnetStackCalendarMapLookup.h"
 
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/objects/BACnetStackCalendar.h"

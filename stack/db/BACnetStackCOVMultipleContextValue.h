@@ -1,11 +1,11 @@
 #pragma once
 
+#include "stack/db/BACnetStackCOVMultipleContextValueCOVReference.h"
+#include "stack/db/BACnetStackCOVNotificationQueue.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetStackPeerIdentity.h"
-#include "stack/objects/BACnetStackCOVMultipleContextValueCOVReference.h"
-#include "stack/objects/BACnetStackCOVNotificationQueue.h"
 
 #include <cstddef>
 #include <cstdint>

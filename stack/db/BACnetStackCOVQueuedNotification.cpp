@@ -1,4 +1,4 @@
-#include "stack/objects/BACnetStackCOVQueuedNotification.h"
+#include "stack/db/BACnetStackCOVQueuedNotification.h"
 
 #include "stack/datatypes/BACnetMemberValues.h"
 

@@ -1,4 +1,4 @@
-#include "stack/objects/BACnetStackCOVMultipleContextKey.h"
+#include "stack/db/BACnetStackCOVMultipleContextKey.h"
 
 #include <algorithm>
 #include <tuple>

@@ -87,6 +87,15 @@ BACnetStackNotificationClass* BACnetDBDevice::GetNotificationClass(std::uint32_t
         GetObjectState(MakeObjectIdentifier(BACnetObjectType::kNotificationClass, instance)));
 }
 
+void BACnetDBDevice::AttachNotificationClass(std::uint32_t objectIdentifier) {
+    if (ObjectTypeOf(objectIdentifier) != BACnetObjectType::kNotificationClass) {
+        return;
+    }
+    if (BACnetStackNotificationClass* record = GetNotificationClass(InstanceOf(objectIdentifier))) {
+        record->SetNotificationClass(InstanceOf(objectIdentifier));
+    }
+}
+
 std::optional<bool> BACnetDBDevice::GetNotificationClassValue(std::uint32_t instance, std::uint32_t propertyIdentifier,
                                                               bool useArrayIndex, std::uint32_t arrayIndex,
                                                               BACnetStackErrorContainer* errorContainer,

@@ -15,7 +15,6 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetStackCalendarMapLookup.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
 #include "stack/encoding/BACnetPrimitiveTIME.h"
@@ -24,6 +23,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackCalendar.h"
+#include "stack/objects/BACnetStackCalendarMapLookup.h"
 #include "stack/objects/BACnetStackSchedule.h"
 #include "stack/services/BACnetBusinessLogic.h"
 

@@ -1,7 +1,7 @@
-#include "stack/objects/BACnetStackCOVMultipleContextValue.h"
+#include "stack/db/BACnetStackCOVMultipleContextValue.h"
 
+#include "stack/db/BACnetStackExpirationTime.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
-#include "stack/objects/BACnetStackExpirationTime.h"
 
 #include <algorithm>
 #include <limits>

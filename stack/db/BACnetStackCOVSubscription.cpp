@@ -1,7 +1,8 @@
-#include "stack/objects/BACnetStackCOVSubscription.h"
+#include "stack/db/BACnetStackCOVSubscription.h"
 
 #include "stack/datatypes/BACnetPropertyDatatype.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/BACnetStackExpirationTime.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveDOUBLE.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -11,7 +12,6 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/objects/BACnetStackExpirationTime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "stack/db/BACnetStackCOVQueuedNotification.h"
+#include "stack/db/BACnetStackExpirationTime.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/objects/BACnetStackCOVQueuedNotification.h"
-#include "stack/objects/BACnetStackExpirationTime.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "stack/objects/BACnetStackCOVNotificationQueue.h"
+#include "stack/db/BACnetStackCOVNotificationQueue.h"
 
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 
