@@ -1,4 +1,5 @@
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBitSTRING.h"
@@ -7,7 +8,6 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
 #include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/services/BACnetBusinessLogic.h"
