@@ -32,7 +32,7 @@ class BACnetAbstractSyntaxType;
 class BACnetDBPropertyProfile;
 class BACnetDateTime;
 class BACnetDataLinkLayer;
-class BACnetInterface;
+class BACnetDeviceStackInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
 class BACnetPhysicalRouter;
@@ -805,8 +805,8 @@ public:
 
     // The interface through which the stack's code issues client requests
     // for this device; set on the main device.
-    void SetStackInterface(BACnetInterface* stackInterface) { stackInterface_ = stackInterface; }
-    BACnetInterface* GetStackInterface() const { return stackInterface_; }
+    void SetStackInterface(BACnetDeviceStackInterface* stackInterface) { stackInterface_ = stackInterface; }
+    BACnetDeviceStackInterface* GetStackInterface() const { return stackInterface_; }
 
     // --- network ports -------------------------------------------------------
 
@@ -1468,7 +1468,7 @@ private:
 
     std::uint32_t deviceInstance_ = 0;
     BACnetDBObjectList objectList_;
-    BACnetInterface* stackInterface_ = nullptr;
+    BACnetDeviceStackInterface* stackInterface_ = nullptr;
     std::unordered_map<std::uint32_t, BACnetDBObject> objectSettings_;
     BACnetStackStoredDBObjectPropertyValues storedValues_;
     std::unordered_map<std::uint16_t, BACnetStackObjectSetting> objectTypeSettings_;

@@ -6,12 +6,12 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"

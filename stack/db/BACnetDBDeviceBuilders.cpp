@@ -1,10 +1,12 @@
 // BACnetDBDevice: the property values the device builds on the spot from its
 // own records, from other properties and from the host's callbacks.
 
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetHostNPort.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -25,7 +27,6 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <array>
@@ -246,8 +247,9 @@ bool BACnetDBDevice::BuildArrayProperty(std::uint32_t objectIdentifier, std::uin
         return false;
     }
     const auto readElement = [&](std::uint32_t index, BACnetAbstractSyntaxType* into) {
-        return BACnetBusinessLogic::GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier, true, index,
-                                                           profile, callbacks, into, nullptr, nullptr, nullptr);
+        return BACnetDBBusinessLogic::Get().GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier, true,
+                                                                   index, profile, callbacks, into, nullptr, nullptr,
+                                                                   nullptr);
     };
     if (useArrayIndex) {
         if (!readElement(arrayIndex, value)) {
@@ -296,7 +298,7 @@ bool BACnetDBDevice::BuildCommandablePresentValue(std::uint32_t objectIdentifier
         return *answer;
     }
     BACnetAbstractSyntaxType slots;
-    if (!BACnetBusinessLogic::GetPriorityArray(this, objectIdentifier, false, 0, callbacks, &slots)) {
+    if (!BACnetDBBusinessLogic::Get().GetPriorityArray(this, objectIdentifier, false, 0, callbacks, &slots)) {
         BACNET_LOG_ERROR("failed to get the priority array");
         errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
         return false;
@@ -312,9 +314,9 @@ bool BACnetDBDevice::BuildCommandablePresentValue(std::uint32_t objectIdentifier
             return true;
         }
     }
-    return BACnetBusinessLogic::GetProperty(this, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
-                                            Property::kRelinquishDefault, false, 0, callbacks, errorContainer, value,
-                                            nullptr);
+    return BACnetDBBusinessLogic::Get().GetProperty(this, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
+                                                    Property::kRelinquishDefault, false, 0, callbacks, errorContainer,
+                                                    value, nullptr);
 }
 
 bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
@@ -336,13 +338,13 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
         errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
         return false;
     }
-    for (std::uint32_t priority = 1; priority <= BACnetBusinessLogic::kPriorityCount; ++priority) {
+    for (std::uint32_t priority = 1; priority <= BACnetDBBusinessLogic::kPriorityCount; ++priority) {
         bool slotIsNull = false;
         std::uint32_t errorCode = kCallbackSuccess;
         if (!isNull(deviceInstance_, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
                     Property::kPriorityArray, &slotIsNull, true, priority, &errorCode)) {
             BACNET_LOG_ERROR("failed to get the isNull array for the priorityArray");
-            if (!BACnetBusinessLogic::RecordCallbackRefusal(errorContainer, errorCode)) {
+            if (!BACnetDBBusinessLogic::Get().RecordCallbackRefusal(errorContainer, errorCode)) {
                 errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
             }
             return false;
@@ -379,9 +381,9 @@ bool BACnetDBDevice::BuildLiftOrEscalatorEnergyMeter(std::uint32_t objectIdentif
             const bool local = !reference->HasDeviceIdentifier() ||
                                reference->GetDeviceIdentifier().GetObjectInstance() == deviceInstance_;
             BACnetStackErrorContainer meterError;
-            if (local && BACnetBusinessLogic::GetProperty(this, meter.GetObjectType(), meter.GetObjectInstance(),
-                                                          Property::kPresentValue, false, 0, callbacks, &meterError,
-                                                          value, nullptr)) {
+            if (local && BACnetDBBusinessLogic::Get().GetProperty(this, meter.GetObjectType(),
+                                                                  meter.GetObjectInstance(), Property::kPresentValue,
+                                                                  false, 0, callbacks, &meterError, value, nullptr)) {
                 return true;
             }
             BACNET_LOG_ERROR("the energy meter objectType=[%u], objectInstance=[%u] has no value to read",
@@ -430,7 +432,7 @@ bool BACnetDBDevice::BuildNetworkPortFdBbmdAddress(std::uint32_t portInstance, B
             return false;
         }
         BACNET_LOG_ERROR("the application refused the fdBbmdAddress host-type query, errorCode=[%u]", errorCode);
-        BACnetBusinessLogic::RecordCallbackRefusal(errorContainer, errorCode);
+        BACnetDBBusinessLogic::Get().RecordCallbackRefusal(errorContainer, errorCode);
         return false;
     }
     const auto missing = [&](const char* text) {
@@ -519,9 +521,9 @@ bool BACnetDBDevice::BuildNetworkPortMACAddress(std::uint32_t portInstance, BACn
             BACnetAbstractSyntaxType address;
             BACnetAbstractSyntaxType udpPort;
             BACnetStackErrorContainer readError;
-            if (!BACnetBusinessLogic::GetProperty(this, BACnetObjectType::kNetworkPort, portInstance,
-                                                  Property::kIpAddress, false, 0, callbacks, &readError, &address,
-                                                  nullptr)) {
+            if (!BACnetDBBusinessLogic::Get().GetProperty(this, BACnetObjectType::kNetworkPort, portInstance,
+                                                          Property::kIpAddress, false, 0, callbacks, &readError,
+                                                          &address, nullptr)) {
                 return failed("failed to get the IP Address");
             }
             if (!address.IsValid()) {
@@ -534,9 +536,9 @@ bool BACnetDBDevice::BuildNetworkPortMACAddress(std::uint32_t portInstance, BACn
             if (octets->GetLength() != kIpv4AddressLength) {
                 return failed("invalid ip address length");
             }
-            if (!BACnetBusinessLogic::GetProperty(this, BACnetObjectType::kNetworkPort, portInstance,
-                                                  Property::kBacnetIpUdpPort, false, 0, callbacks, &readError, &udpPort,
-                                                  nullptr)) {
+            if (!BACnetDBBusinessLogic::Get().GetProperty(this, BACnetObjectType::kNetworkPort, portInstance,
+                                                          Property::kBacnetIpUdpPort, false, 0, callbacks, &readError,
+                                                          &udpPort, nullptr)) {
                 return failed("failed to get the BACnet IP udp port");
             }
             if (!udpPort.IsValid()) {

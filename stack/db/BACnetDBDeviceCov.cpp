@@ -1,11 +1,11 @@
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <memory>
 #include <new>
@@ -36,8 +36,9 @@ bool BACnetDBDevice::BuildActiveCovSubscriptions(BACnetStackCallbackTable* callb
         }
         std::unique_ptr<BACnetAbstractSyntaxType> read(new (std::nothrow) BACnetAbstractSyntaxType());
         BACnetStackErrorContainer ignored;
-        if (read == nullptr || !BACnetBusinessLogic::GetProperty(this, objectType, instance, propertyIdentifier, false,
-                                                                 0, callbacks, &ignored, read.get(), nullptr)) {
+        if (read == nullptr ||
+            !BACnetDBBusinessLogic::Get().GetProperty(this, objectType, instance, propertyIdentifier, false, 0,
+                                                      callbacks, &ignored, read.get(), nullptr)) {
             return nullptr;
         }
         return read;

@@ -2,7 +2,9 @@
 // makes through its property references, and replacing a stored value.
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -15,9 +17,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <memory>
@@ -150,7 +150,7 @@ bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, s
         BACNET_LOG_ERROR("Object with type=[%u] and instance=[%u] already exists", unsigned{newType}, newInstance);
         return false;
     }
-    if (!BACnetBusinessLogic::IsObjectTypeCompiled(newType)) {
+    if (!BACnetDBBusinessLogic::Get().IsObjectTypeCompiled(newType)) {
         BACNET_LOG_ERROR("Object type=[%u] has not been compiled, recompile the Zyr BACnet Stack with the "
                          "appropriate flags",
                          unsigned{newType});
@@ -180,10 +180,10 @@ bool BACnetDBDevice::WriteValueToPropertyReferences(const std::vector<PropertyRe
         // host, then the stored value, each with its checks.
         BACnetAbstractSyntaxType written(value->Clone());
         BACnetStackErrorContainer error;
-        if (!BACnetBusinessLogic::SetProperty(this, reference.objectType, reference.objectInstance,
-                                              reference.propertyIdentifier, reference.useArrayIndex,
-                                              reference.arrayIndex, priority, &written, callbacks, &error, false,
-                                              nullptr, nullptr)) {
+        if (!BACnetDBBusinessLogic::Get().SetProperty(this, reference.objectType, reference.objectInstance,
+                                                      reference.propertyIdentifier, reference.useArrayIndex,
+                                                      reference.arrayIndex, priority, &written, callbacks, &error,
+                                                      false, nullptr, nullptr)) {
             BACNET_LOG_ERROR("objectType=[%u] objectInstance=[%u] propertyIdentifier=[%u] was not written, "
                              "errorClass=[%u] errorCode=[%u]",
                              unsigned{reference.objectType}, reference.objectInstance, reference.propertyIdentifier,
@@ -214,7 +214,7 @@ bool BACnetDBDevice::WriteValueToRemoteReference(const PropertyReference& refere
         return false;
     }
     const std::uint32_t objectIdentifier = (std::uint32_t{reference.objectType} << 22) | reference.objectInstance;
-    return BACnetBusinessLogic::SendExternalWriteProperty(
+    return BACnetDBBusinessLogic::Get().SendExternalWriteProperty(
         stackInterface_, this, reference.deviceInstance, objectIdentifier, reference.propertyIdentifier,
         reference.useArrayIndex, reference.arrayIndex, priority, static_cast<std::uint8_t>(value->GetDatatype()),
         *number, true);

@@ -5,6 +5,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetTimeValue.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetDateUtils.h"
@@ -19,7 +20,6 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <array>
 #include <new>
@@ -46,8 +46,8 @@ const Primitive* ReadFirst(BACnetDBDevice* device, std::uint16_t objectType, std
                            std::uint32_t property, std::uint8_t datatype, BACnetStackCallbackTable* callbacks,
                            BACnetStackErrorContainer* error, BACnetAbstractSyntaxType& value,
                            BACnetAbstractSyntaxType& scratch) {
-    if (!BACnetBusinessLogic::GetProperty(device, objectType, instance, property, false, 0, callbacks, error, &value,
-                                          nullptr) ||
+    if (!BACnetDBBusinessLogic::Get().GetProperty(device, objectType, instance, property, false, 0, callbacks, error,
+                                                  &value, nullptr) ||
         !value.IsValid()) {
         return nullptr;
     }
@@ -136,14 +136,15 @@ std::int32_t BACnetDBDevice::GetUtcOffset(BACnetStackCallbackTable* callbacks) {
     // counts them.
     std::int32_t offset = 0;
     if (IsPropertyEnabled(device, BACnetPropertyIdentifier::kUtcOffset) &&
-        !BACnetBusinessLogic::GetPropertyInt(callbacks, this, device, BACnetPropertyIdentifier::kUtcOffset, &offset)) {
+        !BACnetDBBusinessLogic::Get().GetPropertyInt(callbacks, this, device, BACnetPropertyIdentifier::kUtcOffset,
+                                                     &offset)) {
         offset = 0;
     }
     bool daylightSavings = false;
     if (callbacks->CallbackGetPropertyBool != nullptr &&
         IsPropertyEnabled(device, BACnetPropertyIdentifier::kDaylightSavingsStatus) &&
-        BACnetBusinessLogic::GetPropertyBool(callbacks, this, device, BACnetPropertyIdentifier::kDaylightSavingsStatus,
-                                             &daylightSavings) &&
+        BACnetDBBusinessLogic::Get().GetPropertyBool(
+            callbacks, this, device, BACnetPropertyIdentifier::kDaylightSavingsStatus, &daylightSavings) &&
         daylightSavings) {
         return offset - kDaylightSavingsMinutes;
     }

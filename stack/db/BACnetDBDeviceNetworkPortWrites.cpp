@@ -6,6 +6,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetHostNPort.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -23,7 +24,6 @@
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <memory>
 
@@ -90,7 +90,8 @@ void BACnetDBDevice::SetNetworkPortPropertyError(BACnetStackErrorContainer* erro
     if (callbackErrorCode == BACnetErrorCode::kAbortOther) {
         RecordAbort(error);
     } else if (callbackErrorCode != BACnetErrorCode::kSuccess) {
-        RecordError(error, BACnetBusinessLogic::ErrorClassForCallbackErrorCode(callbackErrorCode), callbackErrorCode);
+        RecordError(error, BACnetDBBusinessLogic::Get().ErrorClassForCallbackErrorCode(callbackErrorCode),
+                    callbackErrorCode);
     } else {
         RecordError(error, BACnetErrorClass::kProperty, BACnetErrorCode::kWriteAccessDenied);
     }

@@ -4,6 +4,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -30,7 +31,6 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <array>
 #include <ctime>
@@ -79,7 +79,7 @@ constexpr std::uint8_t kDefaultWeekday = 1;
 // Status_Flags: in-alarm, fault, overridden, out-of-service.
 constexpr std::uint32_t kStatusFlagCount = 4;
 // What the host may answer for Status_Flags.
-constexpr std::uint32_t kBitStringCapacity = BACnetBusinessLogic::kCallbackBufferCapacity;
+constexpr std::uint32_t kBitStringCapacity = BACnetDBBusinessLogic::kCallbackBufferCapacity;
 
 // Appends a value the device made; false (logged at `site`) when it could
 // not be made or kept, with an Abort (out-of-resources) recorded.
@@ -163,12 +163,12 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
         case Property::kPropertyList:
             return BuildPropertyList(objectIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
         case Property::kPriorityArray:
-            if (useArrayIndex && arrayIndex > BACnetBusinessLogic::kPriorityCount) {
+            if (useArrayIndex && arrayIndex > BACnetDBBusinessLogic::kPriorityCount) {
                 errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kInvalidArrayIndex);
                 return false;
             }
-            if (!BACnetBusinessLogic::GetPriorityArray(this, objectIdentifier, useArrayIndex, arrayIndex, callbacks,
-                                                       value)) {
+            if (!BACnetDBBusinessLogic::Get().GetPriorityArray(this, objectIdentifier, useArrayIndex, arrayIndex,
+                                                               callbacks, value)) {
                 errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
                 return false;
             }
@@ -176,7 +176,7 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
         case Property::kCurrentCommandPriority:
             return BuildCurrentCommandPriority(objectIdentifier, callbacks, errorContainer, value);
         case Property::kPresentValue:
-            if (BACnetBusinessLogic::IsPropertyCommandable(this, objectIdentifier, propertyIdentifier)) {
+            if (BACnetDBBusinessLogic::Get().IsPropertyCommandable(this, objectIdentifier, propertyIdentifier)) {
                 return BuildCommandablePresentValue(objectIdentifier, callbacks, errorContainer, value);
             }
             break;
@@ -282,9 +282,9 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
                 return false;
             }
             if (propertyIdentifier == Property::kPresentValue &&
-                BACnetBusinessLogic::GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier, useArrayIndex,
-                                                            arrayIndex, profile, callbacks, value, nullptr, nullptr,
-                                                            nullptr)) {
+                BACnetDBBusinessLogic::Get().GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier,
+                                                                    useArrayIndex, arrayIndex, profile, callbacks,
+                                                                    value, nullptr, nullptr, nullptr)) {
                 return true;
             }
             break;
@@ -428,8 +428,9 @@ std::optional<bool> BACnetDBDevice::GetNetworkPortValue(std::uint32_t portInstan
         return BuildArrayProperty(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                   errorContainer, value);
     }
-    if (BACnetBusinessLogic::GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier, useArrayIndex,
-                                                    arrayIndex, profile, callbacks, value, nullptr, nullptr, nullptr)) {
+    if (BACnetDBBusinessLogic::Get().GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier, useArrayIndex,
+                                                            arrayIndex, profile, callbacks, value, nullptr, nullptr,
+                                                            nullptr)) {
         return true;
     }
     if (port->GetNetworkPortProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value)) {
@@ -444,7 +445,7 @@ std::optional<bool> BACnetDBDevice::GetNetworkPortValue(std::uint32_t portInstan
 bool BACnetDBDevice::GetStatusFlagsValue(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
                                          BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) {
     BACnetStackErrorContainer ownState;
-    if (BACnetBusinessLogic::GetStatusFlags(this, objectIdentifier, callbacks, value, &ownState)) {
+    if (BACnetDBBusinessLogic::Get().GetStatusFlags(this, objectIdentifier, callbacks, value, &ownState)) {
         return true;
     }
     if (!ownState.IsSet()) {
@@ -467,7 +468,7 @@ bool BACnetDBDevice::GetStatusFlagsValue(std::uint32_t objectIdentifier, BACnetS
             return true;
         }
     }
-    if (!BACnetBusinessLogic::RecordCallbackRefusal(errorContainer, errorCode)) {
+    if (!BACnetDBBusinessLogic::Get().RecordCallbackRefusal(errorContainer, errorCode)) {
         errorContainer->SetError(ownState.GetErrorClass(), ownState.GetCode());
     }
     return false;

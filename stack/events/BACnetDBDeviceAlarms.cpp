@@ -5,6 +5,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -21,7 +22,6 @@
 #include "stack/events/BACnetStackAlertEnrollmentObject.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/parameters/BACnetFaultParameterFaultOutOfRange.h"
 
 #include <array>

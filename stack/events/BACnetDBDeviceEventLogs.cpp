@@ -6,6 +6,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -15,7 +16,6 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackEventLog.h"
 
 #include <new>

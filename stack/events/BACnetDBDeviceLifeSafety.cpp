@@ -2,7 +2,9 @@
 // object's alarm-and-event record when something happens, and the Life
 // Safety Zones kept in step with their members.
 
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetLifeSafetyEnumerations.h"
@@ -10,10 +12,8 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetLifeSafetyFaultAlgorithm.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/BACnetStackLifeSafetyZone.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -119,8 +119,8 @@ bool BACnetDBDevice::ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetS
     }
     bool outOfService = false;
     if (callbacks != nullptr &&
-        BACnetBusinessLogic::GetPropertyBool(callbacks, this, zoneIdentifier, BACnetPropertyIdentifier::kOutOfService,
-                                             &outOfService) &&
+        BACnetDBBusinessLogic::Get().GetPropertyBool(callbacks, this, zoneIdentifier,
+                                                     BACnetPropertyIdentifier::kOutOfService, &outOfService) &&
         outOfService) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include "stack/app/BACnetClientPeer.h"
 #include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDatabase.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkLayer.h"
@@ -23,7 +24,7 @@ class BACnetWritePropertyMultipleRequest;
 // interface is made. The function API works on one process-wide instance;
 // any number of independent instances can be made besides (tests do).
 // Nothing here locks or starts a thread: every call runs on the caller's.
-class BACnetInterface {
+class BACnetInterface final : public BACnetDeviceStackInterface {
     BACNET_LOG_CLASS(BACnetInterface)
 public:
     BACnetInterface();
@@ -144,7 +145,7 @@ public:
     // The above with NPDU priority 0 and the default hop count.
     bool SendConfirmedRequest(std::uint8_t* invokeId, BACnetConfirmedServiceRequest** request,
                               const BACnetClientPeer& peer, bool destinationAcceptsSegmentedRequests,
-                              std::uint8_t destinationMaxSegments);
+                              std::uint8_t destinationMaxSegments) override;
     // The packet's Confirmed-Request in segments: its first segment now, the
     // further windows as the server's Segment-ACKs ask for them.
     bool SendConfirmedSegmented(BACnetPacket* packet, std::uint8_t invokeId, BACnetDBDevice* device,
@@ -196,16 +197,17 @@ public:
                                                                            std::uint32_t propertyArraysLength);
 
     // For the stack's own code: a written Object_Identifier moved the device.
-    bool UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance);
-    void UpdateDeviceInstanceInDataLinks(std::uint32_t oldInstance, std::uint32_t newInstance);
+    bool UpdateDeviceInstance(std::uint32_t oldInstance, std::uint32_t newInstance) override;
+    void UpdateDeviceInstanceInDataLinks(std::uint32_t oldInstance, std::uint32_t newInstance) override;
     // A stored or host-supplied value changed: the database revision, COV,
     // trend logs and alarms that follow it.
-    bool UpdateValue(std::uint32_t deviceInstance, std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
+    bool UpdateValue(std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+                     std::uint32_t propertyIdentifier) override;
 
-    BACnetStackCallbackTable* GetCallbacks() { return &callbacks_; }
-    BACnetDatabase* GetDatabase() { return &database_; }
-    BACnetDataLinkLayer* GetDataLinkLayer() { return &dataLinkLayer_; }
-    BACnetNetworkLayer* GetNetworkLayer() { return &networkLayer_; }
+    BACnetStackCallbackTable* GetCallbacks() override { return &callbacks_; }
+    BACnetDatabase* GetDatabase() override { return &database_; }
+    BACnetDataLinkLayer* GetDataLinkLayer() override { return &dataLinkLayer_; }
+    BACnetNetworkLayer* GetNetworkLayer() override { return &networkLayer_; }
 
 private:
     // Takes at most one message from the host and hands it down.

@@ -22,7 +22,9 @@
 #include "stack/datatypes/BACnetAuthenticationFactor.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveINT.h"
@@ -34,13 +36,11 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackAccessCredential.h"
 #include "stack/objects/BACnetStackAccessRights.h"
 #include "stack/objects/BACnetStackAccessUser.h"
 #include "stack/objects/BACnetStackAccessZone.h"
 #include "stack/objects/BACnetStackCredentialDataInput.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -300,8 +300,9 @@ bool BACnetDBDevice::WriteAccessZoneAdjustValue(std::uint32_t instance, std::int
         return false;
     }
     bool outOfService = false;
-    if (!BACnetBusinessLogic::GetPropertyBool(callbacks, this, MakeObjectIdentifier(ObjectType::kAccessZone, instance),
-                                              Property::kOutOfService, &outOfService)) {
+    if (!BACnetDBBusinessLogic::Get().GetPropertyBool(callbacks, this,
+                                                      MakeObjectIdentifier(ObjectType::kAccessZone, instance),
+                                                      Property::kOutOfService, &outOfService)) {
         outOfService = false;
     }
     if (!zone->SetAdjustValue(adjustValue, outOfService)) {

@@ -12,7 +12,9 @@
 // that a door that closes in time, or closes after the alarm, is noticed.
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -26,9 +28,7 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackAccessDoor.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -122,9 +122,9 @@ bool BACnetDBDevice::BuildAccessDoorSecuredStatus(std::uint32_t objectIdentifier
     }
     BACnetStackErrorContainer eventStateError;
     BACnetAbstractSyntaxType eventState;
-    const bool normal = BACnetBusinessLogic::GetProperty(this, BACnetObjectType::kAccessDoor,
-                                                         InstanceOf(objectIdentifier), Property::kEventState, false, 0,
-                                                         callbacks, &eventStateError, &eventState, nullptr) &&
+    const bool normal = BACnetDBBusinessLogic::Get().GetProperty(
+                            this, BACnetObjectType::kAccessDoor, InstanceOf(objectIdentifier), Property::kEventState,
+                            false, 0, callbacks, &eventStateError, &eventState, nullptr) &&
                         eventState.GetDatatypeAtOffset(0) == BACnetStackDatatype::kEnumerated &&
                         static_cast<const BACnetPrimitiveENUM*>(eventState.GetObjectAtOffset(0))->GetValue() ==
                             BACnetEventState::kNormal;

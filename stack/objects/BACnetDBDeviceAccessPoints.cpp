@@ -11,16 +11,16 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDateTime.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackAccessPoint.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -89,8 +89,8 @@ std::optional<bool> BACnetDBDevice::GetAccessPointValue(std::uint32_t objectIden
     }
     bool outOfService = false;
     if (propertyIdentifier == Property::kAuthenticationStatus &&
-        !BACnetBusinessLogic::GetPropertyBool(callbacks, this, objectIdentifier, Property::kOutOfService,
-                                              &outOfService)) {
+        !BACnetDBBusinessLogic::Get().GetPropertyBool(callbacks, this, objectIdentifier, Property::kOutOfService,
+                                                      &outOfService)) {
         outOfService = false;
     }
     if (point->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value, outOfService)) {

@@ -8,7 +8,9 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -23,10 +25,8 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackAveraging.h"
 #include "stack/objects/BACnetStackLoadControl.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,7 +259,7 @@ bool BACnetDBDevice::RunAveraging(BACnetStackAveraging* averaging, std::uint64_t
     const BACnetPrimitiveObjectIdentifier& object = reference.GetObjectIdentifier();
     BACnetStackErrorContainer error;
     BACnetAbstractSyntaxType value;
-    const bool read = BACnetBusinessLogic::GetProperty(
+    const bool read = BACnetDBBusinessLogic::Get().GetProperty(
         this, object.GetObjectType(), object.GetObjectInstance(), reference.GetPropertyIdentifier().GetValue(),
         reference.HasArrayIndex(), reference.GetPropertyArrayIndex().GetValue(), callbacks, &error, &value, nullptr);
     const std::optional<float> sample = read ? SampleOf(value) : std::nullopt;

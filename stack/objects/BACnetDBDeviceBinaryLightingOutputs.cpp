@@ -14,6 +14,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -27,7 +28,6 @@
 #include "stack/enums/BACnetLightingColorTimerEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackBinaryLightingOutput.h"
 
 #include <cstdint>

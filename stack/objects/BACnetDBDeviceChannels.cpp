@@ -6,6 +6,7 @@
 #include "stack/datatypes/BACnetError.h"
 #include "stack/datatypes/BACnetReadAccessResult.h"
 #include "stack/datatypes/BACnetReadResult.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -15,7 +16,6 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/objects/BACnetStackGroup.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -184,9 +184,9 @@ bool BACnetDBDevice::BuildGroupPresentValue(const BACnetStackGroup& group, BACne
             if (BACnetStackGroup::ReadsGroupValue(objectType, read.property)) {
                 readError.SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueOutOfRange);
             } else if (readValue != nullptr) {
-                done = BACnetBusinessLogic::GetProperty(this, objectType, objectInstance, read.property,
-                                                        read.useArrayIndex, read.arrayIndex, callbacks, &readError,
-                                                        readValue.get(), nullptr) &&
+                done = BACnetDBBusinessLogic::Get().GetProperty(this, objectType, objectInstance, read.property,
+                                                                read.useArrayIndex, read.arrayIndex, callbacks,
+                                                                &readError, readValue.get(), nullptr) &&
                        readValue->IsValid();
             }
             BACnetReadResult* entry = nullptr;

@@ -7,9 +7,12 @@
 // unsilenced and empty. From then on the state holds these properties, and
 // the device answers and writes them from it.
 
+#include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetValueSource.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -21,10 +24,8 @@
 #include "stack/enums/BACnetLifeSafetyEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/BACnetStackLifeSafetyZone.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +60,7 @@ void BACnetDBDevice::CreateLifeSafetyState(std::uint32_t objectIdentifier) {
     if (state != nullptr && callbacks != nullptr) {
         const auto hostEnumeration = [&](std::uint32_t property, std::uint32_t* number) {
             return callbacks->CallbackGetPropertyEnum != nullptr &&
-                   BACnetBusinessLogic::GetPropertyEnum(callbacks, this, objectIdentifier, property, number);
+                   BACnetDBBusinessLogic::Get().GetPropertyEnum(callbacks, this, objectIdentifier, property, number);
         };
         // A list the object may have (an optional one enabled later too).
         const auto hostList = [&](std::uint32_t property) {
@@ -68,8 +69,8 @@ void BACnetDBDevice::CreateLifeSafetyState(std::uint32_t objectIdentifier) {
             BACnetDBPropertyProfile profile;
             if (callbacks->CallbackGetListOfEnumerations == nullptr ||
                 !GetPropertyProfile(objectIdentifier, property, profile) ||
-                !BACnetBusinessLogic::GetValueUsingCallbacks(this, objectIdentifier, property, false, 0, profile,
-                                                             callbacks, &list, nullptr, nullptr, nullptr)) {
+                !BACnetDBBusinessLogic::Get().GetValueUsingCallbacks(
+                    this, objectIdentifier, property, false, 0, profile, callbacks, &list, nullptr, nullptr, nullptr)) {
                 return numbers;
             }
             for (std::size_t i = 0; i < list.GetNumberOfObjects(); ++i) {
@@ -153,11 +154,11 @@ std::optional<bool> BACnetDBDevice::SetLifeSafetyValue(std::uint32_t objectIdent
         outOfService != nullptr && !outOfService->GetValue() &&
         GetPropertyProfile(objectIdentifier, propertyIdentifier, profile)) {
         std::uint32_t errorCode = kCallbackSuccess;
-        if (!BACnetBusinessLogic::SetValueUsingCallbacks(deviceInstance_, objectIdentifier, propertyIdentifier,
-                                                         useArrayIndex, arrayIndex, priority, profile, value, callbacks,
-                                                         &errorCode)) {
+        if (!BACnetDBBusinessLogic::Get().SetValueUsingCallbacks(deviceInstance_, objectIdentifier, propertyIdentifier,
+                                                                 useArrayIndex, arrayIndex, priority, profile, value,
+                                                                 callbacks, &errorCode)) {
             if (errorCode != kCallbackSuccess) {
-                BACnetBusinessLogic::RecordCallbackRefusal(errorContainer, errorCode);
+                BACnetDBBusinessLogic::Get().RecordCallbackRefusal(errorContainer, errorCode);
                 return false;
             }
             std::unique_ptr<BACnetAbstractSyntaxType> copy(dynamic_cast<BACnetAbstractSyntaxType*>(value->Clone()));

@@ -14,6 +14,7 @@
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetRanges.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -28,7 +29,6 @@
 #include "stack/enums/BACnetLightingColorTimerEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackLightingOutput.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -9,7 +10,6 @@
 #include "stack/objects/BACnetStackEventLog.h"
 #include "stack/parameters/BACnetReadRangeACK.h"
 #include "stack/parameters/BACnetReadRangeRequest.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -110,8 +110,8 @@ bool BACnetDBDevice::GetGenericListElementsForReadRange(
         ownSubscriptions
             ? BuildActiveCovSubscriptions(callbacks, errorContainer, &list,
                                           BACnetStackActiveCOVSubscriptions::ListForm::kObjects)
-            : BACnetBusinessLogic::GetProperty(this, objectType, instance, propertyIdentifier, useArrayIndex,
-                                               arrayIndex, callbacks, errorContainer, &list, nullptr);
+            : BACnetDBBusinessLogic::Get().GetProperty(this, objectType, instance, propertyIdentifier, useArrayIndex,
+                                                       arrayIndex, callbacks, errorContainer, &list, nullptr);
     if (!read) {
         BACNET_LOG_ERROR(
             "failed to read the list for ReadRange: objectType=[%u], objectInstance=[%u], propertyIdentifier=[%u]",

@@ -14,18 +14,18 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDateTime.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
 #include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackCalendar.h"
 #include "stack/objects/BACnetStackCalendarMapLookup.h"
 #include "stack/objects/BACnetStackSchedule.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <ctime>
@@ -187,8 +187,8 @@ void BACnetDBDevice::StepSchedule(std::uint32_t objectIdentifier, BACnetStackObj
     // Out of service, Present_Value is what peers write, not what the
     // schedule finds.
     bool outOfService = false;
-    if (!BACnetBusinessLogic::GetPropertyBool(pass.callbacks, this, objectIdentifier,
-                                              BACnetPropertyIdentifier::kOutOfService, &outOfService) ||
+    if (!BACnetDBBusinessLogic::Get().GetPropertyBool(pass.callbacks, this, objectIdentifier,
+                                                      BACnetPropertyIdentifier::kOutOfService, &outOfService) ||
         !outOfService) {
         EvaluateSchedule(*schedule, moment, pass.callbacks);
     }

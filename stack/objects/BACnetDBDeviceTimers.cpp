@@ -13,15 +13,15 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDateTime.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackTimer.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <ctime>
 #include <new>
@@ -56,8 +56,8 @@ void BACnetDBDevice::CreateTimerState(std::uint32_t objectIdentifier) {
 bool BACnetDBDevice::IsTimerOutOfService(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks) {
     bool outOfService = false;
     return callbacks != nullptr && IsPropertyEnabled(objectIdentifier, Property::kOutOfService) &&
-           BACnetBusinessLogic::GetPropertyBool(callbacks, this, objectIdentifier, Property::kOutOfService,
-                                                &outOfService) &&
+           BACnetDBBusinessLogic::Get().GetPropertyBool(callbacks, this, objectIdentifier, Property::kOutOfService,
+                                                        &outOfService) &&
            outOfService;
 }
 

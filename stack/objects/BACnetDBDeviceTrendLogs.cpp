@@ -15,7 +15,9 @@
 #include "stack/datatypes/BACnetLogDatum.h"
 #include "stack/datatypes/BACnetSingleLogData.h"
 #include "stack/db/BACnetChangedLog.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/encoding/BACnetStackDatatype.h"
@@ -25,10 +27,8 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackTrendLog.h"
 #include "stack/objects/BACnetStackTrendLogMultiple.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <memory>
 #include <new>
@@ -202,7 +202,7 @@ bool BACnetDBDevice::ReadLoggedProperty(const BACnetDeviceObjectPropertyReferenc
                                         BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer& error,
                                         BACnetAbstractSyntaxType& value) {
     const BACnetPrimitiveObjectIdentifier& object = reference.GetObjectIdentifier();
-    return BACnetBusinessLogic::GetProperty(
+    return BACnetDBBusinessLogic::Get().GetProperty(
         this, object.GetObjectType(), object.GetObjectInstance(), reference.GetPropertyIdentifier().GetValue(),
         reference.HasArrayIndex(), reference.GetPropertyArrayIndex().GetValue(), callbacks, &error, &value, nullptr);
 }
@@ -247,9 +247,9 @@ bool BACnetDBDevice::RunTrendLog(BACnetStackTrendLog* log, std::uint64_t current
             BACnetStackErrorContainer incrementError;
             BACnetAbstractSyntaxType incrementValue;
             BACnetAbstractSyntaxType scratch;
-            if (BACnetBusinessLogic::GetProperty(this, object.GetObjectType(), object.GetObjectInstance(),
-                                                 Property::kCovIncrement, false, 0, callbacks, &incrementError,
-                                                 &incrementValue, nullptr)) {
+            if (BACnetDBBusinessLogic::Get().GetProperty(this, object.GetObjectType(), object.GetObjectInstance(),
+                                                         Property::kCovIncrement, false, 0, callbacks, &incrementError,
+                                                         &incrementValue, nullptr)) {
                 if (const auto* real = dynamic_cast<const BACnetPrimitiveREAL*>(
                         incrementValue.GetOrDecodePrimitiveByDatatype(BACnetStackDatatype::kReal, &scratch))) {
                     increment = real->GetValue();

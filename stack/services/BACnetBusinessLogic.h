@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetPropertyDatatype.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class BACnetDBPropertyProfile;
 class BACnetDataLink;
 class BACnetDataLinkIPv4;
 class BACnetDataLinkLayer;
-class BACnetInterface;
+class BACnetDeviceStackInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
 class BACnetPDU;
@@ -58,9 +59,9 @@ public:
 
     // The capacity of the buffers the host fills with an octet string, a
     // character string or a bit string.
-    static constexpr std::uint32_t kCallbackBufferCapacity = 256;
+    static constexpr std::uint32_t kCallbackBufferCapacity = BACnetDBBusinessLogic::kCallbackBufferCapacity;
     // The priorities of a commandable property, 1 to 16.
-    static constexpr std::uint8_t kPriorityCount = 16;
+    static constexpr std::uint8_t kPriorityCount = BACnetDBBusinessLogic::kPriorityCount;
     // The priority a write without one is given for a commandable property.
     static constexpr std::uint8_t kLowestPriority = 16;
     // The priority of minimum on and off times, which no write takes.
@@ -294,14 +295,14 @@ public:
     // pending in the table when `keepPending` and the table has an entry
     // for it (SendPendingExternalWrites sends it once the target binds).
     // True when the request was handed to the confirmed-request sender.
-    static bool SendExternalWriteProperty(BACnetInterface* stackInterface, BACnetDBDevice* device,
+    static bool SendExternalWriteProperty(BACnetDeviceStackInterface* stackInterface, BACnetDBDevice* device,
                                           std::uint32_t targetDeviceInstance, std::uint32_t objectIdentifier,
                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
                                           std::uint32_t arrayIndex, std::uint8_t priority, std::uint8_t datatype,
                                           double value, bool keepPending);
     // The writes kept for `deviceInstance`, taken out of the table and sent
     // now (one whose target is not bound after all is kept again); how many were sent.
-    static std::uint32_t SendPendingExternalWrites(BACnetInterface* stackInterface, BACnetDBDevice* device,
+    static std::uint32_t SendPendingExternalWrites(BACnetDeviceStackInterface* stackInterface, BACnetDBDevice* device,
                                                    std::uint32_t deviceInstance);
 
     // --- writing properties ----------------------------------------------

@@ -1,4 +1,5 @@
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -8,7 +9,6 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVProcessorHelper.h"

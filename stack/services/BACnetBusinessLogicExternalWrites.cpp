@@ -5,6 +5,7 @@
 #include "stack/app/BACnetClientPeer.h"
 #include "stack/datatypes/BACnetAddress.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/DABTable.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
@@ -17,7 +18,6 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/parameters/BACnetConfirmedServiceRequest.h"
 #include "stack/parameters/BACnetWritePropertyRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -87,7 +87,7 @@ BACnetObjectBase* ValueFromNumber(std::uint8_t datatype, double number) {
 
 }  // namespace
 
-bool BACnetBusinessLogic::SendExternalWriteProperty(BACnetInterface* stackInterface, BACnetDBDevice* device,
+bool BACnetBusinessLogic::SendExternalWriteProperty(BACnetDeviceStackInterface* stackInterface, BACnetDBDevice* device,
                                                     std::uint32_t targetDeviceInstance, std::uint32_t objectIdentifier,
                                                     std::uint32_t propertyIdentifier, bool useArrayIndex,
                                                     std::uint32_t arrayIndex, std::uint8_t priority,
@@ -164,8 +164,8 @@ bool BACnetBusinessLogic::SendExternalWriteProperty(BACnetInterface* stackInterf
     return sent;
 }
 
-std::uint32_t BACnetBusinessLogic::SendPendingExternalWrites(BACnetInterface* stackInterface, BACnetDBDevice* device,
-                                                             std::uint32_t deviceInstance) {
+std::uint32_t BACnetBusinessLogic::SendPendingExternalWrites(BACnetDeviceStackInterface* stackInterface,
+                                                             BACnetDBDevice* device, std::uint32_t deviceInstance) {
     if (stackInterface == nullptr || device == nullptr) {
         return 0;
     }

@@ -4,6 +4,7 @@
 
 #include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -14,7 +15,6 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetBBMD.h"
 #include "stack/network/BACnetDataLinkIPv4.h"
 #include "stack/network/BACnetDataLinkLayer.h"
@@ -82,7 +82,7 @@ BACnetDataLinkIPv4* BACnetBusinessLogic::FindNetworkPortDataLink(BACnetDBDevice*
         (!given->IsBoundToNetworkPort() || given->IsBoundTo(device->GetDeviceInstance(), networkPortInstance))) {
         return given;
     }
-    BACnetInterface* stack = device->GetStackInterface();
+    BACnetDeviceStackInterface* stack = device->GetStackInterface();
     return stack != nullptr ? dynamic_cast<BACnetDataLinkIPv4*>(
                                   stack->GetDataLinkLayer()->FindDataLinkForNetworkPort(networkPortInstance))
                             : nullptr;

@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
+#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -16,7 +17,6 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/parameters/BACnetCOVNotificationRequest.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <array>
 #include <cmath>
@@ -42,9 +42,9 @@ Owned Read(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, std::uin
            std::uint32_t arrayIndex = 0, BACnetStackErrorContainer* errors = nullptr) {
     BACnetStackErrorContainer local;
     Owned value(new (std::nothrow) BACnetAbstractSyntaxType());
-    if (value == nullptr ||
-        !BACnetBusinessLogic::GetProperty(device, objectType, instance, propertyIdentifier, usesArrayIndex, arrayIndex,
-                                          callbacks, errors != nullptr ? errors : &local, value.get(), nullptr)) {
+    if (value == nullptr || !BACnetDBBusinessLogic::Get().GetProperty(
+                                device, objectType, instance, propertyIdentifier, usesArrayIndex, arrayIndex, callbacks,
+                                errors != nullptr ? errors : &local, value.get(), nullptr)) {
         return nullptr;
     }
     return value;
@@ -113,7 +113,7 @@ bool AppendEntries(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, 
 }
 
 bool HasCurrentCommandPriority(BACnetDBDevice* device, std::uint32_t object) {
-    return BACnetBusinessLogic::IsPropertyCommandable(device, object, Property::kPresentValue) &&
+    return BACnetDBBusinessLogic::Get().IsPropertyCommandable(device, object, Property::kPresentValue) &&
            device->IsPropertyEnabled(object, Property::kCurrentCommandPriority);
 }
 
@@ -398,7 +398,7 @@ bool BACnetSubscribeCOVProcessorHelper::InsertValueSourceNotificationValues(BACn
         return false;
     }
     const std::uint32_t object = Raw(objectType, instance);
-    if (!BACnetBusinessLogic::IsPropertyCommandable(device, object, Property::kPresentValue)) {
+    if (!BACnetDBBusinessLogic::Get().IsPropertyCommandable(device, object, Property::kPresentValue)) {
         return true;
     }
     for (const std::uint32_t property : {Property::kLastCommandTime, Property::kCurrentCommandPriority}) {

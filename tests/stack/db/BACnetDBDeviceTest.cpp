@@ -11,6 +11,7 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/support/StackLogCapture.h"
 
