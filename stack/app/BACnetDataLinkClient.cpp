@@ -6,7 +6,6 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetErrorPDU.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetRejectPDU.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
@@ -21,6 +20,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceACK.h"
 

@@ -5,7 +5,6 @@
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLink.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -14,6 +13,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>

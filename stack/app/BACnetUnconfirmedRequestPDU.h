@@ -35,6 +35,7 @@ public:
     BACnetPDU* Clone() const override;
     std::uint8_t GetPDUType() const override { return kPDUType; }
     void Reset() override;
+    bool IsBlockedByDisabledInitiation() const override;
 
     std::string GetName() const override { return "UnconfirmedRequestPDU"; }
     bool GetAttributes(RenderableAttributes& attributes) const override;

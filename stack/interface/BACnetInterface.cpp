@@ -1,6 +1,7 @@
 #include "stack/interface/BACnetInterface.h"
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryClasses.h"
@@ -14,6 +15,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetBVLLBDTEntry.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/network/BACnetRouterEntry.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
@@ -64,6 +66,7 @@ bool ReadStoredOctets(const BACnetDBDevice& device, std::uint32_t objectIdentifi
 BACnetInterface::BACnetInterface()
     : servicesRegistered_(BACnetServiceProcessors::RegisterAll()),
       factoryClassesRegistered_(BACnetObjectFactoryClasses::RegisterAll()) {
+    BACnetPacket::RegisterAPDUFactory(&BACnetAPDUFactory);
     networkLayer_.InitializeServices(&callbacks_, &database_);
     dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_);
 }

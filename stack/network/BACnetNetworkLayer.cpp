@@ -1,6 +1,5 @@
 #include "stack/network/BACnetNetworkLayer.h"
 
-#include "stack/app/BACnetPacket.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -10,6 +9,7 @@
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkNumberMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 
 #include <memory>

@@ -5,7 +5,6 @@
 // router's upkeep.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetInitializeRoutingTable.h"
@@ -14,6 +13,7 @@
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 #include "stack/network/BACnetNetworkNumberListMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
 #include "stack/network/BACnetRoutingTableEntry.h"
 

@@ -4,7 +4,6 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLink.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/datatypes/BACnetAddress.h"
 #include "stack/datatypes/BACnetDestination.h"
@@ -17,6 +16,7 @@
 #include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/services/BACnetEventNotificationRequests.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
