@@ -53,6 +53,10 @@ public:
         *invokeId = GetInvokeId();
         return true;
     }
+    bool GetConfirmedServiceChoice(std::uint8_t* serviceChoice) const override {
+        *serviceChoice = GetServiceChoice();
+        return true;
+    }
     bool IsBlockedByDisabledInitiation() const override;
     bool EncodeSegmentSource(SegmentSource& source, BACnetLogSite site) override;
     BACnetPDU* CreateSegmentPDU(const std::uint8_t* octets, std::uint16_t length, bool moreFollows,

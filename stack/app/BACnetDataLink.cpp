@@ -4,6 +4,7 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetRequestOrigin.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"

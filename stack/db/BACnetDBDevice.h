@@ -11,6 +11,7 @@
 #include "stack/db/DABTable.h"
 #include "stack/db/ObjectPropertyReferenceRecord.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetNetworkDevice.h"
 
 #include <bitset>
 #include <cstdint>
@@ -83,7 +84,7 @@ struct BACnetStackCallbackTable;
 //
 // Objects are named by their packed identifier: type in the top 10 bits,
 // instance in the low 22.
-class BACnetDBDevice {
+class BACnetDBDevice : public BACnetNetworkDevice {
     BACNET_LOG_CLASS(BACnetDBDevice)
 public:
     // Bits of Protocol_Services_Supported (BACnetServicesSupported).
@@ -140,7 +141,7 @@ public:
     // options stay.
     void Reset();
 
-    std::uint32_t GetDeviceInstance() const { return deviceInstance_; }
+    std::uint32_t GetDeviceInstance() const override { return deviceInstance_; }
     // The raw identifier of the device's Device object.
     std::uint32_t GetDeviceObjectIdentifier() const;
     // Follows a new instance of the Device object, with what the device
@@ -818,7 +819,7 @@ public:
 
     // Appends the instances of the device's objects of that type, in
     // ascending order; true.
-    bool GetObjectInstancesOfObjectType(std::uint16_t objectType, std::vector<std::uint32_t>& instances) const;
+    bool GetObjectInstancesOfObjectType(std::uint16_t objectType, std::vector<std::uint32_t>& instances) const override;
     // The highest instance of the type, 0 when there is none; false
     // (logged) without a place for it.
     bool GetHighestObjectInstanceOfObjectType(std::uint16_t objectType, std::uint32_t* instance) const;
@@ -839,7 +840,7 @@ public:
     bool GetNetworkPortMacAddress(std::uint32_t networkPortInstance, BACnetStackCallbackTable* callbacks,
                                   BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // The settings of Network Port `instance`, or null.
-    BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const;
+    BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const override;
     // Whether a secure-connect Network Port has Out_Of_Service stored TRUE;
     // kept as values are stored, so asking costs nothing.
     bool IsAnySCNetworkPortOutOfService() const { return !scPortsOutOfService_.empty(); }
@@ -847,7 +848,7 @@ public:
     // device has one, else the first of the message's network type.
     bool GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
                                                            const BACnetStackCallbackTable* callbacks,
-                                                           std::uint32_t* instance) const;
+                                                           std::uint32_t* instance) const override;
 
     // A foreign-device registration ran out: the first BACnet/IP port at
     // protocol level bacnet-application goes back to BACnet/IP mode normal.
@@ -930,14 +931,14 @@ public:
 
     // --- DeviceCommunicationControl ------------------------------------------
 
-    bool IsDeviceCommunicationDisabled() const { return (dccFlags_ & kDccDisabled) != 0; }
-    bool IsDeviceCommunicationInitiationDisabled() const { return (dccFlags_ & kDccInitiationDisabled) != 0; }
+    bool IsDeviceCommunicationDisabled() const override { return (dccFlags_ & kDccDisabled) != 0; }
+    bool IsDeviceCommunicationInitiationDisabled() const override { return (dccFlags_ & kDccInitiationDisabled) != 0; }
     // System time in seconds at which the state ends; 0 for none.
-    std::uint64_t GetDeviceCommunicationControlEndTime() const { return dccEndTime_; }
+    std::uint64_t GetDeviceCommunicationControlEndTime() const override { return dccEndTime_; }
     // A DeviceCommunicationControl choice (BACnetEnableDisable): enable
     // clears both flags and the end time; disable and disableInitiation set
     // their flag alone with the end time.
-    bool SetDeviceCommunicationControl(std::uint8_t enableDisable, std::uint64_t endTime);
+    bool SetDeviceCommunicationControl(std::uint8_t enableDisable, std::uint64_t endTime) override;
 
     // --- backup and restore, system status ------------------------------------
 

@@ -46,6 +46,10 @@ BACnetDBDevice* BACnetDatabase::GetMainDevice() const {
     return devices_.empty() ? nullptr : devices_.front().get();
 }
 
+BACnetNetworkDevice* BACnetDatabase::GetMainNetworkDevice() const {
+    return GetMainDevice();
+}
+
 void BACnetDatabase::LoopAllDevices(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
                                     std::vector<BACnetChangedLog>* changedLogs, BACnetDataLinkLayer* dataLinkLayer) {
     for (const auto& device : devices_) {

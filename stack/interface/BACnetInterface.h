@@ -2,10 +2,10 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetClientPeer.h"
+#include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkLayer.h"
 
 #include <cstdint>

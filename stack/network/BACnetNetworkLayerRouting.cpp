@@ -6,7 +6,6 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetInitializeRoutingTable.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkLayer.h"
@@ -15,6 +14,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
+#include "stack/network/BACnetRouterPortLinks.h"
 #include "stack/network/BACnetRoutingTableEntry.h"
 
 #include <algorithm>

@@ -66,6 +66,8 @@ public:
     virtual BACnetConfirmedRequestPDU* AsConfirmedRequest() { return nullptr; }
     // The invoke id of a Confirmed-Request; false for the other classes.
     virtual bool GetConfirmedRequestInvokeId(std::uint8_t* /*invokeId*/) const { return false; }
+    // The service choice of a Confirmed-Request; false for the other classes.
+    virtual bool GetConfirmedServiceChoice(std::uint8_t* /*serviceChoice*/) const { return false; }
     // Whether a device whose initiation is disabled (DeviceCommunicationControl)
     // must not send this PDU; a request PDU tells by its service.
     virtual bool IsBlockedByDisabledInitiation() const { return false; }

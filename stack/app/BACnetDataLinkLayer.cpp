@@ -1,5 +1,6 @@
-#include "stack/network/BACnetDataLinkLayer.h"
+#include "stack/app/BACnetDataLinkLayer.h"
 
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetBVLLBase.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"

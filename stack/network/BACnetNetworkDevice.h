@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ZyrBACnetStack {
+
+class BACnetNetworkParameters;
+class BACnetStackNetworkPortBase;
+struct BACnetStackCallbackTable;
+
+// What the network layer and the data links use of a device of the stack:
+// its instance, its DeviceCommunicationControl state and its Network Ports.
+// The device database's device (BACnetDBDevice) implements it.
+class BACnetNetworkDevice {
+public:
+    virtual ~BACnetNetworkDevice() = default;
+
+    virtual std::uint32_t GetDeviceInstance() const = 0;
+    virtual bool IsDeviceCommunicationDisabled() const = 0;
+    virtual bool IsDeviceCommunicationInitiationDisabled() const = 0;
+    // The host's time at which a disabled state ends; 0 for none.
+    virtual std::uint64_t GetDeviceCommunicationControlEndTime() const = 0;
+    // `enableDisable` is a BACnetEnableDisable value; false when refused.
+    virtual bool SetDeviceCommunicationControl(std::uint8_t enableDisable, std::uint64_t endTime) = 0;
+    // The instances of the device's objects of `objectType`.
+    virtual bool GetObjectInstancesOfObjectType(std::uint16_t objectType,
+                                                std::vector<std::uint32_t>& instances) const = 0;
+    // The Network Port of that instance; null when the device has none.
+    virtual BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const = 0;
+    // The instance of the Network Port that a received frame with this
+    // record came in on.
+    virtual bool GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
+                                                                   const BACnetStackCallbackTable* callbacks,
+                                                                   std::uint32_t* instance) const = 0;
+
+protected:
+    BACnetNetworkDevice() = default;
+    BACnetNetworkDevice(const BACnetNetworkDevice&) = default;
+    BACnetNetworkDevice& operator=(const BACnetNetworkDevice&) = default;
+};
+
+}  // namespace ZyrBACnetStack
