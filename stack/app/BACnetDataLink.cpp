@@ -1,4 +1,4 @@
-#include "stack/app/BACnetDataLink.h"
+#include "stack/network/BACnetDataLink.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
@@ -43,6 +43,7 @@ bool BACnetDataLink::InitializeServices(BACnetStackCallbackTable* callbacks, BAC
     }
     callbacks_ = callbacks;
     database_ = database;
+    networkDatabase_ = database;
     networkLayer_ = networkLayer;
     respondingStateMachine_ = respondingStateMachine;
     return true;
@@ -145,6 +146,7 @@ bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParamete
 void BACnetDataLink::Reset() {
     callbacks_ = nullptr;
     database_ = nullptr;
+    networkDatabase_ = nullptr;
     networkLayer_ = nullptr;
     ClearRouterPort();
     routerPortAttributionDisabled_ = false;

@@ -853,7 +853,7 @@ public:
     // A foreign-device registration ran out: the first BACnet/IP port at
     // protocol level bacnet-application goes back to BACnet/IP mode normal.
     // False (logged) when there is none.
-    bool ResetNetworkPortForeignDeviceProperties();
+    bool ResetNetworkPortForeignDeviceProperties() override;
 
     // Create the settings of Network Port `instance` for its network type
     // and enable the property set of its type and protocol level; true
@@ -894,7 +894,7 @@ public:
     // After a successful foreign-device registration: the first BACnet/IP
     // port at protocol level bacnet-application switches to BACnet IP mode
     // foreign.
-    bool EnableNetworkPortForeignDeviceProperties(const BACnetStackCallbackTable* callbacks);
+    bool EnableNetworkPortForeignDeviceProperties(const BACnetStackCallbackTable* callbacks) override;
 
     // --- device loop ---------------------------------------------------------
 

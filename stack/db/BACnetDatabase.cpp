@@ -1,12 +1,12 @@
 #include "stack/db/BACnetDatabase.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 
 #include <new>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/app/BACnetAPDUFactory.h"
+#include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryClasses.h"
@@ -15,6 +16,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetBVLLBDTEntry.h"
+#include "stack/network/BACnetDataLinkIPv4.h"
 #include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/network/BACnetRouterEntry.h"
@@ -23,9 +25,11 @@
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetServiceProcessors.h"
+#include "stack/services/BACnetWhoIsProcessor.h"
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -61,12 +65,22 @@ bool ReadStoredOctets(const BACnetDBDevice& device, std::uint32_t objectIdentifi
     return true;
 }
 
+BACnetPDU* MakeIAm(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device) {
+    auto* iAm = new (std::nothrow) BACnetUnconfirmedRequestPDU();
+    if (iAm == nullptr || !BACnetWhoIsProcessor::FillIAm(callbacks, device, iAm)) {
+        delete iAm;
+        return nullptr;
+    }
+    return iAm;
+}
+
 }  // namespace
 
 BACnetInterface::BACnetInterface()
     : servicesRegistered_(BACnetServiceProcessors::RegisterAll()),
       factoryClassesRegistered_(BACnetObjectFactoryClasses::RegisterAll()) {
     BACnetPacket::RegisterAPDUFactory(&BACnetAPDUFactory);
+    BACnetDataLinkIPv4::RegisterIAmMaker(&MakeIAm);
     networkLayer_.InitializeServices(&callbacks_, &database_);
     dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_);
 }

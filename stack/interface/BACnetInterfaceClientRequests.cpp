@@ -1,7 +1,6 @@
 // The stack as a client: the requests its own code sends to other devices.
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
@@ -15,6 +14,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/interface/BACnetInterface.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
 #include "stack/sc/BACnetSCMessages.h"

@@ -33,6 +33,10 @@ public:
     virtual bool GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
                                                                    const BACnetStackCallbackTable* callbacks,
                                                                    std::uint32_t* instance) const = 0;
+    // The foreign-device properties of the BACnet/IP Network Port, while the
+    // device is registered with a BBMD and when it no longer is.
+    virtual bool EnableNetworkPortForeignDeviceProperties(const BACnetStackCallbackTable* callbacks) = 0;
+    virtual bool ResetNetworkPortForeignDeviceProperties() = 0;
 
 protected:
     BACnetNetworkDevice() = default;

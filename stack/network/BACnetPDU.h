@@ -68,6 +68,8 @@ public:
     virtual bool GetConfirmedRequestInvokeId(std::uint8_t* /*invokeId*/) const { return false; }
     // The service choice of a Confirmed-Request; false for the other classes.
     virtual bool GetConfirmedServiceChoice(std::uint8_t* /*serviceChoice*/) const { return false; }
+    // The service choice of an Unconfirmed-Request; false for the other classes.
+    virtual bool GetUnconfirmedServiceChoice(std::uint8_t* /*serviceChoice*/) const { return false; }
     // Whether a device whose initiation is disabled (DeviceCommunicationControl)
     // must not send this PDU; a request PDU tells by its service.
     virtual bool IsBlockedByDisabledInitiation() const { return false; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "stack/app/BACnetDataLink.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkPortBinding.h"
 #include "stack/sc/BACnetSCDirectConnection.h"
 #include "stack/sc/BACnetSCHubConnection.h"

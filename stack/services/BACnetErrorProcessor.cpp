@@ -1,11 +1,11 @@
 #include "stack/services/BACnetErrorProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetErrorBase.h"
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/datatypes/BACnetObjectPropertyReference.h"
 #include "stack/db/BACnetDatabase.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetWritePropertyMultipleError.h"
 

@@ -3,7 +3,6 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/datatypes/BACnetAddress.h"
@@ -14,6 +13,7 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/events/BACnetStackEventNotificationParameters.h"
 #include "stack/events/BACnetStackNotificationClass.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"

@@ -1,7 +1,6 @@
 #include "stack/services/BACnetSubscribeCOVProcessor.h"
 
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetDataLink.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -11,6 +10,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"
 #include "stack/objects/BACnetSubscribeCOVProcessorHelper.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"

@@ -2,7 +2,6 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetDataLink.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -10,6 +9,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackCOVNotificationQueue.h"
 #include "stack/objects/BACnetStackCOVSubscription.h"

@@ -1,5 +1,4 @@
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -7,6 +6,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stack/app/BACnetDataLink.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetPacket.h"
 #include "tests/stack/support/CodecCheck.h"
 
