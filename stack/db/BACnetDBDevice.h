@@ -112,11 +112,6 @@ public:
     static constexpr std::uint32_t kObjectTypeShift = 22;
     static constexpr std::uint32_t kObjectInstanceMask = 0x3FFFFF;
 
-    // The raw identifier: type in the top 10 bits, instance in the low 22.
-    static constexpr std::uint32_t MakeObjectIdentifier(std::uint16_t objectType, std::uint32_t instance) {
-        return (static_cast<std::uint32_t>(objectType) << 22) | (instance & 0x3FFFFF);
-    }
-
     static constexpr std::uint16_t ObjectTypeOf(std::uint32_t objectIdentifier) {
         return static_cast<std::uint16_t>(objectIdentifier >> 22);
     }
@@ -143,7 +138,7 @@ public:
 
     std::uint32_t GetDeviceInstance() const override { return deviceInstance_; }
     // The raw identifier of the device's Device object.
-    std::uint32_t GetDeviceObjectIdentifier() const;
+    std::uint32_t GetDeviceObjectIdentifier() const override;
     // Follows a new instance of the Device object, with what the device
     // keeps under the Device object's identifier.
     void SetDeviceInstance(std::uint32_t deviceInstance);
@@ -217,7 +212,7 @@ public:
 
     // Enable or disable a property of one object; false for an object that
     // is not there or a property without a profile.
-    bool SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool enabled);
+    bool SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool enabled) override;
     // Only for a property IsPropertyEnabled holds.
     bool SetPropertyWritable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool writable);
     // The change-of-value opt-in of one object's property (which makes the
@@ -366,11 +361,11 @@ public:
 
     // The value the stack stores for a property, or null.
     const BACnetAbstractSyntaxType* GetStoredDBValue(std::uint32_t objectIdentifier,
-                                                     std::uint32_t propertyIdentifier) const;
+                                                     std::uint32_t propertyIdentifier) const override;
     // Replaces the stored value with `value`, taking it over; false (and the
     // value deleted) for a null value or an object that does not exist.
     bool SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                          BACnetAbstractSyntaxType* value);
+                                          BACnetAbstractSyntaxType* value) override;
     // The stored value, handed to the caller and no longer stored; null when
     // none is.
     std::unique_ptr<BACnetAbstractSyntaxType> TakeStoredDBValue(std::uint32_t objectIdentifier,

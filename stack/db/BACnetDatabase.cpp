@@ -50,6 +50,10 @@ BACnetNetworkDevice* BACnetDatabase::GetMainNetworkDevice() const {
     return GetMainDevice();
 }
 
+BACnetNetworkDevice* BACnetDatabase::GetNetworkDevice(std::uint32_t deviceInstance) const {
+    return GetDevice(deviceInstance);
+}
+
 void BACnetDatabase::LoopAllDevices(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
                                     std::vector<BACnetChangedLog>* changedLogs, BACnetDataLinkLayer* dataLinkLayer) {
     for (const auto& device : devices_) {

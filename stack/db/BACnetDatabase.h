@@ -45,12 +45,13 @@ public:
     // Empties `devices`, then appends every device in the order added.
     void GetDevices(std::vector<BACnetDBDevice*>& devices) const override;
     BACnetNetworkDevice* GetMainNetworkDevice() const override;
+    BACnetNetworkDevice* GetNetworkDevice(std::uint32_t deviceInstance) const override;
     std::size_t GetDeviceCount() const { return devices_.size(); }
     // The device at `index` in the order added, or null.
     BACnetDBDevice* GetDeviceByIndex(std::size_t index) const;
     bool DeleteDevice(std::uint32_t deviceInstance);
     // Whether a device has a secure-connect Network Port out of service.
-    bool IsAnySCNetworkPortOutOfService() const;
+    bool IsAnySCNetworkPortOutOfService() const override;
     // One pass of every device's loop, in the order added.
     void LoopAllDevices(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
                         std::vector<BACnetChangedLog>* changedLogs, BACnetDataLinkLayer* dataLinkLayer);

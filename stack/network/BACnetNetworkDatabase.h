@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -20,6 +21,10 @@ public:
     virtual void GetDevices(std::vector<BACnetDBDevice*>& devices) const = 0;
     // The main device; null when there is none.
     virtual BACnetNetworkDevice* GetMainNetworkDevice() const = 0;
+    // The device of that instance; null when there is none.
+    virtual BACnetNetworkDevice* GetNetworkDevice(std::uint32_t deviceInstance) const = 0;
+    // Whether a device has a secure-connect Network Port out of service.
+    virtual bool IsAnySCNetworkPortOutOfService() const = 0;
 
 protected:
     BACnetNetworkDatabase() = default;

@@ -5,6 +5,7 @@
 
 namespace ZyrBACnetStack {
 
+class BACnetAbstractSyntaxType;
 class BACnetNetworkParameters;
 class BACnetStackNetworkPortBase;
 struct BACnetStackCallbackTable;
@@ -15,6 +16,12 @@ struct BACnetStackCallbackTable;
 class BACnetNetworkDevice {
 public:
     virtual ~BACnetNetworkDevice() = default;
+
+    // The raw identifier of an object: type in the top 10 bits, instance in
+    // the low 22.
+    static constexpr std::uint32_t MakeObjectIdentifier(std::uint16_t objectType, std::uint32_t instance) {
+        return (static_cast<std::uint32_t>(objectType) << 22) | (instance & 0x3FFFFF);
+    }
 
     virtual std::uint32_t GetDeviceInstance() const = 0;
     virtual bool IsDeviceCommunicationDisabled() const = 0;
@@ -37,6 +44,17 @@ public:
     // device is registered with a BBMD and when it no longer is.
     virtual bool EnableNetworkPortForeignDeviceProperties(const BACnetStackCallbackTable* callbacks) = 0;
     virtual bool ResetNetworkPortForeignDeviceProperties() = 0;
+    // The raw identifier of the device's Device object.
+    virtual std::uint32_t GetDeviceObjectIdentifier() const = 0;
+    // Whether an optional property of one of the device's objects is present.
+    virtual bool SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool enabled) = 0;
+    // The value the stack stores for a property, or null.
+    virtual const BACnetAbstractSyntaxType* GetStoredDBValue(std::uint32_t objectIdentifier,
+                                                             std::uint32_t propertyIdentifier) const = 0;
+    // Replaces the stored value with `value`, taking it over; false (and the
+    // value deleted) for a null value or an object that does not exist.
+    virtual bool SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                  BACnetAbstractSyntaxType* value) = 0;
 
 protected:
     BACnetNetworkDevice() = default;
