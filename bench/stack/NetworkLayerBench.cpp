@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPacket.h"
 
 namespace {
 

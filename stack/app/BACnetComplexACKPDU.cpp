@@ -1,5 +1,6 @@
 #include "stack/app/BACnetComplexACKPDU.h"
 
+#include "stack/app/BACnetAbortPDU.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -362,6 +363,37 @@ bool BACnetComplexACKPDU::GetAttributes(RenderableAttributes& attributes) const 
 
 bool BACnetComplexACKPDU::GetElements(RenderableElementList& elements) const {
     return AddBodyElement(elements, serviceAck_, "serviceAck");
+}
+
+BACnetPDU* BACnetComplexACKPDU::CreateAnswerTooLong(std::uint32_t abortReason) const {
+    return new (std::nothrow) BACnetAbortPDU(abortReason, true, GetInvokeId());
+}
+
+bool BACnetComplexACKPDU::EncodeSegmentSource(SegmentSource& source, BACnetLogSite site) {
+    if (!EncodeServiceAckInMemoryBuffer()) {
+        BACNET_LOG_ERROR_AT(site, "Could not encode the serviceAck into the memory buffer");
+        return false;
+    }
+    source.payload = GetApduMemoryBuffer();
+    source.headerLength = kHeaderLength;
+    source.segmentHeaderLength = kSegmentedHeaderLength;
+    return true;
+}
+
+BACnetPDU* BACnetComplexACKPDU::CreateSegmentPDU(const std::uint8_t* octets, std::uint16_t length, bool moreFollows,
+                                                 std::uint8_t sequenceNumber, std::uint8_t windowSize,
+                                                 BACnetLogSite site) const {
+    std::unique_ptr<BACnetComplexACKPDU> piece(new (std::nothrow) BACnetComplexACKPDU());
+    if (piece == nullptr) {
+        BACNET_LOG_ERROR_AT(site, "Out of memory when creating segmented ComplexACK");
+        return nullptr;
+    }
+    if (!piece->SetComplexAckAsSegment(GetInvokeId(), static_cast<std::uint8_t>(GetServiceChoice()), octets, length,
+                                       true, moreFollows, sequenceNumber, windowSize)) {
+        BACNET_LOG_ERROR_AT(site, "Failed to set the segment");
+        return nullptr;
+    }
+    return piece.release();
 }
 
 }  // namespace ZyrBACnetStack

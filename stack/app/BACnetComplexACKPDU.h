@@ -45,6 +45,11 @@ public:
     BACnetPDU* Clone() const override;
     std::uint8_t GetPDUType() const override { return kPDUType; }
     void Reset() override;
+    BACnetPDU* CreateAnswerTooLong(std::uint32_t abortReason) const override;
+    bool EncodeSegmentSource(SegmentSource& source, BACnetLogSite site) override;
+    BACnetPDU* CreateSegmentPDU(const std::uint8_t* octets, std::uint16_t length, bool moreFollows,
+                                std::uint8_t sequenceNumber, std::uint8_t windowSize,
+                                BACnetLogSite site) const override;
 
     std::string GetName() const override { return "ComplexAckPDU"; }
     bool GetAttributes(RenderableAttributes& attributes) const override;

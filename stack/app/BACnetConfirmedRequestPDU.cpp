@@ -537,4 +537,37 @@ bool BACnetConfirmedRequestPDU::GetElements(RenderableElementList& elements) con
     return AddBodyElement(elements, serviceRequest_, "serviceRequest");
 }
 
+bool BACnetConfirmedRequestPDU::IsBlockedByDisabledInitiation() const {
+    return GetServiceChoice() != BACnetConfirmedServiceChoice::kConfirmedAuditNotification;
+}
+
+bool BACnetConfirmedRequestPDU::EncodeSegmentSource(SegmentSource& source, BACnetLogSite site) {
+    if (!EncodeServiceRequestInMemoryBuffer()) {
+        BACNET_LOG_ERROR_AT(site, "Could not encode the serviceRequest into the memory buffer");
+        return false;
+    }
+    source.payload = GetApduMemoryBuffer();
+    source.headerLength = kHeaderLength;
+    source.segmentHeaderLength = kSegmentedHeaderLength;
+    return true;
+}
+
+BACnetPDU* BACnetConfirmedRequestPDU::CreateSegmentPDU(const std::uint8_t* octets, std::uint16_t length,
+                                                       bool moreFollows, std::uint8_t sequenceNumber,
+                                                       std::uint8_t windowSize, BACnetLogSite site) const {
+    std::unique_ptr<BACnetConfirmedRequestPDU> piece(new (std::nothrow) BACnetConfirmedRequestPDU());
+    if (piece == nullptr) {
+        BACNET_LOG_ERROR_AT(site, "Out of memory when creating segmented ConfirmedRequest");
+        return nullptr;
+    }
+    if (!piece->SetConfirmedRequestAsSegment(GetInvokeId(), GetMaxSegmentsAccepted(),
+                                             static_cast<std::int32_t>(GetMaxApduLengthAccepted()),
+                                             IsSegmentedResponseAccepted(), GetServiceChoice(), octets, length,
+                                             moreFollows, sequenceNumber, windowSize)) {
+        BACNET_LOG_ERROR_AT(site, "Failed to set the segment");
+        return nullptr;
+    }
+    return piece.release();
+}
+
 }  // namespace ZyrBACnetStack

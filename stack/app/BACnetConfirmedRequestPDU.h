@@ -48,6 +48,20 @@ public:
     BACnetPDU* Clone() const override;
     std::uint8_t GetPDUType() const override { return kPDUType; }
     void Reset() override;
+    BACnetConfirmedRequestPDU* AsConfirmedRequest() override { return this; }
+    bool GetConfirmedRequestInvokeId(std::uint8_t* invokeId) const override {
+        *invokeId = GetInvokeId();
+        return true;
+    }
+    bool GetConfirmedServiceChoice(std::uint8_t* serviceChoice) const override {
+        *serviceChoice = GetServiceChoice();
+        return true;
+    }
+    bool IsBlockedByDisabledInitiation() const override;
+    bool EncodeSegmentSource(SegmentSource& source, BACnetLogSite site) override;
+    BACnetPDU* CreateSegmentPDU(const std::uint8_t* octets, std::uint16_t length, bool moreFollows,
+                                std::uint8_t sequenceNumber, std::uint8_t windowSize,
+                                BACnetLogSite site) const override;
 
     std::string GetName() const override { return "ConfirmedRequestPDU"; }
     bool GetAttributes(RenderableAttributes& attributes) const override;

@@ -1,10 +1,10 @@
-#include "stack/app/BACnetDataLink.h"
+#include "stack/network/BACnetDataLink.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetRequestOrigin.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -14,6 +14,7 @@
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
@@ -42,6 +43,7 @@ bool BACnetDataLink::InitializeServices(BACnetStackCallbackTable* callbacks, BAC
     }
     callbacks_ = callbacks;
     database_ = database;
+    networkDatabase_ = database;
     networkLayer_ = networkLayer;
     respondingStateMachine_ = respondingStateMachine;
     return true;
@@ -144,6 +146,7 @@ bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParamete
 void BACnetDataLink::Reset() {
     callbacks_ = nullptr;
     database_ = nullptr;
+    networkDatabase_ = nullptr;
     networkLayer_ = nullptr;
     ClearRouterPort();
     routerPortAttributionDisabled_ = false;

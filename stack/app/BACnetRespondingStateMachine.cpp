@@ -4,16 +4,16 @@
 #include "stack/app/BACnetAbortPDU.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetDataLink.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>

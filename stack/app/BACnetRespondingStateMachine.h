@@ -2,11 +2,11 @@
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/app/BACnetStackDeviceNetworkKey.h"
-#include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/app/BACnetStackRespondingStateMachineCurrentState.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 #include "stack/network/BACnetStackPeerIdentity.h"
-#include "stack/sc/BACnetSCHeaderOption.h"
 
 #include <array>
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAbortPDU.h"
 #include "stack/app/BACnetClientPeer.h"
+#include "stack/app/BACnetClientRequests.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/app/BACnetRejectPDU.h"
@@ -14,7 +15,6 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
-#include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetPDU.h"
 #include "stack/parameters/BACnetAtomicReadFileACK.h"
 #include "stack/parameters/BACnetErrorBase.h"
@@ -445,7 +445,7 @@ bool BACnetStackCertificateManagementClient::Advance(std::uint32_t target, Proce
     }
 }
 
-bool BACnetStackCertificateManagementClient::SendRequest(BACnetInterface& stack, Procedure& procedure) {
+bool BACnetStackCertificateManagementClient::SendRequest(BACnetClientRequests& stack, Procedure& procedure) {
     const Order& order = procedure.order;
     BACnetClientPeer peer;
     peer.connectionString = reinterpret_cast<const std::uint8_t*>(order.connectionString.data());
@@ -517,7 +517,8 @@ bool BACnetStackCertificateManagementClient::SendRequest(BACnetInterface& stack,
     return true;
 }
 
-bool BACnetStackCertificateManagementClient::Loop(BACnetInterface& stack, const BACnetStackCallbackTable* callbacks) {
+bool BACnetStackCertificateManagementClient::Loop(BACnetClientRequests& stack,
+                                                  const BACnetStackCallbackTable* callbacks) {
     if (delivering_ || (procedures_.empty() && results_.empty())) {
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetInterface;
+class BACnetClientRequests;
 class BACnetPDU;
 struct BACnetStackCallbackTable;
 
@@ -95,7 +95,7 @@ public:
 
     // One pass: answers taken, requests sent, results delivered; whether
     // anything was done. Nothing while results are being delivered.
-    bool Loop(BACnetInterface& stack, const BACnetStackCallbackTable* callbacks);
+    bool Loop(BACnetClientRequests& stack, const BACnetStackCallbackTable* callbacks);
     // Whether a procedure waits for exactly this answer.
     bool IsAwaitingResponse(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) const;
     // The answer a procedure waits for: Simple-ACK, Complex-ACK, Error,
@@ -153,7 +153,7 @@ private:
     // The answer moves the procedure on; false when it ended.
     bool Advance(std::uint32_t target, Procedure& procedure, std::uint64_t now, bool hasClock);
     // The request of the procedure's state; false when it could not be sent.
-    bool SendRequest(BACnetInterface& stack, Procedure& procedure);
+    bool SendRequest(BACnetClientRequests& stack, Procedure& procedure);
     void Queue(std::uint32_t target, const Procedure& procedure, std::uint8_t status, std::uint32_t code,
                std::uint32_t detail);
     void Progress(std::uint32_t target, Procedure& procedure, std::uint8_t next);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stack/app/BACnetStackNetworkKey.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 
 #include <cstdint>
 

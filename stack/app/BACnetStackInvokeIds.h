@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "stack/app/SentConfirmedRequestKey.h"
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetSCHeaderOption.h"
 
 #include <cstddef>
 #include <cstdint>

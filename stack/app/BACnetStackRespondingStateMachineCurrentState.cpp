@@ -1,8 +1,8 @@
 #include "stack/app/BACnetStackRespondingStateMachineCurrentState.h"
 
-#include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/parameters/BACnetConfirmedServiceRequest.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
-#include "stack/sc/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetSCHeaderOption.h"
 
 #include <cstdint>
 #include <map>

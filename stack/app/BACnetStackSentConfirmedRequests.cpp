@@ -1,9 +1,9 @@
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/network/BACnetPacket.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/app/SentConfirmedRequestKey.h"
 #include "stack/app/SentConfirmedRequestValue.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -196,4 +196,10 @@ bool BACnetUnconfirmedRequestPDU::GetElements(RenderableElementList& elements) c
     return true;
 }
 
+bool BACnetUnconfirmedRequestPDU::IsBlockedByDisabledInitiation() const {
+    const std::uint8_t choice = GetServiceChoice();
+    return choice != BACnetUnconfirmedServiceChoice::kIAm && choice != BACnetUnconfirmedServiceChoice::kIHave &&
+           choice != BACnetUnconfirmedServiceChoice::kUnconfirmedAuditNotification;
+}
+
 }  // namespace ZyrBACnetStack

@@ -35,6 +35,11 @@ public:
     BACnetPDU* Clone() const override;
     std::uint8_t GetPDUType() const override { return kPDUType; }
     void Reset() override;
+    bool IsBlockedByDisabledInitiation() const override;
+    bool GetUnconfirmedServiceChoice(std::uint8_t* serviceChoice) const override {
+        *serviceChoice = GetServiceChoice();
+        return true;
+    }
 
     std::string GetName() const override { return "UnconfirmedRequestPDU"; }
     bool GetAttributes(RenderableAttributes& attributes) const override;

@@ -3,7 +3,7 @@
 #include "stack/app/BACnetStackTransactionTimer.h"
 #include "stack/encoding/BACnetStackMemoryBuffer.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetSCHeaderOption.h"
 
 #include <cstdint>
 #include <span>

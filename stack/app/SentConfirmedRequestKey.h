@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetStackTransactionTimer.h"
+#include "stack/network/BACnetPacket.h"
 
 #include <cstdint>
 #include <map>

@@ -11,6 +11,7 @@
 #include "stack/db/DABTable.h"
 #include "stack/db/ObjectPropertyReferenceRecord.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetNetworkDevice.h"
 
 #include <bitset>
 #include <cstdint>
@@ -83,7 +84,7 @@ struct BACnetStackCallbackTable;
 //
 // Objects are named by their packed identifier: type in the top 10 bits,
 // instance in the low 22.
-class BACnetDBDevice {
+class BACnetDBDevice : public BACnetNetworkDevice {
     BACNET_LOG_CLASS(BACnetDBDevice)
 public:
     // Bits of Protocol_Services_Supported (BACnetServicesSupported).
@@ -111,11 +112,6 @@ public:
     static constexpr std::uint32_t kObjectTypeShift = 22;
     static constexpr std::uint32_t kObjectInstanceMask = 0x3FFFFF;
 
-    // The raw identifier: type in the top 10 bits, instance in the low 22.
-    static constexpr std::uint32_t MakeObjectIdentifier(std::uint16_t objectType, std::uint32_t instance) {
-        return (static_cast<std::uint32_t>(objectType) << 22) | (instance & 0x3FFFFF);
-    }
-
     static constexpr std::uint16_t ObjectTypeOf(std::uint32_t objectIdentifier) {
         return static_cast<std::uint16_t>(objectIdentifier >> 22);
     }
@@ -140,9 +136,9 @@ public:
     // options stay.
     void Reset();
 
-    std::uint32_t GetDeviceInstance() const { return deviceInstance_; }
+    std::uint32_t GetDeviceInstance() const override { return deviceInstance_; }
     // The raw identifier of the device's Device object.
-    std::uint32_t GetDeviceObjectIdentifier() const;
+    std::uint32_t GetDeviceObjectIdentifier() const override;
     // Follows a new instance of the Device object, with what the device
     // keeps under the Device object's identifier.
     void SetDeviceInstance(std::uint32_t deviceInstance);
@@ -216,7 +212,7 @@ public:
 
     // Enable or disable a property of one object; false for an object that
     // is not there or a property without a profile.
-    bool SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool enabled);
+    bool SetPropertyEnabled(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool enabled) override;
     // Only for a property IsPropertyEnabled holds.
     bool SetPropertyWritable(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool writable);
     // The change-of-value opt-in of one object's property (which makes the
@@ -365,11 +361,11 @@ public:
 
     // The value the stack stores for a property, or null.
     const BACnetAbstractSyntaxType* GetStoredDBValue(std::uint32_t objectIdentifier,
-                                                     std::uint32_t propertyIdentifier) const;
+                                                     std::uint32_t propertyIdentifier) const override;
     // Replaces the stored value with `value`, taking it over; false (and the
     // value deleted) for a null value or an object that does not exist.
     bool SetStoredDBValueAndTakeOwnership(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                          BACnetAbstractSyntaxType* value);
+                                          BACnetAbstractSyntaxType* value) override;
     // The stored value, handed to the caller and no longer stored; null when
     // none is.
     std::unique_ptr<BACnetAbstractSyntaxType> TakeStoredDBValue(std::uint32_t objectIdentifier,
@@ -822,7 +818,7 @@ public:
 
     // Appends the instances of the device's objects of that type, in
     // ascending order; true.
-    bool GetObjectInstancesOfObjectType(std::uint16_t objectType, std::vector<std::uint32_t>& instances) const;
+    bool GetObjectInstancesOfObjectType(std::uint16_t objectType, std::vector<std::uint32_t>& instances) const override;
     // The highest instance of the type, 0 when there is none; false
     // (logged) without a place for it.
     bool GetHighestObjectInstanceOfObjectType(std::uint16_t objectType, std::uint32_t* instance) const;
@@ -843,7 +839,7 @@ public:
     bool GetNetworkPortMacAddress(std::uint32_t networkPortInstance, BACnetStackCallbackTable* callbacks,
                                   BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // The settings of Network Port `instance`, or null.
-    BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const;
+    BACnetStackNetworkPortBase* GetNetworkPort(std::uint32_t instance) const override;
     // Whether a secure-connect Network Port has Out_Of_Service stored TRUE;
     // kept as values are stored, so asking costs nothing.
     bool IsAnySCNetworkPortOutOfService() const { return !scPortsOutOfService_.empty(); }
@@ -851,12 +847,12 @@ public:
     // device has one, else the first of the message's network type.
     bool GetNetworkPortObjectInstanceFromNetworkParameters(const BACnetNetworkParameters* networkParameters,
                                                            const BACnetStackCallbackTable* callbacks,
-                                                           std::uint32_t* instance) const;
+                                                           std::uint32_t* instance) const override;
 
     // A foreign-device registration ran out: the first BACnet/IP port at
     // protocol level bacnet-application goes back to BACnet/IP mode normal.
     // False (logged) when there is none.
-    bool ResetNetworkPortForeignDeviceProperties();
+    bool ResetNetworkPortForeignDeviceProperties() override;
 
     // Create the settings of Network Port `instance` for its network type
     // and enable the property set of its type and protocol level; true
@@ -897,7 +893,7 @@ public:
     // After a successful foreign-device registration: the first BACnet/IP
     // port at protocol level bacnet-application switches to BACnet IP mode
     // foreign.
-    bool EnableNetworkPortForeignDeviceProperties(const BACnetStackCallbackTable* callbacks);
+    bool EnableNetworkPortForeignDeviceProperties(const BACnetStackCallbackTable* callbacks) override;
 
     // --- device loop ---------------------------------------------------------
 
@@ -934,14 +930,14 @@ public:
 
     // --- DeviceCommunicationControl ------------------------------------------
 
-    bool IsDeviceCommunicationDisabled() const { return (dccFlags_ & kDccDisabled) != 0; }
-    bool IsDeviceCommunicationInitiationDisabled() const { return (dccFlags_ & kDccInitiationDisabled) != 0; }
+    bool IsDeviceCommunicationDisabled() const override { return (dccFlags_ & kDccDisabled) != 0; }
+    bool IsDeviceCommunicationInitiationDisabled() const override { return (dccFlags_ & kDccInitiationDisabled) != 0; }
     // System time in seconds at which the state ends; 0 for none.
-    std::uint64_t GetDeviceCommunicationControlEndTime() const { return dccEndTime_; }
+    std::uint64_t GetDeviceCommunicationControlEndTime() const override { return dccEndTime_; }
     // A DeviceCommunicationControl choice (BACnetEnableDisable): enable
     // clears both flags and the end time; disable and disableInitiation set
     // their flag alone with the end time.
-    bool SetDeviceCommunicationControl(std::uint8_t enableDisable, std::uint64_t endTime);
+    bool SetDeviceCommunicationControl(std::uint8_t enableDisable, std::uint64_t endTime) override;
 
     // --- backup and restore, system status ------------------------------------
 

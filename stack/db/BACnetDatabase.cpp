@@ -1,12 +1,12 @@
 #include "stack/db/BACnetDatabase.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 
 #include <new>
 #include <optional>
@@ -44,6 +44,14 @@ BACnetDBDevice* BACnetDatabase::GetDevice(std::uint32_t deviceInstance) const {
 
 BACnetDBDevice* BACnetDatabase::GetMainDevice() const {
     return devices_.empty() ? nullptr : devices_.front().get();
+}
+
+BACnetNetworkDevice* BACnetDatabase::GetMainNetworkDevice() const {
+    return GetMainDevice();
+}
+
+BACnetNetworkDevice* BACnetDatabase::GetNetworkDevice(std::uint32_t deviceInstance) const {
+    return GetDevice(deviceInstance);
 }
 
 void BACnetDatabase::LoopAllDevices(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,

@@ -5,6 +5,7 @@
 #include "stack/app/BACnetStackReceivedSegmentedResponses.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetNetworkDatabase.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,7 @@ class BACnetStackSentConfirmedRequests;
 // instance, check what the device does not and forward to it. It also keeps
 // what the confirmed requests the stack sends need whatever device sends
 // them: the invoke ids and the table of requests awaiting an answer.
-class BACnetDatabase {
+class BACnetDatabase : public BACnetNetworkDatabase {
     BACNET_LOG_CLASS(BACnetDatabase)
 public:
     // Device and object instances run from 0 to 4194302.
@@ -40,15 +41,17 @@ public:
     // deleted or the database goes; its address does not change meanwhile.
     bool AddDevice(std::uint32_t deviceInstance);
     BACnetDBDevice* GetDevice(std::uint32_t deviceInstance) const;
-    BACnetDBDevice* GetMainDevice() const;
+    BACnetDBDevice* GetMainDevice() const override;
     // Empties `devices`, then appends every device in the order added.
-    void GetDevices(std::vector<BACnetDBDevice*>& devices) const;
+    void GetDevices(std::vector<BACnetDBDevice*>& devices) const override;
+    BACnetNetworkDevice* GetMainNetworkDevice() const override;
+    BACnetNetworkDevice* GetNetworkDevice(std::uint32_t deviceInstance) const override;
     std::size_t GetDeviceCount() const { return devices_.size(); }
     // The device at `index` in the order added, or null.
     BACnetDBDevice* GetDeviceByIndex(std::size_t index) const;
     bool DeleteDevice(std::uint32_t deviceInstance);
     // Whether a device has a secure-connect Network Port out of service.
-    bool IsAnySCNetworkPortOutOfService() const;
+    bool IsAnySCNetworkPortOutOfService() const override;
     // One pass of every device's loop, in the order added.
     void LoopAllDevices(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
                         std::vector<BACnetChangedLog>* changedLogs, BACnetDataLinkLayer* dataLinkLayer);

@@ -1,6 +1,8 @@
 #include "stack/interface/BACnetInterface.h"
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/app/BACnetAPDUFactory.h"
+#include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryClasses.h"
@@ -14,6 +16,8 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetBVLLBDTEntry.h"
+#include "stack/network/BACnetDataLinkIPv4.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/network/BACnetRouterEntry.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
@@ -22,9 +26,11 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetDBBusinessLogicBinding.h"
 #include "stack/services/BACnetServiceProcessors.h"
+#include "stack/services/BACnetWhoIsProcessor.h"
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -60,6 +66,15 @@ bool ReadStoredOctets(const BACnetDBDevice& device, std::uint32_t objectIdentifi
     return true;
 }
 
+BACnetPDU* MakeIAm(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device) {
+    auto* iAm = new (std::nothrow) BACnetUnconfirmedRequestPDU();
+    if (iAm == nullptr || !BACnetWhoIsProcessor::FillIAm(callbacks, device, iAm)) {
+        delete iAm;
+        return nullptr;
+    }
+    return iAm;
+}
+
 }  // namespace
 
 BACnetInterface::BACnetInterface()
@@ -68,6 +83,8 @@ BACnetInterface::BACnetInterface()
     if (!BACnetDBBusinessLogicBinding::Register()) {
         BACNET_LOG_ERROR("the business logic is not registered: the database cannot read or write properties");
     }
+    BACnetPacket::RegisterAPDUFactory(&BACnetAPDUFactory);
+    BACnetDataLinkIPv4::RegisterIAmMaker(&MakeIAm);
     networkLayer_.InitializeServices(&callbacks_, &database_);
     dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_);
 }

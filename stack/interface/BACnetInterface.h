@@ -2,11 +2,12 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetClientPeer.h"
+#include "stack/app/BACnetClientRequests.h"
+#include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkLayer.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ class BACnetWritePropertyMultipleRequest;
 // interface is made. The function API works on one process-wide instance;
 // any number of independent instances can be made besides (tests do).
 // Nothing here locks or starts a thread: every call runs on the caller's.
-class BACnetInterface final : public BACnetDeviceStackInterface {
+class BACnetInterface final : public BACnetDeviceStackInterface, public BACnetClientRequests {
     BACNET_LOG_CLASS(BACnetInterface)
 public:
     BACnetInterface();
@@ -162,7 +163,7 @@ public:
     // little-endian.
     bool SendReadProperty(std::uint8_t* invokeId, std::uint8_t serviceType, const BACnetClientPeer& peer,
                           std::uint32_t propertyCount, const std::uint8_t* propertyArrays,
-                          std::uint32_t propertyArraysLength);
+                          std::uint32_t propertyArraysLength) override;
     // serviceType 15 WriteProperty (one record) or 16 WritePropertyMultiple,
     // from packed write records: a read record's 15 octets (flags bit 1:
     // priority), the value's datatype, the priority, the value's length n
@@ -170,20 +171,20 @@ public:
     bool SendWriteProperty(std::uint8_t* invokeId, std::uint8_t serviceType, const BACnetClientPeer& peer,
                            std::uint32_t propertyCount, const std::uint8_t* propertyArrays,
                            std::uint32_t propertyArraysLength, bool destinationAcceptsSegmentedRequests,
-                           std::uint8_t destinationMaxSegments);
+                           std::uint8_t destinationMaxSegments) override;
     // accessMethod 0 stream access, 1 record access (the request's CHOICE).
     bool SendAtomicReadFile(std::uint8_t* invokeId, std::uint32_t fileInstance, std::uint8_t accessMethod,
-                            std::int32_t start, std::uint32_t count, const BACnetClientPeer& peer);
+                            std::int32_t start, std::uint32_t count, const BACnetClientPeer& peer) override;
     // Record access takes `fileData` as records, each a 2-octet big-endian
     // length and its octets, with nothing left over.
     bool SendAtomicWriteFile(std::uint8_t* invokeId, std::uint32_t fileInstance, std::uint8_t accessMethod,
                              std::int32_t start, const std::uint8_t* fileData, std::uint32_t fileDataLength,
-                             const BACnetClientPeer& peer);
+                             const BACnetClientPeer& peer) override;
     // A password of 1 to 20 characters is sent in `passwordCharacterSet`;
     // none (null or length 0) sends the request without one.
     bool SendReinitializeDevice(std::uint8_t* invokeId, std::uint8_t reinitializedState, const char* password,
                                 std::uint8_t passwordLength, const BACnetClientPeer& peer,
-                                std::uint8_t passwordCharacterSet);
+                                std::uint8_t passwordCharacterSet) override;
     // A ReadPropertyMultiple request from packed read records, owned by the
     // caller; null when a record is incomplete or refused.
     static BACnetReadPropertyMultipleRequest* CreateReadPropertyMultiple(const std::uint8_t* propertyArrays,

@@ -1,8 +1,6 @@
 // The stack as a client: the requests its own code sends to other devices.
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetDataLink.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
@@ -16,7 +14,9 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/interface/BACnetInterface.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/parameters/BACnetAtomicReadFileRequest.h"
 #include "stack/parameters/BACnetAtomicWriteFileRequest.h"
 #include "stack/parameters/BACnetConfirmedServiceRequest.h"

@@ -1,9 +1,6 @@
 #include "stack/network/BACnetDataLinkIPv4.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetUnconfirmedRequestPDU.h"
-#include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
@@ -11,11 +8,12 @@
 #include "stack/network/BACnetBVLL.h"
 #include "stack/network/BACnetBVLLTableMessages.h"
 #include "stack/network/BACnetIPPacket.h"
+#include "stack/network/BACnetNetworkDatabase.h"
+#include "stack/network/BACnetNetworkDevice.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
-#include "stack/services/BACnetWhoIsProcessor.h"
 
 #include <algorithm>
 #include <memory>
@@ -70,6 +68,15 @@ bool FromAddress(const BACnetNetworkParameters& networkParameters, const std::ui
 }
 
 }  // namespace
+
+bool BACnetDataLinkIPv4::RegisterIAmMaker(IAmMaker maker) {
+    if (maker == nullptr) {
+        BACNET_LOG_ERROR("The I-Am maker is missing");
+        return false;
+    }
+    iAmMaker_ = maker;
+    return true;
+}
 
 bool BACnetDataLinkIPv4::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
                                             BACnetNetworkLayer* networkLayer,
@@ -360,7 +367,7 @@ std::uint8_t BACnetDataLinkIPv4::ProcessBVLLResult(const BACnetIPPacket& incomin
     registered_ = true;
     registrationPending_ = false;
     registrationExpiry_ = registrationSent_ + timeToLive_;
-    BACnetDBDevice* device = database_ != nullptr ? database_->GetMainDevice() : nullptr;
+    BACnetNetworkDevice* device = networkDatabase_ != nullptr ? networkDatabase_->GetMainNetworkDevice() : nullptr;
     if (device == nullptr) {
         BACNET_LOG_ERROR("Unable to get the main device");
         return kBvllFailed;
@@ -569,12 +576,10 @@ bool BACnetDataLinkIPv4::PrepareOutgoingBvllWithAPDU(const BACnetNetworkParamete
             }
             return true;
         case Function::kForwardedNPDU: {
-            const auto* unconfirmed = apdu->GetPDUType() == BACnetPDUType::kUnconfirmedRequest
-                                          ? static_cast<const BACnetUnconfirmedRequestPDU*>(apdu)
-                                          : nullptr;
+            std::uint8_t choice = 0;
             const bool announcement =
-                unconfirmed != nullptr && (unconfirmed->GetServiceChoice() == BACnetUnconfirmedServiceChoice::kIAm ||
-                                           unconfirmed->GetServiceChoice() == BACnetUnconfirmedServiceChoice::kIHave);
+                apdu->GetUnconfirmedServiceChoice(&choice) &&
+                (choice == BACnetUnconfirmedServiceChoice::kIAm || choice == BACnetUnconfirmedServiceChoice::kIHave);
             if (announcement) {
                 ChooseBroadcast(bvll, broadcast);
             } else {
@@ -650,14 +655,13 @@ bool BACnetDataLinkIPv4::SendIAmAsForeignDevice(BACnetNetworkParameters* network
         BACNET_LOG_ERROR("Device is not a foreign device, cannot call SendIAmAsForeignDevice");
         return false;
     }
-    BACnetDBDevice* device = database_ != nullptr ? database_->GetMainDevice() : nullptr;
+    BACnetDBDevice* device = networkDatabase_ != nullptr ? networkDatabase_->GetMainDevice() : nullptr;
     if (device == nullptr) {
         BACNET_LOG_ERROR("Device does not exist");
         return false;
     }
-    auto* iAm = new (std::nothrow) BACnetUnconfirmedRequestPDU();
-    if (iAm == nullptr || !BACnetWhoIsProcessor::FillIAm(callbacks_, device, iAm)) {
-        delete iAm;
+    BACnetPDU* iAm = iAmMaker_ != nullptr ? iAmMaker_(callbacks_, device) : nullptr;
+    if (iAm == nullptr) {
         return false;
     }
     BACnetIPPacket packet;
@@ -716,7 +720,7 @@ std::uint16_t BACnetDataLinkIPv4::RetryInterval(std::uint16_t timeToLive) {
 
 void BACnetDataLinkIPv4::TellRegistration(bool registered) {
     if (!registered) {
-        BACnetDBDevice* device = database_ != nullptr ? database_->GetMainDevice() : nullptr;
+        BACnetNetworkDevice* device = networkDatabase_ != nullptr ? networkDatabase_->GetMainNetworkDevice() : nullptr;
         if (device == nullptr) {
             BACNET_LOG_ERROR("Unable to get the main device");
         } else if (!device->ResetNetworkPortForeignDeviceProperties()) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "stack/app/BACnetDataLink.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetBBMD.h"
 #include "stack/network/BACnetBipAddress.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkPortBinding.h"
 
 #include <array>
@@ -30,6 +30,13 @@ class BACnetDataLinkIPv4 : public BACnetDataLink, public BACnetNetworkPortBindin
     BACNET_LOG_CLASS(BACnetDataLinkIPv4)
 public:
     static constexpr std::uint8_t kAddressLength = kBipAddressLength;
+
+    // A new I-Am of `device`, the one a foreign device announces itself
+    // with, owned by the caller; null (logged) when it cannot be made.
+    using IAmMaker = BACnetPDU* (*)(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device);
+    // Records how that I-Am is made; the stack's initialisation registers
+    // it. False (logged) for a missing maker.
+    static bool RegisterIAmMaker(IAmMaker maker);
 
     // What ProcessBVLL leaves to the receive path.
     enum BvllResult : std::uint8_t {
@@ -127,6 +134,8 @@ protected:
     void FrameSent(const std::uint8_t* frame, std::uint16_t length) override;
 
 private:
+    static inline IAmMaker iAmMaker_ = nullptr;
+
     // The BBMD's answers to a received control function.
     std::uint8_t AnswerBbmdFunction(const BACnetIPPacket& incoming, const BACnetNetworkParameters& networkParameters,
                                     BACnetIPPacket* outgoing);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stack/app/BACnetDataLink.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkPortBinding.h"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetPacket.h"
-#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetNetworkDevice.h"
+#include "stack/network/BACnetPDU.h"
+#include "stack/network/BACnetPacket.h"
 
 namespace ZyrBACnetStack {
 
@@ -14,7 +14,7 @@ namespace {
 
 // Enables the device again when its disabled state has an end time that the
 // host's clock has reached; whether it did.
-bool ReenableAtEndTime(BACnetDBDevice& device, const BACnetStackCallbackTable* callbacks) {
+bool ReenableAtEndTime(BACnetNetworkDevice& device, const BACnetStackCallbackTable* callbacks) {
     const std::uint64_t endTime = device.GetDeviceCommunicationControlEndTime();
     if (endTime > 0 && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
         callbacks->CallbackGetSystemTime() >= endTime) {
@@ -26,18 +26,19 @@ bool ReenableAtEndTime(BACnetDBDevice& device, const BACnetStackCallbackTable* c
 
 }  // namespace
 
-bool BACnetDeviceCommunicationGate::AllowsReceive(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
+bool BACnetDeviceCommunicationGate::AllowsReceive(BACnetNetworkDevice* device,
+                                                  const BACnetStackCallbackTable* callbacks,
                                                   const BACnetPacket& packet) {
     if (device == nullptr || !device->IsDeviceCommunicationDisabled() || ReenableAtEndTime(*device, callbacks)) {
         return true;
     }
-    const BACnetConfirmedRequestPDU* request = packet.GetConfirmedRequestPDU();
-    return request != nullptr &&
-           (request->GetServiceChoice() == BACnetConfirmedServiceChoice::kDeviceCommunicationControl ||
-            request->GetServiceChoice() == BACnetConfirmedServiceChoice::kReinitializeDevice);
+    std::uint8_t choice = 0;
+    return packet.GetAPDU() != nullptr && packet.GetAPDU()->GetConfirmedServiceChoice(&choice) &&
+           (choice == BACnetConfirmedServiceChoice::kDeviceCommunicationControl ||
+            choice == BACnetConfirmedServiceChoice::kReinitializeDevice);
 }
 
-bool BACnetDeviceCommunicationGate::AllowsSend(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
+bool BACnetDeviceCommunicationGate::AllowsSend(BACnetNetworkDevice* device, const BACnetStackCallbackTable* callbacks,
                                                const BACnetPacket& packet, BACnetLogSite site) {
     // A device whose communication is disabled altogether may not initiate
     // either: it answers only the requests that control it.

@@ -4,7 +4,7 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetDBDevice;
+class BACnetNetworkDevice;
 class BACnetPacket;
 struct BACnetStackCallbackTable;
 
@@ -18,14 +18,14 @@ public:
     // state has reached its end time by the host's clock (the device is then
     // enabled again), or the packet is a DeviceCommunicationControl or
     // ReinitializeDevice request.
-    static bool AllowsReceive(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
+    static bool AllowsReceive(BACnetNetworkDevice* device, const BACnetStackCallbackTable* callbacks,
                               const BACnetPacket& packet);
     // True when there is no sending device, when its initiation is not
     // disabled, when the packet does not initiate anything, or when the
     // disabled state has reached its end time by the host's clock (the
     // device is then enabled again). A blocked packet is logged under
     // `site`.
-    static bool AllowsSend(BACnetDBDevice* device, const BACnetStackCallbackTable* callbacks,
+    static bool AllowsSend(BACnetNetworkDevice* device, const BACnetStackCallbackTable* callbacks,
                            const BACnetPacket& packet, BACnetLogSite site);
 };
 

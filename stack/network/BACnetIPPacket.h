@@ -1,8 +1,8 @@
 #pragma once
 
-#include "stack/app/BACnetPacket.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetBVLL.h"
+#include "stack/network/BACnetPacket.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stack/app/BACnetPacket.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetPacket.h"
 
 #include <cstdint>
 #include <vector>

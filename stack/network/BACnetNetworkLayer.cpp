@@ -1,15 +1,15 @@
 #include "stack/network/BACnetNetworkLayer.h"
 
-#include "stack/app/BACnetPacket.h"
-#include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNPDU.h"
+#include "stack/network/BACnetNetworkDatabase.h"
+#include "stack/network/BACnetNetworkDevice.h"
 #include "stack/network/BACnetNetworkNumberMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 
 #include <memory>
@@ -60,7 +60,7 @@ bool CopyAddressing(const BACnetNPDU& npdu, BACnetNetworkParameters& networkPara
 
 }  // namespace
 
-bool BACnetNetworkLayer::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database) {
+bool BACnetNetworkLayer::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetNetworkDatabase* database) {
     if (callbacks == nullptr) {
         BACNET_LOG_ERROR("Callbacks is null");
         return false;
@@ -185,7 +185,7 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkLayerMessage(BACnetPacket* incomi
 
 BACnetStackNetworkPortBase* BACnetNetworkLayer::FindReceivingPort(const BACnetNetworkParameters& networkParameters,
                                                                   BACnetLogSite site) const {
-    BACnetDBDevice* device = database_ != nullptr ? database_->GetMainDevice() : nullptr;
+    const BACnetNetworkDevice* device = database_ != nullptr ? database_->GetMainNetworkDevice() : nullptr;
     if (device == nullptr) {
         BACNET_LOG_ERROR_AT(site, "Failed to get the device from the database");
         return nullptr;
@@ -226,7 +226,7 @@ std::uint8_t BACnetNetworkLayer::ProcessWhatIsNetworkNumber(BACnetPacket* incomi
         BACNET_LOG_ERROR("Failed to create the NetworkNumberIs message");
         return kFailed;
     }
-    if (!PrepareOutgoingNPDU(networkParameters, database_->GetMainDevice(), &response->GetNPDU())) {
+    if (!PrepareOutgoingNPDU(networkParameters, database_->GetMainNetworkDevice(), &response->GetNPDU())) {
         BACNET_LOG_ERROR("failed to prepare the outgoing NPDU based on the network parameters");
         return kFailed;
     }
@@ -316,7 +316,7 @@ void BACnetNetworkLayer::GetDevicesToRespond(const BACnetNPDU* npdu,
 }
 
 bool BACnetNetworkLayer::PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters,
-                                             const BACnetDBDevice* device, BACnetNPDU* npdu) const {
+                                             const BACnetNetworkDevice* device, BACnetNPDU* npdu) const {
     if (networkParameters == nullptr) {
         BACNET_LOG_ERROR("Network parameters does not exist");
         return false;

@@ -15,12 +15,13 @@
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
-class BACnetDataLinkLayer;
-class BACnetDatabase;
+class BACnetNetworkDatabase;
+class BACnetNetworkDevice;
 class BACnetNPDU;
 class BACnetNetworkLayerProtocolMessage;
 class BACnetNetworkParameters;
 class BACnetPacket;
+class BACnetRouterPortLinks;
 class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 struct BACnetStackCallbackTable;
@@ -46,8 +47,8 @@ public:
     static constexpr std::uint8_t kHandled = 1;   // handled or dropped: nothing more to do
     static constexpr std::uint8_t kContinue = 2;  // an APDU, or an answer in the response packet
 
-    bool InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database);
-    void SetDataLinkLayer(BACnetDataLinkLayer* dataLinkLayer) { dataLinkLayer_ = dataLinkLayer; }
+    bool InitializeServices(BACnetStackCallbackTable* callbacks, BACnetNetworkDatabase* database);
+    void SetDataLinkLayer(BACnetRouterPortLinks* dataLinkLayer) { dataLinkLayer_ = dataLinkLayer; }
 
     // A received NPDU as octets (BACnet/IP, MS/TP): decoded into `incoming`,
     // then processed as ProcessNPDU.
@@ -79,7 +80,7 @@ public:
                              std::vector<BACnetDBDevice*>& devices) const;
     // Fills the header of an outgoing NPDU from its record; an NPDU that is
     // valid already stays as it is.
-    bool PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters, const BACnetDBDevice* device,
+    bool PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters, const BACnetNetworkDevice* device,
                              BACnetNPDU* npdu) const;
     // Whether, after a failed ProcessNPDUOnly, the response packet holds a
     // Reject-Message-To-Network for an unknown message type to be sent.
@@ -178,11 +179,11 @@ private:
     void UpdateRouteFromReject(const BACnetNPDU& npdu);
     bool IsRouterPortNetwork(std::uint16_t network) const;
 
-    BACnetDatabase* database_ = nullptr;
+    BACnetNetworkDatabase* database_ = nullptr;
     BACnetStackCallbackTable* callbacks_ = nullptr;
     BACnetVirtualRouter virtualRouter_;
     BACnetPhysicalRouter physicalRouter_;
-    BACnetDataLinkLayer* dataLinkLayer_ = nullptr;
+    BACnetRouterPortLinks* dataLinkLayer_ = nullptr;
     std::uint32_t tickCount_ = 0;
 
     // A route search that waits for the search limit.

@@ -5,16 +5,16 @@
 // router's upkeep.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetInitializeRoutingTable.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 #include "stack/network/BACnetNetworkNumberListMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
+#include "stack/network/BACnetRouterPortLinks.h"
 #include "stack/network/BACnetRoutingTableEntry.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "stack/network/BACnetNetworkParameters.h"
 
 #include "stack/datatypes/BACnetAddress.h"
-#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/network/BACnetNetworkDevice.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ bool AllOctetsAre(const std::uint8_t* octets, std::size_t count, std::uint8_t va
 // device's Network Ports on that network tell: BACnet/SC when the port of
 // the highest network-number quality is a BACnet/SC one and no BACnet/IP
 // port ties with it, BACnet/IP otherwise.
-bool PrefersSecureConnect(const BACnetDBDevice& device, std::uint16_t network) {
+bool PrefersSecureConnect(const BACnetNetworkDevice& device, std::uint16_t network) {
     std::vector<std::uint32_t> instances;
     device.GetObjectInstancesOfObjectType(BACnetObjectType::kNetworkPort, instances);
     const BACnetStackNetworkPortBase* chosen = nullptr;
@@ -263,7 +263,8 @@ bool BACnetNetworkParameters::SetClientNetworkParameters(const std::uint8_t* con
     return true;
 }
 
-bool BACnetNetworkParameters::SetClientNetworkParameters(const BACnetAddress& address, const BACnetDBDevice* device) {
+bool BACnetNetworkParameters::SetClientNetworkParameters(const BACnetAddress& address,
+                                                         const BACnetNetworkDevice* device) {
     constexpr std::uint8_t kMstpMacLength = 1;
     constexpr std::uint8_t kIpOrScMacLength = 6;
     constexpr std::size_t kIpAddressLength = 4;

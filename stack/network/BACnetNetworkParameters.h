@@ -9,7 +9,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetAddress;
-class BACnetDBDevice;
+class BACnetNetworkDevice;
 
 // The most octets of a DADR and of a SADR (ANSI/ASHRAE 135 clause 6.2.2).
 inline constexpr std::uint8_t BACNET_NPDU_MAX_DLEN = 7;
@@ -144,7 +144,7 @@ public:
     // Prepares a request to a remote device at `address`, choosing the data
     // link by the MAC length and, for a 6-octet MAC, by the sending device's
     // Network Ports on the address's network.
-    bool SetClientNetworkParameters(const BACnetAddress& address, const BACnetDBDevice* device = nullptr);
+    bool SetClientNetworkParameters(const BACnetAddress& address, const BACnetNetworkDevice* device = nullptr);
 
 private:
     // What copying carries over.

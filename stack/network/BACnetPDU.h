@@ -10,8 +10,10 @@
 
 namespace ZyrBACnetStack {
 
+class BACnetConfirmedRequestPDU;
 class BACnetDBDevice;
 class BACnetStackErrorContainer;
+class BACnetStackMemoryBuffer;
 
 // The PDU types of ANSI/ASHRAE 135 clause 20.1, the high nibble of an
 // APDU's first octet.
@@ -59,6 +61,41 @@ public:
                                                        BACnetStackErrorContainer* errorContainer);
 
     std::string GetValueText() const override { return {}; }
+
+    // The Confirmed-Request this PDU is; null for the other classes.
+    virtual BACnetConfirmedRequestPDU* AsConfirmedRequest() { return nullptr; }
+    // The invoke id of a Confirmed-Request; false for the other classes.
+    virtual bool GetConfirmedRequestInvokeId(std::uint8_t* /*invokeId*/) const { return false; }
+    // The service choice of a Confirmed-Request; false for the other classes.
+    virtual bool GetConfirmedServiceChoice(std::uint8_t* /*serviceChoice*/) const { return false; }
+    // The service choice of an Unconfirmed-Request; false for the other classes.
+    virtual bool GetUnconfirmedServiceChoice(std::uint8_t* /*serviceChoice*/) const { return false; }
+    // Whether a device whose initiation is disabled (DeviceCommunicationControl)
+    // must not send this PDU; a request PDU tells by its service.
+    virtual bool IsBlockedByDisabledInitiation() const { return false; }
+    // The answer that goes out in place of this PDU when it does not fit the
+    // requester (abort reason `abortReason`), owned by the caller; null
+    // when there is none.
+    virtual BACnetPDU* CreateAnswerTooLong(std::uint32_t /*abortReason*/) const { return nullptr; }
+
+    // The octets a PDU that can be segmented is cut from, and the lengths of
+    // its header unsegmented and segmented.
+    struct SegmentSource {
+        const BACnetStackMemoryBuffer* payload = nullptr;
+        std::uint32_t headerLength = 0;
+        std::uint32_t segmentHeaderLength = 0;
+    };
+    // Encodes the service octets to cut into segments; false (logged at
+    // `site`) when they cannot be, and for a PDU that is not segmented.
+    virtual bool EncodeSegmentSource(SegmentSource& /*source*/, BACnetLogSite /*site*/) { return false; }
+    // A new PDU of this class carrying `length` octets at `octets` as the
+    // segment `sequenceNumber`, owned by the caller; null (logged at `site`)
+    // on failure and for a PDU that is not segmented.
+    virtual BACnetPDU* CreateSegmentPDU(const std::uint8_t* /*octets*/, std::uint16_t /*length*/, bool /*moreFollows*/,
+                                        std::uint8_t /*sequenceNumber*/, std::uint8_t /*windowSize*/,
+                                        BACnetLogSite /*site*/) const {
+        return nullptr;
+    }
 
     bool IsValid() const { return (flags_ & kFlagValid) != 0; }
     void SetValid(bool valid) {

@@ -13,7 +13,7 @@ constexpr std::uint32_t kMaxDeviceInstance = 4194303;
 
 }  // namespace
 
-bool BACnetVirtualRouter::InitializeServices(BACnetDatabase* database) {
+bool BACnetVirtualRouter::InitializeServices(BACnetNetworkDatabase* database) {
     if (database == nullptr) {
         BACNET_LOG_ERROR("Database is NULL");
         return false;

@@ -8,7 +8,7 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetDatabase;
+class BACnetNetworkDatabase;
 
 // The virtual networks behind this node and the virtual devices on each.
 // No operation of the stack adds a virtual network, so the table stays
@@ -16,7 +16,7 @@ class BACnetDatabase;
 class BACnetVirtualRouter {
     BACNET_LOG_CLASS(BACnetVirtualRouter)
 public:
-    bool InitializeServices(BACnetDatabase* database);
+    bool InitializeServices(BACnetNetworkDatabase* database);
 
     bool HasVirtualNetwork(std::uint16_t networkNumber) const;
     bool IsVirtualDevice(std::uint32_t deviceInstance) const;
@@ -28,7 +28,7 @@ public:
     bool UpdateVirtualNetworkNumber(std::uint16_t oldNetwork, std::uint16_t newNetwork);
 
 private:
-    BACnetDatabase* database_ = nullptr;
+    BACnetNetworkDatabase* database_ = nullptr;
     std::map<std::uint16_t, std::vector<std::uint32_t>> networks_;
 };
 

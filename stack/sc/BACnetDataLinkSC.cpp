@@ -3,13 +3,13 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetDateTime.h"
-#include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveOctSTRING.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetNetworkDatabase.h"
+#include "stack/network/BACnetNetworkDevice.h"
 #include "stack/sc/BACnetSCCommon.h"
 #include "stack/sc/BACnetSCDirectConnectManager.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
@@ -158,7 +158,8 @@ bool BACnetDataLinkSC::SetUuid(const std::uint8_t* uuid, std::uint8_t length) {
 }
 
 bool BACnetDataLinkSC::SyncBACnetSCUuidToDevice(std::uint32_t deviceInstance) {
-    BACnetDBDevice* device = database_ == nullptr ? nullptr : database_->GetDevice(deviceInstance);
+    BACnetNetworkDevice* device =
+        networkDatabase_ == nullptr ? nullptr : networkDatabase_->GetNetworkDevice(deviceInstance);
     if (device == nullptr) {
         BACNET_LOG_ERROR("device does not exist");
         return false;
@@ -536,7 +537,7 @@ bool BACnetDataLinkSC::ReportWebSocketStatus(const std::uint8_t* uri, std::uint1
 HubPeer& BACnetDataLinkSC::AdmitPeer(HubPeer peer) {
     HubPeer& kept = peers_.Append(std::move(peer));
     hubFunctionHasPeers_ = true;
-    BACnetDBDevice* device = nullptr;
+    BACnetNetworkDevice* device = nullptr;
     BACnetStackNetworkPortSC* port = nullptr;
     if (peersMirrored_ && FindTrackedPort(device, port) == Tracked::kPort && port == syncedPortObject_) {
         port->AppendSCHubFunctionConnection(MakeHubFunctionConnection(kept));
@@ -554,7 +555,7 @@ bool BACnetDataLinkSC::RemovePeer(std::string_view connectionString) {
     const std::array<std::uint8_t, kVmacLength> vmac = peer->vmac;
     peers_.Remove(connectionString);
     hubFunctionHasPeers_ = !peers_.IsEmpty();
-    BACnetDBDevice* device = nullptr;
+    BACnetNetworkDevice* device = nullptr;
     BACnetStackNetworkPortSC* port = nullptr;
     if (!peersMirrored_ || FindTrackedPort(device, port) != Tracked::kPort || port != syncedPortObject_ ||
         !port->RemoveSCHubFunctionConnection(vmac.data(), kVmacLength)) {
@@ -698,7 +699,7 @@ BACnetDataLinkSC::Snapshot BACnetDataLinkSC::TakeSnapshot() const {
 }
 
 bool BACnetDataLinkSC::IsAnySCNetworkPortOutOfService() const {
-    return database_ != nullptr && database_->IsAnySCNetworkPortOutOfService();
+    return networkDatabase_ != nullptr && networkDatabase_->IsAnySCNetworkPortOutOfService();
 }
 
 bool BACnetDataLinkSC::StartChecks(bool& changed) {
@@ -740,7 +741,7 @@ bool BACnetDataLinkSC::StartChecks(bool& changed) {
 bool BACnetDataLinkSC::Loop() {
     const Snapshot before = TakeSnapshot();
     networkPortSyncFailed_ = false;
-    BACnetDBDevice* device = nullptr;
+    BACnetNetworkDevice* device = nullptr;
     BACnetStackNetworkPortSC* port = nullptr;
     if (IsBoundToNetworkPort()) {
         const Tracked tracked = FindTrackedPort(device, port);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "stack/app/BACnetDataLink.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkPortBinding.h"
 #include "stack/sc/BACnetSCDirectConnection.h"
 #include "stack/sc/BACnetSCHubConnection.h"
@@ -19,6 +19,7 @@
 
 namespace ZyrBACnetStack {
 
+class BACnetNetworkDevice;
 class BACnetSCPacket;
 class BACnetStackNetworkPortSC;
 
@@ -281,12 +282,12 @@ private:
     // What the binding leads to.
     enum class Tracked : std::uint8_t { kPort, kNoDevice, kNoPort, kOtherNetworkType };
     // The device and BACnet/SC port of the binding; `port` is set for kPort only.
-    Tracked FindTrackedPort(BACnetDBDevice*& device, BACnetStackNetworkPortSC*& port);
+    Tracked FindTrackedPort(BACnetNetworkDevice*& device, BACnetStackNetworkPortSC*& port);
     void ForgetTrackedPort();
     void HandleCommands(BACnetStackNetworkPortSC& port);
     bool ApplyConfiguration(BACnetStackNetworkPortSC& port);
-    bool SyncPort(BACnetDBDevice& device, BACnetStackNetworkPortSC& port);
-    bool SyncPortFully(BACnetDBDevice& device, BACnetStackNetworkPortSC& port);
+    bool SyncPort(BACnetNetworkDevice& device, BACnetStackNetworkPortSC& port);
+    bool SyncPortFully(BACnetNetworkDevice& device, BACnetStackNetworkPortSC& port);
 
     // The peer table changes only here, so that the has-peers flag and the
     // port's SC_Hub_Function_Connection_Status follow it.
@@ -374,7 +375,7 @@ private:
     // The port of the binding as last found, with its device: kept until the
     // binding changes or the port, which tells, is destroyed.
     BACnetStackNetworkPortSC* trackedPort_ = nullptr;
-    BACnetDBDevice* trackedDevice_ = nullptr;
+    BACnetNetworkDevice* trackedDevice_ = nullptr;
     std::uint32_t trackedDeviceInstance_ = 0;
     std::uint32_t trackedPortInstance_ = 0;
     // Compared only, never followed: which port object the revisions are of.

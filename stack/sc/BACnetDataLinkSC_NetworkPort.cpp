@@ -1,11 +1,11 @@
 // The BACnet/SC data link and the Network Port object it is bound to, kept
 // in step in both directions.
-#include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetNetworkDatabase.h"
+#include "stack/network/BACnetNetworkDevice.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/network/BACnetRouterEntry.h"
@@ -32,7 +32,8 @@ void BACnetDataLinkSC::ForgetTrackedPort() {
     trackedDevice_ = nullptr;
 }
 
-BACnetDataLinkSC::Tracked BACnetDataLinkSC::FindTrackedPort(BACnetDBDevice*& device, BACnetStackNetworkPortSC*& port) {
+BACnetDataLinkSC::Tracked BACnetDataLinkSC::FindTrackedPort(BACnetNetworkDevice*& device,
+                                                            BACnetStackNetworkPortSC*& port) {
     // The port found last, while it lives (its device with it) and the
     // binding and the device's instance are as they were.
     if (trackedPort_ != nullptr && trackedDeviceInstance_ == GetBoundDeviceInstance() &&
@@ -45,7 +46,7 @@ BACnetDataLinkSC::Tracked BACnetDataLinkSC::FindTrackedPort(BACnetDBDevice*& dev
     }
     ForgetTrackedPort();
     port = nullptr;
-    device = database_ == nullptr ? nullptr : database_->GetDevice(GetBoundDeviceInstance());
+    device = networkDatabase_ == nullptr ? nullptr : networkDatabase_->GetNetworkDevice(GetBoundDeviceInstance());
     if (device == nullptr) {
         return Tracked::kNoDevice;
     }
@@ -72,7 +73,7 @@ bool BACnetDataLinkSC::HandleTrackedBACnetSCNetworkPortCommands() {
     if (!IsBoundToNetworkPort()) {
         return true;
     }
-    BACnetDBDevice* device = nullptr;
+    BACnetNetworkDevice* device = nullptr;
     BACnetStackNetworkPortSC* port = nullptr;
     if (FindTrackedPort(device, port) == Tracked::kNoDevice) {
         BACNET_LOG_ERROR("tracked BACnet/SC device does not exist");
@@ -95,7 +96,7 @@ bool BACnetDataLinkSC::ApplyTrackedBACnetSCNetworkPortConfiguration() {
     if (!IsBoundToNetworkPort()) {
         return true;
     }
-    BACnetDBDevice* device = nullptr;
+    BACnetNetworkDevice* device = nullptr;
     BACnetStackNetworkPortSC* port = nullptr;
     const Tracked tracked = FindTrackedPort(device, port);
     if (tracked == Tracked::kNoDevice) {
@@ -157,7 +158,7 @@ bool BACnetDataLinkSC::SyncTrackedBACnetSCNetworkPort() {
     if (!IsBoundToNetworkPort()) {
         return true;
     }
-    BACnetDBDevice* device = nullptr;
+    BACnetNetworkDevice* device = nullptr;
     BACnetStackNetworkPortSC* port = nullptr;
     switch (FindTrackedPort(device, port)) {
         case Tracked::kNoDevice: BACNET_LOG_ERROR("tracked BACnet/SC device does not exist"); return false;
@@ -168,7 +169,7 @@ bool BACnetDataLinkSC::SyncTrackedBACnetSCNetworkPort() {
     return SyncPort(*device, *port);
 }
 
-bool BACnetDataLinkSC::SyncPort(BACnetDBDevice& device, BACnetStackNetworkPortSC& port) {
+bool BACnetDataLinkSC::SyncPort(BACnetNetworkDevice& device, BACnetStackNetworkPortSC& port) {
     const BACnetPhysicalRouter* router = networkLayer_ != nullptr ? networkLayer_->GetPhysicalRouter() : nullptr;
     const bool routing = router != nullptr && router->IsActive();
     // A router's table changes without telling: while one routes, every
@@ -189,7 +190,7 @@ bool BACnetDataLinkSC::SyncPort(BACnetDBDevice& device, BACnetStackNetworkPortSC
     return true;
 }
 
-bool BACnetDataLinkSC::SyncPortFully(BACnetDBDevice& device, BACnetStackNetworkPortSC& port) {
+bool BACnetDataLinkSC::SyncPortFully(BACnetNetworkDevice& device, BACnetStackNetworkPortSC& port) {
     const BACnetLogSite site = BACNET_LOG_SITE_IN("SyncTrackedBACnetSCNetworkPort");
     // Direct-connect enables that a client changed and activated.
     if (port.ConsumeDirectConnectEnableChanged() &&
@@ -264,7 +265,7 @@ bool BACnetDataLinkSC::SyncPortFully(BACnetDBDevice& device, BACnetStackNetworkP
         {Property::kScFailoverHubConnectionStatus, !hubConnector_.GetFailoverHubUri().empty()},
     };
     const std::uint32_t object =
-        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, GetBoundNetworkPortInstance());
+        BACnetNetworkDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, GetBoundNetworkPortInstance());
     for (const auto& entry : presence) {
         if (!device.SetPropertyEnabled(object, entry.property, entry.present)) {
             return false;

@@ -2,12 +2,12 @@
 // that owns their connection, and the stack's own packets to the host.
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCBVLLValidator.h"
 #include "stack/sc/BACnetSCDirectConnectManager.h"

@@ -3,8 +3,8 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/ICodable.h"
 #include "stack/encoding/IRenderable.h"
-#include "stack/sc/BACnetSCHeaderOption.h"
-#include "stack/sc/BACnetSCInlineList.h"
+#include "stack/network/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetSCInlineList.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "stack/sc/BACnetSCHeaderView.h"
 
+#include "stack/network/BACnetSCHeaderOption.h"
 #include "stack/sc/BACnetSCBVLL.h"
-#include "stack/sc/BACnetSCHeaderOption.h"
 
 namespace ZyrBACnetStack {
 

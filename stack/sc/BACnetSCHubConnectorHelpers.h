@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetSCHeaderOption.h"
 
 #include <cstdint>
 #include <span>

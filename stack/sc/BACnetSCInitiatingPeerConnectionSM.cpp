@@ -3,7 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
-#include "stack/sc/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetSCHeaderOption.h"
 #include "stack/sc/BACnetSCHubConnector.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
 #include "stack/sc/BACnetSCMessages.h"

@@ -9,6 +9,17 @@
 
 namespace ZyrBACnetStack {
 
+namespace {
+
+BACnetPacket* MakeSCPacket() {
+    return new (std::nothrow) BACnetSCPacket();
+}
+
+[[maybe_unused]] const bool kSCPacketRegistered =
+    BACnetPacket::RegisterNetworkType(BACnetPacket::kNetworkTypeSC, &MakeSCPacket);
+
+}  // namespace
+
 BACnetSCPacket::BACnetSCPacket() {
     SetMaxApduLength(kDefaultMaxApduLength);
 }

@@ -2,8 +2,8 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAbortPDU.h"
-#include "stack/app/BACnetDataLink.h"
 #include "stack/db/BACnetDatabase.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 
 namespace ZyrBACnetStack {

@@ -2,6 +2,7 @@
 // link holds itself: its BBMD's broadcast distribution table (read and
 // written) and foreign device table, and its foreign-device registration.
 
+#include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
@@ -17,7 +18,6 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetBBMD.h"
 #include "stack/network/BACnetDataLinkIPv4.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/sc/BACnetBDTEntry.h"
 #include "stack/sc/BACnetFDTEntry.h"
 #include "stack/services/BACnetBusinessLogic.h"

@@ -1,10 +1,10 @@
 #include "stack/services/BACnetErrorProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/datatypes/BACnetObjectPropertyReference.h"
 #include "stack/db/BACnetDatabase.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/parameters/BACnetErrorBase.h"
 #include "stack/parameters/BACnetWritePropertyMultipleError.h"

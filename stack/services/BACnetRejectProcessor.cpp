@@ -1,9 +1,9 @@
 #include "stack/services/BACnetRejectProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetDataLink.h"
 #include "stack/app/BACnetRejectPDU.h"
 #include "stack/db/BACnetDatabase.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 
 namespace ZyrBACnetStack {

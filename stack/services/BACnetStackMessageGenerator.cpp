@@ -1,10 +1,10 @@
 #include "stack/services/BACnetStackMessageGenerator.h"
 
-#include "stack/app/BACnetDataLink.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPacket.h"
 
 #include <memory>
 #include <new>

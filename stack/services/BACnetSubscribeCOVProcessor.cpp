@@ -1,7 +1,6 @@
 #include "stack/services/BACnetSubscribeCOVProcessor.h"
 
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetDataLink.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
@@ -12,6 +11,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/parameters/BACnetSubscribeCOVRequest.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"

@@ -2,7 +2,6 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetDataLink.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
 #include "stack/db/BACnetStackCOVNotificationQueue.h"
@@ -12,6 +11,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/parameters/BACnetSubscribeCOVPropertyMultipleRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"

@@ -10,8 +10,8 @@
 //   15     one header option on its own (BACnetSCHeaderOption)
 
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/network/BACnetSCHeaderOption.h"
 #include "stack/sc/BACnetSCBVLL.h"
-#include "stack/sc/BACnetSCHeaderOption.h"
 #include "stack/sc/BACnetSCMessages.h"
 #include "tests/fuzz/FuzzCheck.h"
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
@@ -14,7 +15,6 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServicesSupportedBits.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 
 namespace ZyrTest {

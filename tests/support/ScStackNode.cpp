@@ -3,8 +3,8 @@
 #include "hub/transport/ParseWssUri.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/app/BACnetClientPeer.h"
+#include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 
 #include <algorithm>

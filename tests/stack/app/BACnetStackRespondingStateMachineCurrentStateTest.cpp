@@ -1,9 +1,9 @@
 #include "stack/app/BACnetStackRespondingStateMachineCurrentState.h"
 
 #include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/parameters/BACnetConfirmedServiceRequest.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"

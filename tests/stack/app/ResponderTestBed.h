@@ -2,17 +2,17 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetDataLink.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetIPPacket.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPacket.h"
 #include "tests/support/OctetText.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "stack/db/BACnetDatabase.h"
 
-#include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 #include "tests/stack/support/FailNothrowAllocations.h"
 #include "tests/support/StackLogCapture.h"
 

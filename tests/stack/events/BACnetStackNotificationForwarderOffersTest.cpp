@@ -1,4 +1,5 @@
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/datatypes/BACnetDestination.h"
 #include "stack/datatypes/BACnetEventNotificationSubscription.h"
 #include "stack/datatypes/BACnetPortPermission.h"
@@ -17,7 +18,6 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/events/BACnetStackNotificationForwarder.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/parameters/BACnetEventNotificationRequest.h"

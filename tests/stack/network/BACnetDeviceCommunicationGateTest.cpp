@@ -1,10 +1,10 @@
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetPacket.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/network/BACnetPacket.h"
 #include "tests/support/OctetText.h"
 
 #include <gtest/gtest.h>

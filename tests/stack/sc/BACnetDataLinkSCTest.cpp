@@ -1,11 +1,11 @@
 // The BACnet/SC data link object: lazy listening, start conditions, the
 // connection strings it owns, and the stack's own packets on their way out.
-#include "stack/app/BACnetPacket.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetMSTPPacket.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/sc/BACnetSCWebsocket.h"
 #include "tests/stack/sc/ScHubTestBed.h"
 #include "tests/support/BvlcScTestMessages.h"

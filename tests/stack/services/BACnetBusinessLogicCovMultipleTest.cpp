@@ -1,4 +1,5 @@
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
@@ -12,7 +13,6 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetTimeSynchronizationProcessor.h"

@@ -1,4 +1,5 @@
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/datatypes/BACnetDestination.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
 #include "stack/datatypes/BACnetRecipient.h"
@@ -19,7 +20,6 @@
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/interface/BACnetInterface.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/events/FaultAlgorithmTestValues.h"

@@ -1,4 +1,5 @@
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/datatypes/BACnetDestination.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
@@ -6,7 +7,6 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/events/BACnetStackNotificationClass.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/parameters/BACnetEventNotificationRequest.h"

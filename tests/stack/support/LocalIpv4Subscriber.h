@@ -1,7 +1,7 @@
 #pragma once
 
+#include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/interface/BACnetInterface.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 
 #include <cstdint>

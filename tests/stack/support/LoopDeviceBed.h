@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
@@ -9,7 +10,6 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
-#include "stack/network/BACnetDataLinkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stack/app/BACnetDataLink.h"
-#include "stack/app/BACnetPacket.h"
+#include "stack/network/BACnetDataLink.h"
+#include "stack/network/BACnetPacket.h"
 #include "tests/stack/support/CodecCheck.h"
 
 #include <string>

@@ -5,6 +5,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLinkIPv4.h"
 #include "stack/network/BACnetDataLinkMSTP.h"
+#include "stack/network/BACnetRouterPortLinks.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 
 #include <array>
@@ -30,7 +31,7 @@ inline constexpr std::uint8_t STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC = 2;
 // network type. A Network Port object claims a free data link of its type;
 // instance 0 of each type is always in use, instance 1 once a second
 // Network Port of the type claims it.
-class BACnetDataLinkLayer {
+class BACnetDataLinkLayer : public BACnetRouterPortLinks {
     BACNET_LOG_CLASS(BACnetDataLinkLayer)
 public:
     // Every data link records the message it processes in this layer's
@@ -99,13 +100,13 @@ public:
     // if the router has one, and tells the router which ports are up: a
     // port is up while a data link serves it (a BACnet/SC one through its
     // listening hub function).
-    void RebindRouterPorts();
+    void RebindRouterPorts() override;
     // A packet the router sends onto its port `portId` (of `networkType`):
     // to the next hop `mac` on that network (a 6-octet B/IP address, a
     // 1-octet MS/TP MAC, a 6-octet VMAC) or, without one, as a broadcast
     // there. It goes through the data link's own send path.
     bool SendRoutedPacket(std::uint8_t portId, std::uint8_t networkType, BACnetPacket* packet, const std::uint8_t* mac,
-                          std::uint8_t macLength);
+                          std::uint8_t macLength) override;
 
 private:
     // How a claim of a data link with an address of its own is logged.

@@ -1,4 +1,4 @@
-#include "stack/app/BACnetPacket.h"
+#include "stack/network/BACnetPacket.h"
 
 #include "stack/app/BACnetAbortPDU.h"
 #include "stack/app/BACnetComplexACKPDU.h"

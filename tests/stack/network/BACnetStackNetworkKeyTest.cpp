@@ -1,4 +1,4 @@
-#include "stack/app/BACnetStackNetworkKey.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 
 #include "stack/app/BACnetStackDeviceNetworkKey.h"
 #include "stack/network/BACnetNetworkParameters.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetStackNetworkKey.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 #include "stack/network/BACnetStackPeerIdentity.h"
-#include "stack/sc/BACnetSCHeaderOption.h"
 
 #include <cstdint>
 #include <span>
@@ -15,6 +15,7 @@ class BACnetComplexACKPDU;
 class BACnetConfirmedRequestPDU;
 class BACnetDBDevice;
 class BACnetDatabase;
+class BACnetNetworkDatabase;
 class BACnetNetworkLayer;
 class BACnetNetworkParameters;
 class BACnetPDU;
@@ -188,6 +189,8 @@ protected:
 
     BACnetStackCallbackTable* callbacks_ = nullptr;
     BACnetDatabase* database_ = nullptr;
+    // The same database as the data links see its devices.
+    BACnetNetworkDatabase* networkDatabase_ = nullptr;
     BACnetNetworkLayer* networkLayer_ = nullptr;
     BACnetRespondingStateMachine* respondingStateMachine_ = nullptr;
 

@@ -1,11 +1,12 @@
-#include "stack/network/BACnetDataLinkLayer.h"
+#include "stack/app/BACnetDataLinkLayer.h"
 
-#include "stack/app/BACnetPacket.h"
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetBVLLBase.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 
 #include <algorithm>

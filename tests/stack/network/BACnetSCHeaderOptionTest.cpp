@@ -1,4 +1,4 @@
-#include "stack/sc/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetSCHeaderOption.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 

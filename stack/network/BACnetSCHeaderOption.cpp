@@ -1,4 +1,4 @@
-#include "stack/sc/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetSCHeaderOption.h"
 
 #include "stack/encoding/BACnetBigEndian.h"
 #include "stack/encoding/DebugMessage.h"

@@ -1,21 +1,15 @@
-#include "stack/app/BACnetPacket.h"
+#include "stack/network/BACnetPacket.h"
 
-#include "stack/app/BACnetAPDUFactory.h"
-#include "stack/app/BACnetAbortPDU.h"
-#include "stack/app/BACnetComplexACKPDU.h"
-#include "stack/app/BACnetConfirmedRequestPDU.h"
-#include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
+#include "stack/encoding/BACnetStackMemoryBuffer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetIPPacket.h"
 #include "stack/network/BACnetMSTPPacket.h"
 #include "stack/network/BACnetPDU.h"
-#include "stack/sc/BACnetSCPacket.h"
 
 #include <algorithm>
 #include <memory>
@@ -32,9 +26,29 @@ BACnetPacket* BACnetPacket::CreateForNetworkType(std::uint8_t networkType) {
         case kNetworkTypeIPv4:
             return new (std::nothrow) BACnetIPPacket();
         case kNetworkTypeMSTP: return new (std::nothrow) BACnetMSTPPacket();
-        case kNetworkTypeSC: return new (std::nothrow) BACnetSCPacket();
-        default: return nullptr;
+        default: {
+            const Maker maker = networkType < kNetworkTypeCount ? makers_[networkType] : nullptr;
+            return maker != nullptr ? maker() : nullptr;
+        }
     }
+}
+
+bool BACnetPacket::RegisterNetworkType(std::uint8_t networkType, Maker maker) {
+    if (networkType >= kNetworkTypeCount || maker == nullptr) {
+        BACNET_LOG_ERROR("No packet class can be registered for networkType=[%u]", static_cast<unsigned>(networkType));
+        return false;
+    }
+    makers_[networkType] = maker;
+    return true;
+}
+
+bool BACnetPacket::RegisterAPDUFactory(APDUFactory factory) {
+    if (factory == nullptr) {
+        BACNET_LOG_ERROR("The APDU factory is missing");
+        return false;
+    }
+    apduFactory_ = factory;
+    return true;
 }
 
 BACnetPacket::~BACnetPacket() {
@@ -99,15 +113,15 @@ BACnetPDU* BACnetPacket::ReleaseAPDU() {
 }
 
 BACnetConfirmedRequestPDU* BACnetPacket::GetConfirmedRequestPDU() const {
-    return IsConfirmedRequest() ? static_cast<BACnetConfirmedRequestPDU*>(apdu_) : nullptr;
+    return apdu_ != nullptr ? apdu_->AsConfirmedRequest() : nullptr;
 }
 
 bool BACnetPacket::IsConfirmedRequest() const {
-    return apdu_ != nullptr && apdu_->GetPDUType() == BACnetConfirmedRequestPDU::kPDUType;
+    return apdu_ != nullptr && apdu_->GetPDUType() == BACnetPDUType::kConfirmedRequest;
 }
 
 bool BACnetPacket::IsUnconfirmedRequest() const {
-    return apdu_ != nullptr && apdu_->GetPDUType() == BACnetUnconfirmedRequestPDU::kPDUType;
+    return apdu_ != nullptr && apdu_->GetPDUType() == BACnetPDUType::kUnconfirmedRequest;
 }
 
 bool BACnetPacket::GetConfirmedRequestInvokeId(std::uint8_t* invokeId) const {
@@ -115,12 +129,7 @@ bool BACnetPacket::GetConfirmedRequestInvokeId(std::uint8_t* invokeId) const {
         BACNET_LOG_ERROR("Variable to store the invoke id does not exist");
         return false;
     }
-    const BACnetConfirmedRequestPDU* request = GetConfirmedRequestPDU();
-    if (request == nullptr) {
-        return false;
-    }
-    *invokeId = request->GetInvokeId();
-    return true;
+    return apdu_ != nullptr && apdu_->GetConfirmedRequestInvokeId(invokeId);
 }
 
 void BACnetPacket::SetNPDU(const BACnetNPDU& npdu) {
@@ -141,15 +150,7 @@ bool BACnetPacket::IsBlockedByDisabledInitiation() const {
     if (apdu_ == nullptr) {
         return !npdu_.IsNetworkLayerMessage();
     }
-    if (const BACnetConfirmedRequestPDU* request = GetConfirmedRequestPDU()) {
-        return request->GetServiceChoice() != BACnetConfirmedServiceChoice::kConfirmedAuditNotification;
-    }
-    if (IsUnconfirmedRequest()) {
-        const std::uint8_t choice = static_cast<const BACnetUnconfirmedRequestPDU*>(apdu_)->GetServiceChoice();
-        return choice != BACnetUnconfirmedServiceChoice::kIAm && choice != BACnetUnconfirmedServiceChoice::kIHave &&
-               choice != BACnetUnconfirmedServiceChoice::kUnconfirmedAuditNotification;
-    }
-    return false;
+    return apdu_->IsBlockedByDisabledInitiation();
 }
 
 // --- decoding --------------------------------------------------------------
@@ -204,14 +205,14 @@ std::uint16_t BACnetPacket::DecodeAPDU(const std::uint8_t* buffer, std::uint16_t
                                        const std::vector<BACnetDBDevice*>* devices,
                                        BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
     delete apdu_;
-    apdu_ = BACnetAPDUFactory(static_cast<std::uint8_t>(buffer[0] >> 4));
+    apdu_ = apduFactory_ != nullptr ? apduFactory_(static_cast<std::uint8_t>(buffer[0] >> 4)) : nullptr;
     if (apdu_ == nullptr) {
         BACNET_LOG_ERROR_AT(site, "Invalid PDU Type");
         return 0;
     }
     const std::uint8_t type = apdu_->GetPDUType();
-    const bool limitServices = devices != nullptr && (type == BACnetConfirmedRequestPDU::kPDUType ||
-                                                      type == BACnetUnconfirmedRequestPDU::kPDUType);
+    const bool limitServices =
+        devices != nullptr && (type == BACnetPDUType::kConfirmedRequest || type == BACnetPDUType::kUnconfirmedRequest);
     const std::uint16_t used = limitServices
                                    ? apdu_->DecodeUsingSupportedServices(buffer, length, *devices, errorContainer)
                                    : apdu_->Decode(buffer, length, errorContainer);
@@ -281,11 +282,9 @@ std::uint16_t BACnetPacket::Encode(std::uint8_t* buffer, std::uint16_t capacity,
     const auto room = static_cast<std::uint16_t>(std::min<std::uint32_t>(capacity - npduLength, maxApduLength_));
     std::uint16_t apduLength = apdu_->Encode(buffer + npduLength, room, errorContainer);
     if (apduLength == 0 && errorContainer != nullptr && errorContainer->IsSet() &&
-        errorContainer->GetKind() == BACnetStackErrorContainer::kAbort &&
-        apdu_->GetPDUType() == BACnetComplexACKPDU::kPDUType) {
+        errorContainer->GetKind() == BACnetStackErrorContainer::kAbort) {
         // An answer too long for the requester goes out as an Abort.
-        const std::uint8_t invokeId = static_cast<const BACnetComplexACKPDU*>(apdu_)->GetInvokeId();
-        auto* abort = new (std::nothrow) BACnetAbortPDU(errorContainer->GetCode(), true, invokeId);
+        BACnetPDU* abort = apdu_->CreateAnswerTooLong(errorContainer->GetCode());
         if (abort != nullptr) {
             delete apdu_;
             apdu_ = abort;
@@ -308,31 +307,17 @@ BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint3
         return nullptr;
     }
     const std::uint8_t type = apdu_->GetPDUType();
-    std::uint32_t header = 0;
-    std::uint32_t segmentHeader = 0;
-    const BACnetStackMemoryBuffer* payload = nullptr;
-    if (type == BACnetConfirmedRequestPDU::kPDUType) {
-        auto* request = static_cast<BACnetConfirmedRequestPDU*>(apdu_);
-        if (!request->EncodeServiceRequestInMemoryBuffer()) {
-            BACNET_LOG_ERROR("Could not encode the serviceRequest into the memory buffer");
-            return nullptr;
-        }
-        payload = request->GetApduMemoryBuffer();
-        header = BACnetConfirmedRequestPDU::kHeaderLength;
-        segmentHeader = BACnetConfirmedRequestPDU::kSegmentedHeaderLength;
-    } else if (type == BACnetComplexACKPDU::kPDUType) {
-        auto* ack = static_cast<BACnetComplexACKPDU*>(apdu_);
-        if (!ack->EncodeServiceAckInMemoryBuffer()) {
-            BACNET_LOG_ERROR("Could not encode the serviceAck into the memory buffer");
-            return nullptr;
-        }
-        payload = ack->GetApduMemoryBuffer();
-        header = BACnetComplexACKPDU::kHeaderLength;
-        segmentHeader = BACnetComplexACKPDU::kSegmentedHeaderLength;
-    } else {
+    if (type != BACnetPDUType::kConfirmedRequest && type != BACnetPDUType::kComplexAck) {
         BACNET_LOG_ERROR("APDU is not a ConfirmedRequestPDU or ComplexACKPDU");
         return nullptr;
     }
+    BACnetPDU::SegmentSource source;
+    if (!apdu_->EncodeSegmentSource(source, BACNET_LOG_SITE)) {
+        return nullptr;
+    }
+    const BACnetStackMemoryBuffer* payload = source.payload;
+    const std::uint32_t header = source.headerLength;
+    const std::uint32_t segmentHeader = source.segmentHeaderLength;
     if (payload == nullptr || payload->GetLength() == 0) {
         BACNET_LOG_ERROR("Could not get the memoryBuffer");
         return nullptr;
@@ -371,34 +356,8 @@ BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint3
 
     const std::uint8_t* octets = payload->GetData() + offset;
     const auto sequenceNumber = static_cast<std::uint8_t>(segmentIndex % 256);
-    BACnetPDU* pdu = nullptr;
-    bool filled = false;
-    if (type == BACnetConfirmedRequestPDU::kPDUType) {
-        const auto* request = static_cast<const BACnetConfirmedRequestPDU*>(apdu_);
-        auto* piece = new (std::nothrow) BACnetConfirmedRequestPDU();
-        if (piece == nullptr) {
-            BACNET_LOG_ERROR("Out of memory when creating segmented ConfirmedRequest");
-            return nullptr;
-        }
-        pdu = piece;
-        filled = piece->SetConfirmedRequestAsSegment(
-            request->GetInvokeId(), request->GetMaxSegmentsAccepted(),
-            static_cast<std::int32_t>(request->GetMaxApduLengthAccepted()), request->IsSegmentedResponseAccepted(),
-            request->GetServiceChoice(), octets, length, moreFollows, sequenceNumber, windowSize);
-    } else {
-        const auto* ack = static_cast<const BACnetComplexACKPDU*>(apdu_);
-        auto* piece = new (std::nothrow) BACnetComplexACKPDU();
-        if (piece == nullptr) {
-            BACNET_LOG_ERROR("Out of memory when creating segmented ComplexACK");
-            return nullptr;
-        }
-        pdu = piece;
-        filled = piece->SetComplexAckAsSegment(ack->GetInvokeId(), static_cast<std::uint8_t>(ack->GetServiceChoice()),
-                                               octets, length, true, moreFollows, sequenceNumber, windowSize);
-    }
-    if (!filled) {
-        BACNET_LOG_ERROR("Failed to set the segment");
-        delete pdu;
+    BACnetPDU* pdu = apdu_->CreateSegmentPDU(octets, length, moreFollows, sequenceNumber, windowSize, BACNET_LOG_SITE);
+    if (pdu == nullptr) {
         return nullptr;
     }
     segment->InsertAPDUAndTakeOwnership(pdu);

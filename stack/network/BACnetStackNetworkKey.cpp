@@ -1,4 +1,4 @@
-#include "stack/app/BACnetStackNetworkKey.h"
+#include "stack/network/BACnetStackNetworkKey.h"
 
 #include <algorithm>
 #include <cstring>

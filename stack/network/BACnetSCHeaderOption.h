@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stack/encoding/DebugMessage.h"
-#include "stack/sc/BACnetSCInlineList.h"
+#include "stack/network/BACnetSCInlineList.h"
 
 #include <cstdint>
 #include <span>

@@ -27,6 +27,7 @@ public:
     static constexpr std::uint8_t kNetworkTypeIPv4 = 0;
     static constexpr std::uint8_t kNetworkTypeMSTP = 1;
     static constexpr std::uint8_t kNetworkTypeSC = 2;
+    static constexpr std::uint8_t kNetworkTypeCount = 3;
     // The octets of max-APDU code 0, the least every device accepts.
     static constexpr std::uint16_t kDefaultMaxApduLength = 50;
 
@@ -35,9 +36,25 @@ public:
     BACnetPacket(const BACnetPacket&) = delete;
     BACnetPacket& operator=(const BACnetPacket&) = delete;
 
+    // A new, empty packet of a network type, owned by the caller; null when
+    // memory runs out.
+    using Maker = BACnetPacket* (*)();
+    // A new, empty PDU for a PDU type (the high nibble of an APDU's first
+    // octet), owned by the caller; null for a type without one.
+    using APDUFactory = BACnetPDU* (*)(std::uint8_t pduType);
+
     // A new, empty packet of that network type, owned by the caller; null
-    // for another type or when memory runs out.
+    // for another type or when memory runs out. BACnet/IP and MS/TP packets
+    // are built here; the data link of another type registers its packet
+    // class (RegisterNetworkType).
     static BACnetPacket* CreateForNetworkType(std::uint8_t networkType);
+    // Records the packet class of a network type other than BACnet/IP and
+    // MS/TP; false (logged) for a type out of range or a missing maker.
+    static bool RegisterNetworkType(std::uint8_t networkType, Maker maker);
+    // Records the factory that makes the PDU a received APDU decodes into;
+    // the application layer registers it. Without one no APDU decodes.
+    // False (logged) for a missing factory.
+    static bool RegisterAPDUFactory(APDUFactory factory);
 
     // The NPDU, then the APDU by its PDU type.
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
@@ -116,6 +133,10 @@ protected:
 
 private:
     static constexpr std::uint8_t kFlagValid = 0x01;
+
+    // Filled by the registrations before any packet is made, read afterwards.
+    static inline Maker makers_[kNetworkTypeCount] = {};
+    static inline APDUFactory apduFactory_ = nullptr;
 
     std::uint16_t DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
                              const std::vector<BACnetDBDevice*>* devices, BACnetStackErrorContainer* errorContainer,

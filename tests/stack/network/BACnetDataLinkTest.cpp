@@ -1,4 +1,4 @@
-#include "stack/app/BACnetDataLink.h"
+#include "stack/network/BACnetDataLink.h"
 
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
