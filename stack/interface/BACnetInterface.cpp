@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryClasses.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
@@ -68,6 +69,9 @@ BACnetInterface::BACnetInterface()
     if (!BACnetDBBusinessLogicBinding::Register()) {
         BACNET_LOG_ERROR("the business logic is not registered: the database cannot read or write properties");
     }
+    BACnetDBDevice::RegisterObjectHooks(BACnetDBDeviceHooks::ToRegister());
+    BACnetDBDevice::RegisterEventHooks(BACnetDBDeviceHooks::ToRegister());
+    BACnetDBDevice::RegisterServiceHooks(BACnetDBDeviceHooks::ToRegister());
     networkLayer_.InitializeServices(&callbacks_, &database_);
     dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_);
 }
