@@ -1,4 +1,5 @@
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBDeviceHooks.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
@@ -210,7 +211,7 @@ bool BACnetDBDevice::AddObject(std::uint32_t objectIdentifier, bool incrementRev
     if (!objectList_.Insert(objectIdentifier)) {
         return true;
     }
-    CreateObjectRecord(objectIdentifier);
+    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::CreateObjectRecord, this, objectIdentifier);
     if (deletable) {
         objectSettings_.try_emplace(objectIdentifier, true);
     }
@@ -619,7 +620,7 @@ bool BACnetDBDevice::SetObjectStateAndTakeControl(std::uint32_t objectIdentifier
     if (dynamic_cast<BACnetStackEventNotificationListener*>(state) != nullptr) {
         RegisterEventNotificationListener(state);
     }
-    AttachNotificationForwarder(objectIdentifier, state);
+    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::AttachNotificationForwarder, this, objectIdentifier, state);
     SetObjectStateDueNow(objectIdentifier);
     return true;
 }
@@ -698,7 +699,7 @@ void BACnetDBDevice::FreeObjectState(std::uint32_t objectIdentifier) {
     }
     // The schedules that named a deleted calendar no longer find its dates.
     if (ObjectTypeOf(objectIdentifier) == BACnetObjectType::kCalendar) {
-        CalendarChanged(InstanceOf(objectIdentifier));
+        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::CalendarChanged, this, InstanceOf(objectIdentifier));
     }
 }
 

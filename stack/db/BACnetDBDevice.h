@@ -30,6 +30,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetAbstractSyntaxType;
+class BACnetDBDeviceHooks;
 class BACnetDBPropertyProfile;
 class BACnetDateTime;
 class BACnetDataLinkLayer;
@@ -86,7 +87,16 @@ struct BACnetStackCallbackTable;
 // instance in the low 22.
 class BACnetDBDevice : public BACnetNetworkDevice {
     BACNET_LOG_CLASS(BACnetDBDevice)
+    friend class BACnetDBDeviceHooks;
+
 public:
+    // Each fills the entries of `hooks` whose members its folder's part
+    // files define (objects/, events/, services/); the stack's
+    // initialisation calls them once.
+    static void RegisterObjectHooks(BACnetDBDeviceHooks& hooks);
+    static void RegisterEventHooks(BACnetDBDeviceHooks& hooks);
+    static void RegisterServiceHooks(BACnetDBDeviceHooks& hooks);
+
     // Bits of Protocol_Services_Supported (BACnetServicesSupported).
     static constexpr std::uint32_t kServiceCount = 50;
 
@@ -1326,7 +1336,7 @@ private:
     };
     // The steps of the stepped types, one due state each; see
     // BACnetDBDeviceSteppedStates.def.
-#define BACNET_STEPPED_STATE(objectType, step) \
+#define BACNET_STEPPED_STATE(objectType, step, folder) \
     void step(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
 #include "stack/db/BACnetDBDeviceSteppedStates.def"
 #undef BACNET_STEPPED_STATE

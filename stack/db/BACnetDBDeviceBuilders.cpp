@@ -8,6 +8,7 @@
 #include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
@@ -294,7 +295,8 @@ bool BACnetDBDevice::BuildCommandablePresentValue(std::uint32_t objectIdentifier
         return false;
     }
     if (const std::optional<bool> answer =
-            GetLightingOutputValue(objectIdentifier, Property::kPresentValue, false, 0, errorContainer, value)) {
+            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetLightingOutputValue, this, objectIdentifier,
+                                      Property::kPresentValue, false, std::uint32_t{0}, errorContainer, value)) {
         return *answer;
     }
     BACnetAbstractSyntaxType slots;
@@ -326,7 +328,8 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
         return false;
     }
     // An object whose state holds its priority array answers from it.
-    if (const std::optional<std::uint8_t> current = GetHeldCurrentCommandPriority(objectIdentifier)) {
+    if (const std::optional<std::uint8_t> current =
+            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetHeldCurrentCommandPriority, this, objectIdentifier)) {
         return *current == 0 ? value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveNULL())
                              : value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(*current));
     }

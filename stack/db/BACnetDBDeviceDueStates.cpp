@@ -4,6 +4,7 @@
 // by instance, and runs each once.
 
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/enums/BACnetObjectType.h"
 
 #include <algorithm>
@@ -22,8 +23,8 @@ constexpr std::uint64_t kIdentifierMask = std::numeric_limits<std::uint32_t>::ma
 // The table's position of a stepped type, counted from 1; 0 for any other.
 constexpr std::uint64_t SteppedRank(std::uint16_t objectType) {
     std::uint64_t rank = 0;
-#define BACNET_STEPPED_STATE(type, step) \
-    ++rank;                              \
+#define BACNET_STEPPED_STATE(type, step, folder) \
+    ++rank;                                      \
     if (objectType == BACnetObjectType::type) return rank;
 #include "stack/db/BACnetDBDeviceSteppedStates.def"
 #undef BACNET_STEPPED_STATE
@@ -108,9 +109,9 @@ void BACnetDBDevice::StepDueObjectStates(const LoopPass& pass) {
         }
         BACnetStackObjectState* state = found->second.get();
         switch (ObjectTypeOf(objectIdentifier)) {
-#define BACNET_STEPPED_STATE(type, step)     \
-    case BACnetObjectType::type:             \
-        step(objectIdentifier, state, pass); \
+#define BACNET_STEPPED_STATE(type, step, folder)                                                    \
+    case BACnetObjectType::type:                                                                    \
+        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::step, this, objectIdentifier, state, pass); \
         break;
 #include "stack/db/BACnetDBDeviceSteppedStates.def"
 #undef BACNET_STEPPED_STATE

@@ -4,6 +4,7 @@
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -87,13 +88,14 @@ void BACnetDBDevice::MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std
     const std::optional<std::uint64_t> due = GetObjectStateDueTime(oldObjectIdentifier);
     ClearObjectStateDue(oldObjectIdentifier);
     MoveEntry(objectStates_, oldObjectIdentifier, newObjectIdentifier);
-    AttachNotificationForwarder(newObjectIdentifier, GetObjectState(newObjectIdentifier));
+    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::AttachNotificationForwarder, this, newObjectIdentifier,
+                              GetObjectState(newObjectIdentifier));
     if (due.has_value()) {
         SetObjectStateDueAfter(newObjectIdentifier, *due > loopClockMilliseconds_ ? *due - loopClockMilliseconds_ : 0);
     }
     MoveEntry(alarmAndEventObjects_, oldObjectIdentifier, newObjectIdentifier);
     MoveEntry(alarmAndEventPendingQueue_, oldObjectIdentifier, newObjectIdentifier);
-    AttachNotificationClass(newObjectIdentifier);
+    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::AttachNotificationClass, this, newObjectIdentifier);
     if (ObjectTypeOf(oldObjectIdentifier) == BACnetObjectType::kNetworkPort) {
         MoveEntry(networkPorts_, InstanceOf(oldObjectIdentifier), InstanceOf(newObjectIdentifier));
         if (scPortsOutOfService_.erase(InstanceOf(oldObjectIdentifier)) != 0) {
@@ -136,7 +138,7 @@ bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, s
         const std::uint32_t oldInstance = deviceInstance_;
         deviceInstance_ = newInstance;
         MoveObjectIdentifier(oldObjectIdentifier, newObjectIdentifier);
-        MoveNotificationForwarders(oldInstance, newInstance);
+        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::MoveNotificationForwarders, this, oldInstance, newInstance);
         if (stackInterface_ != nullptr) {
             stackInterface_->UpdateDeviceInstanceInDataLinks(oldInstance, newInstance);
         }

@@ -4,6 +4,7 @@
 // a Network Port.
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetTimeValue.h"
 #include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -198,6 +199,12 @@ bool BACnetDBDevice::GetNetworkPortMacAddress(std::uint32_t networkPortInstance,
     mac[kIpv4AddressLength + 1] = static_cast<std::uint8_t>(udpPort->GetValue());
     return value->InsertObjectAndTakeOwnership(new (std::nothrow)
                                                    BACnetPrimitiveOctSTRING(mac.data(), kBipAddressLength));
+}
+
+BACnetDBDevice::ObjectStateRange BACnetDBDevice::GetObjectStatesOfType(std::uint16_t objectType) const {
+    const auto first = objectStates_.lower_bound(MakeObjectIdentifier(objectType, 0));
+    const auto last = objectStates_.upper_bound(MakeObjectIdentifier(objectType, BACnetStackConstants::kNoInstance));
+    return {first, last};
 }
 
 }  // namespace ZyrBACnetStack

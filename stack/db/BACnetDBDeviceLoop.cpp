@@ -7,6 +7,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 
@@ -62,7 +63,7 @@ void BACnetDBDevice::Loop(std::uint64_t currentTime, BACnetStackCallbackTable* c
     }
     const LoopPass pass{currentTime, elapsed, callbacks, changedLogs, dataLinkLayer};
     if (firstPass || currentTime != previousTime) {
-        ReplanOnLocalClockMove(pass);
+        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::ReplanOnLocalClockMove, this, pass);
     }
     StepDueObjectStates(pass);
     EndStalledBackupOrRestore(currentTime, callbacks);
@@ -86,6 +87,13 @@ void BACnetDBDevice::EndStalledBackupOrRestore(std::uint64_t currentTime, BACnet
         systemStatus_ == BACnetDeviceStatus::kDownloadInProgress) {
         systemStatus_ = BACnetDeviceStatus::kOperational;
     }
+}
+
+void BACnetDBDevice::ResetBufferReadyCounts(std::uint32_t /*objectIdentifier*/,
+                                            std::uint32_t /*previousTotalRecordCount*/,
+                                            std::uint32_t /*currentTotalRecordCount*/) {
+    // A record holds no event algorithm, so no BUFFER_READY algorithm takes
+    // the counts.
 }
 
 }  // namespace ZyrBACnetStack

@@ -6,6 +6,7 @@
 #include "stack/datatypes/BACnetTimeStamp.h"
 #include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -198,65 +199,72 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
                                          errorContainer, value);
             break;
         case ObjectType::kEventLog:
-            answer = GetEventLogValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
-                                      value);
+            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetEventLogValue, this, objectIdentifier,
+                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
             break;
         case ObjectType::kNotificationClass:
-            answer = GetNotificationClassValue(instance, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
-                                               value);
+            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetNotificationClassValue, this, instance,
+                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
             break;
         case ObjectType::kTrendLog:
         case ObjectType::kTrendLogMultiple:
-            answer = GetTrendLogValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
-                                      value);
+            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetTrendLogValue, this, objectIdentifier,
+                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
             break;
         case ObjectType::kSchedule:
         case ObjectType::kCalendar:
-            answer = GetScheduleOrCalendarValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
-                                                callbacks, errorContainer, value);
+            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetScheduleOrCalendarValue, this, objectIdentifier,
+                                               propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
+                                               value);
             break;
         case ObjectType::kAveraging:
         case ObjectType::kLoadControl:
-            answer = GetAveragingOrLoadControlValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
-                                                    errorContainer, value);
+            answer =
+                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetAveragingOrLoadControlValue, this, objectIdentifier,
+                                          propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
             break;
         case ObjectType::kBinaryLightingOutput:
-            answer = GetBinaryLightingOutputValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
-                                                  errorContainer, value);
+            answer =
+                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetBinaryLightingOutputValue, this, objectIdentifier,
+                                          propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
             break;
         case ObjectType::kTimer:
-            answer = GetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
-                                   errorContainer, value);
+            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetTimerValue, this, objectIdentifier,
+                                               propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
+                                               value);
             break;
         case ObjectType::kAccessCredential:
         case ObjectType::kAccessUser:
         case ObjectType::kAccessRights:
         case ObjectType::kAccessZone:
         case ObjectType::kCredentialDataInput:
-            answer = GetAccessControlValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
-                                           errorContainer, value);
+            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetAccessControlValue, this, objectIdentifier,
+                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
             break;
         case ObjectType::kAccessDoor:
-            answer = GetAccessDoorValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
-                                        errorContainer, value);
+            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetAccessDoorValue, this, objectIdentifier,
+                                               propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
+                                               value);
             break;
         case ObjectType::kAccessPoint:
-            answer = GetAccessPointValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
-                                         errorContainer, value);
+            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetAccessPointValue, this, objectIdentifier,
+                                               propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
+                                               value);
             break;
         case ObjectType::kLightingOutput:
-            answer = GetLightingOutputValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
-                                            errorContainer, value);
+            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetLightingOutputValue, this, objectIdentifier,
+                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
             break;
         case ObjectType::kChannel:
         case ObjectType::kGroup:
-            answer = GetChannelOrGroupValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
-                                            errorContainer, value);
+            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetChannelOrGroupValue, this, objectIdentifier,
+                                               propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
+                                               value);
             break;
         case ObjectType::kLifeSafetyPoint:
         case ObjectType::kLifeSafetyZone:
-            answer = GetLifeSafetyValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer,
-                                        value);
+            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetLifeSafetyValue, this, objectIdentifier,
+                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
             break;
         case ObjectType::kEscalator:
         case ObjectType::kLift:
@@ -292,16 +300,17 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
         default: break;
     }
     if (!answer.has_value()) {
-        answer = GetAlarmAndEventValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
-                                       errorContainer, value);
+        answer =
+            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetAlarmAndEventValue, this, objectIdentifier,
+                                      propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer, value);
     }
     if (!answer.has_value()) {
-        answer =
-            GetEnrollmentValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+        answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetEnrollmentValue, this, objectIdentifier,
+                                           propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
     }
     if (!answer.has_value()) {
-        answer =
-            GetProgramValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+        answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetProgramValue, this, objectIdentifier,
+                                           propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
     }
     if (answer.has_value()) {
         return *answer;

@@ -4,6 +4,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -60,8 +61,9 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
                                       errorContainer);
     }
     if (objectType == ObjectType::kNotificationClass) {
-        if (const std::optional<bool> written = SetNotificationClassValue(
-                objectInstance, propertyIdentifier, useArrayIndex, arrayIndex, value, errorContainer)) {
+        if (const std::optional<bool> written =
+                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetNotificationClassValue, this, objectInstance,
+                                          propertyIdentifier, useArrayIndex, arrayIndex, value, errorContainer)) {
             return *written;
         }
     }
@@ -69,59 +71,69 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
     if (objectType == ObjectType::kTrendLog || objectType == ObjectType::kTrendLogMultiple) {
         if (const std::optional<bool> written =
-                SetTrendLogValue(objectIdentifier, propertyIdentifier, value, callbacks, error)) {
+                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetTrendLogValue, this, objectIdentifier,
+                                          propertyIdentifier, value, callbacks, error)) {
             return *written;
         }
     }
     if (const std::optional<bool> written =
-            SetEventLogValue(objectIdentifier, propertyIdentifier, value, callbacks, error)) {
+            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetEventLogValue, this, objectIdentifier,
+                                      propertyIdentifier, value, callbacks, error)) {
         return *written;
     }
     if (objectType == ObjectType::kSchedule || objectType == ObjectType::kCalendar) {
-        if (const std::optional<bool> written = SetScheduleOrCalendarValue(
-                objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
+        if (const std::optional<bool> written =
+                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetScheduleOrCalendarValue, this, objectIdentifier,
+                                          propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
             return *written;
         }
     }
     if (objectType == ObjectType::kAveraging || objectType == ObjectType::kLoadControl) {
-        if (const std::optional<bool> written = SetAveragingOrLoadControlValue(
-                objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, error)) {
+        if (const std::optional<bool> written =
+                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAveragingOrLoadControlValue, this, objectIdentifier,
+                                          propertyIdentifier, useArrayIndex, arrayIndex, value, error)) {
             return *written;
         }
     }
     if (objectType == ObjectType::kBinaryLightingOutput) {
-        if (const std::optional<bool> written = SetBinaryLightingOutputValue(
-                objectIdentifier, propertyIdentifier, priority, value, callbacks, error, writeSource)) {
+        if (const std::optional<bool> written =
+                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetBinaryLightingOutputValue, this, objectIdentifier,
+                                          propertyIdentifier, priority, value, callbacks, error, writeSource)) {
             return *written;
         }
     }
     if (const std::optional<bool> written =
-            SetTimerValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
+            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetTimerValue, this, objectIdentifier, propertyIdentifier,
+                                      useArrayIndex, arrayIndex, value, callbacks, error)) {
         return *written;
     }
     if (const std::optional<bool> written =
-            SetAccessControlValue(objectIdentifier, propertyIdentifier, value, callbacks, error)) {
+            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAccessControlValue, this, objectIdentifier,
+                                      propertyIdentifier, value, callbacks, error)) {
         return *written;
     }
     if (objectType == ObjectType::kAccessDoor) {
-        if (const std::optional<bool> written = SetAccessDoorValue(objectIdentifier, propertyIdentifier, priority,
-                                                                   value, callbacks, error, writeSource)) {
+        if (const std::optional<bool> written =
+                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAccessDoorValue, this, objectIdentifier,
+                                          propertyIdentifier, priority, value, callbacks, error, writeSource)) {
             return *written;
         }
     }
     if (objectType == ObjectType::kAccessPoint) {
         if (const std::optional<bool> written =
-                SetAccessPointValue(objectIdentifier, propertyIdentifier, value, callbacks, error)) {
+                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAccessPointValue, this, objectIdentifier,
+                                          propertyIdentifier, value, callbacks, error)) {
             return *written;
         }
     }
-    if (const std::optional<bool> written = SetLightingOutputValue(objectIdentifier, propertyIdentifier, priority,
-                                                                   value, writeSource, callbacks, error)) {
+    if (const std::optional<bool> written =
+            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetLightingOutputValue, this, objectIdentifier,
+                                      propertyIdentifier, priority, value, writeSource, callbacks, error)) {
         return *written;
     }
-    if (const std::optional<bool> written =
-            SetLifeSafetyValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, priority, value,
-                               callbacks, error, writeSource)) {
+    if (const std::optional<bool> written = BACnetDBDeviceHooks::Call(
+            &BACnetDBDeviceHooks::SetLifeSafetyValue, this, objectIdentifier, propertyIdentifier, useArrayIndex,
+            arrayIndex, priority, value, callbacks, error, writeSource)) {
         return *written;
     }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
@@ -131,17 +143,19 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
         return false;
     }
     std::optional<bool> written =
-        SetAlarmAndEventValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
+        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAlarmAndEventValue, this, objectIdentifier,
+                                  propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
     if (!written.has_value()) {
-        written = SetEnrollmentValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks,
-                                     error);
+        written = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetEnrollmentValue, this, objectIdentifier,
+                                            propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
     }
     if (!written.has_value()) {
-        written =
-            SetProgramValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
+        written = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetProgramValue, this, objectIdentifier,
+                                            propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
     }
     if (!written.has_value()) {
-        written = SetChannelOrGroupValue(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, value, error);
+        written = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetChannelOrGroupValue, this, objectIdentifier,
+                                            propertyIdentifier, useArrayIndex, arrayIndex, value, error);
     }
     return written.value_or(false);
 }

@@ -336,12 +336,6 @@ void BACnetDBDevice::CreateEnrollmentRecord(std::uint32_t objectIdentifier) {
     }
 }
 
-BACnetDBDevice::ObjectStateRange BACnetDBDevice::GetObjectStatesOfType(std::uint16_t objectType) const {
-    const auto first = objectStates_.lower_bound(MakeObjectIdentifier(objectType, 0));
-    const auto last = objectStates_.upper_bound(MakeObjectIdentifier(objectType, BACnetStackConstants::kNoInstance));
-    return {first, last};
-}
-
 BACnetStackEventEnrollmentObject* BACnetDBDevice::GetEventEnrollmentObject(std::uint32_t instance) const {
     return dynamic_cast<BACnetStackEventEnrollmentObject*>(
         GetObjectState(MakeObjectIdentifier(ObjectType::kEventEnrollment, instance)));

@@ -28,10 +28,6 @@ using Property = BACnetPropertyIdentifier;
 
 }  // namespace
 
-BACnetStackEventLog* BACnetDBDevice::GetEventLog(std::uint32_t instance) const {
-    return dynamic_cast<BACnetStackEventLog*>(GetObjectState(MakeObjectIdentifier(BACnetObjectType::kEventLog, instance)));
-}
-
 void BACnetDBDevice::CreateEventLog(std::uint32_t objectIdentifier) {
     const HostConfiguration host(stackInterface_ != nullptr ? stackInterface_->GetCallbacks() : nullptr,
                                  deviceInstance_, objectIdentifier);

@@ -27,19 +27,6 @@ using ObjectType = BACnetObjectType;
 
 }  // namespace
 
-BACnetStackLifeSafetyObject* BACnetDBDevice::GetLifeSafetyObject(std::uint32_t objectIdentifier) const {
-    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
-    if (objectType != ObjectType::kLifeSafetyPoint && objectType != ObjectType::kLifeSafetyZone) {
-        return nullptr;
-    }
-    return dynamic_cast<BACnetStackLifeSafetyObject*>(GetObjectState(objectIdentifier));
-}
-
-BACnetStackLifeSafetyZone* BACnetDBDevice::GetLifeSafetyZone(std::uint32_t instance) const {
-    return dynamic_cast<BACnetStackLifeSafetyZone*>(
-        GetObjectState(MakeObjectIdentifier(ObjectType::kLifeSafetyZone, instance)));
-}
-
 bool BACnetDBDevice::SetAccessEventContext(std::uint32_t objectIdentifier, std::uint32_t /*accessEventTag*/,
                                            std::uint8_t /*year*/, std::uint8_t /*month*/, std::uint8_t /*day*/,
                                            std::uint8_t /*weekday*/, std::uint8_t /*hour*/, std::uint8_t /*minute*/,
@@ -61,13 +48,6 @@ bool BACnetDBDevice::SetAccessEventContext(std::uint32_t objectIdentifier, std::
             static_cast<unsigned>(ObjectTypeOf(objectIdentifier)), InstanceOf(objectIdentifier));
     }
     return false;
-}
-
-void BACnetDBDevice::ResetBufferReadyCounts(std::uint32_t /*objectIdentifier*/,
-                                            std::uint32_t /*previousTotalRecordCount*/,
-                                            std::uint32_t /*currentTotalRecordCount*/) {
-    // A record holds no event algorithm, so no BUFFER_READY algorithm takes
-    // the counts.
 }
 
 void BACnetDBDevice::HandleLifeSafetyChange(std::uint32_t objectIdentifier) {

@@ -4,6 +4,7 @@
 #include "stack/app/BACnetAPDUFactory.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryClasses.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
@@ -85,6 +86,9 @@ BACnetInterface::BACnetInterface()
     }
     BACnetPacket::RegisterAPDUFactory(&BACnetAPDUFactory);
     BACnetDataLinkIPv4::RegisterIAmMaker(&MakeIAm);
+    BACnetDBDevice::RegisterObjectHooks(BACnetDBDeviceHooks::ToRegister());
+    BACnetDBDevice::RegisterEventHooks(BACnetDBDeviceHooks::ToRegister());
+    BACnetDBDevice::RegisterServiceHooks(BACnetDBDeviceHooks::ToRegister());
     networkLayer_.InitializeServices(&callbacks_, &database_);
     dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_);
 }

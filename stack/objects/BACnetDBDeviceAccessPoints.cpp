@@ -13,6 +13,7 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -138,10 +139,10 @@ void BACnetDBDevice::HandOverAccessEvent(std::uint32_t objectIdentifier, const B
         return;
     }
     const BACnetDateTime& time = point.GetAccessEventTime();
-    SetAccessEventContext(objectIdentifier, point.GetAccessEventTag(), time.GetDate().GetYear(),
-                          time.GetDate().GetMonth(), time.GetDate().GetDay(), time.GetDate().GetWeekday(),
-                          time.GetTime().GetHour(), time.GetTime().GetMinute(), time.GetTime().GetSecond(),
-                          time.GetTime().GetHundredths());
+    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAccessEventContext, this, objectIdentifier,
+                              point.GetAccessEventTag(), time.GetDate().GetYear(), time.GetDate().GetMonth(),
+                              time.GetDate().GetDay(), time.GetDate().GetWeekday(), time.GetTime().GetHour(),
+                              time.GetTime().GetMinute(), time.GetTime().GetSecond(), time.GetTime().GetHundredths());
 }
 
 void BACnetDBDevice::ReportAccessEvent(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point,

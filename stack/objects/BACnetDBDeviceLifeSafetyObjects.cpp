@@ -11,6 +11,7 @@
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -168,7 +169,7 @@ std::optional<bool> BACnetDBDevice::SetLifeSafetyValue(std::uint32_t objectIdent
             }
             copy.release();
         }
-        PropagateLifeSafetyZones(callbacks);
+        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::PropagateLifeSafetyZones, this, callbacks);
         return true;
     }
     BACnetStackLifeSafetyObject* state = GetLifeSafetyObject(objectIdentifier);
@@ -178,8 +179,21 @@ std::optional<bool> BACnetDBDevice::SetLifeSafetyValue(std::uint32_t objectIdent
     if (!state->SetCoreProperty(propertyIdentifier, value, errorContainer, writeSource)) {
         return errorContainer->IsSet() ? std::optional<bool>(false) : std::nullopt;
     }
-    NotifyLifeSafetyObjectChanged(objectIdentifier, callbacks);
+    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::NotifyLifeSafetyObjectChanged, this, objectIdentifier, callbacks);
     return true;
+}
+
+BACnetStackLifeSafetyObject* BACnetDBDevice::GetLifeSafetyObject(std::uint32_t objectIdentifier) const {
+    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+    if (objectType != ObjectType::kLifeSafetyPoint && objectType != ObjectType::kLifeSafetyZone) {
+        return nullptr;
+    }
+    return dynamic_cast<BACnetStackLifeSafetyObject*>(GetObjectState(objectIdentifier));
+}
+
+BACnetStackLifeSafetyZone* BACnetDBDevice::GetLifeSafetyZone(std::uint32_t instance) const {
+    return dynamic_cast<BACnetStackLifeSafetyZone*>(
+        GetObjectState(MakeObjectIdentifier(ObjectType::kLifeSafetyZone, instance)));
 }
 
 }  // namespace ZyrBACnetStack

@@ -161,4 +161,9 @@ bool BACnetDBDevice::GetGenericListElementsForReadRange(
     return true;
 }
 
+BACnetStackEventLog* BACnetDBDevice::GetEventLog(std::uint32_t instance) const {
+    return dynamic_cast<BACnetStackEventLog*>(
+        GetObjectState(MakeObjectIdentifier(BACnetObjectType::kEventLog, instance)));
+}
+
 }  // namespace ZyrBACnetStack
