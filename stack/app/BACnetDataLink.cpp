@@ -11,6 +11,8 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
+#include "stack/network/BACnetNetworkDatabase.h"
+#include "stack/network/BACnetNetworkDevice.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
@@ -221,9 +223,9 @@ bool BACnetDataLink::ProcessUndecodedAPDU(BACnetPacket* incoming, const std::uin
         BACNET_LOG_ERROR("%s", incoming == nullptr ? "IncomingPacket is NULL" : "APDU is empty");
         return false;
     }
-    std::vector<BACnetDBDevice*> devices;
-    if (database_ != nullptr) {
-        database_->GetDevices(devices);
+    std::vector<BACnetNetworkDevice*> devices;
+    if (networkDatabase_ != nullptr) {
+        networkDatabase_->GetNetworkDevices(devices);
     }
     BACnetStackErrorContainer errors;
     if (incoming->DecodeAPDUUsingSupportedServices(apdu, length, devices, &errors) != 0) {

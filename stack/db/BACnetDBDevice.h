@@ -763,8 +763,8 @@ public:
     bool IsServiceEnabled(std::uint32_t service) const;
     // Whether the device offers the service of that choice; false (logged)
     // for a choice without a bit.
-    bool IsConfirmedServiceSupported(std::uint32_t serviceChoice) const;
-    bool IsUnconfirmedServiceSupported(std::uint32_t serviceChoice) const;
+    bool IsConfirmedServiceSupported(std::uint32_t serviceChoice) const override;
+    bool IsUnconfirmedServiceSupported(std::uint32_t serviceChoice) const override;
 
     // --- device values -------------------------------------------------------
 

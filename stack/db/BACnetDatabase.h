@@ -44,6 +44,7 @@ public:
     BACnetDBDevice* GetMainDevice() const override;
     // Empties `devices`, then appends every device in the order added.
     void GetDevices(std::vector<BACnetDBDevice*>& devices) const override;
+    void GetNetworkDevices(std::vector<BACnetNetworkDevice*>& devices) const override;
     BACnetNetworkDevice* GetMainNetworkDevice() const override;
     BACnetNetworkDevice* GetNetworkDevice(std::uint32_t deviceInstance) const override;
     std::size_t GetDeviceCount() const { return devices_.size(); }
