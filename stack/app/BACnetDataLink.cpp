@@ -1,6 +1,7 @@
 #include "stack/network/BACnetDataLink.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetAppBusinessLogic.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetRequestOrigin.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
@@ -18,7 +19,6 @@
 #include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <array>
 #include <memory>
@@ -205,11 +205,13 @@ bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters
                 break;
             case BACnetPDUType::kSimpleAck:
             case BACnetPDUType::kComplexAck:
-                BACnetBusinessLogic::ProcessMessage(callbacks_, device, incoming, this, networkParameters, response);
+                BACnetAppBusinessLogic::Get().ProcessMessage(callbacks_, device, incoming, this, networkParameters,
+                                                             response);
                 break;
             default:
                 respondingStateMachine_->RunStateMachine(device, this, incoming, networkParameters, response, {});
-                BACnetBusinessLogic::ProcessMessage(callbacks_, device, incoming, this, networkParameters, response);
+                BACnetAppBusinessLogic::Get().ProcessMessage(callbacks_, device, incoming, this, networkParameters,
+                                                             response);
                 break;
         }
     }
@@ -315,7 +317,8 @@ bool BACnetDataLink::InsertErrorAnswer(const BACnetStackErrorContainer* errorCon
                           "Not answering a malformed confirmed request that is addressed to no device of this stack");
         return false;
     }
-    BACnetPDU* answer = BACnetBusinessLogic::CreateErrorPDU(errorContainer, request.GetServiceChoice(), invokeId);
+    BACnetPDU* answer =
+        BACnetAppBusinessLogic::Get().CreateErrorPDU(errorContainer, request.GetServiceChoice(), invokeId);
     if (answer == nullptr) {
         BACNET_LOG_ERROR_IN("HandleProcessingErrors", "%s", createText);
         return false;

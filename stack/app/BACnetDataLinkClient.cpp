@@ -2,6 +2,7 @@
 // confirmed requests the stack sends, and the answers that come back.
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAbortPDU.h"
+#include "stack/app/BACnetAppBusinessLogic.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetErrorPDU.h"
@@ -22,7 +23,6 @@
 #include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetPacket.h"
 #include "stack/parameters/BACnetConfirmedServiceACK.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <limits>
@@ -147,14 +147,14 @@ bool BACnetDataLink::HandleConfirmedRequest(BACnetStackCallbackTable* callbacks,
         return false;
     }
     std::uint32_t apduTimeout = 0;
-    if (!BACnetBusinessLogic::GetPropertyUInt(callbacks, device, device->GetDeviceObjectIdentifier(),
-                                              BACnetPropertyIdentifier::kApduTimeout, &apduTimeout)) {
+    if (!BACnetAppBusinessLogic::Get().GetPropertyUInt(callbacks, device, device->GetDeviceObjectIdentifier(),
+                                                       BACnetPropertyIdentifier::kApduTimeout, &apduTimeout)) {
         BACNET_LOG_ERROR("Failed to get the APDU Timeout");
         return false;
     }
     std::uint32_t retries = 0;
-    if (!BACnetBusinessLogic::GetPropertyUInt(callbacks, device, device->GetDeviceObjectIdentifier(),
-                                              BACnetPropertyIdentifier::kNumberOfApduRetries, &retries)) {
+    if (!BACnetAppBusinessLogic::Get().GetPropertyUInt(callbacks, device, device->GetDeviceObjectIdentifier(),
+                                                       BACnetPropertyIdentifier::kNumberOfApduRetries, &retries)) {
         BACNET_LOG_ERROR("Failed to get the Number of APDU Retries");
         return false;
     }

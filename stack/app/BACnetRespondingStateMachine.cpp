@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAbortPDU.h"
+#include "stack/app/BACnetAppBusinessLogic.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
@@ -14,7 +15,6 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetPacket.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <array>
@@ -421,8 +421,8 @@ std::uint64_t BACnetRespondingStateMachine::SegmentTimerDeadline(std::uint32_t m
 std::uint32_t BACnetRespondingStateMachine::DevicePropertyUInt(BACnetDBDevice* device, std::uint32_t propertyIdentifier,
                                                                std::uint32_t fallback) const {
     std::uint32_t value = 0;
-    return BACnetBusinessLogic::GetPropertyUInt(callbacks_, device, device->GetDeviceObjectIdentifier(),
-                                                propertyIdentifier, &value)
+    return BACnetAppBusinessLogic::Get().GetPropertyUInt(callbacks_, device, device->GetDeviceObjectIdentifier(),
+                                                         propertyIdentifier, &value)
                ? value
                : fallback;
 }
@@ -430,8 +430,8 @@ std::uint32_t BACnetRespondingStateMachine::DevicePropertyUInt(BACnetDBDevice* d
 // --- what the machine sends ------------------------------------------------
 
 void BACnetRespondingStateMachine::Dispatch(const Route& route, BACnetPacket* incoming, BACnetPacket* outgoing) const {
-    BACnetBusinessLogic::ProcessMessage(callbacks_, route.device, incoming, route.dataLink, route.networkParameters,
-                                        outgoing);
+    BACnetAppBusinessLogic::Get().ProcessMessage(callbacks_, route.device, incoming, route.dataLink,
+                                                 route.networkParameters, outgoing);
 }
 
 bool BACnetRespondingStateMachine::SendSegmentAck(const Route& route, BACnetPacket* packet, bool negative,
@@ -791,8 +791,8 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
     }
     const std::uint32_t length = ack->GetApduLength();
     const std::uint32_t maxApdu =
-        BACnetBusinessLogic::GetMaxAPDULength(route.device, callbacks_, route.dataLink->GetDataLinkType(),
-                                              route.networkParameters->GetMaxApduLengthAccepted());
+        BACnetAppBusinessLogic::Get().GetMaxAPDULength(route.device, callbacks_, route.dataLink->GetDataLinkType(),
+                                                       route.networkParameters->GetMaxApduLengthAccepted());
     if (maxApdu == 0) {
         BACNET_LOG_ERROR("Failed to get max apdu length");
         record->Reset();
