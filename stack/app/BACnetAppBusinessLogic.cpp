@@ -28,6 +28,14 @@ public:
         Refuse();
         return 0;
     }
+    BACnetAppDevice* AppDevice(BACnetDBDevice*) const override {
+        Refuse();
+        return nullptr;
+    }
+    BACnetAppDatabase* AppDatabase(BACnetDatabase*) const override {
+        Refuse();
+        return nullptr;
+    }
 
 private:
     static void Refuse() { BACNET_LOG_ERROR("no business logic is registered: the call is refused"); }

@@ -6,8 +6,11 @@
 
 namespace ZyrBACnetStack {
 
+class BACnetAppDatabase;
+class BACnetAppDevice;
 class BACnetDBDevice;
 class BACnetDataLink;
+class BACnetDatabase;
 class BACnetNetworkParameters;
 class BACnetPDU;
 class BACnetPacket;
@@ -17,7 +20,9 @@ struct BACnetStackCallbackTable;
 // The business logic as the data links and the responding state machine see
 // it: the dispatch of a received APDU to its service, the error answer to a
 // request, a device's unsigned property and the largest APDU an answer may
-// use. The service layer implements it (BACnetAppBusinessLogicBinding) and
+// use; and the device database's devices and the database itself, which the
+// network layer hands on without looking into them, as this layer sees them.
+// The service layer implements it (BACnetAppBusinessLogicBinding) and
 // registers it once, when the stack is loaded and again from its
 // initialisation; each call answers as the business logic's operation of the
 // same name does. Until one is registered every call refuses (logged).
@@ -42,6 +47,9 @@ public:
                                  std::uint32_t* value) const = 0;
     virtual std::uint32_t GetMaxAPDULength(BACnetDBDevice* device, BACnetStackCallbackTable* callbacks,
                                            std::uint8_t networkType, std::uint8_t peerMaxApduCode) const = 0;
+    // The same device and database; null for null.
+    virtual BACnetAppDevice* AppDevice(BACnetDBDevice* device) const = 0;
+    virtual BACnetAppDatabase* AppDatabase(BACnetDatabase* database) const = 0;
 
 protected:
     BACnetAppBusinessLogic() = default;

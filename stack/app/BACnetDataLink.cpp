@@ -2,11 +2,11 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAppBusinessLogic.h"
+#include "stack/app/BACnetAppDatabase.h"
+#include "stack/app/BACnetAppDevice.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetRequestOrigin.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
-#include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
@@ -45,7 +45,7 @@ bool BACnetDataLink::InitializeServices(BACnetStackCallbackTable* callbacks, BAC
     }
     callbacks_ = callbacks;
     database_ = database;
-    networkDatabase_ = database;
+    networkDatabase_ = BACnetAppBusinessLogic::Get().AppDatabase(database);
     networkLayer_ = networkLayer;
     respondingStateMachine_ = respondingStateMachine;
     return true;
@@ -81,14 +81,16 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
         }
         return true;
     }
-    if (!BACnetDeviceCommunicationGate::AllowsSend(device, callbacks_, *packet, BACNET_LOG_SITE)) {
+    if (!BACnetDeviceCommunicationGate::AllowsSend(BACnetAppBusinessLogic::Get().AppDevice(device), callbacks_, *packet,
+                                                   BACNET_LOG_SITE)) {
         return false;
     }
     if (networkLayer_ == nullptr) {
         BACNET_LOG_ERROR("NetworkLayer does not exist");
         return false;
     }
-    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, device, &npdu)) {
+    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, BACnetAppBusinessLogic::Get().AppDevice(device),
+                                            &npdu)) {
         BACNET_LOG_ERROR("Error occurred when preparing the outgoing NPDU");
         return false;
     }
@@ -187,7 +189,8 @@ bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters
     networkLayer_->GetDevicesToRespond(&incoming->GetNPDU(), networkParameters, devices);
     const std::uint8_t type = incoming->GetAPDU()->GetPDUType();
     for (BACnetDBDevice* device : devices) {
-        if (!BACnetDeviceCommunicationGate::AllowsReceive(device, callbacks_, *incoming)) {
+        if (!BACnetDeviceCommunicationGate::AllowsReceive(BACnetAppBusinessLogic::Get().AppDevice(device), callbacks_,
+                                                          *incoming)) {
             continue;
         }
         response->Reset();
@@ -331,7 +334,8 @@ bool BACnetDataLink::InsertErrorAnswer(const BACnetStackErrorContainer* errorCon
     // without a device keeps that header.
     BACnetNPDU& npdu = response->GetNPDU();
     npdu.Reset();
-    if (!networkLayer_->PrepareOutgoingNPDU(&networkParameters, devices.front(), &npdu)) {
+    if (!networkLayer_->PrepareOutgoingNPDU(&networkParameters,
+                                            BACnetAppBusinessLogic::Get().AppDevice(devices.front()), &npdu)) {
         BACNET_LOG_ERROR_IN("HandleProcessingErrors", "Failed to address the answer from the device");
         return false;
     }

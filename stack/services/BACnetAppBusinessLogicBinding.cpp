@@ -1,5 +1,7 @@
 #include "stack/services/BACnetAppBusinessLogicBinding.h"
 
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDatabase.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
 namespace ZyrBACnetStack {
@@ -42,6 +44,14 @@ std::uint32_t BACnetAppBusinessLogicBinding::GetMaxAPDULength(BACnetDBDevice* de
                                                               std::uint8_t networkType,
                                                               std::uint8_t peerMaxApduCode) const {
     return BACnetBusinessLogic::GetMaxAPDULength(device, callbacks, networkType, peerMaxApduCode);
+}
+
+BACnetAppDevice* BACnetAppBusinessLogicBinding::AppDevice(BACnetDBDevice* device) const {
+    return device;
+}
+
+BACnetAppDatabase* BACnetAppBusinessLogicBinding::AppDatabase(BACnetDatabase* database) const {
+    return database;
 }
 
 }  // namespace ZyrBACnetStack

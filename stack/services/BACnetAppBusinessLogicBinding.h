@@ -28,6 +28,8 @@ public:
                          std::uint32_t propertyIdentifier, std::uint32_t* value) const override;
     std::uint32_t GetMaxAPDULength(BACnetDBDevice* device, BACnetStackCallbackTable* callbacks,
                                    std::uint8_t networkType, std::uint8_t peerMaxApduCode) const override;
+    BACnetAppDevice* AppDevice(BACnetDBDevice* device) const override;
+    BACnetAppDatabase* AppDatabase(BACnetDatabase* database) const override;
 };
 
 }  // namespace ZyrBACnetStack
