@@ -1,6 +1,5 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 
-#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -11,6 +10,7 @@
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetNetworkDevice.h"
 #include "stack/parameters/BACnetConfirmedServiceRequest.h"
 
 #include <algorithm>
@@ -34,8 +34,8 @@ constexpr std::uint32_t kLargestMaxSegmentsCode = 7;
 
 constexpr std::array<std::uint16_t, 6> kMaxApduLengths = {50, 128, 206, 480, 1024, 1476};
 constexpr std::array<std::uint32_t, 8> kMaxSegments = {1, 2, 4, 8, 16, 32, 64, 255};
-bool AnyDeviceSupports(const std::vector<BACnetDBDevice*>& devices, std::uint8_t serviceChoice) {
-    return std::any_of(devices.begin(), devices.end(), [serviceChoice](const BACnetDBDevice* device) {
+bool AnyDeviceSupports(const std::vector<BACnetNetworkDevice*>& devices, std::uint8_t serviceChoice) {
+    return std::any_of(devices.begin(), devices.end(), [serviceChoice](const BACnetNetworkDevice* device) {
         return device != nullptr && device->IsConfirmedServiceSupported(serviceChoice);
     });
 }
@@ -363,16 +363,15 @@ std::uint16_t BACnetConfirmedRequestPDU::Decode(const std::uint8_t* buffer, std:
     return DecodeWith(buffer, length, nullptr, errorContainer, BACNET_LOG_SITE);
 }
 
-std::uint16_t BACnetConfirmedRequestPDU::DecodeUsingSupportedServices(const std::uint8_t* buffer,
-                                                                      std::uint16_t length,
-                                                                      const std::vector<BACnetDBDevice*>& devices,
+std::uint16_t BACnetConfirmedRequestPDU::DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
+                                                                      const std::vector<BACnetNetworkDevice*>& devices,
                                                                       BACnetStackErrorContainer* errorContainer) {
     return DecodeWith(buffer, length, &devices, errorContainer,
                       BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
-                                                    const std::vector<BACnetDBDevice*>* devices,
+                                                    const std::vector<BACnetNetworkDevice*>* devices,
                                                     BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
     const DecodeTexts texts{site, "Not enough bytes to decode a confirmed request pdu", "Invalid parameters ",
                             "Invalid pdu type ", "Reserved bit set in Confirmed-Request initial octet"};

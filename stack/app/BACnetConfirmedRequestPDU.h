@@ -41,7 +41,7 @@ public:
     // As Decode, but a service that none of `devices` supports is reject
     // reason 9 (without a pending answer), segments included.
     std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
-                                               const std::vector<BACnetDBDevice*>& devices,
+                                               const std::vector<BACnetNetworkDevice*>& devices,
                                                BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
@@ -141,8 +141,8 @@ public:
 private:
     std::uint16_t HeaderLength() const { return segmentedMessage_ ? kSegmentedHeaderLength : kHeaderLength; }
     std::uint16_t DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
-                             const std::vector<BACnetDBDevice*>* devices, BACnetStackErrorContainer* errorContainer,
-                             BACnetLogSite site);
+                             const std::vector<BACnetNetworkDevice*>* devices,
+                             BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
     void CopyFrom(const BACnetConfirmedRequestPDU& other, BACnetLogSite site, bool& requestCopied);
     void DeleteRequest();
     void SetRejectPending(std::uint8_t reason) {

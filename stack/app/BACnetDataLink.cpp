@@ -1,22 +1,24 @@
 #include "stack/network/BACnetDataLink.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetAppBusinessLogic.h"
+#include "stack/app/BACnetAppDatabase.h"
+#include "stack/app/BACnetAppDevice.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetRequestOrigin.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
-#include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
+#include "stack/network/BACnetNetworkDatabase.h"
+#include "stack/network/BACnetNetworkDevice.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <array>
 #include <memory>
@@ -43,7 +45,7 @@ bool BACnetDataLink::InitializeServices(BACnetStackCallbackTable* callbacks, BAC
     }
     callbacks_ = callbacks;
     database_ = database;
-    networkDatabase_ = database;
+    networkDatabase_ = BACnetAppBusinessLogic::Get().AppDatabase(database);
     networkLayer_ = networkLayer;
     respondingStateMachine_ = respondingStateMachine;
     return true;
@@ -79,14 +81,16 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
         }
         return true;
     }
-    if (!BACnetDeviceCommunicationGate::AllowsSend(device, callbacks_, *packet, BACNET_LOG_SITE)) {
+    if (!BACnetDeviceCommunicationGate::AllowsSend(BACnetAppBusinessLogic::Get().AppDevice(device), callbacks_, *packet,
+                                                   BACNET_LOG_SITE)) {
         return false;
     }
     if (networkLayer_ == nullptr) {
         BACNET_LOG_ERROR("NetworkLayer does not exist");
         return false;
     }
-    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, device, &npdu)) {
+    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, BACnetAppBusinessLogic::Get().AppDevice(device),
+                                            &npdu)) {
         BACNET_LOG_ERROR("Error occurred when preparing the outgoing NPDU");
         return false;
     }
@@ -185,7 +189,8 @@ bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters
     networkLayer_->GetDevicesToRespond(&incoming->GetNPDU(), networkParameters, devices);
     const std::uint8_t type = incoming->GetAPDU()->GetPDUType();
     for (BACnetDBDevice* device : devices) {
-        if (!BACnetDeviceCommunicationGate::AllowsReceive(device, callbacks_, *incoming)) {
+        if (!BACnetDeviceCommunicationGate::AllowsReceive(BACnetAppBusinessLogic::Get().AppDevice(device), callbacks_,
+                                                          *incoming)) {
             continue;
         }
         response->Reset();
@@ -203,11 +208,13 @@ bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters
                 break;
             case BACnetPDUType::kSimpleAck:
             case BACnetPDUType::kComplexAck:
-                BACnetBusinessLogic::ProcessMessage(callbacks_, device, incoming, this, networkParameters, response);
+                BACnetAppBusinessLogic::Get().ProcessMessage(callbacks_, device, incoming, this, networkParameters,
+                                                             response);
                 break;
             default:
                 respondingStateMachine_->RunStateMachine(device, this, incoming, networkParameters, response, {});
-                BACnetBusinessLogic::ProcessMessage(callbacks_, device, incoming, this, networkParameters, response);
+                BACnetAppBusinessLogic::Get().ProcessMessage(callbacks_, device, incoming, this, networkParameters,
+                                                             response);
                 break;
         }
     }
@@ -221,9 +228,9 @@ bool BACnetDataLink::ProcessUndecodedAPDU(BACnetPacket* incoming, const std::uin
         BACNET_LOG_ERROR("%s", incoming == nullptr ? "IncomingPacket is NULL" : "APDU is empty");
         return false;
     }
-    std::vector<BACnetDBDevice*> devices;
-    if (database_ != nullptr) {
-        database_->GetDevices(devices);
+    std::vector<BACnetNetworkDevice*> devices;
+    if (networkDatabase_ != nullptr) {
+        networkDatabase_->GetNetworkDevices(devices);
     }
     BACnetStackErrorContainer errors;
     if (incoming->DecodeAPDUUsingSupportedServices(apdu, length, devices, &errors) != 0) {
@@ -313,7 +320,8 @@ bool BACnetDataLink::InsertErrorAnswer(const BACnetStackErrorContainer* errorCon
                           "Not answering a malformed confirmed request that is addressed to no device of this stack");
         return false;
     }
-    BACnetPDU* answer = BACnetBusinessLogic::CreateErrorPDU(errorContainer, request.GetServiceChoice(), invokeId);
+    BACnetPDU* answer =
+        BACnetAppBusinessLogic::Get().CreateErrorPDU(errorContainer, request.GetServiceChoice(), invokeId);
     if (answer == nullptr) {
         BACNET_LOG_ERROR_IN("HandleProcessingErrors", "%s", createText);
         return false;
@@ -326,7 +334,8 @@ bool BACnetDataLink::InsertErrorAnswer(const BACnetStackErrorContainer* errorCon
     // without a device keeps that header.
     BACnetNPDU& npdu = response->GetNPDU();
     npdu.Reset();
-    if (!networkLayer_->PrepareOutgoingNPDU(&networkParameters, devices.front(), &npdu)) {
+    if (!networkLayer_->PrepareOutgoingNPDU(&networkParameters,
+                                            BACnetAppBusinessLogic::Get().AppDevice(devices.front()), &npdu)) {
         BACNET_LOG_ERROR_IN("HandleProcessingErrors", "Failed to address the answer from the device");
         return false;
     }

@@ -2,6 +2,9 @@
 // confirmed requests the stack sends, and the answers that come back.
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAbortPDU.h"
+#include "stack/app/BACnetAppBusinessLogic.h"
+#include "stack/app/BACnetAppDatabase.h"
+#include "stack/app/BACnetAppDevice.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetErrorPDU.h"
@@ -11,8 +14,6 @@
 #include "stack/app/BACnetStackCertificateManagementClient.h"
 #include "stack/app/BACnetStackReceivedSegmentedResponses.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
-#include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
@@ -22,7 +23,6 @@
 #include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetPacket.h"
 #include "stack/parameters/BACnetConfirmedServiceACK.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,7 +38,12 @@ constexpr std::uint64_t kMillisecondsPerSecond = 1000;
 constexpr std::uint32_t kReassemblySegmentTimeoutMultiplier = 4;
 constexpr std::uint32_t kDefaultApduSegmentTimeout = 5000;
 
-bool ReceivesSegments(const BACnetDBDevice* device) {
+// The database's tables as the client side uses them.
+BACnetAppDatabase* AppDatabaseOf(BACnetDatabase* database) {
+    return BACnetAppBusinessLogic::Get().AppDatabase(database);
+}
+
+bool ReceivesSegments(const BACnetAppDevice* device) {
     if (device == nullptr) {
         return false;
     }
@@ -46,7 +51,7 @@ bool ReceivesSegments(const BACnetDBDevice* device) {
     return segmentation == BACnetSegmentation::kSegmentedBoth || segmentation == BACnetSegmentation::kSegmentedReceive;
 }
 
-std::uint32_t ReassemblyTimeout(const BACnetDBDevice& device) {
+std::uint32_t ReassemblyTimeout(const BACnetAppDevice& device) {
     const std::uint32_t segmentTimeout =
         device.GetApduSegmentTimeout() == 0 ? kDefaultApduSegmentTimeout : device.GetApduSegmentTimeout();
     const std::uint64_t product = std::uint64_t{segmentTimeout} * kReassemblySegmentTimeoutMultiplier;
@@ -62,7 +67,7 @@ bool OpensTransaction(const BACnetConfirmedRequestPDU& request, BACnetDatabase* 
         return true;
     }
     const BACnetStackSentConfirmedRequests* table =
-        database == nullptr ? nullptr : database->GetSentConfirmedRequests();
+        database == nullptr ? nullptr : AppDatabaseOf(database)->GetSentConfirmedRequests();
     return request.GetSequenceNumber() == 0 &&
            (table == nullptr || !table->IsRequestPending(request.GetInvokeId(), peer));
 }
@@ -90,7 +95,7 @@ bool BACnetDataLink::NextInvokeId(const BACnetNetworkParameters& networkParamete
         BACNET_LOG_ERROR("Database does not exist");
         return false;
     }
-    return database_->GetInvokeId(GetRequestPeer(networkParameters), invokeId, Now());
+    return AppDatabaseOf(database_)->GetInvokeId(GetRequestPeer(networkParameters), invokeId, Now());
 }
 
 std::uint64_t BACnetDataLink::Now() const {
@@ -146,23 +151,25 @@ bool BACnetDataLink::HandleConfirmedRequest(BACnetStackCallbackTable* callbacks,
             "requests");
         return false;
     }
+    const std::uint32_t deviceObject = BACnetAppBusinessLogic::Get().AppDevice(device)->GetDeviceObjectIdentifier();
     std::uint32_t apduTimeout = 0;
-    if (!BACnetBusinessLogic::GetPropertyUInt(callbacks, device, device->GetDeviceObjectIdentifier(),
-                                              BACnetPropertyIdentifier::kApduTimeout, &apduTimeout)) {
+    if (!BACnetAppBusinessLogic::Get().GetPropertyUInt(callbacks, device, deviceObject,
+                                                       BACnetPropertyIdentifier::kApduTimeout, &apduTimeout)) {
         BACNET_LOG_ERROR("Failed to get the APDU Timeout");
         return false;
     }
     std::uint32_t retries = 0;
-    if (!BACnetBusinessLogic::GetPropertyUInt(callbacks, device, device->GetDeviceObjectIdentifier(),
-                                              BACnetPropertyIdentifier::kNumberOfApduRetries, &retries)) {
+    if (!BACnetAppBusinessLogic::Get().GetPropertyUInt(callbacks, device, deviceObject,
+                                                       BACnetPropertyIdentifier::kNumberOfApduRetries, &retries)) {
         BACNET_LOG_ERROR("Failed to get the Number of APDU Retries");
         return false;
     }
     const std::uint64_t now = callbacks->CallbackGetSystemTime();
-    if (!database_->AddSentConfirmedRequest(invokeId, GetRequestPeer(*networkParameters), encoded, encodedLength,
-                                            now + apduTimeout / kMillisecondsPerSecond, apduTimeout,
-                                            static_cast<std::uint8_t>(std::min<std::uint32_t>(retries, 255)),
-                                            GetNetworkPortInstance(), resultCode, now, callbacks)) {
+    if (!AppDatabaseOf(database_)->AddSentConfirmedRequest(
+            invokeId, GetRequestPeer(*networkParameters), encoded, encodedLength,
+            now + apduTimeout / kMillisecondsPerSecond, apduTimeout,
+            static_cast<std::uint8_t>(std::min<std::uint32_t>(retries, 255)), GetNetworkPortInstance(), resultCode, now,
+            callbacks)) {
         BACNET_LOG_ERROR("Failed to add the confirmed request to the list of sent confirmed requests");
         return false;
     }
@@ -174,7 +181,7 @@ void BACnetDataLink::DiscardConfirmedRequestTransaction(BACnetNetworkParameters*
     std::uint8_t invokeId = 0;
     if (database_ != nullptr && networkParameters != nullptr && packet != nullptr &&
         packet->GetConfirmedRequestInvokeId(&invokeId)) {
-        database_->RemoveSentConfirmedRequest(invokeId, GetRequestPeer(*networkParameters));
+        AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, GetRequestPeer(*networkParameters));
     }
 }
 
@@ -183,7 +190,7 @@ void BACnetDataLink::DiscardConfirmedRequestTransaction(BACnetNetworkParameters*
 void BACnetDataLink::ReportClientAbort(std::uint8_t invokeId, std::uint8_t reason,
                                        const BACnetNetworkParameters& networkParameters) const {
     if (database_ != nullptr) {
-        BACnetStackCertificateManagementClient& client = database_->GetCertificateManagementClient();
+        BACnetStackCertificateManagementClient& client = AppDatabaseOf(database_)->GetCertificateManagementClient();
         const BACnetStackNetworkKey peer = GetAnswerPeer(networkParameters);
         if (client.IsAwaitingResponse(invokeId, peer)) {
             client.HandleRequestFailure(invokeId, peer, reason);
@@ -218,7 +225,7 @@ void BACnetDataLink::AbortClientRequest(std::uint8_t invokeId, std::uint8_t reas
                                         const char* buildText, const char* sendText) {
     SendClientPdu(new (std::nothrow) BACnetAbortPDU(reason, false, invokeId), networkParameters, response, buildText,
                   sendText);
-    if (database_->RemoveSentConfirmedRequest(invokeId, GetAnswerPeer(*networkParameters))) {
+    if (AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, GetAnswerPeer(*networkParameters))) {
         ReportClientAbort(invokeId, reason, *networkParameters);
     }
 }
@@ -227,7 +234,8 @@ bool BACnetDataLink::HandleUnexpectedPDUForSegmentingClient(std::uint8_t invokeI
                                                             BACnetNetworkParameters* networkParameters,
                                                             BACnetPacket* response, bool segmentedComplexAck,
                                                             bool isReject) {
-    BACnetStackSentConfirmedRequests* table = database_ == nullptr ? nullptr : database_->GetSentConfirmedRequests();
+    BACnetStackSentConfirmedRequests* table =
+        database_ == nullptr ? nullptr : AppDatabaseOf(database_)->GetSentConfirmedRequests();
     if (table == nullptr || networkParameters == nullptr || response == nullptr) {
         return false;
     }
@@ -245,7 +253,7 @@ bool BACnetDataLink::HandleUnexpectedPDUForSegmentingClient(std::uint8_t invokeI
                   networkParameters, response,
                   "Failed to build the outgoing Abort for SEGMENTED_REQUEST(client) UnexpectedPDU_Received",
                   "Failed to send the outgoing Abort for SEGMENTED_REQUEST(client) UnexpectedPDU_Received");
-    database_->RemoveSentConfirmedRequest(invokeId, peer);
+    AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
     ReportClientAbort(invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, *networkParameters);
     return true;
 }
@@ -278,12 +286,12 @@ bool BACnetDataLink::OfferToCertificateManagement(const BACnetPDU& apdu,
         default:
             return false;
     }
-    BACnetStackCertificateManagementClient& client = database_->GetCertificateManagementClient();
+    BACnetStackCertificateManagementClient& client = AppDatabaseOf(database_)->GetCertificateManagementClient();
     const BACnetStackNetworkKey peer = GetAnswerPeer(networkParameters);
     if (!client.IsAwaitingResponse(invokeId, peer)) {
         return false;
     }
-    database_->RemoveSentConfirmedRequest(invokeId, peer);
+    AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
     client.HandleResponse(invokeId, peer, apdu);
     return true;
 }
@@ -295,8 +303,8 @@ bool BACnetDataLink::ProcessClientAnswer(BACnetPacket* incoming, BACnetNetworkPa
         return true;
     }
     const auto matchAnswer = [&](std::uint8_t invokeId) {
-        networkParameters->SetResponseToSentRequest(
-            database_->MatchAnswerToSentConfirmedRequest(invokeId, GetAnswerPeer(*networkParameters), callbacks_));
+        networkParameters->SetResponseToSentRequest(AppDatabaseOf(database_)->MatchAnswerToSentConfirmedRequest(
+            invokeId, GetAnswerPeer(*networkParameters), callbacks_));
     };
     switch (apdu->GetPDUType()) {
         case BACnetPDUType::kSimpleAck: {
@@ -334,7 +342,7 @@ bool BACnetDataLink::ProcessSegmentedComplexAck(BACnetComplexACKPDU& ack, BACnet
                                                 BACnetPacket* response,
                                                 std::span<const BACnetSCHeaderOption> dataOptions) {
     using Responses = BACnetStackReceivedSegmentedResponses;
-    BACnetStackSentConfirmedRequests* table = database_->GetSentConfirmedRequests();
+    BACnetStackSentConfirmedRequests* table = AppDatabaseOf(database_)->GetSentConfirmedRequests();
     const std::uint8_t invokeId = ack.GetInvokeId();
     const BACnetStackNetworkKey peer = GetAnswerPeer(*networkParameters);
     const std::uint64_t now = Now();
@@ -346,14 +354,14 @@ bool BACnetDataLink::ProcessSegmentedComplexAck(BACnetComplexACKPDU& ack, BACnet
         }
         return true;
     }
-    BACnetDBDevice* main = database_->GetMainDevice();
+    BACnetAppDevice* main = BACnetAppBusinessLogic::Get().AppDevice(AppDatabaseOf(database_)->GetMainDevice());
     if (!ReceivesSegments(main)) {
         AbortClientRequest(invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, networkParameters, response,
                            "Failed to build the outgoing Abort invalidApduInThisState",
                            "Failed to send the outgoing Abort invalidApduInThisState");
         return true;
     }
-    Responses& responses = database_->GetReceivedSegmentedResponses();
+    Responses& responses = AppDatabaseOf(database_)->GetReceivedSegmentedResponses();
     const std::uint32_t timeout = ReassemblyTimeout(*main);
     responses.SetOptions(timeout, main->GetMaxSegmentsAccepted(), main->GetActualWindowSize());
     Responses::Outcome outcome;
@@ -383,7 +391,7 @@ bool BACnetDataLink::ProcessSegmentedComplexAck(BACnetComplexACKPDU& ack, BACnet
             return true;
         case Responses::kComplete:
             acknowledge(false);
-            database_->RemoveSentConfirmedRequest(invokeId, peer);
+            AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
             if (outcome.serviceAck == nullptr) {
                 BACNET_LOG_ERROR(
                     "Segmented ComplexACK reassembly completed but the accumulated bytes failed to decode");

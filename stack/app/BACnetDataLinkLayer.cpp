@@ -1,6 +1,7 @@
 #include "stack/app/BACnetDataLinkLayer.h"
 
-#include "stack/db/BACnetDBDevice.h"
+#include "stack/app/BACnetAppBusinessLogic.h"
+#include "stack/app/BACnetAppDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetBVLLBase.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
@@ -202,7 +203,8 @@ bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNe
         BACNET_LOG_ERROR("Outgoing packet does not exist");
         return false;
     }
-    if (!BACnetDeviceCommunicationGate::AllowsSend(device, callbacks_, *packet, BACNET_LOG_SITE)) {
+    if (!BACnetDeviceCommunicationGate::AllowsSend(BACnetAppBusinessLogic::Get().AppDevice(device), callbacks_, *packet,
+                                                   BACNET_LOG_SITE)) {
         return false;
     }
     if (networkParameters->GetMaxApduLengthAccepted() != BACnetNetworkParameters::kNoCode) {

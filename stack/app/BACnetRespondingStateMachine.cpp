@@ -2,10 +2,11 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAbortPDU.h"
+#include "stack/app/BACnetAppBusinessLogic.h"
+#include "stack/app/BACnetAppDevice.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
-#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
@@ -14,7 +15,6 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetPacket.h"
-#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +27,11 @@ namespace ZyrBACnetStack {
 namespace {
 
 using Record = BACnetStackRespondingStateMachineCurrentState;
+
+// The device a transaction runs for, with its segmentation settings.
+BACnetAppDevice* AppDeviceOf(BACnetDBDevice* device) {
+    return BACnetAppBusinessLogic::Get().AppDevice(device);
+}
 
 constexpr std::uint8_t kLargestWindowSize = 127;
 // The segment timer runs, from each segment of a request received, for four
@@ -124,7 +129,7 @@ void BACnetRespondingStateMachine::RunStateMachine(BACnetDBDevice* device, BACne
         BACNET_LOG_ERROR("%s", missing);
         return;
     }
-    const BACnetStackDeviceNetworkKey key(device->GetDeviceInstance(), networkParameters);
+    const BACnetStackDeviceNetworkKey key(AppDeviceOf(device)->GetDeviceInstance(), networkParameters);
     const BACnetPDU* apdu = incoming == nullptr ? nullptr : incoming->GetAPDU();
     bool hasInvokeId = incoming == nullptr;
     std::uint8_t invokeId = incoming == nullptr ? networkParameters->GetInvokeId() : 0;
@@ -421,8 +426,8 @@ std::uint64_t BACnetRespondingStateMachine::SegmentTimerDeadline(std::uint32_t m
 std::uint32_t BACnetRespondingStateMachine::DevicePropertyUInt(BACnetDBDevice* device, std::uint32_t propertyIdentifier,
                                                                std::uint32_t fallback) const {
     std::uint32_t value = 0;
-    return BACnetBusinessLogic::GetPropertyUInt(callbacks_, device, device->GetDeviceObjectIdentifier(),
-                                                propertyIdentifier, &value)
+    return BACnetAppBusinessLogic::Get().GetPropertyUInt(
+               callbacks_, device, AppDeviceOf(device)->GetDeviceObjectIdentifier(), propertyIdentifier, &value)
                ? value
                : fallback;
 }
@@ -430,8 +435,8 @@ std::uint32_t BACnetRespondingStateMachine::DevicePropertyUInt(BACnetDBDevice* d
 // --- what the machine sends ------------------------------------------------
 
 void BACnetRespondingStateMachine::Dispatch(const Route& route, BACnetPacket* incoming, BACnetPacket* outgoing) const {
-    BACnetBusinessLogic::ProcessMessage(callbacks_, route.device, incoming, route.dataLink, route.networkParameters,
-                                        outgoing);
+    BACnetAppBusinessLogic::Get().ProcessMessage(callbacks_, route.device, incoming, route.dataLink,
+                                                 route.networkParameters, outgoing);
 }
 
 bool BACnetRespondingStateMachine::SendSegmentAck(const Route& route, BACnetPacket* packet, bool negative,
@@ -532,7 +537,7 @@ void BACnetRespondingStateMachine::RunIdleState(const Route& route, BACnetPacket
         Dispatch(route, incoming, outgoing);
         return;
     }
-    const std::uint8_t segmentation = route.device->GetSegmentationSupported();
+    const std::uint8_t segmentation = AppDeviceOf(route.device)->GetSegmentationSupported();
     if (segmentation == BACnetSegmentation::kSegmentedTransmit || segmentation == BACnetSegmentation::kNoSegmentation) {
         EndWithAbort(route, outgoing, record, BACnetAbortReasonCode::kSegmentationNotSupported,
                      {BACNET_LOG_SITE, "Failed to prepare abort segmentation not supported",
@@ -573,13 +578,13 @@ void BACnetRespondingStateMachine::StartSegmentedRequest(const Route& route, BAC
         return;
     }
     record->SetDataAttributes(dataAttributes);
-    const std::uint8_t actualWindow = std::min(window, route.device->GetActualWindowSize());
+    const std::uint8_t actualWindow = std::min(window, AppDeviceOf(route.device)->GetActualWindowSize());
     record->SetRequestActualWindowSize(actualWindow);
     record->SetRequestLastSequenceNumber(0);
     record->SetRequestInitialSequenceNumber(0);
     record->SetServices(route.device, route.dataLink, route.networkParameters);
     record->SetSegmentDeadline(
-        SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
+        SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
     if (!SendSegmentAck(route, outgoing, false, invokeId, 0, actualWindow,
                         {BACNET_LOG_SITE, "Failed to prepare SegmentACK", "Failed to process outgoing SegmentACK"})) {
         record->Reset();
@@ -647,7 +652,7 @@ void BACnetRespondingStateMachine::RunSegmentedRequestState(const Route& route, 
             record->SetDuplicateCount(0);
         }
         record->SetSegmentDeadline(
-            SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
+            SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
         return;
     }
     if (Expired(record->GetSegmentDeadline())) {
@@ -666,7 +671,7 @@ void BACnetRespondingStateMachine::AcceptRequestSegment(const Route& route, BACn
                                                         const BACnetConfirmedRequestPDU& segment) {
     const std::uint8_t invokeId = InvokeIdOf(record, route.networkParameters);
     const std::uint8_t sequenceNumber = segment.GetSequenceNumber();
-    const std::uint32_t maxSegments = route.device->GetMaxSegmentsAccepted();
+    const std::uint32_t maxSegments = AppDeviceOf(route.device)->GetMaxSegmentsAccepted();
     if (sequenceNumber >= maxSegments) {
         BACNET_LOG_ERROR("Received segmented request would exceed Max_Segments_Accepted=[%u] - refusing the segment",
                          maxSegments);
@@ -693,7 +698,7 @@ void BACnetRespondingStateMachine::AcceptRequestSegment(const Route& route, BACn
             record->SetRequestInitialSequenceNumber(sequenceNumber);
         }
         record->SetSegmentDeadline(
-            SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
+            SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
         return;
     }
     std::unique_ptr<BACnetConfirmedRequestPDU> reassembled(record->TakeAssembledReceivedRequestPDU());
@@ -791,8 +796,8 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
     }
     const std::uint32_t length = ack->GetApduLength();
     const std::uint32_t maxApdu =
-        BACnetBusinessLogic::GetMaxAPDULength(route.device, callbacks_, route.dataLink->GetDataLinkType(),
-                                              route.networkParameters->GetMaxApduLengthAccepted());
+        BACnetAppBusinessLogic::Get().GetMaxAPDULength(route.device, callbacks_, route.dataLink->GetDataLinkType(),
+                                                       route.networkParameters->GetMaxApduLengthAccepted());
     if (maxApdu == 0) {
         BACNET_LOG_ERROR("Failed to get max apdu length");
         record->Reset();
@@ -805,7 +810,7 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
         record->Reset();
         return;
     }
-    const std::uint8_t segmentation = route.device->GetSegmentationSupported();
+    const std::uint8_t segmentation = AppDeviceOf(route.device)->GetSegmentationSupported();
     if (segmentation == BACnetSegmentation::kSegmentedReceive || segmentation == BACnetSegmentation::kNoSegmentation ||
         !route.networkParameters->GetSegmentedResponseAccepted()) {
         EndWithAbort(route, outgoing, record, BACnetAbortReasonCode::kSegmentationNotSupported,
@@ -821,7 +826,7 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
     const std::uint32_t segments = room == 0 ? std::numeric_limits<std::uint32_t>::max() : (payload + room - 1) / room;
     const std::uint32_t accepted =
         BACnetConfirmedRequestPDU::MaxSegmentsAcceptedEnumToValue(route.networkParameters->GetMaxSegmentsAccepted());
-    const std::uint8_t sendLimit = route.device->GetMaxSegmentsToSend();
+    const std::uint8_t sendLimit = AppDeviceOf(route.device)->GetMaxSegmentsToSend();
     if (segments > accepted || (sendLimit != 0 && segments > sendLimit)) {
         EndWithAbort(route, outgoing, record, BACnetAbortReasonCode::kBufferOverflow,
                      {BACNET_LOG_SITE, "Failed to prepare abort buffer overflow", "Failed to process outgoing abort"});
@@ -844,9 +849,9 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
     }
     kept->InsertAPDUAndTakeOwnership(whole.release());
     record->InsertOutgoingPacketAndTakeOwnership(kept.release());
-    const std::uint8_t proposedWindow = route.device->GetProposedWindowSize();
+    const std::uint8_t proposedWindow = AppDeviceOf(route.device)->GetProposedWindowSize();
     const std::uint64_t deadline =
-        SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier);
+        SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier);
     record->SetSegmentationState(static_cast<std::uint16_t>(maxApdu), static_cast<std::uint8_t>(segments), 0, 0,
                                  proposedWindow, 1, deadline);
     BACnetPacket* first = CutResponseSegment(record, 0, proposedWindow);
@@ -895,7 +900,7 @@ void BACnetRespondingStateMachine::RunSegmentedResponseState(const Route& route,
             }
         }
         record->SetSegmentDeadline(
-            SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier));
+            SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier));
         return;
     }
     if (IsAbortFrom(received, false)) {
@@ -919,7 +924,7 @@ void BACnetRespondingStateMachine::AcknowledgeResponseSegments(const Route& rout
                                                                Record* record, std::uint8_t sequenceNumber,
                                                                std::uint8_t actualWindowSize) {
     const std::uint64_t restart =
-        SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier);
+        SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier);
     if (!record->InResponseWindow(sequenceNumber)) {
         record->SetSegmentDeadline(restart);
         return;
@@ -932,8 +937,9 @@ void BACnetRespondingStateMachine::AcknowledgeResponseSegments(const Route& rout
     record->SetResponseInitialSequenceNumber(static_cast<std::uint8_t>(sequenceNumber + 1));
     record->SetResponseActualWindowSize(actualWindowSize);
     record->SetResponseRetryCount(0);
-    const std::uint8_t proposed = record->GetResponseProposedWindowSize() != 0 ? record->GetResponseProposedWindowSize()
-                                                                               : route.device->GetProposedWindowSize();
+    const std::uint8_t proposed = record->GetResponseProposedWindowSize() != 0
+                                      ? record->GetResponseProposedWindowSize()
+                                      : AppDeviceOf(route.device)->GetProposedWindowSize();
     if (actualWindowSize == 0) {
         record->SetSegmentDeadline(restart);
         return;

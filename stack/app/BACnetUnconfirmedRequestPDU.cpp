@@ -1,11 +1,11 @@
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 
-#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetNetworkDevice.h"
 #include "stack/parameters/BACnetUnconfirmedServiceRequest.h"
 
 #include <algorithm>
@@ -96,15 +96,14 @@ std::uint16_t BACnetUnconfirmedRequestPDU::Decode(const std::uint8_t* buffer, st
     return DecodeServiceRequest(buffer, length, errorContainer, BACNET_LOG_SITE);
 }
 
-std::uint16_t BACnetUnconfirmedRequestPDU::DecodeUsingSupportedServices(const std::uint8_t* buffer,
-                                                                        std::uint16_t length,
-                                                                        const std::vector<BACnetDBDevice*>& devices,
-                                                                        BACnetStackErrorContainer* errorContainer) {
+std::uint16_t BACnetUnconfirmedRequestPDU::DecodeUsingSupportedServices(
+    const std::uint8_t* buffer, std::uint16_t length, const std::vector<BACnetNetworkDevice*>& devices,
+    BACnetStackErrorContainer* errorContainer) {
     if (DecodeHeaderAndServiceChoice(buffer, length, errorContainer) == 0) {
         return 0;
     }
     const std::uint8_t choice = serviceChoice_;
-    if (std::none_of(devices.begin(), devices.end(), [choice](const BACnetDBDevice* device) {
+    if (std::none_of(devices.begin(), devices.end(), [choice](const BACnetNetworkDevice* device) {
             return device != nullptr && device->IsUnconfirmedServiceSupported(choice);
         })) {
         BACNET_LOG_ERROR("Services is not supported service=[%u]", static_cast<unsigned>(choice));

@@ -28,7 +28,7 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     // As Decode, but a service that none of `devices` supports is refused.
     std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
-                                               const std::vector<BACnetDBDevice*>& devices,
+                                               const std::vector<BACnetNetworkDevice*>& devices,
                                                BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;

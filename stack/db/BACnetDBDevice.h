@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/app/BACnetAppDevice.h"
 #include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDBObject.h"
 #include "stack/db/BACnetDBObjectList.h"
@@ -11,7 +12,6 @@
 #include "stack/db/DABTable.h"
 #include "stack/db/ObjectPropertyReferenceRecord.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/network/BACnetNetworkDevice.h"
 
 #include <bitset>
 #include <cstdint>
@@ -85,7 +85,7 @@ struct BACnetStackCallbackTable;
 //
 // Objects are named by their packed identifier: type in the top 10 bits,
 // instance in the low 22.
-class BACnetDBDevice : public BACnetNetworkDevice {
+class BACnetDBDevice : public BACnetAppDevice {
     BACNET_LOG_CLASS(BACnetDBDevice)
     friend class BACnetDBDeviceHooks;
 
@@ -773,8 +773,8 @@ public:
     bool IsServiceEnabled(std::uint32_t service) const;
     // Whether the device offers the service of that choice; false (logged)
     // for a choice without a bit.
-    bool IsConfirmedServiceSupported(std::uint32_t serviceChoice) const;
-    bool IsUnconfirmedServiceSupported(std::uint32_t serviceChoice) const;
+    bool IsConfirmedServiceSupported(std::uint32_t serviceChoice) const override;
+    bool IsUnconfirmedServiceSupported(std::uint32_t serviceChoice) const override;
 
     // --- device values -------------------------------------------------------
 
@@ -794,12 +794,12 @@ public:
     BACnetStackActiveCOVMultipleSubcriptions& GetActiveCOVMultipleSubscriptions() {
         return activeCovMultipleSubscriptions_;
     }
-    std::uint8_t GetSegmentationSupported() const { return segmentation_.segmentationSupported; }
-    std::uint32_t GetMaxSegmentsAccepted() const { return segmentation_.maxSegmentsAccepted; }
-    std::uint32_t GetApduSegmentTimeout() const { return segmentation_.apduSegmentTimeout; }
-    std::uint8_t GetProposedWindowSize() const { return segmentation_.proposedWindowSize; }
-    std::uint8_t GetActualWindowSize() const { return segmentation_.actualWindowSize; }
-    std::uint8_t GetMaxSegmentsToSend() const { return segmentation_.maxSegmentsToSend; }
+    std::uint8_t GetSegmentationSupported() const override { return segmentation_.segmentationSupported; }
+    std::uint32_t GetMaxSegmentsAccepted() const override { return segmentation_.maxSegmentsAccepted; }
+    std::uint32_t GetApduSegmentTimeout() const override { return segmentation_.apduSegmentTimeout; }
+    std::uint8_t GetProposedWindowSize() const override { return segmentation_.proposedWindowSize; }
+    std::uint8_t GetActualWindowSize() const override { return segmentation_.actualWindowSize; }
+    std::uint8_t GetMaxSegmentsToSend() const override { return segmentation_.maxSegmentsToSend; }
     void SetSegmentationSettings(const SegmentationSettings& settings) { segmentation_ = settings; }
     // The device's own value of an option, else the default; kNoValue when
     // neither has one.

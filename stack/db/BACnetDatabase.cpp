@@ -258,6 +258,13 @@ void BACnetDatabase::GetDevices(std::vector<BACnetDBDevice*>& devices) const {
     }
 }
 
+void BACnetDatabase::GetNetworkDevices(std::vector<BACnetNetworkDevice*>& devices) const {
+    devices.clear();
+    for (const auto& device : devices_) {
+        devices.push_back(device.get());
+    }
+}
+
 bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uint32_t instance,
                                           std::uint8_t networkType, std::uint32_t protocolLevel,
                                           std::uint16_t networkNumber, std::uint8_t networkNumberQuality,

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "stack/app/BACnetAppDatabase.h"
 #include "stack/app/BACnetStackCertificateManagementClient.h"
 #include "stack/app/BACnetStackInvokeIds.h"
 #include "stack/app/BACnetStackReceivedSegmentedResponses.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/network/BACnetNetworkDatabase.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,7 @@ class BACnetStackSentConfirmedRequests;
 // instance, check what the device does not and forward to it. It also keeps
 // what the confirmed requests the stack sends need whatever device sends
 // them: the invoke ids and the table of requests awaiting an answer.
-class BACnetDatabase : public BACnetNetworkDatabase {
+class BACnetDatabase : public BACnetAppDatabase {
     BACNET_LOG_CLASS(BACnetDatabase)
 public:
     // Device and object instances run from 0 to 4194302.
@@ -44,6 +44,7 @@ public:
     BACnetDBDevice* GetMainDevice() const override;
     // Empties `devices`, then appends every device in the order added.
     void GetDevices(std::vector<BACnetDBDevice*>& devices) const override;
+    void GetNetworkDevices(std::vector<BACnetNetworkDevice*>& devices) const override;
     BACnetNetworkDevice* GetMainNetworkDevice() const override;
     BACnetNetworkDevice* GetNetworkDevice(std::uint32_t deviceInstance) const override;
     std::size_t GetDeviceCount() const { return devices_.size(); }
@@ -91,7 +92,7 @@ public:
     // requests outstanding to it holds and that does not rest at `now` after
     // its request timed out; false (logged) when all 256 are taken or
     // there is no table of sent requests.
-    bool GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId, std::uint64_t now = 0);
+    bool GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId, std::uint64_t now = 0) override;
     // Keeps a request sent to `peer` until its answer comes, its APDU timer
     // started at `now` (when not 0); false, with the reason in `errorCode`
     // when given (BACnetStackSentConfirmedRequests::ResultCode), when it
@@ -99,19 +100,23 @@ public:
     bool AddSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer, const std::uint8_t* message,
                                  std::uint16_t messageLength, std::uint64_t deadline, std::uint32_t apduTimeout,
                                  std::uint8_t retries, std::uint32_t networkPortInstance, std::uint32_t* errorCode,
-                                 std::uint64_t now = 0, const BACnetStackCallbackTable* callbacks = nullptr);
+                                 std::uint64_t now = 0, const BACnetStackCallbackTable* callbacks = nullptr) override;
     // Ends the request, with the reassembly of its answer when there is one;
     // false when there was no such request.
-    bool RemoveSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer);
+    bool RemoveSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) override;
     // An answer from `peer` ends its request: true when there was one; an
     // answer to none may be a late one to a request that timed out, which
     // the table tells of (by the host's clock in `callbacks`).
     bool MatchAnswerToSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer,
-                                           const BACnetStackCallbackTable* callbacks);
+                                           const BACnetStackCallbackTable* callbacks) override;
     // Null when it could not be made.
-    BACnetStackSentConfirmedRequests* GetSentConfirmedRequests() const { return sentConfirmedRequests_.get(); }
-    BACnetStackReceivedSegmentedResponses& GetReceivedSegmentedResponses() { return receivedSegmentedResponses_; }
-    BACnetStackCertificateManagementClient& GetCertificateManagementClient() { return certificateManagementClient_; }
+    BACnetStackSentConfirmedRequests* GetSentConfirmedRequests() const override { return sentConfirmedRequests_.get(); }
+    BACnetStackReceivedSegmentedResponses& GetReceivedSegmentedResponses() override {
+        return receivedSegmentedResponses_;
+    }
+    BACnetStackCertificateManagementClient& GetCertificateManagementClient() override {
+        return certificateManagementClient_;
+    }
     // The client's timers, once a tick: at most one sent request and at most
     // one reassembly whose timer ran out. A request given up takes its
     // reassembly with it, and ends the wait of the certificate-management

@@ -24,6 +24,7 @@
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
+#include "stack/services/BACnetAppBusinessLogicBinding.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetDBBusinessLogicBinding.h"
 #include "stack/services/BACnetServiceProcessors.h"
@@ -83,6 +84,9 @@ BACnetInterface::BACnetInterface()
       factoryClassesRegistered_(BACnetObjectFactoryClasses::RegisterAll()) {
     if (!BACnetDBBusinessLogicBinding::Register()) {
         BACNET_LOG_ERROR("the business logic is not registered: the database cannot read or write properties");
+    }
+    if (!BACnetAppBusinessLogicBinding::Register()) {
+        BACNET_LOG_ERROR("the business logic is not registered: received messages are not processed");
     }
     BACnetPacket::RegisterAPDUFactory(&BACnetAPDUFactory);
     BACnetDataLinkIPv4::RegisterIAmMaker(&MakeIAm);

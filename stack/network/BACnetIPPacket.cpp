@@ -24,13 +24,13 @@ std::uint16_t BACnetIPPacket::Decode(const std::uint8_t* buffer, std::uint16_t l
 }
 
 std::uint16_t BACnetIPPacket::DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
-                                                           const std::vector<BACnetDBDevice*>& devices,
+                                                           const std::vector<BACnetNetworkDevice*>& devices,
                                                            BACnetStackErrorContainer* errorContainer) {
     return DecodeWith(buffer, length, &devices, false, errorContainer, BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetIPPacket::DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
-                                         const std::vector<BACnetDBDevice*>* devices, bool reset,
+                                         const std::vector<BACnetNetworkDevice*>* devices, bool reset,
                                          BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
     if (buffer == nullptr || length == 0) {
         BACNET_LOG_ERROR_AT(site, "Invalid parameters ");

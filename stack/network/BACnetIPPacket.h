@@ -26,7 +26,7 @@ public:
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
-                                               const std::vector<BACnetDBDevice*>& devices,
+                                               const std::vector<BACnetNetworkDevice*>& devices,
                                                BACnetStackErrorContainer* errorContainer) override;
     // The BVLL alone, without a copy of the NPDU behind its header: the
     // header octets it consumed. NPDU and APDU stay as they are.
@@ -59,7 +59,7 @@ private:
     // Decode (which resets the packet first) and DecodeUsingSupportedServices
     // (which does not), by `devices` (null: no service limit).
     std::uint16_t DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
-                             const std::vector<BACnetDBDevice*>* devices, bool reset,
+                             const std::vector<BACnetNetworkDevice*>* devices, bool reset,
                              BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
 
     // Encode sets its BVLC length to what the packet wrote.

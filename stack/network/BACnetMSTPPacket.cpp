@@ -38,7 +38,7 @@ std::uint16_t BACnetMSTPPacket::Decode(const std::uint8_t* buffer, std::uint16_t
 }
 
 std::uint16_t BACnetMSTPPacket::DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
-                                                             const std::vector<BACnetDBDevice*>& devices,
+                                                             const std::vector<BACnetNetworkDevice*>& devices,
                                                              BACnetStackErrorContainer* errorContainer) {
     if (!CheckDecodeArguments(buffer, length, errorContainer, BACNET_LOG_SITE)) {
         return 0;

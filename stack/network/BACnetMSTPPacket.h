@@ -28,7 +28,7 @@ public:
     void Reset() override;
     std::uint8_t GetNetworkType() const override { return 1; }
     std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
-                                               const std::vector<BACnetDBDevice*>& devices,
+                                               const std::vector<BACnetNetworkDevice*>& devices,
                                                BACnetStackErrorContainer* errorContainer) override;
 
 private:

@@ -19,6 +19,9 @@ public:
     virtual BACnetDBDevice* GetMainDevice() const = 0;
     // Empties `devices`, then appends every device in the order added.
     virtual void GetDevices(std::vector<BACnetDBDevice*>& devices) const = 0;
+    // Empties `devices`, then appends every device in the order added, as
+    // the network layer sees it.
+    virtual void GetNetworkDevices(std::vector<BACnetNetworkDevice*>& devices) const = 0;
     // The main device; null when there is none.
     virtual BACnetNetworkDevice* GetMainNetworkDevice() const = 0;
     // The device of that instance; null when there is none.

@@ -44,6 +44,10 @@ public:
     // device is registered with a BBMD and when it no longer is.
     virtual bool EnableNetworkPortForeignDeviceProperties(const BACnetStackCallbackTable* callbacks) = 0;
     virtual bool ResetNetworkPortForeignDeviceProperties() = 0;
+    // Whether the device offers the confirmed (unconfirmed) service of that
+    // choice; false (logged) for a choice without a bit.
+    virtual bool IsConfirmedServiceSupported(std::uint32_t serviceChoice) const = 0;
+    virtual bool IsUnconfirmedServiceSupported(std::uint32_t serviceChoice) const = 0;
     // The raw identifier of the device's Device object.
     virtual std::uint32_t GetDeviceObjectIdentifier() const = 0;
     // Whether an optional property of one of the device's objects is present.

@@ -136,9 +136,9 @@ std::uint8_t BACnetNetworkLayer::ProcessDecodedNPDU(BACnetPacket* incoming, BACn
         return kContinue;
     }
     ClearRecord(errorContainer);
-    std::vector<BACnetDBDevice*> devices;
+    std::vector<BACnetNetworkDevice*> devices;
     if (database_ != nullptr) {
-        database_->GetDevices(devices);
+        database_->GetNetworkDevices(devices);
     }
     if (incoming->DecodeAPDUUsingSupportedServices(apdu, apduLength, devices, errorContainer) == 0) {
         if (errorContainer == nullptr || !errorContainer->IsSet()) {

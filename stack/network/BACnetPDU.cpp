@@ -25,7 +25,7 @@ void BACnetPDU::Reset() {
 }
 
 std::uint16_t BACnetPDU::DecodeUsingSupportedServices(const std::uint8_t* /*buffer*/, std::uint16_t /*length*/,
-                                                      const std::vector<BACnetDBDevice*>& /*devices*/,
+                                                      const std::vector<BACnetNetworkDevice*>& /*devices*/,
                                                       BACnetStackErrorContainer* /*errorContainer*/) {
     return 0;
 }

@@ -11,7 +11,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetConfirmedRequestPDU;
-class BACnetDBDevice;
+class BACnetNetworkDevice;
 class BACnetStackErrorContainer;
 class BACnetStackMemoryBuffer;
 
@@ -57,7 +57,7 @@ public:
     // As Decode, but a request for a service that none of `devices` supports
     // is refused. Only the request PDUs decode this way; the base answers 0.
     virtual std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
-                                                       const std::vector<BACnetDBDevice*>& devices,
+                                                       const std::vector<BACnetNetworkDevice*>& devices,
                                                        BACnetStackErrorContainer* errorContainer);
 
     std::string GetValueText() const override { return {}; }

@@ -161,14 +161,14 @@ std::uint16_t BACnetPacket::Decode(const std::uint8_t* buffer, std::uint16_t len
 }
 
 std::uint16_t BACnetPacket::DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
-                                                         const std::vector<BACnetDBDevice*>& devices,
+                                                         const std::vector<BACnetNetworkDevice*>& devices,
                                                          BACnetStackErrorContainer* errorContainer) {
     return DecodeWith(buffer, length, &devices, errorContainer,
                       BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetPacket::DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
-                                       const std::vector<BACnetDBDevice*>* devices,
+                                       const std::vector<BACnetNetworkDevice*>* devices,
                                        BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
     if (buffer == nullptr || length == 0) {
         BACNET_LOG_ERROR_AT(site, "Invalid parameters ");
@@ -202,7 +202,7 @@ std::uint16_t BACnetPacket::DecodeWith(const std::uint8_t* buffer, std::uint16_t
 }
 
 std::uint16_t BACnetPacket::DecodeAPDU(const std::uint8_t* buffer, std::uint16_t length,
-                                       const std::vector<BACnetDBDevice*>* devices,
+                                       const std::vector<BACnetNetworkDevice*>* devices,
                                        BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
     delete apdu_;
     apdu_ = apduFactory_ != nullptr ? apduFactory_(static_cast<std::uint8_t>(buffer[0] >> 4)) : nullptr;
@@ -236,7 +236,7 @@ std::uint16_t BACnetPacket::DecodeNPDU(const std::uint8_t* buffer, std::uint16_t
 }
 
 std::uint16_t BACnetPacket::DecodeAPDUUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
-                                                             const std::vector<BACnetDBDevice*>& devices,
+                                                             const std::vector<BACnetNetworkDevice*>& devices,
                                                              BACnetStackErrorContainer* errorContainer) {
     if (buffer == nullptr || length == 0) {
         BACNET_LOG_ERROR("Invalid parameters ");

@@ -12,7 +12,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetConfirmedRequestPDU;
-class BACnetDBDevice;
+class BACnetNetworkDevice;
 class BACnetPDU;
 
 // One BACnet message as the stack carries it between the data links and the
@@ -70,7 +70,7 @@ public:
     // As Decode, but a request for a service that none of `devices`
     // supports is refused.
     virtual std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
-                                                       const std::vector<BACnetDBDevice*>& devices,
+                                                       const std::vector<BACnetNetworkDevice*>& devices,
                                                        BACnetStackErrorContainer* errorContainer);
 
     std::string GetName() const override { return "BACnetPacket"; }
@@ -82,7 +82,7 @@ public:
                              BACnetStackErrorContainer* errorContainer);
     // Only the APDU, from the start of `buffer`.
     std::uint16_t DecodeAPDUUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
-                                                   const std::vector<BACnetDBDevice*>& devices,
+                                                   const std::vector<BACnetNetworkDevice*>& devices,
                                                    BACnetStackErrorContainer* errorContainer);
 
     // Replaces the APDU with `apdu`; the packet is then as valid as the APDU.
@@ -139,13 +139,13 @@ private:
     static inline APDUFactory apduFactory_ = nullptr;
 
     std::uint16_t DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
-                             const std::vector<BACnetDBDevice*>* devices, BACnetStackErrorContainer* errorContainer,
-                             BACnetLogSite site);
+                             const std::vector<BACnetNetworkDevice*>* devices,
+                             BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
     // Replaces the APDU with a new one for the type in `firstOctet` and
     // decodes it; `devices` (when given) limits the request services.
     std::uint16_t DecodeAPDU(const std::uint8_t* buffer, std::uint16_t length,
-                             const std::vector<BACnetDBDevice*>* devices, BACnetStackErrorContainer* errorContainer,
-                             BACnetLogSite site);
+                             const std::vector<BACnetNetworkDevice*>* devices,
+                             BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
 
     std::uint16_t maxApduLength_ = kDefaultMaxApduLength;
     std::uint8_t flags_ = 0;
