@@ -1,7 +1,9 @@
 # The include-direction check over a small tree of its own:
-#   cmake -DCHECK=<cmake/IncludeLayers.cmake> -DWORK=<scratch folder> -P IncludeLayersTest.cmake
+#   cmake -DCHECK=<cmake/IncludeLayers.cmake> -DTABLE=<cmake/IncludeLayers.txt>
+#         -DWORK=<scratch folder> -P IncludeLayersTest.cmake
 # Writes the tree below WORK, runs the check on it as the build does, and
-# fails with a message for each expectation that does not hold.
+# fails with a message for each expectation that does not hold. The last
+# part runs the project's own table over a tree of the stack's core folders.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -20,10 +22,14 @@ endfunction()
 
 # Runs the check on the tree; EXPECT is PASS or FAIL, the rest are lines the
 # output must contain.
+# The table is the tree's rules.txt unless RULES names another.
 function(expect_check WHAT EXPECT)
+  if(NOT DEFINED RULES)
+    set(RULES ${_tree}/rules.txt)
+  endif()
   file(REMOVE ${WORK}/stamp)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DROOT=${_tree} -DRULES=${_tree}/rules.txt -DSTAMP=${WORK}/stamp -P ${CHECK}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${_tree} -DRULES=${RULES} -DSTAMP=${WORK}/stamp -P ${CHECK}
     RESULT_VARIABLE _result OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
   set(_output "${_out}${_err}")
   set(_problems)
@@ -113,6 +119,40 @@ expect_check("several offences" FAIL
 # A source file that no row holds is refused too.
 write_tree(${_clean} rules.txt "${_rules}other/sub other/sub\n" other/Loose.h "#pragma once\n")
 expect_check("a file outside every row" FAIL "other/Loose.h: no row of ${_tree}/rules.txt holds it")
+
+# The project's table over the stack's core, bottom up: each folder's file
+# includes the value library, the function API's constants and the file of
+# the folder below it, and passes; an include of the folder above fails in
+# each folder, and one from the bottom of the core into the top does too.
+set(_core network sc app db objects events services interface)
+set(_core_tree)
+set(_below "")
+foreach(_folder IN LISTS _core)
+  set(_content "#pragma once\n#include \"stack/encoding/Value.h\"\n#include \"stack/api/Constants.h\"\n")
+  if(_below)
+    string(APPEND _content "#include \"stack/${_below}/Part.h\"\n")
+  endif()
+  list(APPEND _core_tree stack/${_folder}/Part.h "${_content}")
+  set(_below ${_folder})
+endforeach()
+list(APPEND _core_tree stack/encoding/Value.h "#pragma once\n" stack/api/Constants.h "#pragma once\n")
+set(RULES ${TABLE})
+write_tree(${_core_tree})
+expect_check("the core's folders, each including the one below" PASS)
+list(LENGTH _core _core_count)
+math(EXPR _last "${_core_count} - 2")
+foreach(_at RANGE 0 ${_last})
+  math(EXPR _above "${_at} + 1")
+  list(GET _core ${_at} _folder)
+  list(GET _core ${_above} _up)
+  set(_expected "stack/${_folder}/Upward.h:2: stack/${_folder} may not include stack/${_up}/Part.h")
+  write_tree(${_core_tree} stack/${_folder}/Upward.h "#pragma once\n#include \"stack/${_up}/Part.h\"\n")
+  expect_check("${_expected}" FAIL "${_expected}")
+endforeach()
+set(_expected "stack/network/Upward.h:1: stack/network may not include stack/interface/Part.h")
+write_tree(${_core_tree} stack/network/Upward.h "#include \"stack/interface/Part.h\"\n")
+expect_check("${_expected}" FAIL "${_expected}")
+unset(RULES)
 
 if(_failures GREATER 0)
   message(FATAL_ERROR "${_failures} expectation(s) of the include check failed")
