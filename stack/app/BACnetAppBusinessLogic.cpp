@@ -1,5 +1,7 @@
 #include "stack/app/BACnetAppBusinessLogic.h"
 
+#include "stack/encoding/BACnetRegisteredImplementation.h"
+
 namespace ZyrBACnetStack {
 
 namespace {
@@ -42,25 +44,12 @@ private:
 };
 
 constinit const RefusingAppBusinessLogic refusing;
-constinit const BACnetAppBusinessLogic* registered = nullptr;
+constinit BACnetRegisteredImplementation<BACnetAppBusinessLogic> registered(refusing);
 
 }  // namespace
 
-bool BACnetAppBusinessLogic::Register(const BACnetAppBusinessLogic* logic) {
-    if (logic == nullptr) {
-        BACNET_LOG_ERROR("no business logic to register");
-        return false;
-    }
-    if (registered != nullptr && registered != logic) {
-        BACNET_LOG_ERROR("another business logic is registered already");
-        return false;
-    }
-    registered = logic;
-    return true;
-}
+bool BACnetAppBusinessLogic::Register(const BACnetAppBusinessLogic* logic) { return registered.Register(logic); }
 
-const BACnetAppBusinessLogic& BACnetAppBusinessLogic::Get() {
-    return registered != nullptr ? *registered : refusing;
-}
+const BACnetAppBusinessLogic& BACnetAppBusinessLogic::Get() { return registered.Get(); }
 
 }  // namespace ZyrBACnetStack

@@ -1,5 +1,7 @@
 #include "stack/db/BACnetDBBusinessLogic.h"
 
+#include "stack/encoding/BACnetRegisteredImplementation.h"
+
 namespace ZyrBACnetStack {
 
 namespace {
@@ -73,25 +75,12 @@ private:
 };
 
 constinit const RefusingBusinessLogic refusing;
-constinit const BACnetDBBusinessLogic* registered = nullptr;
+constinit BACnetRegisteredImplementation<BACnetDBBusinessLogic> registered(refusing);
 
 }  // namespace
 
-bool BACnetDBBusinessLogic::Register(const BACnetDBBusinessLogic* logic) {
-    if (logic == nullptr) {
-        BACNET_LOG_ERROR("no business logic to register");
-        return false;
-    }
-    if (registered != nullptr && registered != logic) {
-        BACNET_LOG_ERROR("another business logic is registered already");
-        return false;
-    }
-    registered = logic;
-    return true;
-}
+bool BACnetDBBusinessLogic::Register(const BACnetDBBusinessLogic* logic) { return registered.Register(logic); }
 
-const BACnetDBBusinessLogic& BACnetDBBusinessLogic::Get() {
-    return registered != nullptr ? *registered : refusing;
-}
+const BACnetDBBusinessLogic& BACnetDBBusinessLogic::Get() { return registered.Get(); }
 
 }  // namespace ZyrBACnetStack
