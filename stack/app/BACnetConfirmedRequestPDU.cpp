@@ -9,6 +9,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetMaxApduLengthCodes.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetNetworkDevice.h"
 #include "stack/parameters/BACnetConfirmedServiceRequest.h"
@@ -32,7 +33,6 @@ constexpr std::uint8_t kLargestServiceChoice = BACnetConfirmedServiceChoice::kAu
 constexpr std::uint32_t kLargestMaxApduCode = 5;
 constexpr std::uint32_t kLargestMaxSegmentsCode = 7;
 
-constexpr std::array<std::uint16_t, 6> kMaxApduLengths = {50, 128, 206, 480, 1024, 1476};
 constexpr std::array<std::uint32_t, 8> kMaxSegments = {1, 2, 4, 8, 16, 32, 64, 255};
 bool AnyDeviceSupports(const std::vector<BACnetNetworkDevice*>& devices, std::uint8_t serviceChoice) {
     return std::any_of(devices.begin(), devices.end(), [serviceChoice](const BACnetNetworkDevice* device) {
@@ -130,11 +130,11 @@ void BACnetConfirmedRequestPDU::Reset() {
 // --- code tables -----------------------------------------------------------
 
 std::uint16_t BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(std::uint32_t code) {
-    if (code >= kMaxApduLengths.size()) {
+    if (code >= kMaxApduLengthOfCode.size()) {
         BACNET_LOG_ERROR("Invalid apdu length");
         return 0;
     }
-    return kMaxApduLengths[code];
+    return kMaxApduLengthOfCode[code];
 }
 
 std::uint32_t BACnetConfirmedRequestPDU::MaxSegmentsAcceptedEnumToValue(std::uint32_t code) {
@@ -146,13 +146,13 @@ std::uint32_t BACnetConfirmedRequestPDU::MaxSegmentsAcceptedEnumToValue(std::uin
 }
 
 std::uint8_t BACnetConfirmedRequestPDU::MaxApduLengthValueToEnum(std::uint16_t octets) {
-    if (octets < kMaxApduLengths.front()) {
+    if (octets < kMaxApduLengthOfCode.front()) {
         return kNoCode;
     }
     // The largest code whose length does not exceed `octets`: a device given
     // that code is never sent more than it takes.
-    const auto* above = std::upper_bound(kMaxApduLengths.begin(), kMaxApduLengths.end(), octets);
-    return static_cast<std::uint8_t>(above - kMaxApduLengths.begin() - 1);
+    const auto* above = std::upper_bound(kMaxApduLengthOfCode.begin(), kMaxApduLengthOfCode.end(), octets);
+    return static_cast<std::uint8_t>(above - kMaxApduLengthOfCode.begin() - 1);
 }
 
 std::uint8_t BACnetConfirmedRequestPDU::MaxSegmentsAcceptedValueToEnum(std::uint32_t segments) {

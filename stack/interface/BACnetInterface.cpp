@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/app/BACnetAPDUFactory.h"
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBDeviceHooks.h"
@@ -87,6 +88,9 @@ BACnetInterface::BACnetInterface()
     }
     if (!BACnetAppBusinessLogicBinding::Register()) {
         BACNET_LOG_ERROR("the business logic is not registered: received messages are not processed");
+    }
+    if (!BACnetApplicationEntry::Register()) {
+        BACNET_LOG_ERROR("the application layer is not registered: the data links deliver no message");
     }
     BACnetPacket::RegisterAPDUFactory(&BACnetAPDUFactory);
     BACnetDataLinkIPv4::RegisterIAmMaker(&MakeIAm);

@@ -11,14 +11,11 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetComplexACKPDU;
-class BACnetConfirmedRequestPDU;
 class BACnetDBDevice;
 class BACnetDatabase;
 class BACnetNetworkDatabase;
 class BACnetNetworkLayer;
 class BACnetNetworkParameters;
-class BACnetPDU;
 class BACnetPacket;
 class BACnetRequestOrigin;
 class BACnetRespondingStateMachine;
@@ -27,7 +24,10 @@ struct BACnetStackCallbackTable;
 
 // Base of the data links (BACnet/IP, MS/TP, BACnet/SC): the interface the
 // data-link layer drives, the send path they share, the entry of received
-// APDUs into the application layer and the way back of its answers.
+// APDUs into the application layer and the way back of its answers. What the
+// application layer does with them, the client side's transactions among it,
+// the registered BACnetDataLinkApplication does with this data link's
+// services.
 class BACnetDataLink {
     BACNET_LOG_CLASS(BACnetDataLink)
 public:
@@ -103,8 +103,15 @@ public:
                               BACnetNetworkParameters* networkParameters, BACnetPacket* response,
                               std::span<const BACnetSCHeaderOption> dataOptions = {},
                               std::uint8_t linkRoute = BACnetStackConstants::kRequestOther);
+    // The services InitializeServices stored (none before and after Reset),
+    // and where ProcessAPDU records the message it processes.
+    BACnetStackCallbackTable* GetCallbacks() const { return callbacks_; }
     // The database whose sent-request table the client side uses.
     BACnetDatabase* GetDatabase() const { return database_; }
+    BACnetNetworkDatabase* GetNetworkDatabase() const { return networkDatabase_; }
+    BACnetNetworkLayer* GetNetworkLayer() const { return networkLayer_; }
+    BACnetRespondingStateMachine* GetRespondingStateMachine() const { return respondingStateMachine_; }
+    BACnetRequestOrigin* GetRequestOrigin() const { return requestOrigin_; }
     // Moves the virtual-router entry of a virtual device to a new instance;
     // true without change when there is no network layer or the device is
     // none of its virtual devices.
@@ -195,42 +202,6 @@ protected:
     BACnetRespondingStateMachine* respondingStateMachine_ = nullptr;
 
 private:
-    // Places the answer to a malformed `request` that the container records
-    // into `response`, from the device of this stack that `incoming` is
-    // addressed to; none when it is addressed to no such device. The texts
-    // name the two failures of making the answer.
-    bool InsertErrorAnswer(const BACnetStackErrorContainer* errorContainer, const BACnetPacket& incoming,
-                           const BACnetConfirmedRequestPDU& request, std::uint8_t invokeId,
-                           const BACnetNetworkParameters& networkParameters, BACnetPacket* response,
-                           const char* createText, const char* insertText) const;
-    // An answer the certificate-management client waits for ends its
-    // request and goes to that client alone; true when it did.
-    bool OfferToCertificateManagement(const BACnetPDU& apdu, const BACnetNetworkParameters& networkParameters);
-    // The client's share of a received answer: matches a Simple-ACK or
-    // Complex-ACK to its request, reassembles a segmented Complex-ACK and
-    // ends requests that an answer does not fit. True when the PDU was
-    // consumed and goes no further.
-    bool ProcessClientAnswer(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters, BACnetPacket* response,
-                             std::span<const BACnetSCHeaderOption> dataOptions);
-    bool ProcessSegmentedComplexAck(BACnetComplexACKPDU& ack, BACnetNetworkParameters* networkParameters,
-                                    BACnetPacket* response, std::span<const BACnetSCHeaderOption> dataOptions);
-    // Ends the request with an Abort of the client to the server and tells
-    // the host; `buildText` and `sendText` are logged when the Abort cannot
-    // be built or sent.
-    void AbortClientRequest(std::uint8_t invokeId, std::uint8_t reason, BACnetNetworkParameters* networkParameters,
-                            BACnetPacket* response, const char* buildText, const char* sendText);
-    // Places `pdu` (taken over) into `response` and sends it to the record's
-    // peer without a device; the texts are logged for each failure.
-    bool SendClientPdu(BACnetPDU* pdu, BACnetNetworkParameters* networkParameters, BACnetPacket* response,
-                       const char* buildText, const char* sendText);
-    // The host's time in seconds, 0 without a clock.
-    std::uint64_t Now() const;
-
-    // The Reject-Message-To-Network (unknown message type) to the sender of
-    // `incoming`, within the network layer's per-source limit.
-    bool InsertUnknownMessageReject(const BACnetNetworkParameters& networkParameters, const BACnetPacket& incoming,
-                                    BACnetPacket* response);
-
     BACnetRequestOrigin* requestOrigin_ = nullptr;
     std::uint8_t routerPort_ = 0;
     bool routerPortBound_ = false;

@@ -1,5 +1,7 @@
-// The client side of the application-layer entry: the transactions of the
+// The client side of the application layer's entry: the transactions of the
 // confirmed requests the stack sends, and the answers that come back.
+#include "stack/app/BACnetApplicationEntry.h"
+
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAbortPDU.h"
 #include "stack/app/BACnetAppBusinessLogic.h"
@@ -74,41 +76,26 @@ bool OpensTransaction(const BACnetConfirmedRequestPDU& request, BACnetDatabase* 
 
 }  // namespace
 
-BACnetStackNetworkKey BACnetDataLink::GetRequestPeer(const BACnetNetworkParameters& networkParameters) const {
-    if (!networkParameters.IsClientRequest()) {
-        return GetAnswerPeer(networkParameters);
-    }
-    return BACnetStackNetworkKey(networkParameters.GetConnectionString(), networkParameters.GetConnectionStringLength(),
-                                 networkParameters.GetNetworkType(), networkParameters.GetDestinationNetwork(),
-                                 networkParameters.GetDestinationAddress(),
-                                 networkParameters.GetDestinationAddressLength());
-}
-
-BACnetStackNetworkKey BACnetDataLink::GetAnswerPeer(const BACnetNetworkParameters& networkParameters) {
-    return BACnetStackNetworkKey(networkParameters.GetConnectionString(), networkParameters.GetConnectionStringLength(),
-                                 networkParameters.GetNetworkType(), networkParameters.GetSourceNetwork(),
-                                 networkParameters.GetSourceAddress(), networkParameters.GetSourceAddressLength());
-}
-
-bool BACnetDataLink::NextInvokeId(const BACnetNetworkParameters& networkParameters, std::uint8_t* invokeId) {
-    if (database_ == nullptr) {
+bool BACnetApplicationEntry::NextInvokeId(BACnetDataLink& link, const BACnetNetworkParameters& networkParameters,
+                                          std::uint8_t* invokeId) const {
+    if (link.GetDatabase() == nullptr) {
         BACNET_LOG_ERROR("Database does not exist");
         return false;
     }
-    return AppDatabaseOf(database_)->GetInvokeId(GetRequestPeer(networkParameters), invokeId, Now());
+    return AppDatabaseOf(link.GetDatabase())->GetInvokeId(link.GetRequestPeer(networkParameters), invokeId, Now(link));
 }
 
-std::uint64_t BACnetDataLink::Now() const {
-    return callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr ? callbacks_->CallbackGetSystemTime()
-                                                                                 : 0;
+std::uint64_t BACnetApplicationEntry::Now(const BACnetDataLink& link) {
+    return link.GetCallbacks() != nullptr && link.GetCallbacks()->CallbackGetSystemTime != nullptr
+               ? link.GetCallbacks()->CallbackGetSystemTime()
+               : 0;
 }
 
 // --- the transactions of outgoing requests ---------------------------------------
 
-bool BACnetDataLink::CreateConfirmedRequestTransactionBeforeSend(BACnetDBDevice* device,
-                                                                 BACnetNetworkParameters* networkParameters,
-                                                                 BACnetPacket* packet, const std::uint8_t* encoded,
-                                                                 std::uint16_t encodedLength, bool* created) {
+bool BACnetApplicationEntry::CreateConfirmedRequestTransactionBeforeSend(
+    BACnetDataLink& link, BACnetDBDevice* device, BACnetNetworkParameters* networkParameters, BACnetPacket* packet,
+    const std::uint8_t* encoded, std::uint16_t encodedLength, bool* created) const {
     if (created == nullptr) {
         BACNET_LOG_ERROR("Place to store whether a transaction was created does not exist");
         return false;
@@ -119,29 +106,31 @@ bool BACnetDataLink::CreateConfirmedRequestTransactionBeforeSend(BACnetDBDevice*
     }
     *created = false;
     const BACnetConfirmedRequestPDU* request = packet->GetConfirmedRequestPDU();
-    if (request == nullptr || !OpensTransaction(*request, database_, GetRequestPeer(*networkParameters))) {
+    if (request == nullptr ||
+        !OpensTransaction(*request, link.GetDatabase(), link.GetRequestPeer(*networkParameters))) {
         return true;
     }
     if (device == nullptr) {
         BACNET_LOG_ERROR("Cannot track a confirmed request without the sending device");
         return false;
     }
-    if (!HandleConfirmedRequest(callbacks_, device, networkParameters, packet, encoded, encodedLength, nullptr)) {
+    if (!HandleConfirmedRequest(link, link.GetCallbacks(), device, networkParameters, packet, encoded, encodedLength,
+                                nullptr)) {
         return false;
     }
     *created = true;
     return true;
 }
 
-bool BACnetDataLink::HandleConfirmedRequest(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                                            BACnetNetworkParameters* networkParameters, BACnetPacket* packet,
-                                            const std::uint8_t* encoded, std::uint16_t encodedLength,
-                                            std::uint32_t* resultCode) {
+bool BACnetApplicationEntry::HandleConfirmedRequest(BACnetDataLink& link, BACnetStackCallbackTable* callbacks,
+                                                    BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+                                                    BACnetPacket* packet, const std::uint8_t* encoded,
+                                                    std::uint16_t encodedLength, std::uint32_t* resultCode) const {
     if (resultCode != nullptr) {
         *resultCode = 0;
     }
     std::uint8_t invokeId = 0;
-    if (database_ == nullptr || device == nullptr || networkParameters == nullptr || packet == nullptr ||
+    if (link.GetDatabase() == nullptr || device == nullptr || networkParameters == nullptr || packet == nullptr ||
         !packet->GetConfirmedRequestInvokeId(&invokeId)) {
         return false;
     }
@@ -165,81 +154,86 @@ bool BACnetDataLink::HandleConfirmedRequest(BACnetStackCallbackTable* callbacks,
         return false;
     }
     const std::uint64_t now = callbacks->CallbackGetSystemTime();
-    if (!AppDatabaseOf(database_)->AddSentConfirmedRequest(
-            invokeId, GetRequestPeer(*networkParameters), encoded, encodedLength,
-            now + apduTimeout / kMillisecondsPerSecond, apduTimeout,
-            static_cast<std::uint8_t>(std::min<std::uint32_t>(retries, 255)), GetNetworkPortInstance(), resultCode, now,
-            callbacks)) {
+    if (!AppDatabaseOf(link.GetDatabase())
+             ->AddSentConfirmedRequest(invokeId, link.GetRequestPeer(*networkParameters), encoded, encodedLength,
+                                       now + apduTimeout / kMillisecondsPerSecond, apduTimeout,
+                                       static_cast<std::uint8_t>(std::min<std::uint32_t>(retries, 255)),
+                                       link.GetNetworkPortInstance(), resultCode, now, callbacks)) {
         BACNET_LOG_ERROR("Failed to add the confirmed request to the list of sent confirmed requests");
         return false;
     }
     return true;
 }
 
-void BACnetDataLink::DiscardConfirmedRequestTransaction(BACnetNetworkParameters* networkParameters,
-                                                        BACnetPacket* packet) {
+void BACnetApplicationEntry::DiscardConfirmedRequestTransaction(BACnetDataLink& link,
+                                                                BACnetNetworkParameters* networkParameters,
+                                                                BACnetPacket* packet) const {
     std::uint8_t invokeId = 0;
-    if (database_ != nullptr && networkParameters != nullptr && packet != nullptr &&
+    if (link.GetDatabase() != nullptr && networkParameters != nullptr && packet != nullptr &&
         packet->GetConfirmedRequestInvokeId(&invokeId)) {
-        AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, GetRequestPeer(*networkParameters));
+        AppDatabaseOf(link.GetDatabase())
+            ->RemoveSentConfirmedRequest(invokeId, link.GetRequestPeer(*networkParameters));
     }
 }
 
 // --- answers ---------------------------------------------------------------------
 
-void BACnetDataLink::ReportClientAbort(std::uint8_t invokeId, std::uint8_t reason,
-                                       const BACnetNetworkParameters& networkParameters) const {
-    if (database_ != nullptr) {
-        BACnetStackCertificateManagementClient& client = AppDatabaseOf(database_)->GetCertificateManagementClient();
-        const BACnetStackNetworkKey peer = GetAnswerPeer(networkParameters);
+void BACnetApplicationEntry::ReportClientAbort(const BACnetDataLink& link, std::uint8_t invokeId, std::uint8_t reason,
+                                               const BACnetNetworkParameters& networkParameters) const {
+    if (link.GetDatabase() != nullptr) {
+        BACnetStackCertificateManagementClient& client =
+            AppDatabaseOf(link.GetDatabase())->GetCertificateManagementClient();
+        const BACnetStackNetworkKey peer = BACnetDataLink::GetAnswerPeer(networkParameters);
         if (client.IsAwaitingResponse(invokeId, peer)) {
             client.HandleRequestFailure(invokeId, peer, reason);
             return;
         }
     }
-    if (callbacks_ == nullptr || callbacks_->CallbackReceivedAbort == nullptr) {
+    if (link.GetCallbacks() == nullptr || link.GetCallbacks()->CallbackReceivedAbort == nullptr) {
         return;
     }
-    callbacks_->CallbackReceivedAbort(invokeId, false, reason, networkParameters.GetConnectionString(),
-                                      networkParameters.GetConnectionStringLength(),
-                                      networkParameters.GetNetworkPortInstance(), networkParameters.GetSourceNetwork(),
-                                      networkParameters.GetSourceAddress(), networkParameters.GetSourceAddressLength());
+    link.GetCallbacks()->CallbackReceivedAbort(
+        invokeId, false, reason, networkParameters.GetConnectionString(), networkParameters.GetConnectionStringLength(),
+        networkParameters.GetNetworkPortInstance(), networkParameters.GetSourceNetwork(),
+        networkParameters.GetSourceAddress(), networkParameters.GetSourceAddressLength());
 }
 
-bool BACnetDataLink::SendClientPdu(BACnetPDU* pdu, BACnetNetworkParameters* networkParameters, BACnetPacket* response,
-                                   const char* buildText, const char* sendText) {
+bool BACnetApplicationEntry::SendClientPdu(BACnetDataLink& link, BACnetPDU* pdu,
+                                           BACnetNetworkParameters* networkParameters, BACnetPacket* response,
+                                           const char* buildText, const char* sendText) {
     response->Reset();
     if (pdu == nullptr || !response->InsertAPDUAndTakeOwnership(pdu) || !pdu->IsValid()) {
         BACNET_LOG_ERROR("%s", buildText);
         return false;
     }
-    if (!ProcessOutgoingPacket(nullptr, networkParameters, response)) {
+    if (!link.ProcessOutgoingPacket(nullptr, networkParameters, response)) {
         BACNET_LOG_ERROR("%s", sendText);
         return false;
     }
     return true;
 }
 
-void BACnetDataLink::AbortClientRequest(std::uint8_t invokeId, std::uint8_t reason,
-                                        BACnetNetworkParameters* networkParameters, BACnetPacket* response,
-                                        const char* buildText, const char* sendText) {
-    SendClientPdu(new (std::nothrow) BACnetAbortPDU(reason, false, invokeId), networkParameters, response, buildText,
-                  sendText);
-    if (AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, GetAnswerPeer(*networkParameters))) {
-        ReportClientAbort(invokeId, reason, *networkParameters);
+void BACnetApplicationEntry::AbortClientRequest(BACnetDataLink& link, std::uint8_t invokeId, std::uint8_t reason,
+                                                BACnetNetworkParameters* networkParameters, BACnetPacket* response,
+                                                const char* buildText, const char* sendText) const {
+    SendClientPdu(link, new (std::nothrow) BACnetAbortPDU(reason, false, invokeId), networkParameters, response,
+                  buildText, sendText);
+    if (AppDatabaseOf(link.GetDatabase())
+            ->RemoveSentConfirmedRequest(invokeId, BACnetDataLink::GetAnswerPeer(*networkParameters))) {
+        ReportClientAbort(link, invokeId, reason, *networkParameters);
     }
 }
 
-bool BACnetDataLink::HandleUnexpectedPDUForSegmentingClient(std::uint8_t invokeId,
-                                                            BACnetNetworkParameters* networkParameters,
-                                                            BACnetPacket* response, bool segmentedComplexAck,
-                                                            bool isReject) {
+bool BACnetApplicationEntry::HandleUnexpectedPDUForSegmentingClient(BACnetDataLink& link, std::uint8_t invokeId,
+                                                                    BACnetNetworkParameters* networkParameters,
+                                                                    BACnetPacket* response, bool segmentedComplexAck,
+                                                                    bool isReject) const {
     BACnetStackSentConfirmedRequests* table =
-        database_ == nullptr ? nullptr : AppDatabaseOf(database_)->GetSentConfirmedRequests();
+        link.GetDatabase() == nullptr ? nullptr : AppDatabaseOf(link.GetDatabase())->GetSentConfirmedRequests();
     if (table == nullptr || networkParameters == nullptr || response == nullptr) {
         return false;
     }
-    const BACnetStackNetworkKey peer = GetAnswerPeer(*networkParameters);
+    const BACnetStackNetworkKey peer = BACnetDataLink::GetAnswerPeer(*networkParameters);
     const SentConfirmedRequestValue* request = table->GetRequest(invokeId, peer);
     if (request == nullptr) {
         return false;
@@ -249,17 +243,18 @@ bool BACnetDataLink::HandleUnexpectedPDUForSegmentingClient(std::uint8_t invokeI
     if (!segmenting && !reassembling) {
         return false;
     }
-    SendClientPdu(new (std::nothrow) BACnetAbortPDU(BACnetAbortReasonCode::kInvalidApduInThisState, false, invokeId),
+    SendClientPdu(link,
+                  new (std::nothrow) BACnetAbortPDU(BACnetAbortReasonCode::kInvalidApduInThisState, false, invokeId),
                   networkParameters, response,
                   "Failed to build the outgoing Abort for SEGMENTED_REQUEST(client) UnexpectedPDU_Received",
                   "Failed to send the outgoing Abort for SEGMENTED_REQUEST(client) UnexpectedPDU_Received");
-    AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
-    ReportClientAbort(invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, *networkParameters);
+    AppDatabaseOf(link.GetDatabase())->RemoveSentConfirmedRequest(invokeId, peer);
+    ReportClientAbort(link, invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, *networkParameters);
     return true;
 }
 
-bool BACnetDataLink::OfferToCertificateManagement(const BACnetPDU& apdu,
-                                                  const BACnetNetworkParameters& networkParameters) {
+bool BACnetApplicationEntry::OfferToCertificateManagement(const BACnetDataLink& link, const BACnetPDU& apdu,
+                                                          const BACnetNetworkParameters& networkParameters) {
     std::uint8_t invokeId = 0;
     switch (apdu.GetPDUType()) {
         case BACnetPDUType::kSimpleAck:
@@ -286,30 +281,34 @@ bool BACnetDataLink::OfferToCertificateManagement(const BACnetPDU& apdu,
         default:
             return false;
     }
-    BACnetStackCertificateManagementClient& client = AppDatabaseOf(database_)->GetCertificateManagementClient();
-    const BACnetStackNetworkKey peer = GetAnswerPeer(networkParameters);
+    BACnetStackCertificateManagementClient& client =
+        AppDatabaseOf(link.GetDatabase())->GetCertificateManagementClient();
+    const BACnetStackNetworkKey peer = BACnetDataLink::GetAnswerPeer(networkParameters);
     if (!client.IsAwaitingResponse(invokeId, peer)) {
         return false;
     }
-    AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
+    AppDatabaseOf(link.GetDatabase())->RemoveSentConfirmedRequest(invokeId, peer);
     client.HandleResponse(invokeId, peer, apdu);
     return true;
 }
 
-bool BACnetDataLink::ProcessClientAnswer(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
-                                         BACnetPacket* response, std::span<const BACnetSCHeaderOption> dataOptions) {
+bool BACnetApplicationEntry::ProcessClientAnswer(BACnetDataLink& link, BACnetPacket* incoming,
+                                                 BACnetNetworkParameters* networkParameters, BACnetPacket* response,
+                                                 std::span<const BACnetSCHeaderOption> dataOptions) const {
     BACnetPDU* apdu = incoming->GetAPDU();
-    if (OfferToCertificateManagement(*apdu, *networkParameters)) {
+    if (OfferToCertificateManagement(link, *apdu, *networkParameters)) {
         return true;
     }
     const auto matchAnswer = [&](std::uint8_t invokeId) {
-        networkParameters->SetResponseToSentRequest(AppDatabaseOf(database_)->MatchAnswerToSentConfirmedRequest(
-            invokeId, GetAnswerPeer(*networkParameters), callbacks_));
+        networkParameters->SetResponseToSentRequest(
+            AppDatabaseOf(link.GetDatabase())
+                ->MatchAnswerToSentConfirmedRequest(invokeId, BACnetDataLink::GetAnswerPeer(*networkParameters),
+                                                    link.GetCallbacks()));
     };
     switch (apdu->GetPDUType()) {
         case BACnetPDUType::kSimpleAck: {
             const std::uint8_t invokeId = static_cast<const BACnetSimpleACKPDU*>(apdu)->GetInvokeId();
-            if (HandleUnexpectedPDUForSegmentingClient(invokeId, networkParameters, response, false, false)) {
+            if (HandleUnexpectedPDUForSegmentingClient(link, invokeId, networkParameters, response, false, false)) {
                 return true;
             }
             matchAnswer(invokeId);
@@ -317,7 +316,7 @@ bool BACnetDataLink::ProcessClientAnswer(BACnetPacket* incoming, BACnetNetworkPa
         }
         case BACnetPDUType::kComplexAck: {
             auto* ack = static_cast<BACnetComplexACKPDU*>(apdu);
-            if (HandleUnexpectedPDUForSegmentingClient(ack->GetInvokeId(), networkParameters, response,
+            if (HandleUnexpectedPDUForSegmentingClient(link, ack->GetInvokeId(), networkParameters, response,
                                                        ack->IsSegmentedMessage(), false)) {
                 return true;
             }
@@ -325,27 +324,29 @@ bool BACnetDataLink::ProcessClientAnswer(BACnetPacket* incoming, BACnetNetworkPa
                 matchAnswer(ack->GetInvokeId());
                 return false;
             }
-            return ProcessSegmentedComplexAck(*ack, networkParameters, response, dataOptions);
+            return ProcessSegmentedComplexAck(link, *ack, networkParameters, response, dataOptions);
         }
         case BACnetPDUType::kError:
-            return HandleUnexpectedPDUForSegmentingClient(static_cast<const BACnetErrorPDU*>(apdu)->GetInvokeId(),
+            return HandleUnexpectedPDUForSegmentingClient(link, static_cast<const BACnetErrorPDU*>(apdu)->GetInvokeId(),
                                                           networkParameters, response, false, false);
         case BACnetPDUType::kReject:
-            return HandleUnexpectedPDUForSegmentingClient(static_cast<const BACnetRejectPDU*>(apdu)->GetInvokeId(),
+            return HandleUnexpectedPDUForSegmentingClient(link,
+                                                          static_cast<const BACnetRejectPDU*>(apdu)->GetInvokeId(),
                                                           networkParameters, response, false, true);
         default:
             return false;
     }
 }
 
-bool BACnetDataLink::ProcessSegmentedComplexAck(BACnetComplexACKPDU& ack, BACnetNetworkParameters* networkParameters,
-                                                BACnetPacket* response,
-                                                std::span<const BACnetSCHeaderOption> dataOptions) {
+bool BACnetApplicationEntry::ProcessSegmentedComplexAck(BACnetDataLink& link, BACnetComplexACKPDU& ack,
+                                                        BACnetNetworkParameters* networkParameters,
+                                                        BACnetPacket* response,
+                                                        std::span<const BACnetSCHeaderOption> dataOptions) const {
     using Responses = BACnetStackReceivedSegmentedResponses;
-    BACnetStackSentConfirmedRequests* table = AppDatabaseOf(database_)->GetSentConfirmedRequests();
+    BACnetStackSentConfirmedRequests* table = AppDatabaseOf(link.GetDatabase())->GetSentConfirmedRequests();
     const std::uint8_t invokeId = ack.GetInvokeId();
-    const BACnetStackNetworkKey peer = GetAnswerPeer(*networkParameters);
-    const std::uint64_t now = Now();
+    const BACnetStackNetworkKey peer = BACnetDataLink::GetAnswerPeer(*networkParameters);
+    const std::uint64_t now = Now(link);
     // Only an answer to a request outstanding here is reassembled: a peer
     // cannot take the reassembly table with segments nobody asked for.
     if (table == nullptr || !table->IsRequestPending(invokeId, peer)) {
@@ -354,67 +355,68 @@ bool BACnetDataLink::ProcessSegmentedComplexAck(BACnetComplexACKPDU& ack, BACnet
         }
         return true;
     }
-    BACnetAppDevice* main = BACnetAppBusinessLogic::Get().AppDevice(AppDatabaseOf(database_)->GetMainDevice());
+    BACnetAppDevice* main = BACnetAppBusinessLogic::Get().AppDevice(AppDatabaseOf(link.GetDatabase())->GetMainDevice());
     if (!ReceivesSegments(main)) {
-        AbortClientRequest(invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, networkParameters, response,
+        AbortClientRequest(link, invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, networkParameters, response,
                            "Failed to build the outgoing Abort invalidApduInThisState",
                            "Failed to send the outgoing Abort invalidApduInThisState");
         return true;
     }
-    Responses& responses = AppDatabaseOf(database_)->GetReceivedSegmentedResponses();
+    Responses& responses = AppDatabaseOf(link.GetDatabase())->GetReceivedSegmentedResponses();
     const std::uint32_t timeout = ReassemblyTimeout(*main);
     responses.SetOptions(timeout, main->GetMaxSegmentsAccepted(), main->GetActualWindowSize());
     Responses::Outcome outcome;
     const std::uint32_t result =
-        responses.ProcessIncomingSegment(invokeId, peer, &ack, now, callbacks_, outcome, dataOptions);
+        responses.ProcessIncomingSegment(invokeId, peer, &ack, now, link.GetCallbacks(), outcome, dataOptions);
     const auto acknowledge = [&](bool negative) {
         const char* build =
             negative ? "Failed to build the outgoing negative Segment-ACK" : "Failed to build the outgoing Segment-ACK";
         const char* send =
             negative ? "Failed to send the outgoing negative Segment-ACK" : "Failed to send the outgoing Segment-ACK";
-        SendClientPdu(new (std::nothrow) BACnetSegmentACKPDU(negative, false, invokeId, outcome.sequenceNumber,
+        SendClientPdu(link,
+                      new (std::nothrow) BACnetSegmentACKPDU(negative, false, invokeId, outcome.sequenceNumber,
                                                              outcome.actualWindowSize),
                       networkParameters, response, build, send);
     };
     switch (result) {
         case Responses::kOutOfOrder:
             acknowledge(true);
-            table->RestartTimer(invokeId, peer, now, timeout, callbacks_);
+            table->RestartTimer(invokeId, peer, now, timeout, link.GetCallbacks());
             return true;
         case Responses::kJoinedAckDue:
             acknowledge(false);
-            table->RestartTimer(invokeId, peer, now, timeout, callbacks_);
+            table->RestartTimer(invokeId, peer, now, timeout, link.GetCallbacks());
             return true;
         case Responses::kJoinedInWindow:
         case Responses::kDuplicate:
-            table->RestartTimer(invokeId, peer, now, timeout, callbacks_);
+            table->RestartTimer(invokeId, peer, now, timeout, link.GetCallbacks());
             return true;
         case Responses::kComplete:
             acknowledge(false);
-            AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
+            AppDatabaseOf(link.GetDatabase())->RemoveSentConfirmedRequest(invokeId, peer);
             if (outcome.serviceAck == nullptr) {
                 BACNET_LOG_ERROR(
                     "Segmented ComplexACK reassembly completed but the accumulated bytes failed to decode");
                 // The request has ended all the same: the host hears of it.
-                ReportClientAbort(invokeId, BACnetAbortReasonCode::kOther, *networkParameters);
+                ReportClientAbort(link, invokeId, BACnetAbortReasonCode::kOther, *networkParameters);
                 return true;
             }
             ack.SetReassembledServiceAckAndTakeControl(outcome.octets, outcome.serviceAck.release());
             networkParameters->SetResponseToSentRequest(true);
             return false;
         case Responses::kNoReassembly:
-            AbortClientRequest(invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, networkParameters, response,
-                               "Failed to build the outgoing Abort invalidApduInThisState",
+            AbortClientRequest(link, invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, networkParameters,
+                               response, "Failed to build the outgoing Abort invalidApduInThisState",
                                "Failed to send the outgoing Abort invalidApduInThisState");
             return true;
         case Responses::kOverflow:
-            AbortClientRequest(invokeId, BACnetAbortReasonCode::kBufferOverflow, networkParameters, response,
+            AbortClientRequest(link, invokeId, BACnetAbortReasonCode::kBufferOverflow, networkParameters, response,
                                "Failed to build the outgoing Abort bufferOverflow",
                                "Failed to send the outgoing Abort bufferOverflow");
             return true;
         case Responses::kInconsistentAttributes:
-            AbortClientRequest(invokeId, BACnetAbortReasonCode::kInconsistentAttributes, networkParameters, response,
-                               "Failed to build the outgoing Abort inconsistentAttributes",
+            AbortClientRequest(link, invokeId, BACnetAbortReasonCode::kInconsistentAttributes, networkParameters,
+                               response, "Failed to build the outgoing Abort inconsistentAttributes",
                                "Failed to send the outgoing Abort inconsistentAttributes");
             return true;
         default:
