@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hub/host/HubStackCallbacks.h"
 #include "tests/support/ApduReportingMessages.h"
@@ -37,6 +38,10 @@ std::optional<float> PresentValueOf(const Notification& notification) {
 }
 
 struct HubCov : HubDeviceFixture {
+    // Leavers join one after the other faster than the hub admits new
+    // connections from one address by default; that limit is not what
+    // these tests are about.
+    std::vector<std::string> ExtraOptions() const override { return {"--sc-rate-limit", "0"}; }
     // Sends the request and expects its Simple-ACK.
     void Subscribe(std::uint32_t process, std::optional<bool> confirmed, std::optional<std::uint32_t> lifetime) {
         const auto answer = device.Ask(SubscribeCov(++invokeId, process, kObjectAnalogInput, 1, confirmed, lifetime));

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/support/ApduTestMessages.h"
 #include "tests/support/HubTestBed.h"
@@ -19,8 +21,11 @@ struct HubDeviceFixture : ::testing::Test {
     ScTestDevice device{{0x02, 0, 0, 0, 0, 0x0D}, BvlcSc::Uuid{0xD1}};
     std::uint8_t invokeId = 0;
 
+    // Options the hub starts with besides the test bed's own.
+    virtual std::vector<std::string> ExtraOptions() const { return {}; }
+
     void SetUp() override {
-        ASSERT_TRUE(bed.StartListening());
+        ASSERT_TRUE(bed.StartListening(ExtraOptions()));
         ASSERT_TRUE(device.Join(bed, bed.deviceCert));
     }
     void TearDown() override { EXPECT_EQ(bed.Quit(), 0); }

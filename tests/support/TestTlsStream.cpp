@@ -3,6 +3,7 @@
 #include <openssl/err.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 
 #include "tests/support/TestSockets.h"
@@ -180,6 +181,12 @@ bool TestTlsStream::Retry(int result, TestDeadline deadline) {
 }
 
 bool TestTlsStream::Handshake(SSL_CTX* context, bool server, TestDeadline deadline) {
+    // OpenSSL writes to the socket with write(): a peer that closed the
+    // connection fails the write, and the test says so, instead of ending
+    // the test program.
+#if defined(SIGPIPE)
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     ssl_.reset(SSL_new(context));
     SSL_set_fd(ssl_.get(), fd_);
     for (;;) {
