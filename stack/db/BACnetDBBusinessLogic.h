@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ public:
     // character string or a bit string.
     static constexpr std::uint32_t kCallbackBufferCapacity = 256;
     // The priorities of a commandable property, 1 to 16.
-    static constexpr std::uint8_t kPriorityCount = 16;
+    static constexpr std::uint8_t kPriorityCount = BACnetPriorityArray::kPriorityCount;
 
     // Records the business logic. Refused (logged, false) for a missing one
     // and when another one is registered already; the same one again is

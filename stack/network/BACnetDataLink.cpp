@@ -69,16 +69,15 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
         }
         return true;
     }
-    if (!BACnetDeviceCommunicationGate::AllowsSend(BACnetDataLinkApplication::Get().NetworkDevice(device), callbacks_,
-                                                   *packet, BACNET_LOG_SITE)) {
+    BACnetNetworkDevice* networkDevice = BACnetDataLinkApplication::Get().NetworkDevice(device);
+    if (!BACnetDeviceCommunicationGate::AllowsSend(networkDevice, callbacks_, *packet, BACNET_LOG_SITE)) {
         return false;
     }
     if (networkLayer_ == nullptr) {
         BACNET_LOG_ERROR("NetworkLayer does not exist");
         return false;
     }
-    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, BACnetDataLinkApplication::Get().NetworkDevice(device),
-                                            &npdu)) {
+    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, networkDevice, &npdu)) {
         BACNET_LOG_ERROR("Error occurred when preparing the outgoing NPDU");
         return false;
     }
