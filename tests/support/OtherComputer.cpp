@@ -10,14 +10,26 @@
 
 namespace ZyrTest {
 
+namespace {
+
+// The n-th /30 of 10.253.0.0/16, host `host` (1 or 2) of it.
+std::string LinkAddress(unsigned block, unsigned host) {
+    const unsigned low = block * 4 + host;
+    return "10.253." + std::to_string(low >> 8) + "." + std::to_string(low & 0xFF);
+}
+
+}  // namespace
+
 OtherComputer::OtherComputer()
-    : name_("zyrweb" + std::to_string(::getpid())), link_("zw" + std::to_string(::getpid() % 100000)) {
+    : name_("zyrweb" + std::to_string(::getpid())),
+      link_("zw" + std::to_string(::getpid() % 100000)),
+      hubAddress_(LinkAddress(static_cast<unsigned>(::getpid()) % 16384, 1)),
+      ownAddress_(LinkAddress(static_cast<unsigned>(::getpid()) % 16384, 2)) {
     ready_ = Run({"netns", "add", name_}) &&
              Run({"link", "add", link_ + "a", "type", "veth", "peer", "name", link_ + "b"}) &&
              Run({"link", "set", link_ + "b", "netns", name_}) &&
-             Run({"addr", "add", std::string(kHubAddress) + "/30", "dev", link_ + "a"}) &&
-             Run({"link", "set", link_ + "a", "up"}) &&
-             Run({"netns", "exec", name_, "ip", "addr", "add", std::string(kOwnAddress) + "/30", "dev", link_ + "b"}) &&
+             Run({"addr", "add", hubAddress_ + "/30", "dev", link_ + "a"}) && Run({"link", "set", link_ + "a", "up"}) &&
+             Run({"netns", "exec", name_, "ip", "addr", "add", ownAddress_ + "/30", "dev", link_ + "b"}) &&
              Run({"netns", "exec", name_, "ip", "link", "set", link_ + "b", "up"});
 }
 

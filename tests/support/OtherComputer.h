@@ -8,19 +8,20 @@
 namespace ZyrTest {
 
 // Another computer: a network namespace of the test's own, joined to this
-// one by a veth pair on a /30 of its own, removed with the object. Needs
-// root and ip(8); Ready says whether it was made.
+// one by a veth pair on a /30 of its own (chosen by the process id, so that
+// test programs run side by side do not share it), removed with the object.
+// Needs root and ip(8); Ready says whether it was made.
 class OtherComputer {
 public:
-    static constexpr const char* kHubAddress = "10.253.41.1";
-    static constexpr const char* kOwnAddress = "10.253.41.2";
-
     OtherComputer();
     ~OtherComputer();
     OtherComputer(const OtherComputer&) = delete;
     OtherComputer& operator=(const OtherComputer&) = delete;
 
     bool Ready() const { return ready_; }
+    // This computer's address on the link, and the other computer's.
+    const std::string& HubAddress() const { return hubAddress_; }
+    const std::string& OwnAddress() const { return ownAddress_; }
     // curl inside the namespace, while `pump` services the server; its output (the status code last).
     std::string Curl(const std::vector<std::string>& arguments, const TestPump& pump) const;
 
@@ -29,6 +30,8 @@ private:
 
     std::string name_;
     std::string link_;
+    std::string hubAddress_;
+    std::string ownAddress_;
     bool ready_ = false;
 };
 

@@ -44,7 +44,7 @@ TEST(ScListenerBind, AListenerOnLoopbackIsNotReachableFromAnotherComputer) {
         ScTransportTestBed bed;
         ASSERT_TRUE(bed.transport.StartListening(UriOf(host, bed.port)));
         const std::uint64_t cursor = bed.LastEventSequence();
-        const std::string url = "https://" + std::string(OtherComputer::kHubAddress) + ":" + std::to_string(bed.port);
+        const std::string url = "https://" + other.HubAddress() + ":" + std::to_string(bed.port);
         // curl's exit code: 7 is "could not connect".
         const std::string exit = other.Curl({"-k", "-o", "/dev/null", "-w", "%{exitcode}", url}, bed.Pump());
         const std::vector<std::string> kinds = bed.EventKindsAfter(cursor);

@@ -609,19 +609,18 @@ TEST(HttpServer, TheDefaultBindIsNotReachableFromAnotherComputer) {
         {"", " 000"},
         {"0.0.0.0", " 200"},
         {"::", " 200"},
-        {OtherComputer::kHubAddress, " 200"},
+        {other.HubAddress().c_str(), " 200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.bind + "\"");
         HttpServerBed bed;
         bed.settings.bindAddress = c.bind;
         ASSERT_TRUE(bed.Start());
-        const std::string url =
-            "http://" + std::string(OtherComputer::kHubAddress) + ":" + std::to_string(bed.port) + "/health";
+        const std::string url = "http://" + other.HubAddress() + ":" + std::to_string(bed.port) + "/health";
         EXPECT_EQ(other.Curl({"-o", "/dev/null", url}, [&bed] { bed.server.Service(); }), c.answer);
     }
     HttpServerBed there;
-    there.settings.bindAddress = OtherComputer::kHubAddress;
+    there.settings.bindAddress = other.HubAddress();
     ASSERT_TRUE(there.Start());
     EXPECT_FALSE(there.Get("/health").complete) << "127.0.0.1 is not its address";
 }
@@ -634,7 +633,7 @@ TEST(HttpServer, RefusesPlainHttpUploadsFromAnotherComputerButServesItsPages) {
     HttpServerBed bed;
     bed.settings.bindAddress = "0.0.0.0";
     ASSERT_TRUE(bed.Start());
-    const std::string base = "http://" + std::string(OtherComputer::kHubAddress) + ":" + std::to_string(bed.port);
+    const std::string base = "http://" + other.HubAddress() + ":" + std::to_string(bed.port);
     const TestPump pump = [&bed] { bed.server.Service(); };
     EXPECT_EQ(other.Curl({"-o", "/dev/null", base + "/health"}, pump), " 200");
     const std::string upload = other.Curl({"-H", std::string("Authorization: Bearer ") + kToken, "--data-binary",

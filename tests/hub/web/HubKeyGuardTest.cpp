@@ -403,7 +403,7 @@ TEST(HubKeyGuard, RefusesSecretsOverPlainHttpFromAnotherComputer) {
         GTEST_SKIP() << "needs root and ip(8) for a network namespace";
     }
     GuardBed bed("0.0.0.0");
-    const std::string base = "http://" + std::string(OtherComputer::kHubAddress) + ":" + std::to_string(bed.port);
+    const std::string base = "http://" + other.HubAddress() + ":" + std::to_string(bed.port);
     const auto post = [&](const std::string& path, const std::string& header) {
         return other.Curl({"-X", "POST", "-H", header, base + path}, bed.Pump());
     };
@@ -425,7 +425,7 @@ TEST(HubKeyGuard, RefusesSecretsOverPlainHttpFromAnotherComputer) {
     const std::string log = bed.log.Lines(ZyrSc::kLogInfo);
     EXPECT_NE(log.find("- set-up key over plain HTTP from another computer (from "), std::string::npos) << log;
     EXPECT_NE(log.find("- password over plain HTTP from another computer (from "), std::string::npos) << log;
-    EXPECT_NE(log.find(OtherComputer::kOwnAddress), std::string::npos);
+    EXPECT_NE(log.find(other.OwnAddress()), std::string::npos);
     EXPECT_EQ(log.find(kSetupKey), std::string::npos);
 }
 
