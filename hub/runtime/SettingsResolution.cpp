@@ -27,12 +27,11 @@ T FileOr(const std::optional<T>& fileValue, T standing) {
 // the command line counts as not given; the numeric readers fall back to the
 // file's value and name it in their warning.
 template <typename T>
-void Resolve(const HubOptionInfo& option, int argc, const char* const argv[],
-             const std::optional<T>& fileValue, T& setting) {
+void Resolve(const HubOptionInfo& option, int argc, const char* const argv[], const std::optional<T>& fileValue,
+             T& setting, LogSink& log) {
     const char* name = option.commandLine;
     if constexpr (std::is_same_v<T, std::string>) {
-        std::string given =
-            option.kind == OptionKind::Secret ? std::string() : ReadStringOption(argc, argv, name);
+        std::string given = option.kind == OptionKind::Secret ? std::string() : ReadStringOption(argc, argv, name);
         if (!given.empty()) {
             setting = std::move(given);
         } else if (fileValue && (option.check != OptionCheck::ListenAddress || !fileValue->empty())) {
@@ -49,14 +48,14 @@ void Resolve(const HubOptionInfo& option, int argc, const char* const argv[],
                 setting = static_cast<T>(ZyrCommon::ReadDeviceIdOption(argc, argv, standing));
                 break;
             case OptionCheck::UnsignedNumber:
-                setting = static_cast<T>(ReadRangedOption(argc, argv, name, option.minimum,
-                                                          option.maximum, static_cast<int>(standing)));
+                setting = static_cast<T>(ReadRangedOption(argc, argv, name, option.minimum, option.maximum,
+                                                          static_cast<int>(standing), log));
                 break;
             case OptionCheck::SignedNumber:
             case OptionCheck::Port:
-                setting = static_cast<T>(ReadSignedRangedOption(
-                    argc, argv, name, static_cast<long>(option.minimum),
-                    static_cast<long>(option.maximum), static_cast<std::uint16_t>(standing)));
+                setting = static_cast<T>(ReadSignedRangedOption(argc, argv, name, static_cast<long>(option.minimum),
+                                                                static_cast<long>(option.maximum),
+                                                                static_cast<std::uint16_t>(standing), log));
                 break;
             default:
                 break;
@@ -114,10 +113,10 @@ bool Apply(HubOption id, int argc, const char* const argv[], const ConfigFileVal
         return false;
     }
     switch (id) {
-#define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
-                        Member, Default, Value, Group, Layout, Help)                          \
-    case HubOption::Id:                                                                       \
-        Resolve(option, argc, argv, file.Field, settings.Member);                             \
+#define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, Member, Default, Value, \
+                        Group, Layout, Help)                                                                          \
+    case HubOption::Id:                                                                                               \
+        Resolve(option, argc, argv, file.Field, settings.Member, log);                                                \
         break;
 #include "hub/runtime/HubOptions.def"
         default:
@@ -217,9 +216,8 @@ std::uint32_t DefaultIoThreads(unsigned cores) {
 }
 
 std::string ResolveUpdateBaseUrl(const char* environmentValue, std::string_view builtInUrl) {
-    std::string url = environmentValue != nullptr && environmentValue[0] != '\0'
-                          ? std::string(environmentValue)
-                          : std::string(builtInUrl);
+    std::string url = environmentValue != nullptr && environmentValue[0] != '\0' ? std::string(environmentValue)
+                                                                                 : std::string(builtInUrl);
     while (!url.empty() && url.back() == '/') {
         url.pop_back();
     }

@@ -6,21 +6,23 @@
 // Input: the configuration file up to the first zero octet, then the
 // command-line arguments, each ended by a zero octet (or the input's end).
 
-#include "hub/log/ConsoleLog.h"
 #include "hub/runtime/CommandLine.h"
 #include "hub/runtime/ConfigFile.h"
 #include "hub/runtime/HubSettings.h"
 #include "hub/runtime/SettingsResolution.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/support/FakeLogSink.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,18 +71,31 @@ void CheckFileValues(const ZyrSc::ConfigFileValues& values) {
     FUZZ_EXPECT(!values.logFile || !values.logFile->empty());
 }
 
-// The readers of single options, for every option name the arguments hold.
+// The readers of single options, once for each distinct name among the
+// arguments, the first kMaxNames of them: each reader scans every argument,
+// so that an input costs at most kMaxNames scans of its arguments. Each
+// reader warns at most once for each argument it reads as a value.
 void FuzzOptionReaders(int argc, const char* const argv[]) {
-    for (int i = 1; i < argc; ++i) {
+    constexpr std::size_t kMaxNames = 16;
+    std::set<std::string_view> names;
+    for (int i = 1; i < argc && names.size() < kMaxNames; ++i) {
+        if (!names.insert(argv[i]).second) {
+            continue;
+        }
         const char* name = argv[i];
+        ZyrTest::FakeLogSink log;
         static_cast<void>(ZyrSc::HasFlag(argc, argv, name));
         static_cast<void>(ZyrSc::ReadStringOption(argc, argv, name));
         static_cast<void>(ZyrSc::ReadOnOffOption(argc, argv, name, false));
-        const int ranged = ZyrSc::ReadRangedOption(argc, argv, name, 3, 70000, -1);
+        const int ranged = ZyrSc::ReadRangedOption(argc, argv, name, 3, 70000, -1, log);
         FUZZ_EXPECT(ranged == -1 || (ranged >= 3 && ranged <= 70000));
-        const std::uint16_t port = ZyrSc::ReadPortOption(argc, argv, name, 0);
+        const std::uint16_t port = ZyrSc::ReadPortOption(argc, argv, name, 0, log);
         FUZZ_EXPECT(port == 0 || port >= 1);
-        static_cast<void>(ZyrSc::ReadU16Option(argc, argv, name, 7));
+        static_cast<void>(ZyrSc::ReadU16Option(argc, argv, name, 7, log));
+        const auto uses = std::count_if(argv + 1, argv + argc, [&](const char* argument) {
+            return std::string_view(argument) == std::string_view(name);
+        });
+        FUZZ_EXPECT(log.entries.size() <= 3 * static_cast<std::size_t>(uses));
     }
 }
 
@@ -127,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzOptionReaders(argc, argv.data());
 
     ZyrSc::HubSettings settings;
-    ZyrSc::LogSink& log = ZyrSc::ProcessLog();
+    // What the settings say goes here rather than to the fuzzer's own log.
+    ZyrTest::FakeLogSink log;
     ZyrSc::ApplyLogFileOptions(argc, argv.data(), values, settings, log);
     bool scPortIsDefault = false;
     const bool deviceApplied = ZyrSc::ApplyDeviceOptions(argc, argv.data(), values, settings, scPortIsDefault, log);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/CaptureOutput.h"
+#include "tests/support/FakeLogSink.h"
 
 namespace ZyrSc {
 namespace {
@@ -31,17 +32,17 @@ TEST(CommandLineTest, Validation) {
         {{"--port", "47808"}, true, "Warning: ignoring --port 47808" + removedPort},
         {{"--port", "--sc-port", "4443"}, true, "Warning: ignoring --port" + removedPort},
         {{"--bacnet-ip"}, true, "Warning: ignoring --bacnet-ip" + removedPort},
-        {{"--xml", "--xmlLog"}, true, "Warning: ignoring --xml" + removedPort + "Warning: ignoring --xmlLog" + removedPort},
-        {{"--ip-network-number", "5", "--generate-csr"},
+        {{"--xml", "--xmlLog"},
          true,
-         "Warning: ignoring --ip-network-number 5" + removedPort},
+         "Warning: ignoring --xml" + removedPort + "Warning: ignoring --xmlLog" + removedPort},
+        {{"--ip-network-number", "5", "--generate-csr"}, true, "Warning: ignoring --ip-network-number 5" + removedPort},
         {{"stray"}, false, "Error: unknown argument \"stray\" - see --help.\n"},
         {{"--bogus"}, false, "Error: unknown option \"--bogus\" - see --help.\n"},
         {{"-x"}, false, "Error: unknown option \"-x\" - see --help.\n"},
         {{"--Help"}, false, "Error: unknown option \"--Help\" - see --help.\n"},
         {{"--sc-port", "4443", "4444"}, false, "Error: unknown argument \"4444\" - see --help.\n"},
-        {{"--help", "-h", "/?", "--version", "--service", "--generate-csr",
-          "--migrate-certs", "--no-update-check", "--install-service", "--uninstall-service"},
+        {{"--help", "-h", "/?", "--version", "--service", "--generate-csr", "--migrate-certs", "--no-update-check",
+          "--install-service", "--uninstall-service"},
          true,
          ""},
         {{"--sc-port", "1", "--sc-port", "2"}, true, ""},
@@ -109,8 +110,8 @@ TEST(CommandLineTest, OnOffWordsAndReader) {
         bool value;
     };
     const Word words[] = {
-        {"on", true, true},   {"TRUE", true, true},   {"Yes", true, true}, {"1", true, true},
-        {"off", true, false}, {"False", true, false}, {"NO", true, false},  {"0", true, false},
+        {"on", true, true},   {"TRUE", true, true},   {"Yes", true, true},   {"1", true, true},
+        {"off", true, false}, {"False", true, false}, {"NO", true, false},   {"0", true, false},
         {"", false, false},   {"2", false, false},    {"onn", false, false}, {" on", false, false},
     };
     for (const Word& w : words) {
@@ -176,29 +177,22 @@ TEST(CommandLineTest, RangedReaders) {
     };
     for (const Case& c : cases) {
         Argv argv(c.args);
+        ZyrTest::FakeLogSink log;
         int value = -1;
-        const ZyrTest::CapturedOutput output = CaptureOutput([&] {
-            switch (c.reader) {
-                case Ranged:
-                    value = ReadRangedOption(argv.argc(), argv.argv(), "--n", 0, 100, c.defaultValue);
-                    break;
-                case U16:
-                    value = ReadU16Option(argv.argc(), argv.argv(), "--n",
-                                          static_cast<std::uint16_t>(c.defaultValue));
-                    break;
-                case Port:
-                    value = ReadPortOption(argv.argc(), argv.argv(), "--n",
-                                           static_cast<std::uint16_t>(c.defaultValue));
-                    break;
-            }
-        });
+        switch (c.reader) {
+            case Ranged:
+                value = ReadRangedOption(argv.argc(), argv.argv(), "--n", 0, 100, c.defaultValue, log);
+                break;
+            case U16:
+                value = ReadU16Option(argv.argc(), argv.argv(), "--n", static_cast<std::uint16_t>(c.defaultValue), log);
+                break;
+            case Port:
+                value =
+                    ReadPortOption(argv.argc(), argv.argv(), "--n", static_cast<std::uint16_t>(c.defaultValue), log);
+                break;
+        }
         EXPECT_EQ(value, c.expected) << testing::PrintToString(c.args);
-        EXPECT_EQ(output.out, "");
-        // A warning is a log line: after its time stamp, its level and source.
-        const std::string prefix = " [WARNING] hub: ";
-        const std::size_t at = output.err.find(prefix);
-        EXPECT_EQ(at == std::string::npos ? output.err : output.err.substr(at + prefix.size()), c.out)
-            << testing::PrintToString(c.args);
+        EXPECT_EQ(log.Text(), c.out.empty() ? "" : "[WARNING] " + c.out) << testing::PrintToString(c.args);
     }
 }
 

@@ -19,7 +19,8 @@ struct Resolved {
     HubSettings settings;
     bool ok = false;
     bool scPortIsDefault = false;
-    ZyrTest::CapturedOutput output;  // the warnings of the readers and the file
+    ZyrTest::CapturedOutput output;  // the warnings of the file
+    std::string warnings;            // the warning lines of the readers
     std::string errors;              // the error lines
 };
 
@@ -36,6 +37,7 @@ Resolved Resolve(const std::vector<std::string>& args, const std::string& fileCo
         r.ok = ApplyDeviceOptions(argv.argc(), argv.argv(), file, r.settings, r.scPortIsDefault, log) &&
                ApplyConnectionOptions(argv.argc(), argv.argv(), file, r.settings, log);
     });
+    r.warnings = log.Lines(kLogWarning);
     r.errors = log.Lines(kLogError);
     return r;
 }
@@ -259,10 +261,7 @@ TEST(SettingsResolutionTest, InvalidCommandLineValueNamesTheFileValue) {
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.settings.maxHubConnections, 7);
     EXPECT_EQ(r.output.out, "");
-    EXPECT_NE(
-        r.output.err.find("[WARNING] hub: ignoring invalid --sc-max-hub-connections \"0\" (want 1..65535); using 7.\n"),
-        std::string::npos)
-        << r.output.err;
+    EXPECT_EQ(r.warnings, "ignoring invalid --sc-max-hub-connections \"0\" (want 1..65535); using 7.\n");
 }
 
 TEST(SettingsResolutionTest, IoThreadsDefaultToTheCoresWithinTheirLimits) {
@@ -325,7 +324,7 @@ TEST(SettingsResolutionTest, RefusedValues) {
         const Resolved r = Resolve(c.args, c.file);
         EXPECT_FALSE(r.ok) << c.error;
         EXPECT_EQ(r.errors, c.error + "\n");
-        EXPECT_EQ(r.output.out + r.output.err, "") << c.error;
+        EXPECT_EQ(r.output.out + r.output.err + r.warnings, "") << c.error;
     }
     const Resolved fine = Resolve({"--device-name", std::string(128, 'n')}, "");
     EXPECT_TRUE(fine.ok);
