@@ -22,7 +22,11 @@ namespace ZyrSc {
 // finishes the commit from its complete temporaries, or undoes it when they
 // are not complete (the old files are then still in place). The files and
 // temporaries a record may name are those of the configuration, so a record
-// can change nothing else. Main thread only.
+// can change nothing else. Not for two threads at once: the running hub
+// commits on the main thread (a BACnet ReinitializeDevice) or on the HTTP
+// server's worker thread (an upload or an import from the pages), each
+// holding the certificate change lock (CertBacnetCallbacks::ChangeLock) for
+// the whole commit.
 class CertCommit {
 public:
     // A certificate file of the configuration and what it is to hold.

@@ -13,7 +13,8 @@ namespace ZyrSc {
 // address and 30 a minute in total, each bucket full at first. At most
 // kMaxClients addresses are kept; when that many are known, those idle for a
 // minute are forgotten, and while none is, new clients meet the total bucket
-// only. Main thread only.
+// only. The HTTP server's thread only, which takes the token of an upload
+// before handing its store to the worker.
 class UploadRateLimiter {
 public:
     static constexpr double kClientCapacity = 5;
