@@ -36,7 +36,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
-constexpr const char* kToken = "e2e-upload-token";
+constexpr const char* kToken = "e2e-upload-token-of-32-characters";
 
 std::string ReadFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -348,7 +348,8 @@ TEST(HubWebTest, AsksTheUpdateServiceAndShowsANewerVersion) {
     ZyrPlatform::FakeClock clock;
     ZyrSc::ScEventLoop loop;
     ZyrPlatform::FakeHeapMemory heap;
-    ZyrSc::HttpServer server(log, clock, loop, heap);
+    ZyrSc::WebRefusalLines refusals(log, clock);
+    ZyrSc::HttpServer server(log, refusals, clock, loop, heap);
     ZyrSc::HttpServerSettings settings;
     settings.port = FreeTcpPort();
     settings.tlsCertPath = service.certPath.string();
