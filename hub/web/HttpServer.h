@@ -40,11 +40,11 @@ namespace ZyrSc {
 // be taken within kSendTimeoutNs. At most maxConnections are open, counted
 // from accept to close whatever they are doing: a further one closes at
 // once the oldest that is still sending its request, else the oldest whose
-// answer waits for its client. Only a Host of this
-// computer's loopback names, an address literal or one of serverNames is
-// served (any other name may be another site's that a DNS answer points
-// here: DNS rebinding); /health, /metrics and the uploads, which carry
-// their own proof, are served to any.
+// answer waits for its client (the one being worked on stays). Only a Host
+// of this computer's loopback names, an address literal or one of
+// serverNames is served (any other name may be another site's that a DNS
+// answer points here: DNS rebinding); /health, /metrics and the uploads,
+// which carry their own proof, are served to any.
 //
 // A routed POST and an upload's store run on the worker thread, one at a
 // time (503 while one runs), so that parsing a file or deriving a key never

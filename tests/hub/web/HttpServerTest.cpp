@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <libwebsockets.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +17,7 @@
 #include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/OtherComputer.h"
+#include "tests/support/ProcessFootprint.h"
 #include "tests/support/ScTransportTestBed.h"
 #include "tests/support/TestHttpExchange.h"
 #include "tests/support/TestPki.h"
@@ -479,15 +480,6 @@ TEST(HttpServer, HalfOpenConnectionsGiveWayAndTheirMemoryGoesBack) {
     EXPECT_EQ(bed.heap.returns, 1U);
 }
 
-// Descriptors this process holds.
-std::size_t OpenDescriptors() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        ++count;
-    }
-    return count;
-}
-
 // A connection to the bed with a receive buffer of 1 KiB that sends
 // `request` at once and never reads.
 int SendAndNeverRead(const HttpServerBed& bed, const std::string& request) {
@@ -514,7 +506,7 @@ TEST(HttpServer, ClientsThatNeverReadTheirAnswerHoldNoMoreThanTheCap) {
     bed.settings.buildStatusPage = [&page] { return page; };
     ASSERT_TRUE(bed.Start());
     EXPECT_EQ(bed.server.MaxConnections(), ZyrSc::HttpServer::kMinConnections);
-    const std::size_t before = OpenDescriptors();
+    const std::size_t before = OpenDescriptors(getpid());
     std::vector<int> clients;
     for (int i = 0; i < 150; ++i) {
         clients.push_back(SendAndNeverRead(bed, HttpRequestText("GET", "/")));
@@ -525,7 +517,7 @@ TEST(HttpServer, ClientsThatNeverReadTheirAnswerHoldNoMoreThanTheCap) {
     }
     EXPECT_LE(bed.server.OpenConnections(), ZyrSc::HttpServer::kMinConnections);
     EXPECT_GT(bed.server.OpenConnections(), 0U) << "answers wait for their clients";
-    EXPECT_LE(OpenDescriptors() - before - clients.size(), ZyrSc::HttpServer::kMinConnections);
+    EXPECT_LE(OpenDescriptors(getpid()) - before - clients.size(), ZyrSc::HttpServer::kMinConnections);
     const auto health = bed.Get("/health");
     EXPECT_EQ(health.status, 200) << health.error;
 
@@ -534,7 +526,7 @@ TEST(HttpServer, ClientsThatNeverReadTheirAnswerHoldNoMoreThanTheCap) {
         bed.server.ServiceFor(1'000'000);
     }
     EXPECT_EQ(bed.server.OpenConnections(), 0U) << "their answers were not taken in time";
-    EXPECT_EQ(OpenDescriptors() - before, clients.size());
+    EXPECT_EQ(OpenDescriptors(getpid()) - before, clients.size());
     for (const int fd : clients) {
         CloseTestSocket(fd);
     }
