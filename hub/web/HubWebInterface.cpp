@@ -13,6 +13,7 @@ HubWebInterface::HubWebInterface(const Services& services)
     : services_(services),
       updates_(services.httpClient),
       feedback_(services.httpClient, services.log, services.clock),
+      handoff_(services.browser, services.runtimeFiles, services.clock),
       refusals_(services.log, services.clock) {}
 
 HubWebInterface::~HubWebInterface() {
@@ -103,15 +104,13 @@ void HubWebInterface::Start(const HubSettings& settings) {
                            "set-up key: the pages need it to install a certificate, inspect a file, check the key "
                            "password, send feedback or check for updates. %s",
                            parts.setupKey.Whereabouts().c_str());
-        ZyrPlatform::Console& console = services_.console;
-        if (!services_.runningAsService && console.IsTerminal(ZyrPlatform::ConsoleStream::Input) &&
-            console.IsTerminal(ZyrPlatform::ConsoleStream::Output)) {
+        if (ShowsKeyedAddress()) {
             // Standard output is this terminal, not the log file's pipe nor
             // the journal: plain text there reaches the operator alone.
             const std::string keyed = parts.setupKey.AddressWithKey(url);
             services_.log.Print(LogStream::Output, "\n  The hub's pages, with the set-up key: %s\n\n", keyed.c_str());
             std::string error;
-            if (OpenInBrowser(services_.browser, keyed, error)) {
+            if (handoff_.Open(keyed, error)) {
                 services_.log.Line(kLogInfo, "asked the desktop to open the status page in your web browser");
             } else {
                 services_.log.Line(kLogInfo, "did not open a web browser (%s); open the address shown above yourself",
@@ -120,6 +119,12 @@ void HubWebInterface::Start(const HubSettings& settings) {
         }
     }
     StartUpdateCheck(settings);
+}
+
+bool HubWebInterface::ShowsKeyedAddress() const {
+    ZyrPlatform::Console& console = services_.console;
+    return !services_.runningAsService && console.IsTerminal(ZyrPlatform::ConsoleStream::Input) &&
+           console.IsTerminal(ZyrPlatform::ConsoleStream::Output);
 }
 
 void HubWebInterface::StartUpdateCheck(const HubSettings& settings) {
@@ -168,6 +173,7 @@ void HubWebInterface::ConfigureFeedback(const HubSettings& settings) {
 }
 
 void HubWebInterface::Service() {
+    handoff_.Service();
     if (state_ && parts_ && parts_->copyState && state_->Wanted()) {
         state_->Publish(parts_->copyState());
     }
@@ -210,6 +216,7 @@ void HubWebInterface::StopServer() {
 void HubWebInterface::Stop() {
     // The server's requests may use the update check and the feedback sender: it goes first.
     StopServer();
+    handoff_.Remove();
     updates_.Stop();
     feedback_.Stop();
 }
