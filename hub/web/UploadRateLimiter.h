@@ -9,12 +9,14 @@
 
 namespace ZyrSc {
 
-// The token buckets of certificate uploads: 5 attempts a minute per client
-// address and 30 a minute in total, each bucket full at first. At most
-// kMaxClients addresses are kept; when that many are known, those idle for a
-// minute are forgotten, and while none is, new clients meet the total bucket
-// only. The HTTP server's thread only, which takes the token of an upload
-// before handing its store to the worker.
+// The token buckets of certificate upload attempts (the server keeps one
+// limiter for those with the right token, one for the others): 5 attempts
+// a minute per client address and 30 a minute in total, each bucket full at
+// first. At most kMaxClients addresses are kept; when that many are known,
+// those idle for a minute are forgotten, and while none is, new clients
+// meet the total bucket only. The HTTP server's own thread only, which
+// takes an attempt's token before it hands the upload's store to the
+// worker.
 class UploadRateLimiter {
 public:
     static constexpr double kClientCapacity = 5;
