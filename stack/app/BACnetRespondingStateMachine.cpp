@@ -358,14 +358,15 @@ void BACnetRespondingStateMachine::NotifyStateChange(std::uint32_t recordNumber,
 }
 
 void BACnetRespondingStateMachine::Loop() {
-    for (auto& [key, entry] : table_) {
-        Record* record = entry.record.get();
+    for (auto entry = table_.begin(); entry != table_.end();) {
+        Record* record = entry->second.record.get();
         const std::uint8_t state = record->GetCurrentState();
         if (state == Record::kSegmentedRequest || state == Record::kAwaitResponse ||
             state == Record::kSegmentedResponse) {
             RunCurrentState(record->GetDevice(), record->GetDataLink(), nullptr, record->GetNetworkParameters(),
                             nullptr, record, {});
         }
+        entry = record->GetCurrentState() == Record::kIdle ? Erase(entry) : std::next(entry);
     }
 }
 

@@ -85,7 +85,9 @@ public:
     void RunStateMachine(BACnetDBDevice* device, BACnetDataLink* dataLink, BACnetPacket* incoming,
                          BACnetNetworkParameters* networkParameters, BACnetPacket* outgoing,
                          std::span<const BACnetSCHeaderOption> dataAttributes = {});
-    // The timers of every busy transaction, once per tick.
+    // The timers of every busy transaction, once per tick; the records
+    // back in Idle are deleted, so that the table holds no more than its
+    // transactions.
     void Loop();
 
     // The record for a PDU of the peer: the one of its invoke id, the peer

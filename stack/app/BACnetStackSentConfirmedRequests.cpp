@@ -520,8 +520,10 @@ std::size_t BACnetStackSentConfirmedRequests::EndRequestsThrough(const std::uint
     // No answer can come through the closed connection: nothing rests.
     std::erase_if(resting_, [&](const auto& rest) { return through(rest.first); });
     if (!endedNow.empty()) {
-        BACNET_LOG_FYI("Dropped %zu confirmed requests to %.*s: its connection closed before they were answered",
-                       endedNow.size(), static_cast<int>(length), reinterpret_cast<const char*>(connectionString));
+        const bool one = endedNow.size() == 1;
+        BACNET_LOG_FYI("Dropped %zu confirmed %s to %.*s: its connection closed before %s answered", endedNow.size(),
+                       one ? "request" : "requests", static_cast<int>(length),
+                       reinterpret_cast<const char*>(connectionString), one ? "it was" : "they were");
     }
     for (const Ended& request : endedNow) {
         Tell(request, callbacks, ended);

@@ -9,7 +9,6 @@
 #include "stack/network/BACnetStackNetworkKey.h"
 
 #include <new>
-#include <optional>
 
 namespace ZyrBACnetStack {
 

@@ -270,7 +270,7 @@ TEST_F(RespondingStateMachineTest, NineCertificatesFloodingLeaveATenthItsShare) 
 // A router's connections flood the table with the first segments of
 // segmented requests, each from a source address made up for it: they hold
 // their sharer's share and no more, and another device is still answered.
-// Their requests end at the segment timer.
+// Their requests end at the segment timer, and their records go with them.
 TEST_F(RespondingStateMachineTest, AFloodOfFirstSegmentsFromMadeUpSourcesLeavesRoomForOthers) {
     constexpr std::size_t kTable = BACnetRespondingStateMachine::kMaxCurrentStates;
     constexpr std::size_t kFlood = 1000;
@@ -295,14 +295,13 @@ TEST_F(RespondingStateMachineTest, AFloodOfFirstSegmentsFromMadeUpSourcesLeavesR
         EXPECT_EQ(machine_.GetTransactionCount(), c.held);
         EXPECT_TRUE(ReadIsAnswered("B1"));
 
-        // Four APDU_Segment_Timeouts of 5000 ms, on a clock of whole seconds.
+        // Four APDU_Segment_Timeouts of 5000 ms, on a clock of whole seconds;
+        // the timer pass deletes what it ended.
         Host::now += 20;
         machine_.Loop();
-        machine_.TrimIdleStates();
         EXPECT_EQ(machine_.GetTransactionCount(), c.held);
         Host::now += 1;
         machine_.Loop();
-        machine_.TrimIdleStates();
         EXPECT_EQ(machine_.GetTransactionCount(), 0u);
         EXPECT_TRUE(Host::Take().empty()) << "they end without a word";
     }
