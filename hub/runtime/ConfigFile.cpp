@@ -48,6 +48,12 @@ bool StoreValue(const HubOptionInfo& option, const std::string& path, int lineNu
                     std::to_string(option.maximum) + " (DeviceCommunicationControl / ReinitializeDevice password).";
             return false;
         }
+        if (option.check == OptionCheck::Token && !value.empty() && value.size() < option.minimum) {
+            // Its value, or how long it is, stays out of the log.
+            error = "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " is too short: it needs " +
+                    std::to_string(option.minimum) + " characters or more (make one with: openssl rand -hex 16).";
+            return false;
+        }
         if (option.check == OptionCheck::ListenAddress && !value.empty() && !IsListenAddress(value)) {
             error = RefusedValue(path, lineNumber, key, value,
                                  std::string("is no address to listen on (want ") + kListenAddressWanted + ").");
@@ -142,13 +148,6 @@ void WarnAfterParse(const std::string& path, const ConfigFileValues& values) {
                    "SYSTEM, the service account, and Administrators); Linux/macOS - \"chmod 600 "
                    "%s\". See docs/manual.md \"Configuration file\".",
                    file, file, file);
-    }
-    if (IsSetAndNotEmpty(values.dccPassword) && values.httpUploadToken &&
-        *values.dccPassword == *values.httpUploadToken) {
-        LogMessage(kLogWarning,
-                   "config file \"%s\": http-upload-token is the same as dcc-password. Use a "
-                   "different secret for each.",
-                   file);
     }
 }
 

@@ -41,6 +41,7 @@ enum class OptionCheck {
     HubUri,           // the URI of a hub to dial (IsHubUri); an empty value leaves none, any other is
                       // refused on the command line and in the file
     Password,         // text of at most Maximum bytes; a longer file value is fatal
+    Token,            // empty (switched off) or text of at least Minimum bytes; a shorter file value is fatal
     UnsignedNumber,   // a whole unsigned decimal number of Minimum..Maximum
     SignedNumber,     // the same converted as signed; its warning names the value used
     Port,             // a port to listen on, read as SignedNumber; an invalid command-line value is refused
@@ -73,13 +74,13 @@ struct HubOptionInfo {
 };
 
 inline constexpr HubOptionInfo kHubOptions[] = {
-#define ZYR_HUB_OPTION(Id, CommandLine, FileKey, Kind, Value, Group, Layout, Help)          \
-    {HubOption::Id, CommandLine, FileKey, OptionKind::Kind, OptionCheck::None, 0, 0, Value, \
+#define ZYR_HUB_OPTION(Id, CommandLine, FileKey, Kind, Value, Group, Layout, Help)                    \
+    {HubOption::Id,    CommandLine,        FileKey, OptionKind::Kind, OptionCheck::None, 0, 0, Value, \
      HelpGroup::Group, HelpLayout::Layout, Help},
-#define ZYR_HUB_FILE_OPTION(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
-                            Value, Group, Layout, Help)                                            \
-    {HubOption::Id, CommandLine, FileKey, OptionKind::Kind, OptionCheck::Check, Minimum, Maximum, \
-     Value, HelpGroup::Group, HelpLayout::Layout, Help},
+#define ZYR_HUB_FILE_OPTION(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, Value, Group,    \
+                            Layout, Help)                                                                          \
+    {HubOption::Id,    CommandLine,        FileKey, OptionKind::Kind, OptionCheck::Check, Minimum, Maximum, Value, \
+     HelpGroup::Group, HelpLayout::Layout, Help},
 #include "hub/runtime/HubOptions.def"
 };
 
@@ -88,12 +89,13 @@ constexpr const HubOptionInfo& OptionInfo(HubOption id) {
 }
 
 // The option as typed on the command line.
-constexpr const char* CommandLineName(HubOption id) { return OptionInfo(id).commandLine; }
+constexpr const char* CommandLineName(HubOption id) {
+    return OptionInfo(id).commandLine;
+}
 
 // Whether a value must follow the option on the command line.
 constexpr bool TakesValue(const HubOptionInfo& option) {
-    return option.kind == OptionKind::Value ||
-           (option.kind == OptionKind::OneShot && !option.value.empty());
+    return option.kind == OptionKind::Value || (option.kind == OptionKind::OneShot && !option.value.empty());
 }
 
 // Whether `text` is a value an OptionCheck::ListenAddress option takes: an

@@ -13,7 +13,9 @@
 namespace ZyrPlatform {
 namespace {
 
-std::string SystemReason(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string SystemReason(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -33,24 +35,20 @@ public:
             error = SystemReason(errno);
             return false;
         }
-        const mode_t mode = access == FileAccess::OwnerOnly ? (S_IRUSR | S_IWUSR)
-                                                            : (S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+        const mode_t mode =
+            access == FileAccess::OwnerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             error = SystemReason(errno);
             return false;
         }
-        bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
-        int reason = ok ? 0 : errno;
-        if (close(fd) != 0 && ok) {
-            ok = false;
-            reason = errno;
-        }
-        if (!ok) {
-            error = SystemReason(reason != 0 ? reason : EIO);
+        int reason = 0;
+        if (!WriteAllAndClose(fd, contents, true, reason)) {
+            error = SystemReason(reason);
             unlink(path.c_str());
+            return false;
         }
-        return ok;
+        return true;
     }
 
     MoveOutcome MoveReplacing(const std::string& from, const std::string& to, std::string& error) override {
