@@ -28,7 +28,9 @@ constexpr std::uint32_t kConnections = 10'000;
 constexpr std::int64_t kIdleWaitNs = 10'000'000;
 std::atomic<bool> stopRequested{false};
 
-void RequestStop(int) { stopRequested = true; }
+void RequestStop(int) {
+    stopRequested = true;
+}
 
 bool MakePkiOnce(const std::filesystem::path& folder) {
     if (std::filesystem::exists(folder / "hub.pem")) {
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
     ZyrSc::KeyLogFile keyLog(log);
     ZyrSc::ScEventRing events(clock);
     ZyrTest::FixedKeyPassword password;
-    ZyrSc::ScTransport transport({log, keyLog, events, password, clock, ZyrPlatform::ProcessHeap()});
+    ZyrSc::ScTransport transport(
+        {log, keyLog, events, password, clock, ZyrPlatform::ProcessHeap(), ZyrPlatform::ProcessFileOwnership()});
     const std::filesystem::path pki(folder);
     transport.Configure({pki / "ca.pem", pki / "hub.pem", pki / "hub-key.pem", ""}, "hub.bsc.bacnet.org");
     transport.SetConnectWaitTimeout(0);

@@ -367,11 +367,7 @@ int InstallService(ServiceManager& manager, ZyrPlatform::ServiceAccounts& accoun
         }
         // The service is to start with the file, not fail on it at every start.
         if (!ParseConfigFile(configPath->string(), file)) {
-            if (!file.error.empty()) {
-                std::fprintf(stderr, "Error: %s\n", file.error.c_str());
-            } else {
-                std::fprintf(stderr, "Error: could not open --config file \"%s\".\n", config->c_str());
-            }
+            std::fprintf(stderr, "Error: %s\n", file.error.c_str());
             return kExitConfigurationError;
         }
         definition.arguments.push_back(CommandLineName(HubOption::Config));

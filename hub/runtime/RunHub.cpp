@@ -74,11 +74,7 @@ bool ReadConfigFile(int argc, const char* const argv[], ConfigFileValues& file, 
     if (path.empty() || ParseConfigFile(path, file)) {
         return true;
     }
-    if (!file.error.empty()) {
-        log.Line(kLogError, "%s", file.error.c_str());
-    } else {
-        log.Line(kLogError, "could not open --config file \"%s\".", path.c_str());
-    }
+    log.Line(kLogError, "%s", file.error.c_str());
     return false;
 }
 
@@ -102,7 +98,9 @@ bool OpenTlsKeyLog(int argc, const char* const argv[], LogSink& log) {
 // ends here, else nothing.
 std::optional<int> ResolveSettings(int argc, const char* const argv[], const ConfigFileValues& file,
                                    HubSettings& settings, WebInterface& web, LogSink& log, std::int64_t& startNs) {
-    ApplyLogFileOptions(argc, argv, file, settings, log);
+    if (!ApplyLogFileOptions(argc, argv, file, settings, log)) {
+        return kExitConfigurationError;
+    }
     OpenHubLogFile(settings, log);
     bool scPortIsDefault = false;
     if (!ApplyDeviceOptions(argc, argv, file, settings, scPortIsDefault, log) ||
@@ -136,8 +134,8 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
     ReadLocalAdapter(ZyrPlatform::ProcessNetworkAdapters(), settings, log);
     settings.acceptUri = "wss://0.0.0.0:" + std::to_string(settings.scPort) + "/";
     const std::optional<std::string> program = ZyrPlatform::ProcessServiceManager().ProgramPath();
-    settings.certificateCommand = CertificateCommand(program.value_or(argc > 0 ? argv[0] : kProgramName),
-                                                     FindConfigOption(argc, argv), settings);
+    settings.certificateCommand =
+        CertificateCommand(program.value_or(argc > 0 ? argv[0] : kProgramName), FindConfigOption(argc, argv), settings);
     if (scPortIsDefault) {
         log.Line(kLogInfo,
                  "BACnet/SC port %u (the default; before 1.5.0 it was 47819 - set sc-port = 47819 or --sc-port 47819 "

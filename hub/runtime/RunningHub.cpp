@@ -53,7 +53,7 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       newKeyPassword_(keyPassword),
       renewedKeyPassword_(keyPassword_, newKeyPassword_),
       transport_(ScTransportServices{services.log, services.keyLog, services.events, keyPassword_, services.clock,
-                                     ZyrPlatform::ProcessHeap()}),
+                                     ZyrPlatform::ProcessHeap(), ZyrPlatform::ProcessFileOwnership()}),
       writer_(services.files),
       certServices_{services.log,
                     writer_,

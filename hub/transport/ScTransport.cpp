@@ -12,7 +12,9 @@
 namespace ZyrSc {
 namespace {
 
-int IgnoreEverything(lws*, lws_callback_reasons, void*, void*, std::size_t) { return 0; }
+int IgnoreEverything(lws*, lws_callback_reasons, void*, void*, std::size_t) {
+    return 0;
+}
 
 // A context that listens on nothing and is never destroyed: it keeps the TLS
 // library's global state alive while listener and client contexts come and go.
@@ -43,7 +45,7 @@ void CreateTlsLifetimeContextOnce(LogSink& log) {
 
 ScTransport::ScTransport(const ScTransportServices& services)
     : services_(services),
-      certificates_(services.log, services.keyPassword, services.clock),
+      certificates_(services.log, services.keyPassword, services.clock, services.ownership),
       repeatedLines_(services.clock, services.log),
       frames_(services.log, repeatedLines_, services.clock),
       connector_(services, certificates_, frames_),

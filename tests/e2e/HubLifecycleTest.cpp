@@ -49,7 +49,9 @@ TEST(HubLifecycleTest, StartUpErrorsEndWithAnErrorLineAndTheirExitCode) {
          78,
          "Error: --dcc-password is not accepted on the command line (it would show in process listings). Set "
          "dcc-password in a --config file instead."},
-        {{"--config", "missing.conf"}, 78, "[ERROR] hub: could not open --config file \"missing.conf\"."},
+        {{"--config", "missing.conf"},
+         78,
+         "[ERROR] hub: could not open --config file \"missing.conf\": no such file or directory."},
         {{"--config", config},
          78,
          "[ERROR] hub: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the "
@@ -72,6 +74,36 @@ TEST(HubLifecycleTest, StartUpErrorsEndWithAnErrorLineAndTheirExitCode) {
         ASSERT_TRUE(hub.Start(kHub, c.arguments, inFolder));
         EXPECT_EQ(hub.WaitForExit(), c.exitCode);
         EXPECT_TRUE(EndsWith(LastLine(hub.Error()), c.line)) << hub.Error();
+    }
+}
+
+// A file the hub would start on values nobody chose is refused, by the hub
+// and by --install-service alike, with the file, the line and the key.
+TEST(HubLifecycleTest, AConfigurationFileWithAnUnknownKeyOrAnInvalidValueIsRefused) {
+    TempDir folder;
+    const std::string unknown = " (the keys are the options of --help without \"--\"; --deviceID is device-id).";
+    const std::pair<std::string, std::string> cases[] = {
+        {"sc-prot = 49310", "unknown key \"sc-prot\"" + unknown},
+        {"deviceID = 4701", "unknown key \"deviceID\"" + unknown},
+        {"device_id = 4701", "unknown key \"device_id\"" + unknown},
+        {"http-tls = onn", "http-tls = \"onn\" is not valid (want on or off, or true, false, yes, no, 1 or 0)."},
+        {"sc-max-hub-connections = 0", "sc-max-hub-connections = \"0\" is not valid (want 1..65535)."},
+        {"sc-max-hub-connections = four", "sc-max-hub-connections = \"four\" is not valid (want 1..65535)."},
+        {"sc-max-hub-connections = 70000", "sc-max-hub-connections = \"70000\" is not valid (want 1..65535)."},
+        {"sc-io-threads = 99", "sc-io-threads = \"99\" is not valid (want 1..8)."},
+        {"sc-network-number = 0", "sc-network-number = \"0\" is not valid (want 1..65534)."},
+    };
+    for (const auto& [line, error] : cases) {
+        SCOPED_TRACE(line);
+        const std::string config = folder.Write("hub.conf", "# the hub\nsc-port = 49310\n" + line + "\n");
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"--config", config},
+              std::vector<std::string>{"--install-service", "--config", config}}) {
+            HubProcess hub;
+            ASSERT_TRUE(hub.Start(kHub, arguments));
+            EXPECT_EQ(hub.WaitForExit(), 78);
+            EXPECT_TRUE(EndsWith(LastLine(hub.Error()), "config file " + config + ":3: " + error)) << hub.Error();
+        }
     }
 }
 
@@ -201,7 +233,8 @@ TEST(HubLifecycleTest, AsAServiceItIsReadyWhenListeningReopensItsLogFileAndStops
     HubTestBed bed(kHub);
     const std::string config = bed.folder.Write(
         "hub.conf", "sc-cert-dir = " + bed.certDir + "\nsc-port = " + std::to_string(bed.port) +
-                        "\nlog-file = hub.log\ncheck-for-updates = false\nhttp-port = " + std::to_string(bed.httpPort) + "\n");
+                        "\nlog-file = hub.log\ncheck-for-updates = false\nhttp-port = " + std::to_string(bed.httpPort) +
+                        "\n");
     FakeSystemd systemd(bed.folder.File("notify"));
     ASSERT_TRUE(systemd.Start({kHub, "--service", "--config", config}));
     EXPECT_EQ(systemd.NextReport(20s), std::optional<std::string>("READY=1"));

@@ -218,8 +218,7 @@ TEST_F(Commit, TheWholeSetWithThePendingKeyTakesEffect) {
     const auto key = ZyrSc::LoadPrivateKeyFile(bed.paths.privateKey, bed.keyPassword);
     ASSERT_TRUE(key);
     EXPECT_EQ(EVP_PKEY_eq(key.get(), renewed.key.get()), 1);
-    EXPECT_EQ(CertFolderBed::Read(bed.paths.trustedIssuers), bed.ca.CertPem() + other.CertPem())
-        << "each issuer once";
+    EXPECT_EQ(CertFolderBed::Read(bed.paths.trustedIssuers), bed.ca.CertPem() + other.CertPem()) << "each issuer once";
     EXPECT_FALSE(bed.Staged().HasStagedChanges());
     EXPECT_FALSE(bed.Staged().UsePendingKey());
     EXPECT_EQ(bed.reloads, 1);
@@ -440,7 +439,7 @@ TEST(CertActivationTest, StartUpActsOnlyOnAWholeRecordOfTheHubsOwnFiles) {
     std::string message;
     EXPECT_FALSE(activation.FinishInterruptedCommit(message));
     EXPECT_EQ(message, "could not read \"" + bed.paths.commitRecord +
-                           "\" (Is a directory): a certificate commit that was cut short may have left old and new "
+                           "\" (is a directory): a certificate commit that was cut short may have left old and new "
                            "files mixed");
     std::filesystem::remove(bed.paths.commitRecord);
     std::filesystem::create_directory(operational + ".tmp");
@@ -520,9 +519,10 @@ TEST(CertActivationTest, StartUpFinishesAnActivationThatWasCutShort) {
                                    bed.paths.pendingPrivateKey + "\"");
             EXPECT_EQ(CertFolderBed::Read(bed.paths.privateKey), bed.hub.KeyPem());
         } else {
-            EXPECT_EQ(message, "the operational certificate is for the pending key from GENERATE_CSR_FILE (an "
-                               "earlier activation didn't finish): \"" +
-                                   bed.paths.pendingPrivateKey + "\" now replaces \"" + bed.paths.privateKey + "\"");
+            EXPECT_EQ(message,
+                      "the operational certificate is for the pending key from GENERATE_CSR_FILE (an "
+                      "earlier activation didn't finish): \"" +
+                          bed.paths.pendingPrivateKey + "\" now replaces \"" + bed.paths.privateKey + "\"");
             EXPECT_EQ(CertFolderBed::Read(bed.paths.privateKey), renewed.KeyPem());
         }
     }

@@ -87,12 +87,14 @@ TEST(HubServiceTest, InstallRegistersTheServiceWithItsAbsoluteConfiguration) {
     EXPECT_EQ(definition.displayName, "Brenvik BACnet SC Hub");
     EXPECT_EQ(definition.description,
               "BACnet Secure Connect hub built on the Zyr BACnet Stack. See the manual for configuration.");
-    EXPECT_EQ(definition.restartDelays, (std::vector<std::chrono::milliseconds>{
-                                            std::chrono::milliseconds(5000), std::chrono::milliseconds(30000),
-                                            std::chrono::milliseconds(60000)}));
+    EXPECT_EQ(definition.restartDelays,
+              (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(5000), std::chrono::milliseconds(30000),
+                                                      std::chrono::milliseconds(60000)}));
     EXPECT_EQ(definition.failureResetPeriod, std::chrono::seconds(86400));
-    EXPECT_EQ(installed.output.out, "Installed the \"BACnetSCHub\" service: \"/opt/hub/bacnet-sc-hub\" --service "
-                                    "--config \"" + config + "\"\nStart it with: sc start BACnetSCHub\n");
+    EXPECT_EQ(installed.output.out,
+              "Installed the \"BACnetSCHub\" service: \"/opt/hub/bacnet-sc-hub\" --service "
+              "--config \"" +
+                  config + "\"\nStart it with: sc start BACnetSCHub\n");
     EXPECT_EQ(installed.output.err, InTemporaryFolder(dir.File("certs")) + InTemporaryFolder(dir.File("logs")) +
                                         InTemporaryFolder(config) + "Warning: the folder \"" + dir.File("logs") +
                                         "\" does not exist yet; make it before the service starts (the service "
@@ -197,7 +199,7 @@ TEST(HubServiceTest, InstallRefusals) {
          [](FakeServiceManager&, FakeServiceAccounts&) {},
          {"--install-service", "--config", missing},
          78,
-         "Error: could not open --config file \"" + missing + "\".\n"},
+         "Error: could not open --config file \"" + missing + "\": no such file or directory.\n"},
         {"--config that does not parse",
          [](FakeServiceManager&, FakeServiceAccounts&) {},
          {"--install-service", "--config", bad},
@@ -385,9 +387,9 @@ int ServiceRunChecks(const ZyrTest::TempDir& dir, const std::string& config) {
     Argv args{"--service", "--config", std::filesystem::relative(config).string()};
     const int result = RunAsServiceOrConsole(manager, signals, console, args.argc(), args.argv(), RunAsTheService);
     const auto& reports = manager.reports;
-    const bool reported = reports.size() == 3 && reports[0].state == ServiceState::Running &&
-                          reports[0].acceptsStop && reports[2].state == ServiceState::Stopped &&
-                          reports[2].exitCode == 7 && !reports[2].acceptsStop;
+    const bool reported = reports.size() == 3 && reports[0].state == ServiceState::Running && reports[0].acceptsStop &&
+                          reports[2].state == ServiceState::Stopped && reports[2].exitCode == 7 &&
+                          !reports[2].acceptsStop;
     const bool inFolder = std::filesystem::current_path() == dir.Path();
     return result == 7 && reported && inFolder && signals.installs == 1 && signals.hangUpHandler == &RequestLogReopen
                ? 0
