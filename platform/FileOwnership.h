@@ -9,10 +9,11 @@ struct OwnerSwitch {
     enum class Outcome {
         Kept,      // this process keeps its account: it is not the administrator, or the folder is the administrator's
         Switched,  // this process runs as the folder's owner from now on
-        Failed,    // it was to run as the folder's owner but could not; nothing was changed
+        Failed,    // it was to run as the folder's owner but could not
+        Foreign,   // the folder belongs to another account, which this process may not take
     };
     Outcome outcome = Outcome::Kept;
-    std::string account;  // the folder's owner, for Switched and Failed
+    std::string account;  // the folder's owner, for all but Kept
     std::string error;    // why, for Failed
 };
 
@@ -30,12 +31,13 @@ public:
     // process runs as, and what lets it in.
     virtual std::string WhyNotOpened(const std::string& path, int error, bool writing) const = 0;
 
-    // When this process runs as the administrator and `folder` (or, while it
-    // is missing, the nearest folder above it) belongs to another account,
-    // this process takes that account's user, group and groups for good, so
-    // that nothing it opens from then on is opened with the administrator's
-    // rights; a link in the folder is then followed only as far as the
-    // account may go. Where the system has no such accounts: Kept.
+    // When `folder` (or, while it is missing, the nearest folder above it)
+    // belongs to an account other than this process's and the
+    // administrator's: a process of the administrator takes that account's
+    // user, group and groups for good, so that nothing it opens from then on
+    // is opened with the administrator's rights (a link in the folder is
+    // followed only as far as the account may go); any other process is
+    // told Foreign. Where the system has no such accounts: Kept.
     virtual OwnerSwitch BecomeFolderOwner(const std::string& folder) = 0;
 };
 

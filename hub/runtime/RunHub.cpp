@@ -42,6 +42,7 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/DurableFiles.h"
+#include "platform/FileOwnership.h"
 #include "platform/HeapMemory.h"
 #include "platform/HostName.h"
 #include "platform/HttpClient.h"
@@ -101,21 +102,27 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
     if (!ApplyLogFileOptions(argc, argv, file, settings, log)) {
         return kExitConfigurationError;
     }
-    OpenHubLogFile(settings, log);
-    bool scPortIsDefault = false;
-    if (!ApplyDeviceOptions(argc, argv, file, settings, scPortIsDefault, log) ||
-        !ApplyAdapterChoice(ZyrPlatform::ProcessNetworkAdapters(), settings, log)) {
-        return kExitConfigurationError;
-    }
     const OneShotServices oneShot{log,
                                   ZyrPlatform::ProcessConsole(),
                                   ZyrPlatform::ProcessDurableFiles(),
                                   ZyrPlatform::ProcessClock(),
                                   ZyrPlatform::ProcessNetworkAdapters(),
                                   ZyrPlatform::ComputerHostName(),
-                                  !IsRunningAsService()};
+                                  !IsRunningAsService(),
+                                  ZyrPlatform::ProcessFileOwnership()};
+    OneShotInput oneShotInput;
     if (const std::optional<int> ended =
-            RunOneShotCommand(argc, argv, settings, file.scKeyPassword.value_or(""), oneShot)) {
+            PrepareOneShotCommand(argc, argv, ResolveCertFolder(argc, argv, file), oneShot, oneShotInput)) {
+        return ended;
+    }
+    OpenHubLogFile(settings, log);
+    bool scPortIsDefault = false;
+    if (!ApplyDeviceOptions(argc, argv, file, settings, scPortIsDefault, log) ||
+        !ApplyAdapterChoice(ZyrPlatform::ProcessNetworkAdapters(), settings, log)) {
+        return kExitConfigurationError;
+    }
+    if (const std::optional<int> ended =
+            RunOneShotCommand(argc, argv, settings, file.scKeyPassword.value_or(""), oneShot, oneShotInput)) {
         return ended;
     }
     if (!OpenTlsKeyLog(argc, argv, log) || !ApplyConnectionOptions(argc, argv, file, settings, log)) {

@@ -111,6 +111,12 @@ bool ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileVal
            ApplyAll({HubOption::LogMaxSizeMb, HubOption::LogMaxFiles}, argc, argv, file, settings, log);
 }
 
+std::string ResolveCertFolder(int argc, const char* const argv[], const ConfigFileValues& file) {
+    std::string folder = kDefaultCertDir;
+    Resolve(OptionInfo(HubOption::ScCertDir), argc, argv, file.scCertDir, folder);
+    return folder;
+}
+
 bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
                         bool& scPortIsDefault, LogSink& log) {
     const char* nameOption = CommandLineName(HubOption::DeviceName);

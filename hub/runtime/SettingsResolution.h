@@ -24,6 +24,10 @@ namespace ZyrSc {
 bool ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
                          LogSink& log);
 
+// The certificate folder as ApplyDeviceOptions resolves it, for what has to
+// know it before (empty when it is to be refused).
+std::string ResolveCertFolder(int argc, const char* const argv[], const ConfigFileValues& file);
+
 // The device name (checked: 1 to 128 bytes of UTF-8), network number, device
 // instance, the file-only secrets, the BACnet/SC port, the certificate folder
 // (must not be empty) and the adapter to advertise. False after the error

@@ -24,9 +24,6 @@ public:
 
     OwnerSwitch BecomeFolderOwner(const std::string& folder) override {
         OwnerSwitch result;
-        if (geteuid() != kAdministrator) {
-            return result;
-        }
         std::error_code ignored;
         std::filesystem::path at = std::filesystem::absolute(folder, ignored);
         struct stat status {};
@@ -36,7 +33,7 @@ public:
             }
             at = at.parent_path();
         }
-        if (status.st_uid == kAdministrator) {
+        if (status.st_uid == kAdministrator || status.st_uid == geteuid()) {
             return result;
         }
         // The account's own group and groups; an owner the user database
@@ -48,6 +45,10 @@ public:
             getpwuid_r(status.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr;
         const gid_t gid = known ? entry.pw_gid : status.st_gid;
         result.account = known ? std::string(entry.pw_name) : std::to_string(status.st_uid);
+        if (geteuid() != kAdministrator) {
+            result.outcome = OwnerSwitch::Outcome::Foreign;
+            return result;
+        }
         const bool groups = known ? initgroups(entry.pw_name, gid) == 0 : setgroups(1, &gid) == 0;
         if (!groups || setresgid(gid, gid, gid) != 0 || setresuid(status.st_uid, status.st_uid, status.st_uid) != 0) {
             result.outcome = OwnerSwitch::Outcome::Failed;
