@@ -77,6 +77,9 @@ inline constexpr HubOptionInfo kHubOptions[] = {
 #define ZYR_HUB_OPTION(Id, CommandLine, FileKey, Kind, Value, Group, Layout, Help)                    \
     {HubOption::Id,    CommandLine,        FileKey, OptionKind::Kind, OptionCheck::None, 0, 0, Value, \
      HelpGroup::Group, HelpLayout::Layout, Help},
+#define ZYR_HUB_CHECKED_OPTION(Id, CommandLine, Kind, Check, Value, Group, Layout, Help)           \
+    {HubOption::Id,    CommandLine,        "",  OptionKind::Kind, OptionCheck::Check, 0, 0, Value, \
+     HelpGroup::Group, HelpLayout::Layout, Help},
 #define ZYR_HUB_FILE_OPTION(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, Value, Group,    \
                             Layout, Help)                                                                          \
     {HubOption::Id,    CommandLine,        FileKey, OptionKind::Kind, OptionCheck::Check, Minimum, Maximum, Value, \

@@ -99,7 +99,7 @@ bool OpenTlsKeyLog(int argc, const char* const argv[], LogSink& log) {
 // ends here, else nothing.
 std::optional<int> ResolveSettings(int argc, const char* const argv[], const ConfigFileValues& file,
                                    HubSettings& settings, WebInterface& web, LogSink& log, std::int64_t& startNs) {
-    if (!ApplyLogFileOptions(argc, argv, file, settings, log)) {
+    if (!ApplyLogFileOptions(argc, argv, file, settings, log) || !CheckCommandLineOnlyValues(argc, argv, log)) {
         return kExitConfigurationError;
     }
     const OneShotServices oneShot{log,

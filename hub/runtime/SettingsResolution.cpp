@@ -111,6 +111,16 @@ bool ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileVal
            ApplyAll({HubOption::LogMaxSizeMb, HubOption::LogMaxFiles}, argc, argv, file, settings, log);
 }
 
+bool CheckCommandLineOnlyValues(int argc, const char* const argv[], LogSink& log) {
+    for (const HubOptionInfo& option : kHubOptions) {
+        if (option.fileKey[0] == '\0' && option.check != OptionCheck::None &&
+            !RefuseInvalidValue(option, argc, argv, log)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string ResolveCertFolder(int argc, const char* const argv[], const ConfigFileValues& file) {
     std::string folder = kDefaultCertDir;
     Resolve(OptionInfo(HubOption::ScCertDir), argc, argv, file.scCertDir, folder);

@@ -24,6 +24,10 @@ namespace ZyrSc {
 bool ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
                          LogSink& log);
 
+// The values of the checked options without a setting (--cert-hub-uri):
+// false after the error line for a refused one.
+bool CheckCommandLineOnlyValues(int argc, const char* const argv[], LogSink& log);
+
 // The certificate folder as ApplyDeviceOptions resolves it, for what has to
 // know it before (empty when it is to be refused).
 std::string ResolveCertFolder(int argc, const char* const argv[], const ConfigFileValues& file);

@@ -304,6 +304,27 @@ TEST(SettingsResolutionTest, RefusedValues) {
     EXPECT_TRUE(fine.ok);
 }
 
+// The hub URI a certificate request names is checked as a hub URI is.
+TEST(SettingsResolutionTest, CommandLineOnlyValuesAreChecked) {
+    const std::string wanted = " (want wss://<host>:<port>/<path>, such as wss://hub.example.com:4443/).\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--cert-hub-uri", "WSS://hub.example.org:4443/"}, ""},
+        {{"--generate-csr"}, ""},
+        {{"--cert-hub-uri", "hub.example.org:4443"}, "invalid --cert-hub-uri \"hub.example.org:4443\"" + wanted},
+        {{"--cert-hub-uri", "wss://hub example:4443/"}, "invalid --cert-hub-uri \"wss://hub example:4443/\"" + wanted},
+    };
+    for (const Case& c : cases) {
+        Argv argv(c.args);
+        ZyrTest::FakeLogSink log;
+        EXPECT_EQ(CheckCommandLineOnlyValues(argv.argc(), argv.argv(), log), c.error.empty()) << c.error;
+        EXPECT_EQ(log.Lines(kLogError), c.error);
+    }
+}
+
 TEST(SettingsResolutionTest, UpdateBaseUrl) {
     EXPECT_EQ(ResolveUpdateBaseUrl("https://updates.example//", "https://builtin/"), "https://updates.example");
     EXPECT_EQ(ResolveUpdateBaseUrl("", "https://builtin/"), "https://builtin");
