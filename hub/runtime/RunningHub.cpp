@@ -61,7 +61,6 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
                     renewedKeyPassword_,
                     [](const std::string& password) { HoldKeyPassword(password); },
                     [this] { reloadRequested_.store(true); },
-                    paths.trustedIssuers,
                     CertTool::PublicDemoCaFingerprints(),
                     [this] { return AdmitRefusalLine(); }},
       staging_(services.clock),

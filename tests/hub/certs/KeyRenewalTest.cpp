@@ -116,9 +116,8 @@ TEST(KeyRenewalTest, ARenewedKeyKeepsTheProtectionOfTheKeyItReplaces) {
         bed.newKeyPassword.text = c.configured;
         const ZyrSc::RenewedKeyPassword renewed(bed.keyPassword, bed.newKeyPassword);
         const ZyrSc::CertServices& services = bed.services;
-        const ZyrSc::CertServices withRenewed{services.log,      services.writer,          services.keyPassword,
-                                              renewed,           services.holdKeyPassword, services.requestReload,
-                                              services.trustFile};
+        const ZyrSc::CertServices withRenewed{services.log, services.writer,          services.keyPassword,
+                                              renewed,      services.holdKeyPassword, services.requestReload};
         std::string message;
         ASSERT_TRUE(ZyrSc::KeyRenewal(bed.staging, withRenewed).GenerateCsrFile(message)) << message;
         const std::string pending = CertFolderBed::Read(bed.paths.pendingPrivateKey);
