@@ -4,6 +4,7 @@
 #include "hub/certs/CertFileWriter.h"
 #include "hub/certs/CertLayout.h"
 #include "hub/certs/CertMigration.h"
+#include "hub/certs/CertToolFiles.h"
 #include "hub/certs/CertToolServices.h"
 #include "hub/certs/CsrGeneration.h"
 #include "hub/certs/KeyPasswordText.h"
@@ -35,16 +36,10 @@ Command ChosenCommand(int argc, const char* const argv[]) {
                     : (import ? Command::ImportCari : (migrate ? Command::MigrateCerts : Command::None));
 }
 
-// The whole file at `path` in `contents`; false after the "Error: " line that says why it could not be read.
-bool ReadGivenFile(const OneShotServices& services, const std::string& path, std::string& contents) {
-    std::string reason;
-    const ZyrPlatform::ReadOutcome read = services.files.ReadWhole(path, contents, reason);
-    if (read == ZyrPlatform::ReadOutcome::Read) {
-        return true;
-    }
-    services.out.Print(LogStream::Error, "Error: could not read \"%s\": %s.\n", CertInspect::ConsoleSafe(path).c_str(),
-                       read == ZyrPlatform::ReadOutcome::Absent ? "no such file" : reason.c_str());
-    return false;
+// The file a command line names, in `contents`; false after the "Error: "
+// line that says why it could not be read.
+bool ReadGiven(const OneShotServices& services, const std::string& path, std::string& contents) {
+    return CertTool::ReadFileOrSay(services.out, services.files, path, CertInspect::ConsoleSafe(path), contents);
 }
 
 }  // namespace
@@ -56,7 +51,7 @@ std::optional<int> PrepareOneShotCommand(int argc, const char* const argv[], con
         return std::nullopt;
     }
     if (command == Command::ImportCari &&
-        !ReadGivenFile(services, ReadStringOption(argc, argv, CommandLineName(HubOption::ImportCari)), input.zip)) {
+        !ReadGiven(services, ReadStringOption(argc, argv, CommandLineName(HubOption::ImportCari)), input.zip)) {
         return 1;
     }
     const OwnerSwitch owner = services.ownership.BecomeFolderOwner(certDir);
@@ -95,7 +90,7 @@ std::optional<int> RunOneShotCommand(int argc, const char* const argv[], const H
     if (command == Command::Inspect) {
         const std::string inspectPath = ReadStringOption(argc, argv, CommandLineName(HubOption::Inspect));
         std::string data;
-        if (!ReadGivenFile(services, inspectPath, data)) {
+        if (!ReadGiven(services, inspectPath, data)) {
             return 1;
         }
         const CertInspect::PrintedInspection printed = CertInspect::PrintInspection(
