@@ -25,7 +25,7 @@ bool IsFileExposedToOthers(const std::string& path) {
     return (status.st_mode & kGroupOrOthers) != 0;
 }
 
-bool IsFileExposedBeyondGroup(const std::string& path, const std::string& group) {
+bool IsFileExposedBeyondGroup(const std::string& path, const std::string& groupName) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         return true;
@@ -36,16 +36,16 @@ bool IsFileExposedBeyondGroup(const std::string& path, const std::string& group)
     if ((status.st_mode & S_IRGRP) == 0 || status.st_gid == getegid()) {
         return false;
     }
-    ::group entry{};
-    ::group* found = nullptr;
+    group entry{};
+    group* found = nullptr;
     std::vector<char> buffer(kLookupBufferSize);
-    return getgrnam_r(group.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+    return getgrnam_r(groupName.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
            entry.gr_gid != status.st_gid;
 }
 
-std::string ExposedFileAdvice(const std::string& path, const std::string& group) {
-    return "its owner and the group " + group + ". Restrict its permissions: \"chmod 600 " + path +
-           "\" (or, for the service, \"chown root:" + group + " " + path + "\" and \"chmod 640 " + path + "\")";
+std::string ExposedFileAdvice(const std::string& path, const std::string& groupName) {
+    return "its owner and the group " + groupName + ". Restrict its permissions: \"chmod 600 " + path +
+           "\" (or, for the service, \"chown root:" + groupName + " " + path + "\" and \"chmod 640 " + path + "\")";
 }
 
 std::FILE* OpenOwnerOnlyForAppend(const std::string& path, std::string& error) {
