@@ -16,6 +16,7 @@
 #include "hub/log/ConsoleLog.h"
 #include "hub/log/KeyLogFile.h"
 #include "hub/log/ScEventRing.h"
+#include "hub/runtime/OpenFileReserve.h"
 #include "hub/transport/ScTransport.h"
 #include "platform/Clock.h"
 #include "platform/HeapMemory.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path pki(folder);
     transport.Configure({pki / "ca.pem", pki / "hub.pem", pki / "hub-key.pem", ""}, "hub.bsc.bacnet.org");
     transport.SetConnectWaitTimeout(0);
-    transport.ReserveConnections(kConnections, ZyrPlatform::ProcessOpenFileLimit());
+    ZyrSc::ReserveOpenFiles(kConnections, ZyrPlatform::ProcessOpenFileLimit(), log);
     if (!transport.StartListening(uri)) {
         return 1;
     }

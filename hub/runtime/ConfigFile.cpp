@@ -47,6 +47,10 @@ bool StoreValue(const HubOptionInfo& option, const std::string& where, const std
         if (option.check == OptionCheck::Password) {
             error = where + key + " is " + std::to_string(value.size()) + " characters; BACnet allows at most " +
                     std::to_string(option.maximum) + " (DeviceCommunicationControl / ReinitializeDevice password).";
+        } else if (option.check == OptionCheck::Token) {
+            // Its value, or how long it is, stays out of the log.
+            error = where + key + " is too short: it needs " + std::to_string(option.minimum) +
+                    " characters or more (make one with: openssl rand -hex 16).";
         } else if (option.kind == OptionKind::Secret) {
             error = where + key + " is not valid (want " + read.wanted + ").";
         } else {
@@ -126,13 +130,6 @@ void WarnAfterParse(const std::string& path, const ConfigFileValues& values) {
                    "config file \"%s\" sets a password or token and appears readable by more than %s. See "
                    "docs/manual.md \"Configuration file\".",
                    file, ZyrPlatform::ExposedFileAdvice(path, kServiceAccount).c_str());
-    }
-    if (IsSetAndNotEmpty(values.dccPassword) && values.httpUploadToken &&
-        *values.dccPassword == *values.httpUploadToken) {
-        LogMessage(kLogWarning,
-                   "config file \"%s\": http-upload-token is the same as dcc-password. Use a "
-                   "different secret for each.",
-                   file);
     }
 }
 

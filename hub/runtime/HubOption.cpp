@@ -81,6 +81,11 @@ OptionValue ReadOptionValue(const HubOptionInfo& option, std::string_view text) 
                 value.wanted = "at most " + std::to_string(option.maximum) + " bytes";
             }
             break;
+        case OptionCheck::Token:
+            if (!text.empty() && text.size() < option.minimum) {
+                value.wanted = "at least " + std::to_string(option.minimum) + " bytes";
+            }
+            break;
         case OptionCheck::UnsignedNumber:
         case OptionCheck::DeviceId: {
             const std::optional<unsigned long> number = ZyrCommon::ParseUnsignedDecimal(whole.c_str());

@@ -42,6 +42,7 @@ enum class OptionCheck {
     HubUri,           // the URI of a hub to dial (IsHubUri); an empty value leaves none, any other is
                       // refused on the command line and in the file
     Password,         // text of at most Maximum bytes; a longer file value is fatal
+    Token,            // empty (switched off) or text of at least Minimum bytes; a shorter file value is fatal
     UnsignedNumber,   // a whole unsigned decimal number of Minimum..Maximum
     SignedNumber,     // the same converted as signed; its warning names the value used
     Port,             // a port to listen on, read as SignedNumber; an invalid command-line value is refused

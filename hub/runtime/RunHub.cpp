@@ -47,6 +47,7 @@
 #include "platform/HostName.h"
 #include "platform/HttpClient.h"
 #include "platform/NetworkAdapters.h"
+#include "platform/RuntimeFiles.h"
 #include "platform/ServiceManager.h"
 #include "platform/WebBrowser.h"
 #include "platform/WindowsVersion.h"
@@ -183,10 +184,11 @@ int RunHub(int argc, const char* const argv[]) {
     if (!ReadConfigFile(argc, argv, file, log)) {
         return kExitConfigurationError;
     }
-    HubWebInterface web(HubWebInterface::Services{
-        log, ZyrPlatform::ProcessClock(), ProcessKeyLog(), ZyrPlatform::ProcessHttpClient(),
-        ZyrPlatform::ProcessWebBrowser(), ZyrPlatform::ProcessConsole(), ZyrPlatform::ProcessWindowsVersion(),
-        ZyrPlatform::ProcessHeap(), IsRunningAsService(), ZyrPlatform::ComputerHostName()});
+    HubWebInterface web(HubWebInterface::Services{log, ZyrPlatform::ProcessClock(), ProcessKeyLog(),
+                                                  ZyrPlatform::ProcessHttpClient(), ZyrPlatform::ProcessWebBrowser(),
+                                                  ZyrPlatform::ProcessRuntimeFiles(), ZyrPlatform::ProcessConsole(),
+                                                  ZyrPlatform::ProcessWindowsVersion(), ZyrPlatform::ProcessHeap(),
+                                                  IsRunningAsService(), ZyrPlatform::ComputerHostName()});
     std::int64_t startNs = 0;
     if (const std::optional<int> ended = ResolveSettings(argc, argv, file, settings, web, log, startNs)) {
         return *ended;
@@ -223,8 +225,8 @@ int RunHub(int argc, const char* const argv[]) {
         return kExitFailure;
     }
     // Made once the certificate folder is there (CreateDevice makes it when missing).
-    const SetupKey setupKey =
-        SetupKey::Load(settings.certDir, ZyrPlatform::ProcessDurableFiles(), CryptoRandomOctets, log);
+    const SetupKey setupKey = SetupKey::Load(settings.certDir, ZyrPlatform::ProcessDurableFiles(), CryptoRandomOctets,
+                                             log, web.ShowsKeyedAddress());
     web.UseHub(hub->WebParts(setupKey));
     web.Start(settings);
     // While the hub runs, the console (per-frame lines included) never holds up its loop.

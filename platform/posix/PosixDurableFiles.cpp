@@ -43,17 +43,13 @@ public:
             error = OpenFailure(path, errno, true);
             return false;
         }
-        bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
-        int reason = ok ? 0 : errno;
-        if (close(fd) != 0 && ok) {
-            ok = false;
-            reason = errno;
-        }
-        if (!ok) {
-            error = SystemReason(reason != 0 ? reason : EIO);
+        int reason = 0;
+        if (!WriteAllAndClose(fd, contents, true, reason)) {
+            error = SystemReason(reason);
             unlink(path.c_str());
+            return false;
         }
-        return ok;
+        return true;
     }
 
     MoveOutcome MoveReplacing(const std::string& from, const std::string& to, std::string& error) override {

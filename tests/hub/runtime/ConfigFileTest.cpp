@@ -204,50 +204,69 @@ TEST_F(ConfigFileTest, DccPasswordLength) {
     EXPECT_EQ(refused.values.error.find("ppp"), std::string::npos);
 }
 
+// An upload token short enough to be guessed ends the parse; the error
+// names the key and its line, never the value. An empty one switches the
+// uploads off.
+TEST_F(ConfigFileTest, UploadTokenLength) {
+    const std::string token(32, 'f');
+    const Parsed accepted = Parse("http-upload-token = " + token + "\n");
+    ASSERT_TRUE(accepted.ok);
+    EXPECT_EQ(accepted.values.httpUploadToken, token);
+
+    const Parsed refused = Parse("#1\nhttp-upload-token = " + token.substr(1) + "\nsc-port = 1\n");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.values.error,
+              "config file " + refused.path +
+                  ":2: http-upload-token is too short: it needs 32 characters or more (make one with: openssl rand "
+                  "-hex 16).");
+    EXPECT_EQ(refused.values.error.find("fff"), std::string::npos);
+    EXPECT_FALSE(refused.values.httpUploadToken.has_value());
+    EXPECT_FALSE(refused.values.scPort.has_value());
+
+    const Parsed off = Parse("http-upload-token =\n");
+    EXPECT_TRUE(off.ok);
+    EXPECT_EQ(off.values.httpUploadToken, "");
+}
+
 TEST_F(ConfigFileTest, SecretsInAReadableFile) {
     const std::string readable = "sets a password or token and appears readable by more than its owner";
     struct Case {
         std::string content;
         mode_t mode;
         bool readableWarning;
-        bool sameWarning;
     };
+    const std::string token = "http-upload-token = " + std::string(32, 't') + "\n";
     const Case cases[] = {
-        {"dcc-password = a\nhttp-upload-token = a\n", 0644, true, true},
-        {"dcc-password = a\nhttp-upload-token = a\n", 0600, false, true},
+        {"dcc-password = a\n" + token, 0644, true},
+        {"dcc-password = a\n" + token, 0600, false},
         // Readable by the group the hub runs as, as the service's installed file is.
-        {"dcc-password = a\nhttp-upload-token = b\n", 0640, false, false},
-        {"dcc-password = a\n", 0660, true, false},
-        {"sc-key-password = k\n", 0604, true, false},
-        {"http-upload-token = t\n", 0600, false, false},
-        {"dcc-password =\nhttp-upload-token =\n", 0644, false, false},
-        {"device-id = 1\n", 0666, false, false},
+        {"dcc-password = a\n" + token, 0640, false},
+        {"dcc-password = a\n", 0660, true},
+        {"sc-key-password = k\n", 0604, true},
+        {token, 0600, false},
+        {"dcc-password =\nhttp-upload-token =\n", 0644, false},
+        {"device-id = 1\n", 0666, false},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.content, c.mode);
         bool readableWarning = false;
-        bool sameWarning = false;
         for (const std::string& w : p.warnings) {
             readableWarning |= w.find(readable) != std::string::npos;
-            sameWarning |= w.find("http-upload-token is the same as dcc-password") != std::string::npos;
         }
         EXPECT_EQ(readableWarning, c.readableWarning) << c.content << std::oct << c.mode;
-        EXPECT_EQ(sameWarning, c.sameWarning) << c.content;
         for (const std::string& w : p.warnings) {
             EXPECT_EQ(w.find(" = a"), std::string::npos) << w;
+            EXPECT_EQ(w.find("ttt"), std::string::npos) << w;
         }
     }
-    const Parsed both = Parse("dcc-password = a\nhttp-upload-token = a\n", 0644);
-    ASSERT_EQ(both.warnings.size(), 2u);
+    const Parsed both = Parse("dcc-password = a\n" + token, 0644);
+    ASSERT_EQ(both.warnings.size(), 1u);
     EXPECT_EQ(both.warnings[0], "config file \"" + both.path +
                                     "\" sets a password or token and appears readable by more than its owner and "
                                     "the group bacnet-sc-hub. Restrict its permissions: \"chmod 600 " +
                                     both.path + "\" (or, for the service, \"chown root:bacnet-sc-hub " + both.path +
                                     "\" and \"chmod 640 " + both.path +
                                     "\"). See docs/manual.md \"Configuration file\".");
-    EXPECT_EQ(both.warnings[1], "config file \"" + both.path +
-                                    "\": http-upload-token is the same as dcc-password. Use a "
-                                    "different secret for each.");
     EXPECT_EQ(both.warnings[0].find("icacls"), std::string::npos) << "this system's commands only";
 }
 

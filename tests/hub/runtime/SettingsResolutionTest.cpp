@@ -95,7 +95,11 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
         {"cert dir empty command line", FIELD(certDir), {"--sc-cert-dir", ""}, "sc-cert-dir = /etc/hub\n", "/etc/hub"},
         {"cert dir command line", FIELD(certDir), {"--sc-cert-dir", "c"}, "sc-cert-dir =\n", "c"},
         {"dcc password", FIELD(dccPassword), {}, "dcc-password = pw\n", "pw"},
-        {"upload token", FIELD(uploadToken), {}, "http-upload-token = tk\n", "tk"},
+        {"upload token",
+         FIELD(uploadToken),
+         {},
+         "http-upload-token = " + std::string(32, 'k') + "\n",
+         std::string(32, 'k')},
         {"ip address", FIELD(ipAddress), {"--ip-address", "10.0.0.2"}, "ip-address = eth0\n", "10.0.0.2"},
         {"hub uri file", FIELD(hubUri), {}, "sc-hub-uri = wss://h:1/\n", "wss://h:1/"},
         {"hub uri command line",
@@ -168,6 +172,9 @@ std::string OtherValue(const T& standing, OptionCheck check, unsigned minimum, u
     if constexpr (std::is_same_v<T, std::string>) {
         if (check == OptionCheck::HubUri) {
             return "wss://hub.example:4443/";
+        }
+        if (check == OptionCheck::Token) {
+            return std::string(minimum, 't');
         }
         return check == OptionCheck::ListenAddress ? (standing == "::1" ? "0.0.0.0" : "::1") : standing + "x";
     } else if constexpr (std::is_same_v<T, bool>) {
