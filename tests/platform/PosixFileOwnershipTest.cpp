@@ -83,6 +83,19 @@ TEST(PosixFileOwnershipTest, TheAdministratorBecomesTheFolderOwner) {
         return std::to_string(static_cast<int>(result.outcome)) + " " + std::to_string(geteuid());
     });
     EXPECT_EQ(kept, std::to_string(static_cast<int>(OwnerSwitch::Outcome::Kept)) + " 0");
+
+    // Another account that may not take the folder's owner is told so.
+    const std::string foreign = InChild([&] {
+        if (setgid(1) != 0 || setuid(1) != 0) {  // daemon
+            return std::string("no account change");
+        }
+        const OwnerSwitch other = ProcessFileOwnership().BecomeFolderOwner(theirs);
+        const OwnerSwitch administrators = ProcessFileOwnership().BecomeFolderOwner(dir.File("mine"));
+        return std::to_string(static_cast<int>(other.outcome)) + " " + other.account + " " +
+               std::to_string(static_cast<int>(administrators.outcome));
+    });
+    EXPECT_EQ(foreign, std::to_string(static_cast<int>(OwnerSwitch::Outcome::Foreign)) + " nobody " +
+                           std::to_string(static_cast<int>(OwnerSwitch::Outcome::Kept)));
 }
 
 // Why a file could not be opened names the folder on the way that refused,
