@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     ZyrSc::KeyLogFile keyLog(log);
     ZyrSc::ScEventRing events(clock);
     ZyrTest::FixedKeyPassword password;
-    ZyrSc::ScTransport transport({log, keyLog, events, password, clock, ZyrPlatform::ProcessHeap()});
+    ZyrSc::ScTransport transport(
+        {log, keyLog, events, password, clock, ZyrPlatform::ProcessHeap(), ZyrPlatform::ProcessFileOwnership()});
     const std::filesystem::path pki(folder);
     transport.Configure({pki / "ca.pem", pki / "hub.pem", pki / "hub-key.pem", ""}, "hub.bsc.bacnet.org");
     transport.SetConnectWaitTimeout(0);

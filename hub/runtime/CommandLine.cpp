@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/NumericText.h"
 #include "common/OptionScan.h"
-#include "hub/log/LogLevel.h"
 #include "hub/runtime/HubOption.h"
 
 namespace ZyrSc {
@@ -165,47 +163,6 @@ bool ReadOnOffOption(int argc, const char* const argv[], const char* name, bool 
         return true;
     }
     return defaultValue;
-}
-
-int ReadRangedOption(int argc, const char* const argv[], const char* name, unsigned minimum, unsigned maximum,
-                     int defaultValue, LogSink& log) {
-    int result = defaultValue;
-    ZyrCommon::ForEachOptionValue(argc, argv, name, [&](const char* text) {
-        const std::optional<unsigned long> value = ZyrCommon::ParseUnsignedDecimal(text);
-        if (value && *value >= minimum && *value <= maximum) {
-            result = static_cast<int>(*value);
-            return true;
-        }
-        log.Line(kLogWarning, "ignoring invalid %s \"%s\" (want %u..%u).", name, text, minimum, maximum);
-        return false;
-    });
-    return result;
-}
-
-std::uint16_t ReadSignedRangedOption(int argc, const char* const argv[], const char* name, long minimum, long maximum,
-                                     std::uint16_t defaultValue, LogSink& log) {
-    std::uint16_t result = defaultValue;
-    ZyrCommon::ForEachOptionValue(argc, argv, name, [&](const char* text) {
-        const std::optional<long> value = ZyrCommon::ParseSignedDecimal(text);
-        if (value && *value >= minimum && *value <= maximum) {
-            result = static_cast<std::uint16_t>(*value);
-            return true;
-        }
-        log.Line(kLogWarning, "ignoring invalid %s \"%s\" (want %ld..%ld); using %u.", name, text, minimum, maximum,
-                 defaultValue);
-        return false;
-    });
-    return result;
-}
-
-std::uint16_t ReadU16Option(int argc, const char* const argv[], const char* name, std::uint16_t defaultValue,
-                            LogSink& log) {
-    return ReadSignedRangedOption(argc, argv, name, 0, 65535, defaultValue, log);
-}
-
-std::uint16_t ReadPortOption(int argc, const char* const argv[], const char* name, std::uint16_t defaultValue,
-                             LogSink& log) {
-    return ReadSignedRangedOption(argc, argv, name, 1, 65535, defaultValue, log);
 }
 
 }  // namespace ZyrSc

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "hub/log/LogSink.h"
-
 namespace ZyrSc {
 
 // The option names of each command-line grammar, taken from
@@ -40,25 +38,5 @@ bool ParseOnOff(std::string_view text, bool& value);
 // The first occurrence of `name`: absent gives the default; followed by a
 // word ParseOnOff knows, that word's value; otherwise (alone) true.
 bool ReadOnOffOption(int argc, const char* const argv[], const char* name, bool defaultValue);
-
-// The first value of `name` that is a whole unsigned decimal number within
-// minimum..maximum; each other value before it is warned about in `log`.
-// The default when there is none.
-int ReadRangedOption(int argc, const char* const argv[], const char* name, unsigned minimum, unsigned maximum,
-                     int defaultValue, LogSink& log);
-
-// The first value of `name` that is a whole signed decimal number within
-// minimum..maximum (a range within 0..65535); others before it are warned
-// about in `log` with the default that stands.
-std::uint16_t ReadSignedRangedOption(int argc, const char* const argv[], const char* name, long minimum, long maximum,
-                                     std::uint16_t defaultValue, LogSink& log);
-
-// The same within 0..65535.
-std::uint16_t ReadU16Option(int argc, const char* const argv[], const char* name, std::uint16_t defaultValue,
-                            LogSink& log);
-
-// A port or connection limit: the same as ReadU16Option within 1..65535.
-std::uint16_t ReadPortOption(int argc, const char* const argv[], const char* name, std::uint16_t defaultValue,
-                             LogSink& log);
 
 }  // namespace ZyrSc

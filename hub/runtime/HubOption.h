@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/DeviceIdOption.h"
@@ -77,6 +78,9 @@ inline constexpr HubOptionInfo kHubOptions[] = {
 #define ZYR_HUB_OPTION(Id, CommandLine, FileKey, Kind, Value, Group, Layout, Help)                    \
     {HubOption::Id,    CommandLine,        FileKey, OptionKind::Kind, OptionCheck::None, 0, 0, Value, \
      HelpGroup::Group, HelpLayout::Layout, Help},
+#define ZYR_HUB_CHECKED_OPTION(Id, CommandLine, Kind, Check, Value, Group, Layout, Help)           \
+    {HubOption::Id,    CommandLine,        "",  OptionKind::Kind, OptionCheck::Check, 0, 0, Value, \
+     HelpGroup::Group, HelpLayout::Layout, Help},
 #define ZYR_HUB_FILE_OPTION(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, Value, Group,    \
                             Layout, Help)                                                                          \
     {HubOption::Id,    CommandLine,        FileKey, OptionKind::Kind, OptionCheck::Check, Minimum, Maximum, Value, \
@@ -111,6 +115,19 @@ inline constexpr std::size_t kShownValueLimit = 128;
 // hub connector dials, "wss://" with a host and a port of 1..65535.
 bool IsHubUri(std::string_view text);
 inline constexpr const char* kHubUriWanted = "wss://<host>:<port>/<path>, such as wss://hub.example.com:4443/";
+// What an on/off option takes.
+inline constexpr const char* kOnOffWanted = "on or off, or true, false, yes, no, 1 or 0";
+
+// A text given to an option, on the command line or in the configuration
+// file, read as the option's OptionCheck reads it. `wanted` is empty when the
+// text is taken, else it says what the option takes, for the error that
+// refuses the text.
+struct OptionValue {
+    std::string wanted;
+    std::uint32_t number = 0;  // of a numeric option
+    bool on = false;           // of an on/off option
+};
+OptionValue ReadOptionValue(const HubOptionInfo& option, std::string_view text);
 
 // The option that is exactly `name`; nullptr when there is none.
 const HubOptionInfo* FindCommandLineOption(std::string_view name);

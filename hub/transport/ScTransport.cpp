@@ -45,7 +45,7 @@ void CreateTlsLifetimeContextOnce(LogSink& log) {
 
 ScTransport::ScTransport(const ScTransportServices& services)
     : services_(services),
-      certificates_(services.log, services.keyPassword, services.clock),
+      certificates_(services.log, services.keyPassword, services.clock, services.ownership),
       repeatedLines_(services.clock, services.log),
       frames_(services.log, repeatedLines_, services.clock),
       connector_(services, certificates_, frames_),

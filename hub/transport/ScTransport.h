@@ -107,7 +107,7 @@ public:
 
     // Certificates.
     void ReloadCertificates() override;
-    std::string MissingCertificateFiles() const { return certificates_.MissingFiles(); }
+    std::string UnreadableCertificateFiles() const { return certificates_.UnreadableFiles(); }
     bool CheckCertificateFiles() { return certificates_.CheckFiles(); }
 
     // Limits, counters and peers.

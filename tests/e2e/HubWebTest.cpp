@@ -493,7 +493,7 @@ TEST(HubWebTest, ABindAddressThatCannotBeBoundIsNeverToldAsListening) {
     };
     const Case cases[] = {
         {{"--http-bind", "999.1.1.1"}, "[ERROR] hub: invalid --http-bind \"999.1.1.1\" (want an IP address"},
-        {{"--config", config}, ":1: http-bind = \"hub.example.com\" is no address to listen on"},
+        {{"--config", config}, ":1: http-bind = \"hub.example.com\" is not valid (want an IP address"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

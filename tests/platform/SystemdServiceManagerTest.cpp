@@ -53,6 +53,8 @@ ServiceDefinition HubDefinition(const std::string& program, const std::string& c
     definition.restartDelays = {std::chrono::milliseconds(5000), std::chrono::milliseconds(30000),
                                 std::chrono::milliseconds(60000)};
     definition.failureResetPeriod = std::chrono::seconds(86400);
+    definition.startLimit = 5;
+    definition.startLimitPeriod = std::chrono::seconds(600);
     definition.finalExitCodes = {78};
     definition.account = "bacnet-sc-hub";
     definition.needsNetwork = true;
@@ -77,7 +79,8 @@ TEST(SystemdServiceManagerTest, InstallWritesTheUnitAndEnablesIt) {
               "Description=Brenvik BACnet SC Hub\n"
               "Wants=network-online.target\n"
               "After=network-online.target\n"
-              "StartLimitIntervalSec=0\n"
+              "StartLimitIntervalSec=600s\n"
+              "StartLimitBurst=5\n"
               "\n"
               "[Service]\n"
               "Type=notify\n"

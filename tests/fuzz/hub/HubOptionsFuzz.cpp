@@ -73,8 +73,7 @@ void CheckFileValues(const ZyrSc::ConfigFileValues& values) {
 
 // The readers of single options, once for each distinct name among the
 // arguments, the first kMaxNames of them: each reader scans every argument,
-// so that an input costs at most kMaxNames scans of its arguments. Each
-// reader warns at most once for each argument it reads as a value.
+// so that an input costs at most kMaxNames scans of its arguments.
 void FuzzOptionReaders(int argc, const char* const argv[]) {
     constexpr std::size_t kMaxNames = 16;
     std::set<std::string_view> names;
@@ -83,19 +82,9 @@ void FuzzOptionReaders(int argc, const char* const argv[]) {
             continue;
         }
         const char* name = argv[i];
-        ZyrTest::FakeLogSink log;
         static_cast<void>(ZyrSc::HasFlag(argc, argv, name));
         static_cast<void>(ZyrSc::ReadStringOption(argc, argv, name));
         static_cast<void>(ZyrSc::ReadOnOffOption(argc, argv, name, false));
-        const int ranged = ZyrSc::ReadRangedOption(argc, argv, name, 3, 70000, -1, log);
-        FUZZ_EXPECT(ranged == -1 || (ranged >= 3 && ranged <= 70000));
-        const std::uint16_t port = ZyrSc::ReadPortOption(argc, argv, name, 0, log);
-        FUZZ_EXPECT(port == 0 || port >= 1);
-        static_cast<void>(ZyrSc::ReadU16Option(argc, argv, name, 7, log));
-        const auto uses = std::count_if(argv + 1, argv + argc, [&](const char* argument) {
-            return std::string_view(argument) == std::string_view(name);
-        });
-        FUZZ_EXPECT(log.entries.size() <= 3 * static_cast<std::size_t>(uses));
     }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/CaptureOutput.h"
-#include "tests/support/FakeLogSink.h"
 
 namespace ZyrSc {
 namespace {
@@ -139,60 +138,6 @@ TEST(CommandLineTest, OnOffWordsAndReader) {
         Argv argv(c.args);
         EXPECT_EQ(ReadOnOffOption(argv.argc(), argv.argv(), "--http-tls", c.defaultValue), c.expected)
             << testing::PrintToString(c.args);
-    }
-}
-
-TEST(CommandLineTest, RangedReaders) {
-    enum Reader { Ranged, U16, Port };
-    struct Case {
-        Reader reader;
-        std::vector<std::string> args;
-        int defaultValue;
-        int expected;
-        std::string out;
-    };
-    const Case cases[] = {
-        {Ranged, {"--n", "7"}, 5, 7, ""},
-        {Ranged, {}, 5, 5, ""},
-        {Ranged, {"--n"}, 5, 5, ""},
-        {Ranged, {"--n", "101"}, 5, 5, "ignoring invalid --n \"101\" (want 0..100).\n"},
-        {Ranged, {"--n", "-1"}, 5, 5, "ignoring invalid --n \"-1\" (want 0..100).\n"},
-        {Ranged, {"--n", "7x"}, 5, 5, "ignoring invalid --n \"7x\" (want 0..100).\n"},
-        {Ranged, {"--n", ""}, 5, 5, "ignoring invalid --n \"\" (want 0..100).\n"},
-        {Ranged, {"--n", "70000", "--n", "5", "--n", "6"}, 9, 5, "ignoring invalid --n \"70000\" (want 0..100).\n"},
-        {Ranged, {"--n", "100"}, 5, 100, ""},
-        {Ranged, {"--n", "0"}, 5, 0, ""},
-        {U16, {"--n", "65535"}, 10, 65535, ""},
-        {U16, {"--n", "0"}, 10, 0, ""},
-        {U16, {"--n", "70000", "--n", "5"}, 10, 5, "ignoring invalid --n \"70000\" (want 0..65535); using 10.\n"},
-        {U16, {"--n", "-1"}, 10, 10, "ignoring invalid --n \"-1\" (want 0..65535); using 10.\n"},
-        {Port, {"--n", "0"}, 5000, 5000, "ignoring invalid --n \"0\" (want 1..65535); using 5000.\n"},
-        {Port, {"--n", "1"}, 5000, 1, ""},
-        {Port, {"--n", "65536"}, 4443, 4443, "ignoring invalid --n \"65536\" (want 1..65535); using 4443.\n"},
-        {Port,
-         {"--n", "99999999999999999999"},
-         4443,
-         4443,
-         "ignoring invalid --n \"99999999999999999999\" (want 1..65535); using 4443.\n"},
-    };
-    for (const Case& c : cases) {
-        Argv argv(c.args);
-        ZyrTest::FakeLogSink log;
-        int value = -1;
-        switch (c.reader) {
-            case Ranged:
-                value = ReadRangedOption(argv.argc(), argv.argv(), "--n", 0, 100, c.defaultValue, log);
-                break;
-            case U16:
-                value = ReadU16Option(argv.argc(), argv.argv(), "--n", static_cast<std::uint16_t>(c.defaultValue), log);
-                break;
-            case Port:
-                value =
-                    ReadPortOption(argv.argc(), argv.argv(), "--n", static_cast<std::uint16_t>(c.defaultValue), log);
-                break;
-        }
-        EXPECT_EQ(value, c.expected) << testing::PrintToString(c.args);
-        EXPECT_EQ(log.Text(), c.out.empty() ? "" : "[WARNING] " + c.out) << testing::PrintToString(c.args);
     }
 }
 
