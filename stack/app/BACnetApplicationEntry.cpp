@@ -287,7 +287,17 @@ void BACnetApplicationEntry::TransmitOutgoingPacket(BACnetDataLink& link, BACnet
                                                     BACnetNetworkParameters* networkParameters, BACnetPacket* outgoing,
                                                     bool direct) const {
     if (direct) {
-        if (!link.ProcessOutgoingPacket(device, networkParameters, outgoing)) {
+        // A message to every device (DNET X'FFFF') leaves as the local
+        // broadcast of the data link, also when it answers one peer.
+        BACnetNetworkParameters broadcast;
+        BACnetNetworkParameters* record = networkParameters;
+        if (networkParameters != nullptr && outgoing != nullptr && outgoing->IsUnconfirmedRequest() &&
+            networkParameters->GetDestinationNetwork() == kGlobalBroadcastNetwork) {
+            broadcast = *networkParameters;
+            link.AddressLocalBroadcast(broadcast);
+            record = &broadcast;
+        }
+        if (!link.ProcessOutgoingPacket(device, record, outgoing)) {
             BACNET_LOG_ERROR("Failed to process the outgoing packet");
         }
         return;
