@@ -153,6 +153,11 @@ public:
     virtual BACnetStackPeerIdentity GetPeerIdentity(const BACnetNetworkParameters& /*networkParameters*/) const {
         return {};
     }
+    // Whether the peer a received message's record names can still be
+    // reached: false only when this data link knows that the connection it
+    // came through has closed and no connection now holds its address. A
+    // data link that cannot tell says true.
+    virtual bool IsReachable(const BACnetNetworkParameters& /*networkParameters*/) const { return true; }
     // The peer a received answer comes from: connection string, network
     // type, source network and address.
     static BACnetStackNetworkKey GetAnswerPeer(const BACnetNetworkParameters& networkParameters);
