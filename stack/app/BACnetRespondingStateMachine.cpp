@@ -832,10 +832,8 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
                                    : 0;
     const std::uint32_t payload = length - BACnetComplexACKPDU::kHeaderLength;
     const std::uint32_t segments = room == 0 ? std::numeric_limits<std::uint32_t>::max() : (payload + room - 1) / room;
-    const std::uint32_t accepted =
-        BACnetConfirmedRequestPDU::MaxSegmentsAcceptedEnumToValue(route.networkParameters->GetMaxSegmentsAccepted());
-    const std::uint8_t sendLimit = AppDeviceOf(route.device)->GetMaxSegmentsToSend();
-    if (segments > accepted || (sendLimit != 0 && segments > sendLimit)) {
+    if (segments > BACnetConfirmedRequestPDU::SegmentsToSend(route.networkParameters->GetMaxSegmentsAccepted(),
+                                                             AppDeviceOf(route.device)->GetMaxSegmentsToSend())) {
         EndWithAbort(route, outgoing, record, BACnetAbortReasonCode::kBufferOverflow,
                      {BACNET_LOG_SITE, "Failed to prepare abort buffer overflow", "Failed to process outgoing abort"});
         return;

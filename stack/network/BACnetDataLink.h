@@ -64,9 +64,14 @@ public:
     }
     // What every data link does before it sends: the packet's max APDU
     // length from the record, the DeviceCommunicationControl gate and the
-    // NPDU header. Sends nothing.
+    // NPDU header. Sends nothing itself; a local device's unconfirmed global
+    // broadcast through a router port is handed to the router for its other
+    // ports.
     virtual bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                        BACnetPacket* packet);
+    // Makes `record` name this data link's local broadcast, for a message to
+    // every device (DNET X'FFFF') whoever it answers. Unchanged by default.
+    virtual void AddressLocalBroadcast(BACnetNetworkParameters& /*record*/) const {}
     // Encodes the packet (at most kMaxFrameLength octets) and hands it to
     // the host's send callback for the record's peer.
     virtual bool SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetDBDevice* device,

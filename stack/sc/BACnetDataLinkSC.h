@@ -91,6 +91,9 @@ public:
     // then SendSCPacket.
     bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override;
+    // The broadcast VMAC, on the connection the record names: from the hub
+    // function to every accepted peer, through the hub connector to its hub.
+    void AddressLocalBroadcast(BACnetNetworkParameters& record) const override;
     // A directly connected peer is named by its VMAC on the connection: the
     // one a connection string gives after ";", the record's destination
     // VMAC, or the VMAC of the hub function's peer on that connection.

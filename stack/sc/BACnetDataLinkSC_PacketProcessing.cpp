@@ -214,6 +214,11 @@ BACnetStackNetworkKey BACnetDataLinkSC::GetRequestPeer(const BACnetNetworkParame
     return BACnetStackNetworkKey(text, uriLength, networkParameters.GetNetworkType(), network, vmac, kVmacLength);
 }
 
+void BACnetDataLinkSC::AddressLocalBroadcast(BACnetNetworkParameters& record) const {
+    record.ClearOriginatingVirtualAddress();
+    record.SetMacAddress(kBroadcastVmac.data(), kVmacLength);
+}
+
 bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                              BACnetPacket* packet) {
     if (IsAnySCNetworkPortOutOfService()) {
