@@ -1,7 +1,6 @@
 #include "hub/runtime/RunningHub.h"
 
 #include "common/BipTransport.h"
-#include "hub/certs/CertSetValidator.h"
 #include "hub/certs/CertStagingConfig.h"
 #include "hub/certs/PrivateKeyUnlock.h"
 #include "hub/certs/PublicDemoCa.h"
@@ -75,6 +74,7 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       managementPassword_(deviceControl_, backoff_, requests_),
       trust_(services.clock),
       certCallbacks_(settings.deviceInstance, staging_, certServices_, managementPassword_),
+      installedCheck_(paths_, certServices_, services.clock, certCallbacks_.ChangeLock()),
       binding_(kHubScNetworkPort, transport_, services.stack, services.log, transport_.RepeatedLines()),
       uuidKeeper_(settings.certDir, services.files, CryptoRandomOctets, services.clock, services.log),
       callbacks_(HubStackCallbackServices{settings, transport_, certCallbacks_, managementPassword_, requests_, trust_,
@@ -174,7 +174,7 @@ HubWebParts RunningHub::WebParts(const SetupKey& setupKey) {
         paths_,
         keyPassword_,
         setupKey,
-        [this](std::string& message) { return ValidateInstalledCertificates(message); },
+        [this](std::string& message) { return installedCheck_.Validate(message); },
         [this](const std::string& slot, const std::string& body, std::string& message) {
             return InstallFromWeb(
                 [&](CertUpload& upload) { return upload.InstallUploadedCertificate(slot, body, message); });
@@ -195,12 +195,6 @@ HubStateCopy RunningHub::CopyState() const {
     copy.hubConnectionStatus = callbacks_.HubConnectionStatus();
     copy.connectorFailure = transport_.LastConnectorFailure();
     return copy;
-}
-
-bool RunningHub::ValidateInstalledCertificates(std::string& message) {
-    CertStaging installed(services_.clock);
-    installed.Configure(MakeCertStagingConfig(paths_));
-    return CertSetValidator(installed, certServices_).Validate(message);
 }
 
 int RunningHub::InstallFromWeb(const std::function<int(CertUpload&)>& install) {

@@ -12,6 +12,7 @@
 #include "hub/certs/CertStaging.h"
 #include "hub/certs/CertUpload.h"
 #include "hub/certs/HubCertPaths.h"
+#include "hub/certs/InstalledCertCheck.h"
 #include "hub/certs/KeyPassword.h"
 #include "hub/certs/KeyPasswordText.h"
 #include "hub/certs/RenewedKeyPassword.h"
@@ -101,8 +102,6 @@ private:
     std::string StackLineSource() const;
     // Main thread: what the pages show of the transport and the staged changes.
     HubStateCopy CopyState() const;
-    // Any thread: the installed certificate set, judged on a staging of its own.
-    bool ValidateInstalledCertificates(std::string& message);
     // Any thread: `install` on a staging of its own, while no BACnet request
     // stages or commits; its HTTP status.
     int InstallFromWeb(const std::function<int(CertUpload&)>& install);
@@ -129,6 +128,8 @@ private:
     ManagementPassword managementPassword_;
     ManagementTrust trust_;
     CertBacnetCallbacks certCallbacks_;
+    // The installed set as the health checks judge it, on the web's threads.
+    InstalledCertCheck installedCheck_;
     ScPortBinding binding_;
     DeviceUuidKeeper uuidKeeper_;
     HubStackCallbacks callbacks_;
