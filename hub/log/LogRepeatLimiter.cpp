@@ -1,5 +1,6 @@
 #include "hub/log/LogRepeatLimiter.h"
 
+#include <algorithm>
 #include <cinttypes>
 
 #include "hub/log/LogText.h"
@@ -14,8 +15,14 @@ constexpr char kKeySeparator = '\x1f';
 
 }  // namespace
 
-LogRepeatLimiter::LogRepeatLimiter(const ZyrPlatform::Clock& clock, LogSink& log, LogLineBudget* peerLines)
-    : clock_(clock), log_(log), ownPeerLines_(log), peerLines_(peerLines != nullptr ? *peerLines : ownPeerLines_) {}
+LogRepeatLimiter::LogRepeatLimiter(const ZyrPlatform::Clock& clock, LogSink& log, std::uint32_t burst,
+                                   std::int64_t intervalNs, LogLineBudget* peerLines)
+    : clock_(clock),
+      log_(log),
+      burst_(burst),
+      intervalNs_(intervalNs),
+      ownPeerLines_(log),
+      peerLines_(peerLines != nullptr ? *peerLines : ownPeerLines_) {}
 
 LogRepeatLimiter::Table::iterator LogRepeatLimiter::EntryFor(LogLineKind kind, std::string_view cause, Who who,
                                                              std::string_view name, std::string_view shown,
@@ -55,16 +62,16 @@ LogRepeatLimiter::Table::iterator LogRepeatLimiter::EntryFor(LogLineKind kind, s
 }
 
 std::int64_t LogRepeatLimiter::QuietNs(const Entry& entry) const {
-    return entry.who == Who::kIdentity ? kIdentityQuietNs : kDefaultIntervalNs;
+    return entry.who == Who::kIdentity ? std::max(kIdentityQuietNs, intervalNs_) : intervalNs_;
 }
 
 bool LogRepeatLimiter::HasRoom(const Entry& entry) const {
-    return entry.written < (entry.who == Who::kIdentity ? kIdentityBurst : kDefaultBurst);
+    return entry.written < (entry.who == Who::kIdentity ? std::max(kIdentityBurst, burst_) : burst_);
 }
 
 void LogRepeatLimiter::Refresh(Table::iterator at, std::int64_t now) {
     Entry& entry = at->second;
-    if (entry.leftOut != 0 && now - entry.summaryFrom >= kDefaultIntervalNs) {
+    if (entry.leftOut != 0 && now - entry.summaryFrom >= intervalNs_) {
         Summarise(at->first, entry, now);
     }
     if (entry.leftOut == 0 && now - entry.lastSeen >= QuietNs(entry)) {
@@ -157,7 +164,7 @@ void LogRepeatLimiter::Summarise(const Key& key, Entry& entry, std::int64_t now)
 void LogRepeatLimiter::Sweep(std::int64_t now) {
     for (auto at = entries_.begin(); at != entries_.end();) {
         Entry& entry = at->second;
-        if (entry.leftOut != 0 && now - entry.summaryFrom >= kDefaultIntervalNs) {
+        if (entry.leftOut != 0 && now - entry.summaryFrom >= intervalNs_) {
             Summarise(at->first, entry, now);
         }
         if (entry.leftOut == 0 && now - entry.lastSeen >= QuietNs(entry)) {
@@ -174,7 +181,7 @@ void LogRepeatLimiter::SweepIfDue(std::int64_t now) {
     if (now < nextSweep_) {
         return;
     }
-    nextSweep_ = now + kDefaultIntervalNs / kSweepsPerInterval;
+    nextSweep_ = now + intervalNs_ / kSweepsPerInterval;
     Sweep(now);
 }
 

@@ -16,7 +16,7 @@
 namespace ZyrSc {
 
 // Keeps one source from filling the log with lines of one kind. Per source
-// (a listening URI, say) and kind, the first kDefaultBurst lines are
+// (a listening URI, say) and kind, the first few lines (kDefaultBurst) are
 // written; after them the lines are only counted, and at most once an
 // interval (kDefaultIntervalNs) one line tells how many were left out:
 //   log: <n> more "<kind>" line(s)[ like "<words>"] from <source> left out in the last <s> s
@@ -50,9 +50,11 @@ public:
     static constexpr std::size_t kMaxCertificateName = 200;
     static constexpr const char* kOtherSources = "other sources";
 
+    // A source writes `burst` lines and is summarised every `intervalNs`.
     // The lines peers cause are counted in `peerLines` (which must outlive
     // the limiter), or in a budget of the limiter's own when it is null.
-    LogRepeatLimiter(const ZyrPlatform::Clock& clock, LogSink& log, LogLineBudget* peerLines = nullptr);
+    LogRepeatLimiter(const ZyrPlatform::Clock& clock, LogSink& log, std::uint32_t burst = kDefaultBurst,
+                     std::int64_t intervalNs = kDefaultIntervalNs, LogLineBudget* peerLines = nullptr);
     LogRepeatLimiter(const LogRepeatLimiter&) = delete;
     LogRepeatLimiter& operator=(const LogRepeatLimiter&) = delete;
 
@@ -112,6 +114,8 @@ private:
 
     const ZyrPlatform::Clock& clock_;
     LogSink& log_;
+    std::uint32_t burst_;
+    std::int64_t intervalNs_;
     LogLineBudget ownPeerLines_;
     LogLineBudget& peerLines_;
     Table entries_;

@@ -10,6 +10,8 @@
 #include "hub/host/HubObjects.h"
 #include "hub/runtime/HealthSnapshot.h"
 #include "hub/runtime/HubMainLoop.h"
+#include "hub/runtime/LwsLogEmitter.h"
+#include "hub/runtime/OpenFileReserve.h"
 #include "platform/HeapMemory.h"
 #include "platform/OpenFileLimit.h"
 
@@ -49,8 +51,9 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       paths_(paths),
       newKeyPassword_(keyPassword),
       renewedKeyPassword_(keyPassword_, newKeyPassword_),
+      acceptFailures_(services.log, services.clock),
       transport_(ScTransportServices{services.log, services.keyLog, services.events, keyPassword_, services.clock,
-                                     ZyrPlatform::ProcessHeap()}),
+                                     ZyrPlatform::ProcessHeap(), ZyrPlatform::ProcessFileOwnership()}),
       writer_(services.files),
       certServices_{services.log,
                     writer_,
@@ -58,7 +61,6 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
                     renewedKeyPassword_,
                     [](const std::string& password) { HoldKeyPassword(password); },
                     [this] { reloadRequested_.store(true); },
-                    paths.trustedIssuers,
                     CertTool::PublicDemoCaFingerprints(),
                     [this] { return AdmitRefusalLine(); }},
       staging_(services.clock),
@@ -75,9 +77,13 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       callbacks_(HubStackCallbackServices{settings, transport_, certCallbacks_, managementPassword_, requests_, trust_,
                                           [this] { return activation_.HasUnsafeIssuerCertificate(); }, services.log,
                                           [this] { return AdmitRefusalLine(); }, [this] { return uuidKeeper_.Kept(); }},
-                 services.stack) {}
+                 services.stack) {
+    SetLwsAcceptFailureLines(&acceptFailures_);
+}
 
-RunningHub::~RunningHub() = default;
+RunningHub::~RunningHub() {
+    SetLwsAcceptFailureLines(nullptr);
+}
 
 bool RunningHub::AdmitRefusalLine() {
     LogRepeatLimiter& lines = transport_.RepeatedLines();
@@ -123,7 +129,9 @@ void RunningHub::PrepareCertificates() {
     transport_.Configure(files, kSubprotocol);
     transport_.SetRateLimits(settings_.rateLimitPerAddress, settings_.rateLimitTotal);
     transport_.SetMaxConnectionsPerIdentity(settings_.maxConnectionsPerCertificate);
-    transport_.ReserveConnections(settings_.maxHubConnections, ZyrPlatform::ProcessOpenFileLimit());
+    settings_.httpMaxConnections =
+        ReserveOpenFiles(settings_.maxHubConnections, ZyrPlatform::ProcessOpenFileLimit(), services_.log)
+            .webConnections;
 }
 
 bool RunningHub::CreateDevice() {

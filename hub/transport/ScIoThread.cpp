@@ -11,7 +11,8 @@ ScIoThread::ScIoThread(const ScTransportServices& services, ScCertificates& cert
                        std::atomic<std::uint64_t>& clientNumbers, ScIdentityConnections& identities,
                        LogLineBudget& peerLines, std::function<void()> wakeOwner)
     : wakeOwner_(std::move(wakeOwner)),
-      lines_(services.clock, services.log, &peerLines),
+      lines_(services.clock, services.log, LogRepeatLimiter::kDefaultBurst, LogRepeatLimiter::kDefaultIntervalNs,
+             &peerLines),
       frames_(services.log, lines_, services.clock),
       listener_(services, certificates, frames_, lines_) {
     listener_.AdoptOnly();
