@@ -7,12 +7,10 @@
 #include "hub/host/HubDevice.h"
 #include "hub/host/HubDeviceUuid.h"
 #include "hub/host/HubObjects.h"
-#include "hub/log/StackLogLineGate.h"
 #include "hub/runtime/HealthSnapshot.h"
 #include "hub/runtime/HubMainLoop.h"
 #include "hub/runtime/LwsLogEmitter.h"
 #include "hub/runtime/OpenFileReserve.h"
-#include "hub/transport/ScConnectionText.h"
 #include "platform/HeapMemory.h"
 #include "platform/OpenFileLimit.h"
 
@@ -68,8 +66,7 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       activation_(staging_, certServices_),
       deviceControl_(settings.dccPassword),
       requests_(services.stack, transport_),
-      stackLineContext_{services.log, [this] { return requests_.ProcessingReceived(); }},
-      stackLines_(transport_.RepeatedLines(), [this] { return StackLineSource(); }),
+      stackLines_(services.stack, services.log, transport_.RepeatedLines(), requests_),
       backoff_(services.clock),
       managementPassword_(deviceControl_, backoff_, requests_),
       trust_(services.clock),
@@ -81,27 +78,18 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
                                           [this] { return activation_.HasUnsafeIssuerCertificate(); }, services.log,
                                           [this] { return AdmitRefusalLine(); }, [this] { return uuidKeeper_.Kept(); }},
                  services.stack) {
-    // The stack's and the library's lines that a peer can make repeat are
-    // summarised with the transport's own.
-    services.stack.SetLogLineGate(&AdmitStackLogLine, &stackLines_);
-    services.stack.SetLogLineSink(&WriteStackLogLineInContext, &stackLineContext_);
-    SetLwsLogLimiter(&transport_.RepeatedLines());
     SetLwsAcceptFailureLines(&acceptFailures_);
 }
 
 RunningHub::~RunningHub() {
-    SetLwsLogLimiter(nullptr);
     SetLwsAcceptFailureLines(nullptr);
-    services_.stack.SetLogLineSink(&WriteStackLogLine, &services_.log);
-    services_.stack.SetLogLineGate(nullptr, nullptr);
-}
-
-std::string RunningHub::StackLineSource() const {
-    return std::string(RemoteHost(requests_.LogSource()));
 }
 
 bool RunningHub::AdmitRefusalLine() {
-    return transport_.RepeatedLines().Admit(LogLineKind::kManagementRefused, requests_.LogSource());
+    LogRepeatLimiter& lines = transport_.RepeatedLines();
+    const std::optional<LogLinePeerCopy> peer = requests_.FramePeer();
+    return peer ? lines.Admit(LogLineKind::kManagementRefused, {}, peer->View())
+                : lines.Admit(LogLineKind::kManagementRefused, requests_.LogSource());
 }
 
 void RunningHub::PrepareCertificates() {

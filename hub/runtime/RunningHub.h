@@ -16,6 +16,7 @@
 #include "hub/certs/KeyPassword.h"
 #include "hub/certs/KeyPasswordText.h"
 #include "hub/certs/RenewedKeyPassword.h"
+#include "hub/host/CountedStackLogLines.h"
 #include "hub/host/DeviceControlPassword.h"
 #include "hub/host/DeviceUuidKeeper.h"
 #include "hub/host/HubStackCallbacks.h"
@@ -24,12 +25,10 @@
 #include "hub/host/PasswordBackoff.h"
 #include "hub/host/ScPortBinding.h"
 #include "hub/host/StackApi.h"
-#include "hub/host/StackLogLineSink.h"
 #include "hub/host/StackRequestSource.h"
 #include "hub/log/KeyLog.h"
 #include "hub/log/LogSink.h"
 #include "hub/log/ScEventRecorder.h"
-#include "hub/log/StackLogLineGate.h"
 #include "hub/runtime/AcceptFailureLines.h"
 #include "hub/runtime/HubSettings.h"
 #include "hub/runtime/WebInterface.h"
@@ -95,11 +94,10 @@ public:
     HubWebParts WebParts(const SetupKey& setupKey);
 
 private:
-    // Whether a line about a refused request of remote management may be written now.
+    // Whether a line about a refused request of remote management may be
+    // written now: counted by the address and certificate identity of the
+    // peer whose request it is.
     bool AdmitRefusalLine();
-    // Whom the stack's line being written is about: the remote host of the
-    // peer whose request it is processing, as its other lines name it.
-    std::string StackLineSource() const;
     // Main thread: what the pages show of the transport and the staged changes.
     HubStateCopy CopyState() const;
     // Any thread: `install` on a staging of its own, while no BACnet request
@@ -120,10 +118,9 @@ private:
     CertActivation activation_;
     DeviceControlPassword deviceControl_;
     StackRequestSource requests_;
-    StackLogLineContext stackLineContext_;
-    // Counts the stack's lines by their place and the remote host whose
-    // request they are about.
-    StackLogLineGate stackLines_;
+    // Counts the stack's lines by their place and the peer whose frame they
+    // are about, with the transport's.
+    CountedStackLogLines stackLines_;
     PasswordBackoff backoff_;
     ManagementPassword managementPassword_;
     ManagementTrust trust_;
