@@ -2,7 +2,7 @@
 // the tick.
 
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 #include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
@@ -15,7 +15,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-using Store = BACnetStackActiveCOVMultipleSubcriptions;
+using Store = BACnetStackActiveCOVMultipleSubscriptions;
 
 // One COV notification multiple per due subscription, with what it has
 // queued. A subscription whose lifetime has ended is left for the tick to
