@@ -655,7 +655,7 @@ int ScListener::OnEstablished(lws* wsi) {
     }
     std::optional<ScPeerIdentity> identity = PeerCertificateIdentity(wsi);
     if (!TakeIdentityPlace(wsi, identity)) {
-        lws_close_reason(wsi, LWS_CLOSE_STATUS_NORMAL,
+        lws_close_reason(wsi, LWS_CLOSE_STATUS_POLICY_VIOLATION,
                          reinterpret_cast<unsigned char*>(const_cast<char*>(kIdentityLimitReason)),
                          std::strlen(kIdentityLimitReason));
         return -1;
