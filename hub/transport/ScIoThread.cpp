@@ -170,7 +170,8 @@ void ScIoThread::OnPeerChange(const ScPeerConnection& peer, ScPeerChange change)
         case ScPeerChange::kOpened: {
             load_.fetch_add(1, std::memory_order_relaxed);
             PeerCopy& copy = peers_[peer.ClientNumber()];
-            copy = {peer.address, peer.certificateSubject, peer.ids, peer.audited, peer.connectedSince, peer.identity};
+            copy = {peer.address,        peer.certificateSubject, peer.ids,    peer.audited,
+                    peer.connectedSince, peer.identity,           peer.dropped};
             break;
         }
         case ScPeerChange::kUpdated:
@@ -350,6 +351,7 @@ ScPeerInfo ScIoThread::InfoOf(std::uint64_t number, const PeerCopy& copy) const 
                     copy.ids.UuidText(),
                     copy.accepted,
                     copy.connectedSince};
+    copy.dropped->CopyTo(info);
     AssignConnectionString(info.connection, uri_, number);
     return info;
 }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -133,6 +134,7 @@ private:
         bool accepted = false;
         std::int64_t connectedSince = 0;
         std::optional<ScPeerIdentity> identity;
+        std::shared_ptr<const ScDropCounts> dropped;
     };
 
     void Run();

@@ -489,8 +489,10 @@ void ScListener::ReadCounters(ScTransportCounters& out) const {
 namespace {
 
 ScPeerInfo InfoOf(const ScPeerConnection& peer) {
-    return {peer.ConnectionString(), peer.address, peer.certificateSubject, peer.ids.VmacText(),
-            peer.ids.UuidText(),     peer.audited, peer.connectedSince};
+    ScPeerInfo info{peer.ConnectionString(), peer.address, peer.certificateSubject, peer.ids.VmacText(),
+                    peer.ids.UuidText(),     peer.audited, peer.connectedSince};
+    peer.dropped->CopyTo(info);
+    return info;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ public:
     static constexpr std::size_t kMaxMessageLength = ScFrameQueues::kMaxMessageLength;
     static constexpr std::size_t kMaxRxQueuedPerConnection = ScFrameQueues::kMaxRxQueuedPerConnection;
     static constexpr std::size_t kMaxRxQueuedTotal = ScFrameQueues::kMaxRxQueuedTotal;
-    static constexpr std::size_t kTxHoldOctets = ScFrameQueues::kTxHoldOctets;
+    static constexpr std::size_t kTxBoundOctets = ScFrameQueues::kTxBoundOctets;
     static constexpr std::size_t kTxMaxOctets = ScFrameQueues::kTxMaxOctets;
     static constexpr std::int64_t kTxStallNs = ScFrameQueues::kTxStallNs;
     static constexpr std::int64_t kListenRetryNs = ScListener::kRetryNs;
