@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
         const std::string_view name = argv[i];
         const std::string value = argv[i + 1];
         if (name == "--hub") {
-            hub = value;
+            hub = std::filesystem::absolute(value).string();  // the hub runs in a folder of its own
         } else if (name == "--seconds") {
             seconds = std::strtod(value.c_str(), nullptr);
         } else if (name == "--rate") {
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
         arguments.insert(arguments.end(), {"--sc-io-threads", ioThreads});
     }
     ZyrTest::HubProcessOptions options;
-    options.discardOutput = true;
+    options.discardOutput = true;  // its log file has what it says
     if (!bed.Start(arguments, options)) {
         std::fprintf(stderr, "the hub did not start\n");
         return 1;
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     for (int waited = 0; log().find("BACnet/SC: listening for WebSocket/TLS connections") == std::string::npos;
          ++waited) {
         if (waited == 400) {
-            std::fprintf(stderr, "the hub did not listen\n");
+            std::fprintf(stderr, "the hub did not listen:\n%s\n", bed.process.Output().c_str());
             return 1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -148,13 +148,11 @@ public:
     // queues of another thread whose transmit queue it fed.
     void HoldFromElsewhere(ScLink& link, bool hold);
 
-    // Lets go of the spare buffers kept for messages to come, before the
-    // heap gives memory back: buffers made while many peers were joining lie
-    // among what the departed peers held and would keep it from going back.
-    void ReleaseSpareBuffers() {
-        buffers_.Clear();
-        txBuffers_.Clear();
-    }
+    // Lets go of the spare buffers kept for messages to come that no
+    // message needed since the last call, and gives the octets they held:
+    // what a burst made them hold goes back once the burst is over, and the
+    // spares a steady flow uses stay.
+    std::size_t TrimSpareBuffers() { return buffers_.TrimUntaken() + txBuffers_.TrimUntaken(); }
 
     // Messages received so far.
     std::uint64_t ReceivedCount() const { return rxMessages_; }

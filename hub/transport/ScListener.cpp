@@ -16,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace ZyrSc {
 namespace {
@@ -302,7 +303,7 @@ void ScListener::Service() {
     if (context_ == nullptr && !wantedUri_.empty()) {
         Start(std::string(wantedUri_));
     }
-    ReturnMemoryOfDepartedPeers();
+    ReturnUnusedMemory();
     // A connection gives one TLS record a round: while rounds bring
     // messages, a few more, so that what waits goes to the stack together
     // and its answers leave in fewer, fuller writes.
@@ -317,21 +318,24 @@ void ScListener::Service() {
     }
 }
 
-void ScListener::ReturnMemoryOfDepartedPeers() {
-    mostPeersSinceReturn_ = std::max(mostPeersSinceReturn_, peers_.size());
-    if (returnMemoryAt_ == 0) {
-        if (mostPeersSinceReturn_ >= kDepartedPeersReturnMemory && peers_.size() <= mostPeersSinceReturn_ / 2) {
-            returnMemoryAt_ = SteadyNow() + kReturnMemoryDelayNs;
-        }
-    } else if (SteadyNow() >= returnMemoryAt_) {
-        frames_.ReleaseSpareBuffers();
-        if (beforeReturningMemory_) {
-            beforeReturningMemory_();
-        }
-        services_.heap.ReturnFreeMemory();
-        mostPeersSinceReturn_ = peers_.size();
-        returnMemoryAt_ = 0;
+void ScListener::ReturnUnusedMemory() {
+    const std::int64_t now = SteadyNow();
+    if (now < nextMemoryCheck_) {
+        return;
     }
+    nextMemoryCheck_ = now + kMemoryCheckNs;
+    std::size_t released = frames_.TrimSpareBuffers();
+    if (returningMemory_) {
+        released += returningMemory_();
+    }
+    const bool due = released >= kReturnHeapOctets || closedBeforeCheck_ >= kDepartedPeersReturnMemory;
+    if (due || heapReturns_->load(std::memory_order_relaxed) != heapReturnsSeen_) {
+        services_.heap.ReturnFreeMemory();
+        closedBeforeCheck_ = 0;
+        heapReturnsSeen_ = due ? heapReturns_->fetch_add(1, std::memory_order_relaxed) + 1
+                               : heapReturns_->load(std::memory_order_relaxed);
+    }
+    closedBeforeCheck_ += std::exchange(closedSinceCheck_, 0);
 }
 
 bool ScListener::Wait(std::int64_t maxWaitNs) {
@@ -756,6 +760,7 @@ int ScListener::OnClosed(lws* wsi) {
     ReleaseIdentityPlace(peer);
     frames_.Forget(*found);
     peers_.erase(peer.ClientNumber());
+    ++closedSinceCheck_;
     return 0;
 }
 

@@ -12,7 +12,9 @@
 namespace ZyrSc {
 namespace {
 
-int IgnoreEverything(lws*, lws_callback_reasons, void*, void*, std::size_t) { return 0; }
+int IgnoreEverything(lws*, lws_callback_reasons, void*, void*, std::size_t) {
+    return 0;
+}
 
 // A context that listens on nothing and is never destroyed: it keeps the TLS
 // library's global state alive while listener and client contexts come and go.
@@ -74,6 +76,28 @@ void ScTransport::ServiceListener() {
     connector_.Service();
     listener_.CloseSilentPeers();
     repeatedLines_.Flush();
+    ReturnUnusedMemory();
+}
+
+void ScTransport::ReturnUnusedMemory() {
+    const std::int64_t now = services_.clock.SteadyNanoseconds();
+    if (ioThreadList_.empty() || now < nextMemoryCheck_) {
+        return;
+    }
+    nextMemoryCheck_ = now + ScListener::kMemoryCheckNs;
+    std::size_t released = 0;
+    for (const auto& thread : ioThreadList_) {
+        released += thread->ReleaseQuietBuffers();
+    }
+    // The blocks the allocator keeps for this thread go, quickly; the trim is an I/O thread's.
+    const bool othersReturned = heapReturns_.load(std::memory_order_relaxed) != heapReturnsSeen_;
+    if (othersReturned) {
+        services_.heap.ReturnThreadCache();
+        heapReturnsSeen_ = heapReturns_.load(std::memory_order_relaxed);
+    }
+    if (released >= ScListener::kReturnHeapOctets || othersReturned) {
+        ioThreadList_.front()->ReturnFreeMemory();
+    }
 }
 
 void ScTransport::WaitForActivity(std::int64_t maxWaitNs) {
@@ -105,7 +129,7 @@ void ScTransport::FollowListener() {
     ioThreadsStartedFor_ = listener_.Starts();
     // One after another: each thread's context is made before the next thread starts.
     for (std::uint32_t i = 0; i < ioThreads_; ++i) {
-        auto thread = std::make_unique<ScIoThread>(services_, certificates_, clientNumbers_, identities_,
+        auto thread = std::make_unique<ScIoThread>(services_, certificates_, clientNumbers_, heapReturns_, identities_,
                                                    [this] { listener_.Wake(); });
         thread->ForwardHolds([this](std::uint64_t number, bool hold) {
             if (const Route* route = RouteOf(number)) {
