@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "hub/certs/CertDescription.h"
 #include "hub/certs/CsrGeneration.h"
@@ -62,12 +65,34 @@ void AppendCutShort(InspectionItems& items, std::string_view label) {
              "Split the file: put each certificate, request or key in a file of its own.");
 }
 
-// ---- PKCS#12 key-derivation bounds ------------------------------------------
+// ---- PKCS#12 -------------------------------------------------------------------
+//
+// A .pfx file is opened the way OpenSSL's PKCS12_parse opens it under an
+// empty password (the MAC checked first, the first key taken, the
+// certificate that matches it picked out), but walked here, so that each
+// key derivation (the MAC, each encrypted safe, the key's shrouded bag) is
+// charged to the budget before it runs.
 
-bool IterationsWithin(const ASN1_INTEGER* iterations) {
-    // A missing count means one round.
-    return iterations == nullptr ||
-           (ASN1_INTEGER_get(iterations) > 0 && ASN1_INTEGER_get(iterations) <= kMaxPkcs12Iterations);
+struct BagStackFree {
+    void operator()(STACK_OF(PKCS12_SAFEBAG) * bags) const { sk_PKCS12_SAFEBAG_pop_free(bags, PKCS12_SAFEBAG_free); }
+};
+struct Pkcs7StackFree {
+    void operator()(STACK_OF(PKCS7) * safes) const { sk_PKCS7_pop_free(safes, PKCS7_free); }
+};
+using BagList = std::unique_ptr<STACK_OF(PKCS12_SAFEBAG), BagStackFree>;
+using SafeList = std::unique_ptr<STACK_OF(PKCS7), Pkcs7StackFree>;
+
+// Nested safe-contents bags deeper than this are not read.
+constexpr int kMaxBagDepth = 4;
+
+// The rounds of a derivation: a missing count means one round; 0 for a
+// count beyond the bound.
+std::uint64_t Rounds(const ASN1_INTEGER* iterations) {
+    if (iterations == nullptr) {
+        return 1;
+    }
+    const long count = ASN1_INTEGER_get(iterations);
+    return count > 0 && count <= kMaxPkcs12Iterations ? static_cast<std::uint64_t>(count) : 0;
 }
 
 template <class T, T* (*Decode)(T**, const unsigned char**, long), void (*Free)(T*)>
@@ -84,106 +109,212 @@ std::unique_ptr<T, void (*)(T*)> SequenceParameter(const X509_ALGOR* algorithm) 
     return std::unique_ptr<T, void (*)(T*)>(decoded, Free);
 }
 
-// True when deriving the key of a password-based encryption algorithm costs
-// no more than the bound: PBES2 with PBKDF2, or a PKCS#5 v1 / PKCS#12 scheme.
-bool PbeWithinBound(const X509_ALGOR* algorithm) {
+// The rounds a password-based encryption algorithm derives its key with
+// (PBES2 with PBKDF2, or a PKCS#5 v1 / PKCS#12 scheme); 0 for a count
+// beyond the bound or a scheme the inspector does not run.
+std::uint64_t PbeRounds(const X509_ALGOR* algorithm) {
     if (algorithm == nullptr) {
-        return false;
+        return 0;
     }
     const ASN1_OBJECT* object = nullptr;
     X509_ALGOR_get0(&object, nullptr, nullptr, algorithm);
     if (OBJ_obj2nid(object) == NID_pbes2) {
         const auto pbes2 = SequenceParameter<PBE2PARAM, d2i_PBE2PARAM, PBE2PARAM_free>(algorithm);
         if (!pbes2 || pbes2->keyfunc == nullptr) {
-            return false;
+            return 0;
         }
         const ASN1_OBJECT* kdf = nullptr;
         X509_ALGOR_get0(&kdf, nullptr, nullptr, pbes2->keyfunc);
         if (OBJ_obj2nid(kdf) != NID_id_pbkdf2) {
-            return false;
+            return 0;
         }
         const auto pbkdf2 = SequenceParameter<PBKDF2PARAM, d2i_PBKDF2PARAM, PBKDF2PARAM_free>(pbes2->keyfunc);
-        return pbkdf2 && IterationsWithin(pbkdf2->iter);
+        return pbkdf2 ? Rounds(pbkdf2->iter) : 0;
     }
     const auto pbe = SequenceParameter<PBEPARAM, d2i_PBEPARAM, PBEPARAM_free>(algorithm);
-    return pbe && IterationsWithin(pbe->iter);
+    return pbe ? Rounds(pbe->iter) : 0;
 }
 
-struct BagStackFree {
-    void operator()(STACK_OF(PKCS12_SAFEBAG) * bags) const { sk_PKCS12_SAFEBAG_pop_free(bags, PKCS12_SAFEBAG_free); }
-};
-struct Pkcs7StackFree {
-    void operator()(STACK_OF(PKCS7) * safes) const { sk_PKCS7_pop_free(safes, PKCS7_free); }
-};
-using BagList = std::unique_ptr<STACK_OF(PKCS12_SAFEBAG), BagStackFree>;
+// The algorithm of an encrypted safe; null when it has none.
+const X509_ALGOR* SafeAlgorithm(const PKCS7* safe) {
+    return safe->d.encrypted != nullptr && safe->d.encrypted->enc_data != nullptr
+               ? safe->d.encrypted->enc_data->algorithm
+               : nullptr;
+}
 
-bool BagsWithinBound(const STACK_OF(PKCS12_SAFEBAG) * bags, std::size_t& seen, int depth) {
+enum class Pkcs12Outcome : std::uint8_t {
+    Opened,         // the parts are out
+    NeedsPassword,  // the MAC refuses the empty password in both its forms
+    Unreadable,     // the empty password is right (or there is no MAC), yet a part could not be read
+    Unbounded,      // a derivation beyond kMaxPkcs12Iterations, a scheme not run, too many parts
+    CutShort,       // the budget refused a derivation, or the file before any
+};
+
+// What a .pfx file holds, taken out under the empty password.
+struct Pkcs12Parts {
+    OpenSslPtr<EVP_PKEY> key;
+    OpenSslPtr<X509> certificate;         // the key's, when the file holds it
+    std::vector<OpenSslPtr<X509>> chain;  // the other certificates, in the file's order
+    std::vector<OpenSslPtr<X509>> found;  // every certificate, before the key's is picked out
+};
+
+// The walk through the bags of one file: its password, once the MAC chose one.
+struct Pkcs12Walk {
+    InspectionBudget& budget;
+    Pkcs12Parts& parts;
+    const char* password = nullptr;
+    std::size_t seen = 0;  // safes and bags
+};
+
+Pkcs12Outcome TakeKey(Pkcs12Walk& walk, const PKCS12_SAFEBAG* bag, int nid) {
+    const PKCS8_PRIV_KEY_INFO* info = nullptr;
+    std::unique_ptr<PKCS8_PRIV_KEY_INFO, void (*)(PKCS8_PRIV_KEY_INFO*)> decrypted(nullptr, PKCS8_PRIV_KEY_INFO_free);
+    if (nid == NID_keyBag) {
+        info = PKCS12_SAFEBAG_get0_p8inf(bag);
+    } else {
+        const X509_ALGOR* algorithm = nullptr;
+        X509_SIG_get0(PKCS12_SAFEBAG_get0_pkcs8(bag), &algorithm, nullptr);
+        const std::uint64_t rounds = PbeRounds(algorithm);
+        if (rounds == 0) {
+            return Pkcs12Outcome::Unbounded;
+        }
+        if (!walk.budget.TakeDerivation(rounds)) {
+            return Pkcs12Outcome::CutShort;
+        }
+        decrypted.reset(PKCS12_decrypt_skey(bag, walk.password, walk.password != nullptr ? -1 : 0));
+        info = decrypted.get();
+    }
+    walk.parts.key.reset(info != nullptr ? EVP_PKCS82PKEY(info) : nullptr);
+    return walk.parts.key ? Pkcs12Outcome::Opened : Pkcs12Outcome::Unreadable;
+}
+
+Pkcs12Outcome TakeBags(Pkcs12Walk& walk, const STACK_OF(PKCS12_SAFEBAG) * bags, int depth) {
     const int count = sk_PKCS12_SAFEBAG_num(bags);
     for (int i = 0; i < count; ++i) {
-        if (++seen > kMaxObjectsPerFile || depth > 4) {
-            return false;
+        if (++walk.seen > kMaxObjectsPerFile || depth > kMaxBagDepth) {
+            return Pkcs12Outcome::Unbounded;
         }
         const PKCS12_SAFEBAG* bag = sk_PKCS12_SAFEBAG_value(bags, i);
         const int nid = PKCS12_SAFEBAG_get_nid(bag);
-        if (nid == NID_pkcs8ShroudedKeyBag) {
-            const X509_ALGOR* algorithm = nullptr;
-            X509_SIG_get0(PKCS12_SAFEBAG_get0_pkcs8(bag), &algorithm, nullptr);
-            if (!PbeWithinBound(algorithm)) {
-                return false;
-            }
-        } else if (nid == NID_safeContentsBag && !BagsWithinBound(PKCS12_SAFEBAG_get0_safes(bag), seen, depth + 1)) {
-            return false;
+        Pkcs12Outcome outcome = Pkcs12Outcome::Opened;
+        if ((nid == NID_keyBag || nid == NID_pkcs8ShroudedKeyBag) && !walk.parts.key) {
+            // Only the first key is taken (and decrypted), as OpenSSL does.
+            outcome = TakeKey(walk, bag, nid);
+        } else if (nid == NID_certBag && PKCS12_SAFEBAG_get_bag_nid(bag) == NID_x509Certificate) {
+            OpenSslPtr<X509> certificate(PKCS12_SAFEBAG_get1_cert(bag));
+            outcome = certificate ? Pkcs12Outcome::Opened : Pkcs12Outcome::Unreadable;
+            walk.parts.found.push_back(std::move(certificate));
+        } else if (nid == NID_safeContentsBag) {
+            outcome = TakeBags(walk, PKCS12_SAFEBAG_get0_safes(bag), depth + 1);
+        }
+        if (outcome != Pkcs12Outcome::Opened) {
+            return outcome;
         }
     }
-    return true;
+    return Pkcs12Outcome::Opened;
 }
 
-// True when no key derivation the file can ask of an empty-password opening
-// exceeds the bound: its MAC, each encrypted safe and each shrouded key bag,
-// the latter found by decrypting the safes whose own count was checked.
-bool Pkcs12WithinBound(PKCS12* pkcs12) {
-    const ASN1_INTEGER* macIterations = nullptr;
-    PKCS12_get0_mac(nullptr, nullptr, nullptr, &macIterations, pkcs12);
-    if (!IterationsWithin(macIterations)) {
-        return false;
-    }
-    const std::unique_ptr<STACK_OF(PKCS7), Pkcs7StackFree> safes(PKCS12_unpack_authsafes(pkcs12));
-    if (!safes) {
-        return true;  // nothing to derive keys for; opening fails on its own
-    }
-    std::size_t seen = 0;
-    const int count = sk_PKCS7_num(safes.get());
-    for (int i = 0; i < count; ++i) {
-        if (++seen > kMaxObjectsPerFile) {
-            return false;
+// The certificate that matches the key becomes the certificate; the others
+// are the chain.
+void PickCertificate(Pkcs12Parts& parts) {
+    for (OpenSslPtr<X509>& certificate : parts.found) {
+        ERR_set_mark();
+        const bool matches =
+            parts.key && !parts.certificate && X509_check_private_key(certificate.get(), parts.key.get()) == 1;
+        ERR_pop_to_mark();
+        if (matches) {
+            parts.certificate = std::move(certificate);
+        } else {
+            parts.chain.push_back(std::move(certificate));
         }
+    }
+    parts.found.clear();
+}
+
+// The MAC under the empty text, then under no password: a MAC that takes
+// one chooses the password for the rest.
+Pkcs12Outcome ChoosePassword(PKCS12* pkcs12, std::uint64_t macRounds, Pkcs12Walk& walk) {
+    for (const char* password : {"", static_cast<const char*>(nullptr)}) {
+        if (!walk.budget.TakeDerivation(macRounds)) {
+            return Pkcs12Outcome::CutShort;
+        }
+        if (PKCS12_verify_mac(pkcs12, password, 0) == 1) {
+            walk.password = password;
+            return Pkcs12Outcome::Opened;
+        }
+    }
+    return Pkcs12Outcome::NeedsPassword;
+}
+
+Pkcs12Outcome OpenPkcs12(PKCS12* pkcs12, InspectionBudget& budget, Pkcs12Parts& parts) {
+    const bool mac = PKCS12_mac_present(pkcs12) != 0;
+    std::uint64_t macRounds = 0;
+    if (mac) {
+        const ASN1_INTEGER* iterations = nullptr;
+        PKCS12_get0_mac(nullptr, nullptr, nullptr, &iterations, pkcs12);
+        macRounds = Rounds(iterations);
+        if (macRounds == 0) {
+            return Pkcs12Outcome::Unbounded;
+        }
+    }
+    // What can be known before any key is derived: two tries of the MAC and
+    // each encrypted safe. A file that needs more than the budget holds is
+    // refused before the first derivation.
+    const SafeList safes(PKCS12_unpack_authsafes(pkcs12));
+    const int count = safes ? sk_PKCS7_num(safes.get()) : 0;
+    if (count > static_cast<int>(kMaxObjectsPerFile)) {
+        return Pkcs12Outcome::Unbounded;
+    }
+    std::uint64_t known = 2 * macRounds;
+    for (int i = 0; i < count; ++i) {
+        const PKCS7* safe = sk_PKCS7_value(safes.get(), i);
+        if (OBJ_obj2nid(safe->type) == NID_pkcs7_encrypted) {
+            const std::uint64_t rounds = PbeRounds(SafeAlgorithm(safe));
+            if (rounds == 0) {
+                return Pkcs12Outcome::Unbounded;
+            }
+            known += rounds;
+        }
+    }
+    if (!budget.Holds(known)) {
+        budget.RefuseDerivations();
+        return Pkcs12Outcome::CutShort;
+    }
+
+    Pkcs12Walk walk{budget, parts};
+    if (mac) {
+        if (const Pkcs12Outcome chosen = ChoosePassword(pkcs12, macRounds, walk); chosen != Pkcs12Outcome::Opened) {
+            return chosen;
+        }
+    }
+    if (!safes) {
+        return Pkcs12Outcome::Unreadable;
+    }
+    for (int i = 0; i < count; ++i) {
+        ++walk.seen;
         PKCS7* safe = sk_PKCS7_value(safes.get(), i);
         BagList bags;
         const int nid = OBJ_obj2nid(safe->type);
         if (nid == NID_pkcs7_data) {
             bags.reset(PKCS12_unpack_p7data(safe));
         } else if (nid == NID_pkcs7_encrypted) {
-            if (safe->d.encrypted == nullptr || safe->d.encrypted->enc_data == nullptr ||
-                !PbeWithinBound(safe->d.encrypted->enc_data->algorithm)) {
-                return false;
+            if (!budget.TakeDerivation(PbeRounds(SafeAlgorithm(safe)))) {
+                return Pkcs12Outcome::CutShort;
             }
-            bags.reset(PKCS12_unpack_p7encdata(safe, "", 0));
-            if (!bags) {
-                bags.reset(PKCS12_unpack_p7encdata(safe, nullptr, 0));
-            }
+            bags.reset(PKCS12_unpack_p7encdata(safe, walk.password, walk.password != nullptr ? -1 : 0));
+        } else {
+            continue;  // an enveloped safe: not read, as by OpenSSL
         }
-        if (bags && !BagsWithinBound(bags.get(), seen, 0)) {
-            return false;
+        if (!bags) {
+            return Pkcs12Outcome::Unreadable;
+        }
+        if (const Pkcs12Outcome taken = TakeBags(walk, bags.get(), 0); taken != Pkcs12Outcome::Opened) {
+            return taken;
         }
     }
-    return true;
+    PickCertificate(parts);
+    return Pkcs12Outcome::Opened;
 }
-
-// ---- PKCS#12 -------------------------------------------------------------------
-
-struct CertificateStackFree {
-    void operator()(STACK_OF(X509) * certificates) const { sk_X509_pop_free(certificates, X509_free); }
-};
 
 // Older exports (Windows before 2019, OpenSSL 1.x) encrypt the certificate
 // bag with RC2-40 or 3DES, which only OpenSSL's legacy provider has: it is
@@ -195,79 +326,66 @@ bool LegacyAlgorithmsLoaded() {
     return legacy != nullptr;
 }
 
-bool OpensWithEmptyPassword(PKCS12* pkcs12, EVP_PKEY** key, X509** certificate, STACK_OF(X509) * *chain) {
-    return PKCS12_parse(pkcs12, "", key, certificate, chain) == 1 ||
-           PKCS12_parse(pkcs12, nullptr, key, certificate, chain) == 1;
-}
-
-// An empty password that the file's MAC accepts (or a file without a MAC)
-// is the right one: a file that still does not open fails for another reason.
-bool EmptyPasswordIsRight(PKCS12* pkcs12) {
-    const bool right = PKCS12_mac_present(pkcs12) == 0 || PKCS12_verify_mac(pkcs12, "", 0) == 1 ||
-                       PKCS12_verify_mac(pkcs12, nullptr, 0) == 1;
-    ERR_clear_error();
-    return right;
-}
-
 void InspectPkcs12(InspectionItems& items, PKCS12* pkcs12, std::string_view label, InspectionBudget& budget) {
     const std::string base(label);
     const bool legacy = LegacyAlgorithmsLoaded();
-    const bool withinBound = Pkcs12WithinBound(pkcs12);
-    ERR_clear_error();
-    EVP_PKEY* rawKey = nullptr;
-    X509* rawCertificate = nullptr;
-    STACK_OF(X509)* rawChain = nullptr;
-    const bool opened = withinBound && OpensWithEmptyPassword(pkcs12, &rawKey, &rawCertificate, &rawChain);
-    const std::string reason = opened ? std::string() : CertTool::OpenSslErrorText();
-    const OpenSslPtr<EVP_PKEY> key(rawKey);
-    const OpenSslPtr<X509> certificate(rawCertificate);
-    const std::unique_ptr<STACK_OF(X509), CertificateStackFree> chain(rawChain);
+    Pkcs12Parts parts;
+    const Pkcs12Outcome outcome = OpenPkcs12(pkcs12, budget, parts);
+    const std::string reason = outcome == Pkcs12Outcome::Unreadable ? CertTool::OpenSslErrorText() : std::string();
     ERR_clear_error();
 
     InspectionItem& item = Append(items, "pkcs12", base + " (PKCS#12 / .pfx)");
-    if (!withinBound) {
-        AddCheck(item, "Opens with an empty password", "fail",
-                 "its key derivation asks for more than " + std::to_string(kMaxPkcs12Iterations) +
-                     " rounds (or a scheme the inspector does not run), so it was not opened",
-                 "Export the certificate and key as PEM instead.");
-        return;
-    }
-    if (!opened && EmptyPasswordIsRight(pkcs12)) {
-        AddCheck(item, "Opens with an empty password", "fail",
-                 std::string("its password is empty, but it could not be read") + reason +
-                     (legacy ? "" : "; this build of the hub has no legacy algorithms (RC2, 3DES) for older exports"),
-                 "Export it again with AES-256 encryption (Windows: AES256-SHA256; OpenSSL 3: openssl pkcs12 "
-                 "-export without -legacy), or export the certificate and key as PEM.");
-        return;
-    }
-    if (!opened) {
-        AddCheck(item, "Opens with an empty password", "fail", "it needs a password",
-                 "The inspector only opens .pfx files with an empty password. Export the certificate and key as PEM "
-                 "instead.");
-        return;
+    switch (outcome) {
+        case Pkcs12Outcome::Unbounded: {
+            std::string detail = "its key derivation asks for more than ";
+            detail.append(std::to_string(kMaxPkcs12Iterations))
+                .append(" rounds (or a scheme the inspector does not run), so it was not opened");
+            AddCheck(item, "Opens with an empty password", "fail", detail,
+                     "Export the certificate and key as PEM instead.");
+            return;
+        }
+        case Pkcs12Outcome::CutShort:
+            AddCheck(item, "Opens with an empty password", "warn",
+                     "not known: the inspection stopped before the file was opened (see the last item)",
+                     "Export the certificate and key as PEM, or as a .pfx of one certificate part and one key.");
+            return;
+        case Pkcs12Outcome::Unreadable:
+            AddCheck(
+                item, "Opens with an empty password", "fail",
+                std::string("its password is empty, but it could not be read") + reason +
+                    (legacy ? "" : "; this build of the hub has no legacy algorithms (RC2, 3DES) for older exports"),
+                "Export it again with AES-256 encryption (Windows: AES256-SHA256; OpenSSL 3: openssl pkcs12 "
+                "-export without -legacy), or export the certificate and key as PEM.");
+            return;
+        case Pkcs12Outcome::NeedsPassword:
+            AddCheck(item, "Opens with an empty password", "fail", "it needs a password",
+                     "The inspector only opens .pfx files with an empty password. Export the certificate and key as "
+                     "PEM instead.");
+            return;
+        case Pkcs12Outcome::Opened:
+            break;
     }
     AddCheck(item, "Opens with an empty password", "pass", "YABE and the hub's own .pfx files use an empty password",
              "");
-    if (certificate) {
+    if (parts.certificate) {
         if (!budget.Take()) {
             return;
         }
-        InspectPemBlock(items, "CERTIFICATE", DerOf(certificate.get()), base + ": certificate");
+        InspectPemBlock(items, "CERTIFICATE", DerOf(parts.certificate.get()), base + ": certificate");
     }
-    const int chainCount = chain ? sk_X509_num(chain.get()) : 0;
-    for (int i = 0; i < chainCount; ++i) {
-        if (static_cast<std::size_t>(i) >= kMaxObjectsPerFile) {
+    for (std::size_t i = 0; i < parts.chain.size(); ++i) {
+        if (i >= kMaxObjectsPerFile) {
             AppendCutShort(items, base);
             break;
         }
         if (!budget.Take()) {
             return;
         }
-        InspectPemBlock(items, "CERTIFICATE", DerOf(sk_X509_value(chain.get(), i)),
+        InspectPemBlock(items, "CERTIFICATE", DerOf(parts.chain[i].get()),
                         base + ": chain certificate " + std::to_string(i + 1));
     }
-    if (key && budget.Take()) {
-        InspectPrivateKey(items, key.get(), base + ": private key");
+    if (parts.key && budget.Take()) {
+        InspectPrivateKey(items, parts.key.get(), base + ": private key");
     }
     ERR_clear_error();
 }
@@ -377,6 +495,7 @@ void InspectFile(InspectionItems& items, std::string_view data, std::string_view
     if (!budget.Take()) {
         return;
     }
+    budget.BeginFile();
     const std::string base(label);
     if (data.find("-----BEGIN") != std::string_view::npos) {
         // One block more than may be read, so that a cut is seen.

@@ -19,8 +19,9 @@ namespace ZyrSc::CertInspect {
 // inspected in one file; the rest is reported, not read.
 inline constexpr std::size_t kMaxObjectsPerFile = 64;
 
-// A PKCS#12 file whose MAC or any bag asks for more key-derivation rounds
-// than this is refused before any key is derived.
+// A PKCS#12 file whose MAC, encrypted safes or key bag ask for more
+// key-derivation rounds than this is refused: for its MAC and safes before
+// any key is derived, for a bag inside an encrypted safe once it is found.
 inline constexpr long kMaxPkcs12Iterations = 100000;
 
 struct PemBlock {
@@ -30,8 +31,11 @@ struct PemBlock {
 
 // Appends the items of one file; whatever cannot be read becomes an
 // "unknown" item with a failing check. Each object is taken from `budget`
-// before it is read; once the budget refuses, nothing more of the file is
-// read (and a file begun with a spent budget adds no item).
+// before it is read, and each key derivation of a PKCS#12 file before it
+// runs (a file whose MAC and encrypted safes need more rounds than the
+// budget holds is refused before the first); once the budget refuses,
+// nothing more of the file is read (and a file begun with a spent budget
+// adds no item).
 void InspectFile(InspectionItems& items, std::string_view data, std::string_view label, InspectionBudget& budget);
 
 // The PEM blocks of `text` in order, up to the first one that cannot be read

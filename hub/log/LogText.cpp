@@ -17,21 +17,30 @@ bool IsControlByte(char c) {
 }  // namespace
 
 bool HoldsControlBytes(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), IsControlByte);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsControlByte(text[i]) || FormatControlLength(text, i) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string EscapeForLog(std::string_view text, std::size_t maximum) {
     std::string result;
     result.reserve(std::min(text.size(), maximum));
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
         if (result.size() >= maximum) {
             result += "...";
             break;
         }
+        const char c = text[i];
         if (IsControlByte(c)) {
             char escape[5];
             std::snprintf(escape, sizeof(escape), "\\x%02x", static_cast<unsigned char>(c));
             result += escape;
+        } else if (const std::size_t length = FormatControlLength(text, i); length != 0) {
+            AppendFormatControlEscape(result, text, i);
+            i += length - 1;
         } else {
             result += c;
         }
@@ -39,8 +48,8 @@ std::string EscapeForLog(std::string_view text, std::size_t maximum) {
     return result;
 }
 
-bool CopyUtf8Bounded(std::string_view source, char* destination, std::uint32_t& length,
-                     std::uint32_t capacity, std::uint8_t& encoding) {
+bool CopyUtf8Bounded(std::string_view source, char* destination, std::uint32_t& length, std::uint32_t capacity,
+                     std::uint8_t& encoding) {
     std::size_t n = source.size();
     if (capacity != 0 && n >= capacity) {
         n = capacity - 1;

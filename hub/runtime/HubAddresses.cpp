@@ -10,8 +10,6 @@ namespace {
 constexpr Ipv4Octets kLoopbackAddress{127, 0, 0, 1};
 constexpr const char* kLoopbackHost = "127.0.0.1";
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 }  // namespace
 
 std::string FormatHubUri(const HubSettings& settings, ZyrPlatform::NetworkAdapters& adapters) {
@@ -42,18 +40,6 @@ std::string StatusPageHost(std::string_view httpBind) {
 std::string StatusPageUrl(const HubSettings& settings) {
     return std::string(settings.httpTls ? "https" : "http") + "://" + StatusPageHost(settings.httpBind) + ":" +
            std::to_string(settings.httpPort) + "/";
-}
-
-bool OpenInBrowser(ZyrPlatform::WebBrowser& browser, const std::string& url, std::string& error) {
-    if (!StartsWith(url, "http://") && !StartsWith(url, "https://")) {
-        error = "not an http or https URL";
-        return false;
-    }
-    return browser.Open(url, error);
-}
-
-bool OpenInBrowser(const std::string& url, std::string& error) {
-    return OpenInBrowser(ZyrPlatform::ProcessWebBrowser(), url, error);
 }
 
 }  // namespace ZyrSc

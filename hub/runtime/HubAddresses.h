@@ -5,7 +5,6 @@
 
 #include "hub/runtime/HubSettings.h"
 #include "platform/NetworkAdapters.h"
-#include "platform/WebBrowser.h"
 
 namespace ZyrSc {
 
@@ -21,11 +20,5 @@ std::string StatusPageHost(std::string_view httpBind);
 
 // "http://<host>:<httpPort>/", or https with httpTls.
 std::string StatusPageUrl(const HubSettings& settings);
-
-// Shows an http or https URL in the default browser; any other text is
-// refused, so that nothing but a web page is ever opened. False with the
-// reason in `error`.
-bool OpenInBrowser(ZyrPlatform::WebBrowser& browser, const std::string& url, std::string& error);
-bool OpenInBrowser(const std::string& url, std::string& error);
 
 }  // namespace ZyrSc

@@ -3,6 +3,7 @@
 #include "hub/certs/CertHubChecks.h"
 #include "hub/certs/CertInspector.h"
 #include "hub/certs/FileBytes.h"
+#include "hub/log/Utf8.h"
 #include "hub/runtime/CertInspection.h"
 #include "hub/runtime/JsonWriter.h"
 
@@ -133,6 +134,9 @@ std::string ConsoleSafe(std::string_view text) {
         if (length == 0) {
             safe += Escaped("\\x", byte, true);
             ++i;
+        } else if (FormatControlLength(kept, i) != 0) {
+            AppendFormatControlEscape(safe, kept, i);
+            i += length;
         } else if (IsC1(kept, i, length)) {
             safe += Escaped("\\u00", static_cast<unsigned char>(kept[i + 1]), true);
             i += 2;

@@ -41,7 +41,8 @@ void AppendInspectionJson(std::string& members, const InspectionItems& items);
 std::string InspectionSummary(const InspectionItems& items);
 
 // The text made safe for a terminal: bytes below 0x20, DEL and bytes that
-// are not UTF-8 as \xNN, the C1 controls U+0080 to U+009F as \u00NN; cut
+// are not UTF-8 as \xNN, the C1 controls U+0080 to U+009F as \u00NN, the
+// bidirectional and format controls as \uNNNN (FormatControls.def); cut
 // with "..." after kMaxInspectionText bytes.
 std::string ConsoleSafe(std::string_view text);
 // The JSON string of the text, with the C1 controls as \u00NN escapes; cut

@@ -14,6 +14,13 @@ void AppendJsonString(std::string& out, std::string_view text) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x80) {
             const std::size_t length = StructuralUtf8Length(text, i);
+            if (FormatControlLength(text, i) != 0) {
+                // Its visible form, which a reader's JSON parser keeps.
+                out += '\\';
+                AppendFormatControlEscape(out, text, i);
+                i += length;
+                continue;
+            }
             if (length == 0) {
                 out += "\\ufffd";
                 ++i;
@@ -72,9 +79,13 @@ std::string Enclose(char open, std::string_view body, char close) {
 
 }  // namespace
 
-std::string JsonArray(std::string_view items) { return Enclose('[', items, ']'); }
+std::string JsonArray(std::string_view items) {
+    return Enclose('[', items, ']');
+}
 
-std::string JsonObject(std::string_view members) { return Enclose('{', members, '}'); }
+std::string JsonObject(std::string_view members) {
+    return Enclose('{', members, '}');
+}
 
 void JsonAppendItem(std::string& items, std::string_view valueJson) {
     if (!items.empty()) {

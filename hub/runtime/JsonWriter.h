@@ -11,7 +11,9 @@ namespace ZyrSc {
 // linear time.
 
 // The JSON string literal of the text, quotes included. Broken UTF-8 bytes
-// become \ufffd.
+// become \ufffd; a bidirectional or format control (FormatControls.def)
+// becomes the text \uNNNN (written \\uNNNN), so that a page or a reader
+// shows it rather than letting it reorder a name.
 std::string JsonString(std::string_view text);
 // Appends the JSON string literal of the text to `out`.
 void AppendJsonString(std::string& out, std::string_view text);

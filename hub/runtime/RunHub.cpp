@@ -42,10 +42,12 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/DurableFiles.h"
+#include "platform/FileOwnership.h"
 #include "platform/HeapMemory.h"
 #include "platform/HostName.h"
 #include "platform/HttpClient.h"
 #include "platform/NetworkAdapters.h"
+#include "platform/RuntimeFiles.h"
 #include "platform/ServiceManager.h"
 #include "platform/WebBrowser.h"
 #include "platform/WindowsVersion.h"
@@ -74,11 +76,7 @@ bool ReadConfigFile(int argc, const char* const argv[], ConfigFileValues& file, 
     if (path.empty() || ParseConfigFile(path, file)) {
         return true;
     }
-    if (!file.error.empty()) {
-        log.Line(kLogError, "%s", file.error.c_str());
-    } else {
-        log.Line(kLogError, "could not open --config file \"%s\".", path.c_str());
-    }
+    log.Line(kLogError, "%s", file.error.c_str());
     return false;
 }
 
@@ -102,11 +100,7 @@ bool OpenTlsKeyLog(int argc, const char* const argv[], LogSink& log) {
 // ends here, else nothing.
 std::optional<int> ResolveSettings(int argc, const char* const argv[], const ConfigFileValues& file,
                                    HubSettings& settings, WebInterface& web, LogSink& log, std::int64_t& startNs) {
-    ApplyLogFileOptions(argc, argv, file, settings, log);
-    OpenHubLogFile(settings, log);
-    bool scPortIsDefault = false;
-    if (!ApplyDeviceOptions(argc, argv, file, settings, scPortIsDefault, log) ||
-        !ApplyAdapterChoice(ZyrPlatform::ProcessNetworkAdapters(), settings, log)) {
+    if (!ApplyLogFileOptions(argc, argv, file, settings, log) || !CheckCommandLineOnlyValues(argc, argv, log)) {
         return kExitConfigurationError;
     }
     const OneShotServices oneShot{log,
@@ -115,9 +109,21 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
                                   ZyrPlatform::ProcessClock(),
                                   ZyrPlatform::ProcessNetworkAdapters(),
                                   ZyrPlatform::ComputerHostName(),
-                                  !IsRunningAsService()};
+                                  !IsRunningAsService(),
+                                  ZyrPlatform::ProcessFileOwnership()};
+    OneShotInput oneShotInput;
     if (const std::optional<int> ended =
-            RunOneShotCommand(argc, argv, settings, file.scKeyPassword.value_or(""), oneShot)) {
+            PrepareOneShotCommand(argc, argv, ResolveCertFolder(argc, argv, file), oneShot, oneShotInput)) {
+        return ended;
+    }
+    OpenHubLogFile(settings, log);
+    bool scPortIsDefault = false;
+    if (!ApplyDeviceOptions(argc, argv, file, settings, scPortIsDefault, log) ||
+        !ApplyAdapterChoice(ZyrPlatform::ProcessNetworkAdapters(), settings, log)) {
+        return kExitConfigurationError;
+    }
+    if (const std::optional<int> ended =
+            RunOneShotCommand(argc, argv, settings, file.scKeyPassword.value_or(""), oneShot, oneShotInput)) {
         return ended;
     }
     if (!OpenTlsKeyLog(argc, argv, log) || !ApplyConnectionOptions(argc, argv, file, settings, log)) {
@@ -136,8 +142,8 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
     ReadLocalAdapter(ZyrPlatform::ProcessNetworkAdapters(), settings, log);
     settings.acceptUri = "wss://0.0.0.0:" + std::to_string(settings.scPort) + "/";
     const std::optional<std::string> program = ZyrPlatform::ProcessServiceManager().ProgramPath();
-    settings.certificateCommand = CertificateCommand(program.value_or(argc > 0 ? argv[0] : kProgramName),
-                                                     FindConfigOption(argc, argv), settings);
+    settings.certificateCommand =
+        CertificateCommand(program.value_or(argc > 0 ? argv[0] : kProgramName), FindConfigOption(argc, argv), settings);
     if (scPortIsDefault) {
         log.Line(kLogInfo,
                  "BACnet/SC port %u (the default; before 1.5.0 it was 47819 - set sc-port = 47819 or --sc-port 47819 "
@@ -178,10 +184,11 @@ int RunHub(int argc, const char* const argv[]) {
     if (!ReadConfigFile(argc, argv, file, log)) {
         return kExitConfigurationError;
     }
-    HubWebInterface web(HubWebInterface::Services{
-        log, ZyrPlatform::ProcessClock(), ProcessKeyLog(), ZyrPlatform::ProcessHttpClient(),
-        ZyrPlatform::ProcessWebBrowser(), ZyrPlatform::ProcessConsole(), ZyrPlatform::ProcessWindowsVersion(),
-        ZyrPlatform::ProcessHeap(), IsRunningAsService(), ZyrPlatform::ComputerHostName()});
+    HubWebInterface web(HubWebInterface::Services{log, ZyrPlatform::ProcessClock(), ProcessKeyLog(),
+                                                  ZyrPlatform::ProcessHttpClient(), ZyrPlatform::ProcessWebBrowser(),
+                                                  ZyrPlatform::ProcessRuntimeFiles(), ZyrPlatform::ProcessConsole(),
+                                                  ZyrPlatform::ProcessWindowsVersion(), ZyrPlatform::ProcessHeap(),
+                                                  IsRunningAsService(), ZyrPlatform::ComputerHostName()});
     std::int64_t startNs = 0;
     if (const std::optional<int> ended = ResolveSettings(argc, argv, file, settings, web, log, startNs)) {
         return *ended;
@@ -218,8 +225,8 @@ int RunHub(int argc, const char* const argv[]) {
         return kExitFailure;
     }
     // Made once the certificate folder is there (CreateDevice makes it when missing).
-    const SetupKey setupKey =
-        SetupKey::Load(settings.certDir, ZyrPlatform::ProcessDurableFiles(), CryptoRandomOctets, log);
+    const SetupKey setupKey = SetupKey::Load(settings.certDir, ZyrPlatform::ProcessDurableFiles(), CryptoRandomOctets,
+                                             log, web.ShowsKeyedAddress());
     web.UseHub(hub->WebParts(setupKey));
     web.Start(settings);
     // While the hub runs, the console (per-frame lines included) never holds up its loop.

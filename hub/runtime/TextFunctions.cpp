@@ -11,7 +11,13 @@ namespace ZyrSc {
 std::string HtmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (const std::size_t length = FormatControlLength(text, i); length != 0) {
+            AppendFormatControlEscape(out, text, i);
+            i += length - 1;
+            continue;
+        }
         switch (c) {
             case '"':
                 out += "&quot;";
@@ -34,20 +40,6 @@ std::string HtmlEscape(std::string_view text) {
     }
     return out;
 }
-
-namespace {
-
-// The code point of a structurally sound sequence.
-char32_t DecodeUtf8(std::string_view text, std::size_t position, std::size_t length) {
-    static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t value = static_cast<unsigned char>(text[position]) & kLeadMask[length];
-    for (std::size_t i = 1; i < length; ++i) {
-        value = (value << 6) | (static_cast<unsigned char>(text[position + i]) & 0x3Fu);
-    }
-    return value;
-}
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view text) {
     static constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -93,8 +85,7 @@ std::string FormatPeerConnectedFor(std::chrono::system_clock::time_point connect
 }
 
 std::string FormatPeerSince(std::chrono::system_clock::time_point connectedSince) {
-    const auto since =
-        std::chrono::duration_cast<std::chrono::seconds>(connectedSince.time_since_epoch());
+    const auto since = std::chrono::duration_cast<std::chrono::seconds>(connectedSince.time_since_epoch());
     return FormatUtcTime(since.count(), UtcTimeStyle::Readable);
 }
 
@@ -108,8 +99,8 @@ std::string CrlFileSignature(const std::string& path) {
     if (error) {
         return {};
     }
-    const auto modifiedSeconds = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::file_clock::to_sys(modified).time_since_epoch());
+    const auto modifiedSeconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(modified).time_since_epoch());
     return std::to_string(size) + "@" + std::to_string(modifiedSeconds.count());
 }
 

@@ -8,7 +8,9 @@
 namespace ZyrSc {
 
 // The text with &, <, >, the double quote and the apostrophe replaced by
-// their HTML entities, safe inside element content and quoted attributes.
+// their HTML entities, safe inside element content and quoted attributes,
+// and each bidirectional or format control (FormatControls.def) shown as
+// the text \uNNNN (an entity would still reorder the name).
 std::string HtmlEscape(std::string_view text);
 
 // True when the text is well-formed UTF-8: no overlong forms, no surrogate
@@ -20,8 +22,7 @@ std::string FormatDuration(std::uint64_t seconds);
 
 // How long a peer has been connected, as FormatDuration.
 std::string FormatPeerConnectedFor(std::chrono::system_clock::time_point connectedSince,
-                                   std::chrono::system_clock::time_point now =
-                                       std::chrono::system_clock::now());
+                                   std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 // When a peer connected, "2026-01-31 23:59:58 UTC".
 std::string FormatPeerSince(std::chrono::system_clock::time_point connectedSince);

@@ -12,7 +12,9 @@ namespace ZyrSc {
 HubWebInterface::HubWebInterface(const Services& services)
     : services_(services),
       updates_(services.httpClient),
-      feedback_(services.httpClient, services.log, services.clock) {}
+      feedback_(services.httpClient, services.log, services.clock),
+      handoff_(services.browser, services.runtimeFiles, services.clock),
+      refusals_(services.log, services.clock) {}
 
 HubWebInterface::~HubWebInterface() {
     Stop();
@@ -39,7 +41,7 @@ void HubWebInterface::Start(const HubSettings& settings) {
     chrome_ = std::make_unique<PageChrome>(settings.productName, settings.productVersion);
     page_ = std::make_unique<StatusPage>(*sources_, *chrome_, true);
     systemText_ = OperatingSystemText(services_.windowsVersion);
-    keyGuard_ = std::make_unique<HubKeyGuard>(services_.log, services_.clock, &parts.keyPassword, &parts.setupKey);
+    keyGuard_ = std::make_unique<HubKeyGuard>(refusals_, services_.clock, &parts.keyPassword, &parts.setupKey);
     about_ = std::make_unique<AboutPage>(
         AboutPage::Services{services_.log, services_.clock, *chrome_, updates_, feedback_, *keyGuard_});
     routes_ = std::make_unique<WebRoutes>(
@@ -62,6 +64,7 @@ void HubWebInterface::Start(const HubSettings& settings) {
         http.keyPassword = &parts.keyPassword;
     }
     http.uploadToken = settings.uploadToken;
+    http.maxConnections = settings.httpMaxConnections;
     if (!services_.computerName.empty()) {
         http.serverNames.push_back(services_.computerName);
     }
@@ -79,7 +82,7 @@ void HubWebInterface::Start(const HubSettings& settings) {
     http.routeRequest = [this](const HttpRequest& request, HttpResponse& response) {
         return routes_->Route(request, response);
     };
-    server_ = std::make_unique<HttpServer>(services_.log, services_.clock, loop_, services_.heap);
+    server_ = std::make_unique<HttpServer>(services_.log, refusals_, services_.clock, loop_, services_.heap);
     if (!server_->Start(http)) {
         services_.log.Line(kLogWarning,
                            "the status page and set-up guide are not available this run (the HTTP server did not "
@@ -101,15 +104,13 @@ void HubWebInterface::Start(const HubSettings& settings) {
                            "set-up key: the pages need it to install a certificate, inspect a file, check the key "
                            "password, send feedback or check for updates. %s",
                            parts.setupKey.Whereabouts().c_str());
-        ZyrPlatform::Console& console = services_.console;
-        if (!services_.runningAsService && console.IsTerminal(ZyrPlatform::ConsoleStream::Input) &&
-            console.IsTerminal(ZyrPlatform::ConsoleStream::Output)) {
+        if (ShowsKeyedAddress()) {
             // Standard output is this terminal, not the log file's pipe nor
             // the journal: plain text there reaches the operator alone.
             const std::string keyed = parts.setupKey.AddressWithKey(url);
             services_.log.Print(LogStream::Output, "\n  The hub's pages, with the set-up key: %s\n\n", keyed.c_str());
             std::string error;
-            if (OpenInBrowser(services_.browser, keyed, error)) {
+            if (handoff_.Open(keyed, error)) {
                 services_.log.Line(kLogInfo, "asked the desktop to open the status page in your web browser");
             } else {
                 services_.log.Line(kLogInfo, "did not open a web browser (%s); open the address shown above yourself",
@@ -118,6 +119,12 @@ void HubWebInterface::Start(const HubSettings& settings) {
         }
     }
     StartUpdateCheck(settings);
+}
+
+bool HubWebInterface::ShowsKeyedAddress() const {
+    ZyrPlatform::Console& console = services_.console;
+    return !services_.runningAsService && console.IsTerminal(ZyrPlatform::ConsoleStream::Input) &&
+           console.IsTerminal(ZyrPlatform::ConsoleStream::Output);
 }
 
 void HubWebInterface::StartUpdateCheck(const HubSettings& settings) {
@@ -166,6 +173,7 @@ void HubWebInterface::ConfigureFeedback(const HubSettings& settings) {
 }
 
 void HubWebInterface::Service() {
+    handoff_.Service();
     if (state_ && parts_ && parts_->copyState && state_->Wanted()) {
         state_->Publish(parts_->copyState());
     }
@@ -208,6 +216,7 @@ void HubWebInterface::StopServer() {
 void HubWebInterface::Stop() {
     // The server's requests may use the update check and the feedback sender: it goes first.
     StopServer();
+    handoff_.Remove();
     updates_.Stop();
     feedback_.Stop();
 }

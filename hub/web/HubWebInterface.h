@@ -16,16 +16,19 @@
 #include "hub/web/HubKeyGuard.h"
 #include "hub/web/HubStatusSources.h"
 #include "hub/web/HubWebParts.h"
+#include "hub/web/KeyedPageHandoff.h"
 #include "hub/web/PageChrome.h"
 #include "hub/web/PublishedHubState.h"
 #include "hub/web/SetupGuide.h"
 #include "hub/web/StatusPage.h"
 #include "hub/web/UpdateChecker.h"
+#include "hub/web/WebRefusalLines.h"
 #include "hub/web/WebRoutes.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/HeapMemory.h"
 #include "platform/HttpClient.h"
+#include "platform/RuntimeFiles.h"
 #include "platform/WebBrowser.h"
 #include "platform/WindowsVersion.h"
 
@@ -48,6 +51,7 @@ public:
         const KeyLog& keyLog;
         ZyrPlatform::HttpClient& httpClient;
         ZyrPlatform::WebBrowser& browser;
+        ZyrPlatform::RuntimeFiles& runtimeFiles;  // where the page that opens the browser is kept
         ZyrPlatform::Console& console;
         ZyrPlatform::WindowsVersionSource& windowsVersion;
         ZyrPlatform::HeapMemory& heap;
@@ -67,12 +71,19 @@ public:
 
     std::string DefaultUpdateBaseUrl() const override { return kDefaultUpdateBaseUrl; }
     void Start(const HubSettings& settings) override;
-    // Publishes a copy of the main thread's state when a page has asked for one.
+    // Publishes a copy of the main thread's state when a page has asked for
+    // one, and removes the page that opened the browser once it was read.
     void Service() override;
     void PollResults() override;
     void Stop() override;
 
     const HttpServer* Server() const { return server_.get(); }
+
+    // Whether Start shows the address with the set-up key: on an interactive
+    // console (standard input and output a terminal) outside a service.
+    bool ShowsKeyedAddress() const;
+    // The file the browser was handed, while it is kept.
+    const std::string& BrowserPagePath() const { return handoff_.PagePath(); }
 
 private:
     void StartUpdateCheck(const HubSettings& settings);
@@ -83,7 +94,9 @@ private:
     std::optional<HubWebParts> parts_;
     UpdateChecker updates_;
     FeedbackSender feedback_;
-    std::string systemText_;  // the operating system, as the About page and the report name it
+    KeyedPageHandoff handoff_;
+    std::string systemText_;    // the operating system, as the About page and the report name it
+    WebRefusalLines refusals_;  // of the server and the guard
     std::unique_ptr<PublishedHubState> state_;
     std::unique_ptr<HubStatusSources> sources_;
     std::unique_ptr<HealthChecklistCache> checklist_;

@@ -43,7 +43,7 @@ bool SetupKey::IsKeyText(std::string_view text) {
 }
 
 SetupKey SetupKey::Load(const std::string& certDir, ZyrPlatform::DurableFiles& files, const RandomOctets& random,
-                        LogSink& log) {
+                        LogSink& log, bool consoleShowsKey) {
     const std::string path = KeyPath(certDir);
     std::string contents;
     std::string error;
@@ -78,15 +78,24 @@ SetupKey SetupKey::Load(const std::string& certDir, ZyrPlatform::DurableFiles& f
         key += kDigits[octet & 0x0F];
     }
     octets.fill(0);
-    if (!files.WriteFlushed(path, key + "\n", ZyrPlatform::FileAccess::OwnerOnly, error)) {
-        log.Line(kLogWarning,
-                 "could not keep the set-up key in \"%s\" (%s): it holds for this run only, and only the address "
-                 "shown on the console at start-up carries it",
-                 path.c_str(), error.c_str());
-        return SetupKey(std::move(key), "");
+    error.clear();
+    if (files.WriteFlushed(path, key + "\n", ZyrPlatform::FileAccess::OwnerOnly, error)) {
+        log.Line(kLogInfo, "made the set-up key of the web pages, kept in \"%s\" for its owner alone", path.c_str());
+        return SetupKey(std::move(key), path);
     }
-    log.Line(kLogInfo, "made the set-up key of the web pages, kept in \"%s\" for its owner alone", path.c_str());
-    return SetupKey(std::move(key), path);
+    if (!consoleShowsKey) {
+        log.Line(kLogWarning,
+                 "could not keep the set-up key in \"%s\" (%s), and no console shows the address that would carry "
+                 "it: this run the hub has no set-up key, and the web calls that change something need the password "
+                 "of the hub's private key",
+                 path.c_str(), error.c_str());
+        return {};
+    }
+    log.Line(kLogWarning,
+             "could not keep the set-up key in \"%s\" (%s): it holds for this run only, and only the address shown "
+             "on the console at start-up carries it",
+             path.c_str(), error.c_str());
+    return SetupKey(std::move(key), "");
 }
 
 bool SetupKey::Matches(std::string_view presented) const {

@@ -16,8 +16,9 @@ namespace ZyrSc {
 // owner-only, in a file of the certificate folder, read back on later
 // starts. Where the folder cannot be written the key lives for this run
 // alone. The key never goes into a log line or an answer; only the address
-// shown on the interactive console, and opened in the browser from there,
-// carries it (in its fragment, which no request carries).
+// shown on the interactive console, and the owner-only page that opens it
+// in the browser from there, carry it (in its fragment, which no request
+// carries).
 class SetupKey {
 public:
     static constexpr const char* kFileName = "setup-key.txt";
@@ -35,10 +36,12 @@ public:
     // The key of the folder's file. Without one, with a file that holds no
     // key, or with one that others than its owner may read or write, a new
     // key replaces it. Where none can be written, the new key is kept in
-    // memory for this run, with a WARNING; where none can be made, there is
-    // none, with a WARNING.
+    // memory for this run when `consoleShowsKey` (the interactive console
+    // shows the address that carries it), else there is none, since no one
+    // could learn it; either with a WARNING. Where none can be made, there
+    // is none, with a WARNING.
     static SetupKey Load(const std::string& certDir, ZyrPlatform::DurableFiles& files, const RandomOctets& random,
-                         LogSink& log);
+                         LogSink& log, bool consoleShowsKey);
 
     // Whether the presented text is the key, in constant time; false
     // without a key and for an empty text.
@@ -49,7 +52,7 @@ public:
     // One or two sentences for the operator on where the key is; no secret.
     std::string Whereabouts() const;
     // `url` with "#key=" and the key: for the interactive console and the
-    // browser opened from it alone. `url` itself without a key.
+    // page that opens the browser from it alone. `url` itself without a key.
     std::string AddressWithKey(const std::string& url) const;
 
     // True for a text a key may be (kMinLength to kMaxLength characters of the alphabet).

@@ -7,19 +7,19 @@
 
 namespace ZyrPlatform {
 
-// A browser for tests: records the URLs it is asked to open and refuses
+// A browser for tests: records what it is asked to open and refuses
 // with `failure` when that is set.
 class FakeWebBrowser final : public WebBrowser {
 public:
     std::vector<std::string> opened;
     std::string failure;
 
-    bool Open(const std::string& url, std::string& error) override {
+    bool Open(const std::string& target, std::string& error) override {
         if (!failure.empty()) {
             error = failure;
             return false;
         }
-        opened.push_back(url);
+        opened.push_back(target);
         return true;
     }
 };

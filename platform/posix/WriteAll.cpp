@@ -21,4 +21,17 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+bool WriteAllAndClose(int fd, std::string_view bytes, bool flush, int& reason) {
+    bool ok = WriteAll(fd, bytes) && (!flush || fsync(fd) == 0);
+    reason = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (!ok && reason == 0) {
+        reason = EIO;
+    }
+    return ok;
+}
+
 }  // namespace ZyrPlatform

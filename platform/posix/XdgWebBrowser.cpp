@@ -15,13 +15,13 @@ bool HasDesktopSession() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-bool XdgWebBrowser::Open(const std::string& url, std::string& error) {
+bool XdgWebBrowser::Open(const std::string& target, std::string& error) {
     if (!desktop_()) {
         error = "no graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
     int reason = 0;
-    if (!StartDetached({opener_, url}, reason)) {
+    if (!StartDetached({opener_, target}, reason)) {
         error = "could not start " + opener_ + " (error " + std::to_string(reason) + ": " +
                 std::error_code(reason, std::generic_category()).message() + ")";
         return false;

@@ -9,11 +9,12 @@
 namespace ZyrPlatform {
 namespace {
 
-// Opens the URL with the user's default browser (ShellExecute's "open").
+// Opens the address, or the HTML file at the path, with the user's default
+// browser (ShellExecute's "open").
 class ShellWebBrowser final : public WebBrowser {
 public:
-    bool Open(const std::string& url, std::string& error) override {
-        const std::wstring wide = WideText(url);
+    bool Open(const std::string& target, std::string& error) override {
+        const std::wstring wide = WideText(target);
         const auto result =
             reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
         if (result <= 32) {

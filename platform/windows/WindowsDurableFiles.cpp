@@ -5,6 +5,7 @@
 #include "platform/DurableFiles.h"
 #include "platform/windows/OwnerOnlySecurity.h"
 #include "platform/windows/WideText.h"
+#include "platform/windows/WindowsWriteAll.h"
 
 namespace ZyrPlatform {
 namespace {
@@ -35,28 +36,13 @@ public:
             error = SystemErrorText(GetLastError());
             return false;
         }
-        bool ok = true;
         DWORD reason = 0;
-        for (std::size_t done = 0; ok && done < contents.size();) {
-            const std::size_t rest = contents.size() - done;
-            const DWORD chunk = rest > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(rest);
-            DWORD written = 0;
-            ok = WriteFile(file, contents.data() + done, chunk, &written, nullptr) != 0 && written > 0;
-            done += written;
-        }
-        ok = ok && FlushFileBuffers(file) != 0;
-        if (!ok) {
-            reason = GetLastError();
-        }
-        if (!CloseHandle(file) && ok) {
-            ok = false;
-            reason = GetLastError();
-        }
-        if (!ok) {
-            error = SystemErrorText(reason != 0 ? reason : ERROR_WRITE_FAULT);
+        if (!WriteAllAndClose(file, contents, true, reason)) {
+            error = SystemErrorText(reason);
             DeleteFileW(wide.c_str());
+            return false;
         }
-        return ok;
+        return true;
     }
 
     // The write-through move returns once the move is on the disk. MoveFileExW

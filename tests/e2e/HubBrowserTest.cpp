@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,8 +10,10 @@
 
 #include "tests/support/HubProcess.h"
 #include "tests/support/HubTestBed.h"
+#include "tests/support/RecordingProgram.h"
 #include "tests/support/ScTestDevice.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TerminalProcess.h"
 #include "tests/support/TestHttpsService.h"
 
 // The built hub's pages in headless Chromium, driven by Node with
@@ -129,6 +133,49 @@ TEST(HubBrowserTest, TheAboutPageShowsTheVersionsAndSendsFeedback) {
     }
     EXPECT_TRUE(fed);
     EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
+// Started in a terminal, the hub opens its pages with the set-up key, and
+// the key is on no command line (which every local user reads): the
+// opener, a stand-in that records its arguments, is handed a page file,
+// the owner's alone in the runtime folder, which takes the browser on to
+// the keyed address; the file is gone once the hub has stopped.
+TEST(HubBrowserTest, TheBrowserIsOpenedThroughAPageFileAndTheKeyIsOnNoCommandLine) {
+    if (const std::optional<std::string> missing = BrowserToolsMissing()) {
+        GTEST_SKIP() << *missing;
+    }
+    HubTestBed bed(kHub);
+    TempDir tools;
+    WriteRecordingProgram(tools, "xdg-open");
+    TempDir runtime;
+    std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    TerminalProcess hub;
+    ASSERT_TRUE(hub.Start(kHub, bed.Arguments(), bed.folder.Path().string(),
+                          {"PATH=" + tools.Path().string() + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
+                           "DISPLAY=:99", "XDG_RUNTIME_DIR=" + runtime.Path().string()}));
+    ASSERT_TRUE(hub.WaitForOutput("asked the desktop to open the status page in your web browser")) << hub.Output();
+    const std::string calls = tools.File("calls");
+    for (int i = 0; i < 500 && ReadWholeFile(calls).find('\n') == std::string::npos; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    const std::string called = ReadWholeFile(calls);
+    const std::string key = SetupKeyOf(bed);
+    ASSERT_EQ(key.size(), 48u);
+    EXPECT_EQ(called.find(key), std::string::npos) << "the opener's arguments: " << called;
+    ASSERT_EQ(std::count(called.begin(), called.end(), '\n'), 1) << called;
+    const std::string page = called.substr(0, called.size() - 1);
+    EXPECT_EQ(std::filesystem::path(page).parent_path(), runtime.Path()) << page;
+    EXPECT_EQ(std::filesystem::status(page).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    const std::string url = "http://127.0.0.1:" + std::to_string(bed.httpPort) + "/";
+    HubProcess node;
+    ASSERT_TRUE(node.Start("/usr/bin/env", {"node", "keyed-page.mjs", page, url, key}, NodeOptions()));
+    EXPECT_EQ(node.WaitForExit(120s), std::optional<int>(0)) << node.Output() << node.Error();
+    hub.Type("q");
+    EXPECT_EQ(hub.WaitForExit(), std::optional<int>(0)) << hub.Output();
+    EXPECT_FALSE(std::filesystem::exists(page));
 }
 
 // From an empty certificate folder: --generate-csr, then the guide in the

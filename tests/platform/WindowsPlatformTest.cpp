@@ -13,6 +13,7 @@
 #include "platform/DurableFiles.h"
 #include "platform/FileSecurity.h"
 #include "platform/NetworkAdapters.h"
+#include "platform/RuntimeFiles.h"
 #include "platform/SocketAddress.h"
 #include "platform/windows/ScmServiceManager.h"
 #include "platform/windows/WindowsStdStreamRedirect.h"
@@ -81,6 +82,29 @@ TEST(WindowsPlatformTest, OwnerOnlyAppendKeepsAndNarrowsAnExistingFile) {
     EXPECT_EQ(ZyrTest::ReadWholeFile(log), "first\nsecond\n");
     EXPECT_FALSE(IsFileExposedToOthers(log));
     EXPECT_EQ(OpenOwnerOnlyForAppend(dir.Path().string(), error), nullptr) << "a folder is refused";
+}
+
+// The page that opens the browser: in the user's temporary folder, with an
+// access list for the user alone from its creation, a new name each time.
+TEST(WindowsPlatformTest, RuntimeFilesAreTheUsersAloneInItsTemporaryFolder) {
+    RuntimeFiles& files = ProcessRuntimeFiles();
+    std::string first;
+    std::string second;
+    std::string error;
+    ASSERT_TRUE(files.CreatePrivate("page-", ".html", "<p>1</p>", first, error)) << error;
+    ASSERT_TRUE(files.CreatePrivate("page-", ".html", "<p>2</p>", second, error)) << error;
+    EXPECT_NE(first, second);
+    const std::filesystem::path path(first);
+    EXPECT_EQ(std::filesystem::canonical(path.parent_path()),
+              std::filesystem::canonical(std::filesystem::temp_directory_path()));
+    EXPECT_TRUE(path.filename().string().starts_with("page-")) << first;
+    EXPECT_EQ(path.extension(), ".html");
+    EXPECT_EQ(ZyrTest::ReadWholeFile(first), "<p>1</p>");
+    EXPECT_FALSE(IsFileExposedToOthers(first));
+    files.Remove(first);
+    files.Remove(second);
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_FALSE(std::filesystem::exists(second));
 }
 
 // Both streams go into the pipe in the order written; the console copies

@@ -6,15 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <string_view>
 
+#include "tests/support/ChildEnvironment.h"
 #include "tests/support/ChildExit.h"
 #include "tests/support/WaitForText.h"
-
-extern char** environ;
 
 namespace ZyrTest {
 namespace {
@@ -49,21 +46,7 @@ bool HubProcess::Start(const std::string& program, const std::vector<std::string
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
         return false;
     }
-    // An entry of the options replaces the test's own of the same name.
-    const auto overridden = [&options](std::string_view entry) {
-        const std::size_t equals = entry.find('=');
-        const std::string_view name = entry.substr(0, equals + 1);
-        return equals != std::string_view::npos &&
-               std::any_of(options.environment.begin(), options.environment.end(),
-                           [name](const std::string& added) { return added.starts_with(name); });
-    };
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!overridden(*entry)) {
-            environment.emplace_back(*entry);
-        }
-    }
-    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    std::vector<std::string> environment = ChildEnvironment(options.environment);
     // The Windows build of the hub in its stead, under wine, when the test
     // run names one: the tests drive it as they drive the native program.
     std::string launched = program;
@@ -84,11 +67,7 @@ bool HubProcess::Start(const std::string& program, const std::vector<std::string
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
+    std::vector<char*> envp = EnvironmentPointers(environment);
 
     const int null = options.discardOutput ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
     child_ = fork();

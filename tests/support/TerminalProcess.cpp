@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "tests/support/ChildEnvironment.h"
 #include "tests/support/ChildExit.h"
 #include "tests/support/WaitForText.h"
 
@@ -31,7 +32,9 @@ TerminalProcess::~TerminalProcess() {
 }
 
 bool TerminalProcess::Start(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::string& folder) {
+                            const std::string& folder, const std::vector<std::string>& environment) {
+    std::vector<std::string> entries = ChildEnvironment(environment);
+    std::vector<char*> envp = EnvironmentPointers(entries);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -43,7 +46,7 @@ bool TerminalProcess::Start(const std::string& program, const std::vector<std::s
         if (chdir(folder.c_str()) != 0) {
             _exit(126);
         }
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     if (child_ < 0) {

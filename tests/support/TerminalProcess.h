@@ -21,9 +21,11 @@ public:
     TerminalProcess(const TerminalProcess&) = delete;
     TerminalProcess& operator=(const TerminalProcess&) = delete;
 
-    // Starts the program in `folder` with the arguments (no shell); false
-    // when it could not be started.
-    bool Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder);
+    // Starts the program in `folder` with the arguments (no shell) and the
+    // test's environment with the "NAME=value" entries of `environment` in
+    // place of its own; false when it could not be started.
+    bool Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+               const std::vector<std::string>& environment = {});
 
     // Waits until what the terminal showed holds `text` at or after `from`,
     // or the program ended, or the time is up; true when the text came.

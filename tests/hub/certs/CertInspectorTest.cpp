@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fake/FakeClock.h"
+#include "tests/support/ManySafePkcs12.h"
 #include "tests/support/TestPki.h"
 
 namespace ZyrSc::CertInspect {
@@ -313,6 +314,75 @@ TEST_F(CertInspectorTest, Pkcs12FilesOpenOnlyWithAnEmptyPassword) {
     EXPECT_TRUE(items[0].fields.empty());
     EXPECT_EQ(X509_cmp(items[1].certificate.get(), leaf.cert.get()), 0);
     EXPECT_TRUE(items[4].key);
+}
+
+// Each key derivation of a .pfx file (a try of its MAC, an encrypted safe,
+// the key's shrouded bag) is charged to the budget before it runs, and a
+// file whose MAC and safes alone need more rounds than the budget holds is
+// refused before the first: the 62 safes at 100,000 rounds under another
+// password that once took seconds cost nothing, and are told as cut short.
+TEST_F(CertInspectorTest, Pkcs12KeyDerivationsAreChargedBeforeEachRuns) {
+    const std::string opened = "pkcs12 | p (PKCS#12 / .pfx) | Opens with an empty password=pass";
+    const std::string refused = "pkcs12 | p (PKCS#12 / .pfx) | Opens with an empty password=warn";
+    const std::string notice = "unknown | p | Key derivations=warn";
+    const struct {
+        const char* name;
+        std::string data;
+        std::uint64_t uploadRounds;  // the budget's
+        std::size_t derivations;
+        std::vector<std::string> items;  // the notice last, when cut short
+    } cases[] = {
+        {"the empty password: the MAC once, the safe, the key",
+         Pkcs12Der("", leaf, {}, 1000, 1000),
+         kMaxDerivationRoundsPerInspection,
+         3,
+         {opened, "certificate | p: certificate |", "private-key | p: private key | Private=warn Key strength=pass"}},
+        {"no password: the MAC twice",
+         Pkcs12Der(nullptr, leaf, {}, 1000, 1000),
+         kMaxDerivationRoundsPerInspection,
+         4,
+         {opened, "certificate | p: certificate |", "private-key | p: private key | Private=warn Key strength=pass"}},
+        {"another password: the MAC alone, twice",
+         Pkcs12Der("secret", leaf, {&root}, 1000, 1000),
+         kMaxDerivationRoundsPerInspection,
+         2,
+         {"pkcs12 | p (PKCS#12 / .pfx) | Opens with an empty password=fail"}},
+        {"62 safes at the largest count, another password",
+         ZyrTest::MakeManySafePkcs12(leaf, 62, static_cast<int>(kMaxPkcs12Iterations), "secret"),
+         kMaxDerivationRoundsPerInspection,
+         0,
+         {refused, notice}},
+        {"24 safes at the largest count, another password",
+         ZyrTest::MakeManySafePkcs12(leaf, 24, static_cast<int>(kMaxPkcs12Iterations), "secret"),
+         kMaxDerivationRoundsPerInspection,
+         0,
+         {refused, notice}},
+        {"more than the upload has left, known in advance",
+         Pkcs12Der("", leaf, {}, 1000, 1000),
+         2999,
+         0,
+         {refused, notice}},
+        // Known in advance: two tries of the MAC and the safe (3000 rounds);
+        // the key's bag is found only once the MAC took its second try.
+        {"more than the upload has left, found on the way",
+         Pkcs12Der(nullptr, leaf, {}, 1000, 1000),
+         3500,
+         3,
+         {refused, notice}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.data.empty());
+        const ZyrPlatform::FakeClock clock;
+        InspectionBudget budget(clock, kInspectionTimeLimit, kMaxObjectsPerInspection, c.uploadRounds);
+        InspectionItems items;
+        InspectFile(items, c.data, "p", budget);
+        budget.AppendNotice(items, "p");
+        EXPECT_EQ(Summary(items), c.items);
+        EXPECT_EQ(budget.Derivations(), c.derivations);
+        EXPECT_LE(budget.DerivationRounds(), c.uploadRounds);
+        EXPECT_EQ(ERR_peek_error(), 0u);
+    }
 }
 
 // A .pfx as older Windows and OpenSSL 1.x export it: the certificate bag

@@ -4,7 +4,6 @@
 
 #include "hub/runtime/AdapterResolution.h"
 #include "platform/fake/FakeNetworkAdapters.h"
-#include "platform/fake/FakeWebBrowser.h"
 
 namespace ZyrSc {
 namespace {
@@ -30,8 +29,9 @@ TEST(HubAddressesTest, TheStatusPageHostIsOneABrowserHereReaches) {
         const char* host;
     };
     const Case cases[] = {
-        {"", "127.0.0.1"},          {"0.0.0.0", "127.0.0.1"}, {"::", "127.0.0.1"},
-        {"192.168.1.20", "192.168.1.20"}, {"::1", "[::1]"},    {"fe80::1%eth0", "[fe80::1%eth0]"},
+        {"", "127.0.0.1"},          {"0.0.0.0", "127.0.0.1"},
+        {"::", "127.0.0.1"},        {"192.168.1.20", "192.168.1.20"},
+        {"::1", "[::1]"},           {"fe80::1%eth0", "[fe80::1%eth0]"},
         {"hub.local", "hub.local"},
     };
     for (const Case& c : cases) {
@@ -43,22 +43,6 @@ TEST(HubAddressesTest, TheStatusPageHostIsOneABrowserHereReaches) {
     settings.httpBind = "2001:db8::7";
     settings.httpPort = 9443;
     EXPECT_EQ(StatusPageUrl(settings), "https://[2001:db8::7]:9443/");
-}
-
-TEST(HubAddressesTest, OnlyWebPagesAreOpened) {
-    ZyrPlatform::FakeWebBrowser browser;
-    std::string error;
-    EXPECT_TRUE(OpenInBrowser(browser, "http://127.0.0.1:8080/", error));
-    EXPECT_TRUE(OpenInBrowser(browser, "https://[::1]:9443/", error));
-    for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "-h", "javascript:alert(1)", ""}) {
-        EXPECT_FALSE(OpenInBrowser(browser, refused, error)) << refused;
-        EXPECT_EQ(error, "not an http or https URL");
-    }
-    EXPECT_EQ(browser.opened, (std::vector<std::string>{"http://127.0.0.1:8080/", "https://[::1]:9443/"}));
-
-    browser.failure = "could not start xdg-open (error 2: No such file or directory)";
-    EXPECT_FALSE(OpenInBrowser(browser, "http://127.0.0.1:8080/", error));
-    EXPECT_EQ(error, browser.failure);
 }
 
 }  // namespace

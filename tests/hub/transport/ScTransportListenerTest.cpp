@@ -341,8 +341,7 @@ TEST(ListenerStart, RetryWaitComesBeforeTheFilesAreReadAgain) {
     bed.transport.ServiceListener();
     const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
     EXPECT_TRUE(bed.transport.IsListening());
-    EXPECT_NE(err.find("certificate file(s) missing/unreadable: key=\"" + key.string() + "\""), std::string::npos)
-        << err;
+    EXPECT_NE(err.find("certificate file(s) missing: key=\"" + key.string() + "\""), std::string::npos) << err;
 }
 
 }  // namespace

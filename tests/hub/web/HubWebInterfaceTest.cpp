@@ -13,6 +13,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeConsole.h"
 #include "platform/fake/FakeHeapMemory.h"
+#include "platform/fake/FakeRuntimeFiles.h"
 #include "platform/fake/FakeWebBrowser.h"
 #include "platform/fake/FakeWindowsVersion.h"
 #include "platform/posix/CurlHttpClient.h"
@@ -38,6 +39,7 @@ struct WebInterfaceBed {
     CannedHttpClient client;
     ZyrPlatform::HttpClient* httpClient = &client;  // what the web interface asks through
     ZyrPlatform::FakeWebBrowser browser;
+    ZyrPlatform::FakeRuntimeFiles runtimeFiles;
     ZyrPlatform::FakeConsole console;
     ZyrPlatform::FakeWindowsVersion windowsVersion;
     FakeStatusView transport;
@@ -58,8 +60,8 @@ struct WebInterfaceBed {
     // Starts a web interface on the bed's parts and runs `use` with it.
     template <typename Use>
     void Run(Use use) {
-        ZyrSc::HubWebInterface web(ZyrSc::HubWebInterface::Services{log, clock, keyLog, *httpClient, browser, console,
-                                                                    windowsVersion, heap, runningAsService});
+        ZyrSc::HubWebInterface web(ZyrSc::HubWebInterface::Services{
+            log, clock, keyLog, *httpClient, browser, runtimeFiles, console, windowsVersion, heap, runningAsService});
         web.UseHub(ZyrSc::HubWebParts{[this] { return CopyState(); },
                                       paths,
                                       keyPassword,
@@ -114,7 +116,13 @@ TEST(HubWebInterface, ShowsTheKeyedAddressAndOpensItOnlyFromAnInteractiveConsole
         bed.console.outputIsTerminal = c.output;
         bed.runningAsService = c.service;
         bed.browser.failure = c.failure;
-        bed.Run([](ZyrSc::HubWebInterface&) {});
+        std::string page;
+        bed.Run([&](ZyrSc::HubWebInterface& web) {
+            const std::string path = web.BrowserPagePath();
+            if (!path.empty()) {
+                page = bed.runtimeFiles.files[path];
+            }
+        });
         const std::string info = bed.log.Lines(ZyrSc::kLogInfo);
         EXPECT_NE(bed.log.Lines(ZyrSc::kLogOk).find("status page: " + bed.StatusUrl() + " - health checklist"),
                   std::string::npos);
@@ -129,7 +137,12 @@ TEST(HubWebInterface, ShowsTheKeyedAddressAndOpensItOnlyFromAnInteractiveConsole
         EXPECT_EQ(bed.log.Plain(ZyrSc::LogStream::Output),
                   interactive ? "\n  The hub's pages, with the set-up key: " + keyed + "\n\n" : "");
         const bool opened = interactive && std::string(c.failure).empty();
-        EXPECT_EQ(bed.browser.opened, opened ? std::vector<std::string>{keyed} : std::vector<std::string>{});
+        // The browser is handed a page file that sends it on; the key is in the file alone.
+        EXPECT_EQ(bed.browser.opened,
+                  opened ? std::vector<std::string>{"/run/test/bacnet-sc-hub-1.html"} : std::vector<std::string>{});
+        EXPECT_EQ(bed.runtimeFiles.made, interactive ? 1 : 0);
+        EXPECT_TRUE(bed.runtimeFiles.files.empty()) << "removed when the hub stops, or when the opener failed";
+        EXPECT_EQ(page, opened ? ZyrSc::KeyedPageHandoff::PageFor(keyed) : "");
         if (interactive) {
             EXPECT_NE(info.find(c.line), std::string::npos) << info;
         } else {
@@ -147,7 +160,8 @@ TEST(HubWebInterface, APortInUseOnlyWarns) {
     WebInterfaceBed bed;
     bed.console.inputIsTerminal = bed.console.outputIsTerminal = true;
     ZyrSc::ScEventLoop other;
-    ZyrSc::HttpServer holder(bed.log, bed.clock, other, bed.heap);
+    ZyrSc::WebRefusalLines refusals(bed.log, bed.clock);
+    ZyrSc::HttpServer holder(bed.log, refusals, bed.clock, other, bed.heap);
     ZyrSc::HttpServerSettings taken;
     taken.port = bed.settings.httpPort;
     ASSERT_TRUE(holder.Start(taken));

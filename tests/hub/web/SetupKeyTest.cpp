@@ -33,7 +33,7 @@ TEST(SetupKey, MadeOnceForItsOwnerAloneThenReadBackUnchanged) {
     ZyrPlatform::FaultyDurableFiles files;
     FakeLogSink log;
     FixedRandom random;
-    const ZyrSc::SetupKey made = ZyrSc::SetupKey::Load(folder.Path().string(), files, random.Source(), log);
+    const ZyrSc::SetupKey made = ZyrSc::SetupKey::Load(folder.Path().string(), files, random.Source(), log, true);
     const std::string path = folder.File(ZyrSc::SetupKey::kFileName);
     const std::string key = HexOf(random.value);
     EXPECT_EQ(made.Path(), path);
@@ -50,7 +50,7 @@ TEST(SetupKey, MadeOnceForItsOwnerAloneThenReadBackUnchanged) {
 
     log.Clear();
     random.value = 0x01;
-    const ZyrSc::SetupKey again = ZyrSc::SetupKey::Load(folder.Path().string(), files, random.Source(), log);
+    const ZyrSc::SetupKey again = ZyrSc::SetupKey::Load(folder.Path().string(), files, random.Source(), log, true);
     EXPECT_EQ(random.calls, 1) << "the kept key is used from then on";
     EXPECT_TRUE(again.Matches(key));
     EXPECT_EQ(ReadWholeFile(path), key + "\n");
@@ -61,7 +61,7 @@ TEST(SetupKey, MadeOnceForItsOwnerAloneThenReadBackUnchanged) {
     ASSERT_EQ(std::remove(path.c_str()), 0);
     std::string error;
     ASSERT_TRUE(files.WriteFlushed(path, "  " + own + " \r\nmore\n", ZyrPlatform::FileAccess::OwnerOnly, error));
-    EXPECT_TRUE(ZyrSc::SetupKey::Load(folder.Path().string(), files, random.Source(), log).Matches(own));
+    EXPECT_TRUE(ZyrSc::SetupKey::Load(folder.Path().string(), files, random.Source(), log, true).Matches(own));
     EXPECT_EQ(random.calls, 1);
 }
 
@@ -96,7 +96,7 @@ TEST(SetupKey, AnUnfitFileIsReplaced) {
         ZyrPlatform::FaultyDurableFiles files;
         FakeLogSink log;
         FixedRandom random;
-        const ZyrSc::SetupKey key = ZyrSc::SetupKey::Load(folder.Path().string(), files, random.Source(), log);
+        const ZyrSc::SetupKey key = ZyrSc::SetupKey::Load(folder.Path().string(), files, random.Source(), log, true);
         EXPECT_EQ(random.calls, 1);
         EXPECT_TRUE(key.Matches(HexOf(random.value)));
         EXPECT_FALSE(key.Matches(good));
@@ -119,7 +119,7 @@ TEST(SetupKey, WhereNoneCanBeKeptItHoldsForThisRunAlone) {
     for (const std::string& certDir : {underAFile, folder.Path().string()}) {
         SCOPED_TRACE(certDir);
         log.Clear();
-        const ZyrSc::SetupKey key = ZyrSc::SetupKey::Load(certDir, files, random.Source(), log);
+        const ZyrSc::SetupKey key = ZyrSc::SetupKey::Load(certDir, files, random.Source(), log, true);
         EXPECT_TRUE(key.Exists());
         EXPECT_TRUE(key.Matches(HexOf(random.value)));
         EXPECT_EQ(key.Path(), "");
@@ -133,10 +133,25 @@ TEST(SetupKey, WhereNoneCanBeKeptItHoldsForThisRunAlone) {
                   "console at start-up carries it.");
     }
 
+    // Where no console shows the address (a service, output to a file),
+    // no one could learn a key kept in memory: there is none, and the
+    // warning says what is needed instead.
+    log.Clear();
+    const ZyrSc::SetupKey unseen = ZyrSc::SetupKey::Load(underAFile, files, random.Source(), log, false);
+    EXPECT_FALSE(unseen.Exists());
+    EXPECT_EQ(log.Lines(ZyrSc::kLogWarning).rfind("could not keep the set-up key in \"" + underAFile, 0), 0u);
+    EXPECT_NE(log.Lines(ZyrSc::kLogWarning)
+                  .find("), and no console shows the address that would carry it: this run the hub has no set-up "
+                        "key, and the web calls that change something need the password of the hub's private key"),
+              std::string::npos)
+        << log.Text();
+    EXPECT_EQ(log.Text().find("console at start-up"), std::string::npos) << log.Text();
+    EXPECT_EQ(unseen.Whereabouts(), "The hub has no set-up key this run (its log says why).");
+
     // Without random octets there is no key, and nothing matches.
     random.works = false;
     log.Clear();
-    const ZyrSc::SetupKey none = ZyrSc::SetupKey::Load(folder.Path().string(), files, random.Source(), log);
+    const ZyrSc::SetupKey none = ZyrSc::SetupKey::Load(folder.Path().string(), files, random.Source(), log, true);
     EXPECT_FALSE(none.Exists());
     EXPECT_FALSE(none.Matches(HexOf(random.value)));
     EXPECT_FALSE(none.Matches(""));
