@@ -74,7 +74,8 @@ public:
     // takes: a queue written at its bound.
     static constexpr std::size_t kMaxTxWrite = kTxBoundOctets + 2 * kMaxFramedMessage;
 
-    // The lines a peer can repeat go through `lines`, keyed by its address.
+    // The lines a peer can repeat go through `lines`, keyed by its address
+    // and certificate identity.
     ScFrameQueues(LogSink& log, LogRepeatLimiter& lines, const ZyrPlatform::Clock& clock)
         : log_(log), lines_(lines), clock_(clock) {}
 
@@ -87,10 +88,9 @@ public:
     // for a connection that has not taken what waits for it; false when the
     // connection is closing or the frame, a unicast, was dropped. The
     // connection whose message the stack took last counts as the one that
-    // fed it. `labelWithAddress` adds the address to the connection's name in
-    // the lines about it. Called outside the connections' events: it may
-    // write, and a failed write closes the connection within the call.
-    bool Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length, bool labelWithAddress);
+    // fed it. Called outside the connections' events: it may write, and a
+    // failed write closes the connection within the call.
+    bool Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length);
     // The writeable event: the due close, or every queued frame in one write.
     // -1 closes the connection.
     int OnWriteable(lws* wsi, ScLink& link);
@@ -122,7 +122,7 @@ public:
     // would not read, nor what libwebsockets still holds of a write. Its
     // closed event may come within the call, so the caller neither holds it
     // nor runs inside an event of its context.
-    void CloseStalled(ScLink& link, bool labelWithAddress);
+    void CloseStalled(ScLink& link);
     // The connection is closed: the connections it held back go on, and
     // its messages still queued no longer count against it.
     void Forget(ScLink& link);
@@ -196,7 +196,7 @@ private:
     void WriteNow(ScLink& link);
     // The queue is over its bound: the spell of dropped broadcasts and held
     // senders begins (once) and is told.
-    void FallBehind(ScLink& link, bool labelWithAddress);
+    void FallBehind(ScLink& link);
     // A write took the queue back within its bound: the senders it held go
     // on and the spell ends.
     void CatchUp(ScLink& link);
@@ -204,12 +204,10 @@ private:
     // True when the write failed.
     bool WriteQueued(lws* wsi, ScLink& link);
     void DropQueued(ScLink& link);
-    void CloseForFullQueue(ScLink& link, bool labelWithAddress, const char* why);
+    void CloseForFullQueue(ScLink& link, const char* why);
     static bool CloseIfDue(lws* wsi, ScLink& link);
-    // How messages name a connection: "conn" (address) for an accepted one, hub "uri" for a hub connection.
-    static std::string LinkLabel(const ScLink& link, bool withAddress);
     // Whether a line of `kind` about the link is to be written.
-    bool Admit(LogLineKind kind, const ScLink& link) { return lines_.Admit(kind, RemoteHost(link.address)); }
+    bool Admit(LogLineKind kind, const ScLink& link) { return lines_.Admit(kind, {}, link.LinePeer()); }
 
     LogSink& log_;
     LogRepeatLimiter& lines_;

@@ -9,10 +9,11 @@ namespace ZyrSc {
 
 ScIoThread::ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
                        std::atomic<std::uint64_t>& clientNumbers, std::atomic<std::uint64_t>& heapReturns,
-                       ScIdentityConnections& identities, std::function<void()> wakeOwner)
+                       ScIdentityConnections& identities, LogLineBudget& peerLines, std::function<void()> wakeOwner)
     : wakeOwner_(std::move(wakeOwner)),
       heap_(services.heap),
-      lines_(services.clock, services.log),
+      lines_(services.clock, services.log, LogRepeatLimiter::kDefaultBurst, LogRepeatLimiter::kDefaultIntervalNs,
+             &peerLines),
       frames_(services.log, lines_, services.clock),
       listener_(services, certificates, frames_, lines_) {
     listener_.AdoptOnly();

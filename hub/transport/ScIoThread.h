@@ -49,11 +49,11 @@ public:
 
     // `wakeOwner` is called on the thread when it has queued something for
     // the owner. Client numbers and the connections of each certificate
-    // identity, and the count of the heap's returns, are shared with the
-    // owner's listener.
+    // identity are shared with the owner's listener, and so are the count of
+    // the lines peers cause and the count of the heap's returns.
     ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
                std::atomic<std::uint64_t>& clientNumbers, std::atomic<std::uint64_t>& heapReturns,
-               ScIdentityConnections& identities, std::function<void()> wakeOwner);
+               ScIdentityConnections& identities, LogLineBudget& peerLines, std::function<void()> wakeOwner);
     ~ScIoThread();
     ScIoThread(const ScIoThread&) = delete;
     ScIoThread& operator=(const ScIoThread&) = delete;

@@ -179,9 +179,12 @@ private:
     std::string ReadSubprotocolHeader(lws* wsi) const;
     void ReturnUnusedMemory();
     std::int64_t SteadyNow() const { return services_.clock.SteadyNanoseconds(); }
+    // Whether a line of `kind` about the connection from `addressAndPort`,
+    // before its certificate identity is known, is to be written.
     bool Admit(LogLineKind kind, std::string_view addressAndPort) {
-        return lines_.Admit(kind, RemoteHost(addressAndPort));
+        return lines_.Admit(kind, {}, LinePeerOf(addressAndPort, nullptr));
     }
+    bool Admit(LogLineKind kind, const ScLink& link) { return lines_.Admit(kind, {}, link.LinePeer()); }
 
     ScTransportServices services_;
     ScCertificates& certificates_;

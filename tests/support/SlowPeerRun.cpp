@@ -65,14 +65,15 @@ bool ReadMessage(const std::vector<std::uint8_t>& npdu, std::uint8_t& kind, std:
     return true;
 }
 
-// How the hub's lines name a connection of the device: its address and port.
+// How the hub's lines about what a connection of the device was sent name
+// it: by its address and port.
 std::string AddressInLog(ScTestDevice& device) {
     sockaddr_in local{};
     socklen_t length = sizeof local;
     if (::getsockname(device.Peer().Stream()->Fd(), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
         return "?";
     }
-    return "(127.0.0.1:" + std::to_string(ntohs(local.sin_port)) + ")";
+    return "peer 127.0.0.1:" + std::to_string(ntohs(local.sin_port)) + ",";
 }
 
 std::size_t LinesWithBoth(const std::string& log, const std::string& a, const std::string& b) {
