@@ -181,6 +181,7 @@ TEST_F(HubSharedTables, DevicesThatComeAndGoAndForgedSourcesLeaveOthersTheirNoti
     // minute's share of the lines peers cause, so that the hub's line
     // saying so is written.
     ASSERT_TRUE(bed.process.WaitForOutput("Not sending a confirmed request to", 20s)) << bed.process.Output();
+    nextConnectionNs = Clock::now().time_since_epoch().count();
     for (int thread = 0; thread < kLeaverThreads; ++thread) {
         const TestCertificate& certificate = Certificate("leaver-" + std::to_string(thread));
         attackers.emplace_back([&, thread] {
