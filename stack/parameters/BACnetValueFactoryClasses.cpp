@@ -82,6 +82,7 @@
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetPropertyProfileRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/enums/BACnetEnumerationFactory.h"
 #include "stack/parameters/BACnetEventNotificationRequests.h"
 #include "stack/parameters/BACnetEventParameter.h"
 #include "stack/parameters/BACnetFaultParameter.h"
@@ -99,6 +100,7 @@ bool BACnetObjectFactoryClasses::RegisterValueClasses() {
 #undef BACNET_OPTIONAL_CHOICE
 #undef BACNET_OPTIONAL_CONSTRUCTED
 #undef BACNET_FACTORY_CLASS
+    all = BACnetObjectFactoryRegistry::RegisterEnumerationFactory(&BACnetEnumerationFactory::Create) && all;
     all = BACnetPropertyProfileRegistry::Register(&BACnetPropertyProfileTable::FindValueProfile) && all;
     return all;
 }
