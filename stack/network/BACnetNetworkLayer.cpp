@@ -171,8 +171,10 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkLayerMessage(BACnetPacket* incomi
     switch (incoming->GetNPDU().GetNetworkLayerMessageType()) {
         case BACnetNetworkMessageType::kWhatIsNetworkNumber:
             return ProcessWhatIsNetworkNumber(incoming, networkParameters, response);
-        case BACnetNetworkMessageType::kNetworkNumberIs: return ProcessNetworkNumberIs(incoming, networkParameters);
-        default: break;
+        case BACnetNetworkMessageType::kNetworkNumberIs:
+            return ProcessNetworkNumberIs(incoming, networkParameters);
+        default:
+            break;
     }
     if (physicalRouter_.IsActive()) {
         return ProcessRouterMessage(incoming, networkParameters, response);
@@ -207,8 +209,9 @@ std::uint8_t BACnetNetworkLayer::ProcessWhatIsNetworkNumber(BACnetPacket* incomi
                                                             BACnetPacket* response) {
     const BACnetNPDU& npdu = incoming->GetNPDU();
     if (npdu.HasDestination() || npdu.HasSource()) {
-        BACNET_LOG_FYI("Received WhatIsNetworkNumber message with source/destination routing information, "
-                       "ignore");
+        BACNET_LOG_FYI(
+            "Received WhatIsNetworkNumber message with source/destination routing information, "
+            "ignore");
         return kHandled;
     }
     const BACnetStackNetworkPortBase* port = FindReceivingPort(*networkParameters, BACNET_LOG_SITE);
@@ -216,8 +219,9 @@ std::uint8_t BACnetNetworkLayer::ProcessWhatIsNetworkNumber(BACnetPacket* incomi
         return kFailed;
     }
     if (port->GetNetworkNumberQuality() == BACnetNetworkNumberQuality::kUnknown) {
-        BACNET_LOG_FYI("Received WhatIsNetworkNumber message, but the network number quality is unknown for the "
-                       "NetworkPortObject that received this message, ignore");
+        BACNET_LOG_FYI(
+            "Received WhatIsNetworkNumber message, but the network number quality is unknown for the "
+            "NetworkPortObject that received this message, ignore");
         return kHandled;
     }
     std::unique_ptr<BACnetNetworkNumberIs> answer(
@@ -257,9 +261,10 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
     switch (port->GetNetworkNumberQuality()) {
         case BACnetNetworkNumberQuality::kConfigured:
             if (configured && announced != port->GetNetworkNumber()) {
-                BACNET_LOG_FYI("NetworkNumberIs: received configured number %u conflicts with locally configured "
-                               "number %u - ignoring",
-                               static_cast<unsigned>(announced), static_cast<unsigned>(port->GetNetworkNumber()));
+                BACNET_LOG_FYI(
+                    "NetworkNumberIs: received configured number %u conflicts with locally configured "
+                    "number %u - ignoring",
+                    static_cast<unsigned>(announced), static_cast<unsigned>(port->GetNetworkNumber()));
             }
             return kHandled;
         case BACnetNetworkNumberQuality::kLearnedConfigured:
@@ -267,14 +272,15 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
                 return kHandled;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (!port->SetNetworkNumber(announced)) {
         BACNET_LOG_ERROR("Failed to set the network number to %u", static_cast<unsigned>(announced));
         return kFailed;
     }
-    const std::uint8_t quality = configured ? BACnetNetworkNumberQuality::kLearnedConfigured
-                                            : BACnetNetworkNumberQuality::kLearned;
+    const std::uint8_t quality =
+        configured ? BACnetNetworkNumberQuality::kLearnedConfigured : BACnetNetworkNumberQuality::kLearned;
     if (!port->SetNetworkNumberQuality(quality)) {
         BACNET_LOG_ERROR("Failed to set the network number quality");
         return kFailed;
@@ -284,35 +290,23 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
     return kContinue;
 }
 
-void BACnetNetworkLayer::GetDevicesToRespond(const BACnetNPDU* npdu,
-                                             const BACnetNetworkParameters* /*networkParameters*/,
-                                             std::vector<BACnetDBDevice*>& devices) const {
+BACnetNetworkLayer::Addressed BACnetNetworkLayer::AddressedDevices(const BACnetNPDU* npdu) const {
     if (database_ == nullptr) {
         BACNET_LOG_ERROR("Database does not exist");
-        return;
+        return Addressed::kNone;
     }
     if (npdu == nullptr) {
         BACNET_LOG_ERROR("Npdu does not exist");
-        return;
+        return Addressed::kNone;
     }
     if (!npdu->HasDestination()) {
-        if (BACnetDBDevice* main = database_->GetMainDevice(); main != nullptr) {
-            devices.push_back(main);
-        }
-        return;
+        return Addressed::kMainDevice;
     }
     if (npdu->GetDestinationNetwork() == kGlobalBroadcastNetwork) {
-        std::vector<BACnetDBDevice*> all;
-        database_->GetDevices(all);
-        devices.insert(devices.end(), all.begin(), all.end());
-        return;
+        return Addressed::kEveryDevice;
     }
     // A router's node is on the network of each of its ports.
-    if (IsRouterPortNetwork(npdu->GetDestinationNetwork())) {
-        if (BACnetDBDevice* main = database_->GetMainDevice(); main != nullptr) {
-            devices.push_back(main);
-        }
-    }
+    return IsRouterPortNetwork(npdu->GetDestinationNetwork()) ? Addressed::kMainDevice : Addressed::kNone;
 }
 
 bool BACnetNetworkLayer::PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters,

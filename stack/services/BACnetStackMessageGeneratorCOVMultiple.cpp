@@ -1,3 +1,4 @@
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
@@ -14,6 +15,7 @@
 #include "stack/parameters/BACnetCovValue.h"
 #include "stack/parameters/BACnetFirstFailedSubscription.h"
 #include "stack/parameters/BACnetSubscribeCOVPropertyMultipleError.h"
+#include "stack/sc/BACnetPacketForNetworkType.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
@@ -53,7 +55,7 @@ const char* MissingInput(const BACnetStackCallbackTable* callbacks, const BACnet
 void SendErrorPdu(BACnetDBDevice* device, BACnetDataLink* dataLink, std::uint8_t invokeId,
                   const BACnetSubscribeCOVPropertyMultipleError& error, BACnetNetworkParameters* networkParameters,
                   BACnetLogSite site) {
-    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(networkParameters->GetNetworkType()));
+    const std::unique_ptr<BACnetPacket> packet(NewPacketForNetworkType(networkParameters->GetNetworkType()));
     std::unique_ptr<BACnetErrorPDU> pdu(
         packet == nullptr || !error.IsValid() ? nullptr : new (std::nothrow) BACnetErrorPDU(error, invokeId));
     if (pdu == nullptr || !pdu->IsValid()) {
@@ -61,7 +63,9 @@ void SendErrorPdu(BACnetDBDevice* device, BACnetDataLink* dataLink, std::uint8_t
         return;
     }
     packet->InsertAPDUAndTakeOwnership(pdu.release());
-    dataLink->TransmitOutgoingPacket(device, networkParameters, packet.get(), false);
+    if (BACnetApplicationEntry* entry = BACnetApplicationEntry::Of(*dataLink)) {
+        entry->TransmitOutgoingPacket(*dataLink, device, networkParameters, packet.get(), false);
+    }
 }
 
 }  // namespace
@@ -223,7 +227,7 @@ void SendOneNotificationMultiple(BACnetStackCallbackTable* callbacks, BACnetDBDe
                                  std::uint32_t initiatingDeviceInstance, std::uint32_t timeRemaining,
                                  BACnetStackCOVNotificationQueue* queue, BACnetNetworkParameters* subscriber) {
     const std::uint32_t room = NotificationRoom(*dataLink, *subscriber, confirmed);
-    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(subscriber->GetNetworkType()));
+    const std::unique_ptr<BACnetPacket> packet(NewPacketForNetworkType(subscriber->GetNetworkType()));
     if (packet == nullptr) {
         BACNET_LOG_ERROR("unable to create an outgoing packet. Out of memory?");
         return;
@@ -238,7 +242,8 @@ void SendOneNotificationMultiple(BACnetStackCallbackTable* callbacks, BACnetDBDe
             request == nullptr ? nullptr : new (std::nothrow) BACnetConfirmedRequestPDU());
         BACnetConfirmedServiceRequest* taken = request.get();
         std::uint8_t invokeId = 0;
-        if (confirmedPdu == nullptr || !dataLink->NextInvokeId(*subscriber, &invokeId) ||
+        const BACnetApplicationEntry* entry = BACnetApplicationEntry::Of(*dataLink);
+        if (confirmedPdu == nullptr || entry == nullptr || !entry->NextInvokeId(*dataLink, *subscriber, &invokeId) ||
             !confirmedPdu->SetConfirmedRequestAndTakeControl(
                 subscriber->GetNetworkType() == BACnetStackNetworkType::kMSTP ? kMaxApduCodeMstp : kMaxApduCodeOther,
                 invokeId, &taken)) {
@@ -261,7 +266,9 @@ void SendOneNotificationMultiple(BACnetStackCallbackTable* callbacks, BACnetDBDe
         pdu = unconfirmed.release();
     }
     packet->InsertAPDUAndTakeOwnership(pdu);
-    dataLink->TransmitOutgoingPacket(device, subscriber, packet.get(), true);
+    if (BACnetApplicationEntry* entry = BACnetApplicationEntry::Of(*dataLink)) {
+        entry->TransmitOutgoingPacket(*dataLink, device, subscriber, packet.get(), true);
+    }
 }
 
 }  // namespace

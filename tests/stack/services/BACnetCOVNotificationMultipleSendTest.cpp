@@ -153,7 +153,7 @@ TEST_F(COVNotificationMultipleSendTest, SplitsWhatDoesNotFitOneRequest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeMstpLink mstp;
-        ASSERT_TRUE(mstp.InitializeServices(&callbacks_, &database_, &networkLayer_, &machine_));
+        ASSERT_TRUE(mstp.InitializeServices(&callbacks_, &database_, &networkLayer_, &entry_, &BACnetAPDUFactory));
         request_ = PeerRecord();
         request_.SetNetworkType(c.mstp ? BACnetStackNetworkType::kMSTP : BACnetStackNetworkType::kIPv4);
         request_.SetMaxApduLengthAccepted(c.maxApduCode);
