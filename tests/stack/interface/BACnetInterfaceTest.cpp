@@ -159,7 +159,7 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
 
 TEST(BACnetStackAPI, VersionAndRegistration) {
     EXPECT_EQ(BACnetStack_GetAPIMajorVersion(), 6u);
-    EXPECT_EQ(BACnetStack_GetAPIMinorVersion(), 3u);
+    EXPECT_EQ(BACnetStack_GetAPIMinorVersion(), 4u);
     EXPECT_EQ(BACnetStack_GetAPIPatchVersion(), 0u);
 
     BACnetStackCallbackTable* callbacks = BACnetInterface::Instance().GetCallbacks();
