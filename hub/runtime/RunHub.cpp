@@ -242,8 +242,10 @@ int RunHub(int argc, const char* const argv[]) {
     int exitCode = kExitStopped;
     if (!listener.listening && !listener.failure.empty()) {
         exitCode = kExitUnavailable;
-        log.Line(kLogWarning, "BACnet/SC was not listening when the hub stopped (%s) - exit status %d",
-                 listener.failure.c_str(), exitCode);
+        // The listener's own line has said why.
+        log.Line(kLogWarning,
+                 "BACnet/SC was not listening when the hub stopped (see the BACnet/SC line above) - exit status %d",
+                 exitCode);
     }
     log.Line(kLogInfo, "FYI: stopped.");
     CloseLogFile();
