@@ -177,6 +177,11 @@ HubStateCopy RunningHub::CopyState() const {
     HubStateCopy copy;
     copy.listening = transport_.IsListening();
     copy.listeningUri = transport_.ListeningUri();
+    if (!copy.listening) {
+        const ScListenerStatus listener = transport_.ListenerStatus();
+        copy.keyLocked = listener.keyLocked;
+        copy.failedOtherwise = !listener.failure.empty() && !listener.certificateFailure;
+    }
     transport_.GetCounters(copy.counters);
     copy.peers = transport_.GetPeers();
     copy.stagedCertChanges = certCallbacks_.HasStagedChanges();

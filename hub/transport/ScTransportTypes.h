@@ -51,7 +51,7 @@ struct ScPeerInfo {
     std::string certificateSubject;
     std::string vmac;
     std::string uuid;
-    bool accepted = false;           // the hub has sent its Connect-Accept
+    bool accepted = false;            // the hub has sent its Connect-Accept
     std::int64_t connectedSince = 0;  // 100-ns units since 1970-01-01 00:00 UTC
 };
 
@@ -99,6 +99,13 @@ struct ScListenerStatus {
     bool keyLocked = false;           // the private key was not unlocked: no retry helps before a restart
     std::int64_t failingSinceNs = 0;  // steady time of the first start that failed so
 };
+
+// What brings back a listener whose private key was not unlocked
+// (ScListenerStatus::keyLocked), in the words the log and the health
+// checklist both use.
+inline constexpr const char* kLockedKeyRemedy =
+    "Restart the hub and give the key's password at its prompt, or set sc-key-password in the config file and "
+    "restart it.";
 
 // The certificate files of the transport, all PEM.
 struct ScCertificateFiles {
