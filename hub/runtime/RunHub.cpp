@@ -112,8 +112,11 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
                                   !IsRunningAsService(),
                                   ZyrPlatform::ProcessFileOwnership()};
     OneShotInput oneShotInput;
-    if (const std::optional<int> ended =
-            PrepareOneShotCommand(argc, argv, ResolveCertFolder(argc, argv, file), oneShot, oneShotInput)) {
+    const std::string certDir = ResolveCertFolder(argc, argv, file);
+    if (const std::optional<int> ended = PrepareOneShotCommand(argc, argv, certDir, oneShot, oneShotInput)) {
+        return ended;
+    }
+    if (const std::optional<int> ended = RefuseRunAsAdministrator(argc, argv, certDir, oneShot.ownership, log)) {
         return ended;
     }
     OpenHubLogFile(settings, log);

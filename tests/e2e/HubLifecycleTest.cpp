@@ -368,6 +368,26 @@ TEST(HubLifecycleTest, TheServiceAccountStartsOnWhatTheCertificateToolsLeftAsRoo
     EXPECT_TRUE(systemd.WaitForExit(20s).has_value());
 }
 
+// The hub started by hand as root on a certificate folder of the service's
+// account refuses to run, before it makes anything there or its log file,
+// and says as whom to run it.
+TEST(HubLifecycleTest, RunByRootOnTheServiceAccountsFolderItRefusesBeforeWritingAnything) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a folder of another account, run as root, takes root";
+    }
+    HubTestBed bed(kHub);
+    ASSERT_EQ(chown(bed.certDir.c_str(), kServiceUid, kServiceGid), 0);
+    ASSERT_TRUE(bed.Start({"--log-file", "hub.log"}));
+    EXPECT_EQ(bed.process.WaitForExit(), std::optional<int>(1));
+    EXPECT_NE(bed.process.Error().find("is nobody's, and the hub run as root would leave files there that nobody "
+                                       "cannot open: run the hub as nobody (sudo -u nobody before this command)."),
+              std::string::npos)
+        << bed.process.Error();
+    EXPECT_FALSE(std::filesystem::exists(bed.folder.File("hub.log")));
+    EXPECT_FALSE(std::filesystem::exists(bed.certDir + "/device-uuid.txt"));
+    EXPECT_FALSE(std::filesystem::exists(bed.certDir + "/setup-key.txt"));
+}
+
 // A configuration error ends the service before it is ready, with the code
 // that its unit does not restart after.
 TEST(HubLifecycleTest, AsAServiceAConfigurationErrorEndsItBeforeItIsReady) {
