@@ -11,6 +11,7 @@ ScIoThread::ScIoThread(const ScTransportServices& services, ScCertificates& cert
                        std::atomic<std::uint64_t>& clientNumbers, ScIdentityConnections& identities,
                        std::function<void()> wakeOwner)
     : wakeOwner_(std::move(wakeOwner)),
+      clock_(services.clock),
       lines_(services.clock, services.log),
       frames_(services.log, lines_, services.clock),
       listener_(services, certificates, frames_, lines_) {
@@ -170,7 +171,8 @@ void ScIoThread::OnPeerChange(const ScPeerConnection& peer, ScPeerChange change)
         case ScPeerChange::kOpened: {
             load_.fetch_add(1, std::memory_order_relaxed);
             PeerCopy& copy = peers_[peer.ClientNumber()];
-            copy = {peer.address, peer.certificateSubject, peer.ids, peer.audited, peer.connectedSince, peer.identity};
+            copy = {peer.address,        peer.certificateSubject, peer.ids,          peer.audited,
+                    peer.connectedSince, peer.identity,           peer.establishedAt};
             break;
         }
         case ScPeerChange::kUpdated:
@@ -349,7 +351,8 @@ ScPeerInfo ScIoThread::InfoOf(std::uint64_t number, const PeerCopy& copy) const 
                     copy.ids.VmacText(),
                     copy.ids.UuidText(),
                     copy.accepted,
-                    copy.connectedSince};
+                    copy.connectedSince,
+                    ScConnectedSeconds(copy.establishedAt, clock_.SteadyNanoseconds())};
     AssignConnectionString(info.connection, uri_, number);
     return info;
 }

@@ -133,6 +133,7 @@ private:
         bool accepted = false;
         std::int64_t connectedSince = 0;
         std::optional<ScPeerIdentity> identity;
+        std::int64_t establishedAt = 0;  // steady clock, nanoseconds
     };
 
     void Run();
@@ -151,6 +152,7 @@ private:
     Outbound* FrontAfterHolds();
 
     std::function<void()> wakeOwner_;
+    const ZyrPlatform::Clock& clock_;
     std::string uri_;  // owner: the listening URI the connection strings begin with, once started
     // Thread: what the queues give, before it goes into the ring.
     ScReceivedFrame received_;

@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/network/BACnetStackClock.h"
 
 #include <algorithm>
 #include <array>
@@ -222,8 +223,8 @@ bool BACnetStackSentConfirmedRequests::Loop(const BACnetStackCallbackTable* call
     const char* missing = callbacks == nullptr ? "Callback interface does not exist"
                           : callbacks->CallbackSendMessageForPort == nullptr
                               ? "CallbackSendMessageForPort does not exist"
-                          : callbacks->CallbackGetSystemTime == nullptr ? "CallbackGetSystemTime does not exist"
-                                                                        : nullptr;
+                          : !BACnetStackClock::HasMonotonicTime(callbacks) ? "CallbackGetSystemTime does not exist"
+                                                                           : nullptr;
     if (missing != nullptr) {
         if ((flags_ & kMissingCallbackReported) == 0) {
             BACNET_LOG_ERROR("%s", missing);
@@ -234,7 +235,7 @@ bool BACnetStackSentConfirmedRequests::Loop(const BACnetStackCallbackTable* call
     if (cursor_ == requests_.end()) {
         cursor_ = requests_.begin();
     }
-    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     while (cursor_ != requests_.end()) {
         const auto it = cursor_;
         SentConfirmedRequestValue& request = it->second;

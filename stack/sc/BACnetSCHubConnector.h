@@ -299,7 +299,8 @@ private:
     void TakeNewVmac(const BACnetSCWebsocket& link, BACnetLogSite site);
     void UpdateFailedConnectionRequests(const BACnetSCWebsocket& link, std::uint32_t errorClass,
                                         std::uint32_t errorCode, const char* details);
-    std::uint64_t Now() const;
+    // The system time, for the time stamps of failures; 0 without one.
+    std::uint64_t SystemTime() const;
     // The next message id; the counter moves on.
     std::uint16_t TakeMessageId() { return nextMessageId_++; }
     std::uint32_t NetworkPortInstance() const;

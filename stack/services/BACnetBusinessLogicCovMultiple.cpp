@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
@@ -62,10 +63,11 @@ void CheckReferences(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device
             BACnetStackCOVSubscription::ReadNumericValue(&objectIncrement, increment);
     }
     Store::ContextList due;
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     device->GetActiveCOVMultipleSubscriptions().CheckForChangeOfValue(
-        &value, callbacks->CallbackGetSystemTime(), objectType, instance, propertyIdentifier, usesArrayIndex,
-        arrayIndex, &due, hasIncrement ? &increment : nullptr);
-    SendDue(callbacks, device, layer, callbacks->CallbackGetSystemTime(), due);
+        &value, now, BACnetStackClock::SystemTimeSeconds(callbacks), objectType, instance, propertyIdentifier,
+        usesArrayIndex, arrayIndex, &due, hasIncrement ? &increment : nullptr);
+    SendDue(callbacks, device, layer, now, due);
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ void BACnetBusinessLogic::UpdateCOVMultipleSubscriptions(BACnetStackCallbackTabl
     const char* missing = callbacks == nullptr ? "Missing callback interface"
                           : device == nullptr  ? "Device does not exist"
                           : layer == nullptr   ? "DataLinkLayer does not exist"
-                          : callbacks->CallbackGetSystemTime == nullptr
+                          : !BACnetStackClock::HasMonotonicTime(callbacks)
                               ? "Required callbackGetSystemTime does not exist"
                               : nullptr;
     if (missing != nullptr) {
