@@ -358,7 +358,12 @@ std::uint8_t BACnetDataLinkIPv4::ProcessBVLLResult(const BACnetIPPacket& incomin
         } else {
             BACNET_LOG_ERROR("PANIC: Received invalid NAK in response to sending a RegisterForeignDevice");
         }
+        // A refused renewal ends the registration the host was told of.
+        const bool wasRegistered = registered_;
         ClearRegistration();
+        if (wasRegistered) {
+            TellRegistration(false);
+        }
         if (wanted_ && BACnetStackClock::HasMonotonicTime(callbacks_)) {
             nextAttempt_ = BACnetStackClock::MonotonicSeconds(callbacks_) + RetryInterval(wantedTimeToLive_);
         }
