@@ -23,6 +23,11 @@ struct ServiceDefinition {
     // failure); the count starts again after failureResetPeriod.
     std::vector<std::chrono::milliseconds> restartDelays;
     std::chrono::seconds failureResetPeriod{0};
+    // Where the manager keeps a start limit: after `startLimit` starts
+    // within `startLimitPeriod` it starts the service no more, until an
+    // administrator does (0: no limit of the service's own).
+    std::uint32_t startLimit = 0;
+    std::chrono::seconds startLimitPeriod{0};
     // Exit codes after which the service is not started again: another
     // start would fail the same way.
     std::vector<int> finalExitCodes;
@@ -69,9 +74,9 @@ enum class ServiceState { Running, StopPending, Stopped };
 
 struct ServiceStatus {
     ServiceState state = ServiceState::Running;
-    bool acceptsStop = false;          // stop and shutdown requests are taken
-    std::int32_t exitCode = 0;         // of a stopped service: the program's result
-    std::uint32_t waitHintMs = 0;      // how long the pending step may take
+    bool acceptsStop = false;      // stop and shutdown requests are taken
+    std::int32_t exitCode = 0;     // of a stopped service: the program's result
+    std::uint32_t waitHintMs = 0;  // how long the pending step may take
 };
 
 // How messages name this system's service manager, so that they read as its

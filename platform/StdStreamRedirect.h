@@ -26,10 +26,10 @@ public:
 
     virtual ~StdStreamRedirect() = default;
 
-    // Opens a file for appending in binary mode, not inherited by child
-    // processes and never on the descriptor of a standard stream. Null when
-    // it cannot be opened.
-    virtual std::FILE* OpenForAppend(const std::string& path) = 0;
+    // Opens a file for appending in binary mode (made when missing), not
+    // inherited by child processes and never on the descriptor of a standard
+    // stream. Null with the reason in `error` when it cannot be opened.
+    virtual std::FILE* OpenForAppend(const std::string& path, std::string& error) = 0;
 
     // Creates the pipe. A standard stream without a descriptor is first put
     // onto the null device. False when the pipe cannot be made.

@@ -16,6 +16,7 @@
 #include "hub/log/ConsoleLog.h"
 #include "hub/log/KeyLogFile.h"
 #include "hub/log/ScEventRing.h"
+#include "hub/runtime/OpenFileReserve.h"
 #include "hub/transport/ScTransport.h"
 #include "platform/Clock.h"
 #include "platform/HeapMemory.h"
@@ -28,7 +29,9 @@ constexpr std::uint32_t kConnections = 10'000;
 constexpr std::int64_t kIdleWaitNs = 10'000'000;
 std::atomic<bool> stopRequested{false};
 
-void RequestStop(int) { stopRequested = true; }
+void RequestStop(int) {
+    stopRequested = true;
+}
 
 bool MakePkiOnce(const std::filesystem::path& folder) {
     if (std::filesystem::exists(folder / "hub.pem")) {
@@ -64,11 +67,12 @@ int main(int argc, char** argv) {
     ZyrSc::KeyLogFile keyLog(log);
     ZyrSc::ScEventRing events(clock);
     ZyrTest::FixedKeyPassword password;
-    ZyrSc::ScTransport transport({log, keyLog, events, password, clock, ZyrPlatform::ProcessHeap()});
+    ZyrSc::ScTransport transport(
+        {log, keyLog, events, password, clock, ZyrPlatform::ProcessHeap(), ZyrPlatform::ProcessFileOwnership()});
     const std::filesystem::path pki(folder);
     transport.Configure({pki / "ca.pem", pki / "hub.pem", pki / "hub-key.pem", ""}, "hub.bsc.bacnet.org");
     transport.SetConnectWaitTimeout(0);
-    transport.ReserveConnections(kConnections, ZyrPlatform::ProcessOpenFileLimit());
+    ZyrSc::ReserveOpenFiles(kConnections, ZyrPlatform::ProcessOpenFileLimit(), log);
     if (!transport.StartListening(uri)) {
         return 1;
     }

@@ -183,14 +183,9 @@ bool CheckCariResponse(const CertLayout::HubCertPaths& paths, std::string_view z
 }
 
 bool ImportCari(const CertToolServices& services, const std::string& folder, std::uint32_t deviceInstance,
-                const std::string& zipPath) {
+                const std::string& zipPath, std::string_view zip) {
     LogSink& out = services.out;
     const CertLayout::HubCertPaths paths = CertLayout::ResolveHubCertPaths(folder, deviceInstance);
-    std::string zip;
-    if (!ReadFileBytes(zipPath, zip)) {
-        out.Print(LogStream::Error, "Error: could not read \"%s\".\n", zipPath.c_str());
-        return false;
-    }
     ResponseFiles files;
     std::string error;
     if (!CheckCariResponse(paths, zip, files, error, services.clock, services.demoCas)) {

@@ -35,7 +35,7 @@ bool CheckCariResponse(const CertLayout::HubCertPaths& paths, std::string_view z
                        std::string& error, const ZyrPlatform::Clock& clock,
                        FingerprintList demoCas = PublicDemoCaFingerprints());
 
-// --import-cari: checks the response ZIP at `zipPath` and writes the hub's
+// --import-cari: checks the response ZIP `zip`, read from `zipPath`, and writes the hub's
 // certificate and its issuers (the signer into issuer slot 1, the other or
 // the signer again into slot 2) into the folder's layout, as one set: after
 // any failure or crash the folder holds the old files or the new ones. The
@@ -43,6 +43,6 @@ bool CheckCariResponse(const CertLayout::HubCertPaths& paths, std::string_view z
 // start-up) or for its pending key. Nothing is written unless every check
 // passes. Prints what it installed; false after its "Error: " line.
 bool ImportCari(const CertToolServices& services, const std::string& folder, std::uint32_t deviceInstance,
-                const std::string& zipPath);
+                const std::string& zipPath, std::string_view zip);
 
 }  // namespace ZyrSc::CertTool

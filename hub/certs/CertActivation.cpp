@@ -32,6 +32,12 @@ bool CertActivation::ApplyStagedWrites(std::string& message) {
     for (const auto& [instance, staged] : staging_.Staged()) {
         files.push_back({staging_.SlotFilePath(instance), staged.contents});
     }
+    // The issuers the set trusts change with it, in the same commit.
+    const std::string& trustPath = staging_.Config().trustedIssuersPath;
+    const std::string trusted = trustPath.empty() ? std::string() : TrustedIssuersText();
+    if (!trusted.empty()) {
+        files.push_back({trustPath, trusted});
+    }
     const bool withPendingKey = staging_.UsePendingKey();
     CertCommit commit(services_.writer, staging_.Config());
     if (!commit.Apply(files, withPendingKey, message)) {
@@ -72,7 +78,7 @@ bool CertActivation::PromotePendingKey(std::string& message) {
     return true;
 }
 
-bool CertActivation::WriteTrustedIssuers(const std::string& path, std::string& message) {
+std::string CertActivation::TrustedIssuersText() const {
     std::string out;
     std::set<std::string> seen;
     for (std::uint32_t instance : staging_.Config().issuerInstances) {
@@ -89,6 +95,11 @@ bool CertActivation::WriteTrustedIssuers(const std::string& path, std::string& m
             }
         }
     }
+    return out;
+}
+
+bool CertActivation::WriteTrustedIssuers(const std::string& path, std::string& message) {
+    const std::string out = TrustedIssuersText();
     if (out.empty()) {
         message = "no issuer certificate to trust";
         return false;
@@ -140,9 +151,10 @@ bool CertActivation::AdoptPendingKey(std::string& message) {
     if (!PromotePendingKey(message)) {
         return false;
     }
-    message = "the operational certificate is for the pending key from GENERATE_CSR_FILE (an earlier activation "
-              "didn't finish): \"" +
-              config.pendingKeyPath + "\" now replaces \"" + config.privateKeyPath + "\"";
+    message =
+        "the operational certificate is for the pending key from GENERATE_CSR_FILE (an earlier activation "
+        "didn't finish): \"" +
+        config.pendingKeyPath + "\" now replaces \"" + config.privateKeyPath + "\"";
     return true;
 }
 

@@ -13,7 +13,8 @@ class CertActivation {
 public:
     CertActivation(CertStaging& staging, const CertServices& services) : staging_(staging), services_(services) {}
 
-    // Commits every staged write as one set (see CertCommit): all
+    // Commits every staged write as one set (see CertCommit), with the
+    // trusted issuers the set gives (see WriteTrustedIssuers): all
     // temporaries are written first, then moved over their files one by one,
     // and the pending key moves over the private key last when the
     // validation chose it. A failure puts back the files already replaced,
@@ -26,7 +27,8 @@ public:
     // Moves the pending key file over the private key file.
     bool PromotePendingKey(std::string& message);
 
-    // Rewrites `path` with every issuer certificate of the issuer slots, each once.
+    // Rewrites `path` with every issuer certificate of the issuer slots
+    // (staged contents first), each once.
     bool WriteTrustedIssuers(const std::string& path, std::string& message);
 
     // True while an installed issuer certificate is a public demo CA. Staged
@@ -46,6 +48,8 @@ public:
     bool AdoptPendingKey(std::string& message);
 
 private:
+    // Every issuer certificate of the issuer slots as PEM, each once; empty for none.
+    std::string TrustedIssuersText() const;
     // Tells the holder of the key's password that the pending key's password is now the key's.
     void HoldNewKeyPassword() const;
 

@@ -182,9 +182,6 @@ bool CertBacnetCallbacks::Activate(const CertWriter& writer, const char* stateNa
         return Refuse(errorCode, kErrorInvalidConfigurationData);
     }
     writers_.ForgetWhenEmpty(writer.key);
-    if (!CertActivation(staging_, services_).WriteTrustedIssuers(services_.trustFile, message)) {
-        services_.log.Line(kLogError, "could not refresh \"%s\": %s", services_.trustFile.c_str(), message.c_str());
-    }
     services_.log.Line(kLogInfo, "ReinitializeDevice %s: new certificates staged by %s saved; reloading BACnet/SC TLS",
                        stateName, writer.description.c_str());
     if (services_.requestReload) {

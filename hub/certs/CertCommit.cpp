@@ -43,8 +43,8 @@ CertCommitRecord CertCommit::RecordOf(const std::vector<Step>& steps) const {
 
 bool CertCommit::StepsOf(const CertCommitRecord& record, std::vector<Step>& steps) const {
     std::vector<Step> allowed;
-    for (const auto& entry : config_.files) {
-        allowed.push_back({entry.second, CertFileWriter::TempPathOf(entry.second), std::nullopt});
+    for (const std::string& path : OwnFiles()) {
+        allowed.push_back({path, CertFileWriter::TempPathOf(path), std::nullopt});
     }
     if (!config_.privateKeyPath.empty() && !config_.pendingKeyPath.empty()) {
         allowed.push_back({config_.privateKeyPath, config_.pendingKeyPath, std::nullopt});
@@ -114,6 +114,32 @@ bool CertCommit::FlushFolders(const std::vector<std::string>& folders, std::stri
         }
     }
     return true;
+}
+
+std::vector<std::string> CertCommit::OwnFiles() const {
+    std::vector<std::string> files;
+    for (const auto& entry : config_.files) {
+        files.push_back(entry.second);
+    }
+    if (!config_.trustedIssuersPath.empty()) {
+        files.push_back(config_.trustedIssuersPath);
+    }
+    return files;
+}
+
+void CertCommit::RemoveStrayTemporaries(std::set<std::string>& changed) {
+    std::vector<std::string> owners = OwnFiles();
+    if (!config_.commitRecordPath.empty()) {
+        owners.push_back(config_.commitRecordPath);
+    }
+    std::error_code ignored;
+    for (const std::string& owner : owners) {
+        const std::string temporary = CertFileWriter::TempPathOf(owner);
+        if (std::filesystem::symlink_status(temporary, ignored).type() != std::filesystem::file_type::not_found &&
+            writer_.Files().Remove(temporary)) {
+            changed.insert(FolderOf(temporary));
+        }
+    }
 }
 
 void CertCommit::RemoveTemporaries(const std::vector<Step>& steps, std::size_t count) {
@@ -279,6 +305,14 @@ CertCommit::Recovery CertCommit::Recover(std::string& message, bool& keyMoved) {
     std::string reason;
     const ReadOutcome read = path.empty() ? ReadOutcome::Absent : disk.ReadWhole(path, text, reason);
     if (read == ReadOutcome::Absent) {
+        // A commit cut short before its record was in force leaves only
+        // temporaries, and the files in place are the set.
+        std::set<std::string> changed;
+        RemoveStrayTemporaries(changed);
+        if (!changed.empty()) {
+            std::string ignored;
+            FlushFolders(std::vector<std::string>(changed.begin(), changed.end()), ignored);
+        }
         return Recovery::None;
     }
     if (read == ReadOutcome::Failed) {
@@ -311,12 +345,7 @@ CertCommit::Recovery CertCommit::Recover(std::string& message, bool& keyMoved) {
     std::set<std::string> changed;
     const auto incomplete = std::find(states.begin(), states.end(), State::Incomplete);
     if (incomplete != states.end()) {
-        for (const Step& step : steps) {
-            if (OwnTemporary(step)) {
-                disk.Remove(step.temporary);
-                changed.insert(FolderOf(step.temporary));
-            }
-        }
+        RemoveStrayTemporaries(changed);
         message = "a certificate commit was cut short before its temporaries were complete (" +
                   Quoted(steps[static_cast<std::size_t>(incomplete - states.begin())].temporary) +
                   " was not): it is undone, and the files in place are kept";
@@ -344,12 +373,8 @@ CertCommit::Recovery CertCommit::Recover(std::string& message, bool& keyMoved) {
             changed.insert(FolderOf(step.target));
         }
     }
-    for (const Step& step : steps) {
-        if (OwnTemporary(step)) {
-            disk.Remove(step.temporary);
-            changed.insert(FolderOf(step.temporary));
-        }
-    }
+    // The temporaries of the record and those of files it does not name.
+    RemoveStrayTemporaries(changed);
     message = finished.empty() ? "a certificate commit was cut short after its last file was in place: its record "
                                  "is removed"
                                : "a certificate commit was cut short: it is finished from its complete temporaries (" +

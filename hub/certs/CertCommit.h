@@ -20,9 +20,11 @@ namespace ZyrSc {
 // the record is removed (flushed). A move whose flush failed has taken
 // place and counts as done. A start that finds the record (`Recover`)
 // finishes the commit from its complete temporaries, or undoes it when they
-// are not complete (the old files are then still in place). The files and
-// temporaries a record may name are those of the configuration, so a record
-// can change nothing else. Main thread only.
+// are not complete (the old files are then still in place); without a
+// record, the temporaries a commit cut short left are removed. The files
+// and temporaries a record may name are those of the configuration (the
+// certificate files and the trusted issuers), so a record can change
+// nothing else. One commit at a time.
 class CertCommit {
 public:
     // A certificate file of the configuration and what it is to hold.
@@ -84,6 +86,11 @@ private:
     ZyrPlatform::MoveOutcome WriteRecord(const std::vector<Step>& steps, std::string& message);
     // Flushes each folder once; false with the reason in `message`.
     bool FlushFolders(const std::vector<std::string>& folders, std::string& message);
+    // The files of the configuration a record may name with a temporary of their own.
+    std::vector<std::string> OwnFiles() const;
+    // Removes every temporary of those files and of the record, adding the
+    // folders of those removed to `changed`.
+    void RemoveStrayTemporaries(std::set<std::string>& changed);
     // Removes the commit's own temporaries of the first `count` steps.
     void RemoveTemporaries(const std::vector<Step>& steps, std::size_t count);
     // Once the folders are flushed, removes the record; false with the

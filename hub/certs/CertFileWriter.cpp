@@ -2,13 +2,13 @@
 
 namespace ZyrSc {
 
-bool CertFileWriter::WriteTempFile(const std::string& path, std::string_view contents,
-                                   ZyrPlatform::FileAccess access, std::string& message) {
+bool CertFileWriter::WriteTempFile(const std::string& path, std::string_view contents, ZyrPlatform::FileAccess access,
+                                   std::string& message) {
     const std::string temp = TempPathOf(path);
     std::string reason;
     if (!files_.WriteFlushed(temp, contents, access, reason)) {
         files_.Remove(temp);
-        message = "could not write \"" + temp + "\"";
+        message = "could not write \"" + temp + "\": " + reason;
         return false;
     }
     return true;

@@ -336,12 +336,14 @@ void InspectPkcs12(InspectionItems& items, PKCS12* pkcs12, std::string_view labe
 
     InspectionItem& item = Append(items, "pkcs12", base + " (PKCS#12 / .pfx)");
     switch (outcome) {
-        case Pkcs12Outcome::Unbounded:
-            AddCheck(item, "Opens with an empty password", "fail",
-                     "its key derivation asks for more than " + std::to_string(kMaxPkcs12Iterations) +
-                         " rounds (or a scheme the inspector does not run), so it was not opened",
+        case Pkcs12Outcome::Unbounded: {
+            std::string detail = "its key derivation asks for more than ";
+            detail.append(std::to_string(kMaxPkcs12Iterations))
+                .append(" rounds (or a scheme the inspector does not run), so it was not opened");
+            AddCheck(item, "Opens with an empty password", "fail", detail,
                      "Export the certificate and key as PEM instead.");
             return;
+        }
         case Pkcs12Outcome::CutShort:
             AddCheck(item, "Opens with an empty password", "warn",
                      "not known: the inspection stopped before the file was opened (see the last item)",

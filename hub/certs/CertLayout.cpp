@@ -33,7 +33,9 @@ std::vector<std::string> SortedEntries(const fs::path& folder) {
     return names;
 }
 
-bool ExistsIn(const fs::path& folder, const std::string& name) { return Exists(fs::path(JoinPath(folder, name))); }
+bool ExistsIn(const fs::path& folder, const std::string& name) {
+    return Exists(fs::path(JoinPath(folder, name)));
+}
 
 bool AnyExists(const fs::path& folder, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* name) { return ExistsIn(folder, name); });
@@ -110,8 +112,8 @@ void FillCariPaths(HubCertPaths& paths, const fs::path& folder, const std::strin
 
 HubCertPaths DefaultCariPaths(const std::string& folder, std::uint32_t deviceInstance) {
     HubCertPaths paths;
-    FillCariPaths(paths, fs::path(folder),
-                  "cert1/device-" + std::to_string(deviceInstance) + "/port-" + kHubPort, deviceInstance);
+    FillCariPaths(paths, fs::path(folder), "cert1/device-" + std::to_string(deviceInstance) + "/port-" + kHubPort,
+                  deviceInstance);
     return paths;
 }
 

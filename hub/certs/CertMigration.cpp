@@ -83,8 +83,7 @@ bool ReadCopies(const CertToolServices& services, const HubCertPaths& source, co
         if (!PathExists(copy.source)) {
             continue;
         }
-        if (!ReadFileBytes(copy.source, copy.contents)) {
-            services.out.Print(LogStream::Error, "Error: could not read \"%s\".\n", copy.source.c_str());
+        if (!ReadFileOrSay(services.out, services.writer.Files(), copy.source, copy.source, copy.contents)) {
             return false;
         }
         if (row.key && !KeyCopy(services, row, copy)) {
@@ -111,20 +110,20 @@ bool PutTree(const CertToolServices& services, const HubCertPaths& target, const
     const auto inStage = [&](const std::string& path) { return staged + path.substr(tree.size()); };
 
     std::vector<std::string> placed;  // copies outside the tree that did not exist before
-    const auto fail = [&](const std::string& path) {
+    const auto fail = [&](const std::string& path, const std::string& why) {
         std::error_code unused;
         std::filesystem::remove_all(staged, unused);
         for (const std::string& file : placed) {
             disk.Remove(file);
         }
-        services.out.Print(LogStream::Error, "Error: could not create \"%s\".\n", path.c_str());
+        services.out.Print(LogStream::Error, "Error: could not create \"%s\" (%s).\n", path.c_str(), why.c_str());
         return false;
     };
 
     std::string reason;
     const std::string marker = CertLayout::JoinPath(target.certDir, target.hubPortFolder + "/hub");
     if (!disk.MakeFolders(inStage(marker), reason)) {
-        return fail(marker);
+        return fail(marker, reason);
     }
     std::set<std::string> folders{ParentOf(inStage(marker))};
     for (const Copy& copy : copies) {
@@ -134,7 +133,7 @@ bool PutTree(const CertToolServices& services, const HubCertPaths& target, const
         const std::string path = inStage(copy.target);
         const FileAccess access = copy.key ? FileAccess::OwnerOnly : FileAccess::Default;
         if (!disk.MakeFolders(ParentOf(path), reason) || !disk.WriteFlushed(path, copy.contents, access, reason)) {
-            return fail(copy.target);
+            return fail(copy.target, reason);
         }
         folders.insert(ParentOf(path));
     }
@@ -147,7 +146,7 @@ bool PutTree(const CertToolServices& services, const HubCertPaths& target, const
     }
     for (const std::string& folder : folders) {
         if (!disk.FlushFolder(folder, reason)) {
-            return fail(tree);
+            return fail(tree, reason);
         }
     }
     for (const Copy& copy : copies) {
@@ -158,14 +157,14 @@ bool PutTree(const CertToolServices& services, const HubCertPaths& target, const
         std::string message;
         if (!services.writer.WriteFileAtomically(copy.target, copy.contents,
                                                  copy.key ? FileAccess::OwnerOnly : FileAccess::Default, message)) {
-            return fail(copy.target);
+            return fail(copy.target, message);
         }
         if (!existed) {
             placed.push_back(copy.target);
         }
     }
     if (disk.MoveReplacing(staged, tree, reason) == ZyrPlatform::MoveOutcome::NotMoved) {
-        return fail(tree);
+        return fail(tree, reason);
     }
     return true;
 }
@@ -189,8 +188,7 @@ bool KeepWhatIsReplaced(const CertToolServices& services, const std::vector<Outs
         }
         Copy old;
         old.key = file.key;
-        if (!ReadFileBytes(file.path, old.contents)) {
-            services.out.Print(LogStream::Error, "Error: could not read \"%s\".\n", file.path.c_str());
+        if (!ReadFileOrSay(services.out, services.writer.Files(), file.path, file.path, old.contents)) {
             return false;
         }
         if (old.contents == file.contents) {
@@ -200,7 +198,8 @@ bool KeepWhatIsReplaced(const CertToolServices& services, const std::vector<Outs
         std::string reason;
         if (!services.writer.Files().WriteFlushed(keep, old.contents,
                                                   file.key ? FileAccess::OwnerOnly : FileAccess::Default, reason)) {
-            services.out.Print(LogStream::Error, "Error: could not create \"%s\".\n", keep.c_str());
+            services.out.Print(LogStream::Error, "Error: could not create \"%s\" (%s).\n", keep.c_str(),
+                               reason.c_str());
             return false;
         }
         kept.push_back(file.path);

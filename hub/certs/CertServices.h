@@ -26,8 +26,6 @@ struct CertServices {
     std::function<void(const std::string&)> holdKeyPassword;
     // Asks for the BACnet/SC transport to load its certificates again.
     std::function<void()> requestReload;
-    // The file of trusted issuers that the transport loads.
-    std::string trustFile;
     CertTool::FingerprintList demoCas = CertTool::PublicDemoCaFingerprints();
     // Whether a line about a refused request (a wrong password, a change
     // from a peer without the proof of it) may be written now; false while

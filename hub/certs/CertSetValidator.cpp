@@ -12,8 +12,8 @@ namespace {
 
 // Verifies `certificate` for `purpose` against a store of the given issuers;
 // false with OpenSSL's text for the error in `error`.
-bool VerifiesAgainst(X509* certificate, const std::vector<X509*>& issuers, STACK_OF(X509)* intermediates,
-                     int purpose, std::string& error) {
+bool VerifiesAgainst(X509* certificate, const std::vector<X509*>& issuers, STACK_OF(X509) * intermediates, int purpose,
+                     std::string& error) {
     OpenSslPtr<X509_STORE> store(X509_STORE_new());
     OpenSslPtr<X509_STORE_CTX> context(X509_STORE_CTX_new());
     if (!store || !context) {
@@ -24,8 +24,7 @@ bool VerifiesAgainst(X509* certificate, const std::vector<X509*>& issuers, STACK
         X509_STORE_add_cert(store.get(), issuer);
     }
     bool verified = X509_STORE_CTX_init(context.get(), store.get(), certificate, intermediates) == 1 &&
-                    X509_STORE_CTX_set_purpose(context.get(), purpose) == 1 &&
-                    X509_verify_cert(context.get()) == 1;
+                    X509_STORE_CTX_set_purpose(context.get(), purpose) == 1 && X509_verify_cert(context.get()) == 1;
     if (!verified) {
         error = X509_verify_cert_error_string(X509_STORE_CTX_get_error(context.get()));
     }
@@ -50,15 +49,17 @@ bool CertSetValidator::Validate(std::string& message) {
         message = "no issuer certificate - both Issuer_Certificate_Files would be empty";
         return false;
     }
-    if (std::any_of(issuers.begin(), issuers.end(),
-                    [&](const OpenSslPtr<X509>& issuer) { return CertTool::IsPublicDemoCa(issuer.get(), services_.demoCas); })) {
+    if (std::any_of(issuers.begin(), issuers.end(), [&](const OpenSslPtr<X509>& issuer) {
+            return CertTool::IsPublicDemoCa(issuer.get(), services_.demoCas);
+        })) {
         message = std::string("refused an issuer certificate: ") + CertTool::kPublicDemoCaSentence;
         return false;
     }
 
     CertificateList operational;
     std::string reason;
-    const std::string operationalPrefix = "File " + std::to_string(config.operationalInstance) + " (operational certificate): ";
+    const std::string operationalPrefix =
+        "File " + std::to_string(config.operationalInstance) + " (operational certificate): ";
     if (!ParsePemCertificates(staging_.ReadSlotText(config.operationalInstance), operational, reason)) {
         message = operationalPrefix + reason;
         return false;
@@ -76,8 +77,9 @@ bool CertSetValidator::Validate(std::string& message) {
         if (CertificateBelongsToKey(hub, pending.get())) {
             staging_.SetUsePendingKey(true);
         } else if (key) {
-            message = "the operational certificate does not match this hub's private key (sign the Certificate "
-                      "Signing Request File instead)";
+            message =
+                "the operational certificate does not match this hub's private key (sign the Certificate "
+                "Signing Request File instead)";
             return false;
         } else {
             message = "could not read this hub's private key \"" + config.privateKeyPath + "\"";
@@ -86,8 +88,9 @@ bool CertSetValidator::Validate(std::string& message) {
     }
 
     if (X509_check_ca(hub) != 0) {
-        message = "the operational certificate is a CA certificate (basicConstraints CA:TRUE or keyCertSign), not the "
-                  "hub's own";
+        message =
+            "the operational certificate is a CA certificate (basicConstraints CA:TRUE or keyCertSign), not the "
+            "hub's own";
         return false;
     }
 

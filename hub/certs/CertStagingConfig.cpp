@@ -33,6 +33,7 @@ CertStagingConfig MakeCertStagingConfig(const CertLayout::HubCertPaths& paths) {
     config.pendingKeyPath = paths.pendingPrivateKey;
     config.csrInstance = kFileSigningRequest;
     config.commitRecordPath = paths.commitRecord;
+    config.trustedIssuersPath = paths.trustedIssuers;
     return config;
 }
 

@@ -7,6 +7,18 @@ std::string ParentOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+bool ReadFileOrSay(LogSink& out, ZyrPlatform::DurableFiles& files, const std::string& path, std::string_view shown,
+                   std::string& contents) {
+    std::string reason;
+    const ZyrPlatform::ReadOutcome read = files.ReadWhole(path, contents, reason);
+    if (read == ZyrPlatform::ReadOutcome::Read) {
+        return true;
+    }
+    out.Print(LogStream::Error, "Error: could not read \"%.*s\": %s.\n", static_cast<int>(shown.size()), shown.data(),
+              read == ZyrPlatform::ReadOutcome::Absent ? "no such file" : reason.c_str());
+    return false;
+}
+
 bool MakeFolders(const CertToolServices& services, const std::string& folder, std::string& error) {
     return folder.empty() || services.writer.Files().MakeFolders(folder, error);
 }
@@ -19,7 +31,7 @@ bool WriteWholeFile(const CertToolServices& services, const std::string& path, s
     if (!services.writer.WriteFileAtomically(
             path, content, isPrivate ? ZyrPlatform::FileAccess::OwnerOnly : ZyrPlatform::FileAccess::Default,
             message)) {
-        services.out.Print(LogStream::Error, "Error: could not create \"%s\".\n", path.c_str());
+        services.out.Print(LogStream::Error, "Error: could not create \"%s\" (%s).\n", path.c_str(), message.c_str());
         return false;
     }
     return true;

@@ -19,6 +19,11 @@ bool WriteWholeFile(const CertToolServices& services, const std::string& path, s
 // the reason in `error`.
 bool MakeFolders(const CertToolServices& services, const std::string& folder, std::string& error);
 
+// The whole file at `path` in `contents`; false after "Error: could not read
+// "<shown>": <why>." on the error stream of `out`.
+bool ReadFileOrSay(LogSink& out, ZyrPlatform::DurableFiles& files, const std::string& path, std::string_view shown,
+                   std::string& contents);
+
 // The folder part of a path ("" for none).
 std::string ParentOf(const std::string& path);
 

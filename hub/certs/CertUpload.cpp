@@ -89,9 +89,6 @@ int CertUpload::CommitStaged(std::string& message, const char* success) {
         message = "could not save it: " + reason;
         return kHttpServerError;
     }
-    if (!activation_.WriteTrustedIssuers(services_.trustFile, reason)) {
-        services_.log.Line(kLogError, "could not refresh \"%s\": %s", services_.trustFile.c_str(), reason.c_str());
-    }
     if (services_.requestReload) {
         services_.requestReload();
     }

@@ -98,7 +98,8 @@ bool MakeNew(const CertToolServices& services, const CertLayout::HubCertPaths& p
     }
     if (failed != nullptr) {
         writer.RemoveTemp(paths.privateKey);
-        services.out.Print(LogStream::Error, "Error: could not create \"%s\".\n", failed->c_str());
+        services.out.Print(LogStream::Error, "Error: could not create \"%s\" (%s).\n", failed->c_str(),
+                           message.c_str());
         return false;
     }
     services.out.Print(LogStream::Output,

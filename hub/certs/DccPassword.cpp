@@ -8,7 +8,9 @@
 
 namespace ZyrSc {
 
-DccPassword::~DccPassword() { OPENSSL_cleanse(configured_.data(), configured_.size()); }
+DccPassword::~DccPassword() {
+    OPENSSL_cleanse(configured_.data(), configured_.size());
+}
 
 bool DccPassword::Accepts(const char* password, std::uint32_t length) const {
     if (!IsConfigured()) {

@@ -11,7 +11,9 @@ namespace {
 constexpr std::string_view kBegin = "-----BEGIN ";
 constexpr std::string_view kDashes = "-----";
 
-bool IsPemWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsPemWhitespace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool OnlyWhitespace(std::string_view text) {
     for (char c : text) {
@@ -41,8 +43,8 @@ bool ReadPemBlocks(std::string_view text, std::string_view label, std::vector<st
     std::size_t previousEnd = 0;
     for (;;) {
         const std::size_t begin = text.find(kBegin, position);
-        if (!OnlyWhitespace(text.substr(previousEnd, begin == std::string_view::npos ? std::string_view::npos
-                                                                                      : begin - previousEnd))) {
+        if (!OnlyWhitespace(text.substr(
+                previousEnd, begin == std::string_view::npos ? std::string_view::npos : begin - previousEnd))) {
             message = "has text outside a PEM block";
             return false;
         }
@@ -50,16 +52,16 @@ bool ReadPemBlocks(std::string_view text, std::string_view label, std::vector<st
             return true;
         }
         const std::size_t labelStart = begin + kBegin.size();
-        const std::size_t labelEnd = text.size() - labelStart < kDashes.size() ? std::string_view::npos
-                                                                                : text.find(kDashes, labelStart);
+        const std::size_t labelEnd =
+            text.size() - labelStart < kDashes.size() ? std::string_view::npos : text.find(kDashes, labelStart);
         if (labelEnd == std::string_view::npos) {
             message = "has an unterminated PEM header";
             return false;
         }
         const std::string_view found = text.substr(labelStart, labelEnd - labelStart);
         if (found != label) {
-            message = "holds a \"" + Printable(found) + "\" PEM block (only " + std::string(label) +
-                      " is allowed here)";
+            message =
+                "holds a \"" + Printable(found) + "\" PEM block (only " + std::string(label) + " is allowed here)";
             return false;
         }
         const std::string endMarker = "-----END " + std::string(label) + "-----";

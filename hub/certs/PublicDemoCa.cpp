@@ -17,7 +17,9 @@ constexpr std::string_view kPublicDemoCas[] = {
 
 }  // namespace
 
-FingerprintList PublicDemoCaFingerprints() { return FingerprintList(kPublicDemoCas, std::size(kPublicDemoCas) - 1); }
+FingerprintList PublicDemoCaFingerprints() {
+    return FingerprintList(kPublicDemoCas, std::size(kPublicDemoCas) - 1);
+}
 
 std::string CertificateFingerprint(X509* certificate) {
     unsigned char digest[EVP_MAX_MD_SIZE];

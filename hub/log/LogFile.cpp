@@ -14,10 +14,12 @@ LogFile::LogFile(ZyrPlatform::StdStreamRedirect& streams, const ZyrPlatform::Clo
       clock_(clock),
       messages_(messages),
       writer_(
-          clock, [&streams](const std::string& path) { return streams.OpenForAppend(path); },
+          clock, [&streams](const std::string& path, std::string& error) { return streams.OpenForAppend(path, error); },
           [this](std::int32_t level, const std::string& message) { Note(level, message); }) {}
 
-LogFile::~LogFile() { Close(); }
+LogFile::~LogFile() {
+    Close();
+}
 
 void LogFile::Note(std::int32_t level, const std::string& message) {
     char stamp[kUtcTimeTextSize];
@@ -35,8 +37,8 @@ bool LogFile::Start(const std::string& path, std::uint64_t maximumSize, std::uin
     }
     writer_.Configure(path, maximumSize, filesKept);
     if (!writer_.Open()) {
-        messages_.Line(kLogError, "could not open --log-file \"%s\" for appending; logging to the console only.",
-                       path.c_str());
+        messages_.Line(kLogError, "could not open --log-file \"%s\" for appending (%s); logging to the console only.",
+                       path.c_str(), writer_.OpenError().c_str());
         return false;
     }
     if (!streams_.Create() || !streams_.Redirect()) {

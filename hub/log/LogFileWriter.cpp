@@ -32,7 +32,8 @@ std::string LogFileWriter::Quoted() const {
 }
 
 bool LogFileWriter::Open() {
-    file_ = opener_(path_);
+    openError_.clear();
+    file_ = opener_(path_, openError_);
     if (file_ == nullptr) {
         return false;
     }
@@ -127,7 +128,7 @@ void LogFileWriter::Reopen() {
 
 void LogFileWriter::OpenAgain() {
     if (!Open()) {
-        note_(kLogWarning, "could not reopen " + Quoted() + "; will retry");
+        note_(kLogWarning, "could not reopen " + Quoted() + " (" + openError_ + "); will retry");
         retryAtNs_ = clock_.SteadyNanoseconds() + kRetryNs;
     }
 }

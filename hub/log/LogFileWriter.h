@@ -19,8 +19,9 @@ namespace ZyrSc {
 // through the note function, never into the file. Used by one thread.
 class LogFileWriter {
 public:
-    // Opens a file for appending; null when it cannot be opened.
-    using Opener = std::function<std::FILE*(const std::string& path)>;
+    // Opens a file for appending; null with the reason in `error` when it
+    // cannot be opened.
+    using Opener = std::function<std::FILE*(const std::string& path, std::string& error)>;
     // Tells one message (without a line end) at its log level.
     using Note = std::function<void(std::int32_t level, const std::string& message)>;
 
@@ -39,8 +40,10 @@ public:
     // the number of older files kept (0: the old content is deleted).
     void Configure(std::string path, std::uint64_t maximumSize, std::uint32_t filesKept);
 
-    // Opens the file for appending and takes its length as the size.
+    // Opens the file for appending and takes its length as the size; false
+    // with the reason in OpenError().
     bool Open();
+    const std::string& OpenError() const { return openError_; }
     // Appends a chunk of output: reopens the file first when it is not open
     // (once the retry time has passed; until then the chunk is dropped), and
     // rotates at the last line end that still fits when the chunk would take
@@ -68,6 +71,7 @@ private:
 
     const ZyrPlatform::Clock& clock_;
     Opener opener_;
+    std::string openError_;
     Note note_;
     std::string path_;
     std::uint64_t maximumSize_ = 0;

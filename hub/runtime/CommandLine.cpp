@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/NumericText.h"
 #include "common/OptionScan.h"
-#include "hub/log/LogMessage.h"
 #include "hub/runtime/HubOption.h"
 
 namespace ZyrSc {
@@ -18,8 +16,7 @@ namespace {
 // The command-line names of the options that `pick` chooses, in table order.
 template <bool (*pick)(const HubOptionInfo&)>
 constexpr auto CommandLineNamesWhere() {
-    std::array<std::string_view, static_cast<std::size_t>(std::ranges::count_if(kHubOptions, pick))>
-        names{};
+    std::array<std::string_view, static_cast<std::size_t>(std::ranges::count_if(kHubOptions, pick))> names{};
     std::size_t next = 0;
     for (const HubOptionInfo& option : kHubOptions) {
         if (pick(option)) {
@@ -35,8 +32,7 @@ constexpr bool IsKind(const HubOptionInfo& option) {
 }
 
 constexpr bool IsFlag(const HubOptionInfo& option) {
-    return option.kind == OptionKind::Flag ||
-           (option.kind == OptionKind::OneShot && !TakesValue(option));
+    return option.kind == OptionKind::Flag || (option.kind == OptionKind::OneShot && !TakesValue(option));
 }
 
 constexpr auto kValuedOptionNames = CommandLineNamesWhere<TakesValue>();
@@ -45,7 +41,9 @@ constexpr auto kRemovedOptionNames = CommandLineNamesWhere<IsKind<OptionKind::Re
 constexpr auto kFlagNames = CommandLineNamesWhere<IsFlag>();
 constexpr auto kSecretOptionNames = CommandLineNamesWhere<IsKind<OptionKind::Secret>>();
 
-bool StartsWithDashes(const char* text) { return text[0] == '-' && text[1] == '-'; }
+bool StartsWithDashes(const char* text) {
+    return text[0] == '-' && text[1] == '-';
+}
 
 // The option an argument names: exactly, or a secret as "--name=value".
 const HubOptionInfo* OptionOfArgument(std::string_view argument) {
@@ -165,47 +163,6 @@ bool ReadOnOffOption(int argc, const char* const argv[], const char* name, bool 
         return true;
     }
     return defaultValue;
-}
-
-int ReadRangedOption(int argc, const char* const argv[], const char* name, unsigned minimum,
-                     unsigned maximum, int defaultValue) {
-    int result = defaultValue;
-    ZyrCommon::ForEachOptionValue(argc, argv, name, [&](const char* text) {
-        const std::optional<unsigned long> value = ZyrCommon::ParseUnsignedDecimal(text);
-        if (value && *value >= minimum && *value <= maximum) {
-            result = static_cast<int>(*value);
-            return true;
-        }
-        LogMessage(kLogWarning, "ignoring invalid %s \"%s\" (want %u..%u).", name, text, minimum, maximum);
-        return false;
-    });
-    return result;
-}
-
-std::uint16_t ReadSignedRangedOption(int argc, const char* const argv[], const char* name,
-                                     long minimum, long maximum, std::uint16_t defaultValue) {
-    std::uint16_t result = defaultValue;
-    ZyrCommon::ForEachOptionValue(argc, argv, name, [&](const char* text) {
-        const std::optional<long> value = ZyrCommon::ParseSignedDecimal(text);
-        if (value && *value >= minimum && *value <= maximum) {
-            result = static_cast<std::uint16_t>(*value);
-            return true;
-        }
-        LogMessage(kLogWarning, "ignoring invalid %s \"%s\" (want %ld..%ld); using %u.", name, text, minimum, maximum,
-                   defaultValue);
-        return false;
-    });
-    return result;
-}
-
-std::uint16_t ReadU16Option(int argc, const char* const argv[], const char* name,
-                            std::uint16_t defaultValue) {
-    return ReadSignedRangedOption(argc, argv, name, 0, 65535, defaultValue);
-}
-
-std::uint16_t ReadPortOption(int argc, const char* const argv[], const char* name,
-                             std::uint16_t defaultValue) {
-    return ReadSignedRangedOption(argc, argv, name, 1, 65535, defaultValue);
 }
 
 }  // namespace ZyrSc

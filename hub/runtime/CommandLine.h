@@ -39,24 +39,4 @@ bool ParseOnOff(std::string_view text, bool& value);
 // word ParseOnOff knows, that word's value; otherwise (alone) true.
 bool ReadOnOffOption(int argc, const char* const argv[], const char* name, bool defaultValue);
 
-// The first value of `name` that is a whole unsigned decimal number within
-// minimum..maximum; each other value is warned about in the log. The
-// default when there is none.
-int ReadRangedOption(int argc, const char* const argv[], const char* name, unsigned minimum,
-                     unsigned maximum, int defaultValue);
-
-// The first value of `name` that is a whole signed decimal number within
-// minimum..maximum (a range within 0..65535); others are warned about with
-// the default that stands.
-std::uint16_t ReadSignedRangedOption(int argc, const char* const argv[], const char* name,
-                                     long minimum, long maximum, std::uint16_t defaultValue);
-
-// The same within 0..65535.
-std::uint16_t ReadU16Option(int argc, const char* const argv[], const char* name,
-                            std::uint16_t defaultValue);
-
-// A port or connection limit: the same as ReadU16Option within 1..65535.
-std::uint16_t ReadPortOption(int argc, const char* const argv[], const char* name,
-                             std::uint16_t defaultValue);
-
 }  // namespace ZyrSc

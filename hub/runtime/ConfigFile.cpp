@@ -1,14 +1,18 @@
 #include "hub/runtime/ConfigFile.h"
 
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <sstream>
 #include <type_traits>
 
-#include "common/NumericText.h"
 #include "hub/log/LogMessage.h"
 #include "hub/log/LogText.h"
 #include "hub/runtime/CommandLine.h"
 #include "hub/runtime/HubOption.h"
+#include "hub/runtime/HubService.h"
+#include "platform/FileOwnership.h"
 #include "platform/FileSecurity.h"
 
 namespace ZyrSc {
@@ -28,73 +32,54 @@ std::string ShownText(const std::string& text) {
     return text;
 }
 
-// The error of a value the file may not hold: where it is, the value as the
-// log may show it, and what is wrong with it.
-std::string RefusedValue(const std::string& path, int lineNumber, const std::string& key, const std::string& value,
-                         const std::string& wrong) {
-    return "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " = \"" +
-           EscapeForLog(value, kShownValueLimit) + "\" " + wrong;
+// Where a line of the file is, for its messages: "config file <path>:<line>: ".
+std::string Where(const std::string& path, int lineNumber) {
+    return "config file " + path + ":" + std::to_string(lineNumber) + ": ";
 }
 
-// Checks one value of `option` and keeps it in `field`; false when the
-// value is fatal (`error` then says why).
+// Checks one value of `option` and keeps it in `field`; false when it is
+// refused (`error` then says why). A secret is never repeated.
 template <typename T>
-bool StoreValue(const HubOptionInfo& option, const std::string& path, int lineNumber, const std::string& key,
-                const std::string& value, std::optional<T>& field, std::string& error) {
-    if constexpr (std::is_same_v<T, std::string>) {
-        if (option.check == OptionCheck::Password && value.size() > option.maximum) {
-            error = "config file " + path + ":" + std::to_string(lineNumber) + ": " + key + " is " +
-                    std::to_string(value.size()) + " characters; BACnet allows at most " +
+bool StoreValue(const HubOptionInfo& option, const std::string& where, const std::string& key, const std::string& value,
+                std::optional<T>& field, std::string& error) {
+    const OptionValue read = ReadOptionValue(option, value);
+    if (!read.wanted.empty()) {
+        if (option.check == OptionCheck::Password) {
+            error = where + key + " is " + std::to_string(value.size()) + " characters; BACnet allows at most " +
                     std::to_string(option.maximum) + " (DeviceCommunicationControl / ReinitializeDevice password).";
-            return false;
+        } else if (option.check == OptionCheck::Token) {
+            // Its value, or how long it is, stays out of the log.
+            error = where + key + " is too short: it needs " + std::to_string(option.minimum) +
+                    " characters or more (make one with: openssl rand -hex 16).";
+        } else if (option.kind == OptionKind::Secret) {
+            error = where + key + " is not valid (want " + read.wanted + ").";
+        } else {
+            error = where + key + " = \"" + EscapeForLog(value, kShownValueLimit) + "\" is not valid (want " +
+                    read.wanted + ").";
         }
-        if (option.check == OptionCheck::ListenAddress && !value.empty() && !IsListenAddress(value)) {
-            error = RefusedValue(path, lineNumber, key, value,
-                                 std::string("is no address to listen on (want ") + kListenAddressWanted + ").");
-            return false;
-        }
-        if (option.check == OptionCheck::HubUri && !value.empty() && !IsHubUri(value)) {
-            error =
-                RefusedValue(path, lineNumber, key, value, std::string("is no hub URI (want ") + kHubUriWanted + ").");
-            return false;
-        }
+        return false;
+    }
+    if constexpr (std::is_same_v<T, std::string>) {
         if (option.check != OptionCheck::TextUnlessEmpty || !value.empty()) {
             field = value;
         }
     } else if constexpr (std::is_same_v<T, bool>) {
-        bool flag = false;
-        if (ParseConfigBool(key, value, flag)) {
-            field = flag;
-        }
+        field = read.on;
     } else {
-        const std::optional<unsigned long> number = ZyrCommon::ParseUnsignedDecimal(value.c_str());
-        const bool valid = number && *number >= option.minimum && *number <= option.maximum;
-        if (!valid && (option.check == OptionCheck::DeviceId || option.check == OptionCheck::Port)) {
-            // The hub's identity and ports are refused as on the command
-            // line: a typo must not start a hub on another hub's defaults.
-            error = RefusedValue(
-                path, lineNumber, key, value,
-                "is not valid (want " + std::to_string(option.minimum) + ".." + std::to_string(option.maximum) + ").");
-            return false;
-        }
-        if (!valid) {
-            LogMessage(kLogWarning, "config file: ignoring \"%s = %s\" (want %u..%u).", key.c_str(), value.c_str(),
-                       option.minimum, option.maximum);
-        } else {
-            field = static_cast<T>(*number);
-        }
+        field = static_cast<T>(read.number);
     }
     return true;
 }
 
-// Applies one key = value line; false when the value is fatal.
+// Applies one key = value line; false when it is refused.
 bool ApplyLine(const std::string& path, int lineNumber, const std::string& key, const std::string& value,
-               ConfigFileValues& values) {
+               std::map<std::string, int>& lines, ConfigFileValues& values) {
+    const std::string where = Where(path, lineNumber);
     const HubOptionInfo* option = FindFileKey(key);
     if (option == nullptr) {
-        LogMessage(kLogWarning, "config file %s:%d: ignoring unrecognised key \"%s\".", path.c_str(), lineNumber,
-                   ShownText(key).c_str());
-        return true;
+        values.error = where + "unknown key \"" + EscapeForLog(ShownText(key), kShownValueLimit) +
+                       "\" (the keys are the options of --help without \"--\"; --deviceID is device-id).";
+        return false;
     }
     if (option->kind == OptionKind::Removed) {
         LogMessage(kLogWarning,
@@ -103,11 +88,17 @@ bool ApplyLine(const std::string& path, int lineNumber, const std::string& key, 
                    path.c_str(), lineNumber, key.c_str());
         return true;
     }
+    const auto [earlier, first] = lines.try_emplace(key, lineNumber);
+    if (!first) {
+        LogMessage(kLogWarning, "config file %s:%d: %s is set on line %d too; line %d wins.", path.c_str(), lineNumber,
+                   key.c_str(), earlier->second, lineNumber);
+        earlier->second = lineNumber;
+    }
     switch (option->id) {
 #define ZYR_HUB_FILE_OPTION(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, Value, Group, \
                             Layout, Help)                                                                       \
     case HubOption::Id:                                                                                         \
-        return StoreValue(*option, path, lineNumber, key, value, values.Field, values.error);
+        return StoreValue(*option, where, key, value, values.Field, values.error);
 #include "hub/runtime/HubOptions.def"
         default:
             return true;
@@ -136,20 +127,34 @@ void WarnAfterParse(const std::string& path, const ConfigFileValues& values) {
                              IsSetAndNotEmpty(values.httpUploadToken) || IsSetAndNotEmpty(values.feedbackSigningKey);
     if (holdsSecret && CheckConfigFilePermissions(path)) {
         LogMessage(kLogWarning,
-                   "config file \"%s\" sets a password or token and appears readable by more than "
-                   "its owner/Administrators. Restrict its permissions: Windows - \"icacls %s "
-                   "/inheritance:r /grant:r *S-1-5-18:F *S-1-5-32-544:F %%USERNAME%%:F\" (keeps "
-                   "SYSTEM, the service account, and Administrators); Linux/macOS - \"chmod 600 "
-                   "%s\". See docs/manual.md \"Configuration file\".",
-                   file, file, file);
+                   "config file \"%s\" sets a password or token and appears readable by more than %s. See "
+                   "docs/manual.md \"Configuration file\".",
+                   file, ZyrPlatform::ExposedFileAdvice(path, kServiceAccount).c_str());
     }
-    if (IsSetAndNotEmpty(values.dccPassword) && values.httpUploadToken &&
-        *values.dccPassword == *values.httpUploadToken) {
-        LogMessage(kLogWarning,
-                   "config file \"%s\": http-upload-token is the same as dcc-password. Use a "
-                   "different secret for each.",
-                   file);
+}
+
+// The whole file; false with the error that says why it could not be read.
+bool ReadConfigText(const std::string& path, std::string& text, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        const int reason = errno;
+        error = "could not open --config file \"" + path +
+                "\": " + ZyrPlatform::ProcessFileOwnership().WhyNotOpened(path, reason, false) + ".";
+        return false;
     }
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        text.append(chunk, got);
+    }
+    const bool read = std::ferror(file) == 0;
+    const int reason = errno;
+    std::fclose(file);
+    if (!read) {
+        error = "could not read --config file \"" + path +
+                "\": " + ZyrPlatform::ProcessFileOwnership().WhyNotOpened(path, reason, false) + ".";
+    }
+    return read;
 }
 
 }  // namespace
@@ -170,24 +175,17 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-bool ParseConfigBool(std::string_view key, std::string_view value, bool& result) {
-    if (ParseOnOff(value, result)) {
-        return true;
-    }
-    LogMessage(kLogWarning, "config file: ignoring \"%.*s = %.*s\" (want true or false).", static_cast<int>(key.size()),
-               key.data(), static_cast<int>(value.size()), value.data());
-    return false;
-}
-
 bool CheckConfigFilePermissions(const std::string& path) {
-    return ZyrPlatform::IsFileExposedToOthers(path);
+    return ZyrPlatform::IsFileExposedBeyondGroup(path, kServiceAccount);
 }
 
 bool ParseConfigFile(const std::string& path, ConfigFileValues& values) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadConfigText(path, text, values.error)) {
         return false;
     }
+    std::istringstream in(text);
+    std::map<std::string, int> lines;
     int lineNumber = 0;
     for (std::string raw; std::getline(in, raw);) {
         ++lineNumber;
@@ -196,22 +194,21 @@ bool ParseConfigFile(const std::string& path, ConfigFileValues& values) {
             continue;
         }
         const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) {
-            LogMessage(kLogWarning, "config file %s:%d: ignoring line with no \"=\": \"%s\".", path.c_str(), lineNumber,
-                       ShownText(line).c_str());
-            continue;
-        }
         const std::string key = Trim(std::string_view(line).substr(0, equals));
-        if (key.empty()) {
-            continue;
-        }
-        const std::string value = Trim(std::string_view(line).substr(equals + 1));
-        if (!ApplyLine(path, lineNumber, key, value, values)) {
+        if (equals == std::string::npos) {
+            values.error = Where(path, lineNumber) + "\"" + EscapeForLog(ShownText(line), kShownValueLimit) +
+                           "\" is no \"key = value\" line.";
             return false;
         }
-    }
-    if (in.bad()) {
-        return false;
+        if (key.empty()) {
+            // The value is not repeated: it may be a secret whose key was lost.
+            values.error = Where(path, lineNumber) + "the line has no key before \"=\".";
+            return false;
+        }
+        const std::string value = Trim(std::string_view(line).substr(equals + 1));
+        if (!ApplyLine(path, lineNumber, key, value, lines, values)) {
+            return false;
+        }
     }
     WarnAfterParse(path, values);
     return true;

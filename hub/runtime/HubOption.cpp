@@ -1,5 +1,9 @@
 #include "hub/runtime/HubOption.h"
 
+#include "common/NumericText.h"
+#include "hub/runtime/CommandLine.h"
+#include "hub/runtime/TextFunctions.h"
+
 #include "hub/transport/ListenAddressOptions.h"
 #include "hub/transport/ParseWssUri.h"
 
@@ -46,6 +50,71 @@ bool IsHubUri(std::string_view text) {
     std::string host;
     std::uint16_t port = 0;
     return ParseWssUri(std::string(text), host, port) && !host.empty();
+}
+
+OptionValue ReadOptionValue(const HubOptionInfo& option, std::string_view text) {
+    OptionValue value;
+    const std::string range = std::to_string(option.minimum) + ".." + std::to_string(option.maximum);
+    const std::string whole(text);
+    switch (option.check) {
+        case OptionCheck::None:
+        case OptionCheck::Text:
+            break;
+        case OptionCheck::TextUnlessEmpty:
+            if (option.maximum != 0 && !text.empty() && (text.size() > option.maximum || !IsValidUtf8(text))) {
+                value.wanted =
+                    std::to_string(option.minimum) + " to " + std::to_string(option.maximum) + " bytes of UTF-8 text";
+            }
+            break;
+        case OptionCheck::ListenAddress:
+            if (!text.empty() && !IsListenAddress(text)) {
+                value.wanted = kListenAddressWanted;
+            }
+            break;
+        case OptionCheck::HubUri:
+            if (!text.empty() && !IsHubUri(text)) {
+                value.wanted = kHubUriWanted;
+            }
+            break;
+        case OptionCheck::Password:
+            if (text.size() > option.maximum) {
+                value.wanted = "at most " + std::to_string(option.maximum) + " bytes";
+            }
+            break;
+        case OptionCheck::Token:
+            if (!text.empty() && text.size() < option.minimum) {
+                value.wanted = "at least " + std::to_string(option.minimum) + " bytes";
+            }
+            break;
+        case OptionCheck::UnsignedNumber:
+        case OptionCheck::DeviceId: {
+            const std::optional<unsigned long> number = ZyrCommon::ParseUnsignedDecimal(whole.c_str());
+            if (number && *number >= option.minimum && *number <= option.maximum) {
+                value.number = static_cast<std::uint32_t>(*number);
+            } else {
+                value.wanted = range;
+            }
+            break;
+        }
+        case OptionCheck::SignedNumber:
+        case OptionCheck::Port: {
+            const std::optional<long> number = ZyrCommon::ParseSignedDecimal(whole.c_str());
+            if (number && *number >= static_cast<long>(option.minimum) &&
+                *number <= static_cast<long>(option.maximum)) {
+                value.number = static_cast<std::uint32_t>(*number);
+            } else {
+                value.wanted = range;
+            }
+            break;
+        }
+        case OptionCheck::OnOff:
+        case OptionCheck::OffFlag:
+            if (!ParseOnOff(text, value.on)) {
+                value.wanted = kOnOffWanted;
+            }
+            break;
+    }
+    return value;
 }
 
 const HubOptionInfo* FindCommandLineOption(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/DeviceIdOption.h"
@@ -41,6 +42,7 @@ enum class OptionCheck {
     HubUri,           // the URI of a hub to dial (IsHubUri); an empty value leaves none, any other is
                       // refused on the command line and in the file
     Password,         // text of at most Maximum bytes; a longer file value is fatal
+    Token,            // empty (switched off) or text of at least Minimum bytes; a shorter file value is fatal
     UnsignedNumber,   // a whole unsigned decimal number of Minimum..Maximum
     SignedNumber,     // the same converted as signed; its warning names the value used
     Port,             // a port to listen on, read as SignedNumber; an invalid command-line value is refused
@@ -73,13 +75,16 @@ struct HubOptionInfo {
 };
 
 inline constexpr HubOptionInfo kHubOptions[] = {
-#define ZYR_HUB_OPTION(Id, CommandLine, FileKey, Kind, Value, Group, Layout, Help)          \
-    {HubOption::Id, CommandLine, FileKey, OptionKind::Kind, OptionCheck::None, 0, 0, Value, \
+#define ZYR_HUB_OPTION(Id, CommandLine, FileKey, Kind, Value, Group, Layout, Help)                    \
+    {HubOption::Id,    CommandLine,        FileKey, OptionKind::Kind, OptionCheck::None, 0, 0, Value, \
      HelpGroup::Group, HelpLayout::Layout, Help},
-#define ZYR_HUB_FILE_OPTION(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
-                            Value, Group, Layout, Help)                                            \
-    {HubOption::Id, CommandLine, FileKey, OptionKind::Kind, OptionCheck::Check, Minimum, Maximum, \
-     Value, HelpGroup::Group, HelpLayout::Layout, Help},
+#define ZYR_HUB_CHECKED_OPTION(Id, CommandLine, Kind, Check, Value, Group, Layout, Help)           \
+    {HubOption::Id,    CommandLine,        "",  OptionKind::Kind, OptionCheck::Check, 0, 0, Value, \
+     HelpGroup::Group, HelpLayout::Layout, Help},
+#define ZYR_HUB_FILE_OPTION(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, Value, Group,    \
+                            Layout, Help)                                                                          \
+    {HubOption::Id,    CommandLine,        FileKey, OptionKind::Kind, OptionCheck::Check, Minimum, Maximum, Value, \
+     HelpGroup::Group, HelpLayout::Layout, Help},
 #include "hub/runtime/HubOptions.def"
 };
 
@@ -88,12 +93,13 @@ constexpr const HubOptionInfo& OptionInfo(HubOption id) {
 }
 
 // The option as typed on the command line.
-constexpr const char* CommandLineName(HubOption id) { return OptionInfo(id).commandLine; }
+constexpr const char* CommandLineName(HubOption id) {
+    return OptionInfo(id).commandLine;
+}
 
 // Whether a value must follow the option on the command line.
 constexpr bool TakesValue(const HubOptionInfo& option) {
-    return option.kind == OptionKind::Value ||
-           (option.kind == OptionKind::OneShot && !option.value.empty());
+    return option.kind == OptionKind::Value || (option.kind == OptionKind::OneShot && !option.value.empty());
 }
 
 // Whether `text` is a value an OptionCheck::ListenAddress option takes: an
@@ -109,6 +115,19 @@ inline constexpr std::size_t kShownValueLimit = 128;
 // hub connector dials, "wss://" with a host and a port of 1..65535.
 bool IsHubUri(std::string_view text);
 inline constexpr const char* kHubUriWanted = "wss://<host>:<port>/<path>, such as wss://hub.example.com:4443/";
+// What an on/off option takes.
+inline constexpr const char* kOnOffWanted = "on or off, or true, false, yes, no, 1 or 0";
+
+// A text given to an option, on the command line or in the configuration
+// file, read as the option's OptionCheck reads it. `wanted` is empty when the
+// text is taken, else it says what the option takes, for the error that
+// refuses the text.
+struct OptionValue {
+    std::string wanted;
+    std::uint32_t number = 0;  // of a numeric option
+    bool on = false;           // of an on/off option
+};
+OptionValue ReadOptionValue(const HubOptionInfo& option, std::string_view text);
 
 // The option that is exactly `name`; nullptr when there is none.
 const HubOptionInfo* FindCommandLineOption(std::string_view name);

@@ -119,12 +119,14 @@ void WarnAboutOptionsLeftOut(int argc, const char* const argv[]) {
 
 // Confines the service to the folders it writes to, from its configuration
 // file (the certificate folder, and the log file's folder; relative paths
-// taken in the service's working folder), and tells what the confinement
-// means for them and for the program and its file: warnings about what the
-// service will not see or its account may not enter, and whether it reads
-// in the users' home folders.
-void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFileValues& file,
-                    const std::optional<std::filesystem::path>& config) {
+// taken in the service's working folder), and checks what the confinement
+// means for them and for the program and its file. A temporary folder is
+// one the service does not see (it gets one of its own): a program, a file
+// or a folder there is refused, and so is a program in the users' home
+// folders, which the service's account may not enter; any other path there
+// is warned about and kept readable. 0, or the exit code after the error.
+int ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFileValues& file,
+                   const std::optional<std::filesystem::path>& config) {
     const std::filesystem::path working = definition.workingFolder;
     const auto inWorkingFolder = [&](const std::string& path) {
         const std::filesystem::path given(path);
@@ -138,10 +140,32 @@ void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFile
     if (file.logFile) {
         writable.push_back(inWorkingFolder(*file.logFile).parent_path());
     }
+    const std::filesystem::path program(definition.programPath);
+    const bool temporaryProgram = IsWithinAny(program, kTemporaryFolders);
+    if (temporaryProgram || IsWithinAny(program, kHomeFolders)) {
+        std::fprintf(stderr,
+                     "Error: the program \"%s\" is in %s. Install it where the system keeps programs, for example "
+                     "from the repository with \"cmake --install build/hub --component hub --prefix /usr/local\" after "
+                     "scripts/run-hub.sh has built it, and run /usr/local/bin/%s --install-service.\n",
+                     definition.programPath.c_str(),
+                     temporaryProgram ? "a temporary folder, which the service does not see (it gets one of its own)"
+                                      : "the users' home folders, which the service's account may not enter",
+                     program.filename().string().c_str());
+        return kExitConfigurationError;
+    }
     std::vector<std::filesystem::path> used = writable;
-    used.push_back(std::filesystem::path(definition.programPath));
     if (config) {
         used.push_back(*config);
+    }
+    for (const std::filesystem::path& path : used) {
+        if (IsWithinAny(path, kTemporaryFolders)) {
+            std::fprintf(stderr,
+                         "Error: \"%s\" is in a temporary folder, which the service does not see (it gets one of "
+                         "its own). Move it elsewhere (for example under /etc/bacnet-sc-hub or "
+                         "/var/lib/bacnet-sc-hub).\n",
+                         path.string().c_str());
+            return kExitConfigurationError;
+        }
     }
 
     definition.confined = true;
@@ -151,12 +175,6 @@ void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFile
         definition.writableFolders.push_back(folder.string());
     }
     for (const std::filesystem::path& path : used) {
-        if (IsWithinAny(path, kTemporaryFolders)) {
-            std::fprintf(stderr,
-                         "Warning: \"%s\" is in a temporary folder, which the service does not see (it has one of "
-                         "its own). Move it elsewhere.\n",
-                         path.string().c_str());
-        }
         if (IsWithinAny(path, kHomeFolders)) {
             definition.usesHomeFolders = true;
             std::fprintf(stderr,
@@ -165,6 +183,7 @@ void ConfineService(ZyrPlatform::ServiceDefinition& definition, const ConfigFile
                          path.string().c_str(), kServiceAccount);
         }
     }
+    return 0;
 }
 
 // Warns about each writable folder that does not exist (where the system has
@@ -353,6 +372,8 @@ int InstallService(ServiceManager& manager, ZyrPlatform::ServiceAccounts& accoun
     definition.restartDelays = {std::chrono::milliseconds(5000), std::chrono::milliseconds(30000),
                                 std::chrono::milliseconds(60000)};
     definition.failureResetPeriod = std::chrono::seconds(86400);
+    definition.startLimit = 5;
+    definition.startLimitPeriod = std::chrono::seconds(600);
     // A configuration error is not mended by starting again.
     definition.finalExitCodes = {kExitConfigurationError};
     definition.needsNetwork = true;
@@ -367,11 +388,7 @@ int InstallService(ServiceManager& manager, ZyrPlatform::ServiceAccounts& accoun
         }
         // The service is to start with the file, not fail on it at every start.
         if (!ParseConfigFile(configPath->string(), file)) {
-            if (!file.error.empty()) {
-                std::fprintf(stderr, "Error: %s\n", file.error.c_str());
-            } else {
-                std::fprintf(stderr, "Error: could not open --config file \"%s\".\n", config->c_str());
-            }
+            std::fprintf(stderr, "Error: %s\n", file.error.c_str());
             return kExitConfigurationError;
         }
         definition.arguments.push_back(CommandLineName(HubOption::Config));
@@ -386,7 +403,9 @@ int InstallService(ServiceManager& manager, ZyrPlatform::ServiceAccounts& accoun
         definition.workingFolder = std::filesystem::path(*program).parent_path().string();
     }
     WarnAboutOptionsLeftOut(argc, argv);
-    ConfineService(definition, file, configPath);
+    if (const int refused = ConfineService(definition, file, configPath); refused != 0) {
+        return refused;
+    }
 
     const ServiceOutcome connected = manager.Connect();
     if (!connected.done) {

@@ -32,8 +32,12 @@ bool HandleServiceCommands(ZyrPlatform::ServiceManager& manager, ZyrPlatform::Se
 // but a configuration error. The service runs as kServiceAccount (made when
 // missing), which is given its certificate folder and its log file's folder
 // (made when missing; a folder the system shares is refused) and may read
-// the --config file; it is confined to writing those folders. Nothing is
-// installed when the account or its files cannot be set up. Every other
+// the --config file; it is confined to writing those folders, and it stops
+// being restarted after 5 starts in 10 minutes. A program the service could
+// not start (one in a temporary folder, which it does not see, or in the
+// users' home folders) is refused, and so is a file or folder of the hub in
+// a temporary folder. Nothing is installed when the account or its files
+// cannot be set up. Every other
 // option of the command line is warned about: the service does not get it.
 // The exit code.
 int InstallService(ZyrPlatform::ServiceManager& manager, ZyrPlatform::ServiceAccounts& accounts, int argc,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,6 +73,8 @@ struct HubSettings {
     std::string stackVersion;
     std::string crlPath;
     std::string trustedIssuersPath;
+    // Derived: the web server's share of the open-file limit (ReserveOpenFiles); 0: its most.
+    std::size_t httpMaxConnections = 0;
 
     float analogInputValue = 21.5f;
     bool reloadRequested = false;

@@ -2,6 +2,7 @@
 
 #include <libwebsockets.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <thread>
@@ -13,6 +14,7 @@ namespace {
 
 LogRepeatLimiter* g_lines = nullptr;
 std::thread::id g_linesThread;  // the one thread the limiter may be used on
+std::atomic<AcceptFailureLines*> g_acceptFailures{nullptr};
 
 }  // namespace
 
@@ -21,12 +23,19 @@ void SetLwsLogLimiter(LogRepeatLimiter* lines) {
     g_linesThread = std::this_thread::get_id();
 }
 
+void SetLwsAcceptFailureLines(AcceptFailureLines* lines) {
+    g_acceptFailures.store(lines);
+}
+
 void OnLwsLog(int level, const char* line) {
     std::string_view text = line != nullptr ? line : "";
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.remove_suffix(1);
     }
     if (text.empty()) {
+        return;
+    }
+    if (AcceptFailureLines* failures = g_acceptFailures.load(); failures != nullptr && failures->Take(text)) {
         return;
     }
     if (g_lines != nullptr && std::this_thread::get_id() == g_linesThread &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/log/LogRepeatLimiter.h"
+#include "hub/runtime/AcceptFailureLines.h"
 
 namespace ZyrSc {
 
@@ -15,6 +16,11 @@ void OnLwsLog(int level, const char* line);
 // use. Only lines of the calling thread pass it (the limiter is not for
 // other threads); those of the I/O threads' contexts go through as they are.
 void SetLwsLogLimiter(LogRepeatLimiter* lines);
+
+// The lines of failed accepts for want of open files pass `lines` from now
+// on, from any thread; null (as at the start) lets them through as they are.
+// The lines must outlive every thread's use of the library.
+void SetLwsAcceptFailureLines(AcceptFailureLines* lines);
 
 // Sets the libwebsockets log level to errors and warnings (its notices tell
 // of its own workings) and installs OnLwsLog as its emitter.

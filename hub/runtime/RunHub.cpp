@@ -42,6 +42,7 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/DurableFiles.h"
+#include "platform/FileOwnership.h"
 #include "platform/HeapMemory.h"
 #include "platform/HostName.h"
 #include "platform/HttpClient.h"
@@ -75,11 +76,7 @@ bool ReadConfigFile(int argc, const char* const argv[], ConfigFileValues& file, 
     if (path.empty() || ParseConfigFile(path, file)) {
         return true;
     }
-    if (!file.error.empty()) {
-        log.Line(kLogError, "%s", file.error.c_str());
-    } else {
-        log.Line(kLogError, "could not open --config file \"%s\".", path.c_str());
-    }
+    log.Line(kLogError, "%s", file.error.c_str());
     return false;
 }
 
@@ -103,11 +100,7 @@ bool OpenTlsKeyLog(int argc, const char* const argv[], LogSink& log) {
 // ends here, else nothing.
 std::optional<int> ResolveSettings(int argc, const char* const argv[], const ConfigFileValues& file,
                                    HubSettings& settings, WebInterface& web, LogSink& log, std::int64_t& startNs) {
-    ApplyLogFileOptions(argc, argv, file, settings, log);
-    OpenHubLogFile(settings, log);
-    bool scPortIsDefault = false;
-    if (!ApplyDeviceOptions(argc, argv, file, settings, scPortIsDefault, log) ||
-        !ApplyAdapterChoice(ZyrPlatform::ProcessNetworkAdapters(), settings, log)) {
+    if (!ApplyLogFileOptions(argc, argv, file, settings, log) || !CheckCommandLineOnlyValues(argc, argv, log)) {
         return kExitConfigurationError;
     }
     const OneShotServices oneShot{log,
@@ -116,9 +109,21 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
                                   ZyrPlatform::ProcessClock(),
                                   ZyrPlatform::ProcessNetworkAdapters(),
                                   ZyrPlatform::ComputerHostName(),
-                                  !IsRunningAsService()};
+                                  !IsRunningAsService(),
+                                  ZyrPlatform::ProcessFileOwnership()};
+    OneShotInput oneShotInput;
     if (const std::optional<int> ended =
-            RunOneShotCommand(argc, argv, settings, file.scKeyPassword.value_or(""), oneShot)) {
+            PrepareOneShotCommand(argc, argv, ResolveCertFolder(argc, argv, file), oneShot, oneShotInput)) {
+        return ended;
+    }
+    OpenHubLogFile(settings, log);
+    bool scPortIsDefault = false;
+    if (!ApplyDeviceOptions(argc, argv, file, settings, scPortIsDefault, log) ||
+        !ApplyAdapterChoice(ZyrPlatform::ProcessNetworkAdapters(), settings, log)) {
+        return kExitConfigurationError;
+    }
+    if (const std::optional<int> ended =
+            RunOneShotCommand(argc, argv, settings, file.scKeyPassword.value_or(""), oneShot, oneShotInput)) {
         return ended;
     }
     if (!OpenTlsKeyLog(argc, argv, log) || !ApplyConnectionOptions(argc, argv, file, settings, log)) {

@@ -12,6 +12,7 @@
 #include "hub/runtime/HealthSnapshot.h"
 #include "hub/runtime/HubMainLoop.h"
 #include "hub/runtime/LwsLogEmitter.h"
+#include "hub/runtime/OpenFileReserve.h"
 #include "hub/transport/ScConnectionText.h"
 #include "platform/HeapMemory.h"
 #include "platform/OpenFileLimit.h"
@@ -30,8 +31,9 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       paths_(paths),
       newKeyPassword_(keyPassword),
       renewedKeyPassword_(keyPassword_, newKeyPassword_),
+      acceptFailures_(services.log, services.clock),
       transport_(ScTransportServices{services.log, services.keyLog, services.events, keyPassword_, services.clock,
-                                     ZyrPlatform::ProcessHeap()}),
+                                     ZyrPlatform::ProcessHeap(), ZyrPlatform::ProcessFileOwnership()}),
       writer_(services.files),
       certServices_{services.log,
                     writer_,
@@ -39,7 +41,6 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
                     renewedKeyPassword_,
                     [](const std::string& password) { HoldKeyPassword(password); },
                     [this] { reloadRequested_.store(true); },
-                    paths.trustedIssuers,
                     CertTool::PublicDemoCaFingerprints(),
                     [this] { return AdmitRefusalLine(); }},
       staging_(services.clock),
@@ -63,10 +64,12 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
     services.stack.SetLogLineGate(&AdmitStackLogLine, &stackLines_);
     services.stack.SetLogLineSink(&WriteStackLogLineInContext, &stackLineContext_);
     SetLwsLogLimiter(&transport_.RepeatedLines());
+    SetLwsAcceptFailureLines(&acceptFailures_);
 }
 
 RunningHub::~RunningHub() {
     SetLwsLogLimiter(nullptr);
+    SetLwsAcceptFailureLines(nullptr);
     services_.stack.SetLogLineSink(&WriteStackLogLine, &services_.log);
     services_.stack.SetLogLineGate(nullptr, nullptr);
 }
@@ -116,7 +119,9 @@ void RunningHub::PrepareCertificates() {
     transport_.Configure(files, kSubprotocol);
     transport_.SetRateLimits(settings_.rateLimitPerAddress, settings_.rateLimitTotal);
     transport_.SetMaxConnectionsPerIdentity(settings_.maxConnectionsPerCertificate);
-    transport_.ReserveConnections(settings_.maxHubConnections, ZyrPlatform::ProcessOpenFileLimit());
+    settings_.httpMaxConnections =
+        ReserveOpenFiles(settings_.maxHubConnections, ZyrPlatform::ProcessOpenFileLimit(), services_.log)
+            .webConnections;
 }
 
 bool RunningHub::CreateDevice() {

@@ -29,6 +29,7 @@
 #include "hub/log/LogSink.h"
 #include "hub/log/ScEventRecorder.h"
 #include "hub/log/StackLogLineGate.h"
+#include "hub/runtime/AcceptFailureLines.h"
 #include "hub/runtime/HubSettings.h"
 #include "hub/runtime/WebInterface.h"
 #include "hub/transport/ScTransport.h"
@@ -112,6 +113,7 @@ private:
     HeldKeyPassword keyPassword_;
     KeyPasswordText newKeyPassword_;
     RenewedKeyPassword renewedKeyPassword_;
+    AcceptFailureLines acceptFailures_;  // before the transport: it outlives the transport's threads
     ScTransport transport_;
     CertFileWriter writer_;
     CertServices certServices_;

@@ -5,8 +5,6 @@
 #include <thread>
 #include <type_traits>
 
-#include "common/DeviceIdOption.h"
-#include "common/NumericText.h"
 #include "common/OptionScan.h"
 #include "hub/log/LogText.h"
 #include "hub/runtime/CommandLine.h"
@@ -22,17 +20,16 @@ T FileOr(const std::optional<T>& fileValue, T standing) {
     return fileValue ? *fileValue : standing;
 }
 
-// One setting: a valid command-line value, else the file's value, else what
+// One setting: the command line's value, else the file's value, else what
 // stands (the default, for the record the start-up fills). An empty text on
-// the command line counts as not given; the numeric readers fall back to the
-// file's value and name it in their warning.
+// the command line counts as not given. The command line's values have been
+// checked (RefuseInvalidValue); the first one counts.
 template <typename T>
-void Resolve(const HubOptionInfo& option, int argc, const char* const argv[],
-             const std::optional<T>& fileValue, T& setting) {
+void Resolve(const HubOptionInfo& option, int argc, const char* const argv[], const std::optional<T>& fileValue,
+             T& setting) {
     const char* name = option.commandLine;
     if constexpr (std::is_same_v<T, std::string>) {
-        std::string given =
-            option.kind == OptionKind::Secret ? std::string() : ReadStringOption(argc, argv, name);
+        std::string given = option.kind == OptionKind::Secret ? std::string() : ReadStringOption(argc, argv, name);
         if (!given.empty()) {
             setting = std::move(given);
         } else if (fileValue && (option.check != OptionCheck::ListenAddress || !fileValue->empty())) {
@@ -43,66 +40,28 @@ void Resolve(const HubOptionInfo& option, int argc, const char* const argv[],
         setting = option.check == OptionCheck::OffFlag ? !HasFlag(argc, argv, name) && standing
                                                        : ReadOnOffOption(argc, argv, name, standing);
     } else {
-        const T standing = FileOr(fileValue, setting);
-        switch (option.check) {
-            case OptionCheck::DeviceId:
-                setting = static_cast<T>(ZyrCommon::ReadDeviceIdOption(argc, argv, standing));
-                break;
-            case OptionCheck::UnsignedNumber:
-                setting = static_cast<T>(ReadRangedOption(argc, argv, name, option.minimum,
-                                                          option.maximum, static_cast<int>(standing)));
-                break;
-            case OptionCheck::SignedNumber:
-            case OptionCheck::Port:
-                setting = static_cast<T>(ReadSignedRangedOption(
-                    argc, argv, name, static_cast<long>(option.minimum),
-                    static_cast<long>(option.maximum), static_cast<std::uint16_t>(standing)));
-                break;
-            default:
-                break;
-        }
+        setting = FileOr(fileValue, setting);
+        ZyrCommon::ForEachOptionValue(argc, argv, name, [&](const char* text) {
+            setting = static_cast<T>(ReadOptionValue(option, text).number);
+            return true;
+        });
     }
 }
 
-// Every text the command line gives `option` is empty (not given) or
-// `valid`: else false after the error line that says what is wanted.
-bool TextsValid(const HubOptionInfo& option, int argc, const char* const argv[], bool (*valid)(std::string_view),
-                const char* wanted, LogSink& log) {
+// Every value the command line gives `option` is one it takes (an empty
+// text of a text option counts as not given): else false after the error
+// line that says what is wanted. The device name is checked once resolved.
+bool RefuseInvalidValue(const HubOptionInfo& option, int argc, const char* const argv[], LogSink& log) {
+    if (!TakesValue(option) || option.kind == OptionKind::Secret || option.check == OptionCheck::TextUnlessEmpty) {
+        return true;
+    }
     return !ZyrCommon::ForEachOptionValue(argc, argv, option.commandLine, [&](const char* text) {
-        if (text[0] == '\0' || valid(text)) {
+        const OptionValue value = ReadOptionValue(option, text);
+        if (value.wanted.empty()) {
             return false;
         }
         log.Line(kLogError, "invalid %s \"%s\" (want %s).", option.commandLine,
-                 EscapeForLog(text, kShownValueLimit).c_str(), wanted);
-        return true;
-    });
-}
-
-// A value the command line gives an option that refuses invalid ones, and
-// that is not valid: false after its error line.
-bool RefuseInvalidValue(const HubOptionInfo& option, int argc, const char* const argv[], LogSink& log) {
-    if (option.check == OptionCheck::ListenAddress) {
-        return TextsValid(option, argc, argv, IsListenAddress, kListenAddressWanted, log);
-    }
-    if (option.check == OptionCheck::HubUri) {
-        return TextsValid(option, argc, argv, IsHubUri, kHubUriWanted, log);
-    }
-    if (option.check != OptionCheck::DeviceId && option.check != OptionCheck::Port) {
-        return true;
-    }
-    return !ZyrCommon::ForEachOptionValue(argc, argv, option.commandLine, [&](const char* text) {
-        std::optional<long> value;
-        if (option.check == OptionCheck::Port) {
-            value = ZyrCommon::ParseSignedDecimal(text);
-        } else if (const std::optional<unsigned long> number = ZyrCommon::ParseUnsignedDecimal(text);
-                   text[0] != '\0' && number && *number <= option.maximum) {
-            value = static_cast<long>(*number);
-        }
-        if (value && *value >= static_cast<long>(option.minimum) && *value <= static_cast<long>(option.maximum)) {
-            return false;
-        }
-        log.Line(kLogError, "invalid %s \"%s\" (want %u..%u).", option.commandLine, text, option.minimum,
-                 option.maximum);
+                 EscapeForLog(text, kShownValueLimit).c_str(), value.wanted.c_str());
         return true;
     });
 }
@@ -114,10 +73,10 @@ bool Apply(HubOption id, int argc, const char* const argv[], const ConfigFileVal
         return false;
     }
     switch (id) {
-#define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, \
-                        Member, Default, Value, Group, Layout, Help)                          \
-    case HubOption::Id:                                                                       \
-        Resolve(option, argc, argv, file.Field, settings.Member);                             \
+#define ZYR_HUB_SETTING(Id, CommandLine, FileKey, Kind, Check, Type, Field, Minimum, Maximum, Member, Default, Value, \
+                        Group, Layout, Help)                                                                          \
+    case HubOption::Id:                                                                                               \
+        Resolve(option, argc, argv, file.Field, settings.Member);                                                     \
         break;
 #include "hub/runtime/HubOptions.def"
         default:
@@ -146,13 +105,26 @@ void RefuseDeviceName(const std::string& name, bool utf8, LogSink& log) {
 
 }  // namespace
 
-void ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
+bool ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
                          LogSink& log) {
-    Apply(HubOption::LogFile, argc, argv, file, settings, log);
-    if (settings.logFile.empty()) {
-        return;
+    return Apply(HubOption::LogFile, argc, argv, file, settings, log) &&
+           ApplyAll({HubOption::LogMaxSizeMb, HubOption::LogMaxFiles}, argc, argv, file, settings, log);
+}
+
+bool CheckCommandLineOnlyValues(int argc, const char* const argv[], LogSink& log) {
+    for (const HubOptionInfo& option : kHubOptions) {
+        if (option.fileKey[0] == '\0' && option.check != OptionCheck::None &&
+            !RefuseInvalidValue(option, argc, argv, log)) {
+            return false;
+        }
     }
-    ApplyAll({HubOption::LogMaxSizeMb, HubOption::LogMaxFiles}, argc, argv, file, settings, log);
+    return true;
+}
+
+std::string ResolveCertFolder(int argc, const char* const argv[], const ConfigFileValues& file) {
+    std::string folder = kDefaultCertDir;
+    Resolve(OptionInfo(HubOption::ScCertDir), argc, argv, file.scCertDir, folder);
+    return folder;
 }
 
 bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
@@ -163,10 +135,8 @@ bool ApplyDeviceOptions(int argc, const char* const argv[], const ConfigFileValu
         return false;
     }
     Apply(HubOption::DeviceName, argc, argv, file, settings, log);
-    const HubOptionInfo& name = OptionInfo(HubOption::DeviceName);
-    const bool utf8 = IsValidUtf8(settings.deviceName);
-    if (settings.deviceName.size() < name.minimum || settings.deviceName.size() > name.maximum || !utf8) {
-        RefuseDeviceName(settings.deviceName, utf8, log);
+    if (!ReadOptionValue(OptionInfo(HubOption::DeviceName), settings.deviceName).wanted.empty()) {
+        RefuseDeviceName(settings.deviceName, IsValidUtf8(settings.deviceName), log);
         return false;
     }
 
@@ -217,9 +187,8 @@ std::uint32_t DefaultIoThreads(unsigned cores) {
 }
 
 std::string ResolveUpdateBaseUrl(const char* environmentValue, std::string_view builtInUrl) {
-    std::string url = environmentValue != nullptr && environmentValue[0] != '\0'
-                          ? std::string(environmentValue)
-                          : std::string(builtInUrl);
+    std::string url = environmentValue != nullptr && environmentValue[0] != '\0' ? std::string(environmentValue)
+                                                                                 : std::string(builtInUrl);
     while (!url.empty() && url.back() == '/') {
         url.pop_back();
     }

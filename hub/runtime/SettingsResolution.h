@@ -11,19 +11,26 @@
 namespace ZyrSc {
 
 // The start-up fills the settings from the command line, the configuration
-// file and the built-in defaults, in that order of precedence: a valid
-// command-line value wins, else the file's value, else the default. An
-// empty text on the command line counts as not given, and an invalid number
-// on the command line falls back to the file's value with a warning; but a
-// device instance, a port to listen on or a device name that the command
-// line gets wrong is refused, so that a typing error never starts the hub
-// on a default another hub may have, and so is an address to listen on that
-// is no IP address, on the command line or in the file. The functions run in the order of the
-// start-up, between which it does its other work; their errors go to `log`.
+// file and the built-in defaults, in that order of precedence: the command
+// line's value wins, else the file's value, else the default. An empty text
+// on the command line counts as not given. A value the option does not take
+// is refused, on the command line as in the file, so that a typing error
+// never starts the hub on a value nobody chose. The functions run in the
+// order of the start-up, between which it does its other work; their errors
+// go to `log`.
 
-// The log file and, only when one is set, its rotation size and file count.
-void ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
+// The log file, its rotation size and file count. False after the error
+// line for a refused value.
+bool ApplyLogFileOptions(int argc, const char* const argv[], const ConfigFileValues& file, HubSettings& settings,
                          LogSink& log);
+
+// The values of the checked options without a setting (--cert-hub-uri):
+// false after the error line for a refused one.
+bool CheckCommandLineOnlyValues(int argc, const char* const argv[], LogSink& log);
+
+// The certificate folder as ApplyDeviceOptions resolves it, for what has to
+// know it before (empty when it is to be refused).
+std::string ResolveCertFolder(int argc, const char* const argv[], const ConfigFileValues& file);
 
 // The device name (checked: 1 to 128 bytes of UTF-8), network number, device
 // instance, the file-only secrets, the BACnet/SC port, the certificate folder

@@ -310,18 +310,6 @@ void LogCertificateDiagnostics(LogSink& log, const std::string& label, X509* cer
              EscapeForLog(BioText(bio.get()), kEscapeLimit).c_str());
 }
 
-bool FileIsReadable(const std::string& path) {
-    if (path.empty()) {
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
-}
-
 std::string PeerCertificateSubject(lws* wsi) {
     SSL* session = wsi != nullptr ? lws_get_ssl(wsi) : nullptr;
     if (session == nullptr) {

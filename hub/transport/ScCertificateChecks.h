@@ -20,8 +20,8 @@ namespace ZyrSc {
 // The listener's hook for client certificates: 0 accepts, 1 refuses. A
 // certificate the TLS library refused is recorded as "tls-refused" and
 // logged unless `lines` leaves the line out for the session's remote address.
-int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar, LogSink& log,
-                            ScEventRecorder& events, LogRepeatLimiter& lines);
+int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar, LogSink& log, ScEventRecorder& events,
+                            LogRepeatLimiter& lines);
 
 // Watches the handshakes of a listener's TLS context: a device that ends one
 // with a fatal alert has refused the hub's own certificate (it expired,
@@ -43,9 +43,6 @@ void LogCertificateDiagnostics(LogSink& log, const std::string& label, X509* cer
 
 // "<d> day(s) from now" or "<d> day(s) ago"; "<unknown>" without a time.
 std::string RelativeDaysText(const ASN1_TIME* time);
-
-// The path is not empty and the file opens for reading.
-bool FileIsReadable(const std::string& path);
 
 // The subject of the peer's certificate on one line (escaped); "?" when there is none.
 std::string PeerCertificateSubject(lws* wsi);

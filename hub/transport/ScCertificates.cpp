@@ -11,6 +11,7 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -62,16 +63,29 @@ bool ScCertificates::KeyIsLocked() const {
     return !unlocked;
 }
 
-std::string ScCertificates::MissingFiles() const {
+std::string ScCertificates::UnreadableFiles() const {
     std::string missing;
+    std::string unreadable;
     const std::pair<const char*, const std::string*> files[] = {
         {"cert=", &files_.certificate}, {"key=", &files_.key}, {"ca=", &files_.ca}};
     for (const auto& [label, path] : files) {
-        if (!FileIsReadable(*path)) {
+        std::FILE* file = path->empty() ? nullptr : std::fopen(path->c_str(), "rb");
+        const int error = path->empty() ? ENOENT : errno;
+        if (file != nullptr) {
+            std::fclose(file);
+        } else if (error == ENOENT || error == ENOTDIR) {
             missing += (missing.empty() ? "" : ", ") + std::string(label) + "\"" + *path + "\"";
+        } else {
+            unreadable += (unreadable.empty() ? "cannot read " : "; cannot read ") + std::string(label) + "\"" + *path +
+                          "\" (" + ownership_.WhyNotOpened(*path, error, false) + ")";
         }
     }
-    return missing;
+    if (!missing.empty()) {
+        missing = "certificate file(s) missing: " + missing +
+                  ". Get the hub certificate: --generate-csr, have your Certificate Authority sign "
+                  "hub-cari-request.zip, then --import-cari <response.zip>";
+    }
+    return missing + (!missing.empty() && !unreadable.empty() ? "; " : "") + unreadable;
 }
 
 bool ScCertificates::CheckFiles() {
@@ -83,16 +97,19 @@ bool ScCertificates::CheckFiles() {
     bool result = true;
     if (const auto certificate = ReadPemCertificate(files_.certificate)) {
         if (writeLines) {
-            LogCertificateDiagnostics(log_, "operational certificate (\"" + files_.certificate + "\")", certificate.get());
+            LogCertificateDiagnostics(log_, "operational certificate (\"" + files_.certificate + "\")",
+                                      certificate.get());
         }
         if (const auto key = ReadPemPrivateKey(files_.key, keyPassword_)) {
             result = X509_check_private_key(certificate.get(), key.get()) == 1;
             if (writeLines) {
-                log_.Line(result ? kLogInfo : kLogError, "cert diagnostics: private key \"%s\" %s the public key in \"%s\"",
-                          files_.key.c_str(), result ? "MATCHES" : "DOES NOT MATCH", files_.certificate.c_str());
+                log_.Line(result ? kLogInfo : kLogError,
+                          "cert diagnostics: private key \"%s\" %s the public key in \"%s\"", files_.key.c_str(),
+                          result ? "MATCHES" : "DOES NOT MATCH", files_.certificate.c_str());
             }
         } else if (writeLines) {
-            log_.Line(kLogWarning, "cert diagnostics: could not parse \"%s\" as a PEM private key - cannot check it against \"%s\"",
+            log_.Line(kLogWarning,
+                      "cert diagnostics: could not parse \"%s\" as a PEM private key - cannot check it against \"%s\"",
                       files_.key.c_str(), files_.certificate.c_str());
         }
     } else if (writeLines) {
@@ -105,7 +122,8 @@ bool ScCertificates::CheckFiles() {
         if (const auto ca = ReadPemCertificate(files_.ca)) {
             LogCertificateDiagnostics(log_, "CA certificate (\"" + files_.ca + "\")", ca.get());
         } else {
-            log_.Line(kLogWarning, "cert diagnostics: could not parse \"%s\" as a PEM X.509 certificate - skipping self-diagnosis",
+            log_.Line(kLogWarning,
+                      "cert diagnostics: could not parse \"%s\" as a PEM X.509 certificate - skipping self-diagnosis",
                       files_.ca.c_str());
         }
     }
@@ -126,8 +144,10 @@ bool ScCertificates::LoadRevocationList(SSL_CTX* context, const std::string& pat
     OpenSslPtr<BIO> file(BIO_new_file(path.c_str(), "r"));
     if (!file) {
         ERR_clear_error();
-        log_.Line(kLogError, "SC revocation (%s): \"%s\" exists but cannot be read - refusing to start TLS until it is fixed or removed",
-                  role, path.c_str());
+        log_.Line(
+            kLogError,
+            "SC revocation (%s): \"%s\" exists but cannot be read - refusing to start TLS until it is fixed or removed",
+            role, path.c_str());
         return false;
     }
     X509_STORE* store = SSL_CTX_get_cert_store(context);
@@ -146,23 +166,28 @@ bool ScCertificates::LoadRevocationList(SSL_CTX* context, const std::string& pat
         const bool expired = nextUpdate != nullptr && ASN1_TIME_diff(&days, &seconds, nullptr, nextUpdate) == 1 &&
                              (days < 0 || (days == 0 && seconds < 0));
         const STACK_OF(X509_REVOKED)* revoked = X509_CRL_get_REVOKED(crl.get());
-        log_.Line(expired ? kLogWarning : kLogInfo, "SC revocation (%s): CRL from \"%s\", %d certificate(s) revoked, next update %s%s",
-                  role, issuer.c_str(), revoked != nullptr ? sk_X509_REVOKED_num(revoked) : 0,
-                  RelativeDaysText(nextUpdate).c_str(),
-                  expired ? " - EXPIRED: every certificate from this issuer is refused until a new CRL is installed" : "");
+        log_.Line(
+            expired ? kLogWarning : kLogInfo,
+            "SC revocation (%s): CRL from \"%s\", %d certificate(s) revoked, next update %s%s", role, issuer.c_str(),
+            revoked != nullptr ? sk_X509_REVOKED_num(revoked) : 0, RelativeDaysText(nextUpdate).c_str(),
+            expired ? " - EXPIRED: every certificate from this issuer is refused until a new CRL is installed" : "");
         if (X509_STORE_add_crl(store, crl.get()) == 1) {
             ++added;
         }
     }
     ERR_clear_error();
     if (damaged) {
-        log_.Line(kLogError, "SC revocation (%s): \"%s\" holds a CRL that cannot be parsed - refusing to start TLS until it is fixed or removed",
-                  role, path.c_str());
+        log_.Line(
+            kLogError,
+            "SC revocation (%s): \"%s\" holds a CRL that cannot be parsed - refusing to start TLS until it is fixed or removed",
+            role, path.c_str());
         return false;
     }
     if (added == 0) {
-        log_.Line(kLogError, "SC revocation (%s): \"%s\" exists but holds no PEM CRL - refusing to start TLS until it is fixed or removed",
-                  role, path.c_str());
+        log_.Line(
+            kLogError,
+            "SC revocation (%s): \"%s\" exists but holds no PEM CRL - refusing to start TLS until it is fixed or removed",
+            role, path.c_str());
         return false;
     }
     X509_STORE_set_flags(store, X509_V_FLAG_CRL_CHECK);

@@ -10,6 +10,7 @@
 #include "hub/log/LogSink.h"
 #include "hub/transport/ScTransportTypes.h"
 #include "platform/Clock.h"
+#include "platform/FileOwnership.h"
 
 namespace ZyrSc {
 
@@ -18,8 +19,9 @@ namespace ZyrSc {
 // context. The private key is read with the password of the key's source.
 class ScCertificates {
 public:
-    ScCertificates(LogSink& log, const KeyPasswordSource& keyPassword, const ZyrPlatform::Clock& clock)
-        : log_(log), keyPassword_(keyPassword), clock_(clock) {}
+    ScCertificates(LogSink& log, const KeyPasswordSource& keyPassword, const ZyrPlatform::Clock& clock,
+                   const ZyrPlatform::FileOwnership& ownership)
+        : log_(log), keyPassword_(keyPassword), clock_(clock), ownership_(ownership) {}
 
     void SetFiles(const ScCertificateFiles& files) { files_ = files; }
     const ScCertificateFiles& Files() const { return files_; }
@@ -30,9 +32,11 @@ public:
     // does not unlock it: a TLS context made with it would fail (or ask).
     bool KeyIsLocked() const;
 
-    // The files that cannot be read, as "cert=", "key=", "ca=" and the quoted
-    // path, joined by ", "; empty when all can be read.
-    std::string MissingFiles() const;
+    // What keeps the files from being read, for the end of an error line;
+    // empty when all can be read. The missing ones ("cert=", "key=", "ca="
+    // and the quoted path, joined by ", ") with how to get them, then each
+    // that is there but cannot be read, with why.
+    std::string UnreadableFiles() const;
     // False only when the private key was read and does not match the
     // certificate. The diagnostic lines are written on the first call and
     // then at most every 30 seconds.
@@ -47,6 +51,7 @@ private:
     LogSink& log_;
     const KeyPasswordSource& keyPassword_;
     const ZyrPlatform::Clock& clock_;
+    const ZyrPlatform::FileOwnership& ownership_;
     ScCertificateFiles files_;
     std::optional<std::int64_t> lastDiagnostics_;  // when CheckFiles last wrote its lines
 };

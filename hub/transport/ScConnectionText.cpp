@@ -24,11 +24,25 @@ std::string PeerAddressOfConnection(lws* wsi) {
 
 std::string AddressAndPort(std::string_view address, unsigned port) {
     const std::string_view shown = WithoutIpv4MappedPrefix(address);
-    std::string text = shown.empty()                               ? std::string("?")
-                       : shown.find(':') != std::string_view::npos ? "[" + std::string(shown) + "]"
-                                                                   : std::string(shown);
-    text += ':';
-    text += port != 0 ? std::to_string(port) : std::string("?");
+    const bool bracketed = shown.find(':') != std::string_view::npos;
+    std::string text;
+    if (shown.empty()) {
+        text.push_back('?');
+    } else {
+        if (bracketed) {
+            text.push_back('[');
+        }
+        text.append(shown.data(), shown.size());
+        if (bracketed) {
+            text.push_back(']');
+        }
+    }
+    text.push_back(':');
+    if (port != 0) {
+        text += std::to_string(port);
+    } else {
+        text.push_back('?');
+    }
     return text;
 }
 

@@ -75,12 +75,9 @@ bool ScConnector::Connect(const std::string& uri) {
         log.Line(kLogError, "BACnet/SC: Connect(\"%s\") requested before Configure()", uri.c_str());
         return false;
     }
-    const std::string missing = certificates_.MissingFiles();
-    if (!missing.empty()) {
-        log.Line(kLogError,
-                 "BACnet/SC: cannot Connect(\"%s\"): certificate file(s) missing/unreadable: %s. Get the hub "
-                 "certificate: --generate-csr, then --import-cari <response.zip>",
-                 uri.c_str(), missing.c_str());
+    const std::string unreadable = certificates_.UnreadableFiles();
+    if (!unreadable.empty()) {
+        log.Line(kLogError, "BACnet/SC: cannot Connect(\"%s\"): %s", uri.c_str(), unreadable.c_str());
         return false;
     }
     if (certificates_.KeyIsLocked()) {
@@ -252,46 +249,46 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
         return 0;
     }
     switch (reason) {
-    case LWS_CALLBACK_CLIENT_CONNECTION_ERROR: {
-        const std::string error = in != nullptr ? std::string(static_cast<const char*>(in), length) : std::string();
-        const std::string escaped = EscapeForLog(error, 512);
-        const std::string address = PeerAddressOfConnection(wsi);
-        services_.log.Line(kLogWarning, "BACnet/SC: Connect(\"%s\") failed (peer %s): %s", hub->Uri().c_str(),
-                           address.c_str(), escaped.c_str());
-        lastFailure_ = "connecting to " + hub->Uri() + " failed: " + escaped;
-        services_.events.Record("connector", address, "", "", lastFailure_);
-        frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketError, 0);
-        frames_.Forget(*hub);
-        hub->identity.reset();
-        return 0;
-    }
-    case LWS_CALLBACK_CLIENT_ESTABLISHED:
-        hub->handle = wsi;
-        hub->address = PeerAddressOfConnection(wsi);
-        hub->identity = PeerCertificateIdentity(wsi);
-        services_.log.Line(kLogOk, "SC audit: connected to hub \"%s\" (%s), certificate \"%s\"", hub->Uri().c_str(),
-                           hub->address.c_str(), PeerCertificateSubject(wsi).c_str());
-        frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected, 0);
-        if (hub->txFrames != 0) {
-            lws_callback_on_writable(wsi);
+        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR: {
+            const std::string error = in != nullptr ? std::string(static_cast<const char*>(in), length) : std::string();
+            const std::string escaped = EscapeForLog(error, 512);
+            const std::string address = PeerAddressOfConnection(wsi);
+            services_.log.Line(kLogWarning, "BACnet/SC: Connect(\"%s\") failed (peer %s): %s", hub->Uri().c_str(),
+                               address.c_str(), escaped.c_str());
+            lastFailure_ = "connecting to " + hub->Uri() + " failed: " + escaped;
+            services_.events.Record("connector", address, "", "", lastFailure_);
+            frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketError, 0);
+            frames_.Forget(*hub);
+            hub->identity.reset();
+            return 0;
         }
-        return 0;
-    case LWS_CALLBACK_CLIENT_RECEIVE:
-        return frames_.OnReceive(wsi, in, length, *hub) == ScFragmentResult::Close ? -1 : 0;
-    case LWS_CALLBACK_CLIENT_WRITEABLE:
-        return frames_.OnWriteable(wsi, *hub);
-    case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
-        ScFrameQueues::NotePeerCloseCode(*hub, in, length);
-        return 0;
-    case LWS_CALLBACK_CLIENT_CLOSED:
-        frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected, hub->peerCloseCode);
-        services_.log.Line(kLogInfo, "BACnet/SC: hub connection \"%s\" (%s) closed (closeCode=%u)", hub->Uri().c_str(),
-                           hub->address.c_str(), static_cast<unsigned>(hub->peerCloseCode));
-        frames_.Forget(*hub);
-        hub->identity.reset();
-        return 0;
-    default:
-        return 0;
+        case LWS_CALLBACK_CLIENT_ESTABLISHED:
+            hub->handle = wsi;
+            hub->address = PeerAddressOfConnection(wsi);
+            hub->identity = PeerCertificateIdentity(wsi);
+            services_.log.Line(kLogOk, "SC audit: connected to hub \"%s\" (%s), certificate \"%s\"", hub->Uri().c_str(),
+                               hub->address.c_str(), PeerCertificateSubject(wsi).c_str());
+            frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected, 0);
+            if (hub->txFrames != 0) {
+                lws_callback_on_writable(wsi);
+            }
+            return 0;
+        case LWS_CALLBACK_CLIENT_RECEIVE:
+            return frames_.OnReceive(wsi, in, length, *hub) == ScFragmentResult::Close ? -1 : 0;
+        case LWS_CALLBACK_CLIENT_WRITEABLE:
+            return frames_.OnWriteable(wsi, *hub);
+        case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
+            ScFrameQueues::NotePeerCloseCode(*hub, in, length);
+            return 0;
+        case LWS_CALLBACK_CLIENT_CLOSED:
+            frames_.QueueStatus(*hub, ZyrBACnetStack::BACnetStackConstants::kWebSocketDisconnected, hub->peerCloseCode);
+            services_.log.Line(kLogInfo, "BACnet/SC: hub connection \"%s\" (%s) closed (closeCode=%u)",
+                               hub->Uri().c_str(), hub->address.c_str(), static_cast<unsigned>(hub->peerCloseCode));
+            frames_.Forget(*hub);
+            hub->identity.reset();
+            return 0;
+        default:
+            return 0;
     }
 }
 

@@ -143,12 +143,9 @@ bool ScListener::Start(const std::string& uri) {
             "cannot listen on " + uri + ": \"" + host + "\" is not an IP address (0.0.0.0 listens on every address)",
             false);
     }
-    const std::string missing = certificates_.MissingFiles();
-    if (!missing.empty()) {
-        return fail("cannot start listening on " + uri + ": certificate file(s) missing/unreadable: " + missing +
-                        ". Get the hub certificate: --generate-csr, have your Certificate Authority sign "
-                        "hub-cari-request.zip, then --import-cari <response.zip>",
-                    true);
+    const std::string unreadable = certificates_.UnreadableFiles();
+    if (!unreadable.empty()) {
+        return fail("cannot start listening on " + uri + ": " + unreadable, true);
     }
     if (certificates_.KeyIsLocked()) {
         return fail("cannot start listening on " + uri + ": the private key \"" + certificates_.Files().key +

@@ -12,7 +12,9 @@
 namespace ZyrSc {
 namespace {
 
-int IgnoreEverything(lws*, lws_callback_reasons, void*, void*, std::size_t) { return 0; }
+int IgnoreEverything(lws*, lws_callback_reasons, void*, void*, std::size_t) {
+    return 0;
+}
 
 // A context that listens on nothing and is never destroyed: it keeps the TLS
 // library's global state alive while listener and client contexts come and go.
@@ -43,7 +45,7 @@ void CreateTlsLifetimeContextOnce(LogSink& log) {
 
 ScTransport::ScTransport(const ScTransportServices& services)
     : services_(services),
-      certificates_(services.log, services.keyPassword, services.clock),
+      certificates_(services.log, services.keyPassword, services.clock, services.ownership),
       repeatedLines_(services.clock, services.log),
       frames_(services.log, repeatedLines_, services.clock),
       connector_(services, certificates_, frames_),
@@ -346,21 +348,6 @@ std::optional<ScPeerIdentity> ScTransport::PeerIdentity(const std::string& conne
         return identity;
     }
     return connector_.PeerIdentity(connection);
-}
-
-void ScTransport::ReserveConnections(std::uint32_t connections, ZyrPlatform::OpenFileLimit& limit) {
-    const std::uint64_t wanted = connections + kSpareOpenFiles;
-    const std::uint64_t granted = limit.RaiseTo(wanted);
-    if (granted >= wanted) {
-        services_.log.Line(kLogInfo, "BACnet/SC: room for %u connections (open-file limit %llu)", connections,
-                           static_cast<unsigned long long>(granted));
-        return;
-    }
-    const std::uint64_t room = granted > kSpareOpenFiles ? granted - kSpareOpenFiles : 0;
-    services_.log.Line(kLogWarning,
-                       "BACnet/SC: the open-file limit is %llu here - room for about %llu of the %u connections "
-                       "configured; raise the hard limit (ulimit -Hn, or LimitNOFILE= of the service)",
-                       static_cast<unsigned long long>(granted), static_cast<unsigned long long>(room), connections);
 }
 
 void ScTransport::ReloadCertificates() {

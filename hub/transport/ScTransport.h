@@ -8,7 +8,6 @@
 #include "hub/transport/ScListener.h"
 #include "hub/transport/ScTransportServices.h"
 #include "hub/transport/ScTransportTypes.h"
-#include "platform/OpenFileLimit.h"
 
 #include <atomic>
 #include <cstddef>
@@ -45,9 +44,6 @@ public:
     static constexpr std::int64_t kTxStallNs = ScFrameQueues::kTxStallNs;
     static constexpr std::int64_t kListenRetryNs = ScListener::kRetryNs;
     static constexpr std::uint32_t kDefaultConnectWaitSeconds = ScListener::kDefaultConnectWaitSeconds;
-    // Open files the hub needs beside its accepted connections: listening
-    // sockets, hub connections, the web server's, log and certificate files.
-    static constexpr std::uint64_t kSpareOpenFiles = 64;
     // The longest wait for activity while hub connections are open: their
     // sockets are serviced between waits, not during them.
     static constexpr std::int64_t kSharedWaitNs = 1'000'000;
@@ -93,12 +89,6 @@ public:
     // The event loop of the listener, for the hub's other libwebsockets contexts.
     ScEventLoop& EventLoop() { return listener_.EventLoop(); }
 
-    // Raises the process's open-file limit so that `connections` accepted
-    // connections fit beside the hub's other files, and says so when the
-    // system does not allow that many. Called before the listener starts:
-    // the listener's tables are sized by the limit in force when it starts.
-    void ReserveConnections(std::uint32_t connections, ZyrPlatform::OpenFileLimit& limit);
-
     // Hub connector.
     bool Connect(const std::string& uri) override { return connector_.Connect(uri); }
     // Why the hub connector's last dial failed; empty before any failed.
@@ -117,7 +107,7 @@ public:
 
     // Certificates.
     void ReloadCertificates() override;
-    std::string MissingCertificateFiles() const { return certificates_.MissingFiles(); }
+    std::string UnreadableCertificateFiles() const { return certificates_.UnreadableFiles(); }
     bool CheckCertificateFiles() { return certificates_.CheckFiles(); }
 
     // Limits, counters and peers.

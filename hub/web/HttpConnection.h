@@ -22,8 +22,11 @@ struct HttpConnection {
     std::string slot;
     bool remoteOverPlainHttp = false;  // an upload over plain HTTP from another computer
     bool foreignHost = false;          // a plain-HTTP upload whose Host names another computer
+    std::uint64_t contentLength = 0;   // of an upload, as its header said
     bool tooLarge = false;
     std::string uploadBody;
+    // The octets kept for the body among the bodies of all connections (HttpServer::kMaxBodiesHeld).
+    std::uint64_t bodyHeld = 0;
     // Work handed to the server's worker thread, whose answer has not come back yet.
     bool pending = false;
     // The queued answer: the header block (behind the library's write

@@ -3,6 +3,7 @@
 #include <libwebsockets.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -26,10 +27,16 @@ namespace {
 constexpr std::size_t kProtocolRxBuffer = 4096;
 constexpr std::size_t kPeerAddressBuffer = 128;
 constexpr std::size_t kLoggedTextLimit = 512;
+// The buckets of UploadRateLimiter as the log lines tell them.
+constexpr unsigned kUploadsPerClient = static_cast<unsigned>(UploadRateLimiter::kClientCapacity);
+constexpr unsigned kUploadsInTotal = static_cast<unsigned>(UploadRateLimiter::kTotalCapacity);
 constexpr unsigned kMaxQueryFragments = 64;
 constexpr unsigned kHeaderSeconds = 10;
 constexpr unsigned short kHeaderBlock = 8192;
 constexpr int kKeepAliveSeconds = 5;
+// The library's own table of connections holds this many more than the cap,
+// so that it stops taking connections only where the cap could not make room.
+constexpr unsigned kLibraryTableSpare = 16;
 constexpr const char* kNotFoundText = "not found. Try GET /, GET /health, GET /metrics, or POST /certs/<slot>.\n";
 
 int HttpServerCallback(lws* wsi, lws_callback_reasons reason, void*, void* in, std::size_t length) {
@@ -131,8 +138,16 @@ bool ListensWhereAsked(lws_context* context, const std::string& iface) {
 
 }  // namespace
 
-HttpServer::HttpServer(LogSink& log, const ZyrPlatform::Clock& clock, ScEventLoop& loop, ZyrPlatform::HeapMemory& heap)
-    : log_(log), clock_(clock), loop_(loop), heap_(heap), uploads_(clock), chunk_(LWS_PRE + kChunk) {}
+HttpServer::HttpServer(LogSink& log, WebRefusalLines& refusals, const ZyrPlatform::Clock& clock, ScEventLoop& loop,
+                       ZyrPlatform::HeapMemory& heap)
+    : log_(log),
+      refusals_(refusals),
+      clock_(clock),
+      loop_(loop),
+      heap_(heap),
+      uploads_(clock),
+      wrongTokens_(clock),
+      chunk_(LWS_PRE + kChunk) {}
 
 HttpServer::~HttpServer() {
     Stop();
@@ -142,6 +157,9 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
     Stop();
     worker_.Restart();
     settings_ = settings;
+    maxConnections_ = settings_.maxConnections == 0
+                          ? kMaxConnections
+                          : std::clamp(settings_.maxConnections, kMinConnections, kMaxConnections);
     if (settings_.bindAddress.empty()) {
         settings_.bindAddress = "127.0.0.1";
     }
@@ -181,6 +199,7 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
     // beyond it is refused by the library (the connection closes unanswered).
     info.max_http_header_data = kHeaderBlock;
     info.keepalive_timeout = kKeepAliveSeconds;
+    info.fd_limit_per_thread = static_cast<unsigned>(maxConnections_) + kLibraryTableSpare;
     if (https) {
         info.ssl_cert_filepath = settings_.tlsCertPath.c_str();
         info.ssl_private_key_filepath = settings_.tlsKeyPath.c_str();
@@ -254,6 +273,7 @@ void HttpServer::AfterService() {
     SendFinished();
     CloseOverdue();
     ReturnMemoryWhenIdle();
+    refusals_.Flush();
 }
 
 void HttpServer::Stop() {
@@ -265,18 +285,27 @@ void HttpServer::Stop() {
     }
     connections_.clear();
     open_.clear();
+    bodiesHeld_ = 0;
     protocols_.reset();
     const std::lock_guard<std::mutex> guard(finishedLock_);
     finished_.clear();
 }
 
 void HttpServer::CloseOverdue() {
-    if (connections_.empty()) {
+    if (open_.empty()) {
         return;
     }
     const std::int64_t now = clock_.SteadyNanoseconds();
     std::vector<lws*> overdue;
-    for (const auto& [wsi, record] : connections_) {
+    for (const auto& [wsi, acceptedNs] : open_) {
+        const HttpConnection* record = Find(wsi);
+        if (record == nullptr) {
+            // Accepted, and no request line yet.
+            if (now - acceptedNs >= kRequestTimeoutNs) {
+                overdue.push_back(wsi);
+            }
+            continue;
+        }
         const bool requestOverdue =
             !record->responseReady && !record->pending && now - record->startedNs >= kRequestTimeoutNs;
         const bool workOverdue = record->pending && now - record->startedNs >= kWorkTimeoutNs;
@@ -301,17 +330,34 @@ void HttpServer::ReturnMemoryWhenIdle() {
     }
 }
 
-HttpConnection* HttpServer::Find(lws* wsi) {
+HttpConnection* HttpServer::Find(lws* wsi) const {
     const auto found = connections_.find(wsi);
     return found == connections_.end() ? nullptr : found->second.get();
+}
+
+void HttpServer::Forget(lws* wsi) {
+    const auto found = connections_.find(wsi);
+    if (found != connections_.end()) {
+        bodiesHeld_ -= found->second->bodyHeld;
+        connections_.erase(found);
+    }
+}
+
+bool HttpServer::HoldBody(HttpConnection& record, std::uint64_t length) {
+    if (length > kMaxBodiesHeld - bodiesHeld_) {
+        return false;
+    }
+    record.bodyHeld = length;
+    bodiesHeld_ += length;
+    return true;
 }
 
 int HttpServer::OnHttpEvent(lws* wsi, int reason, void* in, std::size_t length) {
     switch (reason) {
         case LWS_CALLBACK_SERVER_NEW_CLIENT_INSTANTIATED:
-            OnAccepted(wsi);
-            return 0;
+            return OnAccepted(wsi) ? 0 : -1;
         case LWS_CALLBACK_HTTP: {
+            Forget(wsi);
             auto& slot = connections_[wsi];
             slot = std::make_unique<HttpConnection>();
             slot->serial = nextSerial_++;
@@ -334,10 +380,10 @@ int HttpServer::OnHttpEvent(lws* wsi, int reason, void* in, std::size_t length) 
             }
             return 0;
         case LWS_CALLBACK_CLOSED_HTTP:
-            connections_.erase(wsi);
+            Forget(wsi);
             return 0;
         case LWS_CALLBACK_WSI_DESTROY:
-            connections_.erase(wsi);
+            Forget(wsi);
             open_.erase(wsi);
             return 0;
         default:
@@ -345,29 +391,46 @@ int HttpServer::OnHttpEvent(lws* wsi, int reason, void* in, std::size_t length) 
     }
 }
 
-void HttpServer::OnAccepted(lws* wsi) {
-    const std::int64_t now = clock_.SteadyNanoseconds();
-    if (open_.size() >= kMaxConnections) {
-        // The oldest connection that is still sending its request makes room;
-        // one whose answer is on its way, or being worked on, is kept.
-        lws* oldest = nullptr;
-        std::int64_t oldestNs = now;
-        for (const auto& [other, acceptedNs] : open_) {
-            const HttpConnection* record = Find(other);
-            const bool answering = record != nullptr && (record->responseReady || record->pending);
-            if (!answering && acceptedNs <= oldestNs) {
-                oldest = other;
-                oldestNs = acceptedNs;
-            }
+bool HttpServer::OnAccepted(lws* wsi) {
+    if (open_.size() >= maxConnections_) {
+        lws* leaving = GiveWay();
+        if (leaving == nullptr) {
+            return false;
         }
-        if (oldest == nullptr) {
-            lws_set_timeout(wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
-            return;
+        // Another connection than the one serviced: it closes before this
+        // returns, its descriptor, record and place with it.
+        lws_set_timeout(leaving, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_SYNC);
+        if (open_.size() >= maxConnections_) {
+            return false;
         }
-        open_.erase(oldest);
-        lws_set_timeout(oldest, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
     }
-    open_[wsi] = now;
+    open_[wsi] = clock_.SteadyNanoseconds();
+    return true;
+}
+
+lws* HttpServer::GiveWay() const {
+    // The oldest still sending its request, else the oldest whose answer
+    // waits for its client; the one being worked on stays.
+    lws* reading = nullptr;
+    lws* answering = nullptr;
+    std::int64_t readingNs = 0;
+    std::int64_t answeringNs = 0;
+    for (const auto& [other, acceptedNs] : open_) {
+        const HttpConnection* record = Find(other);
+        if (record != nullptr && record->pending) {
+            continue;
+        }
+        if (record != nullptr && record->responseReady) {
+            if (answering == nullptr || acceptedNs < answeringNs) {
+                answering = other;
+                answeringNs = acceptedNs;
+            }
+        } else if (reading == nullptr || acceptedNs < readingNs) {
+            reading = other;
+            readingNs = acceptedNs;
+        }
+    }
+    return reading != nullptr ? reading : answering;
 }
 
 bool HttpServer::ServesHost(lws* wsi, HttpConnection& record) {
@@ -455,45 +518,59 @@ void HttpServer::OnRequest(lws* wsi, HttpConnection& record, const char* path) {
         request.peerAddress = PeerAddress(wsi);
         request.isLoopback = IsLoopbackAddress(request.peerAddress);
         request.isHttps = !settings_.tlsCertPath.empty();
-        record.tooLarge = declared > kMaxRoutedBody;
+        if (declared > kMaxRoutedBody) {
+            // Answered before a body octet is read; the answer closes the connection.
+            record.tooLarge = true;
+            DispatchRoute(wsi, record);
+            return;
+        }
         if (!record.isPost) {
             DispatchRoute(wsi, record);
+            return;
+        }
+        if (!HoldBody(record, declared)) {
+            AnswerBusy(wsi, record);
+            return;
         }
     } else if (!record.isPost) {
         RouteGet(wsi, record);
         return;
     } else {
+        record.contentLength = declared;
+        record.tooLarge = declared > kMaxUploadBody;
         CheckUpload(wsi, record);
-        if (hasLength && declared > kMaxUploadBody) {
-            record.tooLarge = true;
+        if (record.responseReady) {
+            return;
+        }
+        // Too large: judged before a body octet is read.
+        if (record.tooLarge) {
+            HandleCertUpload(wsi, record);
+            return;
+        }
+        // Only a caller with the token has its body kept.
+        if (record.authorised && !HoldBody(record, declared)) {
+            AnswerBusy(wsi, record);
+            return;
         }
     }
     // A POST without a body is judged at once; the library reports no body to complete.
-    if (record.isPost && !record.responseReady && declared == 0) {
+    if (declared == 0) {
         HandleCertUpload(wsi, record);
     }
 }
 
 void HttpServer::OnBody(HttpConnection& record, const char* data, std::size_t length) {
-    if (record.routed) {
-        if (!record.tooLarge && record.request.body.size() + length <= kMaxRoutedBody) {
-            record.request.body.append(data, length);
-        } else {
-            record.tooLarge = true;
-            record.request.body.clear();
-        }
+    // A body is kept within the room held for its length.
+    std::string& body = record.routed ? record.request.body : record.uploadBody;
+    if (!record.routed && (!record.authorised || record.remoteOverPlainHttp || record.foreignHost)) {
         return;
     }
-    // Only a caller with the token has its upload kept.
-    if (record.tooLarge || !record.authorised || record.remoteOverPlainHttp || record.foreignHost) {
-        return;
-    }
-    if (record.uploadBody.size() + length > kMaxUploadBody) {
+    if (record.tooLarge || body.size() + length > record.bodyHeld) {
         record.tooLarge = true;
-        record.uploadBody.clear();
+        body.clear();
         return;
     }
-    record.uploadBody.append(data, length);
+    body.append(data, length);
 }
 
 void HttpServer::RouteGet(lws* wsi, HttpConnection& record) {
@@ -548,42 +625,53 @@ void HttpServer::HandleCertUpload(lws* wsi, HttpConnection& record) {
     }
     const std::string client = PeerAddress(wsi);
     const std::string slot = EscapeForLog(record.slot, kLoggedTextLimit);
-    const std::size_t size = record.uploadBody.size();
+    const std::uint64_t size = record.tooLarge ? record.contentLength : record.uploadBody.size();
     const char* rateReason = "";
     if (settings_.uploadToken.empty()) {
-        log_.Line(kLogWarning,
-                  "cert upload REJECTED from %s: slot=\"%s\" - upload endpoint is disabled (http-upload-token is not "
-                  "configured).",
-                  client.c_str(), slot.c_str());
+        refusals_.Line(kLogWarning, client, "upload disabled",
+                       "cert upload REJECTED from %s: slot=\"%s\" - upload endpoint is disabled (http-upload-token is "
+                       "not configured).",
+                       client.c_str(), slot.c_str());
         WriteText(wsi, record, kHttpServiceUnavailable,
                   "certificate upload is disabled: no http-upload-token is configured.\n");
     } else if (record.remoteOverPlainHttp || record.foreignHost) {
-        log_.Line(kLogWarning, "cert upload REFUSED from %s: slot=\"%s\" - %s", client.c_str(), slot.c_str(),
-                  record.remoteOverPlainHttp ? "plain HTTP from another computer (turn on --http-tls)"
-                                             : "the Host header does not name this computer (DNS rebinding?)");
+        refusals_.Line(kLogWarning, client, record.remoteOverPlainHttp ? "plain HTTP upload" : "foreign Host",
+                       "cert upload REFUSED from %s: slot=\"%s\" - %s", client.c_str(), slot.c_str(),
+                       record.remoteOverPlainHttp ? "plain HTTP from another computer (turn on --http-tls)"
+                                                  : "the Host header does not name this computer (DNS rebinding?)");
         WriteText(wsi, record, kHttpForbidden,
                   record.remoteOverPlainHttp
                       ? "certificate upload over plain HTTP is taken from this computer only; turn on --http-tls.\n"
                       : "certificate upload over plain HTTP needs a Host of 127.0.0.1 or localhost.\n");
+    } else if (!record.authorised && !wrongTokens_.Allow(client, rateReason)) {
+        // Attempts without the right token have buckets of their own: they never use up the holder's.
+        refusals_.Line(kLogWarning, client, "too many wrong tokens",
+                       "cert upload REFUSED from %s: slot=\"%s\" - too many attempts without the right token (%s "
+                       "limit: %u a minute per client, %u in total)",
+                       client.c_str(), slot.c_str(), rateReason, kUploadsPerClient, kUploadsInTotal);
+        WriteText(wsi, record, kHttpTooManyRequests, "too many upload attempts; try again in a minute.\n");
     } else if (!record.authorised) {
-        log_.Line(kLogWarning, "cert upload REJECTED from %s: slot=\"%s\" - missing/invalid bearer token.",
-                  client.c_str(), slot.c_str());
+        refusals_.Line(kLogWarning, client, "wrong token",
+                       "cert upload REJECTED from %s: slot=\"%s\" - missing/invalid bearer token.", client.c_str(),
+                       slot.c_str());
         WriteText(wsi, record, kHttpUnauthorized,
                   "missing or invalid Authorization: Bearer <http-upload-token> header.\n");
     } else if (!uploads_.Allow(client, rateReason)) {
-        // Only attempts with the right token count, so that nobody without it uses up the holder's.
-        log_.Line(kLogWarning,
-                  "cert upload REFUSED from %s: slot=\"%s\" - %s limit reached (%u attempts a minute per client, %u in "
-                  "total)",
-                  client.c_str(), slot.c_str(), rateReason, 5U, 30U);
+        refusals_.Line(kLogWarning, client, "upload limit",
+                       "cert upload REFUSED from %s: slot=\"%s\" - %s limit reached (%u attempts a minute per client, "
+                       "%u in total)",
+                       client.c_str(), slot.c_str(), rateReason, kUploadsPerClient, kUploadsInTotal);
         WriteText(wsi, record, kHttpTooManyRequests, "too many upload attempts; try again in a minute.\n");
     } else if (!record.slotKnown) {
-        log_.Line(kLogWarning, "cert upload REJECTED from %s: unknown slot \"%s\" (uri \"%s\").", client.c_str(),
-                  slot.c_str(), EscapeForLog(record.path, kLoggedTextLimit).c_str());
+        refusals_.Line(kLogWarning, client, "unknown slot",
+                       "cert upload REJECTED from %s: unknown slot \"%s\" (uri \"%s\").", client.c_str(), slot.c_str(),
+                       EscapeForLog(record.path, kLoggedTextLimit).c_str());
         WriteText(wsi, record, kHttpNotFound, "unknown certificate slot.\n");
     } else if (record.tooLarge || size < kMinUploadBody || size > kMaxUploadBody) {
-        log_.Line(kLogWarning, "cert upload REJECTED from %s: slot=\"%s\" - size %zu bytes out of bounds (%zu..%zu).",
-                  client.c_str(), slot.c_str(), size, kMinUploadBody, kMaxUploadBody);
+        refusals_.Line(kLogWarning, client, "upload size",
+                       "cert upload REJECTED from %s: slot=\"%s\" - size %llu bytes out of bounds (%zu..%zu).",
+                       client.c_str(), slot.c_str(), static_cast<unsigned long long>(size), kMinUploadBody,
+                       kMaxUploadBody);
         WriteText(wsi, record, kHttpPayloadTooLarge, "upload rejected: size out of bounds.\n");
     } else {
         // Validating and committing a certificate reads keys and writes files: the worker's work.
@@ -646,9 +734,12 @@ void HttpServer::RunOnWorker(lws* wsi, HttpConnection& record, std::function<Htt
                                         }
                                         Wake();
                                     });
-    if (record.pending) {
-        return;
+    if (!record.pending) {
+        AnswerBusy(wsi, record);
     }
+}
+
+void HttpServer::AnswerBusy(lws* wsi, HttpConnection& record) {
     HttpResponse busy;
     if (record.routed) {
         SendJsonError(busy, kHttpServiceUnavailable, "the hub is busy with another such request",

@@ -15,6 +15,7 @@
 #include "hub/web/HttpServerSettings.h"
 #include "hub/web/HttpWorker.h"
 #include "hub/web/UploadRateLimiter.h"
+#include "hub/web/WebRefusalLines.h"
 #include "platform/Clock.h"
 #include "platform/HeapMemory.h"
 
@@ -32,22 +33,27 @@ namespace ZyrSc {
 // Every answer is a whole header block, then the body in chunks of at most
 // kChunk octets, one per writable callback, and "connection: close".
 //
-// Bounds: header values it reads (431 beyond), bodies (413; a body without
-// a length, chunked, is 411), a request must arrive within
-// kRequestTimeoutNs and its answer leave within kSendTimeoutNs, and at most
-// kMaxConnections are open: a further one closes the oldest that is still
-// sending its request, or is refused when none is. Only a Host of this
-// computer's loopback names, an address literal or one of serverNames is
-// served (any other name may be another site's that a DNS answer points
-// here: DNS rebinding); /health, /metrics and the uploads, which carry
-// their own proof, are served to any.
+// Bounds: header values it reads (431 beyond), bodies (413 once the
+// headers are read; a body without a length, chunked, is 411), the bodies
+// of all connections together (503 for one that does not fit beside the
+// others'), a request must arrive within kRequestTimeoutNs and its answer
+// be taken within kSendTimeoutNs. At most maxConnections are open, counted
+// from accept to close whatever they are doing: a further one closes at
+// once the oldest that is still sending its request, else the oldest whose
+// answer waits for its client (the one being worked on stays). Only a Host
+// of this computer's loopback names, an address literal or one of
+// serverNames is served (any other name may be another site's that a DNS
+// answer points here: DNS rebinding); /health, /metrics and the uploads,
+// which carry their own proof, are served to any.
 //
 // A routed POST and an upload's store run on the worker thread, one at a
 // time (503 while one runs), so that parsing a file or deriving a key never
 // holds up the thread that services the server. Certificate uploads take a
-// bearer token compared in constant time, are rate-limited per client and
-// in total once the token is right, and over plain HTTP are taken from this
-// computer only, through a page named by a loopback Host.
+// bearer token compared in constant time, and over plain HTTP are taken
+// from this computer only, through a page named by a loopback Host. Those
+// with the right token and those without it are rate-limited apart, each
+// per client and in total, so that nobody without the token uses up the
+// holder's. Refusals are logged through WebRefusalLines.
 //
 // Service and ServiceFor run on one thread, the server's own (the callbacks
 // and the hooks but routeRequest for POSTs and storeUpload run there); Wake
@@ -63,15 +69,22 @@ public:
     static constexpr std::size_t kMaxUploadAuthorization = 512;
     static constexpr std::size_t kMaxContentLength = 32;
     static constexpr std::int64_t kRequestTimeoutNs = 10'000'000'000;
-    static constexpr std::int64_t kSendTimeoutNs = 60'000'000'000;
+    static constexpr std::int64_t kSendTimeoutNs = 10'000'000'000;
     // The longest a request waits for the worker's answer before its connection closes.
     static constexpr std::int64_t kWorkTimeoutNs = 60'000'000'000;
+    // The bounds of HttpServerSettings::maxConnections.
     static constexpr std::size_t kMaxConnections = 256;
+    static constexpr std::size_t kMinConnections = 32;
+    // The most octets the bodies of all requests together may hold: room
+    // for the longest beside a few small ones.
+    static constexpr std::uint64_t kMaxBodiesHeld = 2 * kMaxRoutedBody;
     // Once this many connections were open, the heap's free memory goes back
     // to the system when the last of them has closed.
     static constexpr std::size_t kConnectionsReturnMemory = 64;
 
-    HttpServer(LogSink& log, const ZyrPlatform::Clock& clock, ScEventLoop& loop, ZyrPlatform::HeapMemory& heap);
+    // The refusals' lines go to `refusals`, which may be shared.
+    HttpServer(LogSink& log, WebRefusalLines& refusals, const ZyrPlatform::Clock& clock, ScEventLoop& loop,
+               ZyrPlatform::HeapMemory& heap);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -94,6 +107,9 @@ public:
     bool Running() const { return context_ != nullptr; }
     std::size_t ConnectionCount() const { return connections_.size(); }
     std::size_t OpenConnections() const { return open_.size(); }
+    // The cap in force: settings' maxConnections within its bounds.
+    std::size_t MaxConnections() const { return maxConnections_; }
+    std::uint64_t BodiesHeld() const { return bodiesHeld_; }
 
     // The libwebsockets events of the server's connections.
     int OnHttpEvent(lws* wsi, int reason, void* in, std::size_t length);
@@ -106,7 +122,13 @@ private:
         HttpResponse response;
     };
 
-    void OnAccepted(lws* wsi);
+    // False when the new connection is to close at once.
+    bool OnAccepted(lws* wsi);
+    // The connection that makes room for a new one; null when none may.
+    lws* GiveWay() const;
+    // Keeps room for a body of `length` octets for the record; false when it does not fit.
+    bool HoldBody(HttpConnection& record, std::uint64_t length);
+    void Forget(lws* wsi);
     void OnRequest(lws* wsi, HttpConnection& record, const char* path);
     bool ServesHost(lws* wsi, HttpConnection& record);
     void OnBody(HttpConnection& record, const char* data, std::size_t length);
@@ -117,6 +139,8 @@ private:
     // Hands `work` to the worker, whose response is sent to the record's
     // connection; answers "busy" when the worker is.
     void RunOnWorker(lws* wsi, HttpConnection& record, std::function<HttpResponse()> work);
+    // 503 with Retry-After: the worker, or the room for bodies, is taken.
+    void AnswerBusy(lws* wsi, HttpConnection& record);
     void SendFinished();
     int OnWritable(lws* wsi, HttpConnection& record);
     void WriteResponse(lws* wsi, HttpConnection& record, int status, const std::string& contentType, std::string body,
@@ -127,9 +151,10 @@ private:
     void AfterService();
     void CloseOverdue();
     void ReturnMemoryWhenIdle();
-    HttpConnection* Find(lws* wsi);
+    HttpConnection* Find(lws* wsi) const;
 
     LogSink& log_;
+    WebRefusalLines& refusals_;
     const ZyrPlatform::Clock& clock_;
     ScEventLoop& loop_;
     ZyrPlatform::HeapMemory& heap_;
@@ -139,9 +164,12 @@ private:
     std::unique_ptr<lws_protocols[]> protocols_;
     std::map<lws*, std::unique_ptr<HttpConnection>> connections_;
     std::map<lws*, std::int64_t> open_;  // every accepted connection, with the steady time it came
+    std::size_t maxConnections_ = kMaxConnections;
+    std::uint64_t bodiesHeld_ = 0;  // the bodyHeld of every record
     std::size_t mostOpenSinceReturn_ = 0;
     std::uint64_t nextSerial_ = 1;
-    UploadRateLimiter uploads_;
+    UploadRateLimiter uploads_;         // with the right token
+    UploadRateLimiter wrongTokens_;     // without it
     std::vector<unsigned char> chunk_;  // a body chunk behind the library's write preamble
     HttpWorker worker_;
     std::mutex finishedLock_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +28,9 @@ struct HttpServerSettings {
     // case). Any other name may be another site's that a DNS answer points
     // here (DNS rebinding).
     std::vector<std::string> serverNames;
+    // The most connections open at once, within HttpServer::kMinConnections
+    // and kMaxConnections; 0: the most.
+    std::size_t maxConnections = 0;
 
     // True when the slot names a certificate slot with a file.
     std::function<bool(const std::string& slot)> lookupSlot;

@@ -116,9 +116,9 @@ bool IsLoopbackOrigin(std::string_view origin) {
     return false;
 }
 
-HubKeyGuard::HubKeyGuard(LogSink& log, const ZyrPlatform::Clock& clock, const KeyPasswordSource* keyPassword,
+HubKeyGuard::HubKeyGuard(WebRefusalLines& lines, const ZyrPlatform::Clock& clock, const KeyPasswordSource* keyPassword,
                          const SetupKey* setupKey)
-    : log_(log), keyPassword_(keyPassword), setupKey_(setupKey), limiter_(clock) {}
+    : lines_(lines), keyPassword_(keyPassword), setupKey_(setupKey), limiter_(clock) {}
 
 const char* HubKeyGuard::KeyPassword() const {
     const char* password = keyPassword_ != nullptr ? keyPassword_->Password() : nullptr;
@@ -153,9 +153,11 @@ HubKeyGate HubKeyGuard::ComputeGate(const HttpRequest& request) const {
 bool HubKeyGuard::Refuse(std::string_view page, const HttpRequest& request, HttpResponse& response,
                          std::string_view action, std::string_view reason, int status, std::string_view error,
                          std::string_view fix, std::string_view challenge) const {
-    log_.Line(kLogInfo, "%.*s: REFUSED %.*s - %.*s (from %s%s)", static_cast<int>(page.size()), page.data(),
-              static_cast<int>(action.size()), action.data(), static_cast<int>(reason.size()), reason.data(),
-              request.peerAddress.c_str(), request.isHttps ? ", HTTPS" : "");
+    // The error, a text of this guard's own, is the cause lines are counted by; the reason may quote the request.
+    lines_.Line(kLogInfo, request.peerAddress, error, "%.*s: REFUSED %.*s - %.*s (from %s%s)",
+                static_cast<int>(page.size()), page.data(), static_cast<int>(action.size()), action.data(),
+                static_cast<int>(reason.size()), reason.data(), request.peerAddress.c_str(),
+                request.isHttps ? ", HTTPS" : "");
     SendJsonError(response, status, error, fix, "");
     if (!challenge.empty()) {
         response.headers.emplace_back("www-authenticate", std::string(challenge));

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "hub/certs/KeyPasswordSource.h"
-#include "hub/log/LogSink.h"
 #include "hub/web/HttpRequest.h"
 #include "hub/web/HttpResponse.h"
 #include "hub/web/SetupKey.h"
+#include "hub/web/WebRefusalLines.h"
 #include "hub/web/WrongPasswordLimiter.h"
 #include "platform/Clock.h"
 
@@ -32,8 +32,10 @@ struct HubKeyGate {
 // another site's is refused all the same.
 //
 // A refusal has answered with the JSON error envelope, whose fix says where
-// the set-up key is, and logged one INFO line "<page>: REFUSED <action> -
-// <reason> (from <peer>[, HTTPS])"; no secret is ever logged or sent back.
+// the set-up key is, and logged the INFO line "<page>: REFUSED <action> -
+// <reason> (from <peer>[, HTTPS])", a few of them per peer and error and
+// then a summary a minute (WebRefusalLines); no secret is ever logged or
+// sent back.
 // A refusal for want of the set-up key is a 401 with the challenge
 // "WWW-Authenticate: HubSetupKey" (pages then ask for the key), one of the
 // password a 401 with "WWW-Authenticate: HubKey".
@@ -41,7 +43,7 @@ class HubKeyGuard {
 public:
     // The key password may be null (no key password source at all), and so
     // may the set-up key (then only a password lets a request through).
-    HubKeyGuard(LogSink& log, const ZyrPlatform::Clock& clock, const KeyPasswordSource* keyPassword,
+    HubKeyGuard(WebRefusalLines& lines, const ZyrPlatform::Clock& clock, const KeyPasswordSource* keyPassword,
                 const SetupKey* setupKey);
 
     HubKeyGate ComputeGate(const HttpRequest& request) const;
@@ -72,7 +74,7 @@ private:
                 std::string_view reason, int status, std::string_view error, std::string_view fix,
                 std::string_view challenge = {}) const;
 
-    LogSink& log_;
+    WebRefusalLines& lines_;
     const KeyPasswordSource* keyPassword_;
     const SetupKey* setupKey_;
     WrongPasswordLimiter limiter_;

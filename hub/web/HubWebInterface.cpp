@@ -13,7 +13,8 @@ HubWebInterface::HubWebInterface(const Services& services)
     : services_(services),
       updates_(services.httpClient),
       feedback_(services.httpClient, services.log, services.clock),
-      handoff_(services.browser, services.runtimeFiles, services.clock) {}
+      handoff_(services.browser, services.runtimeFiles, services.clock),
+      refusals_(services.log, services.clock) {}
 
 HubWebInterface::~HubWebInterface() {
     Stop();
@@ -40,7 +41,7 @@ void HubWebInterface::Start(const HubSettings& settings) {
     chrome_ = std::make_unique<PageChrome>(settings.productName, settings.productVersion);
     page_ = std::make_unique<StatusPage>(*sources_, *chrome_, true);
     systemText_ = OperatingSystemText(services_.windowsVersion);
-    keyGuard_ = std::make_unique<HubKeyGuard>(services_.log, services_.clock, &parts.keyPassword, &parts.setupKey);
+    keyGuard_ = std::make_unique<HubKeyGuard>(refusals_, services_.clock, &parts.keyPassword, &parts.setupKey);
     about_ = std::make_unique<AboutPage>(
         AboutPage::Services{services_.log, services_.clock, *chrome_, updates_, feedback_, *keyGuard_});
     routes_ = std::make_unique<WebRoutes>(
@@ -63,6 +64,7 @@ void HubWebInterface::Start(const HubSettings& settings) {
         http.keyPassword = &parts.keyPassword;
     }
     http.uploadToken = settings.uploadToken;
+    http.maxConnections = settings.httpMaxConnections;
     if (!services_.computerName.empty()) {
         http.serverNames.push_back(services_.computerName);
     }
@@ -80,7 +82,7 @@ void HubWebInterface::Start(const HubSettings& settings) {
     http.routeRequest = [this](const HttpRequest& request, HttpResponse& response) {
         return routes_->Route(request, response);
     };
-    server_ = std::make_unique<HttpServer>(services_.log, services_.clock, loop_, services_.heap);
+    server_ = std::make_unique<HttpServer>(services_.log, refusals_, services_.clock, loop_, services_.heap);
     if (!server_->Start(http)) {
         services_.log.Line(kLogWarning,
                            "the status page and set-up guide are not available this run (the HTTP server did not "

@@ -22,6 +22,7 @@
 #include "hub/web/SetupGuide.h"
 #include "hub/web/StatusPage.h"
 #include "hub/web/UpdateChecker.h"
+#include "hub/web/WebRefusalLines.h"
 #include "hub/web/WebRoutes.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
@@ -94,7 +95,8 @@ private:
     UpdateChecker updates_;
     FeedbackSender feedback_;
     KeyedPageHandoff handoff_;
-    std::string systemText_;  // the operating system, as the About page and the report name it
+    std::string systemText_;    // the operating system, as the About page and the report name it
+    WebRefusalLines refusals_;  // of the server and the guard
     std::unique_ptr<PublishedHubState> state_;
     std::unique_ptr<HubStatusSources> sources_;
     std::unique_ptr<HealthChecklistCache> checklist_;

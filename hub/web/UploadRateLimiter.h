@@ -9,11 +9,12 @@
 
 namespace ZyrSc {
 
-// The token buckets of certificate uploads: 5 attempts a minute per client
-// address and 30 a minute in total, each bucket full at first. At most
-// kMaxClients addresses are kept; when that many are known, those idle for a
-// minute are forgotten, and while none is, new clients meet the total bucket
-// only. Main thread only.
+// The token buckets of certificate upload attempts (the server keeps one
+// limiter for those with the right token, one for the others): 5 attempts
+// a minute per client address and 30 a minute in total, each bucket full at
+// first. At most kMaxClients addresses are kept; when that many are known,
+// those idle for a minute are forgotten, and while none is, new clients
+// meet the total bucket only. One thread only.
 class UploadRateLimiter {
 public:
     static constexpr double kClientCapacity = 5;

@@ -8,13 +8,14 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/posix/OpenFailure.h"
 #include "platform/posix/WriteAll.h"
 
 namespace ZyrPlatform {
 namespace {
 
 std::string SystemReason(int error) {
-    return std::error_code(error, std::generic_category()).message();
+    return SystemWords(error);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -32,14 +33,14 @@ public:
         // A new file every time: whatever was at the path (a link, a file with
         // wider permissions) does not carry over.
         if (unlink(path.c_str()) != 0 && errno != ENOENT) {
-            error = SystemReason(errno);
+            error = OpenFailure(path, errno, true);
             return false;
         }
         const mode_t mode =
             access == FileAccess::OwnerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
-            error = SystemReason(errno);
+            error = OpenFailure(path, errno, true);
             return false;
         }
         int reason = 0;
@@ -53,7 +54,7 @@ public:
 
     MoveOutcome MoveReplacing(const std::string& from, const std::string& to, std::string& error) override {
         if (std::rename(from.c_str(), to.c_str()) != 0) {
-            error = SystemReason(errno);
+            error = OpenFailure(to, errno, true);
             return MoveOutcome::NotMoved;
         }
         return FlushFolder(FolderOf(to), error) ? MoveOutcome::Done : MoveOutcome::NotFlushed;
@@ -81,7 +82,7 @@ public:
             if (errno == ENOENT || errno == ENOTDIR) {
                 return ReadOutcome::Absent;
             }
-            error = SystemReason(errno);
+            error = OpenFailure(path, errno, false);
             return ReadOutcome::Failed;
         }
         contents.clear();
@@ -108,7 +109,7 @@ public:
             struct stat status {};
             if (!folder.empty() && mkdir(folder.c_str(), S_IRWXU) != 0 &&
                 (errno != EEXIST || stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))) {
-                error = SystemReason(errno == EEXIST ? ENOTDIR : errno);
+                error = OpenFailure(folder, errno == EEXIST ? ENOTDIR : errno, true);
                 return false;
             }
             if (end == std::string::npos) {

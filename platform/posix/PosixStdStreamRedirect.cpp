@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/posix/OpenFailure.h"
 #include "platform/posix/WriteAll.h"
 
 namespace ZyrPlatform {
@@ -13,7 +14,9 @@ namespace {
 // The first descriptor that no standard stream can stand for.
 constexpr int kFirstFreeDescriptor = 3;
 
-bool IsOpenDescriptor(int fd) { return fd >= 0 && fcntl(fd, F_GETFD) != -1; }
+bool IsOpenDescriptor(int fd) {
+    return fd >= 0 && fcntl(fd, F_GETFD) != -1;
+}
 
 // The stream's descriptor; a stream without one is put onto the null device.
 int DescriptorOf(std::FILE* stream, int standardFd) {
@@ -30,7 +33,9 @@ int DescriptorOf(std::FILE* stream, int standardFd) {
 
 // A close-on-exec duplicate of `fd` above the standard descriptors; -1 when
 // it cannot be made.
-int KeepAside(int fd) { return fd < 0 ? -1 : fcntl(fd, F_DUPFD_CLOEXEC, kFirstFreeDescriptor); }
+int KeepAside(int fd) {
+    return fd < 0 ? -1 : fcntl(fd, F_DUPFD_CLOEXEC, kFirstFreeDescriptor);
+}
 
 void CloseDescriptor(int& fd) {
     if (fd >= 0) {
@@ -46,9 +51,10 @@ PosixStdStreamRedirect::~PosixStdStreamRedirect() {
     Close();
 }
 
-std::FILE* PosixStdStreamRedirect::OpenForAppend(const std::string& path) {
+std::FILE* PosixStdStreamRedirect::OpenForAppend(const std::string& path, std::string& error) {
     const int opened = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (opened < 0) {
+        error = OpenFailure(path, errno, true);
         return nullptr;
     }
     // A closed standard descriptor is not taken: it would be replaced by the
@@ -56,13 +62,16 @@ std::FILE* PosixStdStreamRedirect::OpenForAppend(const std::string& path) {
     int fd = opened;
     if (opened < kFirstFreeDescriptor) {
         fd = fcntl(opened, F_DUPFD_CLOEXEC, kFirstFreeDescriptor);
+        const int reason = errno;
         close(opened);
         if (fd < 0) {
+            error = SystemWords(reason);
             return nullptr;
         }
     }
     std::FILE* stream = fdopen(fd, "ab");
     if (stream == nullptr) {
+        error = SystemWords(errno);
         close(fd);
     }
     return stream;

@@ -15,7 +15,7 @@ public:
     PosixStdStreamRedirect(const PosixStdStreamRedirect&) = delete;
     PosixStdStreamRedirect& operator=(const PosixStdStreamRedirect&) = delete;
 
-    std::FILE* OpenForAppend(const std::string& path) override;
+    std::FILE* OpenForAppend(const std::string& path, std::string& error) override;
     bool Create() override;
     bool Redirect() override;
     std::size_t Read(char* buffer, std::size_t size) override;

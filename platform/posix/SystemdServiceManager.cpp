@@ -179,7 +179,9 @@ SystemdServiceManager::~SystemdServiceManager() {
     }
 }
 
-const ServiceManagerWords& SystemdServiceManager::Words() const { return kWords; }
+const ServiceManagerWords& SystemdServiceManager::Words() const {
+    return kWords;
+}
 
 std::optional<std::string> SystemdServiceManager::ProgramPath() {
     std::error_code error;
@@ -233,9 +235,10 @@ bool SystemdServiceManager::UnitFileText(const ServiceDefinition& definition, st
     if (definition.needsNetwork) {
         text += "Wants=network-online.target\nAfter=network-online.target\n";
     }
-    if (!definition.restartDelays.empty()) {
-        // The manager keeps starting a failed service, however often it fails.
-        text += "StartLimitIntervalSec=0\n";
+    if (definition.startLimit != 0) {
+        // A service that keeps failing is started so often and then left failed.
+        text += "StartLimitIntervalSec=" + std::to_string(definition.startLimitPeriod.count()) +
+                "s\nStartLimitBurst=" + std::to_string(definition.startLimit) + "\n";
     }
     text += "\n[Service]\nType=notify\nExecStart=" + commandLine + "\n";
     if (!definition.account.empty()) {
@@ -246,8 +249,7 @@ bool SystemdServiceManager::UnitFileText(const ServiceDefinition& definition, st
     }
     if (!definition.restartDelays.empty()) {
         // systemd waits the same time before every restart: the first delay.
-        text += "Restart=on-failure\nRestartSec=" + std::to_string(definition.restartDelays.front().count()) +
-                "ms\n";
+        text += "Restart=on-failure\nRestartSec=" + std::to_string(definition.restartDelays.front().count()) + "ms\n";
     }
     if (!definition.finalExitCodes.empty()) {
         text += "RestartPreventExitStatus=";

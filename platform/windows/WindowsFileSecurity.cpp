@@ -12,6 +12,16 @@ bool IsFileExposedToOthers(const std::string& path) {
     return IsExposedBeyondOwner(WideText(path).c_str());
 }
 
+bool IsFileExposedBeyondGroup(const std::string& path, const std::string&) {
+    return IsExposedBeyondOwner(WideText(path).c_str());
+}
+
+std::string ExposedFileAdvice(const std::string& path, const std::string&) {
+    return "its owner/Administrators. Restrict its permissions: \"icacls " + path +
+           " /inheritance:r /grant:r *S-1-5-18:F *S-1-5-32-544:F %USERNAME%:F\" (keeps SYSTEM, the service "
+           "account, and Administrators)";
+}
+
 std::FILE* OpenOwnerOnlyForAppend(const std::string& path, std::string& error) {
     OwnerOnlySecurity security;
     if (!security.Valid()) {

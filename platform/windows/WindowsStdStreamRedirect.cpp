@@ -96,15 +96,17 @@ WindowsStdStreamRedirect::~WindowsStdStreamRedirect() {
     Close();
 }
 
-std::FILE* WindowsStdStreamRedirect::OpenForAppend(const std::string& path) {
+std::FILE* WindowsStdStreamRedirect::OpenForAppend(const std::string& path, std::string& error) {
     const HANDLE file = CreateFileW(WideText(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        error = SystemErrorText(GetLastError());
         return nullptr;
     }
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_APPEND | _O_BINARY | _O_WRONLY);
     if (fd < 0) {
         CloseHandle(file);
+        error = "could not open the file as a stream";
         return nullptr;
     }
     // A free standard descriptor is not kept: it would be replaced by the
@@ -120,10 +122,12 @@ std::FILE* WindowsStdStreamRedirect::OpenForAppend(const std::string& path) {
         _close(passedOver[--passed]);
     }
     if (fd < 0) {
+        error = "could not open the file as a stream";
         return nullptr;
     }
     std::FILE* stream = _fdopen(fd, "ab");
     if (stream == nullptr) {
+        error = "could not open the file as a stream";
         _close(fd);
     }
     return stream;

@@ -18,7 +18,7 @@ public:
     WindowsStdStreamRedirect(const WindowsStdStreamRedirect&) = delete;
     WindowsStdStreamRedirect& operator=(const WindowsStdStreamRedirect&) = delete;
 
-    std::FILE* OpenForAppend(const std::string& path) override;
+    std::FILE* OpenForAppend(const std::string& path, std::string& error) override;
     bool Create() override;
     bool Redirect() override;
     std::size_t Read(char* buffer, std::size_t size) override;

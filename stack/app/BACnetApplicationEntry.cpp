@@ -4,6 +4,7 @@
 #include "stack/app/BACnetAppBusinessLogic.h"
 #include "stack/app/BACnetAppDatabase.h"
 #include "stack/app/BACnetAppDevice.h"
+#include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetRequestOrigin.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
@@ -130,9 +131,15 @@ bool BACnetApplicationEntry::ProcessUndecodedAPDU(BACnetDataLink& link, BACnetPa
     }
     const BACnetConfirmedRequestPDU* request = incoming->GetConfirmedRequestPDU();
     // A segment whose window size is out of range leaves its Abort in the
-    // record; the responding state machine sends it within the transaction.
+    // record; the responding state machine sends it within the transaction,
+    // and the client side for a segment of an answer.
     const bool windowRefused = errors.GetKind() == BACnetStackErrorContainer::kAbort &&
                                errors.GetCode() == BACnetAbortReasonCode::kWindowSizeOutOfRange;
+    if (const auto* ack = dynamic_cast<const BACnetComplexACKPDU*>(incoming->GetAPDU());
+        ack != nullptr && windowRefused && AbortAnswerOfRefusedWindow(link, *ack, networkParameters, response)) {
+        delete incoming->ReleaseAPDU();
+        return true;
+    }
     if (request == nullptr || (!request->IsRejectPending() && !request->IsErrorPending() && !windowRefused)) {
         const BACnetPDU* pdu = incoming->GetAPDU();
         BACNET_LOG_FYI("Dropping a received APDU that cannot be decoded and is not answered, pduType=[%d]",
@@ -280,7 +287,17 @@ void BACnetApplicationEntry::TransmitOutgoingPacket(BACnetDataLink& link, BACnet
                                                     BACnetNetworkParameters* networkParameters, BACnetPacket* outgoing,
                                                     bool direct) const {
     if (direct) {
-        if (!link.ProcessOutgoingPacket(device, networkParameters, outgoing)) {
+        // A message to every device (DNET X'FFFF') leaves as the local
+        // broadcast of the data link, also when it answers one peer.
+        BACnetNetworkParameters broadcast;
+        BACnetNetworkParameters* record = networkParameters;
+        if (networkParameters != nullptr && outgoing != nullptr && outgoing->IsUnconfirmedRequest() &&
+            networkParameters->GetDestinationNetwork() == kGlobalBroadcastNetwork) {
+            broadcast = *networkParameters;
+            link.AddressLocalBroadcast(broadcast);
+            record = &broadcast;
+        }
+        if (!link.ProcessOutgoingPacket(device, record, outgoing)) {
             BACNET_LOG_ERROR("Failed to process the outgoing packet");
         }
         return;

@@ -90,6 +90,11 @@ private:
     bool ProcessSegmentedComplexAck(BACnetDataLink& link, BACnetComplexACKPDU& ack,
                                     BACnetNetworkParameters* networkParameters, BACnetPacket* response,
                                     std::span<const BACnetSCHeaderOption> dataOptions) const;
+    // A segment of an answer that proposes a window size out of range: the
+    // request it answers, when one is outstanding here, ends with the
+    // client's Abort window-size-out-of-range. True when it did.
+    bool AbortAnswerOfRefusedWindow(BACnetDataLink& link, const BACnetComplexACKPDU& ack,
+                                    BACnetNetworkParameters* networkParameters, BACnetPacket* response) const;
     // Ends the request with an Abort of the client to the server and tells
     // the host; `buildText` and `sendText` are logged when the Abort cannot
     // be built or sent.

@@ -223,6 +223,21 @@ void BACnetApplicationEntry::AbortClientRequest(BACnetDataLink& link, std::uint8
     }
 }
 
+bool BACnetApplicationEntry::AbortAnswerOfRefusedWindow(BACnetDataLink& link, const BACnetComplexACKPDU& ack,
+                                                        BACnetNetworkParameters* networkParameters,
+                                                        BACnetPacket* response) const {
+    BACnetStackSentConfirmedRequests* table =
+        link.GetDatabase() == nullptr ? nullptr : AppDatabaseOf(link.GetDatabase())->GetSentConfirmedRequests();
+    if (table == nullptr || networkParameters == nullptr || response == nullptr ||
+        !table->IsRequestPending(ack.GetInvokeId(), BACnetDataLink::GetAnswerPeer(*networkParameters))) {
+        return false;
+    }
+    AbortClientRequest(link, ack.GetInvokeId(), BACnetAbortReasonCode::kWindowSizeOutOfRange, networkParameters,
+                       response, "Failed to build the outgoing Abort windowSizeOutOfRange",
+                       "Failed to send the outgoing Abort windowSizeOutOfRange");
+    return true;
+}
+
 bool BACnetApplicationEntry::HandleUnexpectedPDUForSegmentingClient(BACnetDataLink& link, std::uint8_t invokeId,
                                                                     BACnetNetworkParameters* networkParameters,
                                                                     BACnetPacket* response, bool segmentedComplexAck,

@@ -263,7 +263,7 @@ std::uint16_t BACnetComplexACKPDU::Decode(const std::uint8_t* buffer, std::uint1
     std::uint16_t offset = 2;
     if (segmentedMessage_) {
         if (!DecodeSegmentFields(buffer, length, kSegmentedHeaderLength, offset, errorContainer,
-                                 {BACNET_LOG_SITE, "Complex-ACK"})) {
+                                 {BACNET_LOG_SITE, "Complex-ACK", true})) {
             return 0;
         }
     }

@@ -145,6 +145,11 @@ std::uint32_t BACnetConfirmedRequestPDU::MaxSegmentsAcceptedEnumToValue(std::uin
     return kMaxSegments[code];
 }
 
+std::uint32_t BACnetConfirmedRequestPDU::SegmentsToSend(std::uint32_t code, std::uint8_t ownLimit) {
+    const std::uint32_t own = ownLimit != 0 ? ownLimit : kMaxSegments.back();
+    return code == 0 ? own : std::min(MaxSegmentsAcceptedEnumToValue(code), own);
+}
+
 std::uint8_t BACnetConfirmedRequestPDU::MaxApduLengthValueToEnum(std::uint16_t octets) {
     if (octets < kMaxApduLengthOfCode.front()) {
         return kNoCode;

@@ -71,7 +71,13 @@ public:
     static std::uint16_t MaxApduLengthEnumToValue(std::uint32_t code);
     // The segments of a max-segments-accepted code 0..7 (0, unspecified,
     // counts as 1; 7 is more than 64, given as 255); 0 (logged) for others.
+    // What a response may have is SegmentsToSend.
     static std::uint32_t MaxSegmentsAcceptedEnumToValue(std::uint32_t code);
+    // The most segments of a response to a requester that said
+    // max-segments-accepted `code`, from a device that sends at most
+    // `ownLimit` (0: no limit of its own): the smaller of the two, where an
+    // unspecified number (code 0) leaves this device's limit; never above 255.
+    static std::uint32_t SegmentsToSend(std::uint32_t code, std::uint8_t ownLimit);
     // The largest code whose length does not exceed `octets` (above 1476
     // the code of 1476); kNoCode below 50.
     static std::uint8_t MaxApduLengthValueToEnum(std::uint16_t octets);

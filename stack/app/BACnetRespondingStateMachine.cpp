@@ -8,6 +8,7 @@
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -22,6 +23,8 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace ZyrBACnetStack {
 
@@ -85,13 +88,6 @@ std::uint8_t InvokeIdOf(const Record* record, const BACnetNetworkParameters* net
 }
 
 }  // namespace
-
-bool BACnetRespondingStateMachine::Sharer::operator<(const Sharer& other) const {
-    if (identity < other.identity || other.identity < identity) {
-        return identity < other.identity;
-    }
-    return connection < other.connection;
-}
 
 bool BACnetRespondingStateMachine::TransactionKey::operator<(const TransactionKey& other) const {
     if (peer < other.peer) {
@@ -173,7 +169,7 @@ void BACnetRespondingStateMachine::RunStateMachine(BACnetDBDevice* device, BACne
     if (IsForTheClientSide(apdu)) {
         return;
     }
-    BACNET_LOG_ERROR("Failed to get the current state - table is at MAX_CURRENT_STATES capacity");
+    LogRefusal(*networkParameters);
     if (outgoing != nullptr) {
         SendAbort(route, outgoing, BACnetAbortReasonCode::kOutOfResources,
                   hasInvokeId ? invokeId : networkParameters->GetInvokeId(),
@@ -185,6 +181,7 @@ BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetTransacti
     const BACnetStackDeviceNetworkKey& key, bool hasInvokeId, std::uint8_t invokeId, bool mayCreate,
     std::uint32_t networkPortInstance) {
     TrimIdleStates();
+    refusal_ = Refusal::kNone;
     const TransactionKey peerSlot{key, kPeerSlot};
     if (!hasInvokeId) {
         return GetOrCreateCurrentState(peerSlot, networkPortInstance);
@@ -201,7 +198,7 @@ BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetTransacti
             return nullptr;
         }
         if (CountPeerTransactions(key) >= kMaxTransactionsPerPeer) {
-            BACNET_LOG_ERROR("Peer already holds the maximum number of concurrent transactions");
+            refusal_ = Refusal::kPeer;
             return nullptr;
         }
         Record* concurrent = GetOrCreateCurrentState({key, invokeId}, networkPortInstance);
@@ -230,21 +227,23 @@ BACnetRespondingStateMachine::Record* BACnetRespondingStateMachine::GetOrCreateC
     if (Record* existing = FindCurrentState(key); existing != nullptr) {
         return existing;
     }
-    Sharer sharer = SharerOf(key.peer, networkPortInstance);
+    Sharer sharer = Sharer::Of(key.peer, networkPortInstance, callbacks_);
     const std::size_t share = ShareOf(sharer);
     const auto held = sharerRecords_.find(sharer);
     if (held != sharerRecords_.end() && held->second >= share) {
-        BACNET_LOG_ERROR("Connection already holds its share of the transaction table (%u records)",
-                         static_cast<unsigned>(held->second));
+        refusal_ = Refusal::kShare;
+        refusedHeld_ = held->second;
+        refusedShare_ = share;
+        refusedCertificate_ = sharer.IsCertificate();
         return nullptr;
     }
     if (table_.size() >= kMaxCurrentStates && !TakeRecordAboveShare(share)) {
-        BACNET_LOG_ERROR("Reached max current states, cannot accept new connection");
+        refusal_ = Refusal::kTable;
         return nullptr;
     }
     std::unique_ptr<Record> record(new (std::nothrow) Record());
     if (record == nullptr) {
-        BACNET_LOG_ERROR("Failed to allocate a responding state machine entry");
+        refusal_ = Refusal::kMemory;
         return nullptr;
     }
     record->SetRecordNumber(nextRecordNumber_++);
@@ -291,41 +290,49 @@ BACnetRespondingStateMachine::Table::iterator BACnetRespondingStateMachine::Eras
     return table_.erase(entry);
 }
 
-BACnetStackNetworkKey BACnetRespondingStateMachine::ConnectionOf(const BACnetStackNetworkKey& peer) {
-    return BACnetStackNetworkKey(peer.GetConnectionString(), peer.GetConnectionStringLength(), peer.GetNetworkType(), 0,
-                                 nullptr, 0);
-}
-
-BACnetRespondingStateMachine::Sharer BACnetRespondingStateMachine::SharerOf(const BACnetStackNetworkKey& peer,
-                                                                            std::uint32_t networkPortInstance) const {
-    Sharer sharer;
-    if (peer.GetNetworkType() == BACnetStackNetworkType::kSC && peer.GetConnectionStringLength() != 0 &&
-        callbacks_ != nullptr && callbacks_->CallbackGetSCPeerIdentity != nullptr) {
-        std::array<std::uint8_t, BACnetStackPeerIdentity::kMaxLength> octets{};
-        std::uint8_t length = 0;
-        if (callbacks_->CallbackGetSCPeerIdentity(peer.GetConnectionString(), peer.GetConnectionStringLength(),
-                                                  networkPortInstance, octets.data(), &length,
-                                                  static_cast<std::uint8_t>(octets.size()))) {
-            sharer.identity = BACnetStackPeerIdentity(octets.data(), length);
-            if (sharer.identity.IsKnown()) {
-                return sharer;
-            }
-        }
-    }
-    sharer.connection = ConnectionOf(peer);
-    return sharer;
-}
-
 std::size_t BACnetRespondingStateMachine::ConnectionShare(const BACnetStackNetworkKey& peer,
                                                           std::uint32_t networkPortInstance) const {
-    return ShareOf(SharerOf(peer, networkPortInstance));
+    return ShareOf(Sharer::Of(peer, networkPortInstance, callbacks_));
 }
 
 std::size_t BACnetRespondingStateMachine::ShareOf(const Sharer& sharer) const {
-    // The sharers holding records, this one among them, and room for one
-    // that has none yet.
-    const std::size_t sharers = sharerRecords_.size() + (sharerRecords_.contains(sharer) ? 1 : 2);
-    return std::max(kMinTransactionsPerConnection, kMaxCurrentStates / sharers);
+    return Sharer::FairShare(kMaxCurrentStates, sharerRecords_.size(), sharerRecords_.contains(sharer));
+}
+
+void BACnetRespondingStateMachine::LogRefusal(const BACnetNetworkParameters& networkParameters) const {
+    const std::uint8_t* connection = networkParameters.GetConnectionString();
+    std::string peer =
+        EscapeForLog(std::string_view(connection == nullptr ? "" : reinterpret_cast<const char*>(connection),
+                                      connection == nullptr ? 0 : networkParameters.GetConnectionStringLength()),
+                     BACnetStackNetworkKey::kMaxConnectionStringLength);
+    if (networkParameters.GetSourceNetwork() != 0) {
+        peer += ", network " + std::to_string(networkParameters.GetSourceNetwork());
+    }
+    if (networkParameters.GetSourceAddressLength() != 0) {
+        peer += ", address " +
+                BytesToHexString(networkParameters.GetSourceAddress(), networkParameters.GetSourceAddressLength());
+    }
+    std::string why;
+    switch (refusal_) {
+        case Refusal::kPeer:
+            why = "that device already has " + std::to_string(kMaxTransactionsPerPeer) +
+                  " requests in progress, the most one device may";
+            break;
+        case Refusal::kShare:
+            why = std::string(refusedCertificate_ ? "the connections of its certificate already hold their"
+                                                  : "its connection already holds its") +
+                  " share of the requests in progress (" + std::to_string(refusedHeld_) + " of " +
+                  std::to_string(kMaxCurrentStates) + ", a share being " + std::to_string(refusedShare_) + ")";
+            break;
+        case Refusal::kMemory:
+            why = "no memory for another request in progress";
+            break;
+        case Refusal::kNone:
+        case Refusal::kTable:
+            why = "this device has " + std::to_string(kMaxCurrentStates) + " requests in progress, the most it holds";
+            break;
+    }
+    BACNET_LOG_ERROR("Refused a request from %s with Abort out-of-resources: %s", peer.c_str(), why.c_str());
 }
 
 std::size_t BACnetRespondingStateMachine::CountPeerTransactions(const BACnetStackDeviceNetworkKey& peer) const {
@@ -352,14 +359,15 @@ void BACnetRespondingStateMachine::NotifyStateChange(std::uint32_t recordNumber,
 }
 
 void BACnetRespondingStateMachine::Loop() {
-    for (auto& [key, entry] : table_) {
-        Record* record = entry.record.get();
+    for (auto entry = table_.begin(); entry != table_.end();) {
+        Record* record = entry->second.record.get();
         const std::uint8_t state = record->GetCurrentState();
         if (state == Record::kSegmentedRequest || state == Record::kAwaitResponse ||
             state == Record::kSegmentedResponse) {
             RunCurrentState(record->GetDevice(), record->GetDataLink(), nullptr, record->GetNetworkParameters(),
                             nullptr, record, {});
         }
+        entry = record->GetCurrentState() == Record::kIdle ? Erase(entry) : std::next(entry);
     }
 }
 
@@ -826,10 +834,8 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
                                    : 0;
     const std::uint32_t payload = length - BACnetComplexACKPDU::kHeaderLength;
     const std::uint32_t segments = room == 0 ? std::numeric_limits<std::uint32_t>::max() : (payload + room - 1) / room;
-    const std::uint32_t accepted =
-        BACnetConfirmedRequestPDU::MaxSegmentsAcceptedEnumToValue(route.networkParameters->GetMaxSegmentsAccepted());
-    const std::uint8_t sendLimit = AppDeviceOf(route.device)->GetMaxSegmentsToSend();
-    if (segments > accepted || (sendLimit != 0 && segments > sendLimit)) {
+    if (segments > BACnetConfirmedRequestPDU::SegmentsToSend(route.networkParameters->GetMaxSegmentsAccepted(),
+                                                             AppDeviceOf(route.device)->GetMaxSegmentsToSend())) {
         EndWithAbort(route, outgoing, record, BACnetAbortReasonCode::kBufferOverflow,
                      {BACNET_LOG_SITE, "Failed to prepare abort buffer overflow", "Failed to process outgoing abort"});
         return;

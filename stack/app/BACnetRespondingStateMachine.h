@@ -1,12 +1,12 @@
 #pragma once
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/app/BACnetStackConnectionSharer.h"
 #include "stack/app/BACnetStackDeviceNetworkKey.h"
 #include "stack/app/BACnetStackRespondingStateMachineCurrentState.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetSCHeaderOption.h"
 #include "stack/network/BACnetStackNetworkKey.h"
-#include "stack/network/BACnetStackPeerIdentity.h"
 
 #include <array>
 #include <cstddef>
@@ -43,8 +43,9 @@ struct BACnetStackCallbackTable;
 // of one certificate are one sharer), else the connection (its connection
 // string and network type). No sharer can take the whole table: its share
 // is the table divided among the sharers holding records and one more that
-// may come, never less than kMinTransactionsPerConnection, and it is
-// reckoned anew at every look-up. A sharer below its share that finds the
+// may come (BACnetStackConnectionSharer::FairShare), reckoned anew at every
+// look-up, so that shares shrink as sharers come and always fit the table.
+// A sharer below its share that finds the
 // table full takes a record from the sharer holding the most, when that one
 // holds more than the share: its oldest record receiving a request's
 // segments or sending a response's, which ends silently, as at the segment
@@ -65,9 +66,6 @@ public:
 
     static constexpr std::size_t kMaxCurrentStates = 255;
     static constexpr std::size_t kMaxTransactionsPerPeer = 8;
-    // The share of a connection when many hold records: a router's
-    // connection carries the transactions of several peers.
-    static constexpr std::size_t kMinTransactionsPerConnection = 4 * kMaxTransactionsPerPeer;
     // The invoke slot of a peer's first transaction and of PDUs without a
     // client's invoke id.
     static constexpr std::uint16_t kPeerSlot = 256;
@@ -87,7 +85,9 @@ public:
     void RunStateMachine(BACnetDBDevice* device, BACnetDataLink* dataLink, BACnetPacket* incoming,
                          BACnetNetworkParameters* networkParameters, BACnetPacket* outgoing,
                          std::span<const BACnetSCHeaderOption> dataAttributes = {});
-    // The timers of every busy transaction, once per tick.
+    // The timers of every busy transaction, once per tick; the records
+    // back in Idle are deleted, so that the table holds no more than its
+    // transactions.
     void Loop();
 
     // The record for a PDU of the peer: the one of its invoke id, the peer
@@ -123,26 +123,19 @@ private:
         BACnetNetworkParameters* networkParameters;
     };
 
-    // Whom a record counts against: the certificate identity of a BACnet/SC
-    // connection when the host gives one (the connection left empty), else
-    // the connection.
-    struct Sharer {
-        BACnetStackPeerIdentity identity;
-        BACnetStackNetworkKey connection;
-        bool operator<(const Sharer& other) const;
-        bool operator==(const Sharer& other) const { return !(*this < other) && !(other < *this); }
-    };
+    using Sharer = BACnetStackConnectionSharer;
     struct Entry {
         std::unique_ptr<Record> record;
         Sharer sharer;
     };
     using Table = std::map<TransactionKey, Entry>;
 
-    // The connection a peer's messages come through: its connection string
-    // and network type.
-    static BACnetStackNetworkKey ConnectionOf(const BACnetStackNetworkKey& peer);
-    Sharer SharerOf(const BACnetStackNetworkKey& peer, std::uint32_t networkPortInstance) const;
+    // Why the last look-up found no record and could make none.
+    enum class Refusal : std::uint8_t { kNone, kPeer, kShare, kTable, kMemory };
+
     std::size_t ShareOf(const Sharer& sharer) const;
+    // Logs why a PDU of the peer found no record, in one line.
+    void LogRefusal(const BACnetNetworkParameters& networkParameters) const;
     // Makes room in a full table for a sharer whose share is `share`, from
     // the sharer holding the most when it holds more; whether it did.
     bool TakeRecordAboveShare(std::size_t share);
@@ -213,6 +206,12 @@ private:
     std::map<Sharer, std::size_t> sharerRecords_;
     std::uint32_t nextRecordNumber_ = 1;
     StateChangeObserver observer_;
+    Refusal refusal_ = Refusal::kNone;
+    // The records the refused sharer held, its share and whether it is a
+    // certificate, for the log.
+    std::size_t refusedHeld_ = 0;
+    std::size_t refusedShare_ = 0;
+    bool refusedCertificate_ = false;
 };
 
 }  // namespace ZyrBACnetStack

@@ -37,7 +37,7 @@ public:
 protected:
     // Where the segment fields of one class are logged: the site and the
     // name of the PDU in the log text ("Confirmed-Request"); and whether a
-    // window size out of range is recorded as the server's Abort
+    // window size out of range is recorded as the Abort
     // (window-size-out-of-range) that answers it rather than as a Reject.
     struct SegmentTexts {
         BACnetLogSite site;

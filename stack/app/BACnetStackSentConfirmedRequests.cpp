@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace ZyrBACnetStack {
 
@@ -27,7 +29,10 @@ std::uint64_t SecondsRoundedUp(std::uint32_t milliseconds) {
 
 void BACnetStackSentConfirmedRequests::Clear() {
     requests_.clear();
-    cursor_ = requests_.end();
+    peerRequests_.clear();
+    sharerRequests_.clear();
+    earliestDeadline_ = kNoDeadline;
+    earliestMillisecondDeadline_ = kNoDeadline;
     resting_.clear();
     flags_ = 0;
     lateAnswerLogged_ = false;
@@ -39,7 +44,8 @@ bool BACnetStackSentConfirmedRequests::InsertRequest(std::uint8_t invokeId, cons
                                                      std::uint64_t deadline, std::uint32_t apduTimeout,
                                                      std::uint8_t retries, std::uint64_t now,
                                                      const BACnetStackCallbackTable* callbacks,
-                                                     std::uint32_t networkPortInstance, std::uint32_t* resultCode) {
+                                                     std::uint32_t networkPortInstance, std::uint32_t* resultCode,
+                                                     const EndedNotifier& ended) {
     const auto result = [resultCode](ResultCode code) {
         if (resultCode != nullptr) {
             *resultCode = code;
@@ -54,25 +60,41 @@ bool BACnetStackSentConfirmedRequests::InsertRequest(std::uint8_t invokeId, cons
         BACNET_LOG_ERROR("Message does not exist");
         return result(kMissingArgument);
     }
-    if (const std::size_t outstanding = CountRequestsTo(peer); outstanding >= kMaxRequestsPerPeer) {
-        BACNET_LOG_ERROR("refusing to insert a sent confirmed request: peer already has %zu outstanding requests "
-                         "(STACK_OPTION_MAX_SENT_CONFIRMED_REQUESTS_PER_PEER=%zu)",
-                         outstanding, kMaxRequestsPerPeer);
-        return result(kPeerLimitReached);
-    }
-    if (requests_.size() >= kMaxRequests) {
+    const auto toPeer = peerRequests_.find(peer);
+    if (const std::size_t outstanding = toPeer == peerRequests_.end() ? 0 : toPeer->second;
+        outstanding >= kMaxRequestsPerPeer) {
         BACNET_LOG_ERROR(
-            "refusing to insert a sent confirmed request: %zu requests are outstanding already "
-            "(STACK_OPTION_MAX_SENT_CONFIRMED_REQUESTS=%zu)",
-            requests_.size(), kMaxRequests);
-        return result(kTableFull);
+            "refusing to insert a sent confirmed request: peer already has %zu outstanding requests "
+            "(STACK_OPTION_MAX_SENT_CONFIRMED_REQUESTS_PER_PEER=%zu)",
+            outstanding, kMaxRequestsPerPeer);
+        return result(kPeerLimitReached);
     }
     SentConfirmedRequestKey key(invokeId, peer, networkPortInstance);
     if (requests_.contains(key)) {
         BACNET_LOG_ERROR("refusing to insert a sent confirmed request: duplicate (invoke-id, destination) key");
         return result(kDuplicate);
     }
-    SentConfirmedRequestValue request;
+    Sharer sharer = Sharer::Of(peer, networkPortInstance, callbacks);
+    const std::size_t share = ShareOf(sharer);
+    if (const auto held = sharerRequests_.find(sharer); held != sharerRequests_.end() && held->second >= share) {
+        BACNET_LOG_ERROR(
+            "Not sending a confirmed request to %.*s: %s %zu requests waiting for an answer, %s share "
+            "of the %zu this device keeps",
+            static_cast<int>(peer.GetConnectionStringLength()),
+            reinterpret_cast<const char*>(peer.GetConnectionString()),
+            sharer.IsCertificate() ? "the connections of its certificate already have" : "its connection already has",
+            held->second, sharer.IsCertificate() ? "their" : "its", kMaxRequests);
+        return result(kShareReached);
+    }
+    if (requests_.size() >= kMaxRequests && !EndRequestAboveShare(share, callbacks, ended)) {
+        BACNET_LOG_ERROR(
+            "refusing to insert a sent confirmed request: %zu requests are outstanding already "
+            "(STACK_OPTION_MAX_SENT_CONFIRMED_REQUESTS=%zu)",
+            requests_.size(), kMaxRequests);
+        return result(kTableFull);
+    }
+    Entry entry;
+    SentConfirmedRequestValue& request = entry.request;
     request.message.reset(new (std::nothrow) std::uint8_t[messageLength]);
     if (request.message == nullptr) {
         BACNET_LOG_ERROR("Not enough memory to create new(std::nothrow) SentConfirmedRequestValue");
@@ -87,7 +109,12 @@ bool BACnetStackSentConfirmedRequests::InsertRequest(std::uint8_t invokeId, cons
     if (now != 0) {
         request.timer.Start(now, apduTimeout, callbacks);
     }
-    requests_.emplace(std::move(key), std::move(request));
+    NoteTimers(request);
+    entry.sequence = nextSequence_++;
+    ++peerRequests_[peer];
+    ++sharerRequests_[sharer];
+    entry.sharer = std::move(sharer);
+    requests_.emplace(std::move(key), std::move(entry));
     resting_.erase(SentConfirmedRequestKey(invokeId, peer));
     return result(kInserted);
 }
@@ -100,7 +127,7 @@ BACnetStackSentConfirmedRequests::Map::iterator BACnetStackSentConfirmedRequests
 SentConfirmedRequestValue* BACnetStackSentConfirmedRequests::GetRequest(std::uint8_t invokeId,
                                                                         const BACnetStackNetworkKey& peer) {
     const auto found = Find(invokeId, peer);
-    return found == requests_.end() ? nullptr : &found->second;
+    return found == requests_.end() ? nullptr : &found->second.request;
 }
 
 bool BACnetStackSentConfirmedRequests::IsRequestPending(std::uint8_t invokeId,
@@ -117,17 +144,63 @@ bool BACnetStackSentConfirmedRequests::RemoveRequest(std::uint8_t invokeId, cons
     return true;
 }
 
-void BACnetStackSentConfirmedRequests::Erase(Map::iterator it) {
-    if (cursor_ == it) {
-        ++cursor_;
-    }
+BACnetStackSentConfirmedRequests::Ended BACnetStackSentConfirmedRequests::Erase(Map::iterator it) {
+    const auto uncount = [](auto& counts, const auto& key) {
+        const auto found = counts.find(key);
+        if (found != counts.end() && --found->second == 0) {
+            counts.erase(found);
+        }
+    };
+    Ended ended{it->first, it->second.request.segmentedMode || it->second.request.awaitingSegmentedResponse};
+    uncount(peerRequests_, it->first.GetPeer());
+    uncount(sharerRequests_, it->second.sharer);
     requests_.erase(it);
+    if (requests_.empty()) {
+        earliestDeadline_ = kNoDeadline;
+        earliestMillisecondDeadline_ = kNoDeadline;
+    }
+    return ended;
 }
 
-std::size_t BACnetStackSentConfirmedRequests::CountRequestsTo(const BACnetStackNetworkKey& peer) const {
-    return static_cast<std::size_t>(std::count_if(requests_.begin(), requests_.end(), [&peer](const auto& entry) {
-        return entry.first.GetPeer().IsEqual(peer);
-    }));
+std::size_t BACnetStackSentConfirmedRequests::ShareOf(const Sharer& sharer) const {
+    return Sharer::FairShare(kMaxRequests, sharerRequests_.size(), sharerRequests_.contains(sharer));
+}
+
+std::size_t BACnetStackSentConfirmedRequests::ShareOf(const BACnetStackNetworkKey& peer,
+                                                      std::uint32_t networkPortInstance,
+                                                      const BACnetStackCallbackTable* callbacks) const {
+    return ShareOf(Sharer::Of(peer, networkPortInstance, callbacks));
+}
+
+bool BACnetStackSentConfirmedRequests::EndRequestAboveShare(std::size_t share,
+                                                            const BACnetStackCallbackTable* callbacks,
+                                                            const EndedNotifier& ended) {
+    const auto most = std::max_element(sharerRequests_.begin(), sharerRequests_.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (most == sharerRequests_.end() || most->second <= share) {
+        return false;
+    }
+    const Sharer holder = most->first;
+    const std::size_t held = most->second;
+    auto oldest = requests_.end();
+    for (auto it = requests_.begin(); it != requests_.end(); ++it) {
+        if (it->second.sharer == holder &&
+            (oldest == requests_.end() || it->second.sequence < oldest->second.sequence)) {
+            oldest = it;
+        }
+    }
+    if (oldest == requests_.end()) {
+        return false;
+    }
+    const Ended request = Erase(oldest);
+    BACNET_LOG_FYI(
+        "Dropped the confirmed request with invoke id %u to %.*s to make room for another device's: %s "
+        "%zu of the %zu requests waiting for an answer",
+        static_cast<unsigned>(request.key.GetInvokeId()), static_cast<int>(request.key.GetConnectionStringLength()),
+        reinterpret_cast<const char*>(request.key.GetConnectionString()),
+        holder.IsCertificate() ? "the connections of its certificate held" : "its connection held", held, kMaxRequests);
+    Tell(request, callbacks, ended);
+    return true;
 }
 
 bool BACnetStackSentConfirmedRequests::RestartTimer(std::uint8_t invokeId, const BACnetStackNetworkKey& peer,
@@ -139,6 +212,7 @@ bool BACnetStackSentConfirmedRequests::RestartTimer(std::uint8_t invokeId, const
     }
     request->awaitingSegmentedResponse = true;
     request->timer.Start(now, timeoutMilliseconds, callbacks);
+    NoteTimers(*request);
     return true;
 }
 
@@ -149,6 +223,7 @@ bool BACnetStackSentConfirmedRequests::SetSegmentDeadline(std::uint8_t invokeId,
         return false;
     }
     request->segmentDeadline = deadline;
+    NoteTimers(*request);
     return true;
 }
 
@@ -173,6 +248,7 @@ bool BACnetStackSentConfirmedRequests::SetSegmentsAndTakeControl(
     request->lastSegmentSent = lastSegmentSent;
     request->proposedWindowSize = proposedWindowSize;
     request->segmentedMode = true;
+    NoteTimers(*request);
     return true;
 }
 
@@ -193,6 +269,7 @@ bool BACnetStackSentConfirmedRequests::UpdateSegmentWindow(std::uint8_t invokeId
     request->segmentRetryCount = segmentRetryCount;
     request->segmentDeadline = segmentDeadline;
     request->lastSegmentSent = lastSegmentSent;
+    NoteTimers(*request);
     return true;
 }
 
@@ -206,6 +283,7 @@ bool BACnetStackSentConfirmedRequests::EndSegmentedMode(std::uint8_t invokeId, c
     request->segments.clear();
     request->segmentDeadline = 0;
     request->timer.Start(now, request->apduTimeout, callbacks);
+    NoteTimers(*request);
     return true;
 }
 
@@ -215,66 +293,111 @@ bool BACnetStackSentConfirmedRequests::InWindow(std::uint8_t sequenceNumber, std
 
 // --- the timers ----------------------------------------------------------------
 
-bool BACnetStackSentConfirmedRequests::Loop(const BACnetStackCallbackTable* callbacks,
-                                            std::optional<SentConfirmedRequestKey>* gaveUp) {
-    if (requests_.empty()) {
+void BACnetStackSentConfirmedRequests::NoteTimers(const SentConfirmedRequestValue& request) {
+    if (request.segmentedMode && !request.awaitingSegmentedResponse) {
+        // Due once the clock has passed the segment deadline.
+        if (request.segmentDeadline > 0) {
+            earliestDeadline_ = std::min(earliestDeadline_, request.segmentDeadline + 1);
+        }
+        return;
+    }
+    if (request.timer.UsesMilliseconds()) {
+        earliestMillisecondDeadline_ = std::min(earliestMillisecondDeadline_, request.timer.GetMillisecondDeadline());
+    } else {
+        earliestDeadline_ = std::min(earliestDeadline_, request.timer.GetDeadline());
+    }
+}
+
+bool BACnetStackSentConfirmedRequests::AnyTimerDue(std::uint64_t now, const BACnetStackCallbackTable* callbacks) const {
+    if (now >= earliestDeadline_) {
+        return true;
+    }
+    if (earliestMillisecondDeadline_ == kNoDeadline) {
         return false;
     }
+    // A timer on the millisecond clock falls back on whole seconds without it.
+    return callbacks->CallbackGetSystemTimeMilliseconds == nullptr ||
+           callbacks->CallbackGetSystemTimeMilliseconds() >= earliestMillisecondDeadline_;
+}
+
+bool BACnetStackSentConfirmedRequests::Loop(const BACnetStackCallbackTable* callbacks, const EndedNotifier& ended) {
     const char* missing = callbacks == nullptr ? "Callback interface does not exist"
                           : callbacks->CallbackSendMessageForPort == nullptr
                               ? "CallbackSendMessageForPort does not exist"
                           : !BACnetStackClock::HasMonotonicTime(callbacks) ? "CallbackGetSystemTime does not exist"
                                                                            : nullptr;
     if (missing != nullptr) {
-        if ((flags_ & kMissingCallbackReported) == 0) {
+        if (!requests_.empty() && (flags_ & kMissingCallbackReported) == 0) {
             BACNET_LOG_ERROR("%s", missing);
             flags_ |= kMissingCallbackReported;
         }
         return false;
     }
-    if (cursor_ == requests_.end()) {
-        cursor_ = requests_.begin();
-    }
     const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
-    while (cursor_ != requests_.end()) {
-        const auto it = cursor_;
-        SentConfirmedRequestValue& request = it->second;
-        if (request.awaitingSegmentedResponse) {
-            if (request.timer.Expired(now, callbacks)) {
-                GiveUp(it, now, callbacks, gaveUp);
-                return true;
-            }
-        } else if (request.segmentedMode) {
-            if (request.segmentDeadline > 0 && now > request.segmentDeadline) {
-                return LoopSegmented(it, now, callbacks, gaveUp);
-            }
-        } else if (request.timer.Expired(now, callbacks)) {
-            if (request.retriesLeft == 0) {
-                GiveUp(it, now, callbacks, gaveUp);
-                return true;
-            }
-            ++cursor_;
-            return request.requestPacket == nullptr ? RetransmitMessage(request, it->first, now, callbacks)
-                                                    : RestartFromFirstSegment(request, it->first, now, callbacks);
-        }
-        ++cursor_;
+    SweepRests(now);
+    if (requests_.empty() || !AnyTimerDue(now, callbacks)) {
+        return false;
     }
-    return false;
+    earliestDeadline_ = kNoDeadline;
+    earliestMillisecondDeadline_ = kNoDeadline;
+    bool acted = false;
+    std::vector<Ended> endedNow;
+    for (auto it = requests_.begin(); it != requests_.end();) {
+        const auto next = std::next(it);
+        acted = LoopOne(it, now, callbacks, endedNow) || acted;
+        it = next;
+    }
+    // Told once the walk is over: what the host and the notifier do may
+    // send new requests.
+    for (const Ended& request : endedNow) {
+        Tell(request, callbacks, ended);
+    }
+    return acted;
+}
+
+bool BACnetStackSentConfirmedRequests::LoopOne(Map::iterator it, std::uint64_t now,
+                                               const BACnetStackCallbackTable* callbacks,
+                                               std::vector<Ended>& endedNow) {
+    SentConfirmedRequestValue& request = it->second.request;
+    bool acted = false;
+    if (request.awaitingSegmentedResponse) {
+        if (request.timer.Expired(now, callbacks)) {
+            endedNow.push_back(GiveUp(it, now));
+            return true;
+        }
+    } else if (request.segmentedMode) {
+        if (request.segmentDeadline > 0 && now > request.segmentDeadline) {
+            return LoopSegmented(it, now, callbacks, endedNow);
+        }
+    } else if (request.timer.Expired(now, callbacks)) {
+        if (request.retriesLeft == 0) {
+            endedNow.push_back(GiveUp(it, now));
+            return true;
+        }
+        if (request.requestPacket == nullptr) {
+            RetransmitMessage(request, it->first, now, callbacks);
+        } else {
+            RestartFromFirstSegment(request, it->first, now, callbacks);
+        }
+        acted = true;
+    }
+    NoteTimers(request);
+    return acted;
 }
 
 bool BACnetStackSentConfirmedRequests::LoopSegmented(Map::iterator it, std::uint64_t now,
                                                      const BACnetStackCallbackTable* callbacks,
-                                                     std::optional<SentConfirmedRequestKey>* gaveUp) {
-    SentConfirmedRequestValue& request = it->second;
+                                                     std::vector<Ended>& endedNow) {
+    SentConfirmedRequestValue& request = it->second.request;
     if (request.segmentRetryCount >= request.retryCount) {
-        GiveUp(it, now, callbacks, gaveUp);
+        endedNow.push_back(GiveUp(it, now));
         return true;
     }
-    const bool sent = ResendWindow(request, it->first, callbacks);
+    ResendWindow(request, it->first, callbacks);
     ++request.segmentRetryCount;
     request.segmentDeadline = now + request.segmentTimeout / kMillisecondsPerSecond;
-    ++cursor_;
-    return sent;
+    NoteTimers(request);
+    return true;
 }
 
 bool BACnetStackSentConfirmedRequests::ResendWindow(const SentConfirmedRequestValue& request,
@@ -339,41 +462,85 @@ bool BACnetStackSentConfirmedRequests::Send(const std::uint8_t* octets, std::uin
                                                  false) == length;
 }
 
-void BACnetStackSentConfirmedRequests::GiveUp(Map::iterator it, std::uint64_t now,
-                                              const BACnetStackCallbackTable* callbacks,
-                                              std::optional<SentConfirmedRequestKey>* gaveUp) {
-    const SentConfirmedRequestKey key = it->first;
-    const bool segmented = it->second.segmentedMode || it->second.awaitingSegmentedResponse;
-    const std::uint32_t apduTimeout = it->second.apduTimeout;
-    const unsigned retries = it->second.retryCount;
-    const unsigned refused = it->second.sendsRefused;
-    Erase(it);
-    BACNET_LOG_FYI("Dropped the confirmed request with invoke id %u to %.*s: no answer after %u retries (%u of them "
-                   "not sent: the peer could not be reached)",
-                   static_cast<unsigned>(key.GetInvokeId()), static_cast<int>(key.GetConnectionStringLength()),
-                   key.GetConnectionStringLength() == 0 ? "" : reinterpret_cast<const char*>(key.GetConnectionString()),
-                   retries, refused);
+BACnetStackSentConfirmedRequests::Ended BACnetStackSentConfirmedRequests::GiveUp(Map::iterator it, std::uint64_t now) {
+    const std::uint32_t apduTimeout = it->second.request.apduTimeout;
+    const unsigned retries = it->second.request.retryCount;
+    const unsigned refused = it->second.request.sendsRefused;
+    const Ended ended = Erase(it);
+    const SentConfirmedRequestKey& key = ended.key;
+    BACNET_LOG_FYI(
+        "Dropped the confirmed request with invoke id %u to %.*s: no answer after %u retries (%u of them "
+        "not sent: the peer could not be reached)",
+        static_cast<unsigned>(key.GetInvokeId()), static_cast<int>(key.GetConnectionStringLength()),
+        key.GetConnectionStringLength() == 0 ? "" : reinterpret_cast<const char*>(key.GetConnectionString()), retries,
+        refused);
     Rest(key, now + SecondsRoundedUp(apduTimeout));
-    if (gaveUp != nullptr) {
-        *gaveUp = key;
+    return ended;
+}
+
+void BACnetStackSentConfirmedRequests::Tell(const Ended& request, const BACnetStackCallbackTable* callbacks,
+                                            const EndedNotifier& ended) {
+    const SentConfirmedRequestKey& key = request.key;
+    if (callbacks != nullptr && !request.segmented && callbacks->CallbackConfirmedRequestTimeout != nullptr) {
+        callbacks->CallbackConfirmedRequestTimeout(key.GetInvokeId(), key.GetConnectionString(),
+                                                   key.GetConnectionStringLength(), key.GetNetworkPortInstance(),
+                                                   key.GetNetwork(), key.GetMacAddress(), key.GetMacAddressLength());
     }
-    if (!segmented) {
-        if (callbacks->CallbackConfirmedRequestTimeout != nullptr) {
-            callbacks->CallbackConfirmedRequestTimeout(
-                key.GetInvokeId(), key.GetConnectionString(), key.GetConnectionStringLength(),
-                key.GetNetworkPortInstance(), key.GetNetwork(), key.GetMacAddress(), key.GetMacAddressLength());
-        }
-        return;
-    }
-    if (callbacks->CallbackReceivedAbort != nullptr) {
+    if (callbacks != nullptr && request.segmented && callbacks->CallbackReceivedAbort != nullptr) {
         callbacks->CallbackReceivedAbort(key.GetInvokeId(), false, BACnetAbortReasonCode::kTsmTimeout,
                                          key.GetConnectionString(), key.GetConnectionStringLength(),
                                          key.GetNetworkPortInstance(), key.GetNetwork(), key.GetMacAddress(),
                                          key.GetMacAddressLength());
     }
+    if (ended) {
+        ended(key);
+    }
+}
+
+// --- closed connections ------------------------------------------------------------
+
+std::size_t BACnetStackSentConfirmedRequests::EndRequestsThrough(const std::uint8_t* connectionString,
+                                                                 std::uint8_t length,
+                                                                 const BACnetStackCallbackTable* callbacks,
+                                                                 const EndedNotifier& ended) {
+    if (connectionString == nullptr || length == 0) {
+        return 0;
+    }
+    const auto through = [&](const BACnetStackNetworkKey& key) {
+        return key.GetConnectionStringLength() == length &&
+               std::equal(connectionString, connectionString + length, key.GetConnectionString());
+    };
+    std::vector<Ended> endedNow;
+    for (auto it = requests_.begin(); it != requests_.end();) {
+        const auto next = std::next(it);
+        if (through(it->first)) {
+            endedNow.push_back(Erase(it));
+        }
+        it = next;
+    }
+    // No answer can come through the closed connection: nothing rests.
+    std::erase_if(resting_, [&](const auto& rest) { return through(rest.first); });
+    if (!endedNow.empty()) {
+        const bool one = endedNow.size() == 1;
+        BACNET_LOG_FYI("Dropped %zu confirmed %s to %.*s: its connection closed before %s answered", endedNow.size(),
+                       one ? "request" : "requests", static_cast<int>(length),
+                       reinterpret_cast<const char*>(connectionString), one ? "it was" : "they were");
+    }
+    for (const Ended& request : endedNow) {
+        Tell(request, callbacks, ended);
+    }
+    return endedNow.size();
 }
 
 // --- resting invoke ids and late answers -------------------------------------------
+
+void BACnetStackSentConfirmedRequests::SweepRests(std::uint64_t now) {
+    if (now == restsSweptAt_) {
+        return;
+    }
+    restsSweptAt_ = now;
+    std::erase_if(resting_, [now](const auto& rest) { return now >= rest.second; });
+}
 
 void BACnetStackSentConfirmedRequests::Rest(const SentConfirmedRequestKey& key, std::uint64_t until) {
     if (resting_.size() >= kMaxRequests && !resting_.contains(key)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/app/BACnetStackConnectionSharer.h"
 #include "stack/app/SentConfirmedRequestKey.h"
 #include "stack/app/SentConfirmedRequestValue.h"
 #include "stack/encoding/DebugMessage.h"
@@ -7,8 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <optional>
+#include <vector>
 
 namespace ZyrBACnetStack {
 
@@ -19,17 +21,37 @@ struct BACnetStackCallbackTable;
 // invoke id and peer (the requesting side of ANSI/ASHRAE 135 clause 5.4):
 // each with a copy of the message as it was sent, its APDU timer and its
 // retries, and, for a request sent in segments, the window that waits for
-// the server's Segment-ACK. Loop, once a tick, retransmits and finally gives
-// up, telling the host. An invoke id whose request gave up rests for the
-// request's APDU_Timeout before it is handed to the same peer again, so that
-// a late answer cannot be taken for the answer to a new request.
+// the server's Segment-ACK. Loop, once a tick, retransmits every request
+// whose timer ran out and gives up those out of retries, telling the host.
+// An invoke id whose request gave up rests for the request's APDU_Timeout
+// before it is handed to the same peer again, so that a late answer cannot
+// be taken for the answer to a new request.
+//
+// The peers that fill the table are held to shares of it. A peer (its
+// connection, network and address) holds at most kMaxRequestsPerPeer
+// requests; and every request counts against the sharer of the connection
+// it goes out on (BACnetStackConnectionSharer: the certificate identity of
+// a BACnet/SC connection, else the connection), whatever destination
+// network and address it names behind that connection. A sharer holds at
+// most its share: the table divided among the sharers holding requests and
+// one more that may come. One below its share that finds the table full
+// ends the oldest request of the sharer holding the most, when that one
+// holds more than the share. A connection that closes ends at once the
+// requests that only it could deliver (EndRequestsThrough).
+//
+// Every request that ends without its answer (out of retries, its
+// connection closed, or ended to make room) is told once: to the host
+// (CallbackConfirmedRequestTimeout for a plain request, CallbackReceivedAbort
+// with tsm-timeout for a segmented transfer) and to the notifier the caller
+// hands in, the stack's own waiter.
 class BACnetStackSentConfirmedRequests {
     BACNET_LOG_CLASS(BACnetStackSentConfirmedRequests)
 public:
     using SegmentMap = SentConfirmedRequestValue::SegmentMap;
+    // Told of every request that ends without its answer, after the host.
+    using EndedNotifier = std::function<void(const SentConfirmedRequestKey&)>;
 
-    // The most requests outstanding to one peer, and in all: a peer that
-    // answers none of them holds a sixty-fourth of the table at most.
+    // The most requests outstanding to one peer, and in all.
     static constexpr std::size_t kMaxRequestsPerPeer = 64;
     static constexpr std::size_t kMaxRequests = 4096;
     // The octets a retransmitted segment is encoded into.
@@ -47,6 +69,8 @@ public:
         kOutOfMemory = 4,
         kDuplicate = 5,
         kTableFull = 6,
+        // The sharer of the request's connection holds its share.
+        kShareReached = 7,
     };
 
     BACnetStackSentConfirmedRequests() = default;
@@ -61,12 +85,14 @@ public:
     // at `now` (unless 0, then at `deadline`); false, with the reason in
     // `resultCode` when given, for a peer without a connection string, a
     // missing or empty message, a peer with kMaxRequestsPerPeer requests
-    // outstanding, a table of kMaxRequests, or a request kept already under
-    // that key.
+    // outstanding, a sharer at its share, a full table that no sharer holds
+    // more than its share of, or a request kept already under that key. A
+    // request ended to make room is told to the host in `callbacks` and to
+    // `ended`.
     bool InsertRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer, const std::uint8_t* message,
                        std::uint16_t messageLength, std::uint64_t deadline, std::uint32_t apduTimeout,
                        std::uint8_t retries, std::uint64_t now, const BACnetStackCallbackTable* callbacks,
-                       std::uint32_t networkPortInstance, std::uint32_t* resultCode);
+                       std::uint32_t networkPortInstance, std::uint32_t* resultCode, const EndedNotifier& ended = {});
     // The request, or null.
     SentConfirmedRequestValue* GetRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer);
     bool IsRequestPending(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) const;
@@ -101,16 +127,22 @@ public:
     // (sequenceNumber - first) mod 256 < window: clause 5.4's InWindow.
     static bool InWindow(std::uint8_t sequenceNumber, std::uint8_t first, std::uint8_t window);
 
-    // Acts on at most one request whose timer ran out, walking the table
-    // from call to call: retransmits it, or gives up, removes it and tells
-    // the host (CallbackConfirmedRequestTimeout for a plain request,
-    // CallbackReceivedAbort with tsm-timeout for a segmented transfer). A
-    // retransmission the host refuses (its peer gone) uses up a retry all
-    // the same, so every request ends after its retries; its end is told in
-    // one line, which counts the retries refused. The key of a request given
-    // up goes to `gaveUp` when given. True when it acted and, for a
-    // retransmission, the host took it.
-    bool Loop(const BACnetStackCallbackTable* callbacks, std::optional<SentConfirmedRequestKey>* gaveUp = nullptr);
+    // Acts on every request whose timer ran out: retransmits it, or gives
+    // up, removes it and tells of it. A retransmission the host refuses (its
+    // peer gone) uses up a retry all the same, so every request ends after
+    // its retries; its end is told in one line, which counts the retries
+    // refused. When no timer can have run out since the last call it costs
+    // a look at two deadlines. True when it acted on any request.
+    bool Loop(const BACnetStackCallbackTable* callbacks, const EndedNotifier& ended = {});
+    // The connection named by the connection string has closed and no
+    // other will carry that string: every request that goes out on it ends
+    // now, told of as above, in one line for all. The number ended.
+    std::size_t EndRequestsThrough(const std::uint8_t* connectionString, std::uint8_t length,
+                                   const BACnetStackCallbackTable* callbacks, const EndedNotifier& ended = {});
+    // The most requests the sharer of the connection `peer` is reached
+    // through may hold now.
+    std::size_t ShareOf(const BACnetStackNetworkKey& peer, std::uint32_t networkPortInstance,
+                        const BACnetStackCallbackTable* callbacks) const;
 
     // Whether the invoke id's request to the peer gave up less than its
     // APDU_Timeout before `now`.
@@ -122,15 +154,36 @@ public:
     bool NoteUnmatchedAnswer(std::uint8_t invokeId, const BACnetStackNetworkKey& peer, std::uint64_t now);
 
 private:
-    using Map = std::map<SentConfirmedRequestKey, SentConfirmedRequestValue>;
+    using Sharer = BACnetStackConnectionSharer;
+    struct Entry {
+        SentConfirmedRequestValue request;
+        Sharer sharer;
+        // Counts up with every request kept: the oldest has the smallest.
+        std::uint64_t sequence = 0;
+    };
+    using Map = std::map<SentConfirmedRequestKey, Entry>;
+    // A request that ended without its answer, to be told of.
+    struct Ended {
+        SentConfirmedRequestKey key;
+        bool segmented;
+    };
 
-    std::size_t CountRequestsTo(const BACnetStackNetworkKey& peer) const;
     Map::iterator Find(std::uint8_t invokeId, const BACnetStackNetworkKey& peer);
-    // Removes the record at `it`, moving the cursor past it first.
-    void Erase(Map::iterator it);
-    // The three kinds of record whose timer ran out.
+    // Removes the record at `it` with its counts; what it ended as.
+    Ended Erase(Map::iterator it);
+    std::size_t ShareOf(const Sharer& sharer) const;
+    // Ends the oldest request of the sharer holding the most, when it holds
+    // more than `share`; whether it did.
+    bool EndRequestAboveShare(std::size_t share, const BACnetStackCallbackTable* callbacks, const EndedNotifier& ended);
+    // Whether a timer of some request can have run out.
+    bool AnyTimerDue(std::uint64_t now, const BACnetStackCallbackTable* callbacks) const;
+    // Takes the request's running timer into the earliest deadlines.
+    void NoteTimers(const SentConfirmedRequestValue& request);
+    // What Loop does for one request whose timer ran out; whether it acted.
+    bool LoopOne(Map::iterator it, std::uint64_t now, const BACnetStackCallbackTable* callbacks,
+                 std::vector<Ended>& endedNow);
     bool LoopSegmented(Map::iterator it, std::uint64_t now, const BACnetStackCallbackTable* callbacks,
-                       std::optional<SentConfirmedRequestKey>* gaveUp);
+                       std::vector<Ended>& endedNow);
     // Sends the stored message again, counting the retry whether or not the
     // host took it (sendsRefused when not), and restarts the APDU timer.
     bool RetransmitMessage(SentConfirmedRequestValue& request, const SentConfirmedRequestKey& key, std::uint64_t now,
@@ -143,17 +196,30 @@ private:
     // Sends the segments of the current window again; false after a failure.
     bool ResendWindow(const SentConfirmedRequestValue& request, const SentConfirmedRequestKey& key,
                       const BACnetStackCallbackTable* callbacks) const;
-    // Removes the record, lets its invoke id rest and tells the host.
-    void GiveUp(Map::iterator it, std::uint64_t now, const BACnetStackCallbackTable* callbacks,
-                std::optional<SentConfirmedRequestKey>* gaveUp);
+    // Removes the record out of retries, logs it and lets its invoke id rest.
+    Ended GiveUp(Map::iterator it, std::uint64_t now);
+    // Tells the host and then `ended` of a request that ended.
+    static void Tell(const Ended& request, const BACnetStackCallbackTable* callbacks, const EndedNotifier& ended);
     void Rest(const SentConfirmedRequestKey& key, std::uint64_t until);
+    // Forgets the rests that are over.
+    void SweepRests(std::uint64_t now);
 
     // Bit 0: a missing callback has been reported.
     std::uint8_t flags_ = 0;
     Map requests_;
-    Map::iterator cursor_ = requests_.end();
+    std::uint64_t nextSequence_ = 0;
+    // The requests outstanding to each peer, and of each sharer, that has any.
+    std::map<BACnetStackNetworkKey, std::size_t> peerRequests_;
+    std::map<Sharer, std::size_t> sharerRequests_;
+    // No timer runs out before these: whole seconds of CallbackGetSystemTime
+    // and milliseconds of CallbackGetSystemTimeMilliseconds (the largest
+    // value for none).
+    static constexpr std::uint64_t kNoDeadline = ~std::uint64_t{0};
+    std::uint64_t earliestDeadline_ = kNoDeadline;
+    std::uint64_t earliestMillisecondDeadline_ = kNoDeadline;
     // The invoke ids given up, with the time (seconds) until they rest.
     std::map<SentConfirmedRequestKey, std::uint64_t> resting_;
+    std::uint64_t restsSweptAt_ = 0;
     std::uint64_t lateAnswerLoggedAt_ = 0;
     bool lateAnswerLogged_ = false;
     std::uint32_t lateAnswersUntold_ = 0;

@@ -18,6 +18,9 @@ public:
     void Clear() { *this = BACnetStackTransactionTimer(); }
 
     std::uint64_t GetDeadline() const { return deadline_; }
+    // Whether the millisecond clock decides, and its deadline.
+    bool UsesMilliseconds() const { return millisecondDeadlineInUse_; }
+    std::uint64_t GetMillisecondDeadline() const { return millisecondDeadline_; }
     void SetDeadline(std::uint64_t deadline) { deadline_ = deadline; }
 
 private:

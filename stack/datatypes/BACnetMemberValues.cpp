@@ -99,29 +99,35 @@ bool DecodeWrittenValue(BACnetMemberDecoder& decoder, const BACnetTag& opening, 
     return true;
 }
 
-bool RecordWrittenValueRefusal(BACnetMemberDecoder& decoder, const BACnetTag& opening, std::uint8_t tagNumber,
-                               std::optional<std::uint32_t> failedElement) {
+std::uint16_t RecordWrittenValueRefusal(BACnetMemberDecoder& decoder, const BACnetTag& opening, std::uint8_t tagNumber,
+                                        std::optional<std::uint32_t> failedElement) {
     BACnetStackErrorContainer* errors = decoder.Errors();
-    const bool outOfMemory = errors->GetKind() == BACnetStackErrorContainer::kAbort &&
+    const bool isError = errors->IsSet() && errors->GetKind() == BACnetStackErrorContainer::kError;
+    // A datatype that checks its own ranges records the error itself.
+    const bool recordedOutOfRange = isError && errors->GetErrorClass() == BACnetErrorClass::kProperty &&
+                                    errors->GetCode() == BACnetErrorCode::kValueOutOfRange;
+    const bool outOfMemory = errors->IsSet() && errors->GetKind() == BACnetStackErrorContainer::kAbort &&
                              errors->GetCode() == BACnetAbortReasonCode::kOutOfResources;
-    if (errors->IsSet() && (errors->GetKind() == BACnetStackErrorContainer::kError || outOfMemory)) {
-        return false;
+    if ((isError && !recordedOutOfRange) || outOfMemory) {
+        return 0;
     }
     const std::uint16_t header = opening.GetEncodedLength();
     if (header > decoder.Remaining()) {
-        return false;
+        return 0;
     }
     const std::uint8_t* value = decoder.Position() + header;
     const auto room = static_cast<std::uint16_t>(decoder.Remaining() - header);
     const std::optional<std::uint16_t> valueLength = BACnetTag::WellFormedLength(value, room);
     BACnetTag closing;
-    if (!valueLength.has_value() || *valueLength == 0 ||
-        closing.Decode(value + *valueLength, static_cast<std::uint16_t>(room - *valueLength), nullptr) == 0 ||
-        !closing.IsClosingTag(tagNumber)) {
-        return false;
+    const std::uint16_t closingLength =
+        valueLength.has_value() && *valueLength != 0
+            ? closing.Decode(value + *valueLength, static_cast<std::uint16_t>(room - *valueLength), nullptr)
+            : 0;
+    if (closingLength == 0 || !closing.IsClosingTag(tagNumber)) {
+        return 0;
     }
-    const bool outOfRange = errors->GetKind() == BACnetStackErrorContainer::kReject &&
-                            errors->GetCode() == BACnetRejectReasonCode::kParameterOutOfRange;
+    const bool outOfRange = recordedOutOfRange || (errors->GetKind() == BACnetStackErrorContainer::kReject &&
+                                                   errors->GetCode() == BACnetRejectReasonCode::kParameterOutOfRange);
     const std::uint16_t code = outOfRange ? BACnetErrorCode::kValueOutOfRange : BACnetErrorCode::kInvalidDataType;
     BACNET_LOG_ERROR_AT(decoder.Site(), "the written value is %s of the property",
                         outOfRange ? "out of the range" : "not of the datatype");
@@ -130,7 +136,7 @@ bool RecordWrittenValueRefusal(BACnetMemberDecoder& decoder, const BACnetTag& op
     } else {
         errors->SetError(BACnetErrorClass::kProperty, code);
     }
-    return true;
+    return static_cast<std::uint16_t>(header + *valueLength + closingLength);
 }
 
 std::unique_ptr<BACnetAbstractSyntaxType> CloneHeldValue(const BACnetAbstractSyntaxType* value) {

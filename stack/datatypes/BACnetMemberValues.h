@@ -65,12 +65,15 @@ bool DecodeWrittenValue(BACnetMemberDecoder& decoder, const BACnetTag& opening, 
 // After DecodeWrittenValue refused a value (the decoder still at
 // `opening`) whose tags are well formed up to its closing tag `tagNumber`:
 // the refusal becomes the property's error, value-out-of-range when the
-// datatype's decoder refused it by range (Reject parameter-out-of-range),
-// else invalid-data-type; with `failedElement`, as the error of that element
-// (counted from 1). False, with the record as it was, when the tags are not
-// well formed or the refusal was an Error or memory running out.
-bool RecordWrittenValueRefusal(BACnetMemberDecoder& decoder, const BACnetTag& opening, std::uint8_t tagNumber,
-                               std::optional<std::uint32_t> failedElement);
+// datatype's decoder refused it by range (Reject parameter-out-of-range, or
+// the error property / value-out-of-range it recorded itself), else
+// invalid-data-type; with `failedElement`, as the error of that element
+// (counted from 1). Answers the octets of the refused value with its opening
+// and closing tag, so that a list of values can go on after it; 0, with the
+// record as it was, when the tags are not well formed or the refusal was
+// another error or memory running out.
+std::uint16_t RecordWrittenValueRefusal(BACnetMemberDecoder& decoder, const BACnetTag& opening, std::uint8_t tagNumber,
+                                        std::optional<std::uint32_t> failedElement);
 
 // A copy of a held holder; null when there is none or memory runs out.
 std::unique_ptr<BACnetAbstractSyntaxType> CloneHeldValue(const BACnetAbstractSyntaxType* value);

@@ -135,11 +135,25 @@ std::uint16_t BACnetPropertyValue::DecodeWithObjectType(const std::uint8_t* buff
         BACNET_LOG_ERROR_AT(decoder.Site(), "Invalid tag, expecting the Property Value tag (2)");
         return 0;
     }
-    if (!DecodeWrittenValue(decoder, tag, *value_, kValueTag, objectType, propertyIdentifier_.GetValue(),
-                            HasArrayIndex(), arrayIndex_.GetValue())) {
+    if (DecodeWrittenValue(decoder, tag, *value_, kValueTag, objectType, propertyIdentifier_.GetValue(),
+                           HasArrayIndex(), arrayIndex_.GetValue())) {
+        return DecodeTail(decoder);
+    }
+    // A value its property's datatype refuses, in well-formed tags: the
+    // element keeps the property's error and the octets after it decode.
+    const std::uint16_t refused = RecordWrittenValueRefusal(decoder, tag, kValueTag, std::nullopt);
+    if (refused == 0 || !decoder.Advance(refused)) {
         return 0;
     }
-    return DecodeTail(decoder);
+    const ValueRefusal refusal{decoder.Errors()->GetErrorClass(), decoder.Errors()->GetCode()};
+    decoder.Errors()->Clear();
+    value_->Reset();
+    const std::uint16_t octets = DecodeTail(decoder);
+    SetValid(false);
+    if (octets != 0) {
+        refusal_ = refusal;
+    }
+    return octets;
 }
 
 std::uint16_t BACnetPropertyValue::Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -179,6 +193,7 @@ BACnetObjectBase* BACnetPropertyValue::Clone() const {
     copy->SetPropertyValue(propertyIdentifier_.GetValue(), value, HasArrayIndex(), arrayIndex_.GetValue(),
                            IsPriorityPresent(), static_cast<std::uint8_t>(priority_.GetValue()));
     copy->SetValid(IsValid());
+    copy->refusal_ = refusal_;
     return copy.release();
 }
 
@@ -206,6 +221,7 @@ void BACnetPropertyValue::Reset() {
     arrayIndex_.Reset();
     priority_.Reset();
     value_.reset();
+    refusal_.reset();
 }
 
 bool BACnetPropertyValue::IsEqual(const BACnetObjectBase* other) const {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ZyrBACnetStack {
@@ -39,7 +40,11 @@ public:
                          BACnetStackErrorContainer* errorContainer) override;
     // The value decoded as the datatype that the property has in objects of
     // `objectType`; an unknown datatype is recorded as the error property /
-    // datatype-not-supported.
+    // datatype-not-supported. A value in well-formed tags that the datatype
+    // refuses (out of its range, not of it) is consumed and leaves the element
+    // not valid with that refusal (GetValueRefusal) and nothing recorded, so
+    // that an enclosing list can go on and its user answer the refusal where
+    // the element stands.
     std::uint16_t DecodeWithObjectType(const std::uint8_t* buffer, std::uint16_t length, std::uint16_t objectType,
                                        BACnetStackErrorContainer* errorContainer);
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
@@ -74,6 +79,14 @@ public:
     bool IsPriorityPresent() const { return priority_.IsValid(); }
     std::uint32_t GetPriority() const { return priority_.GetValue(); }
 
+    // The error a decoded value was refused with by its property's datatype.
+    struct ValueRefusal {
+        std::uint16_t errorClass;
+        std::uint16_t errorCode;
+    };
+    // Set only on an element DecodeWithObjectType left not valid for its value.
+    const std::optional<ValueRefusal>& GetValueRefusal() const { return refusal_; }
+
 private:
     static constexpr std::uint8_t kPropertyIdentifierTag = 0;
     static constexpr std::uint8_t kArrayIndexTag = 1;
@@ -90,6 +103,7 @@ private:
     BACnetPrimitiveUINT arrayIndex_;
     std::unique_ptr<BACnetAbstractSyntaxType> value_;
     BACnetPrimitiveUINT priority_;
+    std::optional<ValueRefusal> refusal_;
 };
 
 BACNET_DECLARE_SEQUENCE_OF(BACnetPropertyValue);

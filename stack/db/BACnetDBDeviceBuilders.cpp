@@ -220,16 +220,14 @@ bool BACnetDBDevice::BuildArrayProperty(std::uint32_t objectIdentifier, std::uin
         return AppendArray(stored->GetNumberOfObjects(), useArrayIndex, arrayIndex, element, errorContainer, value,
                            BACNET_LOG_SITE);
     }
+    // The host tells the size through its unsigned callback; one it does
+    // not register serves no array.
     const auto sizeCallback = callbacks->CallbackGetPropertyUInt;
-    if (sizeCallback == nullptr) {
-        BACNET_LOG_ERROR("the CallbackGetPropertyUInt does not exist");
-        errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
-        return false;
-    }
     std::uint32_t count = 0;
     std::uint32_t errorCode = kCallbackSuccess;
-    if (!sizeCallback(deviceInstance_, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier), propertyIdentifier,
-                      &count, true, 0, &errorCode)) {
+    if (sizeCallback == nullptr ||
+        !sizeCallback(deviceInstance_, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
+                      propertyIdentifier, &count, true, 0, &errorCode)) {
         // A State_Text, or a port's IP_DNS_Server (no DNS server known),
         // that the host does not serve is empty.
         if (propertyIdentifier != Property::kStateText && propertyIdentifier != Property::kIpDnsServer) {

@@ -10,7 +10,6 @@
 #include "stack/network/BACnetStackNetworkKey.h"
 
 #include <new>
-#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -220,7 +219,15 @@ bool BACnetDatabase::AddSentConfirmedRequest(std::uint8_t invokeId, const BACnet
         return refuse(Result::kNoTable);
     }
     return sentConfirmedRequests_->InsertRequest(invokeId, peer, message, messageLength, deadline, apduTimeout, retries,
-                                                 now, callbacks, networkPortInstance, errorCode);
+                                                 now, callbacks, networkPortInstance, errorCode,
+                                                 EndedRequestNotifier());
+}
+
+std::function<void(const SentConfirmedRequestKey&)> BACnetDatabase::EndedRequestNotifier() {
+    return [this](const SentConfirmedRequestKey& key) {
+        receivedSegmentedResponses_.RemoveResponse(key.GetInvokeId(), key.GetPeer());
+        certificateManagementClient_.HandleTimeout(key.GetInvokeId(), key.GetPeer());
+    };
 }
 
 bool BACnetDatabase::MatchAnswerToSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer,
@@ -237,14 +244,16 @@ bool BACnetDatabase::MatchAnswerToSentConfirmedRequest(std::uint8_t invokeId, co
 bool BACnetDatabase::LoopClientTransactions(const BACnetStackCallbackTable* callbacks) {
     bool worked = false;
     if (sentConfirmedRequests_ != nullptr) {
-        std::optional<SentConfirmedRequestKey> gaveUp;
-        worked = sentConfirmedRequests_->Loop(callbacks, &gaveUp);
-        if (gaveUp) {
-            receivedSegmentedResponses_.RemoveResponse(gaveUp->GetInvokeId(), gaveUp->GetPeer());
-            certificateManagementClient_.HandleTimeout(gaveUp->GetInvokeId(), gaveUp->GetPeer());
-        }
+        worked = sentConfirmedRequests_->Loop(callbacks, EndedRequestNotifier());
     }
     return receivedSegmentedResponses_.Loop(callbacks) || worked;
+}
+
+std::size_t BACnetDatabase::EndSentConfirmedRequestsThrough(const std::uint8_t* connectionString, std::uint8_t length,
+                                                            const BACnetStackCallbackTable* callbacks) {
+    return sentConfirmedRequests_ == nullptr ? 0
+                                             : sentConfirmedRequests_->EndRequestsThrough(
+                                                   connectionString, length, callbacks, EndedRequestNotifier());
 }
 
 bool BACnetDatabase::RemoveSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) {
@@ -274,8 +283,9 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
         return false;
     }
     if (networkNumber == 0xFFFF) {
-        BACNET_LOG_ERROR("invalid networkNumber, 65535 is the BACnet "
-                         "broadcast value and is reserved");
+        BACNET_LOG_ERROR(
+            "invalid networkNumber, 65535 is the BACnet "
+            "broadcast value and is reserved");
         return false;
     }
     if (networkNumberQuality > BACnetNetworkNumberQuality::kConfigured) {
@@ -287,7 +297,8 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
         BACNET_LOG_ERROR("device does not exist");
         return false;
     }
-    const std::uint32_t objectIdentifier = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, instance);
+    const std::uint32_t objectIdentifier =
+        BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNetworkPort, instance);
     if (!device->AddObject(objectIdentifier, true, false)) {
         BACNET_LOG_ERROR("failed to add network port object with instance=[%u]", instance);
         return false;
@@ -323,11 +334,12 @@ bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uin
             break;
     }
     if (!enabled) {
-        BACNET_LOG_ERROR("failed to enable the network port properties for networkType=[%u], "
-                         "protocolLevel=[%u], "
-                         "networkNumber=[%u], networkNumberQuality=[%u], referencePort=[%u]",
-                         static_cast<unsigned>(networkType), protocolLevel, static_cast<unsigned>(networkNumber),
-                         static_cast<unsigned>(networkNumberQuality), referencePort);
+        BACNET_LOG_ERROR(
+            "failed to enable the network port properties for networkType=[%u], "
+            "protocolLevel=[%u], "
+            "networkNumber=[%u], networkNumberQuality=[%u], referencePort=[%u]",
+            static_cast<unsigned>(networkType), protocolLevel, static_cast<unsigned>(networkNumber),
+            static_cast<unsigned>(networkNumberQuality), referencePort);
         device->DeleteObject(objectIdentifier, true);
     }
     return enabled;

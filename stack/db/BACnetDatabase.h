@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct BACnetChangedLog;
 struct BACnetStackCallbackTable;
 class BACnetStackNetworkKey;
 class BACnetStackSentConfirmedRequests;
+class SentConfirmedRequestKey;
 
 // The devices the stack hosts, in the order they were added; the first is
 // the main device, the node's own. Its operations find the device by
@@ -117,16 +119,24 @@ public:
     BACnetStackCertificateManagementClient& GetCertificateManagementClient() override {
         return certificateManagementClient_;
     }
-    // The client's timers, once a tick: at most one sent request and at most
-    // one reassembly whose timer ran out. A request given up takes its
+    // The client's timers, once a tick: every sent request and at most one
+    // reassembly whose timer ran out. A request that ends without its
+    // answer (here, when a connection closes, or to make room) takes its
     // reassembly with it, and ends the wait of the certificate-management
     // client when the request was its own. True when either did work.
     bool LoopClientTransactions(const BACnetStackCallbackTable* callbacks);
+    // The connection named by the connection string has closed for good:
+    // the sent requests that go out on it end now. The number ended.
+    std::size_t EndSentConfirmedRequestsThrough(const std::uint8_t* connectionString, std::uint8_t length,
+                                                const BACnetStackCallbackTable* callbacks);
 
     // The options every device falls back on.
     const BACnetStackDeviceOptions& GetDefaultOptions() const { return defaultOptions_; }
 
 private:
+    // What the stack does with a sent request that ended without its answer.
+    std::function<void(const SentConfirmedRequestKey&)> EndedRequestNotifier();
+
     BACnetStackInvokeIds invokeIds_;
     std::unique_ptr<BACnetStackSentConfirmedRequests> sentConfirmedRequests_;
     BACnetStackReceivedSegmentedResponses receivedSegmentedResponses_;

@@ -23,6 +23,13 @@ bool IsOfSubscriber(const BACnetStackCOVMultipleContextValue& context, const BAC
                                                                context.GetSubscriberIdentity(), subscriber, identity);
 }
 
+BACnetStackCOVMultipleContextKey KeyOf(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
+                                       bool issueConfirmedNotifications) {
+    return BACnetStackCOVMultipleContextKey(processIdentifier, subscriber.GetSourceNetwork(),
+                                            subscriber.GetConnectionString(), subscriber.GetConnectionStringLength(),
+                                            issueConfirmedNotifications);
+}
+
 std::size_t CountReferencesIn(const BACnetStackCOVMultipleContextValue& context, std::uint32_t object,
                               std::uint32_t propertyIdentifier) {
     const auto found = context.GetObjects().find(object);
@@ -104,11 +111,9 @@ bool BACnetStackActiveCOVMultipleSubcriptions::AddOrUpdateSubscription(
             BACNET_LOG_ERROR("Failed to add the COV reference to the COV-multiple context");
             return false;
         }
-        const BACnetStackCOVMultipleContextKey key(processIdentifier, subscriber.GetSourceNetwork(),
-                                                   subscriber.GetConnectionString(),
-                                                   subscriber.GetConnectionStringLength(), issueConfirmedNotifications);
         context->SetSubscriberIdentity(identity);
-        found = contexts_.emplace(key, std::move(context));
+        found =
+            contexts_.emplace(KeyOf(processIdentifier, subscriber, issueConfirmedNotifications), std::move(context));
     }
     BACnetStackCOVMultipleContextValue& context = *found->second;
     if (!context.AddOrUpdateCovReference(objectType, instance, propertyIdentifier, usesArrayIndex, arrayIndex,
@@ -148,6 +153,37 @@ void BACnetStackActiveCOVMultipleSubcriptions::CancelSubscription(std::uint32_t 
     if (found != contexts_.end()) {
         contexts_.erase(found);
     }
+}
+
+void BACnetStackActiveCOVMultipleSubcriptions::AdoptDeparted(std::uint32_t processIdentifier,
+                                                             const BACnetNetworkParameters& subscriber,
+                                                             bool issueConfirmedNotifications,
+                                                             const BACnetStackPeerIdentity& identity,
+                                                             const RecipientGone& gone) {
+    const auto own = FindContext(processIdentifier, subscriber, issueConfirmedNotifications);
+    auto adopted = own;
+    for (auto entry = contexts_.begin(); entry != contexts_.end();) {
+        const bool departed =
+            entry != own && entry->first.GetProcessIdentifier() == processIdentifier &&
+            entry->first.GetIssueConfirmedNotifications() == issueConfirmedNotifications &&
+            BACnetStackActiveCOVSubscriptions::IsDepartedSelf(entry->second->GetNetworkParameters(),
+                                                              entry->second->GetSubscriberIdentity(), identity, gone);
+        if (!departed) {
+            ++entry;
+        } else if (adopted == contexts_.end()) {
+            adopted = entry++;
+        } else {
+            entry = contexts_.erase(entry);
+        }
+    }
+    if (adopted == contexts_.end() || adopted == own) {
+        return;
+    }
+    auto node = contexts_.extract(adopted);
+    node.key() = KeyOf(processIdentifier, subscriber, issueConfirmedNotifications);
+    BACnetStackCOVMultipleContextValue& context = *node.mapped();
+    context.SetSubscription(context.GetExpirationTime(), context.GetMaxNotificationDelay(), subscriber);
+    contexts_.insert(std::move(node));
 }
 
 void BACnetStackActiveCOVMultipleSubcriptions::CancelCovReference(std::uint32_t processIdentifier,

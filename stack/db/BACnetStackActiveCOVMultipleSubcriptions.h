@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/db/BACnetStackCOVMultipleContextKey.h"
 #include "stack/db/BACnetStackCOVMultipleContextValue.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -26,7 +27,10 @@ namespace ZyrBACnetStack {
 // kLeftToOthers-th part of the maximum to the others, so that another
 // always finds room.
 // Every refusal leaves the store as it was; an update of a reference the
-// context has is never refused for room.
+// context has is never refused for room. A subscriber is one thing across
+// its addresses, as in BACnetStackActiveCOVSubscriptions: AdoptDeparted
+// gives a requester the contexts it made under an address no longer
+// reachable.
 class BACnetStackActiveCOVMultipleSubcriptions {
     BACNET_LOG_CLASS(BACnetStackActiveCOVMultipleSubcriptions)
 public:
@@ -49,6 +53,7 @@ public:
         BACnetStackCOVMultipleContextValue* context;
     };
     using ContextList = std::vector<DueContext>;
+    using RecipientGone = BACnetStackActiveCOVSubscriptions::RecipientGone;
 
     BACnetStackActiveCOVMultipleSubcriptions() = default;
     BACnetStackActiveCOVMultipleSubcriptions(const BACnetStackActiveCOVMultipleSubcriptions&) = delete;
@@ -74,6 +79,15 @@ public:
                                                    bool issueConfirmedNotifications);
     void CancelSubscription(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
                             bool issueConfirmedNotifications);
+    // Before a request of the subscriber of a known `identity` is looked
+    // up: the contexts of that identity, process identifier and confirmed
+    // flag made under an address that is `gone` are its own. When it has
+    // no context of its own, the first of them becomes its own, moved to
+    // its address; the rest are removed. Two reachable devices that share a
+    // certificate stay apart.
+    void AdoptDeparted(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
+                       bool issueConfirmedNotifications, const BACnetStackPeerIdentity& identity,
+                       const RecipientGone& gone);
     // Removes one reference, and the context when it watches nothing more.
     void CancelCovReference(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
                             bool issueConfirmedNotifications, std::uint16_t objectType, std::uint32_t instance,

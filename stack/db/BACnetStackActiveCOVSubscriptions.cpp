@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 
@@ -65,7 +66,7 @@ BACnetStackCOVSubscription* BACnetStackActiveCOVSubscriptions::AddOrUpdateSubscr
     bool issueConfirmedNotifications, std::uint64_t expirationTime, const std::uint8_t* statusFlags,
     const BACnetObjectBase* value, const BACnetNetworkParameters& subscriber, bool isPropertySubscription,
     bool usesArrayIndex, std::uint32_t arrayIndex, bool covIncrementPresent, float covIncrement,
-    BACnetStackErrorContainer* errors, const BACnetStackPeerIdentity& identity) {
+    BACnetStackErrorContainer* errors, const BACnetStackPeerIdentity& identity, const RecipientGone& gone) {
     if (value == nullptr) {
         BACNET_LOG_ERROR("value does not exist");
         RecordAbort(errors, BACnetAbortReasonCode::kOther);
@@ -76,9 +77,15 @@ BACnetStackCOVSubscription* BACnetStackActiveCOVSubscriptions::AddOrUpdateSubscr
     auto found = subscriptions_.find(key);
     if (found != subscriptions_.end()) {
         Bucket& bucket = *found->second;
-        const auto same =
+        auto same =
             FindSubscription(bucket, processIdentifier, subscriber, isPropertySubscription, usesArrayIndex, arrayIndex);
+        if (same == bucket.end()) {
+            same = FindDeparted(bucket, processIdentifier, isPropertySubscription, usesArrayIndex, arrayIndex, identity,
+                                gone);
+        }
         if (same != bucket.end()) {
+            EraseDeparted(key, bucket, processIdentifier, isPropertySubscription, usesArrayIndex, arrayIndex, identity,
+                          gone, same);
             BACnetStackCOVSubscription& record = *same->second;
             UnindexExpiry(record);
             const bool refreshed = record.SetCOVSubscription(
@@ -148,11 +155,10 @@ BACnetStackActiveCOVSubscriptions::Bucket::iterator BACnetStackActiveCOVSubscrip
     return bucket.end();
 }
 
-void BACnetStackActiveCOVSubscriptions::CancelSubscription(std::uint32_t processIdentifier, std::uint16_t objectType,
-                                                           std::uint32_t instance, std::uint32_t monitoredProperty,
-                                                           bool isPropertySubscription, bool usesArrayIndex,
-                                                           std::uint32_t arrayIndex,
-                                                           const BACnetNetworkParameters& subscriber) {
+void BACnetStackActiveCOVSubscriptions::CancelSubscription(
+    std::uint32_t processIdentifier, std::uint16_t objectType, std::uint32_t instance, std::uint32_t monitoredProperty,
+    bool isPropertySubscription, bool usesArrayIndex, std::uint32_t arrayIndex,
+    const BACnetNetworkParameters& subscriber, const BACnetStackPeerIdentity& identity, const RecipientGone& gone) {
     const Key key = MakeKey(objectType, instance, monitoredProperty);
     const auto found = subscriptions_.find(key);
     if (found == subscriptions_.end()) {
@@ -164,6 +170,42 @@ void BACnetStackActiveCOVSubscriptions::CancelSubscription(std::uint32_t process
     if (entry != bucket.end()) {
         Erase(key, bucket, entry);
     }
+    EraseDeparted(key, bucket, processIdentifier, isPropertySubscription, usesArrayIndex, arrayIndex, identity, gone,
+                  bucket.end());
+}
+
+BACnetStackActiveCOVSubscriptions::Bucket::iterator BACnetStackActiveCOVSubscriptions::FindDeparted(
+    Bucket& bucket, std::uint32_t processIdentifier, bool isPropertySubscription, bool usesArrayIndex,
+    std::uint32_t arrayIndex, const BACnetStackPeerIdentity& identity, const RecipientGone& gone) {
+    auto [first, last] = bucket.equal_range(processIdentifier);
+    const auto found = std::find_if(first, last, [&](const auto& entry) {
+        return IsDeparted(*entry.second, isPropertySubscription, usesArrayIndex, arrayIndex, identity, gone);
+    });
+    return found == last ? bucket.end() : found;
+}
+
+void BACnetStackActiveCOVSubscriptions::EraseDeparted(const Key& key, Bucket& bucket, std::uint32_t processIdentifier,
+                                                      bool isPropertySubscription, bool usesArrayIndex,
+                                                      std::uint32_t arrayIndex, const BACnetStackPeerIdentity& identity,
+                                                      const RecipientGone& gone, Bucket::const_iterator keep) {
+    auto [entry, last] = bucket.equal_range(processIdentifier);
+    while (entry != last) {
+        const auto next = std::next(entry);
+        if (entry != keep &&
+            IsDeparted(*entry->second, isPropertySubscription, usesArrayIndex, arrayIndex, identity, gone)) {
+            Erase(key, bucket, entry);
+        }
+        entry = next;
+    }
+}
+
+bool BACnetStackActiveCOVSubscriptions::IsDeparted(const BACnetStackCOVSubscription& record,
+                                                   bool isPropertySubscription, bool usesArrayIndex,
+                                                   std::uint32_t arrayIndex, const BACnetStackPeerIdentity& identity,
+                                                   const RecipientGone& gone) {
+    return record.IsPropertySubscription() == isPropertySubscription && record.UsesArrayIndex() == usesArrayIndex &&
+           (!usesArrayIndex || record.GetPropertyArrayIndex() == arrayIndex) &&
+           IsDepartedSelf(record.GetNetworkParameters(), record.GetSubscriberIdentity(), identity, gone);
 }
 
 BACnetStackActiveCOVSubscriptions::Bucket* BACnetStackActiveCOVSubscriptions::GetSubscriptions(
@@ -394,6 +436,13 @@ bool BACnetStackActiveCOVSubscriptions::IsSameSubscriber(const BACnetNetworkPara
                                                          const BACnetNetworkParameters& b,
                                                          const BACnetStackPeerIdentity& bIdentity) {
     return aIdentity.IsSamePeer(bIdentity) || IsSameRecipient(a, b);
+}
+
+bool BACnetStackActiveCOVSubscriptions::IsDepartedSelf(const BACnetNetworkParameters& record,
+                                                       const BACnetStackPeerIdentity& recordIdentity,
+                                                       const BACnetStackPeerIdentity& identity,
+                                                       const RecipientGone& gone) {
+    return gone && identity.IsSamePeer(recordIdentity) && gone(record);
 }
 
 bool BACnetStackActiveCOVSubscriptions::IsSameRecipient(const BACnetNetworkParameters& a,

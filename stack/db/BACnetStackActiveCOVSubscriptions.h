@@ -33,6 +33,15 @@ class BACnetStackErrorContainer;
 // peer whose connection the request came through: subscriptions under other
 // addresses through that peer count as its own. Every refusal is 3/19; a
 // refresh of an existing subscription is never refused for room.
+//
+// A subscriber is one thing across its addresses: a device of a known
+// certificate identity that comes back under another address (a BACnet/SC
+// device reconnects with a new VMAC) finds, when it renews or cancels, the
+// subscriptions of that identity and process identifier on that object
+// property (of the same kind and array index) that it made under an address
+// no longer reachable. A renewal moves the first of them to the requester's
+// address; it and a cancellation remove the rest. Two reachable devices that
+// share a certificate stay apart.
 // Subscriptions with a lifetime are also indexed by expiration time, so that
 // a pass that expires nothing looks at one entry only.
 class BACnetStackActiveCOVSubscriptions {
@@ -60,6 +69,9 @@ public:
     // the object has no such property.
     using PropertyReader = std::function<std::unique_ptr<BACnetAbstractSyntaxType>(
         std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier)>;
+    // Whether the subscriber of a record can no longer be reached (its
+    // connection closed and its address connected nowhere).
+    using RecipientGone = std::function<bool(const BACnetNetworkParameters&)>;
 
     BACnetStackActiveCOVSubscriptions() = default;
     BACnetStackActiveCOVSubscriptions(const BACnetStackActiveCOVSubscriptions&) = delete;
@@ -78,11 +90,14 @@ public:
         std::uint32_t monitoredProperty, bool issueConfirmedNotifications, std::uint64_t expirationTime,
         const std::uint8_t* statusFlags, const BACnetObjectBase* value, const BACnetNetworkParameters& subscriber,
         bool isPropertySubscription, bool usesArrayIndex, std::uint32_t arrayIndex, bool covIncrementPresent,
-        float covIncrement, BACnetStackErrorContainer* errors, const BACnetStackPeerIdentity& identity = {});
-    // Removes the first matching subscription; nothing when none matches.
+        float covIncrement, BACnetStackErrorContainer* errors, const BACnetStackPeerIdentity& identity = {},
+        const RecipientGone& gone = {});
+    // Removes the first matching subscription, and those the subscriber of
+    // `identity` made under addresses `gone`; nothing when none matches.
     void CancelSubscription(std::uint32_t processIdentifier, std::uint16_t objectType, std::uint32_t instance,
                             std::uint32_t monitoredProperty, bool isPropertySubscription, bool usesArrayIndex,
-                            std::uint32_t arrayIndex, const BACnetNetworkParameters& subscriber);
+                            std::uint32_t arrayIndex, const BACnetNetworkParameters& subscriber,
+                            const BACnetStackPeerIdentity& identity = {}, const RecipientGone& gone = {});
     static Bucket::iterator FindSubscription(Bucket& bucket, std::uint32_t processIdentifier,
                                              const BACnetNetworkParameters& subscriber, bool isPropertySubscription,
                                              bool usesArrayIndex, std::uint32_t arrayIndex);
@@ -130,6 +145,10 @@ public:
     // the same known peer identity.
     static bool IsSameSubscriber(const BACnetNetworkParameters& a, const BACnetStackPeerIdentity& aIdentity,
                                  const BACnetNetworkParameters& b, const BACnetStackPeerIdentity& bIdentity);
+    // Whether a record made by the subscriber of `identity` (a known one)
+    // under an address that is `gone`: its own, from before it came back.
+    static bool IsDepartedSelf(const BACnetNetworkParameters& record, const BACnetStackPeerIdentity& recordIdentity,
+                               const BACnetStackPeerIdentity& identity, const RecipientGone& gone);
 
 private:
     // A subscription with a lifetime, ordered by expiration time.
@@ -146,6 +165,19 @@ private:
     void IndexExpiry(const Key& key, std::uint32_t processIdentifier, const BACnetStackCOVSubscription& record);
     void UnindexExpiry(const BACnetStackCOVSubscription& record);
     void Erase(const Key& key, Bucket& bucket, Bucket::iterator entry);
+    // The first subscription of the bucket that the subscriber of `identity`
+    // made under an address that is `gone`, with the process identifier,
+    // kind and array index; the bucket's end for none.
+    static Bucket::iterator FindDeparted(Bucket& bucket, std::uint32_t processIdentifier, bool isPropertySubscription,
+                                         bool usesArrayIndex, std::uint32_t arrayIndex,
+                                         const BACnetStackPeerIdentity& identity, const RecipientGone& gone);
+    static bool IsDeparted(const BACnetStackCOVSubscription& record, bool isPropertySubscription, bool usesArrayIndex,
+                           std::uint32_t arrayIndex, const BACnetStackPeerIdentity& identity,
+                           const RecipientGone& gone);
+    // Removes every such subscription but `keep`.
+    void EraseDeparted(const Key& key, Bucket& bucket, std::uint32_t processIdentifier, bool isPropertySubscription,
+                       bool usesArrayIndex, std::uint32_t arrayIndex, const BACnetStackPeerIdentity& identity,
+                       const RecipientGone& gone, Bucket::const_iterator keep);
     // The subscriptions of the subscriber in `bucket`, and in the store.
     static std::size_t CountOfSubscriber(const Bucket& bucket, const BACnetNetworkParameters& subscriber,
                                          const BACnetStackPeerIdentity& identity);

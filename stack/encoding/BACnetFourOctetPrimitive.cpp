@@ -82,6 +82,8 @@ std::uint16_t BACnetFourOctetPrimitive::Decode(const std::uint8_t* buffer, std::
     Fields fields;
     std::memcpy(fields.data(), buffer + header, kContentLength);
     if (!StoreFields(fields)) {
+        // Well formed, but a field is out of its range.
+        RecordReject(errorContainer, BACnetRejectReasonCode::kParameterOutOfRange);
         return 0;
     }
     return static_cast<std::uint16_t>(header + kContentLength);

@@ -35,6 +35,9 @@ public:
         const char* invalidText;
     };
 
+    // A field out of its range is recorded as reject reason 6
+    // (parameter-out-of-range), which a written value's decoder answers
+    // with value-out-of-range; malformed tags with reason 4.
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
                          BACnetStackErrorContainer* errorContainer) override;
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,

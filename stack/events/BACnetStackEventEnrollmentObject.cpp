@@ -9,6 +9,8 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetFaultAlgorithm.h"
+#include "stack/parameters/BACnetEventParameter.h"
+#include "stack/parameters/BACnetEventParameterNone.h"
 #include "stack/parameters/BACnetFaultParameter.h"
 
 #include <memory>
@@ -57,8 +59,19 @@ bool BACnetStackEventEnrollmentObject::GetProperty(std::uint32_t propertyIdentif
         case BACnetPropertyIdentifier::kObjectPropertyReference:
             return BACnetPropertyAnswer::Append(*value, reference_.IsValid() ? reference_.Clone() : NewEmptyReference(),
                                                 *errorContainer, site);
-        case BACnetPropertyIdentifier::kEventParameters:
-            return false;
+        case BACnetPropertyIdentifier::kEventParameters: {
+            // No event algorithm runs in the object: Event_Type NONE has the
+            // none alternative, and no other event type's parameters are held.
+            if (eventType_ != BACnetEventType::kNone) {
+                return false;
+            }
+            std::unique_ptr<BACnetEventParameter> parameters(new (std::nothrow) BACnetEventParameter());
+            if (parameters != nullptr &&
+                !parameters->SetParameterAndTakeControl(new (std::nothrow) BACnetEventParameterNone())) {
+                parameters.reset();
+            }
+            return BACnetPropertyAnswer::Append(*value, parameters.release(), *errorContainer, site);
+        }
         case BACnetPropertyIdentifier::kReliability: {
             std::uint16_t reliability = 0;
             if (!state_.IsReliabilityEvaluationInhibited()) {

@@ -17,8 +17,8 @@ struct BACnetStackCallbackTable;
 // The run-time record of an Event Enrollment object: the property of
 // another object it watches (Object_Property_Reference), its Event_Type,
 // and its own alarm-and-event state, whose fault algorithm a written
-// Fault_Parameters installs. It has no event algorithm: Event_Parameters is
-// not served.
+// Fault_Parameters installs. It has no event algorithm: its Event_Type is
+// NONE and Event_Parameters the none alternative.
 class BACnetStackEventEnrollmentObject final : public BACnetStackObjectState {
     BACNET_LOG_CLASS(BACnetStackEventEnrollmentObject)
 public:
@@ -41,9 +41,10 @@ public:
     const BACnetStackAlarmAndEventObject& GetAlarmAndEventState() const { return state_; }
 
     // Event_Type, Object_Property_Reference (the reference to instance
-    // 4194303 until one is set), Reliability, Fault_Parameters and
-    // Fault_Type; any other property is the alarm-and-event state's.
-    // Event_Parameters is false with nothing stored.
+    // 4194303 until one is set), Event_Parameters (none [20] while
+    // Event_Type is NONE; false with nothing stored for another type),
+    // Reliability, Fault_Parameters and Fault_Type; any other property is
+    // the alarm-and-event state's.
     bool GetProperty(std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                      BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) const;
     // Fault_Parameters installs a new fault algorithm; Event_Type,

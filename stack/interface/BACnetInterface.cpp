@@ -128,8 +128,9 @@ bool BACnetInterface::AddDevice(std::uint32_t deviceInstance) {
         return false;
     }
     if (database_.GetMainDevice() != nullptr) {
-        BACNET_LOG_ERROR("device already exists. If attempting to add a virtual device, use "
-                         "AddDeviceToVirtualNetwork instead");
+        BACNET_LOG_ERROR(
+            "device already exists. If attempting to add a virtual device, use "
+            "AddDeviceToVirtualNetwork instead");
         return false;
     }
     if (!database_.AddDevice(deviceInstance)) {
@@ -156,9 +157,10 @@ bool BACnetInterface::AddObject(std::uint32_t deviceInstance, std::uint32_t obje
 bool BACnetInterface::AddFileObject(std::uint32_t deviceInstance, std::uint32_t objectInstance, bool writable,
                                     bool configurationFile, std::uint8_t fileAccessMethod) {
     if (fileAccessMethod > BACnetFileAccessMethod::kStreamAccess) {
-        BACNET_LOG_ERROR("invalid fileAccessMethod=[%u], must be 0 = recordAccess "
-                         "or 1 = streamAccess",
-                         static_cast<unsigned>(fileAccessMethod));
+        BACNET_LOG_ERROR(
+            "invalid fileAccessMethod=[%u], must be 0 = recordAccess "
+            "or 1 = streamAccess",
+            static_cast<unsigned>(fileAccessMethod));
         return false;
     }
     return database_.AddFileObject(deviceInstance, objectInstance, writable, configurationFile, fileAccessMethod);
@@ -183,32 +185,35 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                 claimed = dataLinkLayer_.ClaimMstpDataLinkForNetworkPort(deviceInstance, objectInstance, nullptr, 0) !=
                           nullptr;
                 if (!claimed) {
-                    BACNET_LOG_ERROR("Cannot add BACnet MS/TP Network Port object=[%u]: no "
-                                     "BACnet MS/TP data link "
-                                     "instance is available for it. Raise "
-                                     "STACK_OPTION_MAX_DATA_LINK_INSTANCES_MSTP "
-                                     "to support more BACnet MS/TP ports.",
-                                     objectInstance);
+                    BACNET_LOG_ERROR(
+                        "Cannot add BACnet MS/TP Network Port object=[%u]: no "
+                        "BACnet MS/TP data link "
+                        "instance is available for it. Raise "
+                        "STACK_OPTION_MAX_DATA_LINK_INSTANCES_MSTP "
+                        "to support more BACnet MS/TP ports.",
+                        objectInstance);
                 }
                 break;
             case BACnetNetworkType::kSecureConnect: {
                 BACnetDataLinkSC* sc = dataLinkLayer_.ClaimSCDataLinkForNetworkPort(deviceInstance, objectInstance);
                 claimed = sc != nullptr;
                 if (!claimed) {
-                    BACNET_LOG_ERROR("Cannot add BACnet/SC Network Port object=[%u]: no "
-                                     "BACnet/SC data link instance "
-                                     "is available for it. Raise "
-                                     "STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC to support "
-                                     "more BACnet/SC ports.",
-                                     objectInstance);
+                    BACNET_LOG_ERROR(
+                        "Cannot add BACnet/SC Network Port object=[%u]: no "
+                        "BACnet/SC data link instance "
+                        "is available for it. Raise "
+                        "STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC to support "
+                        "more BACnet/SC ports.",
+                        objectInstance);
                 } else if (!sc->SyncTrackedBACnetSCNetworkPort()) {
                     // The object stays: adding it again retries the sync.
-                    BACNET_LOG_ERROR("Cannot add BACnet/SC Network Port object=[%u]: "
-                                     "failed to sync the claimed "
-                                     "BACnet/SC data link to it. The object is left in "
-                                     "place - re-adding it is safe "
-                                     "and retries the sync.",
-                                     objectInstance);
+                    BACNET_LOG_ERROR(
+                        "Cannot add BACnet/SC Network Port object=[%u]: "
+                        "failed to sync the claimed "
+                        "BACnet/SC data link to it. The object is left in "
+                        "place - re-adding it is safe "
+                        "and retries the sync.",
+                        objectInstance);
                     return false;
                 }
                 break;
@@ -226,16 +231,18 @@ bool BACnetInterface::AddNetworkPortObjectWithNetworkNumber(std::uint32_t device
                     link->SetSubnetMask(mask.data(), kSubnetMaskLength);
                 }
                 if (!claimed) {
-                    BACNET_LOG_ERROR("Cannot add BACnet/IP Network Port object=[%u]: no "
-                                     "BACnet/IP data link instance "
-                                     "is available for it. Raise "
-                                     "STACK_OPTION_MAX_DATA_LINK_INSTANCES_IPV4 to support "
-                                     "more BACnet/IP ports.",
-                                     objectInstance);
+                    BACNET_LOG_ERROR(
+                        "Cannot add BACnet/IP Network Port object=[%u]: no "
+                        "BACnet/IP data link instance "
+                        "is available for it. Raise "
+                        "STACK_OPTION_MAX_DATA_LINK_INSTANCES_IPV4 to support "
+                        "more BACnet/IP ports.",
+                        objectInstance);
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (!claimed) {
             if (!existed) {
@@ -450,10 +457,11 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
                                                : dynamic_cast<const BACnetPrimitiveUINT*>(udpPort->GetObjectByDatatype(
                                                      BACnetStackDatatype::kUnsignedInteger, 0));
     if (portValue == nullptr) {
-        BACNET_LOG_ERROR("Failed to get the BacnetIpUdpPort of the networkPort "
-                         "object with instance=[%u] from "
-                         "deviceInstance=[%u]",
-                         networkPortInstance, deviceInstance);
+        BACNET_LOG_ERROR(
+            "Failed to get the BacnetIpUdpPort of the networkPort "
+            "object with instance=[%u] from "
+            "deviceInstance=[%u]",
+            networkPortInstance, deviceInstance);
         return false;
     }
     if (portValue->GetValue() == 0 || portValue->GetValue() > 0xFFFF) {
@@ -464,10 +472,11 @@ bool BACnetInterface::GetHostInfoFromNetworkPort(std::uint32_t deviceInstance, s
     if (!ReadStoredOctets(*device, port, BACnetPropertyIdentifier::kIpSubnetMask, subnetMask, kSubnetMaskLength,
                           present)) {
         if (!present) {
-            BACNET_LOG_ERROR("Failed to get the IpSubnetMask of the networkPort "
-                             "object with instance=[%u] from "
-                             "deviceInstance=[%u]",
-                             networkPortInstance, deviceInstance);
+            BACNET_LOG_ERROR(
+                "Failed to get the IpSubnetMask of the networkPort "
+                "object with instance=[%u] from "
+                "deviceInstance=[%u]",
+                networkPortInstance, deviceInstance);
         }
         return false;
     }
@@ -555,12 +564,17 @@ bool BACnetInterface::AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::ui
     const auto length = static_cast<std::uint16_t>(uriLength);
     bool added = false;
     switch (connectionRole) {
-        case kRoleHubFunction: added = dataLink->AddHubFunctionAcceptUri(uri, length); break;
-        case kRoleDirectConnect: added = dataLink->AddDirectConnectAcceptUri(uri, length); break;
+        case kRoleHubFunction:
+            added = dataLink->AddHubFunctionAcceptUri(uri, length);
+            break;
+        case kRoleDirectConnect:
+            added = dataLink->AddDirectConnectAcceptUri(uri, length);
+            break;
         default:
-            BACNET_LOG_ERROR("connectionRole=[%u] is out of range (must be 0=hub "
-                             "function, 1=direct connect)",
-                             static_cast<unsigned>(connectionRole));
+            BACNET_LOG_ERROR(
+                "connectionRole=[%u] is out of range (must be 0=hub "
+                "function, 1=direct connect)",
+                static_cast<unsigned>(connectionRole));
             return false;
     }
     return added && BindAndSync(dataLink, deviceInstance, networkPortInstance);
@@ -568,8 +582,7 @@ bool BACnetInterface::AddBACnetSCAcceptUri(std::uint32_t deviceInstance, std::ui
 
 bool BACnetInterface::SetBACnetSCHubFunctionConfig(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                                    bool enabled, std::uint16_t maxConnections) {
-    BACnetDataLinkSC* dataLink = FindSCDataLinkForPort(deviceInstance, networkPortInstance,
-                                                       BACNET_LOG_SITE);
+    BACnetDataLinkSC* dataLink = FindSCDataLinkForPort(deviceInstance, networkPortInstance, BACNET_LOG_SITE);
     return dataLink != nullptr && dataLink->SetHubFunctionConfig(enabled, maxConnections) &&
            BindAndSync(dataLink, deviceInstance, networkPortInstance);
 }
@@ -631,9 +644,10 @@ bool BACnetInterface::SetBACnetSCCertificateFileObjects(std::uint32_t deviceInst
     }
     const BACnetDBDevice* device = database_.GetDevice(deviceInstance);
     if (issuerCertificateFileCount != 0 && issuerCertificateFileInstances == nullptr) {
-        BACNET_LOG_ERROR("issuerCertificateFileInstances is required when "
-                         "issuerCertificateFileCount is "
-                         "non-zero");
+        BACNET_LOG_ERROR(
+            "issuerCertificateFileInstances is required when "
+            "issuerCertificateFileCount is "
+            "non-zero");
         return false;
     }
     const auto fileExists = [device](std::uint32_t instance) {
@@ -688,7 +702,17 @@ bool BACnetInterface::SetBACnetSCWebSocketStatus(const std::uint8_t* uri, std::u
     if (dataLink == nullptr) {
         dataLink = dataLinkLayer_.GetSCDataLink(0);
     }
-    return dataLink != nullptr && dataLink->ReportWebSocketStatus(uri, uriLength, status, errorCode);
+    if (dataLink == nullptr) {
+        return false;
+    }
+    const bool known = dataLink->ReportWebSocketStatus(uri, uriLength, status, errorCode);
+    // What goes out on a closed accepted connection can reach no one: its
+    // requests end now rather than after their retries.
+    if ((status == BACnetStackConstants::kWebSocketDisconnected || status == BACnetStackConstants::kWebSocketError) &&
+        dataLink->IsAcceptedConnection(uri, length)) {
+        database_.EndSentConfirmedRequestsThrough(uri, length, &callbacks_);
+    }
+    return known;
 }
 
 std::uint16_t BACnetInterface::DisconnectBACnetSC() {
@@ -737,9 +761,10 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
         device->IncrementDatabaseRevision();
     }
     if (!device->IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
-        BACNET_LOG_ERROR("Property=[%u] for Object with type=[%u] and "
-                         "instance=[%u] is not enabled on Device [%u]",
-                         propertyIdentifier, objectIdentifier >> 22, objectIdentifier & 0x3FFFFF, deviceInstance);
+        BACNET_LOG_ERROR(
+            "Property=[%u] for Object with type=[%u] and "
+            "instance=[%u] is not enabled on Device [%u]",
+            propertyIdentifier, objectIdentifier >> 22, objectIdentifier & 0x3FFFFF, deviceInstance);
         return false;
     }
     if (device->IsConfirmedServiceSupported(BACnetConfirmedServiceChoice::kSubscribeCov) ||

@@ -81,6 +81,10 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
         BACNET_LOG_ERROR("Error occurred when preparing the outgoing NPDU");
         return false;
     }
+    if (IsRouterPortBound() && packet->IsUnconfirmedRequest() && npdu.HasDestination() &&
+        npdu.GetDestinationNetwork() == kGlobalBroadcastNetwork) {
+        networkLayer_->BroadcastOnOtherPorts(*packet, GetRouterPort());
+    }
     if (!npdu.IsNetworkLayerMessage()) {
         if (packet->GetAPDU() == nullptr) {
             BACNET_LOG_ERROR("APDU does not exist");

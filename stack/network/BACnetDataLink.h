@@ -64,9 +64,14 @@ public:
     }
     // What every data link does before it sends: the packet's max APDU
     // length from the record, the DeviceCommunicationControl gate and the
-    // NPDU header. Sends nothing.
+    // NPDU header. Sends nothing itself; a local device's unconfirmed global
+    // broadcast through a router port is handed to the router for its other
+    // ports.
     virtual bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                        BACnetPacket* packet);
+    // Makes `record` name this data link's local broadcast, for a message to
+    // every device (DNET X'FFFF') whoever it answers. Unchanged by default.
+    virtual void AddressLocalBroadcast(BACnetNetworkParameters& /*record*/) const {}
     // Encodes the packet (at most kMaxFrameLength octets) and hands it to
     // the host's send callback for the record's peer.
     virtual bool SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetDBDevice* device,
@@ -148,6 +153,11 @@ public:
     virtual BACnetStackPeerIdentity GetPeerIdentity(const BACnetNetworkParameters& /*networkParameters*/) const {
         return {};
     }
+    // Whether the peer a received message's record names can still be
+    // reached: false only when this data link knows that the connection it
+    // came through has closed and no connection now holds its address. A
+    // data link that cannot tell says true.
+    virtual bool IsReachable(const BACnetNetworkParameters& /*networkParameters*/) const { return true; }
     // The peer a received answer comes from: connection string, network
     // type, source network and address.
     static BACnetStackNetworkKey GetAnswerPeer(const BACnetNetworkParameters& networkParameters);

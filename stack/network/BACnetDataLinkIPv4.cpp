@@ -446,6 +446,13 @@ std::uint8_t BACnetDataLinkIPv4::ProcessBVLLForwardedNPDU(BACnetIPPacket* incomi
     }
     BipAddress origin{};
     incoming->GetBVLL().GetForwardedNPDU(origin.data(), kBipAddressLength);
+    // A broadcast this node sent, come back through a BBMD: it was
+    // distributed and heard where it began; it is neither passed on again
+    // nor taken.
+    if ((localAddressSet_ && origin == localAddress_) || bbmd_.IsHostAddress(origin.data(), kBipAddressLength)) {
+        BACNET_LOG_FYI("Dropping a Forwarded-NPDU whose originator is this node");
+        return kBvllHandled;
+    }
     if (bbmd_.GetEnabled()) {
         // The received Forwarded-NPDU, passed on as it came.
         BACnetBVLL& forward = outgoing->GetBVLL();
@@ -625,6 +632,10 @@ bool BACnetDataLinkIPv4::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNet
         return false;
     }
     return true;
+}
+
+void BACnetDataLinkIPv4::AddressLocalBroadcast(BACnetNetworkParameters& record) const {
+    record.SetBvlcFunction(Function::kOriginalBroadcastNPDU);
 }
 
 bool BACnetDataLinkIPv4::SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetDBDevice* device,

@@ -61,6 +61,9 @@ public:
     // The base's preparation, the BVLL of the message, then the send.
     bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override;
+    // An Original-Broadcast-NPDU to this port's subnet (through the BBMD
+    // while registered as a foreign device).
+    void AddressLocalBroadcast(BACnetNetworkParameters& record) const override;
     // Encodes the packet and sends it: a Distribute-Broadcast-To-Network to
     // the BBMD while registered as a foreign device, everything else to the
     // record's B/IP address. A local broadcast this node originates while

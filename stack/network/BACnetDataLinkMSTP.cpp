@@ -104,6 +104,10 @@ bool BACnetDataLinkMSTP::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNet
     return true;
 }
 
+void BACnetDataLinkMSTP::AddressLocalBroadcast(BACnetNetworkParameters& record) const {
+    record.ClearConnectionString();
+}
+
 void BACnetDataLinkMSTP::Reset() {
     BACnetDataLink::Reset();
     ClearBinding();

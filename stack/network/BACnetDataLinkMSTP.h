@@ -27,6 +27,8 @@ public:
                                std::uint8_t matchStringLength) override;
     bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override;
+    // No MAC: the broadcast on the line.
+    void AddressLocalBroadcast(BACnetNetworkParameters& record) const override;
     // The base's reset, then unbound and without a MAC.
     void Reset() override;
 

@@ -82,6 +82,11 @@ public:
     // valid already stays as it is.
     bool PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters, const BACnetNetworkDevice* device,
                              BACnetNPDU* npdu) const;
+    // A global broadcast (DNET X'FFFF') that a local device sends through
+    // router port `portId`: every other port of the router that is up
+    // carries it too, as its local broadcast, the device being on each of
+    // their networks. Nothing without an active router.
+    void BroadcastOnOtherPorts(const BACnetPacket& packet, std::uint8_t portId);
     // Whether, after a failed ProcessNPDUOnly, the response packet holds a
     // Reject-Message-To-Network for an unknown message type to be sent.
     bool HasRejectMessageResponse(const BACnetStackErrorContainer* errorContainer, const BACnetPacket* response) const;

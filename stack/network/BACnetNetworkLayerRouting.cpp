@@ -5,13 +5,16 @@
 // router's upkeep.
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetInitializeRoutingTable.h"
 #include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 #include "stack/network/BACnetNetworkNumberListMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
 #include "stack/network/BACnetRouterPortLinks.h"
@@ -19,6 +22,7 @@
 #include "stack/network/BACnetStackClock.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 
@@ -343,6 +347,42 @@ void BACnetNetworkLayer::FanOut(const Decision& decision, const BACnetNPDU& npdu
         Decision toPort = decision;
         toPort.egressPortId = port.portId;
         Forward(toPort, npdu, ingress, apdu, apduLength, false);
+    }
+}
+
+void BACnetNetworkLayer::BroadcastOnOtherPorts(const BACnetPacket& packet, std::uint8_t portId) {
+    const BACnetPDU* apdu = packet.GetAPDU();
+    if (!physicalRouter_.IsActive() || dataLinkLayer_ == nullptr || apdu == nullptr) {
+        return;
+    }
+    std::array<std::uint8_t, BACnetDataLink::kMaxFrameLength> octets{};
+    BACnetStackErrorContainer error;
+    const std::uint16_t length = apdu->Encode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error);
+    if (length == 0) {
+        BACNET_LOG_ERROR("Failed to encode a global broadcast for the other ports of the router");
+        return;
+    }
+    for (std::uint8_t i = 0; i < physicalRouter_.GetPortCount(); ++i) {
+        BACnetPhysicalRouter::Port port;
+        if (!physicalRouter_.GetPort(i, port) || !port.up || port.portId == portId) {
+            continue;
+        }
+        if (NpciLength(packet.GetNPDU()) + length > NpduLimitOf(port.networkType)) {
+            BACNET_LOG_ERROR("A global broadcast of [%u] octets is too long for portId=[%u]; not sent there",
+                             unsigned{length}, unsigned{port.portId});
+            continue;
+        }
+        std::unique_ptr<BACnetPacket> copy = NewPacketFor(port.portId);
+        if (copy == nullptr) {
+            continue;
+        }
+        copy->SetNPDU(packet.GetNPDU());
+        copy->SetForwardedAPDU(octets.data(), length);
+        copy->SetValid(true);
+        if (!dataLinkLayer_->SendRoutedPacket(port.portId, port.networkType, copy.get(), nullptr, 0)) {
+            BACNET_LOG_ERROR("Failed to send a global broadcast out portId=[%u] (networkType=[%u])",
+                             unsigned{port.portId}, unsigned{port.networkType});
+        }
     }
 }
 

@@ -114,6 +114,8 @@ public:
     void SetHopCount(std::uint8_t hopCount);
     // Stores the router port and marks it given.
     void SetRouterPortId(std::uint8_t routerPortId);
+    void ClearConnectionString() { fields_.connectionStringLength = 0; }
+    void ClearOriginatingVirtualAddress() { fields_.originatingVirtualAddressLength = 0; }
 
     // Checked setters.
     // At least one octet; the string becomes exactly these octets.

@@ -77,11 +77,12 @@ bool BACnetStackCalendar::SetProperty(std::uint32_t propertyIdentifier, bool use
     entries.reserve(value->GetNumberOfObjects());
     for (std::size_t offset = 0; offset < value->GetNumberOfObjects(); ++offset) {
         const auto element = static_cast<unsigned>(offset);
+        const auto position = static_cast<std::uint32_t>(offset + 1);
         const auto* entry = dynamic_cast<const BACnetCalendarEntry*>(value->GetObjectAtOffset(offset));
         if (entry == nullptr || entry->GetChoice() == BACnetCalendarEntry::kNoChoice) {
             BACNET_LOG_ERROR("BACnetStackCalendar::SetProperty - Date_List element [%u] is not a BACnetCalendarEntry",
                              element);
-            errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kInvalidDataType);
+            errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kInvalidDataType, position);
             return false;
         }
         if (entry->GetChoice() == BACnetCalendarEntry::kDateRange &&
@@ -91,13 +92,13 @@ bool BACnetStackCalendar::SetProperty(std::uint32_t propertyIdentifier, bool use
                 "BACnetStackCalendar::SetProperty - Date_List element [%u] has a DateRange endpoint that "
                 "is neither unspecified nor a specific date",
                 element);
-            errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueOutOfRange);
+            errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueOutOfRange, position);
             return false;
         }
         if (entry->GetChoice() == BACnetCalendarEntry::kWeekNDay && !entry->GetWeekNDay().IsWeekNDayValid()) {
             BACNET_LOG_ERROR("BACnetStackCalendar::SetProperty - Date_List element [%u] has a malformed BACnetWeekNDay",
                              element);
-            errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueOutOfRange);
+            errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueOutOfRange, position);
             return false;
         }
         auto copy = std::unique_ptr<BACnetCalendarEntry>(new (std::nothrow) BACnetCalendarEntry(*entry));

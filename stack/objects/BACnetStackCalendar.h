@@ -29,7 +29,8 @@ public:
     // Replaces the whole Date_List when every element is a calendar entry
     // with a chosen arm, each date-range end either wholly unspecified or a
     // specific date, and each week-and-day well formed; else nothing
-    // changes. False without an error for another property.
+    // changes and the refusal names the first element refused (counted
+    // from 1). False without an error for another property.
     bool SetProperty(std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                      BACnetStackErrorContainer* errorContainer, const BACnetAbstractSyntaxType* value);
     // Removes the entries equal to the elements of `value`, each element

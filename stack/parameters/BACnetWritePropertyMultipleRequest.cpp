@@ -28,10 +28,10 @@ BACnetWritePropertyMultipleRequest::BACnetWritePropertyMultipleRequest() {
 std::uint16_t BACnetWritePropertyMultipleRequest::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                          BACnetStackErrorContainer* errorContainer) {
     const std::uint16_t octets = DecodeList(buffer, length, errorContainer, BACNET_LOG_SITE, kTexts);
-    // A value refused with an error (its datatype cannot be told, it is out
-    // of range) is a malformed request: nothing is written, and only a
-    // Reject says so; the error of WritePropertyMultiple would tell that
-    // the values before it were.
+    // A value whose datatype cannot be told leaves no way to tell what the
+    // request asks: nothing is written, and only a Reject says so. A value
+    // its datatype refuses decodes as a refused element, answered by the
+    // processor where it stands.
     if (octets == 0 && errorContainer != nullptr && errorContainer->IsSet() &&
         errorContainer->GetKind() == BACnetStackErrorContainer::kError) {
         errorContainer->SetReject(errorContainer->GetCode() == BACnetErrorCode::kValueOutOfRange

@@ -32,6 +32,13 @@ namespace {
 constexpr char kClientSeparator[] = "|client=";
 constexpr std::size_t kClientSeparatorLength = sizeof kClientSeparator - 1;
 
+// Whether `text` is `uri` followed by "|client=" and at least one more octet.
+bool IsAcceptedUnder(const std::string& uri, const std::uint8_t* text, std::uint8_t length) {
+    return text != nullptr && length > uri.size() + kClientSeparatorLength &&
+           std::memcmp(text + uri.size(), kClientSeparator, kClientSeparatorLength) == 0 &&
+           std::memcmp(text, uri.data(), uri.size()) == 0;
+}
+
 // Hub-link conditions of UpdateHubConnectionStatus.
 constexpr std::uint8_t kLinkNotConnected = 0;
 constexpr std::uint8_t kLinkConnected = 1;
@@ -56,8 +63,7 @@ const char* AsText(const std::uint8_t* octets) {
 }  // namespace
 
 // The relay buffer holds a received frame with one VMAC more.
-BACnetDataLinkSC::BACnetDataLinkSC()
-    : relayBuffer_(BACnetStackConstants::kReceiveBufferLength + kVmacLength) {
+BACnetDataLinkSC::BACnetDataLinkSC() : relayBuffer_(BACnetStackConstants::kReceiveBufferLength + kVmacLength) {
     BACnetDataLinkSC::Reset();
 }
 
@@ -144,8 +150,9 @@ bool BACnetDataLinkSC::SetUuid(const std::uint8_t* uuid, std::uint8_t length) {
         return false;
     }
     if (uuidSet_) {
-        BACNET_LOG_ERROR("UUID has already been set, cannot change it unless this BACnetSC device has been factory "
-                         "reset");
+        BACNET_LOG_ERROR(
+            "UUID has already been set, cannot change it unless this BACnetSC device has been factory "
+            "reset");
         return false;
     }
     std::copy_n(uuid, kUuidLength, uuid_.begin());
@@ -189,8 +196,9 @@ bool BACnetDataLinkSC::SyncBACnetSCUuidToDevice(std::uint32_t deviceInstance) {
     return true;
 }
 
-bool BACnetDataLinkSC::AddAcceptUri(std::vector<std::string>& list, Listening& listening, bool roleListening, const std::uint8_t* uri, std::uint16_t length,
-                                    BACnetLogSite site, const char* schemeText, const char* duplicateText) {
+bool BACnetDataLinkSC::AddAcceptUri(std::vector<std::string>& list, Listening& listening, bool roleListening,
+                                    const std::uint8_t* uri, std::uint16_t length, BACnetLogSite site,
+                                    const char* schemeText, const char* duplicateText) {
     if (uri == nullptr || length == 0) {
         BACNET_LOG_ERROR_AT(site, "acceptUri is required");
         return false;
@@ -231,8 +239,9 @@ bool BACnetDataLinkSC::AddDirectConnectAcceptUri(const std::uint8_t* uri, std::u
 bool BACnetDataLinkSC::SetHubFunctionConfig(bool enable, std::uint16_t maxConnections) {
     if (enable) {
         if (hubFunctionAcceptUris_.empty()) {
-            BACNET_LOG_ERROR("at least one accept URI (AddHubFunctionAcceptUri) is required when the hub function is "
-                             "enabled");
+            BACNET_LOG_ERROR(
+                "at least one accept URI (AddHubFunctionAcceptUri) is required when the hub function is "
+                "enabled");
             return false;
         }
         if (maxConnections == 0) {
@@ -255,8 +264,9 @@ bool BACnetDataLinkSC::SetHubFunctionConfig(bool enable, std::uint16_t maxConnec
 
 bool BACnetDataLinkSC::SetDirectConnectConfig(bool initiateEnable, bool acceptEnable) {
     if (acceptEnable && directConnectAcceptUris_.empty()) {
-        BACNET_LOG_ERROR("at least one accept URI (AddDirectConnectAcceptUri) is required when direct-connect accept "
-                         "is enabled");
+        BACNET_LOG_ERROR(
+            "at least one accept URI (AddDirectConnectAcceptUri) is required when direct-connect accept "
+            "is enabled");
         return false;
     }
     if (!acceptEnable) {
@@ -476,22 +486,14 @@ bool BACnetDataLinkSC::MatchesAcceptUri(const std::vector<std::string>& uris, co
         return false;
     }
     const std::string_view candidate(AsText(text), length);
-    for (const std::string& uri : uris) {
-        if (candidate.size() == uri.size() ? candidate == uri
-                                           : candidate.size() > uri.size() + kClientSeparatorLength &&
-                                                 std::memcmp(text + uri.size(), kClientSeparator,
-                                                             kClientSeparatorLength) == 0 &&
-                                                 std::memcmp(text, uri.data(), uri.size()) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(uris.begin(), uris.end(),
+                       [&](const std::string& uri) { return candidate == uri || IsAcceptedUnder(uri, text, length); });
 }
 
 bool BACnetDataLinkSC::MatchesConnectionString(const std::uint8_t* connectionString, std::uint8_t length) const {
     return hubConnector_.IsConnectedToUri(connectionString, length) ||
-           (directConnectInitiateEnable_ && BACnetSCDirectConnectManager::IsInitiatorUri(*this, connectionString,
-                                                                                          length)) ||
+           (directConnectInitiateEnable_ &&
+            BACnetSCDirectConnectManager::IsInitiatorUri(*this, connectionString, length)) ||
            (hubFunctionEnabled_ && MatchesAcceptUri(hubFunctionAcceptUris_, connectionString, length)) ||
            (directConnectAcceptEnable_ && MatchesAcceptUri(directConnectAcceptUris_, connectionString, length));
 }
@@ -506,11 +508,19 @@ bool BACnetDataLinkSC::OwnsConnection(const std::uint8_t* connectionString, std:
            BACnetSCDirectConnectManager::IsInitiatorUri(*this, connectionString, length);
 }
 
+bool BACnetDataLinkSC::IsAcceptedConnection(const std::uint8_t* connectionString, std::uint8_t length) const {
+    const auto accepted = [&](const std::vector<std::string>& uris) {
+        return std::any_of(uris.begin(), uris.end(),
+                           [&](const std::string& uri) { return IsAcceptedUnder(uri, connectionString, length); });
+    };
+    return connectionString != nullptr && (accepted(hubFunctionAcceptUris_) || accepted(directConnectAcceptUris_));
+}
+
 bool BACnetDataLinkSC::ReportWebSocketStatus(const std::uint8_t* uri, std::uint16_t length, std::uint8_t status,
                                              std::uint32_t errorCode) {
-    const std::uint32_t code =
-        status == kWebSocketError ? BACnetSCHubConnectorHelpers::MapWebSocketCloseCodeToErrorCode(errorCode)
-                                  : errorCode;
+    const std::uint32_t code = status == kWebSocketError
+                                   ? BACnetSCHubConnectorHelpers::MapWebSocketCloseCodeToErrorCode(errorCode)
+                                   : errorCode;
     if (hubConnector_.ReportWebSocketStatus(uri, length, status, code) ||
         BACnetSCDirectConnectManager::ReportWebSocketStatus(*this, uri, length, status, code)) {
         SyncTrackedBACnetSCNetworkPort();
@@ -611,10 +621,11 @@ void BACnetDataLinkSC::EmitBACnetSCStateChange(std::uint8_t stateMachine, std::u
     const std::uint32_t port = bound ? GetBoundNetworkPortInstance() : 0;
     // A log line holds 255 characters at most.
     const int shown = static_cast<int>(std::min<std::uint32_t>(uriLength, 255));
-    BACNET_LOG_FYI("BACnetSC: event=state-change stateMachine=%u previousState=%u newState=%u deviceInstance=%u "
-                   "networkPortInstance=%u websocketUri=%.*s",
-                   static_cast<unsigned>(stateMachine), static_cast<unsigned>(previousState),
-                   static_cast<unsigned>(newState), device, port, shown, uri);
+    BACNET_LOG_FYI(
+        "BACnetSC: event=state-change stateMachine=%u previousState=%u newState=%u deviceInstance=%u "
+        "networkPortInstance=%u websocketUri=%.*s",
+        static_cast<unsigned>(stateMachine), static_cast<unsigned>(previousState), static_cast<unsigned>(newState),
+        device, port, shown, uri);
     if (callbacks_ != nullptr && callbacks_->CallbackSCStateChange != nullptr) {
         callbacks_->CallbackSCStateChange(device, port, stateMachine, previousState, newState, uri, uriLength);
     }
@@ -720,14 +731,17 @@ bool BACnetDataLinkSC::StartChecks(bool& changed) {
     }
     const char* missing = nullptr;
     if (!BACnetStackClock::HasMonotonicTime(callbacks_)) {
-        missing = "CallbackGetSystemTime has not been registered.  BACnetSC requires the CallbackGetSystemTime to "
-                  "function";
+        missing =
+            "CallbackGetSystemTime has not been registered.  BACnetSC requires the CallbackGetSystemTime to "
+            "function";
     } else if (callbacks_->CallbackSendMessageForPort == nullptr) {
-        missing = "CallbackSendMessageForPort has not been registered.  BACnetSC requires the "
-                  "CallbackSendMessageForPort to function";
+        missing =
+            "CallbackSendMessageForPort has not been registered.  BACnetSC requires the "
+            "CallbackSendMessageForPort to function";
     } else if ((hubFunctionEnabled_ || directConnectAcceptEnable_) && callbacks_->CallbackSCStartListening == nullptr) {
-        missing = "CallbackSCStartListening has not been registered. BACnetSC accept mode requires the "
-                  "CallbackSCStartListening callback";
+        missing =
+            "CallbackSCStartListening has not been registered. BACnetSC accept mode requires the "
+            "CallbackSCStartListening callback";
     }
     if (missing != nullptr) {
         BACNET_LOG_ERROR_IN("Loop", "%s", missing);

@@ -91,6 +91,9 @@ public:
     // then SendSCPacket.
     bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override;
+    // The broadcast VMAC, on the connection the record names: from the hub
+    // function to every accepted peer, through the hub connector to its hub.
+    void AddressLocalBroadcast(BACnetNetworkParameters& record) const override;
     // A directly connected peer is named by its VMAC on the connection: the
     // one a connection string gives after ";", the record's destination
     // VMAC, or the VMAC of the hub function's peer on that connection.
@@ -98,6 +101,9 @@ public:
     // The identity the host gave for the hub function's peer on the
     // record's connection; unknown for any other connection.
     BACnetStackPeerIdentity GetPeerIdentity(const BACnetNetworkParameters& networkParameters) const override;
+    // Known for a peer of the hub function: reachable while its connection
+    // is open or, directly connected, while a peer holds its VMAC.
+    bool IsReachable(const BACnetNetworkParameters& networkParameters) const override;
     // Once per tick: the Network Port's commands, lazy listening, the roles'
     // periodic work, then the Network Port brought in step. Whether anything
     // observable changed.
@@ -179,6 +185,12 @@ public:
     // Whether one of its connections is the one named: a peer (or one that
     // left and has not closed yet), a hub link, the direct-connect link.
     bool OwnsConnection(const std::uint8_t* connectionString, std::uint8_t length) const;
+    // Whether the connection string names one accepted connection: an
+    // accept URI of the hub function or of direct connect followed by
+    // "|client=" and the host's suffix. The host gives such a string to
+    // that connection alone, so that what goes out on it reaches no one once
+    // it has closed; a dialled URI is dialled again under the same string.
+    bool IsAcceptedConnection(const std::uint8_t* connectionString, std::uint8_t length) const;
     // The host's report on the WebSocket named by `uri` (status 0 to 4 of the
     // function API): a hub link or the direct-connect link takes the status;
     // a peer that disconnected or failed leaves the hub function. False when
@@ -255,9 +267,8 @@ private:
     };
 
     // Checks and appends an accept URI; the texts name the list in refusals.
-    bool AddAcceptUri(std::vector<std::string>& list, Listening& listening, bool roleListening,
-                      const std::uint8_t* uri, std::uint16_t length, BACnetLogSite site, const char* schemeText,
-                      const char* duplicateText);
+    bool AddAcceptUri(std::vector<std::string>& list, Listening& listening, bool roleListening, const std::uint8_t* uri,
+                      std::uint16_t length, BACnetLogSite site, const char* schemeText, const char* duplicateText);
     Snapshot TakeSnapshot() const;
     // The checks of Loop before anything runs; false when it stops.
     bool StartChecks(bool& changed);

@@ -29,8 +29,7 @@ namespace {
 
 // The largest BACnet/SC packet the stack encodes.
 constexpr std::uint16_t kOutgoingCapacity = 5721;
-constexpr std::array<std::uint8_t, BACnetDataLinkSC::kVmacLength> kBroadcastVmac = {0xFF, 0xFF, 0xFF,
-                                                                                   0xFF, 0xFF, 0xFF};
+constexpr std::array<std::uint8_t, BACnetDataLinkSC::kVmacLength> kBroadcastVmac = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 bool HasNonZeroOctet(const std::array<std::uint8_t, BACnetDataLinkSC::kVmacLength>& vmac) {
     return std::any_of(vmac.begin(), vmac.end(), [](std::uint8_t octet) { return octet != 0; });
@@ -39,9 +38,8 @@ bool HasNonZeroOctet(const std::array<std::uint8_t, BACnetDataLinkSC::kVmacLengt
 }  // namespace
 
 bool BACnetDataLinkSC::ProcessIncomingPacket(const std::uint8_t* message, std::uint16_t length,
-                                             const std::uint8_t* connectionString,
-                                             std::uint8_t connectionStringLength, const std::uint8_t* matchString,
-                                             std::uint8_t matchStringLength) {
+                                             const std::uint8_t* connectionString, std::uint8_t connectionStringLength,
+                                             const std::uint8_t* matchString, std::uint8_t matchStringLength) {
     return ProcessIncomingPacket(message, length, connectionString, connectionStringLength, matchString,
                                  matchStringLength, 0);
 }
@@ -169,6 +167,22 @@ BACnetStackPeerIdentity BACnetDataLinkSC::GetPeerIdentity(const BACnetNetworkPar
                            : BACnetStackPeerIdentity(peer->identity.data(), peer->identityLength);
 }
 
+bool BACnetDataLinkSC::IsReachable(const BACnetNetworkParameters& networkParameters) const {
+    const std::uint8_t* text = networkParameters.GetConnectionString();
+    const std::uint8_t length = networkParameters.GetConnectionStringLength();
+    // Only a connection accepted by the hub function is known to be gone
+    // once the hub function no longer holds it.
+    if (text == nullptr || !IsAcceptedConnection(text, length) ||
+        MatchesAcceptUri(directConnectAcceptUris_, text, length)) {
+        return true;
+    }
+    if (peers_.FindByConnectionString(std::string_view(reinterpret_cast<const char*>(text), length)) != nullptr) {
+        return true;
+    }
+    return networkParameters.GetSourceNetwork() == kLocalNetwork && networkParameters.HasOriginatingVirtualAddress() &&
+           peers_.FindByVmac(networkParameters.GetOriginatingVirtualAddress()) != nullptr;
+}
+
 BACnetStackNetworkKey BACnetDataLinkSC::GetRequestPeer(const BACnetNetworkParameters& networkParameters) const {
     if (!networkParameters.IsClientRequest()) {
         return GetAnswerPeer(networkParameters);
@@ -200,6 +214,11 @@ BACnetStackNetworkKey BACnetDataLinkSC::GetRequestPeer(const BACnetNetworkParame
     return BACnetStackNetworkKey(text, uriLength, networkParameters.GetNetworkType(), network, vmac, kVmacLength);
 }
 
+void BACnetDataLinkSC::AddressLocalBroadcast(BACnetNetworkParameters& record) const {
+    record.ClearOriginatingVirtualAddress();
+    record.SetMacAddress(kBroadcastVmac.data(), kVmacLength);
+}
+
 bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
                                              BACnetPacket* packet) {
     if (IsAnySCNetworkPortOutOfService()) {
@@ -224,8 +243,9 @@ bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwo
         return false;
     }
     if (!ready) {
-        BACNET_LOG_FYI("Direct-connect packet was not sent because the peer connection is still being prepared; retry "
-                       "the send after address resolution and the connect handshake complete");
+        BACNET_LOG_FYI(
+            "Direct-connect packet was not sent because the peer connection is still being prepared; retry "
+            "the send after address resolution and the connect handshake complete");
         return false;
     }
     if (!SendSCPacket(device, networkParameters, packet)) {
@@ -260,8 +280,8 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetDBDevice* device, BACnetNetworkParamet
     }
     // A packet of another network type travels in a BACnet/SC packet of its own.
     BACnetSCPacket copy;
-    auto* sc = packet->GetNetworkType() == BACnetPacket::kNetworkTypeSC ? dynamic_cast<BACnetSCPacket*>(packet)
-                                                                        : nullptr;
+    auto* sc =
+        packet->GetNetworkType() == BACnetPacket::kNetworkTypeSC ? dynamic_cast<BACnetSCPacket*>(packet) : nullptr;
     if (sc == nullptr) {
         copy.SetNPDU(packet->GetNPDU());
         copy.SetMaxApduLength(packet->GetMaxApduLength());
@@ -367,8 +387,8 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetDBDevice* device, BACnetNetworkParamet
         // A packet on an accept URI has no connection of its own: it reaches
         // the peers through the relay alone. A broadcast on a peer's
         // connection goes to that peer as well, by the send below.
-        const HubPeer* origin = BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, connectionString,
-                                                                                        connectionStringLength);
+        const HubPeer* origin =
+            BACnetSCHubFunctionManager::FindPeerByConnectionString(*this, connectionString, connectionStringLength);
         if (BACnetSCBVLLValidator::IsBroadcastVmac(destination)) {
             BACnetSCHubFunctionManager::SendBroadcast(*this, buffer.data(), length, origin, site,
                                                       "Failed to relay the locally-originated hub function broadcast "
@@ -390,21 +410,23 @@ bool BACnetDataLinkSC::SendSCPacket(BACnetDBDevice* device, BACnetNetworkParamet
             length = BACnetSCHubFunctionManager::RemoveDestinationVmac(buffer.data(), length);
             if (target != origin) {
                 if (!BACnetSCHubFunctionManager::SendForwardedPacket(
-                        *this, buffer.data(), length, reinterpret_cast<const std::uint8_t*>(target->connectionString.data()),
+                        *this, buffer.data(), length,
+                        reinterpret_cast<const std::uint8_t*>(target->connectionString.data()),
                         static_cast<std::uint8_t>(target->connectionString.size()))) {
-                    BACNET_LOG_ERROR_AT(site, "Failed to relay the locally-originated hub function packet to the "
-                                              "accepted peer");
+                    BACNET_LOG_ERROR_AT(site,
+                                        "Failed to relay the locally-originated hub function packet to the "
+                                        "accepted peer");
                     return notSent();
                 }
                 return true;
             }
         }
     }
-    const std::uint16_t sent = callbacks_->CallbackSendMessageForPort(buffer.data(), length, connectionString,
-                                                                      connectionStringLength,
-                                                                      GetNetworkPortInstance(), false);
+    const std::uint16_t sent = callbacks_->CallbackSendMessageForPort(
+        buffer.data(), length, connectionString, connectionStringLength, GetNetworkPortInstance(), false);
     if (sent != length) {
-        BACNET_LOG_ERROR_AT(site, "Error occurred while sending the encoded packet, sentBytes=[%u] outBufferLength=[%u]",
+        BACNET_LOG_ERROR_AT(site,
+                            "Error occurred while sending the encoded packet, sentBytes=[%u] outBufferLength=[%u]",
                             static_cast<unsigned>(sent), static_cast<unsigned>(length));
         return notSent();
     }

@@ -549,7 +549,8 @@ private:
                           const BACnetDBPropertyProfile& profile, const BACnetAbstractSyntaxType& elements,
                           BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
     // The merged list of an add written: offered to the device, else to the
-    // host element by element, else kept in the stored values.
+    // host element by element, else kept in the stored values. A refusal
+    // that names an element names it in `list`, counted from 1.
     static bool WriteMergedList(BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                 std::uint32_t propertyIdentifier, const BACnetDBPropertyProfile& profile,
                                 const BACnetAbstractSyntaxType& list, BACnetStackCallbackTable* callbacks,

@@ -29,6 +29,26 @@ bool RefuseWithElement(BACnetStackErrorContainer* errorContainer, std::uint32_t 
     return false;
 }
 
+// A refused write of the list after the add names an entry of that list;
+// the requester is told the number of its own element there, or 0 for an
+// entry the list held before.
+void NameRequestElement(BACnetStackErrorContainer& errorContainer, const std::vector<const BACnetObjectBase*>& merged,
+                        const BACnetAbstractSyntaxType& elements) {
+    if (errorContainer.GetKind() != BACnetStackErrorContainer::kError) {
+        return;
+    }
+    const std::uint32_t entry =
+        errorContainer.HasFirstFailedElementNumber() ? errorContainer.GetFirstFailedElementNumber() : 0;
+    std::uint32_t element = 0;
+    for (std::size_t i = 0; entry != 0 && entry <= merged.size() && i < elements.GetNumberOfObjects(); ++i) {
+        if (elements.GetObjectAtOffset(i) == merged[entry - 1]) {
+            element = static_cast<std::uint32_t>(i + 1);
+            break;
+        }
+    }
+    errorContainer.SetError(errorContainer.GetErrorClass(), errorContainer.GetCode(), element);
+}
+
 }  // namespace
 
 bool BACnetBusinessLogic::AddListElement(BACnetDBDevice* device, std::uint32_t objectIdentifier,
@@ -202,7 +222,11 @@ bool BACnetBusinessLogic::AddToList(BACnetDBDevice* device, std::uint32_t object
             return false;
         }
     }
-    return WriteMergedList(device, objectIdentifier, propertyIdentifier, profile, list, callbacks, errorContainer);
+    if (!WriteMergedList(device, objectIdentifier, propertyIdentifier, profile, list, callbacks, errorContainer)) {
+        NameRequestElement(*errorContainer, merged, elements);
+        return false;
+    }
+    return true;
 }
 
 bool BACnetBusinessLogic::WriteMergedList(BACnetDBDevice* device, std::uint32_t objectIdentifier,
@@ -241,7 +265,7 @@ bool BACnetBusinessLogic::WriteMergedList(BACnetDBDevice* device, std::uint32_t 
         const bool named =
             errorCode == BACnetErrorCode::kValueOutOfRange || errorCode == BACnetErrorCode::kWriteAccessDenied;
         return RefuseWithElement(errorContainer, BACnetErrorClass::kProperty,
-                                 named ? errorCode : BACnetErrorCode::kOther, 0);
+                                 named ? errorCode : BACnetErrorCode::kOther, k + 1);
     }
     return true;
 }

@@ -1,9 +1,12 @@
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 
+#include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetDataLink.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
 #include <array>
@@ -77,6 +80,18 @@ bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, cons
                                  const BACnetObjectBase* request, BACnetPDU* const* slot, const char* requestText,
                                  BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
     return CheckInputs(callbacks, device, request, slot != nullptr, requestText, errorContainer, site);
+}
+
+std::uint32_t AnswerApduLimit(const BACnetConfirmedServiceCall& call) {
+    const std::uint32_t code = call.pdu != nullptr ? call.pdu->GetMaxApduLengthAccepted() : 0;
+    if (call.dataLink != nullptr) {
+        const std::uint32_t limit = BACnetBusinessLogic::GetMaxAPDULength(
+            call.device, call.callbacks, call.dataLink->GetDataLinkType(), static_cast<std::uint8_t>(code));
+        if (limit != 0) {
+            return limit;
+        }
+    }
+    return BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(code);
 }
 
 }  // namespace ZyrBACnetStack

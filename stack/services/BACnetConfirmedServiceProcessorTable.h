@@ -94,6 +94,12 @@ bool CheckServiceProcessorInputs(const BACnetStackCallbackTable* callbacks, cons
                                  const BACnetObjectBase* request, BACnetPDU* const* slot, const char* requestText,
                                  BACnetStackErrorContainer* errorContainer, BACnetLogSite site);
 
+// The most octets of an unsegmented answer to `call`: the smallest of the
+// requester's max-APDU-length-accepted, the device's Max_APDU_Length_Accepted
+// and the limit of the data link the request came on; the requester's alone
+// when the call names no data link or the other two cannot be had.
+std::uint32_t AnswerApduLimit(const BACnetConfirmedServiceCall& call);
+
 // Registers one processor when it is constructed; for a global of a
 // program's own source file (the stack's processors do not use it).
 class BACnetConfirmedServiceRegistration {

@@ -32,8 +32,8 @@ namespace {
 using Record = BACnetStackAlarmAndEventObject;
 
 void ProcessCall(const BACnetConfirmedServiceCall& call) {
-    BACnetGetEventInformationProcessor::Process(call.callbacks, call.device, call.pdu, call.errorContainer,
-                                                dynamic_cast<BACnetComplexACKPDU*>(*call.reply));
+    BACnetGetEventInformationProcessor::Process(call.callbacks, call.device, call.pdu, AnswerApduLimit(call),
+                                                call.errorContainer, dynamic_cast<BACnetComplexACKPDU*>(*call.reply));
 }
 
 using Processor = BACnetConfirmedServiceProcessor;
@@ -131,7 +131,7 @@ std::uint16_t BACnetGetEventInformationProcessor::SummaryRoom(std::uint32_t maxA
 }
 
 void BACnetGetEventInformationProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                                                 const BACnetConfirmedRequestPDU* request,
+                                                 const BACnetConfirmedRequestPDU* request, std::uint32_t maxApduLength,
                                                  BACnetStackErrorContainer* errorContainer,
                                                  BACnetComplexACKPDU* outgoing) {
     if (errorContainer == nullptr) {
@@ -169,8 +169,7 @@ void BACnetGetEventInformationProcessor::Process(BACnetStackCallbackTable* callb
         errorContainer->SetError(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
         return;
     }
-    const std::uint16_t room =
-        SummaryRoom(BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(request->GetMaxApduLengthAccepted()));
+    const std::uint16_t room = SummaryRoom(maxApduLength);
     auto ack = std::unique_ptr<BACnetGetEventInformationACK>(new (std::nothrow) BACnetGetEventInformationACK());
     if (ack == nullptr) {
         BACNET_LOG_ERROR("outgoing out of memory");

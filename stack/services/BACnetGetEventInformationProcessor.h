@@ -19,20 +19,22 @@ struct BACnetStackCallbackTable;
 // intrinsic-reporting objects come first, then the Event Enrollment
 // objects, each part by ascending object identifier, continuing after the
 // request's lastReceivedObjectIdentifier. An answer holds as many summaries
-// as the client's max-APDU-length-accepted leaves room for; moreEvents is
-// TRUE when a further object qualifies. A client with no room for a single
-// summary is answered with an Abort (segmentation-not-supported) while an
-// object qualifies, since any answer would leave it asking without end.
+// as one APDU leaves room for, the smaller of the client's
+// max-APDU-length-accepted and the data link's limit; moreEvents is TRUE
+// when a further object qualifies. A client with no room for a single
+// summary is answered with the empty list and moreEvents TRUE while an
+// object qualifies.
 class BACnetGetEventInformationProcessor {
     BACNET_LOG_CLASS(BACnetGetEventInformationProcessor)
 public:
     BACnetGetEventInformationProcessor() = delete;
 
-    // Fills `outgoing` (the dispatcher's Complex-ACK) with the answer or
-    // records the refusal in the error container.
+    // Fills `outgoing` (the dispatcher's Complex-ACK) with an answer of at
+    // most `maxApduLength` octets or records the refusal in the error
+    // container.
     static void Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                        const BACnetConfirmedRequestPDU* request, BACnetStackErrorContainer* errorContainer,
-                        BACnetComplexACKPDU* outgoing);
+                        const BACnetConfirmedRequestPDU* request, std::uint32_t maxApduLength,
+                        BACnetStackErrorContainer* errorContainer, BACnetComplexACKPDU* outgoing);
 
     // Whether the record is listed.
     static bool Qualifies(const BACnetStackAlarmAndEventObject& record);

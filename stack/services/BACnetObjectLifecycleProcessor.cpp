@@ -173,7 +173,11 @@ void BACnetObjectLifecycleProcessor::ProcessCreate(BACnetStackCallbackTable* cal
         const BACnetPropertyValue& value = *values.GetElementAtOffset(i);
         const auto element = static_cast<std::uint32_t>(i + 1);
         bool written = false;
-        if (!value.IsValid()) {
+        if (const auto& refusal = value.GetValueRefusal()) {
+            // A value its property's datatype refused: that value's error.
+            BACNET_LOG_ERROR("initial value %u was refused by its datatype", static_cast<unsigned>(element));
+            errorContainer->SetError(refusal->errorClass, refusal->errorCode);
+        } else if (!value.IsValid()) {
             // A priority out of range: the request is malformed where its
             // first value is, and that value failed where a later one is.
             BACNET_LOG_ERROR("initial value %u is not valid (a priority outside 1 to 16)",

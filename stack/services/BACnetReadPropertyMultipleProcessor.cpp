@@ -67,8 +67,7 @@ constexpr std::uint32_t kUnknownListExtra = 280;
 constexpr std::uint32_t kMaxEstimate = 0xFFFF;
 
 void ProcessCall(const BACnetConfirmedServiceCall& call) {
-    const auto maxApdu = static_cast<std::uint16_t>(
-        BACnetConfirmedRequestPDU::MaxApduLengthEnumToValue(call.pdu->GetMaxApduLengthAccepted()));
+    const auto maxApdu = static_cast<std::uint16_t>(AnswerApduLimit(call));
     BACnetReadPropertyMultipleProcessor::Process(
         call.callbacks, call.device, dynamic_cast<const BACnetReadPropertyMultipleRequest*>(call.request), maxApdu,
         call.errorContainer, dynamic_cast<BACnetComplexACKPDU*>(*call.reply), call.dataLink, call.networkParameters);

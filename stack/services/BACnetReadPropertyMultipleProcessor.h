@@ -33,7 +33,8 @@ class BACnetReadPropertyMultipleProcessor {
 public:
     BACnetReadPropertyMultipleProcessor() = delete;
 
-    // `maxApduLengthAccepted` is the requester's, in octets.
+    // `maxApduLengthAccepted`, in octets, is the most one APDU of the answer
+    // may have: the smaller of the requester's and the data link's limit.
     static void Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                         const BACnetReadPropertyMultipleRequest* request, std::uint16_t maxApduLengthAccepted,
                         BACnetStackErrorContainer* errorContainer, BACnetComplexACKPDU* outgoing,

@@ -61,11 +61,8 @@ std::uint32_t BACnetReadRangeProcessor::GetAckLimit(BACnetStackCallbackTable* ca
     if ((segmentation == BACnetSegmentation::kSegmentedBoth ||
          segmentation == BACnetSegmentation::kSegmentedTransmit) &&
         networkParameters->GetSegmentedResponseAccepted() && BACnetStackClock::HasMonotonicTime(callbacks)) {
-        std::uint32_t segments =
-            BACnetConfirmedRequestPDU::MaxSegmentsAcceptedEnumToValue(networkParameters->GetMaxSegmentsAccepted());
-        if (device->GetMaxSegmentsToSend() != 0) {
-            segments = std::min<std::uint32_t>(segments, device->GetMaxSegmentsToSend());
-        }
+        const std::uint32_t segments = BACnetConfirmedRequestPDU::SegmentsToSend(
+            networkParameters->GetMaxSegmentsAccepted(), device->GetMaxSegmentsToSend());
         limit = std::max(limit, (maxApdu - kSegmentHeader) * segments);
     }
     return limit;

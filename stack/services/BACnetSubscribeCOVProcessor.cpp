@@ -85,7 +85,7 @@ void BACnetSubscribeCOVProcessor::Process(BACnetStackCallbackTable* callbacks, B
     constexpr std::uint32_t kChoice = BACnetConfirmedServiceChoice::kSubscribeCov;
     if (!request->HasLifetime() && !request->HasIssueConfirmedNotifications()) {
         BACnetSubscribeCOVProcessorHelper::CancelCOVSubscription(device, process, objectType, instance, property, false,
-                                                                 false, 0, *networkParameters);
+                                                                 false, 0, *networkParameters, dataLink);
         BACnetStackMessageGenerator::SendSimpleAck(callbacks, device, dataLink, kChoice, invokeId, networkParameters);
         return;
     }
@@ -108,8 +108,7 @@ void BACnetSubscribeCOVProcessor::Process(BACnetStackCallbackTable* callbacks, B
     }
     const BACnetStackCOVSubscription* subscription = BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOVSubscription(
         callbacks, device, process, objectType, instance, request->GetIssueConfirmedNotifications(), lifetime, property,
-        *networkParameters, false, false, 0, false, 0.0F, errorContainer,
-        dataLink->GetPeerIdentity(*networkParameters));
+        *networkParameters, false, false, 0, false, 0.0F, errorContainer, dataLink);
     SendSubscriptionAnswers(callbacks, device, dataLink, kChoice, invokeId, networkParameters, process, objectType,
                             instance, property, subscription, BACNET_LOG_SITE);
 }

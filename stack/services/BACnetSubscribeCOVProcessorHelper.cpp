@@ -16,6 +16,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetCOVNotificationRequest.h"
 
@@ -136,7 +137,7 @@ BACnetStackCOVSubscription* BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOV
     std::uint16_t objectType, std::uint32_t instance, bool issueConfirmedNotifications, std::uint32_t lifetime,
     std::uint32_t monitoredProperty, const BACnetNetworkParameters& subscriber, bool isPropertySubscription,
     bool usesArrayIndex, std::uint32_t arrayIndex, bool covIncrementPresent, float covIncrement,
-    BACnetStackErrorContainer* errors, const BACnetStackPeerIdentity& identity) {
+    BACnetStackErrorContainer* errors, const BACnetDataLink* dataLink) {
     const auto refuse = [errors](std::uint16_t errorClass, std::uint16_t errorCode) -> BACnetStackCOVSubscription* {
         if (errors != nullptr) {
             errors->SetError(errorClass, errorCode);
@@ -220,7 +221,9 @@ BACnetStackCOVSubscription* BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOV
     BACnetStackCOVSubscription* subscription = store.AddOrUpdateSubscription(
         processIdentifier, objectType, instance, monitoredProperty, issueConfirmedNotifications, expiration,
         hasStatusFlags ? flags.data() : nullptr, value.get(), subscriber, isPropertySubscription, usesArrayIndex,
-        arrayIndex, covIncrementPresent, covIncrementPresent ? covIncrement : 0.0F, errors, identity);
+        arrayIndex, covIncrementPresent, covIncrementPresent ? covIncrement : 0.0F, errors,
+        dataLink == nullptr ? BACnetStackPeerIdentity() : dataLink->GetPeerIdentity(subscriber),
+        RecipientGoneOn(dataLink));
     if (subscription == nullptr) {
         return nullptr;
     }
@@ -243,19 +246,26 @@ BACnetStackCOVSubscription* BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOV
     return subscription;
 }
 
-void BACnetSubscribeCOVProcessorHelper::CancelCOVSubscription(BACnetDBDevice* device, std::uint32_t processIdentifier,
-                                                              std::uint16_t objectType, std::uint32_t instance,
-                                                              std::uint32_t monitoredProperty,
-                                                              bool isPropertySubscription, bool usesArrayIndex,
-                                                              std::uint32_t arrayIndex,
-                                                              const BACnetNetworkParameters& subscriber) {
+void BACnetSubscribeCOVProcessorHelper::CancelCOVSubscription(
+    BACnetDBDevice* device, std::uint32_t processIdentifier, std::uint16_t objectType, std::uint32_t instance,
+    std::uint32_t monitoredProperty, bool isPropertySubscription, bool usesArrayIndex, std::uint32_t arrayIndex,
+    const BACnetNetworkParameters& subscriber, const BACnetDataLink* dataLink) {
     if (device == nullptr) {
         BACNET_LOG_ERROR("device does not exist");
         return;
     }
-    device->GetActiveCOVSubscriptions().CancelSubscription(processIdentifier, objectType, instance, monitoredProperty,
-                                                           isPropertySubscription, usesArrayIndex, arrayIndex,
-                                                           subscriber);
+    device->GetActiveCOVSubscriptions().CancelSubscription(
+        processIdentifier, objectType, instance, monitoredProperty, isPropertySubscription, usesArrayIndex, arrayIndex,
+        subscriber, dataLink == nullptr ? BACnetStackPeerIdentity() : dataLink->GetPeerIdentity(subscriber),
+        RecipientGoneOn(dataLink));
+}
+
+BACnetStackActiveCOVSubscriptions::RecipientGone BACnetSubscribeCOVProcessorHelper::RecipientGoneOn(
+    const BACnetDataLink* dataLink) {
+    if (dataLink == nullptr) {
+        return {};
+    }
+    return [dataLink](const BACnetNetworkParameters& record) { return !dataLink->IsReachable(record); };
 }
 
 bool BACnetSubscribeCOVProcessorHelper::IsValueSourceSubscription(std::uint32_t propertyIdentifier,

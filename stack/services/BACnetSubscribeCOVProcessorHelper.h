@@ -1,7 +1,7 @@
 #pragma once
 
+#include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/encoding/DebugMessage.h"
-#include "stack/network/BACnetStackPeerIdentity.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@ namespace ZyrBACnetStack {
 class BACnetAbstractSyntaxType;
 class BACnetObjectBase;
 class BACnetCOVNotificationRequest;
+class BACnetDataLink;
 class BACnetDBDevice;
 class BACnetNetworkParameters;
 class BACnetStackCOVSubscription;
@@ -32,18 +33,22 @@ public:
 
     // Checks the object and property, reads the baselines and adds or
     // refreshes the subscription (lifetime in seconds, 0 for none) of the
-    // subscriber that came through the peer of `identity`. Null with the
-    // refusal in `errors` (or the failed read's record).
+    // subscriber whose request came through `dataLink`, which tells its
+    // certificate identity and which earlier subscribers are gone. Null with
+    // the refusal in `errors` (or the failed read's record).
     static BACnetStackCOVSubscription* CreateOrUpdateCOVSubscription(
         BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, std::uint32_t processIdentifier,
         std::uint16_t objectType, std::uint32_t instance, bool issueConfirmedNotifications, std::uint32_t lifetime,
         std::uint32_t monitoredProperty, const BACnetNetworkParameters& subscriber, bool isPropertySubscription,
         bool usesArrayIndex, std::uint32_t arrayIndex, bool covIncrementPresent, float covIncrement,
-        BACnetStackErrorContainer* errors, const BACnetStackPeerIdentity& identity = {});
+        BACnetStackErrorContainer* errors, const BACnetDataLink* dataLink);
     static void CancelCOVSubscription(BACnetDBDevice* device, std::uint32_t processIdentifier, std::uint16_t objectType,
                                       std::uint32_t instance, std::uint32_t monitoredProperty,
                                       bool isPropertySubscription, bool usesArrayIndex, std::uint32_t arrayIndex,
-                                      const BACnetNetworkParameters& subscriber);
+                                      const BACnetNetworkParameters& subscriber, const BACnetDataLink* dataLink);
+    // Whether a subscriber record of a request that came through `dataLink`
+    // can no longer be reached; never, without a data link.
+    static BACnetStackActiveCOVSubscriptions::RecipientGone RecipientGoneOn(const BACnetDataLink* dataLink);
 
     // A SubscribeCOVProperty on Value_Source without an array index.
     static bool IsValueSourceSubscription(std::uint32_t propertyIdentifier,

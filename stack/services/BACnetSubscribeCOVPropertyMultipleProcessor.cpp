@@ -19,6 +19,7 @@
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 #include "stack/services/BACnetServiceProcessors.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
+#include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +141,11 @@ void BACnetSubscribeCOVPropertyMultipleProcessor::Process(BACnetStackCallbackTab
         errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
         return;
     }
+    // A subscriber that came back under another address renews or cancels
+    // what it made under the old one.
+    device->GetActiveCOVMultipleSubscriptions().AdoptDeparted(
+        request->GetSubscriberProcessIdentifier(), *networkParameters, request->GetIssueConfirmedNotifications(),
+        dataLink->GetPeerIdentity(*networkParameters), BACnetSubscribeCOVProcessorHelper::RecipientGoneOn(dataLink));
     if (request->HasLifetime() != request->HasMaxNotificationDelay()) {
         BACNET_LOG_ERROR(
             "SubscribeCOVPropertyMultiple requires both Lifetime and Max Notification Delay for a subscription (or "

@@ -48,7 +48,7 @@ void BACnetSubscribeCOVPropertyProcessor::Process(BACnetStackCallbackTable* call
     constexpr std::uint32_t kChoice = BACnetConfirmedServiceChoice::kSubscribeCovProperty;
     if (!request->HasLifetime() && !request->HasIssueConfirmedNotifications()) {
         BACnetSubscribeCOVProcessorHelper::CancelCOVSubscription(device, process, objectType, instance, property, true,
-                                                                 usesIndex, index, *networkParameters);
+                                                                 usesIndex, index, *networkParameters, dataLink);
         BACnetStackMessageGenerator::SendSimpleAck(callbacks, device, dataLink, kChoice, invokeId, networkParameters);
         return;
     }
@@ -69,7 +69,7 @@ void BACnetSubscribeCOVPropertyProcessor::Process(BACnetStackCallbackTable* call
     const BACnetStackCOVSubscription* subscription = BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOVSubscription(
         callbacks, device, process, objectType, instance, request->GetIssueConfirmedNotifications(), lifetime, property,
         *networkParameters, true, usesIndex, index, request->HasCovIncrement(), request->GetCovIncrement(),
-        errorContainer, dataLink->GetPeerIdentity(*networkParameters));
+        errorContainer, dataLink);
     SendSubscriptionAnswers(callbacks, device, dataLink, kChoice, invokeId, networkParameters, process, objectType,
                             instance, property, subscription, BACNET_LOG_SITE);
 }

@@ -94,10 +94,17 @@ void BACnetWritePropertyMultipleProcessor::Process(BACnetStackCallbackTable* cal
             const BACnetPropertyValue& value = *specification->GetPropertyValue(v);
             const std::uint32_t property = value.GetPropertyIdentifier().GetValue();
             if (!value.IsValid()) {
-                BACNET_LOG_ERROR(
-                    "propertyValue is not valid (a malformed field, most likely an out-of-range Priority, was "
-                    "poisoned rather than rejected at decode)");
-                errorContainer->SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
+                // A value its property's datatype refused is that property's
+                // error; any other element not valid has a priority out of
+                // range.
+                if (const auto& refusal = value.GetValueRefusal()) {
+                    BACNET_LOG_ERROR("propertyValue for propertyIdentifier=[%u] was refused by its datatype",
+                                     static_cast<unsigned>(property));
+                    errorContainer->SetError(refusal->errorClass, refusal->errorCode);
+                } else {
+                    BACNET_LOG_ERROR("propertyValue is not valid (its priority is out of range)");
+                    errorContainer->SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
+                }
                 *outgoing = FailureAnswer(objectType, objectInstance, value, written, invokeId, *errorContainer);
                 return;
             }

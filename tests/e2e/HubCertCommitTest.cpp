@@ -4,6 +4,7 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ struct FolderCommit : CertServicesBed {
 };
 
 // A crash at each step of a commit: the hub program started on the folder it
-// left finishes or undoes the commit, and a device connecting over TLS is
+// left finishes or undoes the commit, leaving no temporary, and a device connecting over TLS is
 // admitted and sees the old certificate while the record was not yet in
 // force, the new one after; a device of the new root is admitted with the
 // new set only.
@@ -89,6 +90,9 @@ TEST(HubCertCommitTest, AfterACrashAtAnyStepOfACommitTheHubStartsOnTheOldSetOrTh
         ASSERT_TRUE(commit.files.Stopped());
 
         ASSERT_TRUE(bed.StartListening()) << bed.process.Output() << bed.process.Error();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(bed.certDir)) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path() << ": the start leaves no temporary";
+        }
         ScTestDevice device{{0x02, 0, 0, 0, 0, 0x0C}, BvlcSc::Uuid{0xC1}};
         ASSERT_TRUE(device.Join(bed, bed.deviceCert)) << bed.process.Output();
         const ZyrSc::OpenSslPtr<X509> presented(SSL_get1_peer_certificate(device.Peer().Stream()->Ssl()));

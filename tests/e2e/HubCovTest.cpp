@@ -186,11 +186,11 @@ std::optional<std::uint8_t> SubscribeAndLeave(HubTestBed& bed, std::uint8_t inde
 }
 
 // Subscribers that leave without answering their confirmed notifications.
-// The first leaves one notification outstanding: it is tried
-// Number_Of_APDU_Retries times, the subscriber gone, and then dropped in one
-// line, after which another subscriber's confirmed notifications still go
-// out. So they do while 22 more, one after the other, each leave 200 first notifications
-// unanswered (more than the table of sent requests holds in all).
+// The first leaves one notification outstanding: it is dropped in one line
+// as its connection closes, not tried again, after which another
+// subscriber's confirmed notifications still go out. So they do while 22
+// more, one after the other, each leave 200 first notifications unanswered
+// (more than the table of sent requests holds in all).
 TEST_F(HubCov, SubscribersThatLeaveUnansweredAreDroppedAndOthersStillHearChanges) {
     constexpr int kLeavers = 22;
     constexpr int kPairs = 200;
@@ -212,17 +212,13 @@ TEST_F(HubCov, SubscribersThatLeaveUnansweredAreDroppedAndOthersStillHearChanges
     const std::size_t before = bed.process.Output().size();
     const std::optional<std::uint8_t> left = SubscribeAndLeave(bed, 0, 1);
     ASSERT_TRUE(left);
-    const std::string dropped = "Dropped the confirmed request with invoke id ";
-    const auto retries = std::chrono::milliseconds(ZyrSc::HubStackCallbacks::kApduTimeoutMs) *
-                         (ZyrSc::HubStackCallbacks::kApduRetries + 2);
-    ASSERT_TRUE(bed.process.WaitForOutput(dropped, retries, before)) << bed.process.Output().substr(before);
+    const std::string dropped = "Dropped 1 confirmed request to ";
+    ASSERT_TRUE(bed.process.WaitForOutput(dropped, 10s, before)) << bed.process.Output().substr(before);
     const std::string& output = bed.process.Output();
     const std::size_t line = output.find(dropped, before);
     const std::string text = output.substr(line, output.find('\n', line) - line);
-    EXPECT_TRUE(text.starts_with(dropped + std::to_string(*left) + " to ")) << text;
-    EXPECT_NE(text.find("no answer after " + std::to_string(ZyrSc::HubStackCallbacks::kApduRetries) + " retries"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("|client="), std::string::npos) << text;
+    EXPECT_NE(text.find(": its connection closed before it was answered"), std::string::npos) << text;
     EXPECT_EQ(output.find(dropped, line + 1), std::string::npos) << "one line";
     hearsChange(kArrowUp, "22.6", 22.6f);
 
@@ -231,6 +227,8 @@ TEST_F(HubCov, SubscribersThatLeaveUnansweredAreDroppedAndOthersStillHearChanges
     }
     hearsChange(kArrowDown, "21.5", 21.5f);
     EXPECT_EQ(bed.process.Output().find("Failed to send a retry attempt", before), std::string::npos);
+    EXPECT_EQ(bed.process.Output().find("Dropped the confirmed request with invoke id", before), std::string::npos)
+        << "each ended with its connection, none after its retries";
 }
 
 // One device that takes every slot it can on Analog Input 1 (SubscribeCOV

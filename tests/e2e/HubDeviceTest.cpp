@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/ApduReportingMessages.h"
+#include "tests/support/FirstSegmentFlood.h"
 #include "tests/support/HubDeviceFixture.h"
 #include "tests/support/HubTestBed.h"
 #include "tests/support/RefusedRequestRun.h"
@@ -211,14 +212,6 @@ TEST_F(HubDevice, AWriteTheHubDoesNotKeepIsRefused) {
     EXPECT_EQ(Read(kObjectFile, 1, kPropertyArchive), std::optional<Octets>(kFalse));
 }
 
-// Whether an NPDU carries an Abort out-of-resources from a server: the
-// three octets of that APDU at its end.
-bool EndsWithAbortOutOfResources(const Octets& npdu) {
-    constexpr std::uint8_t kServerAbort = (kAbortPdu << 4) | 0x01;
-    constexpr std::uint8_t kOutOfResources = 9;
-    return npdu.size() > 3 && npdu[npdu.size() - 3] == kServerAbort && npdu.back() == kOutOfResources;
-}
-
 // Three connections of one certificate, one after another, stream the
 // first segments of segmented requests to the hub's device, each from a
 // source address behind a router made up for it, and never send a second
@@ -239,66 +232,37 @@ TEST_F(HubDevice, AFloodOfFirstSegmentsFromOneCertificateLeavesTheHubsDeviceAnsw
         flooders.push_back(std::make_unique<ScTestDevice>(BvlcSc::Vmac{0x02, 0, 0, 0, 0x20, i}, BvlcSc::Uuid{0xF0, i}));
         ASSERT_TRUE(flooders.back()->Join(bed, bed.device2Cert));
     }
-    // Segment 0 of a ReadProperty, more to follow: invoke id 1, window 1.
-    const Octets firstSegment = {
-        static_cast<std::uint8_t>(kSegmentedMessage | kMoreFollows | kSegmentedResponseAccepted),
-        0x75,
-        0x01,
-        0x00,
-        0x01,
-        kReadProperty,
-        0x0C};
     std::atomic<bool> flooding{true};
-    std::atomic<int> refused{0};
-    std::atomic<int> flooded{0};
+    std::vector<FloodAnswers> answers(kFlooders);
+    const auto flooded = [&] {
+        int sum = 0;
+        for (const FloodAnswers& a : answers) {
+            sum += a.answered;
+        }
+        return sum;
+    };
     std::vector<std::thread> floods;
     for (std::uint8_t i = 0; i < kFlooders; ++i) {
-        floods.emplace_back([&, i] {
-            ScTestDevice& flooder = *flooders[i];
-            int unanswered = 0;
-            for (std::uint16_t source = 0; flooding; ++source) {
-                // As fast as the hub takes them: a few dozen in flight.
-                while (unanswered >= kInFlight && flooding) {
-                    const auto answer = flooder.Receive(10ms);
-                    if (answer && answer->function == BvlcSc::kEncapsulatedNpdu) {
-                        --unanswered;
-                        ++flooded;
-                        refused += EndsWithAbortOutOfResources(answer->payload) ? 1 : 0;
-                    }
-                }
-                const Octets address = {i, static_cast<std::uint8_t>(source >> 8), static_cast<std::uint8_t>(source)};
-                if (!flooder.SendNpdu(RoutedNpdu(firstSegment, kRoutedNetwork, address, true))) {
-                    return;
-                }
-                ++unanswered;
-            }
-        });
+        floods.emplace_back(
+            [&, i] { FloodFirstSegments(*flooders[i], i, kRoutedNetwork, kInFlight, flooding, answers[i]); });
         // The next connection starts once this one's flood is answered; all go on while the device reads.
         const auto began = std::chrono::steady_clock::now();
-        while (flooded < (i + 1) * kFirstSegmentsEach && std::chrono::steady_clock::now() - began < 30s) {
+        while (flooded() < (i + 1) * kFirstSegmentsEach && std::chrono::steady_clock::now() - began < 30s) {
             std::this_thread::sleep_for(10ms);
         }
     }
-    EXPECT_GE(flooded.load(), kFlooders * kFirstSegmentsEach);
-    int answered = 0;
-    for (int read = 0; read < kReads; ++read) {
-        const std::uint8_t id = ++invokeId;
-        if (!device.SendNpdu(Npdu(ReadProperty(id, kObjectDevice, kDevice, kPropertyObjectName), true))) {
-            break;
-        }
-        for (auto answer = device.ReceiveApdu(kApduTimeout); answer; answer = device.ReceiveApdu(kApduTimeout)) {
-            if (answer->invokeId == id && answer->pduType != kConfirmedRequestPdu) {
-                answered += answer->pduType == kComplexAckPdu ? 1 : 0;
-                break;
-            }
-        }
-    }
+    EXPECT_GE(flooded(), kFlooders * kFirstSegmentsEach);
+    const int answered = ReadsAnswered(device, kReads, kDevice, invokeId, kApduTimeout);
     flooding = false;
     for (auto& flood : floods) {
         flood.join();
     }
     EXPECT_GE(answered, kReads * 9 / 10);
-    EXPECT_GT(refused.load(), 0) << "the flood was refused once over its share";
+    int refused = 0;
+    for (const FloodAnswers& a : answers) {
+        refused += a.refused;
+    }
+    EXPECT_GT(refused, 0) << "the flood was refused once over its share";
 }
 
 // A refused request is answered as an independent BACnet device answers it,

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <random>
 #include <string>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "tests/support/HubTestBed.h"
+#include "tests/support/ProcessFootprint.h"
 #include "tests/support/ScTestDevice.h"
 #include "tests/support/TempDir.h"
 
@@ -46,17 +46,6 @@ BvlcSc::Uuid UuidOf(std::uint8_t seed) {
 
 Vmac VmacOf(std::uint8_t seed) {
     return {0x02, 0, 0, 0, 0x10, seed};
-}
-
-std::size_t ResidentKilobytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtoull(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return 0;
 }
 
 std::size_t LineCount(const std::string& text) {

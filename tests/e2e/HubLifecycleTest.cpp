@@ -1,6 +1,9 @@
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,6 +16,7 @@
 #include "tests/support/HubProcess.h"
 #include "tests/support/HubTestBed.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestCa.h"
 
 namespace ZyrTest {
 namespace {
@@ -49,7 +53,9 @@ TEST(HubLifecycleTest, StartUpErrorsEndWithAnErrorLineAndTheirExitCode) {
          78,
          "Error: --dcc-password is not accepted on the command line (it would show in process listings). Set "
          "dcc-password in a --config file instead."},
-        {{"--config", "missing.conf"}, 78, "[ERROR] hub: could not open --config file \"missing.conf\"."},
+        {{"--config", "missing.conf"},
+         78,
+         "[ERROR] hub: could not open --config file \"missing.conf\": no such file or directory."},
         {{"--config", config},
          78,
          "[ERROR] hub: the certificate folder (--sc-cert-dir / sc-cert-dir) is empty. Use \".\" for the "
@@ -72,6 +78,36 @@ TEST(HubLifecycleTest, StartUpErrorsEndWithAnErrorLineAndTheirExitCode) {
         ASSERT_TRUE(hub.Start(kHub, c.arguments, inFolder));
         EXPECT_EQ(hub.WaitForExit(), c.exitCode);
         EXPECT_TRUE(EndsWith(LastLine(hub.Error()), c.line)) << hub.Error();
+    }
+}
+
+// A file the hub would start on values nobody chose is refused, by the hub
+// and by --install-service alike, with the file, the line and the key.
+TEST(HubLifecycleTest, AConfigurationFileWithAnUnknownKeyOrAnInvalidValueIsRefused) {
+    TempDir folder;
+    const std::string unknown = " (the keys are the options of --help without \"--\"; --deviceID is device-id).";
+    const std::pair<std::string, std::string> cases[] = {
+        {"sc-prot = 49310", "unknown key \"sc-prot\"" + unknown},
+        {"deviceID = 4701", "unknown key \"deviceID\"" + unknown},
+        {"device_id = 4701", "unknown key \"device_id\"" + unknown},
+        {"http-tls = onn", "http-tls = \"onn\" is not valid (want on or off, or true, false, yes, no, 1 or 0)."},
+        {"sc-max-hub-connections = 0", "sc-max-hub-connections = \"0\" is not valid (want 1..65535)."},
+        {"sc-max-hub-connections = four", "sc-max-hub-connections = \"four\" is not valid (want 1..65535)."},
+        {"sc-max-hub-connections = 70000", "sc-max-hub-connections = \"70000\" is not valid (want 1..65535)."},
+        {"sc-io-threads = 99", "sc-io-threads = \"99\" is not valid (want 1..8)."},
+        {"sc-network-number = 0", "sc-network-number = \"0\" is not valid (want 1..65534)."},
+    };
+    for (const auto& [line, error] : cases) {
+        SCOPED_TRACE(line);
+        const std::string config = folder.Write("hub.conf", "# the hub\nsc-port = 49310\n" + line + "\n");
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"--config", config},
+              std::vector<std::string>{"--install-service", "--config", config}}) {
+            HubProcess hub;
+            ASSERT_TRUE(hub.Start(kHub, arguments));
+            EXPECT_EQ(hub.WaitForExit(), 78);
+            EXPECT_TRUE(EndsWith(LastLine(hub.Error()), "config file " + config + ":3: " + error)) << hub.Error();
+        }
     }
 }
 
@@ -201,7 +237,8 @@ TEST(HubLifecycleTest, AsAServiceItIsReadyWhenListeningReopensItsLogFileAndStops
     HubTestBed bed(kHub);
     const std::string config = bed.folder.Write(
         "hub.conf", "sc-cert-dir = " + bed.certDir + "\nsc-port = " + std::to_string(bed.port) +
-                        "\nlog-file = hub.log\ncheck-for-updates = false\nhttp-port = " + std::to_string(bed.httpPort) + "\n");
+                        "\nlog-file = hub.log\ncheck-for-updates = false\nhttp-port = " + std::to_string(bed.httpPort) +
+                        "\n");
     FakeSystemd systemd(bed.folder.File("notify"));
     ASSERT_TRUE(systemd.Start({kHub, "--service", "--config", config}));
     EXPECT_EQ(systemd.NextReport(20s), std::optional<std::string>("READY=1"));
@@ -220,6 +257,108 @@ TEST(HubLifecycleTest, AsAServiceItIsReadyWhenListeningReopensItsLogFileAndStops
     EXPECT_TRUE(EndsWith(LastLine(written), "[INFO] hub: FYI: stopped.")) << written;
     EXPECT_EQ(written.find(HubTestBed::kReadyLine), std::string::npos) << "the start-up is in the moved file";
     EXPECT_NE(ReadWholeFile(log + ".1").find(HubTestBed::kReadyLine), std::string::npos);
+}
+
+// The account the service runs as in the test: nobody:nogroup, which every
+// Debian system has. The test gives its own temporary files to it.
+constexpr uid_t kServiceUid = 65534;
+constexpr gid_t kServiceGid = 65534;
+
+// Every file and folder below `folder` (and it) belongs to the service's account.
+std::string NotTheServices(const std::string& folder) {
+    std::string others;
+    struct stat status {};
+    if (stat(folder.c_str(), &status) != 0 || status.st_uid != kServiceUid) {
+        others += folder + " ";
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (lstat(entry.path().c_str(), &status) != 0 || status.st_uid != kServiceUid || status.st_gid != kServiceGid) {
+            others += entry.path().string() + " ";
+        }
+    }
+    return others;
+}
+
+// Starts the hub as the service's account under the fake service manager,
+// with the command line its unit gives it; its output goes to its log file.
+bool StartAsService(FakeSystemd& systemd, const std::string& config) {
+    return systemd.Start([config] {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null < 0 || dup2(null, STDOUT_FILENO) < 0 || dup2(null, STDERR_FILENO) < 0 || setgroups(0, nullptr) != 0 ||
+            setgid(kServiceGid) != 0 || setuid(kServiceUid) != 0) {
+            return 126;
+        }
+        execl(kHub.c_str(), kHub.c_str(), "--service", "--config", config.c_str(), nullptr);
+        return 127;
+    });
+}
+
+// Run as root as the manual says, on the folders --install-service gives the
+// service's account (a certificate folder and a log folder of its own, the
+// configuration file root's and readable by its group), the certificate
+// tools write as that account: the service then starts as it, reads its
+// file without a warning and listens. A key that is root's keeps it from
+// listening, and the line says why and whose the key is.
+TEST(HubLifecycleTest, TheServiceAccountStartsOnWhatTheCertificateToolsLeftAsRoot) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "running the tools as root and the hub as another account takes root";
+    }
+    HubTestBed bed(kHub);
+    std::filesystem::remove_all(bed.certDir);
+    const std::string logs = bed.folder.File("logs");
+    for (const std::string& folder : {bed.certDir, logs}) {
+        std::filesystem::create_directory(folder);
+        ASSERT_EQ(chown(folder.c_str(), kServiceUid, kServiceGid), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+    }
+    ASSERT_EQ(chmod(bed.folder.Path().c_str(), 0755), 0);
+    const std::string config = bed.folder.Write(
+        "hub.conf", "sc-cert-dir = certs\nsc-port = " + std::to_string(bed.port) +
+                        "\nhttp-port = " + std::to_string(bed.httpPort) +
+                        "\ncheck-for-updates = false\nlog-file = logs/hub.log\n" + "dcc-password = plant-room-7\n");
+    ASSERT_EQ(chown(config.c_str(), 0, kServiceGid), 0);
+    ASSERT_EQ(chmod(config.c_str(), 0640), 0);
+
+    HubProcessOptions inFolder;
+    inFolder.folder = bed.folder.Path().string();
+    HubProcess generate;
+    ASSERT_TRUE(generate.Start(kHub, {"--generate-csr", "--config", config}, inFolder));
+    ASSERT_EQ(generate.WaitForExit(), 0) << generate.Output() << generate.Error();
+    EXPECT_NE(generate.Output().find("is nobody's: writing as nobody."), std::string::npos) << generate.Output();
+    TestCa ca(bed.pki, "cert1/device-" + std::to_string(HubTestBed::kDevice) + "/port-2");
+    const std::string response = ca.Answer(bed.certDir + "/hub-cari-request.zip", bed.ca);
+    HubProcess import;
+    ASSERT_TRUE(import.Start(kHub, {"--import-cari", response, "--config", config}, inFolder));
+    ASSERT_EQ(import.WaitForExit(), 0) << import.Output() << import.Error();
+    EXPECT_EQ(NotTheServices(bed.certDir), "") << "the tools wrote as the folder's owner";
+    EXPECT_EQ(NotTheServices(logs), "") << "the log file is the service's to append to";
+
+    const std::string log = logs + "/hub.log";
+    {
+        FakeSystemd systemd(bed.folder.File("notify"));
+        ASSERT_EQ(chmod(bed.folder.File("notify").c_str(), 0777), 0);
+        ASSERT_TRUE(StartAsService(systemd, config));
+        EXPECT_EQ(systemd.NextReport(30s), std::optional<std::string>("READY=1")) << ReadWholeFile(log);
+        EXPECT_TRUE(bed.ConnectedPeer(bed.deviceCert)) << ReadWholeFile(log);
+        systemd.RequestStop();
+        EXPECT_EQ(systemd.WaitForExit(20s), std::optional<int>(0));
+    }
+    EXPECT_EQ(ReadWholeFile(log).find("appears readable"), std::string::npos) << "the service's group may read it";
+
+    const std::string key =
+        bed.certDir + "/cert1/device-" + std::to_string(HubTestBed::kDevice) + "/port-2/key-hub.pem";
+    ASSERT_EQ(chown(key.c_str(), 0, 0), 0);
+    FakeSystemd systemd(bed.folder.File("notify"));
+    ASSERT_EQ(chmod(bed.folder.File("notify").c_str(), 0777), 0);
+    ASSERT_TRUE(StartAsService(systemd, config));
+    const std::string shown = "certs/cert1/device-" + std::to_string(HubTestBed::kDevice) + "/port-2/key-hub.pem";
+    const std::string told = "cannot read key=\"" + shown + "\" (permission denied: \"" + shown +
+                             "\" is root:root's (mode 0600) and this program runs as nobody:nogroup; \"chown "
+                             "nobody:nogroup " +
+                             shown + "\" gives it to this program's account)";
+    EXPECT_NE(WaitForFileText(log, told).find(told), std::string::npos) << ReadWholeFile(log);
+    systemd.RequestStop();
+    EXPECT_TRUE(systemd.WaitForExit(20s).has_value());
 }
 
 // A configuration error ends the service before it is ready, with the code

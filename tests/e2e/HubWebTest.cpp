@@ -4,9 +4,12 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,14 +19,19 @@
 #include "hub/certs/ZipWriter.h"
 #include "hub/web/HttpServer.h"
 #include "hub/web/VersionDocument.h"
+#include "platform/OpenFileLimit.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/HubProcess.h"
 #include "tests/support/HubTestBed.h"
+#include "tests/support/OtherComputer.h"
+#include "tests/support/ProcessFootprint.h"
 #include "tests/support/ScTestDevice.h"
 #include "tests/support/ScTransportTestBed.h"
 #include "tests/support/TestHttpExchange.h"
+#include "tests/support/TestSockets.h"
+#include "tests/support/TextCount.h"
 
 // The built hub's web interface over loopback: the status page, the health
 // and metrics documents, and a certificate upload that goes through the
@@ -36,7 +44,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kHub = ZYR_BINARY_DIR "/hub/bacnet-sc-hub";
-constexpr const char* kToken = "e2e-upload-token";
+constexpr const char* kToken = "e2e-upload-token-of-32-characters";
 
 std::string ReadFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -102,6 +110,174 @@ TEST(HubWebTest, ServesItsPagesAndInstallsAnUploadedCertificate) {
     EXPECT_TRUE(bed.process.WaitForOutput("BACnet/SC: reloading certificates", 20s, mark));
     EXPECT_TRUE(bed.process.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections", 20s, mark));
     EXPECT_EQ(bed.process.Output().find(kToken), std::string::npos) << "the token is never logged";
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
+// Clients of the web port that each send GET /setup at once and never
+// read their page (a receive buffer of 1 KiB), each a descriptor of this
+// process until CloseAll.
+class DeafWebClients {
+public:
+    explicit DeafWebClients(std::uint16_t port) { length_ = TestSocketAddress("127.0.0.1", port, address_); }
+    ~DeafWebClients() { CloseAll(); }
+
+    // Opens `count` more, calling `measure` now and then.
+    void Open(std::size_t count, const std::function<void()>& measure) {
+        const std::string request = HttpRequestText("GET", "/setup");
+        for (std::size_t i = 0; i < count; ++i) {
+            const int fd = OpenTestTcpSocket(AF_INET);
+            ASSERT_GE(fd, 0);
+            fds_.push_back(fd);
+            SetTestSocketOption(fd, SOL_SOCKET, SO_RCVBUF, 1024);
+            ASSERT_EQ(ConnectTestSocket(fd, reinterpret_cast<const sockaddr*>(&address_), length_), 0) << i;
+            ASSERT_EQ(SendTestSocket(fd, request.data(), request.size()), static_cast<long>(request.size()));
+            if (i % 50 == 0) {
+                measure();
+            }
+        }
+    }
+    void CloseAll() {
+        for (const int fd : fds_) {
+            CloseTestSocket(fd);
+        }
+        fds_.clear();
+    }
+
+private:
+    sockaddr_storage address_{};
+    TestSocketLength length_ = 0;
+    std::vector<int> fds_;
+};
+
+// 2,000 clients that never read their page: the hub holds no more of them
+// than its cap, stays small, answers /health on another connection and lets
+// a device connect meanwhile; once they close, its descriptors and memory
+// are back where they were.
+TEST(HubWebTest, ClientsThatNeverReadTheirPageHoldNoMoreThanTheCap) {
+    constexpr std::size_t kClients = 2000;
+    if (ZyrPlatform::ProcessOpenFileLimit().RaiseTo(kClients + 512) < kClients + 512) {
+        GTEST_SKIP() << "needs an open-file limit of " << kClients + 512;
+    }
+    HubTestBed bed(kHub);
+    HubProcessOptions options;
+    // Freed memory goes back at once, so that the resident size shows what the hub holds.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.environment = {"ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":quarantine_size_mb=0"};
+    ASSERT_TRUE(bed.Start({}, options));
+    ASSERT_TRUE(bed.process.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections"));
+    ASSERT_NE(bed.process.Output().find("and 256 web connections"), std::string::npos) << bed.process.Output();
+    // What the hub holds once it has served a device (its I/O threads started) and the page.
+    ASSERT_TRUE(bed.ConnectedPeer(bed.deviceCert));
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    ASSERT_EQ(ExchangeHttp(target, HttpRequestText("GET", "/setup")).status, 200);
+    std::this_thread::sleep_for(200ms);
+    const pid_t hub = bed.process.Pid();
+    const std::size_t descriptors = OpenDescriptors(hub);
+    const std::size_t startKb = ResidentKilobytes(hub);
+    std::size_t mostDescriptors = 0;
+    std::size_t mostKb = 0;
+    const auto measure = [&] {
+        mostDescriptors = std::max(mostDescriptors, OpenDescriptors(hub));
+        mostKb = std::max(mostKb, ResidentKilobytes(hub));
+    };
+    const auto settle = [&](std::size_t kb) {
+        for (const auto until = std::chrono::steady_clock::now() + 10s;
+             (OpenDescriptors(hub) > descriptors || ResidentKilobytes(hub) > kb + 10 * 1024) &&
+             std::chrono::steady_clock::now() < until;) {
+            std::this_thread::sleep_for(50ms);
+        }
+    };
+    DeafWebClients clients(bed.httpPort);
+    // A first round fills the cap once: the sanitizer's allocator keeps what
+    // it takes, where the system's gives it back.
+    clients.Open(ZyrSc::HttpServer::kMaxConnections + 50, [] {});
+    clients.CloseAll();
+    settle(startKb + 64 * 1024);
+    const std::size_t residentKb = ResidentKilobytes(hub);
+
+    clients.Open(kClients, measure);
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(50ms);
+        measure();
+    }
+    target.timeout = 1s;
+    const auto health = ExchangeHttp(target, HttpRequestText("GET", "/health"));
+    EXPECT_TRUE(health.complete) << health.error;
+    EXPECT_TRUE(bed.ConnectedPeer(bed.deviceCert)) << "a device still connects";
+    measure();
+    EXPECT_LE(mostDescriptors, descriptors + ZyrSc::HttpServer::kMaxConnections + 16);
+    EXPECT_LE(mostKb, startKb + 75 * 1024) << startKb << " kB at first";
+
+    clients.CloseAll();
+    settle(residentKb);
+    const std::size_t afterDescriptors = OpenDescriptors(hub);
+    const std::size_t afterKb = ResidentKilobytes(hub);
+    EXPECT_LE(afterDescriptors, descriptors);
+    EXPECT_LE(afterKb, residentKb + 10 * 1024) << residentKb << " kB before";
+    std::printf(
+        "descriptors %zu, at most %zu, after %zu; resident %zu kB at first, %zu before, at most %zu, after "
+        "%zu\n",
+        descriptors, mostDescriptors, afterDescriptors, startKb, residentKb, mostKb, afterKb);
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
+// Floods of refused requests write a handful of lines: key-less POSTs to
+// the set-up guide, and wrong upload tokens, beyond five a minute of which
+// get 429 while the right token is taken all the while.
+TEST(HubWebTest, FloodsOfRefusedRequestsWriteAHandfulOfLines) {
+    HubTestBed bed(kHub);
+    const std::string config = bed.folder.Write("hub.conf", std::string("http-upload-token = ") + kToken + "\n");
+    ASSERT_TRUE(bed.StartListening({"--config", config, "--http-bind", "0.0.0.0"}));
+    ASSERT_TRUE(bed.process.WaitForOutput("status page: http"));
+    const auto lines = [&bed] {
+        const std::string text = bed.process.Output() + bed.process.Error();
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    TestHttpTarget target;
+    target.port = bed.httpPort;
+    const std::size_t before = lines();
+    std::vector<std::thread> clients;
+    std::atomic<int> refused{0};
+    for (int client = 0; client < 4; ++client) {
+        clients.emplace_back([&] {
+            for (int i = 0; i < 2500; ++i) {
+                const int status = ExchangeHttp(target, HttpRequestText("POST", "/api/hub/import", {}, "x")).status;
+                refused += status == 401 ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    EXPECT_GT(refused.load(), 100);  // the others were told the hub was busy with one
+    EXPECT_LE(lines() - before, 6U) << bed.process.Output().substr(bed.process.Output().size() / 2);
+    // The same from another computer over plain HTTP: lines of its own, as few.
+    OtherComputer other;
+    if (other.Ready()) {
+        const std::string answers = other.Curl(
+            {"-o", "/dev/null", "-X", "POST", "-d", "x",
+             "http://" + other.HubAddress() + ":" + std::to_string(bed.httpPort) + "/api/hub/import?n=[1-2000]"},
+            [] { std::this_thread::sleep_for(1ms); });
+        EXPECT_EQ(CountOf(answers, " 401"), 2000U) << answers.substr(0, 200);
+        EXPECT_LE(lines() - before, 12U) << bed.process.Output().substr(bed.process.Output().size() / 2);
+    }
+
+    const std::string certificate = ReadFile(bed.OperationalCertificatePath());
+    const auto upload = [&](const std::string& token) {
+        return ExchangeHttp(target, HttpRequestText("POST", "/certs/operational", {"Authorization: Bearer " + token},
+                                                    certificate))
+            .status;
+    };
+    std::map<int, int> statuses;
+    for (int i = 0; i < 1000; ++i) {
+        ++statuses[upload("wrong-" + std::to_string(i))];
+        if (i == 500) {
+            EXPECT_EQ(upload(kToken), 200);
+        }
+    }
+    EXPECT_EQ(statuses, (std::map<int, int>{{401, 5}, {429, 995}}));
+    EXPECT_LE(lines() - before, 26U) << bed.process.Error().substr(bed.process.Error().size() / 2);
     EXPECT_EQ(bed.Quit(), std::optional<int>(0));
 }
 
@@ -317,7 +493,7 @@ TEST(HubWebTest, ABindAddressThatCannotBeBoundIsNeverToldAsListening) {
     };
     const Case cases[] = {
         {{"--http-bind", "999.1.1.1"}, "[ERROR] hub: invalid --http-bind \"999.1.1.1\" (want an IP address"},
-        {{"--config", config}, ":1: http-bind = \"hub.example.com\" is no address to listen on"},
+        {{"--config", config}, ":1: http-bind = \"hub.example.com\" is not valid (want an IP address"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -336,6 +512,31 @@ TEST(HubWebTest, ABindAddressThatCannotBeBoundIsNeverToldAsListening) {
     EXPECT_EQ(bed.Quit(), std::optional<int>(0));
 }
 
+// An upload token short enough to be guessed is a configuration error: the
+// hub ends with 78 before anything listens, naming the setting and never
+// its value.
+TEST(HubWebTest, AShortUploadTokenEndsTheHubWith78) {
+    HubTestBed bed(kHub);
+    const std::string token = "4711-0815-4711-0815-4711-0815-47";
+    ASSERT_EQ(token.size(), 32U);
+    HubProcessOptions inFolder;
+    inFolder.folder = bed.folder.Path().string();
+    const std::string shortConfig = bed.folder.Write("short.conf", "http-upload-token = " + token.substr(1) + "\n");
+    HubProcess hub;
+    ASSERT_TRUE(hub.Start(kHub, bed.Arguments({"--config", shortConfig}), inFolder));
+    EXPECT_EQ(hub.WaitForExit(), std::optional<int>(78));
+    EXPECT_NE(hub.Error().find("short.conf:1: http-upload-token is too short: it needs 32 characters or more (make "
+                               "one with: openssl rand -hex 16)."),
+              std::string::npos)
+        << hub.Error();
+    EXPECT_EQ((hub.Output() + hub.Error()).find(token.substr(1)), std::string::npos) << "the value is never shown";
+    EXPECT_EQ(hub.Output().find("HTTP server: listening"), std::string::npos);
+
+    const std::string config = bed.folder.Write("hub.conf", "http-upload-token = " + token + "\n");
+    ASSERT_TRUE(bed.StartListening({"--config", config}));
+    EXPECT_EQ(bed.Quit(), std::optional<int>(0));
+}
+
 // The update check against an HTTPS service of the test's own on loopback,
 // named by the environment and trusted through SSL_CERT_FILE: the hub asks
 // at start-up, logs the newer version and shows it on its status page.
@@ -348,7 +549,8 @@ TEST(HubWebTest, AsksTheUpdateServiceAndShowsANewerVersion) {
     ZyrPlatform::FakeClock clock;
     ZyrSc::ScEventLoop loop;
     ZyrPlatform::FakeHeapMemory heap;
-    ZyrSc::HttpServer server(log, clock, loop, heap);
+    ZyrSc::WebRefusalLines refusals(log, clock);
+    ZyrSc::HttpServer server(log, refusals, clock, loop, heap);
     ZyrSc::HttpServerSettings settings;
     settings.port = FreeTcpPort();
     settings.tlsCertPath = service.certPath.string();

@@ -17,8 +17,8 @@ TEST(FileSecurityTest, GroupOrOtherAccessCountsAsExposed) {
         bool exposed;
     };
     const Case cases[] = {
-        {0600, false}, {0400, false}, {0700, false}, {0200, false},
-        {0640, true},  {0620, true},  {0604, true},  {0602, true}, {0666, true},
+        {0600, false}, {0400, false}, {0700, false}, {0200, false}, {0640, true},
+        {0620, true},  {0604, true},  {0602, true},  {0666, true},
     };
     ZyrTest::TempDir dir;
     const std::string path = dir.Write("hub.conf", "device-id = 1\n");
@@ -26,6 +26,35 @@ TEST(FileSecurityTest, GroupOrOtherAccessCountsAsExposed) {
         ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
         EXPECT_EQ(IsFileExposedToOthers(path), c.exposed) << std::oct << c.mode;
     }
+}
+
+// The group may read (not write) a file that holds secrets when it is the
+// group the hub runs as, or the service's group.
+TEST(FileSecurityTest, TheOwnGroupMayRead) {
+    ZyrTest::TempDir dir;
+    const std::string path = dir.Write("hub.conf", "device-id = 1\n");
+    struct Case {
+        mode_t mode;
+        gid_t group;
+        const char* serviceGroup;
+        bool exposed;
+    };
+    const gid_t own = getegid();
+    const bool root = geteuid() == 0;
+    const Case cases[] = {
+        {0640, own, "no-such-group", false}, {0600, own, "no-such-group", false},  {0660, own, "no-such-group", true},
+        {0644, own, "no-such-group", true},  {0640, 65534, "no-such-group", true}, {0640, 65534, "nogroup", false},
+    };
+    for (const Case& c : cases) {
+        if (c.group != own && !root) {
+            continue;  // only root gives a file to another group
+        }
+        ASSERT_EQ(chown(path.c_str(), static_cast<uid_t>(-1), c.group), 0);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        EXPECT_EQ(IsFileExposedBeyondGroup(path, c.serviceGroup), c.exposed)
+            << std::oct << c.mode << std::dec << " group " << c.group << " " << c.serviceGroup;
+    }
+    EXPECT_TRUE(IsFileExposedBeyondGroup(dir.File("missing.conf"), "nogroup"));
 }
 
 TEST(FileSecurityTest, UnreadablePermissionsCountAsExposed) {

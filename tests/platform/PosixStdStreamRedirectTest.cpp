@@ -62,7 +62,8 @@ TEST(PosixStdStreamRedirectTest, AnInterruptedReadWaitsOn) {
     ASSERT_TRUE(redirect.Redirect());
 
     // A handler that does not resume calls: the wait in read() ends with EINTR.
-    struct sigaction interrupt {}, before {};
+    struct sigaction interrupt {
+    }, before{};
     interrupt.sa_handler = Ignore;
     sigemptyset(&interrupt.sa_mask);
     sigaction(SIGUSR1, &interrupt, &before);
@@ -97,13 +98,15 @@ TEST(PosixStdStreamRedirectTest, TheLogFileNeverTakesAStandardDescriptor) {
     // With descriptor 0 closed, a plain open would take it.
     const int savedInput = dup(STDIN_FILENO);
     close(STDIN_FILENO);
-    std::FILE* file = redirect.OpenForAppend(console.dir.File("log"));
+    std::string error;
+    std::FILE* file = redirect.OpenForAppend(console.dir.File("log"), error);
     dup2(savedInput, STDIN_FILENO);
     close(savedInput);
     ASSERT_NE(file, nullptr);
     EXPECT_GE(fileno(file), 3);
     std::fclose(file);
-    EXPECT_EQ(redirect.OpenForAppend(console.dir.File("missing/log")), nullptr);
+    EXPECT_EQ(redirect.OpenForAppend(console.dir.File("missing/log"), error), nullptr);
+    EXPECT_EQ(error, "no such file or directory");
 }
 
 }  // namespace

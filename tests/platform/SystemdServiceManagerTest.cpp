@@ -41,13 +41,16 @@ ServiceDefinition HubDefinition(const std::string& program, const std::string& c
     ServiceDefinition definition;
     definition.name = "BACnetSCHub";
     definition.displayName = "Brenvik BACnet SC Hub";
-    definition.description = "BACnet Secure Connect hub built on the Zyr BACnet Stack. See the manual for configuration.";
+    definition.description =
+        "BACnet Secure Connect hub built on the Zyr BACnet Stack. See the manual for configuration.";
     definition.programPath = program;
     definition.arguments = {"--service", "--config", config};
     definition.workingFolder = std::filesystem::path(config).parent_path().string();
     definition.restartDelays = {std::chrono::milliseconds(5000), std::chrono::milliseconds(30000),
                                 std::chrono::milliseconds(60000)};
     definition.failureResetPeriod = std::chrono::seconds(86400);
+    definition.startLimit = 5;
+    definition.startLimitPeriod = std::chrono::seconds(600);
     definition.finalExitCodes = {78};
     definition.account = "bacnet-sc-hub";
     definition.needsNetwork = true;
@@ -61,8 +64,8 @@ TEST(SystemdServiceManagerTest, InstallWritesTheUnitAndEnablesIt) {
     ASSERT_TRUE(bed.manager.Connect().done);
     std::string commandLine;
     // Quotes, backslashes, "%" and "$" in a path neither split it nor expand.
-    const ServiceOutcome created = bed.manager.Create(
-        HubDefinition("/opt/my hub/bacnet-sc-hub", "/etc/hub 100%/a\"b\\c$HOME.conf"), commandLine);
+    const ServiceOutcome created =
+        bed.manager.Create(HubDefinition("/opt/my hub/bacnet-sc-hub", "/etc/hub 100%/a\"b\\c$HOME.conf"), commandLine);
     ASSERT_TRUE(created.done) << created.error;
     EXPECT_EQ(commandLine,
               "\"/opt/my hub/bacnet-sc-hub\" --service --config \"/etc/hub 100%%/a\\\"b\\\\c$$HOME.conf\"");
@@ -72,7 +75,8 @@ TEST(SystemdServiceManagerTest, InstallWritesTheUnitAndEnablesIt) {
               "Description=Brenvik BACnet SC Hub\n"
               "Wants=network-online.target\n"
               "After=network-online.target\n"
-              "StartLimitIntervalSec=0\n"
+              "StartLimitIntervalSec=600s\n"
+              "StartLimitBurst=5\n"
               "\n"
               "[Service]\n"
               "Type=notify\n"
@@ -303,8 +307,7 @@ TEST(SystemdServiceManagerTest, ServiceReportsOnTheNotifySocketAndStopsOnSigterm
         setenv("NOTIFY_SOCKET", address.c_str(), 1);
         ASSERT_TRUE(manager.RunDispatcher("BACnetSCHub", NotifyingServiceMain).done);
         EXPECT_EQ(g_controls, std::vector<ServiceControl>{ServiceControl::Stop});
-        EXPECT_EQ(listener.Reports(),
-                  (std::vector<std::string>{"READY=1", "STOPPING=1", "STOPPING=1\nEXIT_STATUS=3"}));
+        EXPECT_EQ(listener.Reports(), (std::vector<std::string>{"READY=1", "STOPPING=1", "STOPPING=1\nEXIT_STATUS=3"}));
     }
     sigaction(SIGTERM, &before, nullptr);
 

@@ -13,11 +13,9 @@ CertServicesBed::CertServicesBed()
                    heldPasswords.push_back(password);
                    keyPassword.text = password;
                },
-               [this] { ++reloads; },
-               {}} {}
+               [this] { ++reloads; }} {}
 
 void CertServicesBed::Use(const ZyrSc::CertLayout::HubCertPaths& paths) {
-    services.trustFile = paths.trustedIssuers;
     staging.Configure(ZyrSc::MakeCertStagingConfig(paths));
 }
 

@@ -54,7 +54,9 @@ public:
     // meantime, moves to a fresh port (and URI) and tries again.
     bool Listen();
 
-    TestPump Pump() { return [this] { transport.ServiceListener(); }; }
+    TestPump Pump() {
+        return [this] { transport.ServiceListener(); };
+    }
     ScTestPeerOptions PeerOptions(const TestCertificate& own) const;
     std::unique_ptr<ScTestPeer> Peer(const ScTestPeerOptions& options);
     std::unique_ptr<ScTestPeer> Peer() { return Peer(PeerOptions(deviceCert)); }
@@ -69,7 +71,9 @@ public:
     std::vector<ZyrSc::ScWebSocketStatus> TakeStatuses();
     std::size_t OpenConnections() const;
 
-    ZyrSc::ScTransportServices Services() { return {log, keyLog, events, keyPassword, clock, heap}; }
+    ZyrSc::ScTransportServices Services() {
+        return {log, keyLog, events, keyPassword, clock, heap, ZyrPlatform::ProcessFileOwnership()};
+    }
     void Advance(std::chrono::nanoseconds step) { clock.Advance(step); }
     // The sequence of the newest event; 0 when there is none.
     std::uint64_t LastEventSequence() const;

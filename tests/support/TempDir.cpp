@@ -10,9 +10,12 @@ namespace ZyrTest {
 
 // A new folder of a random name, for its owner alone: making it fails when
 // the name is taken, and another name is tried.
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+
+TempDir::TempDir(const std::filesystem::path& base) {
     std::random_device random;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::error_code made;
+    std::filesystem::create_directories(base, made);
     for (int tries = 0; tries < 100; ++tries) {
         char name[32];
         std::snprintf(name, sizeof name, "zyr-test-%08x%08x", random(), random());

@@ -10,6 +10,9 @@ namespace ZyrTest {
 class TempDir {
 public:
     TempDir();
+    // The same below `base` (made when missing), for what must not be in a
+    // temporary folder.
+    explicit TempDir(const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

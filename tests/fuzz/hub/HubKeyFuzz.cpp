@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     key.text = (choice & 1) != 0 ? "pw" : "";
     const std::string hubKey = "fuzz-setup-key-0123456789abcdef0123";
     const ZyrSc::SetupKey setupKey(hubKey, "setup-key.txt");
-    ZyrSc::HubKeyGuard guard(log, clock, &key, &setupKey);
+    ZyrSc::WebRefusalLines refusals(log, clock);
+    ZyrSc::HubKeyGuard guard(refusals, clock, &key, &setupKey);
     ZyrSc::HttpRequest request;
     request.authorization = std::string(authorization);
     request.setupKey = (choice & 4) != 0 ? std::string(origin) : (choice & 8) != 0 ? hubKey : "";

@@ -76,11 +76,6 @@ void FuzzOptionReaders(int argc, const char* const argv[]) {
         static_cast<void>(ZyrSc::HasFlag(argc, argv, name));
         static_cast<void>(ZyrSc::ReadStringOption(argc, argv, name));
         static_cast<void>(ZyrSc::ReadOnOffOption(argc, argv, name, false));
-        const int ranged = ZyrSc::ReadRangedOption(argc, argv, name, 3, 70000, -1);
-        FUZZ_EXPECT(ranged == -1 || (ranged >= 3 && ranged <= 70000));
-        const std::uint16_t port = ZyrSc::ReadPortOption(argc, argv, name, 0);
-        FUZZ_EXPECT(port == 0 || port >= 1);
-        static_cast<void>(ZyrSc::ReadU16Option(argc, argv, name, 7));
     }
 }
 

@@ -55,7 +55,7 @@ struct ResponseBed : CertToolBed {
     bool Import(const std::string& zip) {
         const std::string path = folder.Write("response.zip", zip);
         out.Clear();
-        return ZyrSc::CertTool::ImportCari(services, certDir, kDevice, path);
+        return ZyrSc::CertTool::ImportCari(services, certDir, kDevice, path, zip);
     }
 
     bool made;

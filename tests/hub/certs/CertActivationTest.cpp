@@ -154,6 +154,7 @@ struct StagedSet {
     StagedSet() {
         bed.newKeyPassword.text = "n3w";
         bed.Put(bed.paths.pendingPrivateKey, pendingKey);
+        bed.Put(bed.paths.trustedIssuers, oldIssuers);  // as the hub's start writes it
         EXPECT_TRUE(bed.Stage(kFileOperational, renewed.CertPem()));
         EXPECT_TRUE(bed.Stage(kFileIssuer1, bed.ca.CertPem() + other.CertPem()));
         EXPECT_TRUE(bed.Stage(kFileIssuer2, other.CertPem()));
@@ -165,6 +166,7 @@ struct StagedSet {
         EXPECT_FALSE(CertFolderBed::Exists(bed.paths.issuerCertificate2));
         EXPECT_EQ(CertFolderBed::Read(bed.paths.privateKey), oldKey);
         EXPECT_TRUE(CertFolderBed::Exists(bed.paths.pendingPrivateKey));
+        EXPECT_EQ(CertFolderBed::Read(bed.paths.trustedIssuers), oldIssuers);
         EXPECT_EQ(Temporaries(bed.folder.Path()), std::vector<std::string>{});
     }
     // "old" or "new" for a whole set, else what each file holds.
@@ -179,14 +181,16 @@ struct StagedSet {
             state(bed.paths.issuerCertificate2, "(none)", other.CertPem()),
             state(bed.paths.privateKey, oldKey, pendingKey),
             state(bed.paths.pendingPrivateKey, pendingKey, "(none)"),
+            state(bed.paths.trustedIssuers, oldIssuers, bed.ca.CertPem() + other.CertPem()),
         };
         std::string all;
         for (const std::string& file : files) {
             all += (all.empty() ? "" : " ") + file;
         }
-        return all == "old old old old old" ? "old" : all == "new new new new new" ? "new" : all;
+        return all == "old old old old old old" ? "old" : all == "new new new new new new" ? "new" : all;
     }
-    // What the hub's start-up runs on the folder after a crash, with nothing failing.
+    // What the hub's start-up runs on the folder after a crash, with nothing
+    // failing, before it rewrites the trusted issuers.
     void StartAgain() {
         bed.files.Reset();
         ZyrSc::CertStaging staging(bed.clock);
@@ -195,7 +199,6 @@ struct StagedSet {
         std::string message;
         EXPECT_TRUE(activation.FinishInterruptedCommit(message)) << message;
         EXPECT_TRUE(activation.AdoptPendingKey(message)) << message;
-        EXPECT_TRUE(activation.WriteTrustedIssuers(bed.paths.trustedIssuers, message)) << message;
     }
     // Nothing of a commit is left: no record, no temporaries.
     void ExpectTidy() const {
@@ -218,8 +221,7 @@ TEST_F(Commit, TheWholeSetWithThePendingKeyTakesEffect) {
     const auto key = ZyrSc::LoadPrivateKeyFile(bed.paths.privateKey, bed.keyPassword);
     ASSERT_TRUE(key);
     EXPECT_EQ(EVP_PKEY_eq(key.get(), renewed.key.get()), 1);
-    EXPECT_EQ(CertFolderBed::Read(bed.paths.trustedIssuers), bed.ca.CertPem() + other.CertPem())
-        << "each issuer once";
+    EXPECT_EQ(CertFolderBed::Read(bed.paths.trustedIssuers), bed.ca.CertPem() + other.CertPem()) << "each issuer once";
     EXPECT_FALSE(bed.Staged().HasStagedChanges());
     EXPECT_FALSE(bed.Staged().UsePendingKey());
     EXPECT_EQ(bed.reloads, 1);
@@ -233,17 +235,21 @@ TEST_F(Commit, AFailureAtAnyStepLeavesTheOldSet) {
     const std::string opr = bed.paths.operationalCertificate;
     const std::string iss1 = bed.paths.issuerCertificate1;
     const std::string iss2 = bed.paths.issuerCertificate2;
+    const std::string trusted = bed.paths.trustedIssuers;
+    const std::string injected = "\": injected write failure";
     struct Case {
         const char* name;
         std::string failWrite;
         std::string failMove;
         std::string message;
     } cases[] = {
-        {"writing the first temporary", opr + ".tmp", "", "could not write \"" + opr + ".tmp\""},
-        {"writing the last temporary", iss2 + ".tmp", "", "could not write \"" + iss2 + ".tmp\""},
+        {"writing the first temporary", opr + ".tmp", "", "could not write \"" + opr + ".tmp" + injected},
+        {"writing the last certificate", iss2 + ".tmp", "", "could not write \"" + iss2 + ".tmp" + injected},
+        {"writing the trusted issuers", trusted + ".tmp", "", "could not write \"" + trusted + ".tmp" + injected},
         {"replacing the first file", "", opr, "could not replace \"" + opr + "\""},
         {"replacing a later file", "", iss1, "could not replace \"" + iss1 + "\""},
-        {"replacing the last file, which is new", "", iss2, "could not replace \"" + iss2 + "\""},
+        {"replacing the last certificate, which is new", "", iss2, "could not replace \"" + iss2 + "\""},
+        {"replacing the trusted issuers", "", trusted, "could not replace \"" + trusted + "\""},
         {"switching to the pending key", "", bed.paths.privateKey,
          "could not replace \"" + bed.paths.privateKey + "\" with the pending key \"" + bed.paths.pendingPrivateKey +
              "\""},
@@ -269,17 +275,9 @@ TEST_F(Commit, AFailureAtAnyStepLeavesTheOldSet) {
     EXPECT_EQ(CertFolderBed::Read(opr), renewed.CertPem());
 }
 
-TEST_F(Commit, ATrustFileThatCannotBeWrittenDoesNotUndoTheActivation) {
-    bed.files.failWritesTo = {bed.paths.trustedIssuers + ".tmp"};
-    EXPECT_TRUE(bed.Activate());
-    EXPECT_EQ(bed.log.Lines(ZyrSc::kLogError), "could not refresh \"" + bed.paths.trustedIssuers +
-                                                   "\": could not write \"" + bed.paths.trustedIssuers + ".tmp\"\n");
-    EXPECT_EQ(CertFolderBed::Read(bed.paths.operationalCertificate), renewed.CertPem());
-    EXPECT_EQ(bed.reloads, 1);
-}
-
 // The temporaries and their folders are flushed, then the record is put in
-// force, then the files are replaced, the key last; the record goes last.
+// force, then the files are replaced, the trusted issuers with them and the
+// key last; the record goes last.
 TEST_F(Commit, TheTemporariesAndTheRecordReachTheDiskBeforeAnyFileIsReplaced) {
     ASSERT_TRUE(bed.Activate());
     const auto& p = bed.paths;
@@ -288,25 +286,27 @@ TEST_F(Commit, TheTemporariesAndTheRecordReachTheDiskBeforeAnyFileIsReplaced) {
                                    "write " + p.operationalCertificate + ".tmp",
                                    "write " + p.issuerCertificate1 + ".tmp",
                                    "write " + p.issuerCertificate2 + ".tmp",
+                                   "write " + p.trustedIssuers + ".tmp",
                                    "flush " + FolderOf(p.operationalCertificate),
                                    "flush " + FolderOf(p.issuerCertificate1),
+                                   "flush " + FolderOf(p.trustedIssuers),
                                    "write " + record + ".tmp",
                                    MoveCall(record + ".tmp", record),
                                    MoveCall(p.operationalCertificate + ".tmp", p.operationalCertificate),
                                    MoveCall(p.issuerCertificate1 + ".tmp", p.issuerCertificate1),
                                    MoveCall(p.issuerCertificate2 + ".tmp", p.issuerCertificate2),
+                                   MoveCall(p.trustedIssuers + ".tmp", p.trustedIssuers),
                                    MoveCall(p.pendingPrivateKey, p.privateKey),
                                    "remove " + record,
                                    "flush " + FolderOf(record),
-                                   "write " + p.trustedIssuers + ".tmp",
-                                   MoveCall(p.trustedIssuers + ".tmp", p.trustedIssuers),
                                }));
 }
 
 // Each step failing in each way: a step that took effect and then failed
 // leaves the old set while the record was not yet in force and the new one
 // after, tidy and answered to match; a crash at a step leaves a folder from
-// which the next start has the same sets.
+// which the next start has the same sets, the trusted issuers among them,
+// and no temporary.
 TEST_F(Commit, EachStepFailingEitherWayLeavesTheOldSetOrTheNewOne) {
     ASSERT_TRUE(bed.Activate());
     const std::vector<std::string> steps = bed.files.calls;
@@ -329,9 +329,7 @@ TEST_F(Commit, EachStepFailingEitherWayLeavesTheOldSetOrTheNewOne) {
             }
             scene.StartAgain();
             EXPECT_EQ(scene.SetOnDisk(), expected);
-            if (fault == Fault::MovedThenFailed || k > inForce) {
-                scene.ExpectTidy();
-            }
+            scene.ExpectTidy();
         }
     }
 }
@@ -440,7 +438,7 @@ TEST(CertActivationTest, StartUpActsOnlyOnAWholeRecordOfTheHubsOwnFiles) {
     std::string message;
     EXPECT_FALSE(activation.FinishInterruptedCommit(message));
     EXPECT_EQ(message, "could not read \"" + bed.paths.commitRecord +
-                           "\" (Is a directory): a certificate commit that was cut short may have left old and new "
+                           "\" (is a directory): a certificate commit that was cut short may have left old and new "
                            "files mixed");
     std::filesystem::remove(bed.paths.commitRecord);
     std::filesystem::create_directory(operational + ".tmp");
@@ -520,9 +518,10 @@ TEST(CertActivationTest, StartUpFinishesAnActivationThatWasCutShort) {
                                    bed.paths.pendingPrivateKey + "\"");
             EXPECT_EQ(CertFolderBed::Read(bed.paths.privateKey), bed.hub.KeyPem());
         } else {
-            EXPECT_EQ(message, "the operational certificate is for the pending key from GENERATE_CSR_FILE (an "
-                               "earlier activation didn't finish): \"" +
-                                   bed.paths.pendingPrivateKey + "\" now replaces \"" + bed.paths.privateKey + "\"");
+            EXPECT_EQ(message,
+                      "the operational certificate is for the pending key from GENERATE_CSR_FILE (an "
+                      "earlier activation didn't finish): \"" +
+                          bed.paths.pendingPrivateKey + "\" now replaces \"" + bed.paths.privateKey + "\"");
             EXPECT_EQ(CertFolderBed::Read(bed.paths.privateKey), renewed.KeyPem());
         }
     }

@@ -162,7 +162,8 @@ TEST(CertMigrationTest, AFailedCopyLeavesTheFolderAsItWas) {
         bed.files.failMovesTo = c.moves;
         bed.out.Clear();
         EXPECT_FALSE(Migrate(bed));
-        EXPECT_EQ(bed.Errors(), "Error: could not create \"" + bed.PathOf(c.failed) + "\".\n");
+        EXPECT_EQ(bed.Errors().rfind("Error: could not create \"" + bed.PathOf(c.failed) + "\" (injected ", 0), 0u)
+            << bed.Errors() << ": with why";
         EXPECT_EQ(bed.Snapshot(), before);
     }
 }

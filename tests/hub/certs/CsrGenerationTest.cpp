@@ -263,7 +263,8 @@ TEST(CsrGenerationTest, AFailedWriteLeavesNoKeyWithoutItsRequest) {
     const ZyrSc::CertLayout::HubCertPaths paths = bed.Paths();
     bed.files.failWritesTo = {paths.signingRequest + ".tmp"};
     EXPECT_FALSE(bed.GenerateCsr());
-    EXPECT_EQ(bed.Errors(), "Error: could not create \"" + paths.signingRequest + "\".\n");
+    EXPECT_EQ(bed.Errors(), "Error: could not create \"" + paths.signingRequest + "\" (could not write \"" +
+                                paths.signingRequest + ".tmp\": injected write failure).\n");
     EXPECT_FALSE(bed.Exists(kKey));
     EXPECT_FALSE(bed.Exists(std::string(kKey) + ".tmp"));
 
@@ -271,7 +272,8 @@ TEST(CsrGenerationTest, AFailedWriteLeavesNoKeyWithoutItsRequest) {
     bed.files.failMovesTo = {paths.privateKey};
     bed.out.Clear();
     EXPECT_FALSE(bed.GenerateCsr());
-    EXPECT_EQ(bed.Errors(), "Error: could not create \"" + paths.privateKey + "\".\n");
+    EXPECT_EQ(bed.Errors(), "Error: could not create \"" + paths.privateKey + "\" (could not replace \"" +
+                                paths.privateKey + "\").\n");
     EXPECT_FALSE(bed.Exists(kKey));
     EXPECT_FALSE(bed.Exists(std::string(kKey) + ".tmp"));
 

@@ -116,9 +116,8 @@ TEST(KeyRenewalTest, ARenewedKeyKeepsTheProtectionOfTheKeyItReplaces) {
         bed.newKeyPassword.text = c.configured;
         const ZyrSc::RenewedKeyPassword renewed(bed.keyPassword, bed.newKeyPassword);
         const ZyrSc::CertServices& services = bed.services;
-        const ZyrSc::CertServices withRenewed{services.log,      services.writer,          services.keyPassword,
-                                              renewed,           services.holdKeyPassword, services.requestReload,
-                                              services.trustFile};
+        const ZyrSc::CertServices withRenewed{services.log, services.writer,          services.keyPassword,
+                                              renewed,      services.holdKeyPassword, services.requestReload};
         std::string message;
         ASSERT_TRUE(ZyrSc::KeyRenewal(bed.staging, withRenewed).GenerateCsrFile(message)) << message;
         const std::string pending = CertFolderBed::Read(bed.paths.pendingPrivateKey);
@@ -153,7 +152,7 @@ TEST(KeyRenewalTest, RefusalsAndFailures) {
     std::string message;
     ZyrSc::KeyRenewal renewal(bed.staging, bed.services);
     EXPECT_FALSE(renewal.GenerateCsrFile(message));
-    EXPECT_EQ(message, "could not write \"" + bed.paths.signingRequest + ".tmp\"");
+    EXPECT_EQ(message, "could not write \"" + bed.paths.signingRequest + ".tmp\": injected write failure");
     EXPECT_FALSE(CertFolderBed::Exists(bed.paths.pendingPrivateKey + ".tmp"));
     EXPECT_EQ(CertFolderBed::Read(bed.paths.pendingPrivateKey), pendingBefore);
 
@@ -163,8 +162,9 @@ TEST(KeyRenewalTest, RefusalsAndFailures) {
     EXPECT_EQ(message, "could not read the current operational certificate for its subject");
     bed.Put(bed.paths.operationalCertificate, "junk");
     EXPECT_FALSE(renewal.GenerateCsrFile(message));
-    EXPECT_EQ(message, "could not read the current operational certificate for its subject: has text outside a PEM "
-                       "block");
+    EXPECT_EQ(message,
+              "could not read the current operational certificate for its subject: has text outside a PEM "
+              "block");
 }
 
 }  // namespace

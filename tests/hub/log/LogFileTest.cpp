@@ -73,12 +73,15 @@ struct WriterBed {
     std::vector<std::string> notes;
     std::vector<std::int32_t> noteLevels;
     bool openFails = false;
-    LogFileWriter writer{
-        clock, [this](const std::string& file) { return openFails ? nullptr : std::fopen(file.c_str(), "ab"); },
-        [this](std::int32_t level, const std::string& note) {
-            notes.push_back(note);
-            noteLevels.push_back(level);
-        }};
+    LogFileWriter writer{clock,
+                         [this](const std::string& file, std::string& error) {
+                             error = "refused";
+                             return openFails ? nullptr : std::fopen(file.c_str(), "ab");
+                         },
+                         [this](std::int32_t level, const std::string& note) {
+                             notes.push_back(note);
+                             noteLevels.push_back(level);
+                         }};
 
     WriterBed(std::uint64_t maximumSize, std::uint32_t filesKept) { writer.Configure(path, maximumSize, filesKept); }
     void Write(const std::string& text) { writer.Write(text.data(), text.size()); }
@@ -214,7 +217,7 @@ TEST(LogFileTest, AFileLostAtRotationIsReopenedAfter30Seconds) {
     bed.Write(Line(1));
     bed.openFails = true;
     bed.Write(Line(2));  // rotated, but the new file cannot be opened
-    EXPECT_EQ(bed.notes, std::vector<std::string>{"could not reopen \"" + bed.path + "\"; will retry"});
+    EXPECT_EQ(bed.notes, std::vector<std::string>{"could not reopen \"" + bed.path + "\" (refused); will retry"});
     EXPECT_FALSE(bed.writer.IsOpen());
     bed.clock.Advance(std::chrono::seconds(30));
     bed.Write(Line(3));  // tried again, still failing: dropped, no note
@@ -307,7 +310,8 @@ TEST(LogFileTest, AFileThatCannotBeOpenedLeavesTheConsoleAlone) {
     EXPECT_FALSE(bed.logFile.Start(path, 0, 5));
     EXPECT_FALSE(bed.logFile.Active());
     EXPECT_EQ(bed.messages.Lines(kLogError),
-              "could not open --log-file \"" + path + "\" for appending; logging to the console only.\n");
+              "could not open --log-file \"" + path +
+                  "\" for appending (no such file or directory); logging to the console only.\n");
     std::fputs("console\n", bed.out);
     std::fflush(bed.out);
     EXPECT_EQ(bed.ConsoleOut(), "console\n");

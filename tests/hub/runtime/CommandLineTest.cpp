@@ -31,17 +31,17 @@ TEST(CommandLineTest, Validation) {
         {{"--port", "47808"}, true, "Warning: ignoring --port 47808" + removedPort},
         {{"--port", "--sc-port", "4443"}, true, "Warning: ignoring --port" + removedPort},
         {{"--bacnet-ip"}, true, "Warning: ignoring --bacnet-ip" + removedPort},
-        {{"--xml", "--xmlLog"}, true, "Warning: ignoring --xml" + removedPort + "Warning: ignoring --xmlLog" + removedPort},
-        {{"--ip-network-number", "5", "--generate-csr"},
+        {{"--xml", "--xmlLog"},
          true,
-         "Warning: ignoring --ip-network-number 5" + removedPort},
+         "Warning: ignoring --xml" + removedPort + "Warning: ignoring --xmlLog" + removedPort},
+        {{"--ip-network-number", "5", "--generate-csr"}, true, "Warning: ignoring --ip-network-number 5" + removedPort},
         {{"stray"}, false, "Error: unknown argument \"stray\" - see --help.\n"},
         {{"--bogus"}, false, "Error: unknown option \"--bogus\" - see --help.\n"},
         {{"-x"}, false, "Error: unknown option \"-x\" - see --help.\n"},
         {{"--Help"}, false, "Error: unknown option \"--Help\" - see --help.\n"},
         {{"--sc-port", "4443", "4444"}, false, "Error: unknown argument \"4444\" - see --help.\n"},
-        {{"--help", "-h", "/?", "--version", "--service", "--generate-csr",
-          "--migrate-certs", "--no-update-check", "--install-service", "--uninstall-service"},
+        {{"--help", "-h", "/?", "--version", "--service", "--generate-csr", "--migrate-certs", "--no-update-check",
+          "--install-service", "--uninstall-service"},
          true,
          ""},
         {{"--sc-port", "1", "--sc-port", "2"}, true, ""},
@@ -109,8 +109,8 @@ TEST(CommandLineTest, OnOffWordsAndReader) {
         bool value;
     };
     const Word words[] = {
-        {"on", true, true},   {"TRUE", true, true},   {"Yes", true, true}, {"1", true, true},
-        {"off", true, false}, {"False", true, false}, {"NO", true, false},  {"0", true, false},
+        {"on", true, true},   {"TRUE", true, true},   {"Yes", true, true},   {"1", true, true},
+        {"off", true, false}, {"False", true, false}, {"NO", true, false},   {"0", true, false},
         {"", false, false},   {"2", false, false},    {"onn", false, false}, {" on", false, false},
     };
     for (const Word& w : words) {
@@ -137,67 +137,6 @@ TEST(CommandLineTest, OnOffWordsAndReader) {
     for (const Case& c : cases) {
         Argv argv(c.args);
         EXPECT_EQ(ReadOnOffOption(argv.argc(), argv.argv(), "--http-tls", c.defaultValue), c.expected)
-            << testing::PrintToString(c.args);
-    }
-}
-
-TEST(CommandLineTest, RangedReaders) {
-    enum Reader { Ranged, U16, Port };
-    struct Case {
-        Reader reader;
-        std::vector<std::string> args;
-        int defaultValue;
-        int expected;
-        std::string out;
-    };
-    const Case cases[] = {
-        {Ranged, {"--n", "7"}, 5, 7, ""},
-        {Ranged, {}, 5, 5, ""},
-        {Ranged, {"--n"}, 5, 5, ""},
-        {Ranged, {"--n", "101"}, 5, 5, "ignoring invalid --n \"101\" (want 0..100).\n"},
-        {Ranged, {"--n", "-1"}, 5, 5, "ignoring invalid --n \"-1\" (want 0..100).\n"},
-        {Ranged, {"--n", "7x"}, 5, 5, "ignoring invalid --n \"7x\" (want 0..100).\n"},
-        {Ranged, {"--n", ""}, 5, 5, "ignoring invalid --n \"\" (want 0..100).\n"},
-        {Ranged, {"--n", "70000", "--n", "5", "--n", "6"}, 9, 5, "ignoring invalid --n \"70000\" (want 0..100).\n"},
-        {Ranged, {"--n", "100"}, 5, 100, ""},
-        {Ranged, {"--n", "0"}, 5, 0, ""},
-        {U16, {"--n", "65535"}, 10, 65535, ""},
-        {U16, {"--n", "0"}, 10, 0, ""},
-        {U16, {"--n", "70000", "--n", "5"}, 10, 5, "ignoring invalid --n \"70000\" (want 0..65535); using 10.\n"},
-        {U16, {"--n", "-1"}, 10, 10, "ignoring invalid --n \"-1\" (want 0..65535); using 10.\n"},
-        {Port, {"--n", "0"}, 5000, 5000, "ignoring invalid --n \"0\" (want 1..65535); using 5000.\n"},
-        {Port, {"--n", "1"}, 5000, 1, ""},
-        {Port, {"--n", "65536"}, 4443, 4443, "ignoring invalid --n \"65536\" (want 1..65535); using 4443.\n"},
-        {Port,
-         {"--n", "99999999999999999999"},
-         4443,
-         4443,
-         "ignoring invalid --n \"99999999999999999999\" (want 1..65535); using 4443.\n"},
-    };
-    for (const Case& c : cases) {
-        Argv argv(c.args);
-        int value = -1;
-        const ZyrTest::CapturedOutput output = CaptureOutput([&] {
-            switch (c.reader) {
-                case Ranged:
-                    value = ReadRangedOption(argv.argc(), argv.argv(), "--n", 0, 100, c.defaultValue);
-                    break;
-                case U16:
-                    value = ReadU16Option(argv.argc(), argv.argv(), "--n",
-                                          static_cast<std::uint16_t>(c.defaultValue));
-                    break;
-                case Port:
-                    value = ReadPortOption(argv.argc(), argv.argv(), "--n",
-                                           static_cast<std::uint16_t>(c.defaultValue));
-                    break;
-            }
-        });
-        EXPECT_EQ(value, c.expected) << testing::PrintToString(c.args);
-        EXPECT_EQ(output.out, "");
-        // A warning is a log line: after its time stamp, its level and source.
-        const std::string prefix = " [WARNING] hub: ";
-        const std::size_t at = output.err.find(prefix);
-        EXPECT_EQ(at == std::string::npos ? output.err : output.err.substr(at + prefix.size()), c.out)
             << testing::PrintToString(c.args);
     }
 }

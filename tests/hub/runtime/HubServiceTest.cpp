@@ -40,15 +40,9 @@ Handled Handle(FakeServiceManager& manager, const Argv& args) {
     return Handle(manager, accounts, args);
 }
 
-// The install's warning about a path in a temporary folder, where the
-// test's folders are as a rule.
-std::string InTemporaryFolder(const std::string& path) {
-    const bool temporary = path.rfind("/tmp/", 0) == 0 || path.rfind("/var/tmp/", 0) == 0;
-    return temporary ? "Warning: \"" + path +
-                           "\" is in a temporary folder, which the service does not see (it has one of its own). "
-                           "Move it elsewhere.\n"
-                     : "";
-}
+// Where the install's tests keep their files: a temporary folder is one the
+// service does not see, and the install refuses a file there.
+const char* const kServiceFolders = ZYR_BINARY_DIR "/service-test-folders";
 
 void InstallRunning(FakeServiceManager& manager, int queriesUntilStopped) {
     FakeServiceManager::Service service;
@@ -59,7 +53,7 @@ void InstallRunning(FakeServiceManager& manager, int queriesUntilStopped) {
 }
 
 TEST(HubServiceTest, InstallRegistersTheServiceWithItsAbsoluteConfiguration) {
-    ZyrTest::TempDir dir;
+    ZyrTest::TempDir dir(kServiceFolders);
     const std::string config = dir.Write("hub.conf", "log-file = logs/hub.log\n");
     std::filesystem::create_directory(dir.File("certs"));
     FakeServiceManager manager;
@@ -87,14 +81,17 @@ TEST(HubServiceTest, InstallRegistersTheServiceWithItsAbsoluteConfiguration) {
     EXPECT_EQ(definition.displayName, "Brenvik BACnet SC Hub");
     EXPECT_EQ(definition.description,
               "BACnet Secure Connect hub built on the Zyr BACnet Stack. See the manual for configuration.");
-    EXPECT_EQ(definition.restartDelays, (std::vector<std::chrono::milliseconds>{
-                                            std::chrono::milliseconds(5000), std::chrono::milliseconds(30000),
-                                            std::chrono::milliseconds(60000)}));
+    EXPECT_EQ(definition.restartDelays,
+              (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(5000), std::chrono::milliseconds(30000),
+                                                      std::chrono::milliseconds(60000)}));
     EXPECT_EQ(definition.failureResetPeriod, std::chrono::seconds(86400));
-    EXPECT_EQ(installed.output.out, "Installed the \"BACnetSCHub\" service: \"/opt/hub/bacnet-sc-hub\" --service "
-                                    "--config \"" + config + "\"\nStart it with: sc start BACnetSCHub\n");
-    EXPECT_EQ(installed.output.err, InTemporaryFolder(dir.File("certs")) + InTemporaryFolder(dir.File("logs")) +
-                                        InTemporaryFolder(config) + "Warning: the folder \"" + dir.File("logs") +
+    EXPECT_EQ(definition.startLimit, 5u) << "a service that keeps failing is left failed";
+    EXPECT_EQ(definition.startLimitPeriod, std::chrono::seconds(600));
+    EXPECT_EQ(installed.output.out,
+              "Installed the \"BACnetSCHub\" service: \"/opt/hub/bacnet-sc-hub\" --service "
+              "--config \"" +
+                  config + "\"\nStart it with: sc start BACnetSCHub\n");
+    EXPECT_EQ(installed.output.err, "Warning: the folder \"" + dir.File("logs") +
                                         "\" does not exist yet; make it before the service starts (the service "
                                         "may write only to folders that exist when it starts).\n");
     EXPECT_EQ(manager.calls, (std::vector<std::string>{"Connect", "Create BACnetSCHub", "Close"}));
@@ -113,7 +110,7 @@ TEST(HubServiceTest, InstallRegistersTheServiceWithItsAbsoluteConfiguration) {
 // What the install's command line gives but the service's does not get is
 // warned about; a folder in the users' home folders is kept readable.
 TEST(HubServiceTest, InstallWarnsAboutOptionsItDoesNotCarry) {
-    ZyrTest::TempDir dir;
+    ZyrTest::TempDir dir(kServiceFolders);
     const std::string config = dir.Write("hub.conf", "sc-cert-dir = /home/hub/certs\n");
     FakeServiceManager manager;
     const Handled installed =
@@ -144,7 +141,7 @@ TEST(HubServiceTest, InstallWarnsAboutOptionsItDoesNotCarry) {
 // The one privilege a confined service may keep is the one to listen on a
 // port below 1024, and only when the file configures one.
 TEST(HubServiceTest, AServiceMayListenBelow1024OnlyWhereItsFileSaysSo) {
-    ZyrTest::TempDir dir;
+    ZyrTest::TempDir dir(kServiceFolders);
     std::filesystem::create_directory(dir.File("certs"));
     struct Case {
         const char* file;
@@ -161,12 +158,15 @@ TEST(HubServiceTest, AServiceMayListenBelow1024OnlyWhereItsFileSaysSo) {
 }
 
 TEST(HubServiceTest, InstallRefusals) {
-    ZyrTest::TempDir dir;
+    ZyrTest::TempDir dir(kServiceFolders);
+    ZyrTest::TempDir temporary;
     const std::string good = dir.Write("h.conf", "sc-cert-dir = /var/lib/hub\n");
     const std::string bad = dir.Write("bad.conf", "dcc-password = " + std::string(21, 'p') + "\n");
     const std::string typo = dir.Write("typo.conf", "sc-port = 45O84\n");
     const std::string missing = dir.File("missing.conf");
     const std::string shared = dir.Write("shared.conf", "sc-cert-dir = /var/lib/\n");
+    const std::string inTemporaryFolder = temporary.Write("h.conf", "sc-cert-dir = /var/lib/hub\n");
+    const std::string temporaryCerts = dir.Write("tmp.conf", "sc-cert-dir = /var/tmp/hub/certs\n");
     const std::string sharedLog = dir.Write("log.conf", "sc-cert-dir = /var/lib/hub\nlog-file = /var/log/hub.log\n");
     const std::string takenOver =
         " is a folder the system shares; the service's account \"bacnet-sc-hub\" takes over its certificate "
@@ -181,7 +181,6 @@ TEST(HubServiceTest, InstallRefusals) {
     const std::string missingFolder =
         "Warning: the folder \"/var/lib/hub\" does not exist yet; make it before the service starts (the service "
         "may write only to folders that exist when it starts).\n";
-    const std::string inTemporary = InTemporaryFolder(good);
     const Case cases[] = {
         {"no program path",
          [](FakeServiceManager& m, FakeServiceAccounts&) { m.programPath.reset(); },
@@ -197,7 +196,7 @@ TEST(HubServiceTest, InstallRefusals) {
          [](FakeServiceManager&, FakeServiceAccounts&) {},
          {"--install-service", "--config", missing},
          78,
-         "Error: could not open --config file \"" + missing + "\".\n"},
+         "Error: could not open --config file \"" + missing + "\": no such file or directory.\n"},
         {"--config that does not parse",
          [](FakeServiceManager&, FakeServiceAccounts&) {},
          {"--install-service", "--config", bad},
@@ -214,42 +213,70 @@ TEST(HubServiceTest, InstallRefusals) {
          [](FakeServiceManager& m, FakeServiceAccounts&) { m.connectError = 5; },
          {"--install-service", "--config", good},
          1,
-         inTemporary +
-             "Error: could not open the Service Control Manager (error 5). Run this from an Administrator command "
-             "prompt.\n"},
+         "Error: could not open the Service Control Manager (error 5). Run this from an Administrator command "
+         "prompt.\n"},
         {"not created",
          [](FakeServiceManager& m, FakeServiceAccounts&) { m.createError = 87; },
          {"--install-service", "--config", good},
          1,
-         inTemporary + missingFolder + "Error: could not create the service (error 87).\n"},
+         missingFolder + "Error: could not create the service (error 87).\n"},
         // The service's account and what it owns are set up before the service is made, or nothing is.
         {"no account",
          [](FakeServiceManager&, FakeServiceAccounts& a) { a.failing = "Ensure"; },
          {"--install-service", "--config", good},
          1,
-         inTemporary + "Error: could not make the service's account \"bacnet-sc-hub\": refused.\n"},
+         "Error: could not make the service's account \"bacnet-sc-hub\": refused.\n"},
         {"folder not given",
          [](FakeServiceManager&, FakeServiceAccounts& a) { a.failing = "GiveFolder"; },
          {"--install-service", "--config", good},
          1,
-         inTemporary + "Error: could not give the folder \"/var/lib/hub\" to the service's account \"bacnet-sc-hub\": "
-                       "refused.\n"},
+         "Error: could not give the folder \"/var/lib/hub\" to the service's account \"bacnet-sc-hub\": "
+         "refused.\n"},
         {"file not shared",
          [](FakeServiceManager&, FakeServiceAccounts& a) { a.failing = "LetRead"; },
          {"--install-service", "--config", good},
          1,
-         inTemporary + "Error: could not let the service's account \"bacnet-sc-hub\" read \"" + good +
-             "\": refused.\n"},
+         "Error: could not let the service's account \"bacnet-sc-hub\" read \"" + good + "\": refused.\n"},
+        // A unit whose program the service cannot start is never written.
+        {"a program in a temporary folder",
+         [](FakeServiceManager& m, FakeServiceAccounts&) { m.programPath = "/tmp/hub/bacnet-sc-hub"; },
+         {"--install-service", "--config", good},
+         78,
+         "Error: the program \"/tmp/hub/bacnet-sc-hub\" is in a temporary folder, which the service does not see (it "
+         "gets one of its own). Install it where the system keeps programs, for example from the repository with "
+         "\"cmake --install build/hub --component hub --prefix /usr/local\" after scripts/run-hub.sh has built it, and run "
+         "/usr/local/bin/bacnet-sc-hub --install-service.\n"},
+        {"a program in a home folder",
+         [](FakeServiceManager& m, FakeServiceAccounts&) { m.programPath = "/root/hub/build/hub/hub/bacnet-sc-hub"; },
+         {"--install-service", "--config", good},
+         78,
+         "Error: the program \"/root/hub/build/hub/hub/bacnet-sc-hub\" is in the users' home folders, which the "
+         "service's account may not enter. Install it where the system keeps programs, for example from the "
+         "repository with \"cmake --install build/hub --component hub --prefix /usr/local\" after scripts/run-hub.sh has built it, "
+         "and run /usr/local/bin/bacnet-sc-hub --install-service.\n"},
+        {"a file in a temporary folder",
+         [](FakeServiceManager&, FakeServiceAccounts&) {},
+         {"--install-service", "--config", inTemporaryFolder},
+         78,
+         "Error: \"" + inTemporaryFolder +
+             "\" is in a temporary folder, which the service does not see (it gets one of its own). Move it "
+             "elsewhere (for example under /etc/bacnet-sc-hub or /var/lib/bacnet-sc-hub).\n"},
+        {"a certificate folder in a temporary folder",
+         [](FakeServiceManager&, FakeServiceAccounts&) {},
+         {"--install-service", "--config", temporaryCerts},
+         78,
+         "Error: \"/var/tmp/hub/certs\" is in a temporary folder, which the service does not see (it gets one of "
+         "its own). Move it elsewhere (for example under /etc/bacnet-sc-hub or /var/lib/bacnet-sc-hub).\n"},
         {"shared certificate folder",
          [](FakeServiceManager&, FakeServiceAccounts&) {},
          {"--install-service", "--config", shared},
          78,
-         InTemporaryFolder(shared) + "Error: \"/var/lib/\"" + takenOver},
+         "Error: \"/var/lib/\"" + takenOver},
         {"shared log folder",
          [](FakeServiceManager&, FakeServiceAccounts&) {},
          {"--install-service", "--config", sharedLog},
          78,
-         InTemporaryFolder(sharedLog) + "Error: \"/var/log\"" + takenOver},
+         "Error: \"/var/log\"" + takenOver},
     };
     for (const Case& c : cases) {
         FakeServiceManager manager;
@@ -385,9 +412,9 @@ int ServiceRunChecks(const ZyrTest::TempDir& dir, const std::string& config) {
     Argv args{"--service", "--config", std::filesystem::relative(config).string()};
     const int result = RunAsServiceOrConsole(manager, signals, console, args.argc(), args.argv(), RunAsTheService);
     const auto& reports = manager.reports;
-    const bool reported = reports.size() == 3 && reports[0].state == ServiceState::Running &&
-                          reports[0].acceptsStop && reports[2].state == ServiceState::Stopped &&
-                          reports[2].exitCode == 7 && !reports[2].acceptsStop;
+    const bool reported = reports.size() == 3 && reports[0].state == ServiceState::Running && reports[0].acceptsStop &&
+                          reports[2].state == ServiceState::Stopped && reports[2].exitCode == 7 &&
+                          !reports[2].acceptsStop;
     const bool inFolder = std::filesystem::current_path() == dir.Path();
     return result == 7 && reported && inFolder && signals.installs == 1 && signals.hangUpHandler == &RequestLogReopen
                ? 0

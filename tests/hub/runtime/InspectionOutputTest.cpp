@@ -8,6 +8,7 @@
 #include "hub/runtime/OneShotCommands.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeConsole.h"
+#include "platform/fake/FakeFileOwnership.h"
 #include "platform/fake/FakeNetworkAdapters.h"
 #include "tests/support/Argv.h"
 #include "tests/support/FakeLogSink.h"
@@ -205,8 +206,10 @@ TEST_F(InspectionOutputFilesTest, InspectCommandExitsWithTheVerdict) {
         ZyrTest::FakeLogSink out;
         ZyrPlatform::FakeConsole console;
         ZyrPlatform::FakeNetworkAdapters adapters;
-        const OneShotServices services{out, console, ZyrPlatform::ProcessDurableFiles(), clock, adapters, "pc", false};
-        EXPECT_EQ(RunOneShotCommand(argv.argc(), argv.argv(), settings, "", services), c.exitCode);
+        ZyrPlatform::FakeFileOwnership ownership;
+        const OneShotServices services{out,   console,  ZyrPlatform::ProcessDurableFiles(), clock, adapters, "pc",
+                                       false, ownership};
+        EXPECT_EQ(RunOneShotCommand(argv.argc(), argv.argv(), settings, "", services, {}), c.exitCode);
         EXPECT_TRUE(out.Plain(LogStream::Output).starts_with(c.file + c.firstLine)) << out.Plain(LogStream::Output);
     }
 }

@@ -66,6 +66,38 @@ TEST(LwsLogEmitterTest, RepeatedLinesOfOneFunctionAreSummarised) {
               "log: 7 more \"lws\" line(s) from lws_tls_server_accept left out in the last 10 s\n");
 }
 
+// While the process has no open files left the library fails to accept on
+// every pass: the first failure is one line in the operator's words, the
+// later ones one line a minute with their count; other accept errors and
+// other lines pass as they are.
+TEST(LwsLogEmitterTest, AcceptsFailedForWantOfFilesAreOneLineAMinute) {
+    ZyrPlatform::FakeClock clock;
+    ZyrTest::FakeLogSink log;
+    AcceptFailureLines failures(log, clock);
+    SetLwsAcceptFailureLines(&failures);
+    const CapturedLine passed = CaptureOutput([&] {
+        for (int i = 0; i < 1000; ++i) {
+            OnLwsLog(LLL_ERR, "accept: errno 24\n");
+            OnLwsLog(LLL_ERR, "accept: errno 23\n");
+        }
+        OnLwsLog(LLL_ERR, "accept: errno 104\n");
+        OnLwsLog(LLL_ERR, "accept: errno 24 or so\n");
+        clock.Advance(std::chrono::seconds(61));
+        OnLwsLog(LLL_ERR, "accept: errno 24\n");
+        OnLwsLog(LLL_ERR, "accept: errno 24\n");
+    });
+    SetLwsAcceptFailureLines(nullptr);
+    EXPECT_EQ(passed.out, "");
+    EXPECT_NE(passed.err.find("[ERROR] lws: accept: errno 104\n"), std::string::npos) << passed.err;
+    EXPECT_NE(passed.err.find("[ERROR] lws: accept: errno 24 or so\n"), std::string::npos) << passed.err;
+    EXPECT_EQ(passed.err.find("errno 23"), std::string::npos) << passed.err;
+    EXPECT_EQ(log.Lines(kLogWarning),
+              "cannot accept a connection: the hub has no open files left (its open-file limit is reached); raise the "
+              "limit (ulimit -n, or LimitNOFILE= of the service)\n"
+              "cannot accept connections: the hub has no open files left - 2000 accepts failed in the last 61 s; raise "
+              "the open-file limit (ulimit -n, or LimitNOFILE= of the service)\n");
+}
+
 // The library's warnings and errors are the operator's business; its
 // notices, about its own workings, are not.
 TEST(LwsLogEmitterTest, EmitterIsInstalledInLibwebsocketsForWarningsAndErrors) {

@@ -32,8 +32,8 @@ Resolved Resolve(const std::vector<std::string>& args, const std::string& fileCo
     ZyrTest::FakeLogSink log;
     r.output = ZyrTest::CaptureOutput([&] {
         EXPECT_TRUE(ParseConfigFile(path, file));
-        ApplyLogFileOptions(argv.argc(), argv.argv(), file, r.settings, log);
-        r.ok = ApplyDeviceOptions(argv.argc(), argv.argv(), file, r.settings, r.scPortIsDefault, log) &&
+        r.ok = ApplyLogFileOptions(argv.argc(), argv.argv(), file, r.settings, log) &&
+               ApplyDeviceOptions(argv.argc(), argv.argv(), file, r.settings, r.scPortIsDefault, log) &&
                ApplyConnectionOptions(argv.argc(), argv.argv(), file, r.settings, log);
     });
     r.errors = log.Lines(kLogError);
@@ -90,27 +90,16 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
          {"--cov-multiple-max-references", "1"},
          "cov-multiple-max-references = 50000\n",
          "1"},
-        {"cov-multiple references never unbounded",
-         FIELD(covMultipleMaxReferences),
-         {},
-         "cov-multiple-max-references = 0\n",
-         "1000"},
-        {"cov-multiple references above the maximum",
-         FIELD(covMultipleMaxReferences),
-         {},
-         "cov-multiple-max-references = 100001\n",
-         "1000"},
-        {"network number invalid",
-         FIELD(scNetworkNumber),
-         {"--sc-network-number", "65535"},
-         "sc-network-number = 12\n",
-         "12"},
         {"cert dir default", FIELD(certDir), {}, "", "./certs"},
         {"cert dir file", FIELD(certDir), {}, "sc-cert-dir = /etc/hub\n", "/etc/hub"},
         {"cert dir empty command line", FIELD(certDir), {"--sc-cert-dir", ""}, "sc-cert-dir = /etc/hub\n", "/etc/hub"},
         {"cert dir command line", FIELD(certDir), {"--sc-cert-dir", "c"}, "sc-cert-dir =\n", "c"},
         {"dcc password", FIELD(dccPassword), {}, "dcc-password = pw\n", "pw"},
-        {"upload token", FIELD(uploadToken), {}, "http-upload-token = tk\n", "tk"},
+        {"upload token",
+         FIELD(uploadToken),
+         {},
+         "http-upload-token = " + std::string(32, 'k') + "\n",
+         std::string(32, 'k')},
         {"ip address", FIELD(ipAddress), {"--ip-address", "10.0.0.2"}, "ip-address = eth0\n", "10.0.0.2"},
         {"hub uri file", FIELD(hubUri), {}, "sc-hub-uri = wss://h:1/\n", "wss://h:1/"},
         {"hub uri command line",
@@ -124,7 +113,6 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
          "sc-hub-uri = wss://h:1/\nsc-failover-uri = wss://f:1/\n",
          "wss://f:1/"},
         {"max connections", FIELD(maxHubConnections), {}, "sc-max-hub-connections = 9\n", "9"},
-        {"max connections invalid", FIELD(maxHubConnections), {"--sc-max-hub-connections", "0"}, "", "4"},
         {"connections per certificate",
          FIELD(maxConnectionsPerCertificate),
          {},
@@ -135,18 +123,11 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
          {"--sc-max-connections-per-certificate", "0"},
          "sc-max-connections-per-certificate = 2\n",
          "0"},
-        {"connections per certificate invalid",
-         FIELD(maxConnectionsPerCertificate),
-         {"--sc-max-connections-per-certificate", "-1"},
-         "",
-         "0"},
         {"rate limit", FIELD(rateLimitPerAddress), {"--sc-rate-limit", "0"}, "sc-rate-limit = 3\n", "0"},
         {"rate limit file", FIELD(rateLimitPerAddress), {}, "sc-rate-limit = 3\n", "3"},
         {"rate limit total", FIELD(rateLimitTotal), {}, "", "50"},
         {"io threads file", FIELD(ioThreads), {}, "sc-io-threads = 3\n", "3"},
         {"io threads command line", FIELD(ioThreads), {"--sc-io-threads", "1"}, "sc-io-threads = 3\n", "1"},
-        {"io threads over the maximum", FIELD(ioThreads), {"--sc-io-threads", "9"}, "sc-io-threads = 2\n", "2"},
-        {"rate limit twice", FIELD(rateLimitPerAddress), {"--sc-rate-limit", "70000", "--sc-rate-limit", "5"}, "", "5"},
         {"hello switch file", FIELD(acceptHubWithoutHello), {}, "sc-accept-hub-without-hello = yes\n", "true"},
         {"hello switch off",
          FIELD(acceptHubWithoutHello),
@@ -161,7 +142,6 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
         {"http bind localhost", FIELD(httpBind), {"--http-bind", "localhost"}, "", "localhost"},
         {"http bind empty command line", FIELD(httpBind), {"--http-bind", ""}, "http-bind = ::\n", "::"},
         {"http tls file", FIELD(httpTls), {}, "http-tls = true\n", "true"},
-        {"http tls bad file", FIELD(httpTls), {}, "http-tls = maybe\n", "false"},
         {"http tls command line", FIELD(httpTls), {"--http-tls", "off"}, "http-tls = true\n", "false"},
         {"http tls cert", FIELD(httpTlsCert), {}, "http-tls-cert = c.pem\n", "c.pem"},
         {"http tls key", FIELD(httpTlsKey), {"--http-tls-key", "k2.pem"}, "http-tls-key = k.pem\n", "k2.pem"},
@@ -176,13 +156,8 @@ TEST(SettingsResolutionTest, CommandLineOverFileOverDefault) {
          {"--log-max-size-mb", "30"},
          "log-file = a\nlog-max-size-mb = 20\n",
          "30"},
-        {"log size without file", FIELD(logMaxSizeMb), {"--log-max-size-mb", "30"}, "", "10"},
+        {"rate limit first", FIELD(rateLimitPerAddress), {"--sc-rate-limit", "7", "--sc-rate-limit", "5"}, "", "7"},
         {"log files", FIELD(logMaxFiles), {"--log-file", "a", "--log-max-files", "0"}, "", "0"},
-        {"log files negative",
-         FIELD(logMaxFiles),
-         {"--log-file", "a", "--log-max-files", "-3"},
-         "log-max-files = 7\n",
-         "7"},
     };
     for (const Case& c : cases) {
         const Resolved r = Resolve(c.args, c.file);
@@ -197,6 +172,9 @@ std::string OtherValue(const T& standing, OptionCheck check, unsigned minimum, u
     if constexpr (std::is_same_v<T, std::string>) {
         if (check == OptionCheck::HubUri) {
             return "wss://hub.example:4443/";
+        }
+        if (check == OptionCheck::Token) {
+            return std::string(minimum, 't');
         }
         return check == OptionCheck::ListenAddress ? (standing == "::1" ? "0.0.0.0" : "::1") : standing + "x";
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -254,17 +232,6 @@ TEST(SettingsResolutionTest, HubUrisTheConnectorCannotDialAreRefused) {
     }
 }
 
-TEST(SettingsResolutionTest, InvalidCommandLineValueNamesTheFileValue) {
-    const Resolved r = Resolve({"--sc-max-hub-connections", "0"}, "sc-max-hub-connections = 7\n");
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.settings.maxHubConnections, 7);
-    EXPECT_EQ(r.output.out, "");
-    EXPECT_NE(
-        r.output.err.find("[WARNING] hub: ignoring invalid --sc-max-hub-connections \"0\" (want 1..65535); using 7.\n"),
-        std::string::npos)
-        << r.output.err;
-}
-
 TEST(SettingsResolutionTest, IoThreadsDefaultToTheCoresWithinTheirLimits) {
     EXPECT_EQ(DefaultIoThreads(0), 1u);
     EXPECT_EQ(DefaultIoThreads(1), 1u);
@@ -280,8 +247,8 @@ TEST(SettingsResolutionTest, DefaultPortIsNotedOnlyWhenNoneIsNamed) {
     EXPECT_FALSE(Resolve({}, "sc-port = 4443\n").scPortIsDefault);
 }
 
-// What the command line gets wrong of the hub's identity is refused, not
-// replaced by a default another hub may have.
+// A value the command line gives that its option does not take is refused,
+// not replaced by the file's value or a default nobody chose.
 TEST(SettingsResolutionTest, RefusedValues) {
     struct Case {
         std::vector<std::string> args;
@@ -316,6 +283,19 @@ TEST(SettingsResolutionTest, RefusedValues) {
          "http-bind = 0.0.0.0\n",
          "invalid --http-bind \"eth0\" (want an IP address of this computer, 0.0.0.0 or :: for every "
          "address, or localhost)."},
+        {{"--sc-max-hub-connections", "0"},
+         "sc-max-hub-connections = 7\n",
+         "invalid --sc-max-hub-connections \"0\" (want 1..65535)."},
+        {{"--sc-rate-limit", "70000", "--sc-rate-limit", "5"},
+         "",
+         "invalid --sc-rate-limit \"70000\" (want 0..65535)."},
+        {{"--sc-max-connections-per-certificate", "-1"},
+         "",
+         "invalid --sc-max-connections-per-certificate \"-1\" (want 0..65535)."},
+        {{"--sc-io-threads", "9"}, "sc-io-threads = 2\n", "invalid --sc-io-threads \"9\" (want 1..8)."},
+        {{"--sc-network-number", "65535"}, "", "invalid --sc-network-number \"65535\" (want 1..65534)."},
+        {{"--log-max-files", "-3"}, "", "invalid --log-max-files \"-3\" (want 0..100)."},
+        {{"--cov-multiple-max-references", "0"}, "", "invalid --cov-multiple-max-references \"0\" (want 1..100000)."},
         {{"--http-bind", "::1", "--http-bind", "hub\x1b[2J"},
          "",
          "invalid --http-bind \"hub\\x1b[2J\" (want an IP address of this computer, 0.0.0.0 or :: for every "
@@ -329,6 +309,27 @@ TEST(SettingsResolutionTest, RefusedValues) {
     }
     const Resolved fine = Resolve({"--device-name", std::string(128, 'n')}, "");
     EXPECT_TRUE(fine.ok);
+}
+
+// The hub URI a certificate request names is checked as a hub URI is.
+TEST(SettingsResolutionTest, CommandLineOnlyValuesAreChecked) {
+    const std::string wanted = " (want wss://<host>:<port>/<path>, such as wss://hub.example.com:4443/).\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--cert-hub-uri", "WSS://hub.example.org:4443/"}, ""},
+        {{"--generate-csr"}, ""},
+        {{"--cert-hub-uri", "hub.example.org:4443"}, "invalid --cert-hub-uri \"hub.example.org:4443\"" + wanted},
+        {{"--cert-hub-uri", "wss://hub example:4443/"}, "invalid --cert-hub-uri \"wss://hub example:4443/\"" + wanted},
+    };
+    for (const Case& c : cases) {
+        Argv argv(c.args);
+        ZyrTest::FakeLogSink log;
+        EXPECT_EQ(CheckCommandLineOnlyValues(argv.argc(), argv.argv(), log), c.error.empty()) << c.error;
+        EXPECT_EQ(log.Lines(kLogError), c.error);
+    }
 }
 
 TEST(SettingsResolutionTest, UpdateBaseUrl) {

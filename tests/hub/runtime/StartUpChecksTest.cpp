@@ -7,6 +7,7 @@
 #include "hub/runtime/WindowsVersionWarning.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeConsole.h"
+#include "platform/fake/FakeFileOwnership.h"
 #include "platform/fake/FakeNetworkAdapters.h"
 #include "platform/fake/FakeWindowsVersion.h"
 #include "tests/support/CaptureOutput.h"
@@ -69,6 +70,17 @@ TEST(StartUpChecksTest, WindowsVersionsWithoutTls13Clients) {
     }
 }
 
+// What the one-shot commands work with in a test: the real disk, the rest fakes.
+struct OneShotBed {
+    FakeLogSink out;
+    ZyrPlatform::FakeConsole console;
+    ZyrPlatform::FakeClock clock;
+    ZyrPlatform::FakeNetworkAdapters adapters;
+    ZyrPlatform::FakeFileOwnership ownership;
+    const ZyrSc::OneShotServices services{out,   console,  ZyrPlatform::ProcessDurableFiles(), clock, adapters, "hubpc",
+                                          false, ownership};
+};
+
 // The command line picks at most one command and hands it the settings' folder.
 TEST(StartUpChecksTest, OneShotCommandsAreChosenFromTheCommandLine) {
     TempDir folder;
@@ -81,11 +93,14 @@ TEST(StartUpChecksTest, OneShotCommandsAreChosenFromTheCommandLine) {
     };
     const Case cases[] = {
         {{"--sc-port", "4443"}, std::nullopt, ""},
-        {{"--inspect", "missing.pem", "--generate-csr"}, 1, "Error: could not read \"missing.pem\".\n"},
+        {{"--inspect", "missing.pem", "--generate-csr"}, 1, "Error: could not read \"missing.pem\": no such file.\n"},
         {{"--generate-csr", "--migrate-certs"},
          1,
          "Error: use only one of --generate-csr, --import-cari and --migrate-certs.\n"},
-        {{"--import-cari", "missing.zip"}, 1, "Error: could not read \"missing.zip\".\n"},
+        {{"--import-cari", "/nonexist.zip"}, 1, "Error: could not read \"/nonexist.zip\": no such file.\n"},
+        {{"--import-cari", folder.Path().string()},
+         1,
+         "Error: could not read \"" + folder.Path().string() + "\": is a directory.\n"},
         {{"--migrate-certs"},
          1,
          "Error: \"" + settings.certDir + "\" already uses the CARI layout or has no certificates.\n"},
@@ -93,16 +108,66 @@ TEST(StartUpChecksTest, OneShotCommandsAreChosenFromTheCommandLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.err);
         const Argv argv(c.arguments);
-        FakeLogSink out;
-        ZyrPlatform::FakeConsole console;
-        ZyrPlatform::FakeClock clock;
-        ZyrPlatform::FakeNetworkAdapters adapters;
-        const ZyrSc::OneShotServices services{out,     console, ZyrPlatform::ProcessDurableFiles(), clock, adapters,
-                                              "hubpc", false};
-        EXPECT_EQ(ZyrSc::RunOneShotCommand(argv.argc(), argv.argv(), settings, "", services), c.exitCode);
-        EXPECT_EQ(out.Plain(ZyrSc::LogStream::Error), c.err);
+        OneShotBed bed;
+        ZyrSc::OneShotInput input;
+        std::optional<int> exitCode =
+            ZyrSc::PrepareOneShotCommand(argv.argc(), argv.argv(), settings.certDir, bed.services, input);
+        if (!exitCode) {
+            exitCode = ZyrSc::RunOneShotCommand(argv.argc(), argv.argv(), settings, "", bed.services, input);
+        }
+        EXPECT_EQ(exitCode, c.exitCode);
+        EXPECT_EQ(bed.out.Plain(ZyrSc::LogStream::Error), c.err);
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "no command wrote anything";
+}
+
+// The commands that write into the certificate folder write as its owner:
+// they take the owner's account, or end when they may not, before they
+// open anything there.
+TEST(StartUpChecksTest, TheWritingCommandsWriteAsTheFolderOwner) {
+    using Outcome = ZyrPlatform::OwnerSwitch::Outcome;
+    struct Case {
+        std::vector<std::string> arguments;
+        Outcome outcome;
+        std::optional<int> exitCode;
+        std::string out;
+        std::string err;
+    };
+    const std::string folder = "/var/lib/bacnet-sc-hub/certs";
+    const Case cases[] = {
+        {{"--inspect", "x.pem"}, Outcome::Switched, std::nullopt, "", ""},
+        {{"--generate-csr"}, Outcome::Kept, std::nullopt, "", ""},
+        {{"--generate-csr"},
+         Outcome::Switched,
+         std::nullopt,
+         "The certificate folder \"" + folder + "\" is bacnet-sc-hub's: writing as bacnet-sc-hub.\n",
+         ""},
+        {{"--migrate-certs"},
+         Outcome::Failed,
+         1,
+         "",
+         "Error: the certificate folder \"" + folder +
+             "\" is bacnet-sc-hub's, and this program could not write as bacnet-sc-hub (operation not permitted): "
+             "run it as bacnet-sc-hub.\n"},
+        {{"--generate-csr"},
+         Outcome::Foreign,
+         1,
+         "",
+         "Error: the certificate folder \"" + folder +
+             "\" is bacnet-sc-hub's: run this as bacnet-sc-hub, or as root (which then writes as bacnet-sc-hub), so "
+             "that what it writes there stays bacnet-sc-hub's.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        const Argv argv(c.arguments);
+        OneShotBed bed;
+        bed.ownership.outcome = {c.outcome, "bacnet-sc-hub", "operation not permitted"};
+        ZyrSc::OneShotInput input;
+        EXPECT_EQ(ZyrSc::PrepareOneShotCommand(argv.argc(), argv.argv(), folder, bed.services, input), c.exitCode);
+        EXPECT_EQ(bed.ownership.folders.size(), c.arguments.front() == "--inspect" ? 0u : 1u);
+        EXPECT_EQ(bed.out.Plain(ZyrSc::LogStream::Output), c.out);
+        EXPECT_EQ(bed.out.Plain(ZyrSc::LogStream::Error), c.err);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "hub/transport/ScCertificateChecks.h"
+#include "platform/fake/FakeFileOwnership.h"
 #include "tests/support/ScTransportTestBed.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ struct RevocationList : ::testing::Test {
     FakeLogSink logSink;
     FixedKeyPassword keyPassword;
     ZyrPlatform::FakeClock clock;
-    ZyrSc::ScCertificates certificates{logSink, keyPassword, clock};
+    ZyrPlatform::FakeFileOwnership ownership;
+    ZyrSc::ScCertificates certificates{logSink, keyPassword, clock, ownership};
 
     bool Load(const std::string& path, std::string* text = nullptr) {
         bool ok = false;
@@ -146,15 +148,20 @@ TEST_F(Certificates, DamagedCrlKeepsTheListenerDown) {
     EXPECT_NE(log.find("BACnet/SC: lws_create_context failed for " + bed.uri), std::string::npos) << log;
 }
 
-TEST_F(Certificates, MissingFilesAreListedInOrder) {
-    bed.transport.Configure({"", bed.pki.PathOf("none.pem").string(), bed.hubCert.keyPath.string(), ""},
-                            "hub.bsc.bacnet.org");
-    EXPECT_EQ(bed.transport.MissingCertificateFiles(), "cert=\"" + bed.pki.PathOf("none.pem").string() + "\", ca=\"\"");
+// Missing files are listed in order with how to get them; a file that is
+// there but cannot be read is told with why, not as missing.
+TEST_F(Certificates, MissingAndUnreadableFilesAreToldApart) {
+    const std::string none = bed.pki.PathOf("none.pem").string();
+    const std::string loop = bed.pki.PathOf("loop.pem").string();
+    std::filesystem::create_symlink(loop, loop);
+    bed.transport.Configure({"", none, loop, ""}, "hub.bsc.bacnet.org");
+    const std::string told = "certificate file(s) missing: cert=\"" + none +
+                             "\", ca=\"\". Get the hub certificate: --generate-csr, have your Certificate Authority "
+                             "sign hub-cari-request.zip, then --import-cari <response.zip>; cannot read key=\"" +
+                             loop + "\" (too many levels of symbolic links)";
+    EXPECT_EQ(bed.transport.UnreadableCertificateFiles(), told);
     const std::string log = Captured([&] { EXPECT_FALSE(bed.Listen()); });
-    EXPECT_NE(
-        log.find("BACnet/SC: cannot start listening on " + bed.uri + ": certificate file(s) missing/unreadable: cert="),
-        std::string::npos)
-        << log;
+    EXPECT_NE(log.find("BACnet/SC: cannot start listening on " + bed.uri + ": " + told), std::string::npos) << log;
 }
 
 TEST_F(Certificates, MismatchedKeyRefusesAndDiagnosticsRepeatEveryThirtySeconds) {

@@ -115,8 +115,7 @@ TEST_F(Listener, ForeignSubprotocolGetsHttp400) {
     const auto events = bed.events.After(cursor);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, "subprotocol");
-    EXPECT_EQ(events.back().detail,
-              "asked for \"hub.bsc.bacnet.org.x, chat\"; this hub speaks \"hub.bsc.bacnet.org\"");
+    EXPECT_EQ(events.back().detail, "asked for \"hub.bsc.bacnet.org.x, chat\"; this hub speaks \"hub.bsc.bacnet.org\"");
     EXPECT_EQ(bed.OpenConnections(), 0u);
 }
 
@@ -328,8 +327,7 @@ TEST(ListenerStart, RetryWaitComesBeforeTheFilesAreReadAgain) {
     bed.transport.ServiceListener();
     const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
     EXPECT_TRUE(bed.transport.IsListening());
-    EXPECT_NE(err.find("certificate file(s) missing/unreadable: key=\"" + key.string() + "\""), std::string::npos)
-        << err;
+    EXPECT_NE(err.find("certificate file(s) missing: key=\"" + key.string() + "\""), std::string::npos) << err;
 }
 
 }  // namespace

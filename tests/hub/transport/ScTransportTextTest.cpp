@@ -31,11 +31,17 @@ TEST(ParseWssUri, AcceptsAndRefuses) {
         {"wss://hub.example:443/a/b?c", true, "hub.example", 443, "/a/b?c"},
         {"wss://:4443/", true, "", 4443, "/"},
         {"wss://[::1]:4443/", true, "[::1]", 4443, "/"},
-        {"wss://h: 8/", true, "h", 8, "/"},  // strtol takes leading blanks and a sign
-        {"wss://h:+8/", true, "h", 8, "/"},
         {"wss://h:65535/", true, "h", 65535, "/"},
+        {"WSS://Hub:4443/", true, "Hub", 4443, "/"},  // a scheme is case-insensitive
+        {"Wss://h:08/", true, "h", 8, "/"},
+        {"wss://h: 8/", false, "", 0, nullptr},  // no blank anywhere
+        {"wss://hub example:4443/", false, "", 0, nullptr},
+        {"wss://hub:4443/a b", false, "", 0, nullptr},
+        {"wss://hub\x7f:4443/", false, "", 0, nullptr},
+        {"wss://h:+8/", false, "", 0, "/"},
+        {"wss://h:000004443/", false, "", 0, "/"},
         {"ws://h:4443/", false, "", 0, nullptr},
-        {"WSS://h:4443/", false, "", 0, nullptr},
+        {"hub.example.org:4443", false, "", 0, nullptr},
         {"wss://h/", false, "", 0, "/"},
         {"wss://h:/", false, "", 0, "/"},
         {"wss://h:0/", false, "", 0, "/"},

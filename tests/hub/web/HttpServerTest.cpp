@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <libwebsockets.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,15 +17,17 @@
 #include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/OtherComputer.h"
+#include "tests/support/ProcessFootprint.h"
 #include "tests/support/ScTransportTestBed.h"
 #include "tests/support/TestHttpExchange.h"
 #include "tests/support/TestPki.h"
 #include "tests/support/TestSockets.h"
+#include "tests/support/TextCount.h"
 
 namespace ZyrTest {
 namespace {
 
-constexpr const char* kToken = "s3cret-upload-token";
+constexpr const char* kToken = "s3cret-upload-token-of-32-characters";
 
 // An HTTP server on a free loopback port with hooks that answer and record,
 // serviced while the test's client waits.
@@ -33,7 +36,8 @@ struct HttpServerBed {
     ZyrPlatform::FakeClock clock;
     ZyrSc::ScEventLoop loop;
     ZyrPlatform::FakeHeapMemory heap;
-    ZyrSc::HttpServer server{log, clock, loop, heap};
+    ZyrSc::WebRefusalLines refusals{log, clock};
+    ZyrSc::HttpServer server{log, refusals, clock, loop, heap};
     ZyrSc::HttpServerSettings settings;
     std::uint16_t port = FreeTcpPort();
     bool healthy = true;
@@ -293,41 +297,60 @@ TEST(HttpServer, CertificateUploadsAreJudgedInOrder) {
     EXPECT_EQ(off.body, "certificate upload is disabled: no http-upload-token is configured.\n");
 }
 
-// Only uploads with the right token use up the limits, so that nobody
-// without it can lock out the one who has it.
-TEST(HttpServer, UploadsWithTheTokenAreLimitedPerClientAndInTotal) {
+// Attempts without the right token have buckets of their own: beyond five
+// a minute from a client (thirty from all) they get 429, their log lines are
+// a few and then a summary, and the holder of the token keeps its own five
+// a minute all the while.
+TEST(HttpServer, WrongTokensAndRightOnesAreLimitedApart) {
     HttpServerBed bed;
     ASSERT_TRUE(bed.Start());
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        EXPECT_EQ(bed.Upload("/certs/operational", kCertificate, "Bearer wrong").status, 401) << attempt;
-        EXPECT_EQ(bed.Upload("/certs/operational", kCertificate, "").status, 401) << attempt;
+    std::map<int, int> statuses;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        ++statuses[bed.Upload("/certs/operational", kCertificate, attempt % 2 == 0 ? "Bearer wrong" : "").status];
+        if (attempt % 200 == 0) {
+            EXPECT_EQ(bed.Upload("/certs/operational", kCertificate).status, 200) << attempt;
+        }
     }
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        EXPECT_EQ(bed.Upload("/certs/operational", kCertificate).status, 200) << attempt;
-    }
+    EXPECT_EQ(statuses, (std::map<int, int>{{401, 5}, {429, 995}}));
     const auto limited = bed.Upload("/certs/operational", kCertificate);
-    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.status, 429) << "the token's own five a minute are used up";
     EXPECT_EQ(limited.body, "too many upload attempts; try again in a minute.\n");
-    EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning).find("per-client limit reached"), std::string::npos);
-    bed.clock.Advance(std::chrono::seconds(12));
+    EXPECT_EQ(bed.stored.size(), 5U);
+    const std::string warnings = bed.log.Lines(ZyrSc::kLogWarning);
+    EXPECT_EQ(CountOf(warnings, "missing/invalid bearer token"), 5U) << warnings;
+    EXPECT_EQ(CountOf(warnings,
+                      "too many attempts without the right token (per-client limit: 5 a minute per client, "
+                      "30 in total)"),
+              5U);
+    EXPECT_EQ(CountOf(warnings, "per-client limit reached"), 1U);
+    bed.clock.Advance(std::chrono::seconds(60));
+    bed.server.Service();
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogInfo)
+                  .find("log: 990 more \"web request refused\" line(s) from 127.0.0.1 (too many wrong tokens) left out "
+                        "in the last 60 s"),
+              std::string::npos)
+        << bed.log.Lines(ZyrSc::kLogInfo);
+    EXPECT_EQ(bed.Upload("/certs/operational", kCertificate, "").status, 401) << "a minute later, a few again";
     EXPECT_EQ(bed.Upload("/certs/operational", kCertificate).status, 200);
-    EXPECT_EQ(bed.Upload("/certs/operational", kCertificate).status, 429);
-    EXPECT_EQ(bed.stored.size(), 6U);
 
-    // Attempts with the token from other loopback addresses empty the total bucket.
+    // From other loopback addresses: thirty wrong tokens in all, and thirty right ones, a minute.
     bed.clock.Advance(std::chrono::seconds(60));
     TestHttpTarget other = bed.Target();
-    int passed = 0;
-    for (int client = 2; client < 40 && passed < 31; ++client) {
+    const auto fromClient = [&](int client, const std::string& token) {
         other.sourceAddress = "127.0.0." + std::to_string(client);
-        const auto answer = ExchangeHttp(
-            other, HttpRequestText("POST", "/certs/x", {"Authorization: Bearer " + std::string(kToken)}, kCertificate));
-        if (answer.status == 429) {
-            break;
-        }
-        ++passed;
+        return ExchangeHttp(other,
+                            HttpRequestText("POST", "/certs/x", {"Authorization: Bearer " + token}, kCertificate));
+    };
+    int wrong = 0;
+    int right = 0;
+    for (int client = 2; client < 40; ++client) {
+        wrong += fromClient(client, "wrong").status == 401 ? 1 : 0;
+        right += fromClient(client, kToken).status == 404 ? 1 : 0;  // past the limits, an unknown slot
     }
-    EXPECT_EQ(passed, 30) << "the total bucket holds 30 a minute and refills half a token a second";
+    EXPECT_EQ(wrong, 30);
+    EXPECT_EQ(right, 30);
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning).find("(total limit: 5 a minute per client, 30 in total)"),
+              std::string::npos);
     EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning).find("total limit reached"), std::string::npos);
 }
 
@@ -455,6 +478,105 @@ TEST(HttpServer, HalfOpenConnectionsGiveWayAndTheirMemoryGoesBack) {
     }
     EXPECT_EQ(bed.server.OpenConnections(), 0U);
     EXPECT_EQ(bed.heap.returns, 1U);
+}
+
+// A connection to the bed with a receive buffer of 1 KiB that sends
+// `request` at once and never reads.
+int SendAndNeverRead(const HttpServerBed& bed, const std::string& request) {
+    const int fd = OpenTestTcpSocket(AF_INET);
+    SetTestSocketOption(fd, SOL_SOCKET, SO_RCVBUF, 1024);
+    sockaddr_storage address{};
+    const TestSocketLength length = TestSocketAddress("127.0.0.1", bed.port, address);
+    if (fd < 0 || ConnectTestSocket(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        SendTestSocket(fd, request.data(), request.size()) != static_cast<long>(request.size())) {
+        ADD_FAILURE() << "no connection";
+    }
+    return fd;
+}
+
+// Connections whose answer waits for a client that never reads count
+// against the cap as much as those still sending: beyond it the oldest
+// closes at once, so that the server's descriptors stay within the cap and
+// another client is answered; an answer not taken in time ends its
+// connection.
+TEST(HttpServer, ClientsThatNeverReadTheirAnswerHoldNoMoreThanTheCap) {
+    HttpServerBed bed;
+    bed.settings.maxConnections = 20;          // below the fewest: the fewest
+    const std::string page(1024 * 1024, 'p');  // more than the sockets' buffers take at once
+    bed.settings.buildStatusPage = [&page] { return page; };
+    ASSERT_TRUE(bed.Start());
+    EXPECT_EQ(bed.server.MaxConnections(), ZyrSc::HttpServer::kMinConnections);
+    const std::size_t before = OpenDescriptors(getpid());
+    std::vector<int> clients;
+    for (int i = 0; i < 150; ++i) {
+        clients.push_back(SendAndNeverRead(bed, HttpRequestText("GET", "/")));
+        bed.server.Service();
+    }
+    for (int pass = 0; pass < 50; ++pass) {
+        bed.server.ServiceFor(1'000'000);
+    }
+    EXPECT_LE(bed.server.OpenConnections(), ZyrSc::HttpServer::kMinConnections);
+    EXPECT_GT(bed.server.OpenConnections(), 0U) << "answers wait for their clients";
+    EXPECT_LE(OpenDescriptors(getpid()) - before - clients.size(), ZyrSc::HttpServer::kMinConnections);
+    const auto health = bed.Get("/health");
+    EXPECT_EQ(health.status, 200) << health.error;
+
+    bed.clock.Advance(std::chrono::nanoseconds(ZyrSc::HttpServer::kSendTimeoutNs));
+    for (int pass = 0; pass < 20 && bed.server.OpenConnections() > 0; ++pass) {
+        bed.server.ServiceFor(1'000'000);
+    }
+    EXPECT_EQ(bed.server.OpenConnections(), 0U) << "their answers were not taken in time";
+    EXPECT_EQ(OpenDescriptors(getpid()) - before, clients.size());
+    for (const int fd : clients) {
+        CloseTestSocket(fd);
+    }
+}
+
+// A body longer than the route takes is refused once its headers are read,
+// before any of it is sent, and the connection closes; bodies are held
+// only while all of them together fit kMaxBodiesHeld.
+TEST(HttpServer, ABodyBeyondWhatTheRouteTakesIsRefusedAtItsHeaders) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start());
+    TestHttpTarget target = bed.Target();
+    target.timeout = std::chrono::seconds(5);
+    const auto headersOnly = [&](const std::string& path, std::uint64_t length) {
+        return ExchangeHttp(target, "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + kToken +
+                                        "\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n");
+    };
+    const auto routed = headersOnly("/api/up", ZyrSc::HttpServer::kMaxRoutedBody + 1);
+    ASSERT_TRUE(routed.complete) << routed.error;
+    EXPECT_EQ(routed.status, 413);
+    EXPECT_EQ(routed.Header("connection"), "close");
+    const auto upload = headersOnly("/certs/operational", ZyrSc::HttpServer::kMaxUploadBody + 1);
+    ASSERT_TRUE(upload.complete) << upload.error;
+    EXPECT_EQ(upload.status, 413);
+    EXPECT_EQ(upload.body, "upload rejected: size out of bounds.\n");
+    EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning).find("size 65537 bytes out of bounds (64..65536)"), std::string::npos);
+    EXPECT_TRUE(bed.routed.empty());
+    EXPECT_TRUE(bed.stored.empty());
+
+    // Two bodies of the longest are held; a third waits for room.
+    std::vector<int> waiting;
+    for (int i = 0; i < 2; ++i) {
+        waiting.push_back(SendAndNeverRead(bed, "POST /api/up HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                                                    std::to_string(ZyrSc::HttpServer::kMaxRoutedBody) + "\r\n\r\n"));
+    }
+    for (int pass = 0; pass < 200 && bed.server.BodiesHeld() < ZyrSc::HttpServer::kMaxBodiesHeld; ++pass) {
+        bed.server.ServiceFor(1'000'000);
+    }
+    EXPECT_EQ(bed.server.BodiesHeld(), ZyrSc::HttpServer::kMaxBodiesHeld);
+    const auto busy = bed.Send(HttpRequestText("POST", "/api/up", {}, "x"));
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.Header("retry-after"), "1");
+    for (const int fd : waiting) {
+        CloseTestSocket(fd);
+    }
+    for (int pass = 0; pass < 200 && bed.server.BodiesHeld() > 0; ++pass) {
+        bed.server.ServiceFor(1'000'000);
+    }
+    EXPECT_EQ(bed.server.BodiesHeld(), 0U);
+    EXPECT_EQ(bed.Send(HttpRequestText("POST", "/api/up", {}, "x")).body, "routed POST 1");
 }
 
 TEST(HttpServer, PlainHttpUploadsNeedALoopbackHost) {

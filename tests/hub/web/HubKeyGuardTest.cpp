@@ -16,6 +16,7 @@
 #include "tests/support/OtherComputer.h"
 #include "tests/support/ScTransportTestBed.h"
 #include "tests/support/TestHttpExchange.h"
+#include "tests/support/TextCount.h"
 
 namespace ZyrTest {
 namespace {
@@ -37,7 +38,8 @@ struct GuardParts {
     ZyrPlatform::FakeClock clock;
     FixedKeyPassword key;
     ZyrSc::SetupKey setupKey{kSetupKey, kKeyFile};
-    ZyrSc::HubKeyGuard guard{log, clock, &key, &setupKey};
+    ZyrSc::WebRefusalLines refusals{log, clock};
+    ZyrSc::HubKeyGuard guard{refusals, clock, &key, &setupKey};
 };
 
 // An HTTP server whose routes are guarded: POST /api/install through
@@ -46,7 +48,7 @@ struct GuardParts {
 struct GuardBed : GuardParts {
     ZyrSc::ScEventLoop loop;
     ZyrPlatform::FakeHeapMemory heap;
-    ZyrSc::HttpServer server{log, clock, loop, heap};
+    ZyrSc::HttpServer server{log, refusals, clock, loop, heap};
     std::uint16_t port = FreeTcpPort();
 
     explicit GuardBed(const std::string& bind = "127.0.0.1") {
@@ -241,12 +243,38 @@ TEST(HubKeyGuard, TheOperatorHoldsTheSetUpKeyOrTheKeysPassword) {
     EXPECT_EQ(lines.find(kPassword), std::string::npos);
 
     // A hub without a key (none could be made) lets only the password through.
-    ZyrSc::HubKeyGuard keyless(log, parts.clock, &key, nullptr);
+    ZyrSc::HubKeyGuard keyless(parts.refusals, parts.clock, &key, nullptr);
     ZyrSc::HttpResponse response;
     EXPECT_FALSE(keyless.RequireOperator(Request(kSetupKey), response, "inspect a file"));
     EXPECT_NE(response.body.find("The hub has no set-up key this run"), std::string::npos) << response.body;
     key.text = kPassword;
     EXPECT_TRUE(keyless.RequireOperator(Request("", right), response, "inspect a file"));
+}
+
+// A flood of refused requests writes a few lines per client and error,
+// then one summary a minute with the count, whatever the request quoted.
+TEST(HubKeyGuard, RefusalsAreAFewLinesPerClientAndErrorThenASummary) {
+    GuardParts parts;
+    for (int i = 0; i < 1000; ++i) {
+        ZyrSc::HttpResponse response;
+        ZyrSc::HttpRequest request = WithOrigin(Request(kSetupKey), "http://evil" + std::to_string(i) + ".example");
+        EXPECT_FALSE(parts.guard.RequireOperator(i % 2 == 0 ? Request("") : request, response, "inspect a file"));
+        EXPECT_EQ(response.status, i % 2 == 0 ? 401 : 403);
+    }
+    ZyrSc::HttpResponse response;
+    EXPECT_FALSE(parts.guard.RequireOperator(FromAnotherComputer(Request(""), true), response, "inspect a file"));
+    const std::string lines = parts.log.Lines(ZyrSc::kLogInfo);
+    EXPECT_EQ(CountOf(lines, "REFUSED inspect a file - no set-up key (from 127.0.0.1)"), 5U) << lines;
+    EXPECT_EQ(CountOf(lines, "is not a page of this hub"), 5U) << lines;
+    EXPECT_EQ(CountOf(lines, "(from 10.1.1.9, HTTPS)"), 1U) << "another client has lines of its own";
+    parts.clock.Advance(std::chrono::seconds(60));
+    parts.refusals.Flush();
+    const std::string summaries = parts.log.Lines(ZyrSc::kLogInfo).substr(lines.size());
+    EXPECT_EQ(summaries,
+              "log: 495 more \"web request refused\" line(s) from 127.0.0.1 (the hub's set-up key is needed) left out "
+              "in the last 60 s\n"
+              "log: 495 more \"web request refused\" line(s) from 127.0.0.1 (this request came from another site's "
+              "page) left out in the last 60 s\n");
 }
 
 TEST(HubKeyGuard, TheSetUpKeyCrossesARealSocketInItsOwnHeader) {

@@ -160,7 +160,8 @@ TEST(HubWebInterface, APortInUseOnlyWarns) {
     WebInterfaceBed bed;
     bed.console.inputIsTerminal = bed.console.outputIsTerminal = true;
     ZyrSc::ScEventLoop other;
-    ZyrSc::HttpServer holder(bed.log, bed.clock, other, bed.heap);
+    ZyrSc::WebRefusalLines refusals(bed.log, bed.clock);
+    ZyrSc::HttpServer holder(bed.log, refusals, bed.clock, other, bed.heap);
     ZyrSc::HttpServerSettings taken;
     taken.port = bed.settings.httpPort;
     ASSERT_TRUE(holder.Start(taken));

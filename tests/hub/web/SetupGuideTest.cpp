@@ -55,7 +55,8 @@ struct SetupBed {
     ZyrPlatform::FakeClock limiterClock;
     FixedKeyPassword key;
     ZyrSc::SetupKey setupKey{kSetupKey, "/hub/certs/setup-key.txt"};
-    ZyrSc::HubKeyGuard guard{log, limiterClock, &key, &setupKey};
+    ZyrSc::WebRefusalLines refusals{log, limiterClock};
+    ZyrSc::HubKeyGuard guard{refusals, limiterClock, &key, &setupKey};
     ZyrSc::PageChrome chrome{"Brenvik BACnet SC Hub", "1.2.3"};
     std::vector<ZyrSc::ScEvent> events;
     std::string connected = "[{\"address\":\"127.0.0.1:5000\",\"subject\":\"dev\",\"accepted\":true}]";
@@ -64,7 +65,7 @@ struct SetupBed {
     std::unique_ptr<ZyrSc::SetupGuide> guide = std::make_unique<ZyrSc::SetupGuide>(Parts(true));
     ZyrSc::ScEventLoop loop;
     ZyrPlatform::FakeHeapMemory heap;
-    ZyrSc::HttpServer server{log, limiterClock, loop, heap};
+    ZyrSc::HttpServer server{log, refusals, limiterClock, loop, heap};
     std::uint16_t port = FreeTcpPort();
 
     SetupBed() {

@@ -198,7 +198,8 @@ struct HttpsBed {
     ZyrPlatform::FakeClock clock;
     ZyrSc::ScEventLoop loop;
     ZyrPlatform::FakeHeapMemory heap;
-    ZyrSc::HttpServer server{log, clock, loop, heap};
+    ZyrSc::WebRefusalLines refusals{log, clock};
+    ZyrSc::HttpServer server{log, refusals, clock, loop, heap};
     std::uint16_t port = FreeTcpPort();
     ZyrSc::HttpResponse answer;
     ZyrPlatform::CurlHttpClient client;

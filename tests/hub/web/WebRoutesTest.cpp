@@ -35,7 +35,8 @@ struct RoutesBed {
     ZyrSc::StatusPage page{fake.sources, chrome, true};
     ZyrSc::FeedbackSender feedback{fake.client, log, clock};
     ZyrSc::SetupKey setupKey{kSetupKey, ""};
-    ZyrSc::HubKeyGuard keyGuard{log, clock, nullptr, &setupKey};
+    ZyrSc::WebRefusalLines refusals{log, clock};
+    ZyrSc::HubKeyGuard keyGuard{refusals, clock, nullptr, &setupKey};
     ZyrSc::AboutPage about{ZyrSc::AboutPage::Services{log, clock, chrome, fake.updates, feedback, keyGuard}};
     std::vector<std::string> setupSaw;
     ZyrSc::WebRoutes routes{fake.sources, page, about, [this](const ZyrSc::HttpRequest& request, ZyrSc::HttpResponse&) {

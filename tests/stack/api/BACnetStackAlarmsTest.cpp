@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -370,6 +371,69 @@ TEST_F(BACnetStackAlarmsTest, DetectionDisabledIsNormalAndEnabledAgainFindsTheFa
     EXPECT_EQ(Read("19 82"), kUnspecified + " " + kStampAt1000 + " " + kUnspecified);
 }
 
+// GetEventInformation from station 05 on MS/TP, accepting 1476 octets and
+// no segments, while twelve Analog Inputs are in FAULT: the answer is cut
+// to what the line carries (480 octets), with moreEvents TRUE, and goes on
+// after the last object it named.
+TEST_F(BACnetStackAlarmsTest, GetEventInformationFitsTheDataLink) {
+    constexpr std::uint32_t kGetEventInformationBit = 39;
+    constexpr std::uint32_t kFirst = 101;
+    constexpr std::uint32_t kCount = 12;
+    static bool added = false;
+    if (!added) {
+        ASSERT_TRUE(BACnetStack_SetServiceEnabled(kDevice, kGetEventInformationBit, true));
+        for (std::uint32_t instance = kFirst; instance < kFirst + kCount; ++instance) {
+            Host::reals[Host::Key(kAnalogInput, instance, kPresentValue)] = 25.0F;
+            Host::reals[Host::Key(kAnalogInput, instance, kFaultHighLimit)] = 20.0F;
+            Host::reals[Host::Key(kAnalogInput, instance, kFaultLowLimit)] = 10.0F;
+            Host::unsigneds[Host::Key(kAnalogInput, instance, kNotificationClassProperty)] = 1;
+            ASSERT_TRUE(BACnetStack_AddObject(kDevice, kAnalogInput, instance));
+            ASSERT_TRUE(BACnetStack_SetAlarmsAndEventsForObjectEnabled(kDevice, kAnalogInput, instance, true));
+            ASSERT_TRUE(BACnetStack_UpdateValue(kDevice, kAnalogInput, instance, kPresentValue));
+        }
+        added = true;
+    }
+    // The objects an answer lists, and whether it has more events.
+    const auto page = [](const std::string& request) {
+        const std::vector<std::string> frames = Host::Answer("01 04 00 05 40 1D" + request);
+        std::vector<std::string> objects;
+        if (frames.size() != 1 || !frames[0].starts_with("01 00 30 40 1D 0E ")) {
+            objects.push_back("frames: " + testing::PrintToString(frames));
+            return std::make_pair(objects, false);
+        }
+        const std::string& answer = frames[0];
+        EXPECT_LE(ZyrTest::FromHex(answer).size() - 2, 480u) << answer;
+        for (std::size_t at = answer.find("0C 00 00 00 "); at != std::string::npos;
+             at = answer.find("0C 00 00 00 ", at + 1)) {
+            objects.push_back(answer.substr(at + 3, 11));
+        }
+        return std::make_pair(objects, answer.ends_with("0F 19 01"));
+    };
+    const auto inputs = [](std::uint32_t from, std::uint32_t to) {
+        std::vector<std::string> objects;
+        for (std::uint32_t instance = from; instance <= to; ++instance) {
+            const std::uint8_t last = static_cast<std::uint8_t>(instance);
+            objects.push_back("00 00 00 " + Hex(&last, 1));
+        }
+        return objects;
+    };
+    // Analog Inputs 1 and 2 of the other tests may be in FAULT too.
+    auto [first, more] = page("");
+    ASSERT_EQ(first.size(), 7u) << testing::PrintToString(first);
+    EXPECT_TRUE(more);
+    std::vector<std::string> listed = first;
+    while (more) {
+        const std::string after = " 0C " + listed.back();
+        auto [next, nextMore] = page(after);
+        ASSERT_FALSE(next.empty());
+        listed.insert(listed.end(), next.begin(), next.end());
+        more = nextMore;
+    }
+    const std::vector<std::string> faults = inputs(kFirst, kFirst + kCount - 1);
+    EXPECT_TRUE(std::includes(listed.begin(), listed.end(), faults.begin(), faults.end()))
+        << testing::PrintToString(listed);
+}
+
 // An Event Enrollment the host points at Analog Input 2's Present_Value,
 // configured by a peer with out-of-range limits 10.0 to 20.0: a value past
 // them is its TO-FAULT, notified from the enrollment.
@@ -382,8 +446,14 @@ TEST_F(BACnetStackAlarmsTest, AnEventEnrollmentTheHostPointsReportsTheFault) {
     }
     const std::string enrollment = Object(kEventEnrollment, 1);
     const std::string reference = "00 05 01 0C " + enrollment + " 19 4E";
-    // Not set: the reference to no object, instance 4194303.
+    // Not set: the reference to no object, instance 4194303. Without an
+    // event algorithm, Event_Type NONE and its Event_Parameters none [20]
+    // (clause 12.12.8), which Property_List names.
     EXPECT_EQ(Host::AnswerApdu(reference), "30 01 0C " + enrollment + " 19 4E 3E 0C 00 3F FF FF 19 55 3F");
+    EXPECT_EQ(Host::AnswerApdu("00 05 01 0C " + enrollment + " 19 25"),
+              "30 01 0C " + enrollment + " 19 25 3E 91 14 3F");
+    EXPECT_EQ(Host::AnswerApdu("00 05 01 0C " + enrollment + " 19 53"),
+              "30 01 0C " + enrollment + " 19 53 3E F8 14 3F");
     const struct {
         const char* what;
         std::string request;

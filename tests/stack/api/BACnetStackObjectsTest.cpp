@@ -35,6 +35,8 @@ constexpr std::uint32_t kLogInterval = 134;
 constexpr std::uint32_t kLocalDate = 56;
 constexpr std::uint32_t kLocalTime = 57;
 constexpr std::uint32_t kAddListElementBit = 8;
+constexpr std::uint32_t kRemoveListElementBit = 9;
+constexpr std::uint32_t kWritePropertyMultipleBit = 16;
 constexpr std::uint32_t kReadRangeBit = 35;
 constexpr std::uint8_t kIpv4 = 5;
 
@@ -126,8 +128,10 @@ class BACnetStackObjectsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(Host::MakeDevice());
-        ASSERT_TRUE(BACnetStack_SetServiceEnabled(kDevice, kAddListElementBit, true));
-        ASSERT_TRUE(BACnetStack_SetServiceEnabled(kDevice, kReadRangeBit, true));
+        for (const std::uint32_t bit :
+             {kAddListElementBit, kRemoveListElementBit, kWritePropertyMultipleBit, kReadRangeBit}) {
+            ASSERT_TRUE(BACnetStack_SetServiceEnabled(kDevice, bit, true));
+        }
     }
     void SetUp() override {
         Host::now = kMonday;
@@ -158,7 +162,10 @@ protected:
 // Writes whose value its datatype refuses by range are answered Error
 // property / value-out-of-range, one not of the datatype invalid-data-type;
 // priority 6, kept for minimum on and off times, is no Schedule's
-// Priority_For_Writing and no Lighting_Command's priority.
+// Priority_For_Writing and no Lighting_Command's priority. A date or time
+// field out of its range is out of range (clause 20.2.12, 20.2.13): month 0
+// or 15, day 0 or 35, weekday 8, hour 25; the special values of a date
+// (months 13 and 14, days 32 to 34, X'FF') are taken where a date pattern is.
 TEST_F(BACnetStackObjectsTest, WritesRefusedByTheirValue) {
     ASSERT_TRUE(BACnetStack_AddObject(kDevice, kAccessDoor, 1));
     ASSERT_TRUE(BACnetStack_AddObject(kDevice, kSchedule, 1));
@@ -168,6 +175,13 @@ TEST_F(BACnetStackObjectsTest, WritesRefusedByTheirValue) {
     const std::string exceptions = " 0F 0C 04 40 00 01 19 26 3E ";
     const std::string priorityForWriting = " 0F 0C 04 40 00 01 19 58 3E ";
     const std::string lightingCommand = " 0F 0C 0D 80 00 01 1A 01 7C 3E 09 01 1C 42 48 00 00 ";
+    // Monday from a time to 21.0 (the other days empty), a special event of
+    // one date at priority 16, a Date_List of one date.
+    const std::string weekly = " 0F 0C 04 40 00 01 19 7B 3E 0E B4 ";
+    const std::string restOfWeek = " 44 41 A8 00 00 0F 0E 0F 0E 0F 0E 0F 0E 0F 0E 0F 0E 0F 3F";
+    const std::string specialEvent = exceptions + "0E 0C ";
+    const std::string onePriority16 = " 0F 2E 2F 39 10 3F";
+    const std::string dateList = " 0F 0C 01 80 00 01 19 17 3E 0C ";
     struct Case {
         const char* what;
         std::string request;  // after the invoke id
@@ -184,6 +198,16 @@ TEST_F(BACnetStackObjectsTest, WritesRefusedByTheirValue) {
         {"priority for writing 7", priorityForWriting + "21 07 3F", "0F"},
         {"lighting command at 6", lightingCommand + "59 06 3F", "0F 91 02 91 25"},
         {"lighting command at 7", lightingCommand + "59 07 3F", "0F"},
+        {"weekly schedule at 25:00", weekly + "19 00 00 00" + restOfWeek, "0F 91 02 91 25"},
+        {"weekly schedule at an unspecified hour", weekly + "FF 00 00 00" + restOfWeek, "0F 91 02 91 25"},
+        {"weekly schedule at 23:59:59.99", weekly + "17 3B 3B 63" + restOfWeek, "0F"},
+        {"exception on month 15", specialEvent + "7C 0F 01 01" + onePriority16, "0F 91 02 91 25"},
+        {"exception on month 0", specialEvent + "7C 00 01 01" + onePriority16, "0F 91 02 91 25"},
+        {"exception on day 35", specialEvent + "7C 04 23 01" + onePriority16, "0F 91 02 91 25"},
+        {"exception on weekday 8", specialEvent + "7C 04 01 08" + onePriority16, "0F 91 02 91 25"},
+        {"exception on the last day of odd months", specialEvent + "FF 0D 20 FF" + onePriority16, "0F"},
+        {"date list of month 15", dateList + "7C 0F 01 01 3F", "0F 91 02 91 25"},
+        {"date list of odd days of even months", dateList + "7C 0E 21 FF 3F", "0F"},
     };
     std::uint8_t invokeId = 0x40;
     for (const Case& c : cases) {
@@ -195,17 +219,79 @@ TEST_F(BACnetStackObjectsTest, WritesRefusedByTheirValue) {
     }
 }
 
-// AddListElement of an element not of the list's datatype: ChangeList-Error
-// with the number of the element that failed, the list as it was.
-TEST_F(BACnetStackObjectsTest, AddListElementRefusesAWronglyTypedElementByItsNumber) {
+// AddListElement of an element its datatype or the list refuses:
+// ChangeList-Error with the number of the element that failed, counted in
+// the request (clause 15.1.1.3.1), the list as it was; RemoveListElement of
+// an element the list does not hold names it alike.
+TEST_F(BACnetStackObjectsTest, ListElementRefusalsNameTheElementByItsNumber) {
     ASSERT_TRUE(BACnetStack_AddObject(kDevice, kCalendar, 2));
-    const std::string dateList = "08 0C 01 80 00 02 19 17 3E ";
+    const std::string dateList = " 0C 01 80 00 02 19 17 3E ";
     const std::string monday = "0C 7C 04 0F 01 ";
-    EXPECT_EQ(Answer("01 04 00 05 50 " + dateList + monday + "44 41 20 00 00 3F"),
-              "01 00 50 50 08 0E 91 02 91 09 0F 19 02");
-    EXPECT_EQ(Answer("01 04 00 05 51 " + dateList + "21 01 3F"), "01 00 50 51 08 0E 91 02 91 09 0F 19 01");
-    EXPECT_EQ(Answer("01 04 00 05 52 0C 0C 01 80 00 02 19 17"), "01 00 30 52 0C 0C 01 80 00 02 19 17 3E 3F");
-    EXPECT_EQ(Answer("01 04 00 05 53 " + dateList + monday + "3F"), "01 00 20 53 08");
+    const std::string tuesday = "0C 7C 04 10 02 ";
+    const std::string added = "01 04 00 05 53 08" + dateList + monday + "3F";
+    EXPECT_EQ(Answer(added), "01 00 20 53 08");
+    const struct {
+        const char* what;
+        std::string elements;  // between the list's tags
+        std::string refusal;   // after the service choice
+    } cases[] = {
+        {"08: a real", monday + "44 41 20 00 00", "0E 91 02 91 09 0F 19 02"},
+        {"08: an unsigned", "21 01", "0E 91 02 91 09 0F 19 01"},
+        {"08: a date of month 15", monday + "0C 7C 0F 01 01", "0E 91 02 91 25 0F 19 02"},
+        {"08: the week-n-day of week 10", monday + tuesday + "2B 05 0A 01", "0E 91 02 91 25 0F 19 03"},
+        {"08: a date range to month 13", monday + "1E A4 7C 04 01 FF A4 7C 0D 01 FF 1F", "0E 91 02 91 25 0F 19 02"},
+        {"09: one date held, the week-n-day of week 10 not", monday + "2B 05 0A 01", "0E 91 05 91 51 0F 19 02"},
+        {"09: one date held, one not", monday + tuesday, "0E 91 05 91 51 0F 19 02"},
+    };
+    std::uint8_t invokeId = 0x54;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = ZyrTest::Hex(&invokeId, 1);
+        const std::string service = std::string(c.what).substr(0, 2);
+        EXPECT_EQ(Answer("01 04 00 05 " + id + " " + service + dateList + c.elements + " 3F"),
+                  "01 00 50 " + id + " " + service + " " + c.refusal);
+        ++invokeId;
+    }
+    // The list holds Monday alone, which is removed.
+    EXPECT_EQ(Answer("01 04 00 05 5F 0C 0C 01 80 00 02 19 17"),
+              "01 00 30 5F 0C 0C 01 80 00 02 19 17 3E " + monday + "3F");
+    EXPECT_EQ(Answer("01 04 00 05 60 09" + dateList + monday + "3F"), "01 00 20 60 09");
+    EXPECT_EQ(Answer("01 04 00 05 61 0C 0C 01 80 00 02 19 17"), "01 00 30 61 0C 0C 01 80 00 02 19 17 3E 3F");
+}
+
+// WritePropertyMultiple writes in order up to the value that fails, which
+// is answered with WritePropertyMultiple-Error naming it (clause 15.10.1.3.1):
+// a door value out of range (4) or not an enumeration, first or after a
+// value written.
+TEST_F(BACnetStackObjectsTest, WritePropertyMultipleWritesUpToTheRefusedValue) {
+    ASSERT_TRUE(BACnetStack_AddObject(kDevice, kAccessDoor, 3));
+    const std::string door = "0C 07 80 00 03 ";
+    const struct {
+        const char* what;
+        std::string values;  // after the object identifier
+        std::string answer;  // after the invoke id
+        std::string atPriority8;
+        std::string atPriority9;
+    } cases[] = {
+        {"unlock at 8, then 4 at 9", "1E 09 55 2E 91 01 2F 39 08 09 55 2E 91 04 2F 39 09 1F",
+         "10 0E 91 02 91 25 0F 1E " + door + "19 55 1F", "91 01", "00"},
+        {"4 at 9 first", "1E 09 55 2E 91 04 2F 39 09 09 55 2E 91 00 2F 39 08 1F",
+         "10 0E 91 02 91 25 0F 1E " + door + "19 55 1F", "91 01", "00"},
+        {"lock at 8, then an unsigned at 9", "1E 09 55 2E 91 00 2F 39 08 09 55 2E 21 01 2F 39 09 1F",
+         "10 0E 91 02 91 09 0F 1E " + door + "19 55 1F", "91 00", "00"},
+    };
+    std::uint8_t invokeId = 0x1F;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = ZyrTest::Hex(&invokeId, 1);
+        EXPECT_EQ(Answer("01 04 00 05 " + id + " 10 " + door + c.values), "01 00 50 " + id + " " + c.answer);
+        const std::string priorityArray = "0C " + door + "19 57 29 ";
+        EXPECT_EQ(Answer("01 04 00 05 70 " + priorityArray + "08"),
+                  "01 00 30 70 " + priorityArray + "08 3E " + c.atPriority8 + " 3F");
+        EXPECT_EQ(Answer("01 04 00 05 71 " + priorityArray + "09"),
+                  "01 00 30 71 " + priorityArray + "09 3E " + c.atPriority9 + " 3F");
+        ++invokeId;
+    }
 }
 
 // A write from a peer on the local link names it as the command's source,
@@ -239,12 +325,18 @@ TEST_F(BACnetStackObjectsTest, CurrentCommandPriorityOfAHostsPriorityArray) {
 }
 
 // IP_DNS_Server of a BACnet/IP port the host gives no DNS server for: an
-// empty array, by ReadProperty as within ReadPropertyMultiple ALL.
+// empty array, by ReadProperty as within ReadPropertyMultiple ALL, whether
+// the host answers unsigned reads or registers nothing for them.
 TEST_F(BACnetStackObjectsTest, DnsServersOfAPortReadAlikeByEitherService) {
     ASSERT_TRUE(BACnetStack_AddNetworkPortObject(kDevice, 7, kIpv4, 2, 0, 0, 4194303));
-    EXPECT_EQ(Answer("01 04 00 05 80 0C 0C 0E 00 00 07 1A 01 96"), "01 00 30 80 0C 0C 0E 00 00 07 1A 01 96 3E 3F");
-    const std::string all = Answer("01 04 00 05 81 0E 0C 0E 00 00 07 1E 09 08 1F");
-    EXPECT_NE(all.find(" 2A 01 96 4E 4F "), std::string::npos) << all;
+    for (const bool unsignedCallback : {true, false}) {
+        SCOPED_TRACE(unsignedCallback ? "with an unsigned callback" : "without one");
+        BACnetStack_RegisterCallbackGetPropertyUInt(unsignedCallback ? &Host::Unsigned : nullptr);
+        EXPECT_EQ(Answer("01 04 00 05 80 0C 0C 0E 00 00 07 1A 01 96"), "01 00 30 80 0C 0C 0E 00 00 07 1A 01 96 3E 3F");
+        const std::string all = Answer("01 04 00 05 81 0E 0C 0E 00 00 07 1E 09 08 1F");
+        EXPECT_TRUE(all.starts_with("01 00 30 81 0E ")) << all;
+        EXPECT_NE(all.find(" 2A 01 96 4E 4F "), std::string::npos) << all;
+    }
 }
 
 // A Trend Log Multiple the host points at properties through the API logs

@@ -276,18 +276,24 @@ TEST_F(Client, ASegmentedAnswerWithMemoryRunningOutEndsItsRequestOnceOrNotAtAll)
 }
 
 // A reassembly the client cannot take ends the request with its Abort
-// (server bit clear) to the server, and the host hears of it once.
+// (server bit clear) to the server, and the host hears of it once; so does
+// a segment proposing a window out of 1 to 127 (window-size-out-of-range,
+// as the server side answers one).
 TEST_F(Client, ASegmentedAnswerItCannotTakeIsAbortedOnce) {
+    constexpr auto kBoth = ZyrBACnetStack::BACnetSegmentation::kSegmentedBoth;
     const struct {
         std::string what;
         std::uint8_t segmentation;
         std::uint32_t maxSegments;
         std::uint8_t reason;
         std::vector<std::uint8_t> sequence;
+        std::string window = "01";
     } cases[] = {
         {"no segmented reception", ZyrBACnetStack::BACnetSegmentation::kSegmentedTransmit, 16, 2, {0}},
-        {"more segments than accepted", ZyrBACnetStack::BACnetSegmentation::kSegmentedBoth, 2, 1, {0, 1, 2}},
-        {"a later segment first", ZyrBACnetStack::BACnetSegmentation::kSegmentedBoth, 16, 2, {1}},
+        {"more segments than accepted", kBoth, 2, 1, {0, 1, 2}},
+        {"a later segment first", kBoth, 16, 2, {1}},
+        {"a window of 0", kBoth, 16, 7, {0}, "00"},
+        {"a window of 128", kBoth, 16, 7, {0}, "80"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,7 +303,7 @@ TEST_F(Client, ASegmentedAnswerItCannotTakeIsAbortedOnce) {
         StackLogCapture log;
         for (const std::uint8_t sequence : c.sequence) {
             ScFakeHost::sent.clear();
-            FromPeer(With("3C", id, ScHubTestBed::Byte(sequence) + " 01 0C 0C 02 00"));
+            FromPeer(With("3C", id, ScHubTestBed::Byte(sequence) + " " + c.window + " 0C 0C 02 00"));
         }
         EXPECT_EQ(ApdusTo(peerConnection), std::vector<Octets>{With("70", id, ScHubTestBed::Byte(c.reason))});
         ASSERT_EQ(Host::told.size(), 1u);

@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/parameters/BACnetReadPropertyACK.h"
 #include "tests/stack/services/FakeServiceBodies.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -32,12 +34,23 @@ TEST(BACnetComplexACKPDU, Decode) {
         {"no octets", "", 0, "Invalid parameters ", kNoRecord},
         {"choice 35", "30 05 23", 0, "Invalid confirmed service ack choice=[35]", kNoRecord},
         {"writeProperty has no ACK class", "30 05 0F", 0, "Invalid confirmed service ack choice", kNoRecord},
-        {"segmented, window size 0", "38 05 00 00 0C", 0, "proposedWindowSize=[0], must be between 1 and 127", 6},
-        {"segmented, window size 128", "38 05 00 80 0C", 0, "proposedWindowSize=[128]", 6},
         {"segmented, header cut short", "38 05 00 01", 0, "Segmented Complex-ACK PDU too short for its header", 5},
         {"segmented, choice 35", "38 05 00 01 23", 0, "Invalid confirmed service ack choice=[35]", kNoRecord},
         {"a segment with no octets", "38 05 00 01 0C", 5, nullptr, kNoRecord},
     });
+
+    // A window size out of range is recorded as the client's Abort that
+    // answers it; the PDU keeps the invoke id that Abort needs.
+    for (const char* hex : {"38 05 00 00 0C", "38 05 00 80 0C"}) {
+        SCOPED_TRACE(hex);
+        BACnetComplexACKPDU refused;
+        ZyrTest::CodecResult result;
+        const std::string log = ZyrTest::CaptureStackLog([&] { result = ZyrTest::DecodeValue(refused, hex); });
+        EXPECT_EQ(result.octets, 0);
+        ZyrTest::ExpectRecord(result.error, kAbort, BACnetAbortReasonCode::kWindowSizeOutOfRange);
+        EXPECT_TRUE(ZyrTest::Contains(log, "must be between 1 and 127 inclusive")) << log;
+        EXPECT_EQ(refused.GetInvokeId(), 5);
+    }
 
     BACnetComplexACKPDU segment;
     ZyrTest::ExpectDecode(segment, {"a segment", "3C 05 02 03 0C AA BB", 7, nullptr, kNoRecord});

@@ -188,8 +188,11 @@ TEST_F(RespondingStateMachineTest, TransactionLimitsAnswerOutOfResources) {
     {
         StackLogCapture log;
         Receive("00 05 09 0C 0C 02 00 00 01 19 4D");
-        EXPECT_TRUE(log.Contains("Peer already holds the maximum number of concurrent transactions"));
-        EXPECT_TRUE(log.Contains("Failed to get the current state - table is at MAX_CURRENT_STATES capacity"));
+        EXPECT_TRUE(
+            log.Contains("Refused a request from \\x05 with Abort out-of-resources: that device already "
+                         "has 8 requests in progress, the most one device may"))
+            << log.Text();
+        EXPECT_EQ(log.Text().find("MAX_CURRENT_STATES"), std::string::npos) << "one line, in the operator's words";
     }
     EXPECT_EQ(Host::Take(), Strings{Abort(9, 9)});
     // Another peer is not held back by them.
@@ -202,18 +205,25 @@ TEST_F(RespondingStateMachineTest, TransactionLimitsAnswerOutOfResources) {
     }
     StackLogCapture log;
     Receive("00 05 07 0C 0C 02 00 00 01 19 4D", "06");
-    EXPECT_TRUE(log.Contains("Reached max current states, cannot accept new connection"));
+    EXPECT_TRUE(
+        log.Contains("Refused a request from \\x06 with Abort out-of-resources: this device has 255 "
+                     "requests in progress, the most it holds"))
+        << log.Text();
     EXPECT_EQ(Host::Take(), Strings{Abort(9)});
 }
 
 // The sources behind one connection share it: the table divided among the
-// connections that hold records and one more, never below the floor.
+// connections that hold records and one more.
 TEST_F(RespondingStateMachineTest, EachConnectionHoldsAtMostItsShareOfTheTable) {
     constexpr std::size_t kTable = BACnetRespondingStateMachine::kMaxCurrentStates;
+    EXPECT_EQ(HoldUntilRefused("05"), kTable / 2);
     {
         StackLogCapture log;
-        EXPECT_EQ(HoldUntilRefused("05"), kTable / 2);
-        EXPECT_TRUE(log.Contains("Connection already holds its share of the transaction table (127 records)"))
+        Receive(kReadProperty, "05");
+        EXPECT_EQ(Host::Take(), Strings{Abort(9)});
+        EXPECT_TRUE(
+            log.Contains("Refused a request from \\x05 with Abort out-of-resources: its connection already "
+                         "holds its share of the requests in progress (127 of 255, a share being 127)"))
             << log.Text();
     }
     Receive(kReadProperty, "06");
@@ -224,23 +234,43 @@ TEST_F(RespondingStateMachineTest, EachConnectionHoldsAtMostItsShareOfTheTable) 
     Receive(kReadProperty, "07");
     EXPECT_EQ(Host::Take(), Strings{ObjectNameAck()});
 
-    // With many connections holding records, each may still hold the floor.
+    // Shares shrink as connections come, down to one record, so that they
+    // always fit the table.
     BACnetRespondingStateMachine machine;
     ASSERT_TRUE(machine.InitializeServices(&callbacks_));
-    for (std::size_t n = 0; n < 10; ++n) {
-        BACnetNetworkParameters record = PeerRecord("7F " + ZyrTest::Hex({static_cast<std::uint8_t>(n)}));
+    for (std::size_t n = 0; n < kTable; ++n) {
+        BACnetNetworkParameters record =
+            PeerRecord("7F " + ZyrTest::Hex({static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)}));
         const BACnetStackDeviceNetworkKey peer(kDevice, &record);
-        EXPECT_EQ(machine.ConnectionShare(peer), n == 0 ? kTable / 2 : std::max<std::size_t>(kTable / (n + 2), 32u));
+        ASSERT_EQ(machine.ConnectionShare(peer), std::max<std::size_t>(kTable / (n + 2), 1)) << n;
         machine.GetTransactionCurrentState(peer, true, 1, true)->SetCurrentState(State::kAwaitResponse);
     }
-    EXPECT_EQ(machine.ConnectionShare(BACnetStackDeviceNetworkKey(kDevice, nullptr)),
-              BACnetRespondingStateMachine::kMinTransactionsPerConnection);
+    EXPECT_EQ(machine.ConnectionShare(BACnetStackDeviceNetworkKey(kDevice, nullptr)), 1u);
+}
+
+// Nine certificates that flood first segments of segmented requests, each
+// from sources made up for them, fill the table no further than their
+// shares: a tenth device is answered and takes its share.
+TEST_F(RespondingStateMachineTest, NineCertificatesFloodingLeaveATenthItsShare) {
+    constexpr std::size_t kTable = BACnetRespondingStateMachine::kMaxCurrentStates;
+    std::vector<std::string> flooders;
+    for (std::uint8_t n = 0; n < 10; ++n) {
+        const std::string connection = ZyrTest::Hex({static_cast<std::uint8_t>(0xC0 + n)});
+        Identities::of[connection] = static_cast<std::uint8_t>(0xC0 + n);
+        if (n < 9) {
+            flooders.push_back(connection);
+        }
+    }
+    const Flooded flooded = Flood(flooders, 9 * 100);
+    EXPECT_LE(flooded.acknowledged, kTable);
+    EXPECT_TRUE(ReadIsAnswered("C9"));
+    EXPECT_EQ(Flood({"C9"}, 100).acknowledged, kTable / 11) << "a share among eleven: ten holders and one to come";
 }
 
 // A router's connections flood the table with the first segments of
 // segmented requests, each from a source address made up for it: they hold
 // their sharer's share and no more, and another device is still answered.
-// Their requests end at the segment timer.
+// Their requests end at the segment timer, and their records go with them.
 TEST_F(RespondingStateMachineTest, AFloodOfFirstSegmentsFromMadeUpSourcesLeavesRoomForOthers) {
     constexpr std::size_t kTable = BACnetRespondingStateMachine::kMaxCurrentStates;
     constexpr std::size_t kFlood = 1000;
@@ -265,14 +295,13 @@ TEST_F(RespondingStateMachineTest, AFloodOfFirstSegmentsFromMadeUpSourcesLeavesR
         EXPECT_EQ(machine_.GetTransactionCount(), c.held);
         EXPECT_TRUE(ReadIsAnswered("B1"));
 
-        // Four APDU_Segment_Timeouts of 5000 ms, on a clock of whole seconds.
+        // Four APDU_Segment_Timeouts of 5000 ms, on a clock of whole seconds;
+        // the timer pass deletes what it ended.
         Host::now += 20;
         machine_.Loop();
-        machine_.TrimIdleStates();
         EXPECT_EQ(machine_.GetTransactionCount(), c.held);
         Host::now += 1;
         machine_.Loop();
-        machine_.TrimIdleStates();
         EXPECT_EQ(machine_.GetTransactionCount(), 0u);
         EXPECT_TRUE(Host::Take().empty()) << "they end without a word";
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ BACnetStackNetworkKey Peer(const std::string& name) {
                                  static_cast<std::uint8_t>(name.size()), 2, 0, nullptr, 0);
 }
 
+// Device `device` on network 7 behind the router on BACnet/SC connection
+// `connection`: a destination a request may name behind it.
+BACnetStackNetworkKey Routed(const std::string& connection, unsigned device) {
+    const std::uint8_t address[] = {static_cast<std::uint8_t>(device >> 8), static_cast<std::uint8_t>(device)};
+    return BACnetStackNetworkKey(reinterpret_cast<const std::uint8_t*>(connection.data()),
+                                 static_cast<std::uint8_t>(connection.size()), 2, 7, address, sizeof address);
+}
+
 const std::uint8_t kMessage[] = {0x01, 0x04, 0x02, 0x75, 0x07, 0x0C};
 
 // The host as the table sees it: a clock, a send that may fail, and what it
@@ -32,6 +41,10 @@ struct Host {
     static inline std::vector<std::uint64_t> sentAt;
     static inline std::vector<std::uint8_t> timedOut;
     static inline std::vector<std::uint8_t> abortReasons;
+    // The certificate identity (one octet) of each connection the host knows.
+    static inline std::map<std::string, std::uint8_t> identities;
+    // What the stack's own waiter was told of: the invoke ids.
+    static inline std::vector<std::uint8_t> ended;
 
     static std::uint64_t Now() { return now; }
     static std::uint16_t Send(const std::uint8_t* /*message*/, std::uint16_t length, const std::uint8_t* /*cs*/,
@@ -49,17 +62,32 @@ struct Host {
         abortReasons.push_back(reason);
     }
 
+    static bool Identity(const std::uint8_t* connection, std::uint8_t length, std::uint32_t /*port*/,
+                         std::uint8_t* identity, std::uint8_t* identityLength, std::uint8_t /*capacity*/) {
+        const auto found = identities.find(std::string(reinterpret_cast<const char*>(connection), length));
+        if (found == identities.end()) {
+            return false;
+        }
+        identity[0] = found->second;
+        *identityLength = 1;
+        return true;
+    }
+    static void Ended(const SentConfirmedRequestKey& key) { ended.push_back(key.GetInvokeId()); }
+
     static BACnetStackCallbackTable Table() {
         now = 100;
         sendFails = false;
         sentAt.clear();
         timedOut.clear();
         abortReasons.clear();
+        identities.clear();
+        ended.clear();
         BACnetStackCallbackTable table;
         table.CallbackGetSystemTime = &Now;
         table.CallbackSendMessageForPort = &Send;
         table.CallbackConfirmedRequestTimeout = &Timeout;
         table.CallbackReceivedAbort = &Abort;
+        table.CallbackGetSCPeerIdentity = &Identity;
         return table;
     }
 };
@@ -121,9 +149,9 @@ TEST(BACnetStackSentConfirmedRequests, OneRequestPerInvokeIdAndPeer) {
     EXPECT_EQ(table.GetRequestCount(), 1u);
 }
 
-// A peer holds at most kMaxRequestsPerPeer requests (well below the table,
-// so that no one peer fills it), the table 4096 in all; both limits are
-// answered with their code and leave the table as it was.
+// A peer holds at most kMaxRequestsPerPeer requests, the table 4096 in all
+// (full when each of 4096 connections holds the one its share leaves it);
+// both limits are answered with their code and leave the table as it was.
 TEST(BACnetStackSentConfirmedRequests, ThePeerAndTableLimitsAreAnswered) {
     constexpr std::size_t kPerPeer = BACnetStackSentConfirmedRequests::kMaxRequestsPerPeer;
     static_assert(kPerPeer * 16 <= BACnetStackSentConfirmedRequests::kMaxRequests);
@@ -140,12 +168,9 @@ TEST(BACnetStackSentConfirmedRequests, ThePeerAndTableLimitsAreAnswered) {
         EXPECT_TRUE(log.Contains("peer already has " + std::to_string(kPerPeer) + " outstanding requests"));
     }
     EXPECT_TRUE(Insert(table, static_cast<std::uint8_t>(kPerPeer), Peer("wss://b"), 3000, 0, callbacks));
+    table.Clear();
     for (int peer = 1; table.GetRequestCount() < BACnetStackSentConfirmedRequests::kMaxRequests; ++peer) {
-        for (std::size_t id = 0;
-             id < kPerPeer && table.GetRequestCount() < BACnetStackSentConfirmedRequests::kMaxRequests; ++id) {
-            ASSERT_TRUE(Insert(table, static_cast<std::uint8_t>(id), Peer("wss://" + std::to_string(peer)), 3000, 0,
-                               callbacks));
-        }
+        ASSERT_TRUE(Insert(table, 0, Peer("wss://" + std::to_string(peer)), 3000, 0, callbacks));
     }
     ZyrTest::StackLogCapture log;
     EXPECT_FALSE(Insert(table, 0, Peer("wss://new"), 3000, 0, callbacks, &code));
@@ -289,6 +314,126 @@ TEST(BACnetStackSentConfirmedRequests, AGivenUpInvokeIdRestsAndItsLateAnswersAre
         EXPECT_TRUE(log.Contains("Dropped a late answer to invoke id 5"));
     }
     EXPECT_FALSE(table.IsInvokeIdResting(5, a, 106)) << "it rests for the APDU_Timeout only";
+}
+
+// Every request whose timer ran out is acted on in the same call, however
+// many they are: retransmitted, then given up.
+TEST(BACnetStackSentConfirmedRequests, OneLoopActsOnEveryRequestThatIsDue) {
+    constexpr unsigned kRequests = 600;
+    BACnetStackSentConfirmedRequests table;
+    const BACnetStackCallbackTable callbacks = Host::Table();
+    for (unsigned n = 0; n < kRequests; ++n) {
+        ASSERT_TRUE(
+            Insert(table, static_cast<std::uint8_t>(n), Peer("wss://" + std::to_string(n / 60)), 3000, 1, callbacks));
+    }
+    Host::now += 2;
+    EXPECT_FALSE(table.Loop(&callbacks)) << "nothing is due yet";
+    Host::now += 1;
+    EXPECT_TRUE(table.Loop(&callbacks));
+    EXPECT_EQ(Host::sentAt.size(), kRequests);
+    EXPECT_FALSE(table.Loop(&callbacks));
+    Host::now += 3;
+    EXPECT_TRUE(table.Loop(&callbacks, &Host::Ended));
+    EXPECT_EQ(Host::timedOut.size(), kRequests);
+    EXPECT_EQ(Host::ended.size(), kRequests);
+    EXPECT_EQ(table.GetRequestCount(), 0u);
+}
+
+// Requests count against the connection they go out on, and all
+// connections of one certificate are one: destinations made up behind a
+// router's connection hold its share and no more. The share is the table
+// divided among those holding requests and one more; one that comes to a
+// full table ends the oldest requests of the one holding the most, each told
+// once, until it has its share.
+TEST(BACnetStackSentConfirmedRequests, RequestsCountAgainstTheirConnectionAndCertificate) {
+    constexpr std::size_t kTable = BACnetStackSentConfirmedRequests::kMaxRequests;
+    BACnetStackSentConfirmedRequests table;
+    const BACnetStackCallbackTable callbacks = Host::Table();
+    Host::identities = {
+        {"wss://h|client=1", 0xA0}, {"wss://h|client=2", 0xA0}, {"wss://h|client=3", 0xB0}, {"wss://h|client=4", 0xC0}};
+    unsigned destination = 0;
+    // Requests over the connections in turn, each to a destination of its
+    // own, until one is refused: how many were kept, and the refusal.
+    const auto fill = [&](const std::vector<std::string>& connections, std::uint32_t* refusal) {
+        std::size_t kept = 0;
+        for (;; ++kept) {
+            const std::string& connection = connections[kept % connections.size()];
+            if (!Insert(table, 1, Routed(connection, ++destination), 3000, 0, callbacks, refusal)) {
+                return kept;
+            }
+        }
+    };
+    std::uint32_t refusal = 0;
+    {
+        ZyrTest::StackLogCapture log;
+        EXPECT_EQ(fill({"wss://h|client=1", "wss://h|client=2"}, &refusal), kTable / 2);
+        EXPECT_EQ(refusal, Result::kShareReached);
+        EXPECT_TRUE(
+            log.Contains("Not sending a confirmed request to wss://h|client=1: the connections of its "
+                         "certificate already have 2048 requests waiting for an answer"))
+            << log.Text();
+    }
+    EXPECT_EQ(fill({"wss://h|client=3"}, &refusal), kTable / 3);
+    EXPECT_EQ(fill({"wss://h|client=4"}, &refusal), kTable / 4);
+    EXPECT_EQ(refusal, Result::kShareReached);
+    EXPECT_EQ(table.GetRequestCount(), kTable) << "the table was full when the third came";
+    const std::size_t taken = kTable / 2 + kTable / 3 + kTable / 4 - kTable;
+    EXPECT_EQ(Host::timedOut.size(), taken);
+    EXPECT_TRUE(Host::ended.empty()) << "no waiter was handed in";
+    EXPECT_EQ(table.ShareOf(Routed("wss://h|client=1", 1), 2, &callbacks), kTable / 4);
+    // The oldest went first: those of the first certificate's first requests.
+    EXPECT_FALSE(table.IsRequestPending(1, Routed("wss://h|client=1", 1)));
+    static_assert((kTable / 2 + kTable / 3 + kTable / 4 - kTable) % 2 == 1, "the last taken went to client 1");
+    EXPECT_FALSE(table.IsRequestPending(1, Routed("wss://h|client=1", static_cast<unsigned>(taken))));
+    EXPECT_TRUE(table.IsRequestPending(1, Routed("wss://h|client=1", static_cast<unsigned>(taken + 2))));
+
+    // Without an identity from the host each connection is a sharer.
+    BACnetStackSentConfirmedRequests plain;
+    Host::identities.clear();
+    std::size_t kept = 0;
+    for (const char* connection : {"wss://h|client=1", "wss://h|client=2"}) {
+        while (plain.InsertRequest(1, Routed(connection, ++destination), kMessage, sizeof kMessage, 0, 3000, 0,
+                                   Host::now, &callbacks, 2, nullptr)) {
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, kTable / 2 + kTable / 3);
+}
+
+// A connection that closes ends every request that goes out on it at once,
+// each told once to the host (a segmented one as a tsm-timeout Abort) and
+// to the waiter, in one line for all; their invoke ids do not rest, and the
+// requests of other connections go on.
+TEST(BACnetStackSentConfirmedRequests, AClosedConnectionEndsItsRequestsAtOnce) {
+    BACnetStackSentConfirmedRequests table;
+    const BACnetStackCallbackTable callbacks = Host::Table();
+    const std::string closing = "wss://h|client=1";
+    for (std::uint8_t id = 1; id <= 3; ++id) {
+        ASSERT_TRUE(Insert(table, id, Routed(closing, id), 3000, 3, callbacks));
+    }
+    ASSERT_TRUE(Insert(table, 4, Peer(closing), 3000, 3, callbacks));
+    ASSERT_TRUE(table.SetSegmentsAndTakeControl(4, Peer(closing), 0, 1, 0, Host::now + 2, nullptr, {}, 2500, false, 1));
+    ASSERT_TRUE(Insert(table, 5, Peer("wss://h|client=10"), 3000, 0, callbacks));
+    {
+        ZyrTest::StackLogCapture log;
+        EXPECT_EQ(table.EndRequestsThrough(reinterpret_cast<const std::uint8_t*>(closing.data()),
+                                           static_cast<std::uint8_t>(closing.size()), &callbacks, &Host::Ended),
+                  4u);
+        EXPECT_TRUE(log.Contains("Dropped 4 confirmed requests to wss://h|client=1: its connection closed"))
+            << log.Text();
+        EXPECT_EQ(std::count(log.Text().begin(), log.Text().end(), '\n'), 1) << log.Text();
+    }
+    EXPECT_EQ(Host::timedOut, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Host::abortReasons, std::vector<std::uint8_t>{BACnetAbortReasonCode::kTsmTimeout});
+    EXPECT_EQ(Host::ended, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_FALSE(table.IsInvokeIdResting(1, Routed(closing, 1), Host::now));
+    EXPECT_TRUE(table.IsRequestPending(5, Peer("wss://h|client=10")));
+    RunUntil(table, callbacks, Host::now + 30);
+    EXPECT_TRUE(Host::sentAt.empty()) << "nothing was retried";
+    EXPECT_EQ(Host::timedOut, (std::vector<std::uint8_t>{1, 2, 3, 5}));
+    EXPECT_EQ(table.EndRequestsThrough(reinterpret_cast<const std::uint8_t*>(closing.data()),
+                                       static_cast<std::uint8_t>(closing.size()), &callbacks, &Host::Ended),
+              0u);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST(BACnetCalendarEntry, DecodeRefusals) {
         {"A4 7B 0B 0E 02", 4, "Invalid BACnetCalendarEntry choice tag=[10]"},
         {"F8", 0, "Failed to decode the choice tag"},
         {"0E 0C 7B 0B 0E 02 0F", 4, "Failed to decode date"},
-        {"0C 7B 0F 0E 02", 0, "Failed to decode date"},  // month 15
+        {"0C 7B 0F 0E 02", 6, "Failed to decode date"},  // month 15
         {"19 05", 0, "Failed to decode date-range"},
         {"1E A4 7B 01 01 07 1F", 4, "Failed to decode date-range"},
         {"2E 2F", 4, "Failed to decode weekNDay"},

@@ -189,7 +189,7 @@ TEST(BACnetDateTime, Codec) {
         {"B4 17 3B 3B 63 A4 7B 0B 0E 02", 4, "Error: Failed to decode date"},
         {"0C 7B 0B 0E 02 B4 17 3B 3B 63", 4, "Error: Failed to decode date"},  // a context tag is no Date
         {"A4 7B 0B 0E 02 1C 17 3B 3B 63", 4, "Error: Failed to decode time"},
-        {"A4 7B 0F 0E 02 B4 17 3B 3B 63", 0, "Error: Failed to decode date"},  // month 15
+        {"A4 7B 0F 0E 02 B4 17 3B 3B 63", 6, "Error: Failed to decode date"},  // month 15
     });
 
     // Inside a constructed value.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace ZyrBACnetStack {
 namespace {
 
@@ -30,13 +32,38 @@ TEST(BACnetSequenceOfPropertyValue, DecodeWithObjectType) {
 
     // Each value takes the datatype its property has in that object type:
     // Relinquish_Default is an enumeration in a Binary Output and a REAL in
-    // an Analog Output, which refuses the enumeration.
+    // an Analog Output, which refuses the enumeration. The refused value
+    // stays in the list, not valid, with the error of its property, and the
+    // values after it decode; so does one out of its range (an Access Door's
+    // Present_Value 4).
     const Octets relinquishDefault = FromHex("09 68 2E 91 01 2F");
     EXPECT_EQ(DecodeWithType(list, relinquishDefault, 4).octets, 6);
     EXPECT_EQ(list.GetElementAtOffset(0)->GetValue()->GetDatatypeAtOffset(0), BACnetStackDatatype::kEnumerated);
-    CodecResult refused;
-    const std::string log = CaptureStackLog([&] { refused = DecodeWithType(list, relinquishDefault, 1); });
-    EXPECT_EQ(refused.octets, 0);
+    EXPECT_FALSE(list.GetElementAtOffset(0)->GetValueRefusal().has_value());
+    const struct {
+        std::uint16_t objectType;
+        std::string refusedValue;
+        std::uint16_t errorCode;
+    } refusals[] = {{1, "09 68 2E 91 01 2F", 9}, {30, "09 55 2E 91 04 2F", 37}};
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.refusedValue);
+        CodecResult refused;
+        CaptureStackLog(
+            [&] { refused = DecodeWithType(list, FromHex(r.refusedValue + " 09 51 2E 10 2F"), r.objectType); });
+        EXPECT_EQ(refused.octets, 11);
+        EXPECT_FALSE(refused.error.IsSet());
+        ASSERT_EQ(list.GetNumberOfElements(), 2u);
+        const BACnetPropertyValue& first = *list.GetElementAtOffset(0);
+        EXPECT_FALSE(first.IsValid());
+        ASSERT_TRUE(first.GetValueRefusal().has_value());
+        EXPECT_EQ(first.GetValueRefusal()->errorClass, 2);
+        EXPECT_EQ(first.GetValueRefusal()->errorCode, r.errorCode);
+        EXPECT_TRUE(list.GetElementAtOffset(1)->IsValid());
+    }
+    // A value whose tags do not close still fails the list.
+    CodecResult broken;
+    const std::string log = CaptureStackLog([&] { broken = DecodeWithType(list, FromHex("09 68 2E 91 01"), 1); });
+    EXPECT_EQ(broken.octets, 0);
     EXPECT_TRUE(Contains(log, "Error decoding BACnetPropertyValue in BACnetSequenceOfPropertyValue")) << log;
     EXPECT_FALSE(list.IsValid());
     EXPECT_EQ(list.GetNumberOfElements(), 0u);

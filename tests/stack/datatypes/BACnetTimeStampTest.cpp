@@ -55,7 +55,7 @@ TEST(BACnetTimeStamp, DecodeRefusals) {
         {"1B 01 11 70", 6, "Error: sequence-number=[70000] is outside 0..65535"},
         {"39 00", 4, "Error: Invalid BACnetTimeStamp CHOICE tag=[3]"},
         {"F8", 4, "Error: Failed to decode the tag"},
-        {"0C 18 00 00 00", 0, "Error: Failed to decode the time timestamp"},  // hour 24
+        {"0C 18 00 00 00", 6, "Error: Failed to decode the time timestamp"},  // hour 24
         {"09 05", 0, "Error: Failed to decode the time timestamp"},           // a time is four octets
         {"1E 21 05 1F", 4, "Error: Failed to decode the sequenceNumber timestamp"},
         {"2C 7B 0B 0E 02", 4, "Error: Failed to decode the datetime timestamp"},

@@ -34,7 +34,7 @@ TEST(BACnetTimeValue, DecodeRefusals) {
         {"B4 08 00 00 00 09 01", 4, "value must be a primitive application type, got a context tag"},
         {"B4 08 00 00 00 2E 21 01 2F", 4, "value must be a primitive application type, got a context tag"},
         {"B4 08 00 00 00 D1 00", 4, "BACnetTimeValue::Decode - invalid application tag number=[13]"},
-        {"B4 08 00 00 00 A4 7B 0F 01 01", 0, "Failed to decode the value primitive datatype=[10]"},
+        {"B4 08 00 00 00 A4 7B 0F 01 01", 6, "Failed to decode the value primitive datatype=[10]"},
     });
 }
 

@@ -346,5 +346,35 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, SubscribersAreToldApartByTheirRec
     EXPECT_TRUE(store.GetContexts().empty());
 }
 
+// A subscriber of one certificate that came back under another VMAC (1 and
+// 2 gone, 4 now) is given the first context it made under them, moved to
+// its VMAC, and the rest are dropped; a reachable device of the same
+// certificate and another certificate keep theirs.
+TEST(BACnetStackActiveCOVMultipleSubcriptions, ASubscriberThatCameBackAdoptsItsContexts) {
+    Store store;
+    for (const Reference& r : {Reference{.peer = 1, .expiry = 500, .identity = 0xA},
+                               Reference{.peer = 2, .expiry = 600, .instance = 2, .identity = 0xA},
+                               Reference{.peer = 5, .identity = 0xA}, Reference{.peer = 3, .identity = 0xB}}) {
+        ASSERT_TRUE(Add(store, r));
+    }
+    const auto gone = [](const BACnetNetworkParameters& record) {
+        return record.GetOriginatingVirtualAddress()[5] <= 3;
+    };
+    store.AdoptDeparted(1, Peer(4), false, Identity(0xA), gone);
+    ASSERT_EQ(store.GetContexts().size(), 3u);
+    const BACnetStackCOVMultipleContextValue* adopted = store.GetContext(1, Peer(4), false);
+    ASSERT_NE(adopted, nullptr);
+    EXPECT_EQ(adopted->GetExpirationTime(), 500u);
+    EXPECT_EQ(store.GetContext(1, Peer(1), false), nullptr);
+    EXPECT_EQ(store.GetContext(1, Peer(2), false), nullptr);
+    EXPECT_NE(store.GetContext(1, Peer(5), false), nullptr);
+    EXPECT_NE(store.GetContext(1, Peer(3), false), nullptr);
+    // Once it has a context of its own, there is nothing more to adopt.
+    store.AdoptDeparted(1, Peer(4), false, Identity(0xA), gone);
+    EXPECT_EQ(store.GetContexts().size(), 3u);
+    store.CancelSubscription(1, Peer(4), false);
+    EXPECT_EQ(store.GetContexts().size(), 2u);
+}
+
 }  // namespace
 }  // namespace ZyrBACnetStack

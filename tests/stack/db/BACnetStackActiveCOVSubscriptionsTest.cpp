@@ -333,5 +333,74 @@ TEST(BACnetStackActiveCOVSubscriptions, RecipientIdentity) {
     EXPECT_FALSE(Store::IsSameRecipient(port, otherPort));
 }
 
+// A device of one certificate that came back under other VMACs (1, 2 and 3
+// gone, 4 now) renews and cancels what it made under them: a renewal moves
+// the first to its VMAC and drops the rest, a cancellation drops them all,
+// and then it subscribes again. Another certificate's subscription and a
+// reachable device of the same certificate are left alone.
+TEST(BACnetStackActiveCOVSubscriptions, ASubscriberThatCameBackUnderAnotherAddressIsTheSameSubscriber) {
+    const auto gone = [](const BACnetNetworkParameters& record) {
+        return record.GetOriginatingVirtualAddress()[5] <= 3;
+    };
+    const auto add = [&](Store& store, std::uint8_t peer, std::uint8_t identity, std::uint32_t process = 1) {
+        const BACnetPrimitiveREAL value(1.0F);
+        return store.AddOrUpdateSubscription(process, ObjectType::kAnalogInput, 1, Property::kPresentValue, true, 0,
+                                             nullptr, &value, Peer(peer), false, false, 0, false, 0.0F, nullptr,
+                                             Identity(identity), gone);
+    };
+    const auto cancel = [&](Store& store, std::uint8_t peer, std::uint8_t identity) {
+        store.CancelSubscription(1, ObjectType::kAnalogInput, 1, Property::kPresentValue, false, false, 0, Peer(peer),
+                                 Identity(identity), gone);
+    };
+    const auto fill = [&](Store& store) {
+        for (std::uint8_t vmac = 1; vmac <= 3; ++vmac) {
+            Store::Bucket* bucket = store.GetSubscriptions(ObjectType::kAnalogInput, 1, Property::kPresentValue);
+            const std::size_t before = bucket == nullptr ? 0 : bucket->size();
+            // Added while each VMAC was reachable: no predicate yet.
+            const BACnetPrimitiveREAL value(1.0F);
+            ASSERT_NE(
+                store.AddOrUpdateSubscription(1, ObjectType::kAnalogInput, 1, Property::kPresentValue, true, 0, nullptr,
+                                              &value, Peer(vmac), false, false, 0, false, 0.0F, nullptr, Identity(0xA)),
+                nullptr);
+            ASSERT_EQ(store.GetSubscriptions(ObjectType::kAnalogInput, 1, Property::kPresentValue)->size(), before + 1);
+        }
+        ASSERT_NE(add(store, 9, 0xB), nullptr);
+        ASSERT_EQ(store.GetCount(), 4u);
+    };
+
+    Store cancelled;
+    fill(cancelled);
+    ASSERT_EQ(add(cancelled, 5, 0xA, 2), nullptr) << "the certificate holds its share";
+    cancel(cancelled, 4, 0xA);
+    EXPECT_EQ(cancelled.GetCount(), 1u) << "the three are one subscriber's";
+    EXPECT_NE(add(cancelled, 4, 0xA), nullptr) << "which subscribes again";
+    EXPECT_EQ(cancelled.GetCount(), 2u);
+
+    Store renewed;
+    fill(renewed);
+    const BACnetStackCOVSubscription* moved = add(renewed, 4, 0xA);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetNetworkParameters().GetOriginatingVirtualAddress()[5], 4) << "moved to the VMAC it has now";
+    EXPECT_EQ(renewed.GetCount(), 2u);
+
+    // Two reachable devices of one certificate are two subscribers; one of
+    // another certificate never takes a departed subscription.
+    Store apart;
+    ASSERT_NE(add(apart, 4, 0xA), nullptr);
+    ASSERT_NE(add(apart, 5, 0xA), nullptr);
+    ASSERT_NE(add(apart, 1, 0xC), nullptr);
+    ASSERT_NE(add(apart, 6, 0xD), nullptr);
+    EXPECT_EQ(apart.GetCount(), 4u);
+    cancel(apart, 6, 0xD);
+    cancel(apart, 5, 0xA);
+    ASSERT_EQ(apart.GetCount(), 2u);
+    const Store::Bucket& left = *apart.GetSubscriptions(ObjectType::kAnalogInput, 1, Property::kPresentValue);
+    std::vector<std::uint8_t> vmacs;
+    for (const auto& [process, record] : left) {
+        vmacs.push_back(record->GetNetworkParameters().GetOriginatingVirtualAddress()[5]);
+    }
+    EXPECT_EQ(vmacs, (std::vector<std::uint8_t>{4, 1}));
+}
+
 }  // namespace
 }  // namespace ZyrBACnetStack

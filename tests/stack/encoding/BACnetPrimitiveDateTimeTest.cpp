@@ -21,6 +21,8 @@ using ZyrTest::StackLogCapture;
 
 using Fields = std::array<std::uint8_t, 4>;
 constexpr int kNoContext = -1;
+// A field out of its range: parameter-out-of-range.
+constexpr int kOutOfRange = 6;
 
 BACnetPrimitiveDATE MakeDate(const Fields& f) {
     return BACnetPrimitiveDATE(f[0], f[1], f[2], f[3]);
@@ -110,12 +112,12 @@ TEST(BACnetPrimitiveDATE, DecodeEdgesAndRefusals) {
         {"reserved tag number", {0xF9, 0xFF, 0x00, 0x00, 0x00}, 0, "Could not extract BACnet Tag", 0},
         {"content cut short", {0xFC, 0x14, 0x7C, 0x03, 0x0F}, 0, "Message is too short. ", 4},
         {"huge length", {0xA5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0, nullptr, 4},
-        {"month 0", {0xA4, 0x7C, 0x00, 0x0F, 0x05}, 0, nullptr, kNoRecord},
-        {"month 15", {0xA4, 0x7C, 0x0F, 0x0F, 0x05}, 0, nullptr, kNoRecord},
-        {"day 0", {0xA4, 0x7C, 0x03, 0x00, 0x05}, 0, nullptr, kNoRecord},
-        {"day 35", {0xA4, 0x7C, 0x03, 0x23, 0x05}, 0, nullptr, kNoRecord},
-        {"weekday 0", {0xA4, 0x7C, 0x03, 0x0F, 0x00}, 0, nullptr, kNoRecord},
-        {"weekday 8", {0xA4, 0x7C, 0x03, 0x0F, 0x08}, 0, nullptr, kNoRecord},
+        {"month 0", {0xA4, 0x7C, 0x00, 0x0F, 0x05}, 0, nullptr, kOutOfRange},
+        {"month 15", {0xA4, 0x7C, 0x0F, 0x0F, 0x05}, 0, nullptr, kOutOfRange},
+        {"day 0", {0xA4, 0x7C, 0x03, 0x00, 0x05}, 0, nullptr, kOutOfRange},
+        {"day 35", {0xA4, 0x7C, 0x03, 0x23, 0x05}, 0, nullptr, kOutOfRange},
+        {"weekday 0", {0xA4, 0x7C, 0x03, 0x0F, 0x00}, 0, nullptr, kOutOfRange},
+        {"weekday 8", {0xA4, 0x7C, 0x03, 0x0F, 0x08}, 0, nullptr, kOutOfRange},
     };
     for (const auto& c : cases) {
         CheckDecode<BACnetPrimitiveDATE>(c);
@@ -127,10 +129,10 @@ TEST(BACnetPrimitiveTIME, DecodeRefusals) {
         {"a date's tag", {0xA4, 0x0D, 0x05, 0x09, 0x07}, 0, "Invalid application tag", 4},
         {"length 5", {0xB5, 0x05, 0x0D, 0x05, 0x09, 0x07, 0x00}, 0, nullptr, 4},
         {"closing tag", {0x0F, 0x0D, 0x05, 0x09, 0x07}, 0, nullptr, 4},
-        {"hour 24", {0xB4, 0x18, 0x05, 0x09, 0x07}, 0, nullptr, kNoRecord},
-        {"minute 60", {0xB4, 0x0D, 0x3C, 0x09, 0x07}, 0, nullptr, kNoRecord},
-        {"second 60", {0xB4, 0x0D, 0x05, 0x3C, 0x07}, 0, nullptr, kNoRecord},
-        {"hundredths 100", {0xB4, 0x0D, 0x05, 0x09, 0x64}, 0, nullptr, kNoRecord},
+        {"hour 24", {0xB4, 0x18, 0x05, 0x09, 0x07}, 0, nullptr, kOutOfRange},
+        {"minute 60", {0xB4, 0x0D, 0x3C, 0x09, 0x07}, 0, nullptr, kOutOfRange},
+        {"second 60", {0xB4, 0x0D, 0x05, 0x3C, 0x07}, 0, nullptr, kOutOfRange},
+        {"hundredths 100", {0xB4, 0x0D, 0x05, 0x09, 0x64}, 0, nullptr, kOutOfRange},
     };
     for (const auto& c : cases) {
         CheckDecode<BACnetPrimitiveTIME>(c);
@@ -145,7 +147,7 @@ TEST(BACnetPrimitiveDATE, OutOfRangeFieldUnderAContextTagIsRejectedByThePrimitiv
     EXPECT_EQ(date.DecodeWithContext(input.data(), 5, &error, 2, false), 0);
     EXPECT_TRUE(log.Contains("Could not decode the primitive"));
     EXPECT_EQ(error.GetKind(), BACnetStackErrorContainer::kReject);
-    EXPECT_EQ(error.GetCode(), 0);
+    EXPECT_EQ(error.GetCode(), kOutOfRange);
 }
 
 TEST(BACnetPrimitiveDATE, EncodeRefusals) {

@@ -100,9 +100,9 @@ TEST_F(BACnetStackEventEnrollmentObjectTest, ReadOnlyPropertiesAndReliability) {
         ExpectRecord(error, BACnetStackErrorContainer::kError, BACnetErrorCode::kWriteAccessDenied);
     }
     BACnetStackErrorContainer error;
-    BACnetAbstractSyntaxType none;
-    EXPECT_FALSE(enrollment_.GetProperty(Property::kEventParameters, false, 0, &error, &none));
-    EXPECT_FALSE(error.IsSet());
+    // No event algorithm: Event_Type NONE and the none alternative.
+    EXPECT_EQ(Read(Property::kEventType), "91 14");
+    EXPECT_EQ(Read(Property::kEventParameters), "F8 14");
 
     EXPECT_EQ(Read(Property::kReliability), "91 00");
     enrollment_.SetMonitoredObjectFault(true);

@@ -209,6 +209,22 @@ TEST_F(BBMDTest, AForwardedNpduIsPassedOnOnlyFromAPeerOutsideTheOwnDomain) {
     }
 }
 
+// A Forwarded-NPDU whose originator is this node is its own broadcast come
+// back: it is dropped, neither passed on (a two-hop BBMD would broadcast it
+// on its own subnet again) nor answered, BBMD or not.
+TEST_F(BBMDTest, AForwardedNpduOfItsOwnBroadcastIsDropped) {
+    for (const bool bbmd : {true, false}) {
+        SCOPED_TRACE(bbmd ? "BBMD, two-hop" : "no BBMD");
+        EnableWithPeers(true, {kForeignA});
+        Bbmd().SetEnabled(bbmd);
+        EXPECT_TRUE(Receive(Forwarded(kOwnAddress, kWhoIs), kRemoteA));
+        EXPECT_TRUE(BipHost::Take().empty());
+        // Another's broadcast is still taken.
+        EXPECT_TRUE(Receive(Forwarded(kRemoteB, kWhoIs), kRemoteA));
+        EXPECT_EQ(LocalIAms(BipHost::Take()), 1U);
+    }
+}
+
 TEST_F(BBMDTest, ALocalBroadcastGoesToThePeersAndForeignDevices) {
     EnableWithPeers(false, {kForeignA, kForeignB});
     EXPECT_TRUE(Receive(Frame("0B", kWhoIs), kPeerA));

@@ -111,6 +111,30 @@ TEST_F(RoutingTest, GlobalBroadcastsFanOutWhileTheirHopCountLasts) {
     }
 }
 
+// This node's device answers a global Who-Is with a global I-Am (DNET
+// X'FFFF'), which every port carries as its local broadcast (clause 6.3.2),
+// whichever port the Who-Is came in on and however it came: not as a
+// unicast to the asker. The Who-Is itself is routed on as before.
+TEST_F(RoutingTest, ItsDevicesGlobalBroadcastLeavesEveryPortAsALocalBroadcast) {
+    constexpr std::uint32_t kWhoIsBit = 34;
+    ASSERT_TRUE(stack_.SetServiceEnabled(kDevice, kWhoIsBit, true));
+    const std::string iAm = "01 20 FF FF 00 FF 10 00 C4 02 00 00 01 22 05 C4 91 00 22 05 21";
+    const std::string fromStation9 = "01 28 FF FF 00 00 14 01 09 FE 10 08";
+    const std::string fromPeerA = "01 28 FF FF 00 " + kSource10 + " FE 10 08";
+    ASSERT_TRUE(FromMstp("01 20 FF FF 00 FF 10 08", "09"));
+    EXPECT_EQ(BipHost::Take(), (Frames{{Frame("0B", fromStation9), kBroadcast, true, kIpPort},
+                                       {Frame("0B", fromStation9), kBroadcast, true, kIpPort2},
+                                       {Frame("0B", iAm), kBroadcast, true, kIpPort},
+                                       {Frame("0B", iAm), kBroadcast, true, kIpPort2},
+                                       {iAm, "", true, kMstpPort}}));
+    ASSERT_TRUE(FromIp("01 20 FF FF 00 FF 10 08"));
+    EXPECT_EQ(BipHost::Take(), (Frames{{fromPeerA, "", true, kMstpPort},
+                                       {Frame("0B", fromPeerA), kBroadcast, true, kIpPort2},
+                                       {iAm, "", true, kMstpPort},
+                                       {Frame("0B", iAm), kBroadcast, true, kIpPort2},
+                                       {Frame("0B", iAm), kBroadcast, true, kIpPort}}));
+}
+
 TEST_F(RoutingTest, AnUnknownNetworkIsSearchedForWhileTheMessageIsHeld) {
     // Without a DADR it is this node's; with one it is held.
     ASSERT_TRUE(FromIp("01 20 00 32 00 FF " + kIAm));

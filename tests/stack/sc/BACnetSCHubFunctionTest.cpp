@@ -459,6 +459,45 @@ TEST(BACnetSCHubFunction, TheHubsDeviceRefusesRequestsInBACnetTerms) {
     }
 }
 
+// A Who-Is sent to every network (DNET X'FFFF') is answered with a global
+// I-Am, which the hub function sends to every peer as its broadcast, the
+// asker too (clause 6.3.2, Annex AB); a Who-Is for this network alone is
+// answered to the asker.
+TEST(BACnetSCHubFunction, TheHubsDeviceAnswersAGlobalWhoIsToEveryPeer) {
+    constexpr std::uint32_t kWhoIsBit = 34;
+    Bed hub;
+    ASSERT_TRUE(hub.stack.SetServiceEnabled(1, kWhoIsBit, true));
+    for (const int n : {1, 2, 3}) {
+        hub.Connect(n);
+    }
+    const std::string iAm = "10 00 C4 02 00 00 01 22 05 C4 91 00 22 05 21";
+    const std::string fromHub = "01 0C 00 42 " + std::string(Bed::kHubVmac) + " FF FF FF FF FF FF 01 20 FF FF 00 FF ";
+    const std::string fromPeer1 = "01 0C 00 42 " + Bed::PeerVmac(1) + " FF FF FF FF FF FF ";
+    const struct {
+        const char* what;
+        std::string npdu;
+        std::vector<std::vector<std::string>> toPeers;
+    } cases[] = {
+        {"a global Who-Is",
+         "01 20 FF FF 00 FF 10 08",
+         {{fromHub + iAm},
+          {fromPeer1 + "01 20 FF FF 00 FF 10 08", fromHub + iAm},
+          {fromPeer1 + "01 20 FF FF 00 FF 10 08", fromHub + iAm}}},
+        {"a local Who-Is",
+         "01 00 10 08",
+         {{"01 08 00 42 " + std::string(Bed::kHubVmac) + " 01 00 " + iAm},
+          {fromPeer1 + "01 00 10 08"},
+          {fromPeer1 + "01 00 10 08"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub.Deliver(FromHex("01 04 00 42 FF FF FF FF FF FF " + c.npdu), Bed::Client(1));
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_EQ(HexOf(Host::SentTo(Bed::Client(n))), c.toPeers[static_cast<std::size_t>(n - 1)]) << n;
+        }
+    }
+}
+
 // A segment proposing a window of 0 or above 127 is answered with the
 // server's Abort window-size-out-of-range, which also ends a transaction
 // under way with its invoke id.

@@ -183,7 +183,7 @@ TEST_F(EnrollmentsOfADevice, TheRecordsAnswerTheDevicesReadsAndWrites) {
         {"a new enrollment's fault parameters: none", kEnrollment, Property::kFaultParameters, "08"},
         {"its fault type: none", kEnrollment, Property::kFaultType, "91 00"},
         {"its watched property", kEnrollment, Property::kObjectPropertyReference, "0C 00 00 00 01 19 55"},
-        {"Event_Parameters is served by nobody", kEnrollment, Property::kEventParameters, "error 2/32"},
+        {"its event parameters without an event algorithm: none", kEnrollment, Property::kEventParameters, "F8 14"},
         {"the alert's Event_Enable", kAlert, Property::kEventEnable, "82 05 E0"},
     };
     for (const auto& r : reads) {

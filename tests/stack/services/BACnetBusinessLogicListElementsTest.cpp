@@ -140,8 +140,9 @@ TEST(BACnetBusinessLogicListElements, AddMergesIntoTheHostsList) {
 }
 
 // An element that does not fit refuses the request before anything is
-// written, with its number as the first failed element; a list that cannot
-// be read and a host that refuses an element carry element 0.
+// written, with its number as the first failed element; a host that refuses
+// an element of the merged list names the request's element there, and a
+// list that cannot be read carries element 0.
 TEST(BACnetBusinessLogicListElements, AddRefusals) {
     const struct {
         const char* what;
@@ -183,7 +184,7 @@ TEST(BACnetBusinessLogicListElements, AddRefusals) {
          BACnetErrorCode::kValueOutOfRange,
          false,
          ErrorOf(kProperty, BACnetErrorCode::kValueOutOfRange),
-         0,
+         1,
          {"SetEnum 58:1 463[1] p0 = 10", "SetEnum 58:1 463[2] p0 = 21", "SetEnum 58:1 463[3] p0 = 40"},
          "AddListElement: failed to write element[2] to objectType=[58], objectInstance=[1], propertyIdentifier=[463]"},
         {"any other refusal of the host is other",
@@ -191,7 +192,7 @@ TEST(BACnetBusinessLogicListElements, AddRefusals) {
          BACnetErrorCode::kAbortOther,
          false,
          ErrorOf(kProperty, BACnetErrorCode::kOther),
-         0,
+         1,
          {"SetEnum 58:1 463[1] p0 = 10", "SetEnum 58:1 463[2] p0 = 21", "SetEnum 58:1 463[3] p0 = 40"},
          nullptr},
     };

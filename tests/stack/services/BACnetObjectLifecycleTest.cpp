@@ -198,6 +198,13 @@ TEST_F(ObjectLifecycle, AFailedInitialValueTakesTheObjectAway) {
               std::vector<int>({BACnetErrorClass::kServices, BACnetErrorCode::kParameterOutOfRange}));
     EXPECT_EQ(second.element, 2u);
     EXPECT_FALSE(Device()->ObjectExists(Id(kAnalogValue, 2)));
+    // A value its datatype refuses where it is decoded: the error of that
+    // value (Present_Value REAL, given an enumeration).
+    const Answer refusedByDatatype = CreateFrom("0E 09 02 0F 1E 09 51 2E 10 2F 09 55 2E 91 01 2F 1F");
+    EXPECT_EQ(std::vector<int>({refusedByDatatype.errorClass, refusedByDatatype.errorCode}),
+              std::vector<int>({BACnetErrorClass::kProperty, BACnetErrorCode::kInvalidDataType}));
+    EXPECT_EQ(refusedByDatatype.element, 2u);
+    EXPECT_FALSE(Device()->ObjectExists(Id(kAnalogValue, 2)));
 }
 
 }  // namespace

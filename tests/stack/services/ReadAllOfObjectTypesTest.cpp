@@ -170,6 +170,7 @@ TEST_F(ReadAllOfObjectTypes, EveryRequiredPropertyOfEachTypeReads) {
          },
          {}},
         {"Group", ObjectType::kGroup, nullptr, {}},
+        {"Event Enrollment", ObjectType::kEventEnrollment, nullptr, {}},
         {"Lift",
          ObjectType::kLift,
          [](Host& host) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/FileOwnership.h"
+
+namespace ZyrPlatform {
+
+// File ownership for tests: the reason and the outcome a test sets, and the
+// folders asked about, in order.
+class FakeFileOwnership final : public FileOwnership {
+public:
+    std::string reason = "permission denied";
+    OwnerSwitch outcome;
+    std::vector<std::string> folders;
+
+    std::string WhyNotOpened(const std::string&, int, bool) const override { return reason; }
+    OwnerSwitch BecomeFolderOwner(const std::string& folder) override {
+        folders.push_back(folder);
+        return outcome;
+    }
+};
+
+}  // namespace ZyrPlatform
