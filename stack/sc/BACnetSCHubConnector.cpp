@@ -631,6 +631,7 @@ bool BACnetSCHubConnector::DisconnectWebsocket(BACnetSCWebsocket* link) {
         BACNET_LOG_ERROR("Websocket does not exist");
         return false;
     }
+    ForgetSentMessages(*link);
     if (callbacks_ == nullptr || callbacks_->CallbackDisconnectWebsocket == nullptr) {
         BACNET_LOG_ERROR("CallbackDisconnectWebsocket does not exist");
         return false;

@@ -455,6 +455,13 @@ bool BACnetSCHubConnector::ProcessConnectAccept(const BACnetSCBVLL* message, Lin
         BACNET_LOG_ERROR(message == nullptr ? "ConnectAccept does not exist" : "Websocket does not exist");
         return false;
     }
+    // Only a link that waits for the hub's answer to its Connect-Request
+    // takes one: a link given up accepts nothing more.
+    if (link->GetInitiatingPeerConnectionState() != Link::kAwaitingAccept ||
+        link->GetConnectRequestStatus() != Link::kRequestSent) {
+        BACNET_LOG_FYI("Hub connector: ignoring a Connect-Accept on a connection that does not wait for one");
+        return true;
+    }
     const auto request = TakeSentMessage(message->GetMessageId(), link, BACNET_LOG_SITE);
     if (request == nullptr) {
         return true;
