@@ -12,15 +12,22 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
+#include <algorithm>
+
 namespace ZyrBACnetStack {
 
 namespace {
 
 using Store = BACnetStackActiveCOVMultipleSubcriptions;
 
+// Seconds after a notification that did not go before its changes are due
+// again.
+constexpr std::uint64_t kResendDelaySeconds = 1;
+
 // One COV notification multiple per due subscription, with what it has
-// queued. A subscription whose lifetime has ended is left for the tick to
-// end: a notification would tell its subscriber it never ends.
+// queued; what did not go stays queued and is due again a moment later. A
+// subscription whose lifetime has ended is left for the tick to end: a
+// notification would tell its subscriber it never ends.
 void SendDue(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLinkLayer* layer, std::uint64_t now,
              const Store::ContextList& due) {
     for (const Store::DueContext& entry : due) {
@@ -35,6 +42,10 @@ void SendDue(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnet
         BACnetStackMessageGenerator::SendCOVNotificationMultiple(
             callbacks, device, layer, entry.key->GetIssueConfirmedNotifications(), entry.key->GetProcessIdentifier(),
             device->GetDeviceInstance(), context.GetTimeRemaining(now), &context.GetNotificationQueue(), &subscriber);
+        if (context.HasQueuedNotifications()) {
+            BACnetStackCOVNotificationQueue& queue = context.GetNotificationQueue();
+            queue.SetNotificationDeadline(std::max(queue.GetNotificationDeadline(), now + kResendDelaySeconds));
+        }
     }
 }
 
