@@ -53,6 +53,17 @@ if(SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(zyr_project_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(SANITIZE_THREADS)
+  target_compile_options(zyr_project_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(zyr_project_options INTERFACE -fsanitize=thread)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # ThreadSanitizer does not model std::atomic_thread_fence, and GCC warns
+    # at each. The I/O threads' fences order their rings' full flags against
+    # their indices for the wake-ups alone; what the rings hand over, the
+    # indices' release and acquire order, which it does see.
+    target_compile_options(zyr_project_options INTERFACE -Wno-tsan)
+  endif()
+endif()
 if(FUZZ)
   # Coverage for libFuzzer in every library; the harnesses link the fuzzer itself.
   target_compile_options(zyr_project_options INTERFACE

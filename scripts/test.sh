@@ -2,7 +2,8 @@
 # Installs what is needed, builds the Debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer and the Debug build with clang (warnings are
 # errors in both; the clang build has no precompiled headers, so every file
-# must include what it uses) and runs every test in both.
+# must include what it uses) and runs every test in both; then the tests of
+# the hub's threaded code under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,6 +14,14 @@ for preset in asan clang; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The threaded code (the platform layer, the hub, and the built program its
+# end-to-end tests drive) built with ThreadSanitizer: a race stops the test
+# that meets it. Only what tests/tsan.supp names, inside a library built
+# without it, is let pass.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+ctest --preset tsan
 
 # The hub, the stack and their tests cross-built for Windows x86-64 (Release)
 # on the dependencies cross-built once into a prefix outside the checkout

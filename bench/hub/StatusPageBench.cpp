@@ -23,6 +23,8 @@ struct BusyHub {
                                             "11111111-2222-3333-4444-555555555555", i % 10 != 0,
                                             17'699'039'980'000'000});
         }
+        // Every read shares one copy, as the running hub's do.
+        fake.transport.published = fake.transport.Current();
     }
     ZyrTest::FakeStatusSources fake;
     ZyrSc::PageChrome chrome{"Brenvik BACnet SC Hub", "1.1.1"};
@@ -32,7 +34,7 @@ struct BusyHub {
 void StatusSnapshot(benchmark::State& state) {
     BusyHub hub(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto snapshot = ZyrSc::CollectStatusSnapshot(hub.fake.sources);
+        auto snapshot = ZyrSc::CollectStatusSnapshot(hub.fake.sources, *hub.fake.transport.Current());
         benchmark::DoNotOptimize(snapshot);
     }
 }

@@ -24,7 +24,11 @@ namespace ZyrSc {
 // record, the temporaries a commit cut short left are removed. The files
 // and temporaries a record may name are those of the configuration (the
 // certificate files and the trusted issuers), so a record can change
-// nothing else. One commit at a time.
+// nothing else. One commit at a time: the running hub commits on the main
+// thread (a BACnet ReinitializeDevice) or on the HTTP server's worker
+// thread (an upload or an import from the pages), each holding the
+// certificate change lock (CertBacnetCallbacks::ChangeLock) for the whole
+// commit.
 class CertCommit {
 public:
     // A certificate file of the configuration and what it is to hold.

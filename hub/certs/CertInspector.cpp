@@ -469,7 +469,8 @@ void InspectPemBlock(InspectionItems& items, std::string_view type, std::string_
         InspectionItem& item = Append(items, "encrypted-private-key", label);
         AddField(item, "Key", "encrypted (password-protected) - its contents can't be shown without the password");
         AddCheck(item, "Readable", "info", "a password-protected private key",
-                 "The hub can use one: it asks for the password once at start-up, or reads sc-key-password from its "
+                 "The hub can use one: it asks for the password at start-up on the console (3 tries), or reads "
+                 "sc-key-password from its "
                  "config file.");
     } else if (type.find("PRIVATE KEY") != std::string_view::npos) {
         const auto key = PrivateKeyFromDer(der);

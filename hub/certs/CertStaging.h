@@ -19,8 +19,9 @@ struct StagedFile {
 
 // The certificate File objects as BACnet sees them: writes are staged in
 // memory per File object and reach the disk only when activated as a set;
-// while a File object is staged every reader sees the staged contents. Main
-// thread only.
+// while a File object is staged every reader sees the staged contents. Not
+// for two threads at once: the running hub's own is the main thread's, and
+// the pages' changes and checks make stagings of their own.
 class CertStaging {
 public:
     static constexpr std::size_t kMaxFileSize = 65536;

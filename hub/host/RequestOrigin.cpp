@@ -20,6 +20,17 @@ std::optional<RequestOrigin::Arrival> RequestOrigin::Arrived() const {
     return Arrival{std::string(reinterpret_cast<const char*>(connection.data()), length), route};
 }
 
+std::optional<std::string> RequestOrigin::FrameConnection() const {
+    namespace Constants = ZyrBACnetStack::BACnetStackConstants;
+    std::array<std::uint8_t, Constants::kMaxStringLength> connection{};
+    std::uint8_t length = 0;
+    std::uint32_t networkPort = Constants::kNoInstance;
+    if (!stack_.GetReceivedFrameOrigin(connection.data(), &length, Constants::kMaxStringLength, &networkPort)) {
+        return std::nullopt;
+    }
+    return std::string(reinterpret_cast<const char*>(connection.data()), length);
+}
+
 std::optional<ScPeerIdentity> RequestOrigin::PeerIdentity() const {
     const std::optional<Arrival> arrival = Arrived();
     if (!arrival || arrival->route != ZyrBACnetStack::BACnetStackConstants::kRequestFromPeer) {

@@ -31,6 +31,9 @@ public:
     std::optional<ScPeerIdentity> PeerIdentity() const;
     // None when no received message is being processed.
     std::optional<Arrival> Arrived() const;
+    // The connection whose received frame the stack is working on, from the
+    // moment it took it; none when it works on none.
+    std::optional<std::string> FrameConnection() const;
 
 private:
     StackApi& stack_;

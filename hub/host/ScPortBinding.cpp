@@ -44,6 +44,17 @@ private:
 // (or hub URI), the part of its connection string before "|client=".
 std::string_view LineSource(std::string_view connection) { return connection.substr(0, connection.find('|')); }
 
+// How the RX and TX lines name the other end: "peer <address and port>" of
+// an accepted connection, "hub <URI>" of a hub connection, and a connection
+// the transport no longer has as one that has closed.
+std::string PeerName(const ScHostTransport& transport, const std::string& connection) {
+    if (const std::optional<ScPeerInfo> peer = transport.AcceptedPeer(connection)) {
+        return "peer " + peer->address;
+    }
+    const bool accepted = connection.find('|') != std::string::npos || connection.rfind('#', 0) == 0;
+    return accepted ? "a connection that has closed" : "hub " + connection;
+}
+
 // The callbacks' table: the receive and send slots of both kinds and the
 // peer-identity slot, the rest empty. The stack takes messages through the
 // numbered receive slot where it has one.
@@ -85,8 +96,8 @@ std::uint16_t ScPortBinding::ReceiveMessage(std::uint8_t* message, std::uint16_t
     const std::vector<std::uint8_t>& payload = received_.payload;
     if (payload.size() > size) {
         log_.Line(kLogWarning,
-                  "BACnet/SC: dropping %zu-byte frame from \"%s\" - exceeds the stack's receive buffer (%u bytes)",
-                  payload.size(), received_.connection.c_str(), static_cast<unsigned>(size));
+                  "BACnet/SC: dropping %zu-byte frame from %s - exceeds the stack's receive buffer (%u bytes)",
+                  payload.size(), PeerName(transport_, received_.connection).c_str(), static_cast<unsigned>(size));
         return 0;
     }
     if (received_.connection.size() > maxStringLength || received_.localUri.size() > maxStringLength) {
@@ -98,8 +109,8 @@ std::uint16_t ScPortBinding::ReceiveMessage(std::uint8_t* message, std::uint16_t
     }
     if (lines_.Admit(LogLineKind::kReceived, LineSource(received_.connection))) {
         FrameLine line;
-        line.Text("RX ").Number(static_cast<unsigned>(payload.size())).Text(" bytes from SC peer \"");
-        line.Text(received_.connection).Text("\" (Network Port ").Number(networkPort_).Text(")");
+        line.Text("RX ").Number(static_cast<unsigned>(payload.size())).Text(" bytes from ");
+        line.Text(PeerName(transport_, received_.connection)).Text(" (Network Port ").Number(networkPort_).Text(")");
         log_.Text(kLogInfo, LogSource::Hub, line.View());
     }
     if (!payload.empty()) {
@@ -144,8 +155,9 @@ std::uint16_t ScPortBinding::SendNumberedMessage(const std::uint8_t* message, st
 std::uint16_t ScPortBinding::LogSent(bool sent, std::uint16_t length) {
     if (lines_.Admit(LogLineKind::kSent, LineSource(sendTo_))) {
         FrameLine line;
-        line.Text("TX ").Number(sent ? static_cast<unsigned>(length) : 0U).Text(" bytes to SC peer \"").Text(sendTo_);
-        line.Text("\" (Network Port ").Number(networkPort_).Text(sent ? ")" : ") - FAILED (unknown/closed peer)");
+        line.Text("TX ").Number(sent ? static_cast<unsigned>(length) : 0U).Text(" bytes to ");
+        line.Text(PeerName(transport_, sendTo_)).Text(" (Network Port ").Number(networkPort_);
+        line.Text(sent ? ")" : ") - FAILED (unknown/closed peer)");
         log_.Text(kLogInfo, LogSource::Hub, line.View());
     }
     return sent ? length : 0;
@@ -173,10 +185,9 @@ void ScPortBinding::Tick() {
             reinterpret_cast<const std::uint8_t*>(status_.connection.data()),
             static_cast<std::uint16_t>(status_.connection.size()), static_cast<std::uint8_t>(status_.status),
             status_.closeCode);
-        if (!accepted && lines_.Admit(LogLineKind::kStatusNotAccepted, LineSource(status_.connection))) {
-            log_.Line(kLogInfo,
-                      "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"%s\", status=%u) was not accepted - the stack "
-                      "does not (or no longer) know this peer; not an error.",
+        if (!accepted) {
+            // The stack had already let the connection go (a device it refused, say): nothing for the operator.
+            log_.Line(kLogDebug, "the stack does not (or no longer) know the connection \"%s\" of WebSocket status %u",
                       status_.connection.c_str(), status_.status);
         }
     }

@@ -16,9 +16,9 @@ namespace ZyrSc {
 // messages, the port's outgoing messages go down as frames to the peer their
 // connection string names, the transport's WebSocket status changes reach
 // the stack, and the stack learns a connection's certificate identity (the
-// transport's digest of it). Each frame either way prints one RX or TX line,
-// and an unknown connection's status one FYI line; `lines` summarises them per
-// listening (or hub) URI, so that no peer's traffic floods the log. The
+// transport's digest of it). Each frame either way prints one RX or TX line
+// that names the peer by its address (a hub by its URI); `lines` summarises
+// them per listening (or hub) URI, so that no peer's traffic floods the log. The
 // stack's callbacks are plain functions: they reach the registered binding,
 // of which there is at most one. Main thread only.
 class ScPortBinding {

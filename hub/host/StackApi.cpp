@@ -126,6 +126,11 @@ public:
         return BACnetStack_GetRequestOrigin(connectionString, connectionStringLength, capacity, networkPortInstance,
                                             route);
     }
+    bool GetReceivedFrameOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                std::uint8_t capacity, std::uint32_t* networkPortInstance) override {
+        return BACnetStack_GetReceivedFrameOrigin(connectionString, connectionStringLength, capacity,
+                                                  networkPortInstance);
+    }
     bool Tick() override { return BACnetStack_Tick(); }
     bool ProcessReceived() override {
         return BACnetStack_ProcessReceived();

@@ -87,6 +87,13 @@ public:
     // no received message is being processed.
     virtual bool GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
                                   std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route) = 0;
+    // Whose received frame the stack is working on, from the moment it took
+    // it (before anything of it is decoded) until it is done with it: the
+    // connection string (at most `capacity` octets) and Network Port
+    // instance. May be called from a stack callback and from its log-line
+    // gate and sink; false, with nothing written, when no frame is.
+    virtual bool GetReceivedFrameOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                        std::uint8_t capacity, std::uint32_t* networkPortInstance) = 0;
     // One pass of the stack; true when it did work.
     virtual bool Tick() = 0;
     // The next received message without the stack's periodic duties; true

@@ -2,6 +2,7 @@
 
 #include "hub/log/LogText.h"
 #include "hub/transport/BvlcScPeek.h"
+#include "hub/transport/ScConnections.h"
 #include "stack/api/BACnetStackConstants.h"
 
 namespace ZyrSc {
@@ -40,6 +41,18 @@ std::string StackRequestSource::PasswordKey() const {
     const std::optional<ScPeerIdentity> identity =
         arrival ? transport_.PeerIdentity(arrival->connection) : std::nullopt;
     return identity ? KeyOf(*identity) : kUnidentified;
+}
+
+std::optional<LogLinePeerCopy> StackRequestSource::FramePeer() const {
+    const std::optional<std::string> connection = origin_.FrameConnection();
+    if (!connection) {
+        return std::nullopt;
+    }
+    const std::optional<ScPeerInfo> peer = transport_.AcceptedPeer(*connection);
+    const std::optional<ScPeerIdentity> identity = transport_.PeerIdentity(*connection);
+    const LogLinePeer view = LinePeerOf(peer ? peer->address : *connection, identity ? &*identity : nullptr);
+    return LogLinePeerCopy{std::string(peer ? view.address : std::string_view(*connection)), std::string(view.identity),
+                           std::string(view.certificate)};
 }
 
 std::string StackRequestSource::LogSource() const {

@@ -6,6 +6,7 @@
 #include "hub/host/RequestOrigin.h"
 #include "hub/host/RequestSource.h"
 #include "hub/host/StackApi.h"
+#include "hub/log/LogLinePeer.h"
 #include "hub/transport/ScHostTransport.h"
 
 namespace ZyrSc {
@@ -22,8 +23,11 @@ public:
     std::optional<ManagementPeer> DirectPeer() const override;
     std::string PasswordKey() const override;
     std::string LogSource() const override;
-    // Whether the stack is processing a message that arrived from the network.
-    bool ProcessingReceived() const { return origin_.Arrived().has_value(); }
+    // Whom the stack's lines are about while it works on a received frame,
+    // from the moment it took it: the address and certificate identity of
+    // the connection that delivered it (a hub connection by its URI); none
+    // while it works on none.
+    std::optional<LogLinePeerCopy> FramePeer() const;
 
     // The key of a certificate identity: its digest in hex.
     static std::string KeyOf(const ScPeerIdentity& identity);

@@ -30,11 +30,11 @@ void BackgroundOutput::Stop() {
     thread_.join();
 }
 
-bool BackgroundOutput::Append(std::string_view text) {
+bool BackgroundOutput::Append(std::string_view text, bool toSecond) {
     bool wake = false;
     {
         std::lock_guard<std::mutex> hold(lock_);
-        if (!running_) {
+        if (!running_ || (toSecond && streams_[1] == nullptr)) {
             return false;
         }
         if (pending_.size() + text.size() > kMaxPending) {
@@ -44,11 +44,30 @@ bool BackgroundOutput::Append(std::string_view text) {
         wake = (writerIdle_ && pending_.empty()) ||
                (pending_.size() < kWakeAt && pending_.size() + text.size() >= kWakeAt);
         pending_.append(text);
+        if (pendingPieces_.empty() || pendingPieces_.back().second != toSecond) {
+            pendingPieces_.push_back({pending_.size(), toSecond});
+        } else {
+            pendingPieces_.back().end = pending_.size();
+        }
     }
     if (wake) {
         wake_.notify_one();
     }
     return true;
+}
+
+void BackgroundOutput::WriteOut(std::FILE* stream, std::string_view text) const {
+    for (std::string_view rest(text); !rest.empty();) {
+        std::size_t take = std::min(rest.size(), kWholeWrite);
+        if (take < rest.size()) {
+            const std::size_t end = rest.rfind('\n', take - 1);
+            take = end == std::string_view::npos ? take : end + 1;
+        }
+        std::fwrite(rest.data(), 1, take, stream);
+        rest.remove_prefix(take);
+    }
+    // Before the other stream's text: what reaches one place comes in order.
+    std::fflush(stream);
 }
 
 void BackgroundOutput::Run() {
@@ -64,22 +83,21 @@ void BackgroundOutput::Run() {
             return;  // stopping, and everything is written
         }
         writing_.swap(pending_);
+        writingPieces_.swap(pendingPieces_);
         const std::size_t dropped = std::exchange(dropped_, 0);
         hold.unlock();
-        for (std::string_view rest(writing_); !rest.empty();) {
-            std::size_t take = std::min(rest.size(), kWholeWrite);
-            if (take < rest.size()) {
-                const std::size_t end = rest.rfind('\n', take - 1);
-                take = end == std::string_view::npos ? take : end + 1;
-            }
-            std::fwrite(rest.data(), 1, take, stream_);
-            rest.remove_prefix(take);
+        std::size_t from = 0;
+        for (const Piece& piece : writingPieces_) {
+            WriteOut(streams_[piece.second ? 1 : 0], std::string_view(writing_).substr(from, piece.end - from));
+            from = piece.end;
         }
         if (dropped != 0) {
-            std::fprintf(stream_, "... %zu bytes of console output dropped: the console did not keep up\n", dropped);
+            std::fprintf(streams_[0], "... %zu bytes of console output dropped: the console did not keep up\n",
+                         dropped);
+            std::fflush(streams_[0]);
         }
-        std::fflush(stream_);
         writing_.clear();
+        writingPieces_.clear();
         hold.lock();
     }
 }

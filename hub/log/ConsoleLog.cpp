@@ -78,14 +78,14 @@ void ConsoleLog::WriteLine(std::int32_t level, LogSource source, std::string_vie
     line.Append(colour.empty() ? std::string_view() : kColourReset).Append('\n');
 
     const std::string_view text = line.View();
-    if (!toStderr && stdoutWriter_.Append(text)) {
+    if (writer_.Append(text, toStderr)) {
         return;
     }
     std::fwrite(text.data(), 1, text.size(), toStderr ? stderr : stdout);
 }
 
 void ConsoleLog::WritePlain(LogStream stream, std::string_view text) {
-    if (stream == LogStream::Output && stdoutWriter_.Append(text)) {
+    if (writer_.Append(text, stream == LogStream::Error)) {
         return;
     }
     std::fwrite(text.data(), 1, text.size(), stream == LogStream::Error ? stderr : stdout);

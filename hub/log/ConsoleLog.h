@@ -21,8 +21,9 @@ namespace ZyrSc {
 // and none costs an allocation. Safe from any thread.
 //
 // Between StartBackgroundOutput and StopBackgroundOutput what goes to
-// standard output (lines and plain text, in their order) is written by a
-// thread of its own, so that a busy loop is never held up by the console.
+// either stream (lines and plain text) is written by a thread of its own,
+// in the order it came, so that a busy loop is never held up by the console
+// and a WARNING never overtakes the INFO lines written before it.
 class ConsoleLog final : public LogSink {
 public:
     // The first octet of a line meant for standard error while the two
@@ -36,9 +37,9 @@ public:
     void SetJournalPriorities(bool stdoutJournal, bool stderrJournal);
     // Whether standard error shares standard output's pipe (the log file's).
     void SetErrorLinesMarked(bool marked) { markErrorLines_ = marked; }
-    void StartBackgroundOutput() { stdoutWriter_.Start(); }
-    // Writes what waits for standard output; from then on it is written at once again.
-    void StopBackgroundOutput() { stdoutWriter_.Stop(); }
+    void StartBackgroundOutput() { writer_.Start(); }
+    // Writes what waits; from then on text is written at once again.
+    void StopBackgroundOutput() { writer_.Stop(); }
 
 protected:
     void WriteLine(std::int32_t level, LogSource source, std::string_view message) override;
@@ -51,7 +52,7 @@ private:
     std::atomic<bool> stdoutJournal_{false};
     std::atomic<bool> stderrJournal_{false};
     std::atomic<bool> markErrorLines_{false};
-    BackgroundOutput stdoutWriter_{stdout};
+    BackgroundOutput writer_{stdout, stderr};
 };
 
 // The console log of this process, on the system clock.

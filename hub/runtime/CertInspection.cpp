@@ -2,6 +2,7 @@
 
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "hub/certs/CariRules.h"
@@ -33,6 +34,13 @@ std::string SingleFileDescription(const InspectionItems& items) {
     }
     if (item.kind == "crl") {
         return "a certificate revocation list";
+    }
+    if (item.kind == "pkcs12") {
+        // Alone, it was not opened: what was inside would be items of their own.
+        const bool locked = std::any_of(item.checks.begin(), item.checks.end(), [](const InspectionCheck& check) {
+            return check.status == "fail" && check.detail.find("needs a password") != std::string::npos;
+        });
+        return locked ? "a password-protected .pfx (PKCS#12) file" : "a .pfx (PKCS#12) file that can't be opened";
     }
     return "an unrecognised file";
 }

@@ -105,7 +105,12 @@ void HubMainLoop::CheckListening(std::int64_t now) {
     if (listener.listening || uuidWaiting_) {
         return;
     }
-    if (listener.failure.empty() || listener.certificateFailure) {
+    if (listener.keyLocked) {
+        parts_.log.Line(kLogWarning,
+                        "BACnet/SC is NOT listening: the private key was not unlocked (see the lines above) - this "
+                        "device is UNREACHABLE over BACnet until the hub is restarted with the key's password, or with "
+                        "sc-key-password in the config file.");
+    } else if (listener.failure.empty() || listener.certificateFailure) {
         parts_.log.Line(kLogWarning,
                         "BACnet/SC is NOT listening (see the certificate messages above) - this device is "
                         "UNREACHABLE over BACnet until it starts. Fix the certificates in \"%s\" (it retries every "
@@ -113,8 +118,8 @@ void HubMainLoop::CheckListening(std::int64_t now) {
                         parts_.settings.certDir.c_str());
     } else {
         parts_.log.Line(kLogWarning,
-                        "BACnet/SC is NOT listening: %s - this device is UNREACHABLE over BACnet until it starts.",
-                        listener.failure.c_str());
+                        "BACnet/SC is NOT listening (see the BACnet/SC line above) - this device is "
+                        "UNREACHABLE over BACnet until it starts.");
     }
 }
 

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "hub/log/LogRepeatLimiter.h"
 #include "hub/runtime/AcceptFailureLines.h"
 
 namespace ZyrSc {
 
 // The log emitter for libwebsockets: passes its lines into the process's
-// console log as lines of the library's, through the limiter when one is
-// set; control bytes in them are written as \xNN.
+// console log as DEBUG lines of the library's, which are not written by
+// default; control bytes in them are written as \xNN. What matters of the
+// library's work (a listener that cannot bind, a connection it refused, an
+// accept that failed for want of open files) has a line of the hub's own,
+// in the operator's words.
 void OnLwsLog(int level, const char* line);
-
-// The limiter the emitter's lines pass from now on, their source being the
-// library function that wrote them (the text before the first ":"); null
-// (as at the start) lets every line through. The limiter must outlive its
-// use. Only lines of the calling thread pass it (the limiter is not for
-// other threads); those of the I/O threads' contexts go through as they are.
-void SetLwsLogLimiter(LogRepeatLimiter* lines);
 
 // The lines of failed accepts for want of open files pass `lines` from now
 // on, from any thread; null (as at the start) lets them through as they are.

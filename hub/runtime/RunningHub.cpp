@@ -1,6 +1,5 @@
 #include "hub/runtime/RunningHub.h"
 
-#include "hub/certs/CertSetValidator.h"
 #include "hub/certs/CertStagingConfig.h"
 #include "hub/certs/PrivateKeyUnlock.h"
 #include "hub/certs/PublicDemoCa.h"
@@ -8,12 +7,10 @@
 #include "hub/host/HubDevice.h"
 #include "hub/host/HubDeviceUuid.h"
 #include "hub/host/HubObjects.h"
-#include "hub/log/StackLogLineGate.h"
 #include "hub/runtime/HealthSnapshot.h"
 #include "hub/runtime/HubMainLoop.h"
 #include "hub/runtime/LwsLogEmitter.h"
 #include "hub/runtime/OpenFileReserve.h"
-#include "hub/transport/ScConnectionText.h"
 #include "platform/HeapMemory.h"
 #include "platform/OpenFileLimit.h"
 
@@ -47,39 +44,30 @@ RunningHub::RunningHub(HubSettings& settings, const CertLayout::HubCertPaths& pa
       activation_(staging_, certServices_),
       deviceControl_(settings.dccPassword),
       requests_(services.stack, transport_),
-      stackLineContext_{services.log, [this] { return requests_.ProcessingReceived(); }},
-      stackLines_(transport_.RepeatedLines(), [this] { return StackLineSource(); }),
+      stackLines_(services.stack, services.log, transport_.RepeatedLines(), requests_),
       backoff_(services.clock),
       managementPassword_(deviceControl_, backoff_, requests_),
       trust_(services.clock),
       certCallbacks_(settings.deviceInstance, staging_, certServices_, managementPassword_),
+      installedCheck_(paths_, certServices_, services.clock, certCallbacks_.ChangeLock()),
       binding_(kHubScNetworkPort, transport_, services.stack, services.log, transport_.RepeatedLines()),
       uuidKeeper_(settings.certDir, services.files, CryptoRandomOctets, services.clock, services.log),
       callbacks_(HubStackCallbackServices{settings, transport_, certCallbacks_, managementPassword_, requests_, trust_,
                                           [this] { return activation_.HasUnsafeIssuerCertificate(); }, services.log,
                                           [this] { return AdmitRefusalLine(); }, [this] { return uuidKeeper_.Kept(); }},
                  services.stack) {
-    // The stack's and the library's lines that a peer can make repeat are
-    // summarised with the transport's own.
-    services.stack.SetLogLineGate(&AdmitStackLogLine, &stackLines_);
-    services.stack.SetLogLineSink(&WriteStackLogLineInContext, &stackLineContext_);
-    SetLwsLogLimiter(&transport_.RepeatedLines());
     SetLwsAcceptFailureLines(&acceptFailures_);
 }
 
 RunningHub::~RunningHub() {
-    SetLwsLogLimiter(nullptr);
     SetLwsAcceptFailureLines(nullptr);
-    services_.stack.SetLogLineSink(&WriteStackLogLine, &services_.log);
-    services_.stack.SetLogLineGate(nullptr, nullptr);
-}
-
-std::string RunningHub::StackLineSource() const {
-    return std::string(RemoteHost(requests_.LogSource()));
 }
 
 bool RunningHub::AdmitRefusalLine() {
-    return transport_.RepeatedLines().Admit(LogLineKind::kManagementRefused, requests_.LogSource());
+    LogRepeatLimiter& lines = transport_.RepeatedLines();
+    const std::optional<LogLinePeerCopy> peer = requests_.FramePeer();
+    return peer ? lines.Admit(LogLineKind::kManagementRefused, {}, peer->View())
+                : lines.Admit(LogLineKind::kManagementRefused, requests_.LogSource());
 }
 
 void RunningHub::PrepareCertificates() {
@@ -152,7 +140,7 @@ HubWebParts RunningHub::WebParts(const SetupKey& setupKey) {
         paths_,
         keyPassword_,
         setupKey,
-        [this](std::string& message) { return ValidateInstalledCertificates(message); },
+        [this](std::string& message) { return installedCheck_.Validate(message); },
         [this](const std::string& slot, const std::string& body, std::string& message) {
             return InstallFromWeb(
                 [&](CertUpload& upload) { return upload.InstallUploadedCertificate(slot, body, message); });
@@ -173,12 +161,6 @@ HubStateCopy RunningHub::CopyState() const {
     copy.hubConnectionStatus = callbacks_.HubConnectionStatus();
     copy.connectorFailure = transport_.LastConnectorFailure();
     return copy;
-}
-
-bool RunningHub::ValidateInstalledCertificates(std::string& message) {
-    CertStaging installed(services_.clock);
-    installed.Configure(MakeCertStagingConfig(paths_));
-    return CertSetValidator(installed, certServices_).Validate(message);
 }
 
 int RunningHub::InstallFromWeb(const std::function<int(CertUpload&)>& install) {

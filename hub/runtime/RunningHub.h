@@ -12,9 +12,11 @@
 #include "hub/certs/CertStaging.h"
 #include "hub/certs/CertUpload.h"
 #include "hub/certs/HubCertPaths.h"
+#include "hub/certs/InstalledCertCheck.h"
 #include "hub/certs/KeyPassword.h"
 #include "hub/certs/KeyPasswordText.h"
 #include "hub/certs/RenewedKeyPassword.h"
+#include "hub/host/CountedStackLogLines.h"
 #include "hub/host/DeviceControlPassword.h"
 #include "hub/host/DeviceUuidKeeper.h"
 #include "hub/host/HubStackCallbacks.h"
@@ -23,12 +25,10 @@
 #include "hub/host/PasswordBackoff.h"
 #include "hub/host/ScPortBinding.h"
 #include "hub/host/StackApi.h"
-#include "hub/host/StackLogLineSink.h"
 #include "hub/host/StackRequestSource.h"
 #include "hub/log/KeyLog.h"
 #include "hub/log/LogSink.h"
 #include "hub/log/ScEventRecorder.h"
-#include "hub/log/StackLogLineGate.h"
 #include "hub/runtime/AcceptFailureLines.h"
 #include "hub/runtime/HubSettings.h"
 #include "hub/runtime/WebInterface.h"
@@ -94,15 +94,12 @@ public:
     HubWebParts WebParts(const SetupKey& setupKey);
 
 private:
-    // Whether a line about a refused request of remote management may be written now.
+    // Whether a line about a refused request of remote management may be
+    // written now: counted by the address and certificate identity of the
+    // peer whose request it is.
     bool AdmitRefusalLine();
-    // Whom the stack's line being written is about: the remote host of the
-    // peer whose request it is processing, as its other lines name it.
-    std::string StackLineSource() const;
     // Main thread: what the pages show of the transport and the staged changes.
     HubStateCopy CopyState() const;
-    // Any thread: the installed certificate set, judged on a staging of its own.
-    bool ValidateInstalledCertificates(std::string& message);
     // Any thread: `install` on a staging of its own, while no BACnet request
     // stages or commits; its HTTP status.
     int InstallFromWeb(const std::function<int(CertUpload&)>& install);
@@ -121,14 +118,15 @@ private:
     CertActivation activation_;
     DeviceControlPassword deviceControl_;
     StackRequestSource requests_;
-    StackLogLineContext stackLineContext_;
-    // Counts the stack's lines by their place and the remote host whose
-    // request they are about.
-    StackLogLineGate stackLines_;
+    // Counts the stack's lines by their place and the peer whose frame they
+    // are about, with the transport's.
+    CountedStackLogLines stackLines_;
     PasswordBackoff backoff_;
     ManagementPassword managementPassword_;
     ManagementTrust trust_;
     CertBacnetCallbacks certCallbacks_;
+    // The installed set as the health checks judge it, on the web's threads.
+    InstalledCertCheck installedCheck_;
     ScPortBinding binding_;
     DeviceUuidKeeper uuidKeeper_;
     HubStackCallbacks callbacks_;

@@ -134,7 +134,7 @@ void OnHandshakeInfo(const SSL* constSession, int where, int value) {
     const int alert = value & 0xFF;
     const std::string description = SSL_alert_desc_string_long(value);
     const bool hubRefused = RefusesCertificate(alert);
-    if (watch->lines.Admit(LogLineKind::kHubRefused, RemoteHost(address))) {
+    if (watch->lines.Admit(LogLineKind::kHubRefused, {}, LogLinePeer{RemoteHost(address), {}, {}})) {
         watch->log.Line(kLogWarning, "SC TLS handshake FAILED - the device at %s ended it with the alert \"%s\"%s",
                         address.c_str(), description.c_str(),
                         hubRefused ? ": it refused the hub's certificate (the status page's health checklist says "
@@ -247,15 +247,22 @@ int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar
     subject = EscapeForLog(subject, kEscapeLimit);
     issuer = EscapeForLog(issuer, kEscapeLimit);
     const std::string address = SessionPeerAddress(session);
-    if (lines.Admit(LogLineKind::kTlsRefused, RemoteHost(address))) {
+    if (lines.Admit(LogLineKind::kTlsRefused, {}, LogLinePeer{RemoteHost(address), {}, {}})) {
         log.Line(kLogWarning,
-                 "SC TLS handshake REJECTED - client certificate failed verification: \"%s\" (OpenSSL error code %d); "
-                 "presented cert subject CN=\"%s\" issuer CN=\"%s\"",
-                 text.c_str(), code, subject.c_str(), issuer.c_str());
+                 "SC TLS handshake REJECTED - the certificate of the device at %s failed verification: \"%s\" "
+                 "(OpenSSL error code %d); presented cert subject CN=\"%s\" issuer CN=\"%s\"",
+                 address.c_str(), text.c_str(), code, subject.c_str(), issuer.c_str());
     }
     events.Record("tls-refused", address, subject, issuer,
                   text + " (OpenSSL verify error " + std::to_string(code) + ")");
     return 1;
+}
+
+std::string OpenSslReason() {
+    const unsigned long code = ERR_peek_last_error();
+    ERR_clear_error();
+    const char* reason = code != 0 ? ERR_reason_error_string(code) : nullptr;
+    return reason != nullptr ? std::string(" (OpenSSL: ") + reason + ")" : std::string();
 }
 
 std::string RelativeDaysText(const ASN1_TIME* time) {
@@ -291,8 +298,8 @@ void LogCertificateDiagnostics(LogSink& log, const std::string& label, X509* cer
         static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr)));
     if (!names) {
         log.Line(kLogInfo,
-                 "cert diagnostics: %s has no Subject Alternative Name extension (not a problem - this transport's "
-                 "connector skips hostname checking, see ScTransport::Connect)",
+                 "cert diagnostics: %s has no Subject Alternative Name extension (not a problem for this hub: its hub "
+                 "connector does not check host names)",
                  label.c_str());
         return;
     }

@@ -30,6 +30,10 @@ int VerifyClientCertificate(X509_STORE_CTX* store, SSL* session, int resultSoFar
 // out for the device's address. The three must outlive the context.
 void WatchRefusedHandshakes(SSL_CTX* context, LogSink& log, ScEventRecorder& events, LogRepeatLimiter& lines);
 
+// What the TLS library said last on this thread, in its words, as
+// " (OpenSSL: <reason>)"; empty when it said nothing. Its queue is emptied.
+std::string OpenSslReason();
+
 // Why devices will refuse the hub's certificate `certificateFile` (its
 // first certificate, the rest of the file its chain) at `unixSeconds`:
 // "expired on <date>", "is not valid until <date>" or "is not signed by an

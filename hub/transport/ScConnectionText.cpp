@@ -62,6 +62,10 @@ std::string_view RemoteHost(std::string_view addressAndPort) {
     return WithoutIpv4MappedPrefix(host);
 }
 
+std::string CloseCodeText(std::uint32_t code) {
+    return code == 0 ? "no close frame: the connection dropped" : "close code " + std::to_string(code);
+}
+
 std::string FormatSocketAddress(const void* socketAddress) {
     const std::string text = ZyrPlatform::NumericAddressText(socketAddress);
     const std::string_view shown = WithoutIpv4MappedPrefix(text);

@@ -33,6 +33,10 @@ std::string FormatSocketAddress(const void* socketAddress);
 // The same with its port, as AddressAndPort writes it.
 std::string FormatSocketAddressAndPort(const void* socketAddress);
 
+// How the log tells a WebSocket close code: "close code 1000", or for 0
+// "no close frame: the connection dropped".
+std::string CloseCodeText(std::uint32_t code);
+
 // Whether a comma-separated Sec-WebSocket-Protocol list names `name`
 // exactly (items trimmed of blanks and tabs, case counts).
 bool SubprotocolListContains(std::string_view list, std::string_view name);

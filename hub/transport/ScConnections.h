@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hub/log/LogLinePeer.h"
 #include "hub/transport/ScConnectionText.h"
 #include "hub/transport/ScDeviceIds.h"
 #include "hub/transport/ScTransportTypes.h"
@@ -25,6 +26,18 @@ struct ScPendingClose {
 };
 
 struct ScLink;
+
+// Whom the log's limits count a line about a connection against: the host
+// of its remote address and its certificate identity (the digest's octets),
+// named by the subject. Views of the texts given.
+inline LogLinePeer LinePeerOf(std::string_view addressAndPort, const ScPeerIdentity* identity) {
+    if (identity == nullptr) {
+        return {RemoteHost(addressAndPort), {}, {}};
+    }
+    return {RemoteHost(addressAndPort),
+            std::string_view(reinterpret_cast<const char*>(identity->digest.data()), identity->digest.size()),
+            identity->subject};
+}
 
 // Who a connection is to the stack, shared with its messages in the receive
 // queue and its WebSocket statuses so that they outlive it, how many of its
@@ -79,7 +92,11 @@ struct ScLink {
     ScPendingClose close;
     std::optional<ScPeerIdentity> identity;  // from the TLS handshake, once the WebSocket is open
 
-    // The stack's connection string, for messages and the pages.
+    LogLinePeer LinePeer() const { return LinePeerOf(address, identity ? &*identity : nullptr); }
+    // The connection as the log names it: hub "<URI>", or peer <address and port>.
+    std::string Label() const { return hub ? "hub \"" + *name->uri + "\"" : "peer " + address; }
+
+    // The stack's connection string, for the stack and the pages.
     std::string ConnectionString() const {
         std::string text;
         name->AssignConnectionString(text);

@@ -72,17 +72,17 @@ void ScConnector::Forget(const std::string& uri) {
 bool ScConnector::Connect(const std::string& uri) {
     LogSink& log = services_.log;
     if (!configured_) {
-        log.Line(kLogError, "BACnet/SC: Connect(\"%s\") requested before Configure()", uri.c_str());
+        log.Line(kLogError, "BACnet/SC: cannot dial the hub %s yet: the transport is not configured", uri.c_str());
         return false;
     }
     const std::string unreadable = certificates_.UnreadableFiles();
     if (!unreadable.empty()) {
-        log.Line(kLogError, "BACnet/SC: cannot Connect(\"%s\"): %s", uri.c_str(), unreadable.c_str());
+        log.Line(kLogError, "BACnet/SC: cannot dial the hub %s: %s", uri.c_str(), unreadable.c_str());
         return false;
     }
     if (certificates_.KeyIsLocked()) {
         log.Line(kLogError,
-                 "BACnet/SC: cannot Connect(\"%s\"): the private key \"%s\" is password protected and was not "
+                 "BACnet/SC: cannot dial the hub %s: the private key \"%s\" is password protected and was not "
                  "unlocked at start-up (see the \"certificates:\" line above). Restart the hub with its password, or "
                  "set sc-key-password in the config file.",
                  uri.c_str(), certificates_.Files().key.c_str());
@@ -90,7 +90,7 @@ bool ScConnector::Connect(const std::string& uri) {
     }
     if (!certificates_.CheckFiles()) {
         log.Line(kLogError,
-                 "BACnet/SC: cannot Connect(\"%s\"): certificate/private key mismatch (see the \"DOES NOT MATCH\" "
+                 "BACnet/SC: cannot dial the hub %s: certificate/private key mismatch (see the \"DOES NOT MATCH\" "
                  "line above). Fix the cert/key pair under --sc-cert-dir.",
                  uri.c_str());
         return false;
@@ -99,7 +99,7 @@ bool ScConnector::Connect(const std::string& uri) {
     std::uint16_t port = 0;
     std::string path;
     if (!ParseWssUri(uri, host, port, &path) || host.empty()) {
-        log.Line(kLogError, "BACnet/SC: cannot Connect(): \"%s\" is not a valid wss://host:port/path URI", uri.c_str());
+        log.Line(kLogError, "BACnet/SC: cannot dial \"%s\": it is not a valid wss://host:port/path URI", uri.c_str());
         return false;
     }
     if (const auto old = dialNumbers_.find(uri); old != dialNumbers_.end()) {
@@ -131,7 +131,8 @@ bool ScConnector::Connect(const std::string& uri) {
     info.user = this;
     hub.context = lws_create_context(&info);
     if (hub.context == nullptr) {
-        log.Line(kLogError, "BACnet/SC: Connect(\"%s\"): lws_create_context failed", uri.c_str());
+        log.Line(kLogError, "BACnet/SC: cannot dial the hub %s: the TLS set-up refused the certificate files%s",
+                 uri.c_str(), OpenSslReason().c_str());
         Forget(uri);
         return false;
     }
@@ -148,7 +149,7 @@ bool ScConnector::Connect(const std::string& uri) {
     dial.pwsi = &hub.handle;
     dial.opaque_user_data = &hub;
     if (lws_client_connect_via_info(&dial) == nullptr) {
-        log.Line(kLogError, "BACnet/SC: Connect(\"%s\"): lws_client_connect_via_info failed immediately", uri.c_str());
+        log.Line(kLogError, "BACnet/SC: cannot dial the hub %s: the connection could not be started", uri.c_str());
         DestroyContext(hub);
         Forget(uri);
         return false;
@@ -165,7 +166,7 @@ void ScConnector::Service() {
             lws_service(hub.context, -1);  // what is ready, without waiting
             frames_.ApplyPauses();
             if (hub.handle != nullptr && frames_.IsStalled(hub)) {
-                frames_.CloseStalled(hub, false);
+                frames_.CloseStalled(hub);
             }
         }
     }
@@ -222,7 +223,7 @@ bool ScConnector::SendFrame(std::uint64_t dialNumber, const std::uint8_t* octets
                            "2020 revision sends it; --sc-accept-hub-without-hello accepts it",
                            hub->Uri().c_str());
     }
-    return frames_.Enqueue(*hub, octets, length, false);
+    return frames_.Enqueue(*hub, octets, length);
 }
 
 void ScConnector::Disconnect(std::uint64_t dialNumber) {
@@ -253,7 +254,7 @@ int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t
             const std::string error = in != nullptr ? std::string(static_cast<const char*>(in), length) : std::string();
             const std::string escaped = EscapeForLog(error, 512);
             const std::string address = PeerAddressOfConnection(wsi);
-            services_.log.Line(kLogWarning, "BACnet/SC: Connect(\"%s\") failed (peer %s): %s", hub->Uri().c_str(),
+            services_.log.Line(kLogWarning, "BACnet/SC: dialling the hub %s failed (peer %s): %s", hub->Uri().c_str(),
                                address.c_str(), escaped.c_str());
             lastFailure_ = "connecting to " + hub->Uri() + " failed: " + escaped;
             services_.events.Record("connector", address, "", "", lastFailure_);

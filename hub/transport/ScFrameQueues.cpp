@@ -27,15 +27,6 @@ constexpr std::size_t kReadAheadRounds = ScFrameQueues::kMaxRxQueuedPerConnectio
 
 }  // namespace
 
-std::string ScFrameQueues::LinkLabel(const ScLink& link, bool withAddress) {
-    std::string label = link.hub ? "hub \"" : "\"";
-    label.append(link.ConnectionString()).append("\"");
-    if (!link.hub && withAddress) {
-        label.append(" (").append(link.address).append(")");
-    }
-    return label;
-}
-
 void ScFrameQueues::RequestClose(ScLink& link, std::uint16_t code, const std::string& reason) {
     if (link.handle == nullptr) {
         return;
@@ -60,8 +51,10 @@ ScFragmentResult ScFrameQueues::OnReceive(lws* wsi, const void* data, std::size_
     NoteRead(link);
     if (lws_frame_is_binary(wsi) == 0) {
         if (Admit(LogLineKind::kNonBinaryFrame, link)) {
-            log_.Line(kLogWarning, "BACnet/SC: peer \"%s\" sent a non-binary frame - closing (1003)",
-                      link.ConnectionString().c_str());
+            log_.Line(kLogWarning,
+                      "BACnet/SC: %s sent a text frame, where BACnet/SC has binary frames only - closing "
+                      "(1003)",
+                      link.Label().c_str());
         }
         static const char kReason[] = "binary only";
         lws_close_reason(wsi, LWS_CLOSE_STATUS_UNACCEPTABLE_OPCODE,
@@ -73,10 +66,8 @@ ScFragmentResult ScFrameQueues::OnReceive(lws* wsi, const void* data, std::size_
             link.discarding = true;
             link.rxBuffer.clear();
             if (Admit(LogLineKind::kOversizedFrame, link)) {
-                log_.Line(kLogWarning,
-                          "BACnet/SC: discarding oversized frame (> %zu bytes) from \"%s\" - ingress ceiling "
-                          "(BACNET_INTERFACE_MAX_INPUT_BUFFER_LENGTH)",
-                          kMaxMessageLength, link.ConnectionString().c_str());
+                log_.Line(kLogWarning, "BACnet/SC: discarding oversized frame (> %zu bytes) from %s", kMaxMessageLength,
+                          link.Label().c_str());
             }
         } else if (length > 0) {
             const auto* octets = static_cast<const std::uint8_t*>(data);
@@ -290,7 +281,7 @@ bool ScFrameQueues::PopWebSocketStatus(ScWebSocketStatus* out) {
     return true;
 }
 
-bool ScFrameQueues::Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length, bool labelWithAddress) {
+bool ScFrameQueues::Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length) {
     if (link.close.pending) {
         return false;
     }
@@ -333,7 +324,7 @@ bool ScFrameQueues::Enqueue(ScLink& link, const std::uint8_t* octets, std::size_
     }
     const std::size_t waiting = buffer.size() - LWS_PRE;
     if (waiting > kTxMaxOctets) {
-        CloseForFullQueue(link, labelWithAddress, "lets more pile up than it reads");
+        CloseForFullQueue(link, "lets more pile up than it reads");
         return false;
     }
     if (waiting > kTxHoldOctets) {
@@ -401,12 +392,12 @@ void ScFrameQueues::ReleaseHeldSenders(ScLink& link) {
     link.heldSenders.clear();
 }
 
-void ScFrameQueues::CloseForFullQueue(ScLink& link, bool labelWithAddress, const char* why) {
+void ScFrameQueues::CloseForFullQueue(ScLink& link, const char* why) {
     ++txQueueOverflows_;
     if (Admit(LogLineKind::kTransmitQueueFull, link)) {
         log_.Line(kLogWarning,
                   "SC transmit queue full: %zu frames waiting for %s, which %s - closing the connection (1008)",
-                  link.txFrames, LinkLabel(link, labelWithAddress).c_str(), why);
+                  link.txFrames, link.Label().c_str(), why);
     }
     DropQueued(link);
     ReleaseHeldSenders(link);
@@ -420,15 +411,15 @@ bool ScFrameQueues::IsStalled(const ScLink& link) const {
            clock_.SteadyNanoseconds() - link.txProgressAt >= kTxStallNs;
 }
 
-void ScFrameQueues::CloseStalled(ScLink& link, bool labelWithAddress) {
+void ScFrameQueues::CloseStalled(ScLink& link) {
     if (link.txFrames != 0) {
         char why[64];
         std::snprintf(why, sizeof why, "has read nothing for %lld s",
                       static_cast<long long>(kTxStallNs / 1'000'000'000));
-        CloseForFullQueue(link, labelWithAddress, why);
+        CloseForFullQueue(link, why);
     } else if (Admit(LogLineKind::kTransmitQueueFull, link)) {
         log_.Line(kLogWarning, "BACnet/SC: %s has not read its close frame for %lld s - dropping the connection",
-                  LinkLabel(link, labelWithAddress).c_str(), static_cast<long long>(kTxStallNs / 1'000'000'000));
+                  link.Label().c_str(), static_cast<long long>(kTxStallNs / 1'000'000'000));
     }
     // Without reading it takes nothing more, not even a close frame or the
     // rest of a write libwebsockets holds: the socket is shut, so that the
@@ -482,8 +473,8 @@ bool ScFrameQueues::WriteQueued(lws* wsi, ScLink& link) {
         return false;
     }
     if (Admit(LogLineKind::kFailedWrite, link)) {
-        log_.Line(kLogWarning, "BACnet/SC: short/failed write to %s (%d of %zu bytes) - closing",
-                  LinkLabel(link, false).c_str(), written, length);
+        log_.Line(kLogWarning, "BACnet/SC: short/failed write to %s (%d of %zu bytes) - closing", link.Label().c_str(),
+                  written, length);
     }
     return true;
 }

@@ -57,7 +57,8 @@ public:
     // longer transmit buffer in pieces of this size.
     static constexpr std::size_t kMaxTxWrite = kTxHoldOctets + 2 * (kMaxMessageLength + 8);
 
-    // The lines a peer can repeat go through `lines`, keyed by its address.
+    // The lines a peer can repeat go through `lines`, keyed by its address
+    // and certificate identity.
     ScFrameQueues(LogSink& log, LogRepeatLimiter& lines, const ZyrPlatform::Clock& clock)
         : log_(log), lines_(lines), clock_(clock) {}
 
@@ -68,9 +69,7 @@ public:
 
     // True when the frame was queued for writing. The connection whose
     // message the stack took last counts as the one that fed it.
-    // `labelWithAddress` adds the address to the connection's name in the
-    // lines about it.
-    bool Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length, bool labelWithAddress);
+    bool Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length);
     // The writeable event: the due close, or every queued frame in one write.
     // -1 closes the connection.
     int OnWriteable(lws* wsi, ScLink& link);
@@ -101,7 +100,7 @@ public:
     // would not read, nor what libwebsockets still holds of a write. Its
     // closed event may come within the call, so the caller neither holds it
     // nor runs inside an event of its context.
-    void CloseStalled(ScLink& link, bool labelWithAddress);
+    void CloseStalled(ScLink& link);
     // The connection is closed: the connections it held back go on, and
     // its messages still queued no longer count against it.
     void Forget(ScLink& link);
@@ -171,12 +170,10 @@ private:
     // True when the write failed.
     bool WriteQueued(lws* wsi, ScLink& link);
     void DropQueued(ScLink& link);
-    void CloseForFullQueue(ScLink& link, bool labelWithAddress, const char* why);
+    void CloseForFullQueue(ScLink& link, const char* why);
     static bool CloseIfDue(lws* wsi, ScLink& link);
-    // How messages name a connection: "conn" (address) for an accepted one, hub "uri" for a hub connection.
-    static std::string LinkLabel(const ScLink& link, bool withAddress);
     // Whether a line of `kind` about the link is to be written.
-    bool Admit(LogLineKind kind, const ScLink& link) { return lines_.Admit(kind, RemoteHost(link.address)); }
+    bool Admit(LogLineKind kind, const ScLink& link) { return lines_.Admit(kind, {}, link.LinePeer()); }
 
     LogSink& log_;
     LogRepeatLimiter& lines_;

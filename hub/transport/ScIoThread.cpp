@@ -9,10 +9,11 @@ namespace ZyrSc {
 
 ScIoThread::ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
                        std::atomic<std::uint64_t>& clientNumbers, ScIdentityConnections& identities,
-                       std::function<void()> wakeOwner)
+                       LogLineBudget& peerLines, std::function<void()> wakeOwner)
     : wakeOwner_(std::move(wakeOwner)),
       clock_(services.clock),
-      lines_(services.clock, services.log),
+      lines_(services.clock, services.log, LogRepeatLimiter::kDefaultBurst, LogRepeatLimiter::kDefaultIntervalNs,
+             &peerLines),
       frames_(services.log, lines_, services.clock),
       listener_(services, certificates, frames_, lines_) {
     listener_.AdoptOnly();

@@ -45,9 +45,10 @@ public:
 
     // `wakeOwner` is called on the thread when it has queued something for
     // the owner. Client numbers and the connections of each certificate
-    // identity are shared with the owner's listener.
+    // identity are shared with the owner's listener, and so is the count of
+    // the lines peers cause.
     ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
-               std::atomic<std::uint64_t>& clientNumbers, ScIdentityConnections& identities,
+               std::atomic<std::uint64_t>& clientNumbers, ScIdentityConnections& identities, LogLineBudget& peerLines,
                std::function<void()> wakeOwner);
     ~ScIoThread();
     ScIoThread(const ScIoThread&) = delete;

@@ -98,6 +98,7 @@ ScListenerStatus ScListener::Status() const {
     if (!status.listening) {
         status.failure = failure_;
         status.certificateFailure = certificateFailure_;
+        status.keyLocked = certificates_.KeyIsLocked();
         status.failingSinceNs = failingSince_;
     }
     return status;
@@ -109,7 +110,7 @@ bool ScListener::Start(const std::string& uri) {
         lastFailedStart_ = 0;  // a new address is tried at once
     }
     if (!configured_) {
-        ReportStartFailure("StartListening called before Configure()", false);
+        ReportStartFailure("cannot listen on " + uri + " yet: the transport is not configured", false);
         return false;
     }
     if (context_ != nullptr) {
@@ -202,9 +203,8 @@ bool ScListener::Start(const std::string& uri) {
                             "- retrying every 5 s",
                         false);
         }
-        return fail("lws_create_context failed for " + uri +
-                        ": the TLS set-up refused the certificate files (see the lws lines above) - retrying every "
-                        "5 s",
+        return fail("cannot listen on " + uri + ": the TLS set-up refused the certificate files" + OpenSslReason() +
+                        " - retrying every 5 s",
                     true);
     }
     ++starts_;
@@ -383,18 +383,17 @@ void ScListener::CloseSilentPeers() {
         }
         if (connectWaitSeconds_ != 0 && !peer.connectRequestSeen && !peer.close.pending &&
             now - peer.establishedAt >= wait) {
-            if (Admit(LogLineKind::kSilentPeer, peer.address)) {
-                services_.log.Line(
-                    kLogWarning,
-                    "SC audit: peer \"%s\" (%s) sent no Connect-Request within %u s - closing the connection (1008)",
-                    peer.ConnectionString().c_str(), peer.address.c_str(), connectWaitSeconds_);
+            if (Admit(LogLineKind::kSilentPeer, peer)) {
+                services_.log.Line(kLogWarning,
+                                   "SC audit: %s sent no Connect-Request within %u s - closing the connection (1008)",
+                                   peer.Label().c_str(), connectWaitSeconds_);
             }
             frames_.RequestClose(peer, LWS_CLOSE_STATUS_POLICY_VIOLATION, "no Connect-Request");
         }
     }
     for (const std::uint64_t number : stalled) {
         if (const auto found = peers_.find(number); found != peers_.end()) {
-            frames_.CloseStalled(found->second, true);
+            frames_.CloseStalled(found->second);
         }
     }
 }
@@ -421,7 +420,7 @@ bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octet
             TellPeerChange(peer, ScPeerChange::kUpdated);
         }
     }
-    return frames_.Enqueue(peer, octets, length, true);
+    return frames_.Enqueue(peer, octets, length);
 }
 
 bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length,
@@ -643,10 +642,12 @@ int ScListener::OnEstablished(lws* wsi) {
         const char* reasonText = SubprotocolListContains(header, kDirectConnectSubprotocol)
                                      ? "direct-connect (dc.bsc.bacnet.org) not supported by this hub"
                                      : "unsupported subprotocol";
-        if (Admit(LogLineKind::kSubprotocolRefused, RemoteHost(PeerAddressOfConnection(wsi)))) {
+        const std::string address = PeerAddressOfConnection(wsi);
+        if (Admit(LogLineKind::kSubprotocolRefused, address)) {
             services_.log.Line(kLogWarning,
-                               "BACnet/SC: rejecting connection - client asked for subprotocol(s) \"%s\", not \"%s\"",
-                               EscapeForLog(header, kEscapeLimit).c_str(), subprotocol_.c_str());
+                               "BACnet/SC: rejecting the connection from peer %s - it asked for subprotocol(s) \"%s\", "
+                               "not \"%s\"",
+                               address.c_str(), EscapeForLog(header, kEscapeLimit).c_str(), subprotocol_.c_str());
         }
         lws_close_reason(wsi, LWS_CLOSE_STATUS_PROTOCOL_ERR,
                          reinterpret_cast<unsigned char*>(const_cast<char*>(reasonText)), std::strlen(reasonText));
@@ -679,12 +680,9 @@ int ScListener::OnEstablished(lws* wsi) {
     }
     ++totalConnects_;
     TellPeerChange(peer, ScPeerChange::kOpened);
-    if (Admit(LogLineKind::kConnected, peer.address)) {
-        const std::string connection = peer.ConnectionString();
-        services_.log.Line(kLogInfo, "BACnet/SC: accepted WebSocket connection - peer=\"%s\" from %s",
-                           connection.c_str(), peer.address.c_str());
-        services_.log.Line(kLogInfo, "SC audit: peer \"%s\" connected from %s, certificate \"%s\"", connection.c_str(),
-                           peer.address.c_str(), peer.certificateSubject.c_str());
+    if (Admit(LogLineKind::kConnected, peer)) {
+        services_.log.Line(kLogInfo, "BACnet/SC: accepted WebSocket connection from %s, certificate \"%s\"",
+                           peer.Label().c_str(), peer.certificateSubject.c_str());
     }
     services_.events.Record("connected", peer.address, peer.certificateSubject, "",
                             "TLS and WebSocket done; waiting for its Connect-Request");
@@ -733,17 +731,14 @@ int ScListener::OnClosed(lws* wsi) {
                                      : ZyrBACnetStack::BACnetStackConstants::kWebSocketError;
     frames_.QueueStatus(peer, status, code);
     ++totalDisconnects_;
-    if (Admit(LogLineKind::kDisconnected, peer.address)) {
-        const std::string connection = peer.ConnectionString();
-        const std::string vmac = peer.ids.VmacText();
-        const std::string uuid = peer.ids.UuidText();
-        services_.log.Line(kLogInfo, "BACnet/SC: peer \"%s\" (%s) disconnected (status=%u closeCode=%u)",
-                           connection.c_str(), peer.address.c_str(), status, code);
-        services_.log.Line(kLogInfo,
-                           "SC audit: peer \"%s\" (%s) disconnected (closeCode=%u) - BACnet/SC device VMAC %s, UUID "
-                           "%s, certificate \"%s\"",
-                           connection.c_str(), peer.address.c_str(), code, peer.ids.known ? vmac.c_str() : "?",
-                           peer.ids.known ? uuid.c_str() : "?", peer.certificateSubject.c_str());
+    if (Admit(LogLineKind::kDisconnected, peer)) {
+        const std::string vmac = peer.ids.known ? peer.ids.VmacText() : "?";
+        const std::string uuid = peer.ids.known ? peer.ids.UuidText() : "?";
+        const std::string how = peer.close.pending ? "closed by the hub, close code " + std::to_string(peer.close.code)
+                                                   : CloseCodeText(code);
+        services_.log.Line(
+            kLogInfo, "SC audit: %s disconnected (%s) - BACnet/SC device VMAC %s, UUID %s, certificate \"%s\"",
+            peer.Label().c_str(), how.c_str(), vmac.c_str(), uuid.c_str(), peer.certificateSubject.c_str());
     }
     services_.events.Record(
         "disconnected", peer.address, peer.certificateSubject, "",

@@ -167,9 +167,12 @@ private:
     std::string ReadSubprotocolHeader(lws* wsi) const;
     void ReturnMemoryOfDepartedPeers();
     std::int64_t SteadyNow() const { return services_.clock.SteadyNanoseconds(); }
+    // Whether a line of `kind` about the connection from `addressAndPort`,
+    // before its certificate identity is known, is to be written.
     bool Admit(LogLineKind kind, std::string_view addressAndPort) {
-        return lines_.Admit(kind, RemoteHost(addressAndPort));
+        return lines_.Admit(kind, {}, LinePeerOf(addressAndPort, nullptr));
     }
+    bool Admit(LogLineKind kind, const ScLink& link) { return lines_.Admit(kind, {}, link.LinePeer()); }
 
     ScTransportServices services_;
     ScCertificates& certificates_;
@@ -183,7 +186,7 @@ private:
     bool onEventLoop_ = false;  // the context runs on loop_, not on its own poll()
     bool pollFallbackReported_ = false;
     lws_context* context_ = nullptr;
-    std::string uri_;                       // the URI listened on; empty while not listening
+    std::string uri_;                               // the URI listened on; empty while not listening
     std::shared_ptr<const std::string> sharedUri_;  // the same text, for the names of its connections
     std::string wantedUri_;
     std::unique_ptr<lws_protocols[]> protocols_;

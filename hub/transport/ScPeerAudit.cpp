@@ -57,26 +57,24 @@ void ScPeerAudit::AuditOutgoingFrame(ScPeerConnection& peer, const std::uint8_t*
     if (message[0] != kBvlcScConnectAccept && message[0] != kBvlcScResult) {
         return;
     }
-    const std::string_view source = RemoteHost(peer.address);
+    const LogLinePeer source = peer.LinePeer();
+    const std::string label = peer.Label();
     const std::string vmac = peer.ids.VmacText();
     const std::string uuid = peer.ids.UuidText();
     if (message[0] == kBvlcScConnectAccept) {
         peer.audited = true;
-        if (lines_.Admit(LogLineKind::kAdmitted, source)) {
-            log_.Line(kLogInfo,
-                      "SC audit: peer \"%s\" (%s) is BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - connected",
-                      peer.ConnectionString().c_str(), peer.address.c_str(), vmac.c_str(), uuid.c_str(),
-                      peer.certificateSubject.c_str());
+        if (lines_.Admit(LogLineKind::kAdmitted, {}, source)) {
+            log_.Line(kLogInfo, "SC audit: %s is BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - connected",
+                      label.c_str(), vmac.c_str(), uuid.c_str(), peer.certificateSubject.c_str());
         }
         events_.Record("accepted", peer.address, peer.certificateSubject, "", "VMAC " + vmac + ", UUID " + uuid);
     } else {
         const std::string reason = RefusalReason(message, length);
-        if (lines_.Admit(LogLineKind::kConnectRefused, source)) {
+        if (lines_.Admit(LogLineKind::kConnectRefused, {}, source)) {
             log_.Line(kLogWarning,
-                      "SC audit: peer \"%s\" (%s) - BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - "
-                      "Connect-Request refused by the hub: %s",
-                      peer.ConnectionString().c_str(), peer.address.c_str(), vmac.c_str(), uuid.c_str(),
-                      peer.certificateSubject.c_str(), reason.c_str());
+                      "SC audit: %s - BACnet/SC device VMAC %s, UUID %s, certificate \"%s\" - Connect-Request "
+                      "refused by the hub: %s",
+                      label.c_str(), vmac.c_str(), uuid.c_str(), peer.certificateSubject.c_str(), reason.c_str());
         }
         events_.Record("refused", peer.address, peer.certificateSubject, "",
                        "Connect-Request refused: " + reason + " (VMAC " + vmac + ")");

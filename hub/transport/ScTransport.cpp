@@ -46,7 +46,9 @@ void CreateTlsLifetimeContextOnce(LogSink& log) {
 ScTransport::ScTransport(const ScTransportServices& services)
     : services_(services),
       certificates_(services.log, services.keyPassword, services.clock, services.ownership),
-      repeatedLines_(services.clock, services.log),
+      peerLines_(services.log),
+      repeatedLines_(services.clock, services.log, LogRepeatLimiter::kDefaultBurst,
+                     LogRepeatLimiter::kDefaultIntervalNs, &peerLines_),
       frames_(services.log, repeatedLines_, services.clock),
       connector_(services, certificates_, frames_),
       listener_(services, certificates_, frames_, repeatedLines_) {
@@ -107,7 +109,7 @@ void ScTransport::FollowListener() {
     ioThreadsStartedFor_ = listener_.Starts();
     // One after another: each thread's context is made before the next thread starts.
     for (std::uint32_t i = 0; i < ioThreads_; ++i) {
-        auto thread = std::make_unique<ScIoThread>(services_, certificates_, clientNumbers_, identities_,
+        auto thread = std::make_unique<ScIoThread>(services_, certificates_, clientNumbers_, identities_, peerLines_,
                                                    [this] { listener_.Wake(); });
         thread->ForwardHolds([this](std::uint64_t number, bool hold) {
             if (const Route* route = RouteOf(number)) {

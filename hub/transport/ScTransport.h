@@ -157,6 +157,8 @@ private:
     std::string subprotocol_;
     bool configured_ = false;
     ScCertificates certificates_;
+    // The lines peers cause, all threads' together.
+    LogLineBudget peerLines_;
     LogRepeatLimiter repeatedLines_;
     // Shared by the listener and the I/O threads, which go before it.
     ScIdentityConnections identities_;

@@ -103,6 +103,7 @@ struct ScListenerStatus {
     // Why the last start failed; empty while listening and before a start.
     std::string failure;
     bool certificateFailure = false;  // the failure lies with the certificate files or the key
+    bool keyLocked = false;           // the private key was not unlocked: no retry helps before a restart
     std::int64_t failingSinceNs = 0;  // steady time of the first start that failed so
 };
 

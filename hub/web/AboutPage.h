@@ -20,7 +20,9 @@ namespace ZyrSc {
 // The About page and its API: the page and its script, the About document,
 // the update check asked for from the page, and the feedback requests,
 // which the feedback sender answers. Requests that change something pass
-// the loopback guard first. Main thread only.
+// the loopback guard first. The HTTP server routes a GET to it on its own
+// thread (the only one that builds the page) and a POST on its worker
+// thread, one at a time (the only one that paces the update checks).
 class AboutPage {
 public:
     static constexpr std::int64_t kCheckGapNs = 30'000'000'000;

@@ -29,7 +29,8 @@ std::string OperatingSystemText(ZyrPlatform::WindowsVersionSource& source) {
 }
 
 std::string BuildDiagnosticReport(const HubStatusSources& sources, const std::string& systemText) {
-    const ScTransportCounters counters = sources.transport.Counters();
+    const std::shared_ptr<const HubStateCopy> state = sources.transport.Current();
+    const ScTransportCounters& counters = state->counters;
     const HubSettings& settings = sources.settings;
     std::string report =
         "Product: " + settings.productName + " " + settings.productVersion + " (" + PlatformName() + ")\n";
@@ -37,13 +38,13 @@ std::string BuildDiagnosticReport(const HubStatusSources& sources, const std::st
     report += "Operating system: " + systemText + "\n";
     report += "Zyr BACnet Stack: " + settings.stackVersion + "\n";
     report += "Uptime: " + FormatDuration(sources.uptimeSeconds()) + "\n";
-    report += std::string("BACnet/SC hub listening: ") + (sources.transport.IsListening() ? "yes" : "no") + "\n";
+    report += std::string("BACnet/SC hub listening: ") + (state->listening ? "yes" : "no") + "\n";
     report +=
         "Connections: " + CountText(counters.openConnections) + " of " + CountText(settings.maxHubConnections) + "\n";
     report += std::string("Certificate folder layout: ") + CertLayout::LayoutName(sources.paths) + "\n";
     report += std::string("HTTPS for the web pages: ") + (settings.httpTls ? "on" : "off") + "\n";
     report += "Health checklist:";
-    for (const HealthCheck& check : CurrentHealthChecks(sources)) {
+    for (const HealthCheck& check : CurrentHealthChecks(sources, *state)) {
         report += " " + check.id + "=" + CheckStateName(check.state);
     }
     return report + "\n";

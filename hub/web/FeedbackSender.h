@@ -23,8 +23,10 @@ namespace ZyrSc {
 // own; limits them per computer (kPerComputerLimit in kPerComputerMinutes)
 // and in total (kTotalLimit in kTotalMinutes); keeps the outcome of the
 // last kKeptMessages for the page to ask about, and logs each outcome once.
-// The requests, Configure, PollResults and Stop run on the main thread; the
-// sender thread holds no lock over the network.
+// Submit runs on the HTTP server's worker thread, Info and MessageStatus on
+// the server's own thread, Configure, PollResults and Stop (once the server
+// has stopped) on the main thread; the sender thread holds no lock over the
+// network.
 class FeedbackSender {
 public:
     static constexpr std::size_t kMaxRequestBody = 16384;
@@ -92,7 +94,7 @@ private:
     const ZyrPlatform::Clock& clock_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     std::thread thread_;
-    // The steady times of accepted messages, per sender address and in total; main thread only.
+    // The steady times of accepted messages, per sender address and in total; Submit's, under the shared lock.
     std::map<std::string, std::deque<std::int64_t>> perComputer_;
     std::deque<std::int64_t> recent_;
 };

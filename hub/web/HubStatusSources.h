@@ -17,15 +17,14 @@ namespace ZyrSc {
 // Where the status documents, the health checks and the status page read
 // the hub's state. Each must outlive its users; each may be read on any
 // thread (the running hub's transport view and checklist are copies, the
-// key log and the update check lock themselves).
+// key log and the update check lock themselves). An answer reads one copy
+// of the transport view.
 struct HubStatusSources {
     const HubSettings& settings;
     const CertLayout::HubCertPaths& paths;
     const ScStatusView& transport;
     const KeyLog& keyLog;
     const UpdateChecker& updates;
-    // A certificate change made over BACnet waits for its activation.
-    std::function<bool()> stagedCertChanges;
     // The installed certificate set is usable; false with the reason.
     std::function<bool(std::string& message)> validateCertificates;
     std::function<std::uint64_t()> uptimeSeconds;

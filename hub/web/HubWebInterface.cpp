@@ -31,12 +31,16 @@ void HubWebInterface::Start(const HubSettings& settings) {
     const HubWebParts& parts = *parts_;
     state_ = std::make_unique<PublishedHubState>(services_.clock);
     const PublishedHubState& state = *state_;
-    sources_ = std::make_unique<HubStatusSources>(HubStatusSources{
-        settings, parts.paths, state, services_.keyLog, updates_, [&state] { return state.StagedCertChanges(); },
-        parts.validateCertificates, [] { return UptimeSeconds(); }, [&settings] { return FormatHubUri(settings); }});
+    sources_ = std::make_unique<HubStatusSources>(
+        HubStatusSources{settings, parts.paths, state, services_.keyLog, updates_, parts.validateCertificates,
+                         [] { return UptimeSeconds(); }, [&settings] { return FormatHubUri(settings); }});
     const HubStatusSources& judged = *sources_;
     checklist_ = std::make_unique<HealthChecklistCache>(
-        [&judged] { return BuildHealthChecks(CollectStatusSnapshot(judged), HealthInputs(judged)); }, services_.clock);
+        [&judged] {
+            const std::shared_ptr<const HubStateCopy> copy = judged.transport.Current();
+            return BuildHealthChecks(CollectStatusSnapshot(judged, *copy), HealthInputs(judged, *copy));
+        },
+        services_.clock);
     sources_->checklist = [this] { return checklist_->Current(); };
     chrome_ = std::make_unique<PageChrome>(settings.productName, settings.productVersion);
     page_ = std::make_unique<StatusPage>(*sources_, *chrome_, true);

@@ -34,14 +34,7 @@ public:
     void Publish(HubStateCopy copy);
 
     // Any thread.
-    std::shared_ptr<const HubStateCopy> Current() const;
-    bool IsListening() const override { return Current()->listening; }
-    std::string ListeningUri() const override { return Current()->listeningUri; }
-    ScTransportCounters Counters() const override { return Current()->counters; }
-    std::vector<ScPeerInfo> Peers() const override { return Current()->peers; }
-    std::uint32_t HubConnectionStatus() const override { return Current()->hubConnectionStatus; }
-    std::string ConnectorFailure() const override { return Current()->connectorFailure; }
-    bool StagedCertChanges() const { return Current()->stagedCertChanges; }
+    std::shared_ptr<const HubStateCopy> Current() const override;
 
 private:
     const ZyrPlatform::Clock& clock_;

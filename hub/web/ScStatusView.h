@@ -1,28 +1,19 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include <memory>
 
-#include "hub/transport/ScTransportTypes.h"
+#include "hub/web/HubStateCopy.h"
 
 namespace ZyrSc {
 
-// What the web pages read of the BACnet/SC transport.
+// What the web pages read of the hub's state (the BACnet/SC transport and
+// the certificate changes made over BACnet): whole copies, of which an
+// answer reads one, so that its fields all come from the same moment.
 class ScStatusView {
 public:
     virtual ~ScStatusView() = default;
 
-    virtual bool IsListening() const = 0;
-    // The URI the listener was started with.
-    virtual std::string ListeningUri() const = 0;
-    virtual ScTransportCounters Counters() const = 0;
-    // The accepted connections in the order they connected.
-    virtual std::vector<ScPeerInfo> Peers() const = 0;
-    // The hub connector's hub connection status (a BACnetSCHubConnectorState
-    // value) and why its last dial failed (empty before any failed).
-    virtual std::uint32_t HubConnectionStatus() const = 0;
-    virtual std::string ConnectorFailure() const = 0;
+    virtual std::shared_ptr<const HubStateCopy> Current() const = 0;
 };
 
 }  // namespace ZyrSc

@@ -20,7 +20,9 @@ namespace ZyrSc {
 //   GET  /api/report              the plain-text support report
 // The operator's calls pass HubKeyGuard first. Any other path under /api/
 // is a JSON 404. Nothing it answers holds a key or a password; only the
-// import changes the hub. Main thread only.
+// import changes the hub. The HTTP server routes a GET to it on its own
+// thread (the only one that builds the page) and a POST on its worker
+// thread, one at a time.
 class SetupGuide {
 public:
     static constexpr const char* kImportAction = "install the hub's certificate (CARI response)";

@@ -27,13 +27,13 @@ std::vector<std::string> HubUrisForDevices(const HubStatusSources& sources) {
     return uris;
 }
 
-HubStatusSnapshot CollectStatusSnapshot(const HubStatusSources& sources) {
+HubStatusSnapshot CollectStatusSnapshot(const HubStatusSources& sources, const HubStateCopy& state) {
     HubStatusSnapshot snapshot;
     snapshot.paths = sources.paths;
-    snapshot.listening = sources.transport.IsListening();
-    snapshot.listenUri = sources.transport.ListeningUri();
+    snapshot.listening = state.listening;
+    snapshot.listenUri = state.listeningUri;
     snapshot.hubUris = HubUrisForDevices(sources);
-    snapshot.connections = sources.transport.Counters().openConnections;
+    snapshot.connections = state.counters.openConnections;
     snapshot.maxConnections = sources.settings.maxHubConnections;
     snapshot.keyLogEnabled = sources.keyLog.Enabled();
     snapshot.keyLogPath = sources.keyLog.Path();
@@ -49,9 +49,10 @@ HubStatusSnapshot CollectStatusSnapshot(const HubStatusSources& sources) {
 }
 
 std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy) {
-    const std::vector<HealthCheck> checklist = CurrentHealthChecks(sources);
+    const std::shared_ptr<const HubStateCopy> state = sources.transport.Current();
+    const std::vector<HealthCheck> checklist = CurrentHealthChecks(sources, *state);
     const std::string reason = UnhealthyReason(checklist);
-    const bool listening = sources.transport.IsListening();
+    const bool listening = state->listening;
     healthy = listening && reason.empty();
     std::string members;
     JsonAppendMember(members, "status", healthy ? "\"ok\"" : "\"degraded\"");
@@ -62,8 +63,8 @@ std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy) {
     JsonAppendMember(members, "version", JsonString(sources.settings.productVersion));
     JsonAppendMember(members, "uptime_seconds", CountText(sources.uptimeSeconds()));
     JsonAppendMember(members, "sc_hub_function_listening", Bool(listening));
-    JsonAppendMember(members, "sc_hub_connections_current", CountText(sources.transport.Counters().openConnections));
-    JsonAppendMember(members, "staged_certificate_changes", Bool(sources.stagedCertChanges()));
+    JsonAppendMember(members, "sc_hub_connections_current", CountText(state->counters.openConnections));
+    JsonAppendMember(members, "staged_certificate_changes", Bool(state->stagedCertChanges));
     JsonAppendMember(members, "tls_keylog", Bool(sources.keyLog.Enabled()));
     std::string checks;
     for (const HealthCheck& check : checklist) {
@@ -77,18 +78,18 @@ std::string BuildHealthJson(const HubStatusSources& sources, bool& healthy) {
     return JsonObject(members);
 }
 
-HealthCheckInputs HealthInputs(const HubStatusSources& sources) {
-    return HealthCheckInputs{sources.stagedCertChanges(), sources.validateCertificates, std::time(nullptr),
+HealthCheckInputs HealthInputs(const HubStatusSources& sources, const HubStateCopy& state) {
+    return HealthCheckInputs{state.stagedCertChanges, sources.validateCertificates, std::time(nullptr),
                              ProgramBuildTime()};
 }
 
-std::vector<HealthCheck> CurrentHealthChecks(const HubStatusSources& sources) {
+std::vector<HealthCheck> CurrentHealthChecks(const HubStatusSources& sources, const HubStateCopy& state) {
     return sources.checklist ? sources.checklist()
-                             : BuildHealthChecks(CollectStatusSnapshot(sources), HealthInputs(sources));
+                             : BuildHealthChecks(CollectStatusSnapshot(sources, state), HealthInputs(sources, state));
 }
 
 std::string BuildMetricsJson(const HubStatusSources& sources) {
-    const ScTransportCounters counters = sources.transport.Counters();
+    const ScTransportCounters counters = sources.transport.Current()->counters;
     const std::uint64_t uptime = sources.uptimeSeconds();
     std::string members;
     JsonAppendMember(members, "uptime_seconds", CountText(uptime));

@@ -19,13 +19,13 @@ StatusRow Row(const char* key, const char* label, std::string value, bool mono =
 
 // What the hub connector is doing: connected to which hub, or dialling,
 // with why the last dial failed.
-std::string ConnectorText(const HubSettings& settings, const ScStatusView& transport) {
+std::string ConnectorText(const HubSettings& settings, const HubStateCopy& state) {
     using CertBacnet::BACnetSCHubConnectorState::kConnectedToFailover;
     using CertBacnet::BACnetSCHubConnectorState::kConnectedToPrimary;
     if (settings.hubUri.empty()) {
         return "off";
     }
-    const std::uint32_t status = transport.HubConnectionStatus();
+    const std::uint32_t status = state.hubConnectionStatus;
     if (status == kConnectedToPrimary) {
         return "connected to the primary hub " + settings.hubUri;
     }
@@ -36,7 +36,7 @@ std::string ConnectorText(const HubSettings& settings, const ScStatusView& trans
     if (!settings.failoverUri.empty()) {
         text += " (failover " + settings.failoverUri + ")";
     }
-    const std::string failure = transport.ConnectorFailure();
+    const std::string& failure = state.connectorFailure;
     return failure.empty() ? text : text + "; last attempt: " + failure;
 }
 
@@ -71,21 +71,22 @@ std::chrono::system_clock::time_point StatusPage::ConnectedSince(const ScPeerInf
 StatusPageModel StatusPage::BuildModel() const {
     StatusPageModel model;
     const HubSettings& settings = sources_.settings;
-    const ScTransportCounters counters = sources_.transport.Counters();
+    const std::shared_ptr<const HubStateCopy> state = sources_.transport.Current();
+    const ScTransportCounters& counters = state->counters;
     const std::uint64_t uptime = sources_.uptimeSeconds();
-    const bool staged = sources_.stagedCertChanges();
-    model.checks = CurrentHealthChecks(sources_);
+    const bool staged = state->stagedCertChanges;
+    model.checks = CurrentHealthChecks(sources_, *state);
     const std::string unhealthy = UnhealthyReason(model.checks);
-    model.healthy = sources_.transport.IsListening() && unhealthy.empty();
+    const bool listening = state->listening;
+    model.healthy = listening && unhealthy.empty();
     for (const HealthCheck& check : model.checks) {
         ++(check.state == CheckState::Pass   ? model.passCount
            : check.state == CheckState::Warn ? model.warnCount
                                              : model.failCount);
     }
     model.update = sources_.updates.Status();
-    model.peers = sources_.transport.Peers();
+    model.peers = state->peers;
 
-    const bool listening = sources_.transport.IsListening();
     const std::string crlSignature = CrlFileSignature(sources_.paths.issuerCrl);
     model.systemRows = {
         Row("health", "Health",
@@ -93,11 +94,10 @@ StatusPageModel StatusPage::BuildModel() const {
                 ? "ok"
                 : "degraded - " + (unhealthy.empty() ? "the BACnet/SC hub function is not listening" : unhealthy),
             false, model.healthy ? "pass" : "fail"),
-        Row("listener", "Hub function (listener)",
-            listening ? "listening on " + sources_.transport.ListeningUri() : "not listening"),
+        Row("listener", "Hub function (listener)", listening ? "listening on " + state->listeningUri : "not listening"),
         Row("connections", "Hub connections (current / max)",
             CountText(counters.openConnections) + " / " + CountText(settings.maxHubConnections)),
-        Row("connector", "Hub connector", ConnectorText(settings, sources_.transport)),
+        Row("connector", "Hub connector", ConnectorText(settings, *state)),
         Row("datalink", "Data link", "BACnet/SC only (Network Port " + CountText(kScNetworkPort) + ")"),
         Row("certdir", "Certificate folder", settings.certDir + " (" + CertLayout::LayoutName(sources_.paths) + ")",
             true),

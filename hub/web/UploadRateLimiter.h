@@ -14,7 +14,9 @@ namespace ZyrSc {
 // a minute per client address and 30 a minute in total, each bucket full at
 // first. At most kMaxClients addresses are kept; when that many are known,
 // those idle for a minute are forgotten, and while none is, new clients
-// meet the total bucket only. One thread only.
+// meet the total bucket only. The HTTP server's own thread only, which
+// takes an attempt's token before it hands the upload's store to the
+// worker.
 class UploadRateLimiter {
 public:
     static constexpr double kClientCapacity = 5;

@@ -107,7 +107,8 @@ std::string WebRoutes::StatusRowsJson(const std::vector<StatusRow>& rows) {
 
 std::string WebRoutes::ConnectedDevicesJson() const {
     std::string items;
-    for (const ScPeerInfo& peer : sources_.transport.Peers()) {
+    const std::shared_ptr<const HubStateCopy> state = sources_.transport.Current();
+    for (const ScPeerInfo& peer : state->peers) {
         std::string members;
         AppendPeerMembers(members, peer);
         JsonAppendItem(items, JsonObject(members));

@@ -16,7 +16,9 @@ namespace ZyrSc {
 // The HTTP server's route hook: GET /api/status (the status page's
 // document), GET /status.js (its script) and GET /setup-key.js (the set-up
 // key's script of the pages) here, everything else to the About page, then
-// to the set-up guide. Main thread only.
+// to the set-up guide. The HTTP server calls it on its own thread for a GET
+// and on its worker thread for a POST; it keeps nothing of its own between
+// requests, and the documents it builds read one copy of the hub's state.
 class WebRoutes {
 public:
     using Router = std::function<bool(const HttpRequest&, HttpResponse&)>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,7 +17,8 @@ namespace ZyrPlatform {
 // the step `faultAt` (an index into `calls`) fails in the way `fault` says.
 // Every call that changes the disk is a step and is recorded in order
 // ("write <path>", "move <from> -> <to>", "remove <path>", "flush <folder>",
-// "folders <path>"); reads are no steps.
+// "folders <path>"); reads are no steps. A test may look at the disk before
+// each step (beforeStep).
 class FaultyDurableFiles final : public DurableFiles {
 public:
     enum class Fault {
@@ -33,6 +35,9 @@ public:
     std::optional<std::size_t> faultAt;
     Fault fault = Fault::MovedThenFailed;
     std::vector<std::string> calls;
+    // Called with each step as it begins, before it is recorded or made, on
+    // the thread that makes it; none: nothing is called.
+    std::function<void(const std::string& step)> beforeStep;
 
     bool Stopped() const { return stopped_; }
     // No fault chosen, nothing recorded, running again.
@@ -93,6 +98,9 @@ private:
     enum class Step { Run, RunThenFail, Skip };
 
     Step Begin(std::string call, std::string& error) {
+        if (beforeStep) {
+            beforeStep(call);
+        }
         const bool chosen = faultAt && *faultAt == calls.size();
         calls.push_back(std::move(call));
         if (chosen && fault == Fault::StoppedHere) {

@@ -185,12 +185,24 @@ std::uint16_t BACnetStack_GetBACnetSCPendingDisconnects();
 // connection that delivered it (at most `capacity` octets, without a
 // terminating zero), its Network Port instance, and its route
 // (kRequestFromPeer, kRequestRouted, kRequestFromRemoteHub, kRequestOther).
-// The one function a callback may call. False, with nothing written, when
+// One of the two functions a callback may call (with
+// BACnetStack_GetReceivedFrameOrigin). False, with nothing written, when
 // no received message is being processed (the tick's own duties, timers, a
 // call from the host's loop), when a pointer is null or when the connection
 // string is longer than `capacity`.
 bool BACnetStack_GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
                                   std::uint8_t capacity, std::uint32_t* networkPortInstance, std::uint8_t* route);
+// Whose frame the stack is working on, for the host's log-line gate and
+// sink and the callbacks the stack makes meanwhile: the connection string
+// (at most `capacity` octets, without a terminating zero) and Network Port
+// instance the receive callback gave with the frame, from the moment the
+// stack takes it until it is done with it (its decoding, relaying and
+// answer included; before its route is known). Callable from a callback.
+// False, with nothing written, when no received frame is being worked on,
+// when a pointer is null or when the connection string is longer than
+// `capacity`.
+bool BACnetStack_GetReceivedFrameOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                        std::uint8_t capacity, std::uint32_t* networkPortInstance);
 
 // Routing and BACnet/IP. A router port is a Network Port of the device
 // (BACnet/IP, MS/TP or BACnet/SC) on its Network_Number, 1 to 65534, under an

@@ -10,9 +10,10 @@ namespace ZyrBACnetStack {
 // those the table marks, and every caller tests its slot before it calls. Callbacks are
 // plain functions, called on the thread that called the stack; a pointer
 // they are given is theirs only for the call, and they must not call back
-// into the stack, with one exception: BACnetStack_GetRequestOrigin, which
+// into the stack, with two exceptions: BACnetStack_GetRequestOrigin, which
 // tells a callback the stack makes for a received message where that
-// message came from.
+// message came from, and BACnetStack_GetReceivedFrameOrigin, which tells
+// whose received frame the stack is working on.
 //
 // Strings are (pointer, length) pairs without a terminating zero. Peer
 // addressing is, in this order: connection string, its length, Network Port

@@ -94,3 +94,7 @@ private:                        \
     ::ZyrBACnetStack::DebugMessage(::ZyrBACnetStack::kDebugLevelError, site, __FILE__, __LINE__, __VA_ARGS__)
 #define BACNET_LOG_FYI_AT(site, ...) \
     ::ZyrBACnetStack::DebugMessage(::ZyrBACnetStack::kDebugLevelFyi, site, __FILE__, __LINE__, __VA_ARGS__)
+// A line for the stack's developers alone: what the stack does by design
+// (a fallback it takes, say) and a host's operator has no use for.
+#define BACNET_LOG_DEBUG(...) \
+    ::ZyrBACnetStack::DebugMessage(::ZyrBACnetStack::kDebugLevelDebug, BACNET_LOG_SITE, __FILE__, __LINE__, __VA_ARGS__)

@@ -819,6 +819,8 @@ bool BACnetInterface::ProcessForPort() {
     if (length == 0) {
         return false;
     }
+    const BACnetReceivedFrame::Scope frame(receivedFrame_, connectionString.data(), connectionStringLength,
+                                           networkPortInstance);
     if (database_.GetMainDevice() == nullptr) {
         BACNET_LOG_FYI("No devices have been added, so no reason to process the message");
         return true;

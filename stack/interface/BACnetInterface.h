@@ -8,6 +8,7 @@
 #include "stack/db/BACnetDatabase.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/interface/BACnetReceivedFrame.h"
 #include "stack/network/BACnetNetworkLayer.h"
 
 #include <cstdint>
@@ -123,6 +124,13 @@ public:
                           std::uint32_t* networkPortInstance, std::uint8_t* route) const {
         return dataLinkLayer_.GetRequestOrigin().Get(connectionString, connectionStringLength, capacity,
                                                      networkPortInstance, route);
+    }
+    // The connection string and Network Port instance of the received frame
+    // being worked on, from its arrival on; false, with nothing written,
+    // while none is.
+    bool GetReceivedFrameOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                std::uint8_t capacity, std::uint32_t* networkPortInstance) const {
+        return receivedFrame_.Get(connectionString, connectionStringLength, capacity, networkPortInstance);
     }
 
     // --- the stack as a client -----------------------------------------
@@ -269,6 +277,7 @@ private:
 
     BACnetNetworkLayer networkLayer_;
     BACnetDataLinkLayer dataLinkLayer_;
+    BACnetReceivedFrame receivedFrame_;
     BACnetDatabase database_;
     BACnetStackCallbackTable callbacks_;
     // Whether every service processor was registered; without them no

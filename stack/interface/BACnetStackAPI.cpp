@@ -212,6 +212,12 @@ bool BACnetStack_GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* 
                                                         networkPortInstance, route);
 }
 
+bool BACnetStack_GetReceivedFrameOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                        std::uint8_t capacity, std::uint32_t* networkPortInstance) {
+    return BACnetInterface::Instance().GetReceivedFrameOrigin(connectionString, connectionStringLength, capacity,
+                                                              networkPortInstance);
+}
+
 bool BACnetStack_AddRouterPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance, std::uint8_t portId) {
     return BACnetInterface::Instance().AddRouterPort(deviceInstance, networkPortInstance, portId);
 }

@@ -475,11 +475,20 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
     bool result = true;
     const BACnetSCBVLL* message = DecodeAndCheck(dataLink, octets, length, connectionString, connectionStringLength,
                                                  kHubFunctionTexts, header, packet, result);
+    const HubPeer* source = FindPeerOfConnection(dataLink, connectionString, connectionStringLength, connectionNumber);
     if (message == nullptr) {
+        // A Connect-Request refused for its form (a device that sends no
+        // Hello option, say) leaves a connection that is never admitted: it
+        // ends right after its NAK, as any other refused Connect-Request.
+        const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
+        if (octets[0] == BACnetSCBVLL::kConnectRequest && source == nullptr && callbacks != nullptr &&
+            callbacks->CallbackDisconnectWebsocket != nullptr) {
+            callbacks->CallbackDisconnectWebsocket(reinterpret_cast<const char*>(connectionString),
+                                                   connectionStringLength);
+        }
         return result;
     }
     const std::uint8_t function = message->GetFunction();
-    const HubPeer* source = FindPeerOfConnection(dataLink, connectionString, connectionStringLength, connectionNumber);
     if (source == nullptr && function != BACnetSCBVLL::kConnectRequest) {
         return DropBeforeConnectRequest(function);
     }

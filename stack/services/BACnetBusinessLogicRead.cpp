@@ -490,9 +490,11 @@ bool BACnetBusinessLogic::GetValueUsingCallbacks(const BACnetDBDevice* device, s
         case Datatype::kLightingCommand:
             return UseCallbackGetPropertyLightingCommand(read);
         default: {
-            BACNET_LOG_ERROR("Unsupported datatype for callbacks: deviceInstance=[%u], objectType=[%u], "
-                             "objectInstance=[%u], propertyIdentifier=[%u]",
-                             read.deviceInstance, unsigned{object.GetObjectType()}, object.GetObjectInstance(), propertyIdentifier);
+            // The host has no callback of this datatype: the read goes on to the stored value and the default.
+            BACNET_LOG_DEBUG(
+                "Unsupported datatype for callbacks: deviceInstance=[%u], objectType=[%u], "
+                "objectInstance=[%u], propertyIdentifier=[%u]",
+                read.deviceInstance, unsigned{object.GetObjectType()}, object.GetObjectInstance(), propertyIdentifier);
             return false;
         }
     }

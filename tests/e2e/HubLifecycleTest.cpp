@@ -127,9 +127,9 @@ TEST(HubLifecycleTest, TheQKeySigintAndSigtermStopTheHub) {
     }
 }
 
-// Each thing is said once: the key log's warning at the start, and the
-// library's complaint about a port another program holds once for each
-// attempt to listen (an attempt every 5 s, so never twice in one second).
+// Each thing is said once, in the hub's words: the key log's warning at the
+// start, and a port another program holds once, however often the hub tries
+// again (every 5 s); the library's own lines about it are not written.
 TEST(HubLifecycleTest, TheKeyLogAndATakenPortAreEachSaidOnce) {
     HubTestBed bed(kHub);
     const int holder = socket(AF_INET, SOCK_STREAM, 0);
@@ -150,18 +150,18 @@ TEST(HubLifecycleTest, TheKeyLogAndATakenPortAreEachSaidOnce) {
 
     std::istringstream lines(bed.process.Output() + bed.process.Error());
     int keyLogLines = 0;
-    std::multiset<std::string> bindingSeconds;
+    int portLines = 0;
+    int libraryLines = 0;
     for (std::string line; std::getline(lines, line);) {
         keyLogLines += line.find("TLS KEY LOG ON") != std::string::npos ? 1 : 0;
-        if (line.find("] lws: ") != std::string::npos && line.find("binding") != std::string::npos) {
-            bindingSeconds.insert(line.substr(0, line.find(' ')));
-        }
+        // The line of the stop names the cause of its exit status again.
+        const bool stopped = line.find("was not listening when the hub stopped") != std::string::npos;
+        portLines += !stopped && line.find("Address already in use") != std::string::npos ? 1 : 0;
+        libraryLines += line.find("] lws: ") != std::string::npos ? 1 : 0;
     }
+    EXPECT_EQ(portLines, 1) << bed.process.Error();
+    EXPECT_EQ(libraryLines, 0) << bed.process.Error();
     EXPECT_EQ(keyLogLines, 1);
-    EXPECT_GE(bindingSeconds.size(), 2u) << "the first attempt and a retry";
-    for (const std::string& second : bindingSeconds) {
-        EXPECT_EQ(bindingSeconds.count(second), 1u) << second << "\n" << bed.process.Error();
-    }
 }
 
 // Lines reach a pipe as they are written, not when the process ends, and

@@ -11,8 +11,9 @@
 
 // What one peer's storm of requests leaves in the built hub's log: the
 // stack's lines about a peer's requests are counted by the place they come
-// from and the peer's address, so a storm writes a few of them and a summary,
-// while the same line about another peer is still written.
+// from and the peer's address and certificate, so a storm writes a few of
+// them and a summary in the stack's words, while the same line about
+// another peer is still written.
 namespace ZyrTest {
 namespace {
 
@@ -112,11 +113,11 @@ TEST_F(PeerLogLines, AYouAreStormOfOnePeerWritesAFewLinesAndASummaryWhileAnother
 
     // What was left out is summarised once its interval is over.
     EXPECT_TRUE(
-        WaitForLog("more \"stack\" line(s) from ZyrBACnetStack::BACnetUnconfirmedRequestProcessor::Process", 30s))
+        WaitForLog("more \"stack\" line(s) like \"" + std::string(kYouAreLine) + "\" from 127.0.0.1 left out", 30s))
         << Log();
     const std::string log = Log();
-    EXPECT_EQ(LinesWith(log, " for 127.0.0.1 left out in the last "), 1u) << log;
-    EXPECT_EQ(LinesWith(log, " for " + kOtherAddress + " left out"), 0u) << log;
+    EXPECT_EQ(LinesWith(log, " from 127.0.0.1 left out in the last "), 1u) << log;
+    EXPECT_EQ(LinesWith(log, " from " + kOtherAddress + " left out"), 0u) << log;
 }
 
 }  // namespace

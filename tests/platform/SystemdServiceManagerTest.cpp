@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -278,10 +282,21 @@ private:
 };
 
 SystemdServiceManager* g_running = nullptr;
-std::vector<ServiceControl> g_controls;
+// What the control handler was called with. It runs in the signal
+// handler, where nothing may allocate or take a lock.
+std::array<ServiceControl, 4> g_controls{};
+std::atomic<std::size_t> g_controlCount{0};
+
+std::vector<ServiceControl> RecordedControls() {
+    const std::size_t count = std::min(g_controlCount.load(), g_controls.size());
+    return {g_controls.begin(), g_controls.begin() + static_cast<std::ptrdiff_t>(count)};
+}
 
 void RecordControl(ServiceControl control, void*) {
-    g_controls.push_back(control);
+    const std::size_t at = g_controlCount.fetch_add(1);
+    if (at < g_controls.size()) {
+        g_controls[at] = control;
+    }
     g_running->ReportStatus({ServiceState::StopPending, false, 0, 10000});
 }
 
@@ -303,10 +318,10 @@ TEST(SystemdServiceManagerTest, ServiceReportsOnTheNotifySocketAndStopsOnSigterm
         NotifyListener listener(address);
         SystemdServiceManager manager(dir.File("units"), "systemctl");
         g_running = &manager;
-        g_controls.clear();
+        g_controlCount = 0;
         setenv("NOTIFY_SOCKET", address.c_str(), 1);
         ASSERT_TRUE(manager.RunDispatcher("BACnetSCHub", NotifyingServiceMain).done);
-        EXPECT_EQ(g_controls, std::vector<ServiceControl>{ServiceControl::Stop});
+        EXPECT_EQ(RecordedControls(), std::vector<ServiceControl>{ServiceControl::Stop});
         EXPECT_EQ(listener.Reports(), (std::vector<std::string>{"READY=1", "STOPPING=1", "STOPPING=1\nEXIT_STATUS=3"}));
     }
     sigaction(SIGTERM, &before, nullptr);

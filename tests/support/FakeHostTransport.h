@@ -28,6 +28,7 @@ public:
     bool listenResult = true;
     std::string listenFailure;  // the failure ListenerStatus tells while not listening
     bool certificateFailure = false;
+    bool keyLocked = false;
     bool connectResult = true;
 
     struct Sent {
@@ -61,6 +62,7 @@ public:
         status.listening = listening;
         status.failure = listening ? std::string() : listenFailure;
         status.certificateFailure = certificateFailure;
+        status.keyLocked = keyLocked;
         return status;
     }
     bool Connect(const std::string& uri) override {

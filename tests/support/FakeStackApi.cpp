@@ -188,6 +188,19 @@ bool FakeStackApi::GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t
     return true;
 }
 
+bool FakeStackApi::GetReceivedFrameOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                          std::uint8_t capacity, std::uint32_t* networkPortInstance) {
+    const std::optional<Origin>& of = frame ? frame : origin;
+    if (!of || of->connection.size() > capacity || connectionString == nullptr || connectionStringLength == nullptr ||
+        networkPortInstance == nullptr) {
+        return false;
+    }
+    std::copy(of->connection.begin(), of->connection.end(), connectionString);
+    *connectionStringLength = static_cast<std::uint8_t>(of->connection.size());
+    *networkPortInstance = of->networkPort;
+    return true;
+}
+
 bool FakeStackApi::Tick() {
     ++ticks;
     if (disconnectsPending > disconnectsUnanswered) {

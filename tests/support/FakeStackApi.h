@@ -52,6 +52,9 @@ public:
         std::uint8_t route = 0;
     };
     std::optional<Origin> origin;
+    // What GetReceivedFrameOrigin answers (its route unused); none: the
+    // frame of `origin`, as a message being processed is its frame's.
+    std::optional<Origin> frame;
     BACnetStackLogLineGate logLineGate = nullptr;
     void* logLineGateContext = nullptr;
     BACnetStackLogLineSink logLineSink = nullptr;
@@ -111,6 +114,8 @@ public:
     std::uint16_t GetBACnetSCPendingDisconnects() override;
     bool GetRequestOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength, std::uint8_t capacity,
                           std::uint32_t* networkPortInstance, std::uint8_t* route) override;
+    bool GetReceivedFrameOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                std::uint8_t capacity, std::uint32_t* networkPortInstance) override;
     bool Tick() override;
     bool ProcessReceived() override;
 

@@ -14,7 +14,9 @@
 
 namespace ZyrTest {
 
-// A transport as the pages see it, set by the test.
+// The hub's state as the pages see it, set by the test: each read is a
+// fresh copy of these fields, or the copy `published` while there is one
+// (as the running hub's reads share the copy it published).
 class FakeStatusView final : public ZyrSc::ScStatusView {
 public:
     bool listening = true;
@@ -23,13 +25,24 @@ public:
     std::vector<ZyrSc::ScPeerInfo> peers;
     std::uint32_t hubConnectionStatus = 0;
     std::string connectorFailure;
+    bool staged = false;
+    std::shared_ptr<const ZyrSc::HubStateCopy> published;
 
-    bool IsListening() const override { return listening; }
-    std::uint32_t HubConnectionStatus() const override { return hubConnectionStatus; }
-    std::string ConnectorFailure() const override { return connectorFailure; }
-    std::string ListeningUri() const override { return uri; }
-    ZyrSc::ScTransportCounters Counters() const override { return counters; }
-    std::vector<ZyrSc::ScPeerInfo> Peers() const override { return peers; }
+    std::shared_ptr<const ZyrSc::HubStateCopy> Current() const override {
+        if (published) {
+            return published;
+        }
+        ZyrSc::HubStateCopy copy;
+        copy.listening = listening;
+        copy.listeningUri = uri;
+        copy.counters = counters;
+        copy.peers = peers;
+        copy.hubConnectionStatus = hubConnectionStatus;
+        copy.connectorFailure = connectorFailure;
+        copy.stagedCertChanges = staged;
+        copy.taken = true;
+        return std::make_shared<const ZyrSc::HubStateCopy>(std::move(copy));
+    }
 };
 
 class FakeKeyLog final : public ZyrSc::KeyLog {
@@ -57,7 +70,6 @@ struct FakeStatusSources {
     FakeKeyLog keyLog;
     CannedHttpClient client;
     ZyrSc::UpdateChecker updates{client};
-    bool staged = false;
     bool valid = true;
     std::string invalidReason = "the certificate is not for the hub's key";
     std::uint64_t uptime = 0;
@@ -67,7 +79,6 @@ struct FakeStatusSources {
                                     transport,
                                     keyLog,
                                     updates,
-                                    [this] { return staged; },
                                     [this](std::string& message) {
                                         message = invalidReason;
                                         return valid;

@@ -2,8 +2,8 @@
 // any Authorization, X-Hub-Setup-Key, Host and Origin header values, with and
 // without a key password, answer only with a let-through or a JSON refusal
 // of 401, 403 or 429, and let through only the set-up key or, where the key
-// has one, the key's password; the key is never logged unless the request
-// carried it. DecodeBase64 gives three octets a group less
+// has one, the key's password; the key is never logged unless a logged
+// header of the request, as the log writes it, spells it. DecodeBase64 gives three octets a group less
 // one a trailing "=".
 //
 // Input: the first octet chooses the key password (bit 0), whether the Host
@@ -11,6 +11,7 @@
 // is the input's (bit 2) or the hub's (bit 3, else none); the rest is split
 // at the first newline into the Authorization value and the Origin value.
 
+#include "hub/log/LogText.h"
 #include "hub/web/HttpText.h"
 #include "hub/web/HubKeyGuard.h"
 #include "platform/fake/FakeClock.h"
@@ -81,8 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_EXPECT(loopback.status == 401 || loopback.status == 403 || loopback.status == 429);
     }
-    // The key reaches the log only where the request itself carried it in
-    // a header that is logged (its Origin, say).
-    FUZZ_EXPECT(rest.find(hubKey) != std::string_view::npos || log.Text().find(hubKey) == std::string::npos);
+    // The key reaches the log only where a header that is logged (the Host
+    // or the Origin), as the log writes it, spells it: a control byte written
+    // as \x0f and the text after it can spell a key the raw header does not.
+    const auto logsKey = [&](const std::string& header) {
+        return ZyrSc::EscapeForLog(header, std::string::npos).find(hubKey) != std::string::npos;
+    };
+    FUZZ_EXPECT(logsKey(request.origin) || logsKey(request.host) || log.Text().find(hubKey) == std::string::npos);
     return 0;
 }

@@ -6,21 +6,23 @@
 // Input: the configuration file up to the first zero octet, then the
 // command-line arguments, each ended by a zero octet (or the input's end).
 
-#include "hub/log/ConsoleLog.h"
 #include "hub/runtime/CommandLine.h"
 #include "hub/runtime/ConfigFile.h"
 #include "hub/runtime/HubSettings.h"
 #include "hub/runtime/SettingsResolution.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/support/FakeLogSink.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,9 +71,16 @@ void CheckFileValues(const ZyrSc::ConfigFileValues& values) {
     FUZZ_EXPECT(!values.logFile || !values.logFile->empty());
 }
 
-// The readers of single options, for every option name the arguments hold.
+// The readers of single options, once for each distinct name among the
+// arguments, the first kMaxNames of them: each reader scans every argument,
+// so that an input costs at most kMaxNames scans of its arguments.
 void FuzzOptionReaders(int argc, const char* const argv[]) {
-    for (int i = 1; i < argc; ++i) {
+    constexpr std::size_t kMaxNames = 16;
+    std::set<std::string_view> names;
+    for (int i = 1; i < argc && names.size() < kMaxNames; ++i) {
+        if (!names.insert(argv[i]).second) {
+            continue;
+        }
         const char* name = argv[i];
         static_cast<void>(ZyrSc::HasFlag(argc, argv, name));
         static_cast<void>(ZyrSc::ReadStringOption(argc, argv, name));
@@ -122,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzOptionReaders(argc, argv.data());
 
     ZyrSc::HubSettings settings;
-    ZyrSc::LogSink& log = ZyrSc::ProcessLog();
+    // What the settings say goes here rather than to the fuzzer's own log.
+    ZyrTest::FakeLogSink log;
     ZyrSc::ApplyLogFileOptions(argc, argv.data(), values, settings, log);
     bool scPortIsDefault = false;
     const bool deviceApplied = ZyrSc::ApplyDeviceOptions(argc, argv.data(), values, settings, scPortIsDefault, log);

@@ -130,6 +130,10 @@ public:
                           std::uint32_t* networkPortInstance, std::uint8_t* route) override {
         return stack_.GetRequestOrigin(connectionString, connectionStringLength, capacity, networkPortInstance, route);
     }
+    bool GetReceivedFrameOrigin(std::uint8_t* connectionString, std::uint8_t* connectionStringLength,
+                                std::uint8_t capacity, std::uint32_t* networkPortInstance) override {
+        return stack_.GetReceivedFrameOrigin(connectionString, connectionStringLength, capacity, networkPortInstance);
+    }
     bool Tick() override { return stack_.Tick(); }
     bool ProcessReceived() override { return stack_.ProcessReceived(); }
 

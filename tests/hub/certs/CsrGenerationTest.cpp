@@ -18,6 +18,7 @@
 #include "hub/certs/PrivateKeyUnlock.h"
 #include "hub/certs/SigningRequest.h"
 #include "hub/certs/ZipReader.h"
+#include "hub/runtime/HubSettings.h"
 #include "tests/support/CertToolBed.h"
 
 namespace ZyrTest {
@@ -296,8 +297,12 @@ TEST(CsrGenerationTest, SubjectAltNames) {
 
 TEST(CsrGenerationTest, TheFixedTexts) {
     const std::string_view readme = ZyrSc::CertTool::kCertFolderReadme;
-    EXPECT_EQ(readme.size(), 1126u);
+    EXPECT_EQ(readme.size(), 1110u);
     EXPECT_EQ(std::count(readme.begin(), readme.end(), '\n'), 22);
+    // Its steps name the program as it is installed.
+    for (const std::string command : {"--generate-csr\n", "--import-cari <"}) {
+        EXPECT_NE(readme.find(std::string(ZyrSc::kProgramName) + " " + command), std::string_view::npos) << command;
+    }
     const std::string_view notes = ZyrSc::CertTool::kCariRequestNotes;
     EXPECT_EQ(std::count(notes.begin(), notes.end(), '\n'), 9);
     for (std::size_t start = 0, end = 0; (end = notes.find('\n', start)) != std::string_view::npos; start = end + 1) {

@@ -20,6 +20,7 @@
 #include "tests/support/ApduTestMessages.h"
 #include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/OctetText.h"
+#include "tests/support/ProcessStackHub.h"
 #include "tests/support/ScTransportTestBed.h"
 
 namespace ZyrTest {
@@ -31,8 +32,7 @@ namespace Constants = ZyrBACnetStack::BACnetStackConstants;
 constexpr std::uint32_t kDevice = 260001;
 constexpr std::uint32_t kPort = 2;
 
-// The host's side of the stack that the test plays: a clock, listening on
-// the transport's URI, and the answers it is told of.
+// The host's side of the stack that the test plays: the answers it is told of.
 struct Host {
     struct Answer {
         std::uint8_t invokeId;
@@ -42,9 +42,6 @@ struct Host {
     };
     static inline std::vector<Answer> answers;
 
-    static std::uint64_t Now() { return 5000; }
-    static bool Listen(const char* /*uri*/, std::uint32_t /*length*/) { return true; }
-    static void Notice(const char* /*uri*/, std::uint32_t /*length*/) {}
     static void ComplexAck(std::uint8_t invokeId, std::uint32_t serviceChoice, const std::uint8_t* ack,
                            std::uint32_t length, const std::uint8_t* connection, std::uint8_t connectionLength,
                            std::uint32_t, std::uint16_t, const std::uint8_t*, std::uint8_t) {
@@ -72,23 +69,8 @@ struct ClientOverTls : ::testing::Test {
         ASSERT_TRUE(bed.Listen());
         Host::answers.clear();
         binding.RegisterCallbacks();
-        BACnetStack_RegisterCallbackGetSystemTime(&Host::Now);
-        BACnetStack_RegisterCallbackSCStartListening(&Host::Listen);
-        BACnetStack_RegisterCallbackSCStopListening(&Host::Notice);
-        BACnetStack_RegisterCallbackDisconnectWebsocket(&Host::Notice);
         BACnetInterface::Instance().GetCallbacks()->CallbackReceivedComplexAck = &Host::ComplexAck;
-        const BvlcSc::Uuid hubUuid = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7,
-                                      0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF};
-        ASSERT_TRUE(BACnetStack_AddDevice(kDevice));
-        ASSERT_TRUE(BACnetStack_AddNetworkPortObject(kDevice, kPort, ZyrBACnetStack::BACnetNetworkType::kSecureConnect,
-                                                     ZyrBACnetStack::BACnetProtocolLevel::kBacnetApplication, 0, 0,
-                                                     Constants::kNoInstance));
-        ASSERT_TRUE(BACnetStack_SetBACnetSCUuid(hubUuid.data(), 16));
-        ASSERT_TRUE(BACnetStack_AddBACnetSCAcceptUri(kDevice, kPort, Constants::kRoleHubFunction,
-                                                     reinterpret_cast<const std::uint8_t*>(bed.uri.data()),
-                                                     static_cast<std::uint32_t>(bed.uri.size())));
-        ASSERT_TRUE(BACnetStack_SetBACnetSCHubFunctionConfig(kDevice, kPort, true, 10));
-        BACnetStack_Tick();
+        ASSERT_TRUE(StartProcessStackHub(kDevice, kPort, bed.uri, 10));
 
         device = std::make_unique<ScTestPeer>(bed.PeerOptions(bed.deviceCert), [this] { Pump(); });
         ASSERT_TRUE(device->Connect());

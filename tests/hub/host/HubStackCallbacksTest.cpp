@@ -122,7 +122,7 @@ TEST_F(Callbacks, TextsOfTheHubsObjects) {
         {kDeviceType, kDevice, BACnetPropertyIdentifier::kObjectName, settings.deviceName},
         {kDeviceType, kDevice, BACnetPropertyIdentifier::kDescription,
          "Brenvik BACnet SC Hub: a BACnet/SC hub (B-SCHUB profile), reachable over BACnet/SC only. Support: "
-         "support@brenvik.example"},
+         "support@brenvik.com"},
         {kDeviceType, kDevice, BACnetPropertyIdentifier::kApplicationSoftwareVersion, "1.1.1"},
         {kDeviceType, kDevice, BACnetPropertyIdentifier::kFirmwareRevision, "6.0.23.0"},
         {kDeviceType, kDevice, BACnetPropertyIdentifier::kModelName, "Brenvik BACnet SC Hub"},

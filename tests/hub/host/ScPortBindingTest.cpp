@@ -35,7 +35,10 @@ struct Binding : ::testing::Test {
     }
 };
 
+// Each frame's RX line names the other end as the operator knows it: an
+// accepted device by its address, a hub by its URI.
 TEST_F(Binding, ReceivedFramesReachTheStackOneATickOldestFirst) {
+    transport.peers["wss://0.0.0.0:4443/|client=1"].address = "192.0.2.7:55554";
     transport.QueueFrame("wss://0.0.0.0:4443/|client=1", Octets(1600, 0x11), "wss://0.0.0.0:4443/");
     transport.QueueFrame("wss://hub.example/", {0x01, 0x00});
     EXPECT_TRUE(stack.Tick());
@@ -51,8 +54,8 @@ TEST_F(Binding, ReceivedFramesReachTheStackOneATickOldestFirst) {
     EXPECT_FALSE(stack.Tick());
     EXPECT_EQ(binding.FramesPassedUp(), 2u);
     EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
-              "RX 1600 bytes from SC peer \"wss://0.0.0.0:4443/|client=1\" (Network Port 2)\n"
-              "RX 2 bytes from SC peer \"wss://hub.example/\" (Network Port 2)\n");
+              "RX 1600 bytes from peer 192.0.2.7:55554 (Network Port 2)\n"
+              "RX 2 bytes from hub wss://hub.example/ (Network Port 2)\n");
 }
 
 // The stack learns an accepted connection's number with its frames and
@@ -60,6 +63,7 @@ TEST_F(Binding, ReceivedFramesReachTheStackOneATickOldestFirst) {
 TEST_F(Binding, FramesCarryTheConnectionNumberBothWays) {
     const std::string connection = "wss://0.0.0.0:4443/|client=7";
     transport.open.insert(connection);
+    transport.peers[connection].address = "192.0.2.7:55554";
     transport.QueueFrame(connection, {0x01}, "wss://0.0.0.0:4443/", 7);
     EXPECT_TRUE(stack.Tick());
     ASSERT_EQ(stack.received.size(), 1u);
@@ -71,10 +75,10 @@ TEST_F(Binding, FramesCarryTheConnectionNumberBothWays) {
     EXPECT_EQ(stack.callbacks.CallbackSendMessageToConnection(octets, 3, 8, kPort), 0u);
     ASSERT_EQ(transport.sent.size(), 1u);
     EXPECT_EQ(transport.sent[0].connection, connection);
-    const std::string named = "SC peer \"" + connection + "\" (Network Port 2)";
+    const std::string named = "peer 192.0.2.7:55554 (Network Port 2)";
     EXPECT_EQ(log.Lines(ZyrSc::kLogInfo), "RX 1 bytes from " + named + "\nTX 3 bytes to " + named +
-                                              "\nTX 0 bytes to SC peer \"#8\" (Network Port 2) - FAILED "
-                                              "(unknown/closed peer)\n");
+                                              "\nTX 0 bytes to a connection that has closed (Network Port 2) - "
+                                              "FAILED (unknown/closed peer)\n");
 }
 
 // Every frame is handed on, but its line is written only for the first few
@@ -122,7 +126,7 @@ TEST_F(Binding, FramesTheStackCannotTakeAreDroppedWithALine) {
     const Case cases[] = {
         {longest, "", 4, true, ""},
         {"peer", "", 1601, false,
-         "BACnet/SC: dropping 1601-byte frame from \"peer\" - exceeds the stack's receive buffer (1600 bytes)\n"},
+         "BACnet/SC: dropping 1601-byte frame from hub peer - exceeds the stack's receive buffer (1600 bytes)\n"},
         {longest + "c", "", 4, false,
          "BACnet/SC: dropping frame - connection string too long for the stack's buffer (source \"" + longest +
              "c\", 256 bytes; max 255)\n"},
@@ -144,15 +148,15 @@ TEST_F(Binding, FramesTheStackCannotTakeAreDroppedWithALine) {
 
 TEST_F(Binding, SendsGoToTheNamedPeerOfItsPortOnly) {
     transport.open.insert("wss://0.0.0.0:4443/|client=1");
+    transport.peers["wss://0.0.0.0:4443/|client=1"].address = "192.0.2.7:55554";
     EXPECT_EQ(Send("wss://0.0.0.0:4443/|client=1", kPort), 3);
     EXPECT_EQ(Send("wss://0.0.0.0:4443/|client=2", kPort), 0);
     EXPECT_EQ(Send("wss://0.0.0.0:4443/|client=1", 1), 0);
     ASSERT_EQ(transport.sent.size(), 1u);
     EXPECT_EQ(transport.sent[0].octets, (Octets{0x01, 0x02, 0x03}));
     EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
-              "TX 3 bytes to SC peer \"wss://0.0.0.0:4443/|client=1\" (Network Port 2)\n"
-              "TX 0 bytes to SC peer \"wss://0.0.0.0:4443/|client=2\" (Network Port 2) - FAILED (unknown/closed "
-              "peer)\n")
+              "TX 3 bytes to peer 192.0.2.7:55554 (Network Port 2)\n"
+              "TX 0 bytes to a connection that has closed (Network Port 2) - FAILED (unknown/closed peer)\n")
         << "nothing is printed for another port";
 }
 
@@ -191,6 +195,8 @@ TEST_F(Binding, APeersIdentityIsTheDigestTheTransportHas) {
     }
 }
 
+// A status of a connection the stack had already let go is nothing for the
+// operator: no line is written.
 TEST_F(Binding, StatusChangesReachTheStackAndARefusalIsOnlyNoted) {
     transport.statuses.push_back({"wss://hub.example/", 2, 0});
     transport.statuses.push_back({"wss://0.0.0.0:4443/|client=7", 4, 1006});
@@ -200,11 +206,7 @@ TEST_F(Binding, StatusChangesReachTheStackAndARefusalIsOnlyNoted) {
     EXPECT_EQ(stack.TakeCalls(),
               "SetBACnetSCWebSocketStatus(\"wss://hub.example/\", 2, 0)\n"
               "SetBACnetSCWebSocketStatus(\"wss://0.0.0.0:4443/|client=7\", 4, 1006)\n");
-    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
-              "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"wss://hub.example/\", status=2) was not accepted - the "
-              "stack does not (or no longer) know this peer; not an error.\n"
-              "FYI: BACnetStack_SetBACnetSCWebSocketStatus(\"wss://0.0.0.0:4443/|client=7\", status=4) was not "
-              "accepted - the stack does not (or no longer) know this peer; not an error.\n");
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST(BindingLifetime, WithoutARegisteredBindingTheCallbacksAnswerNothing) {

@@ -23,6 +23,40 @@ TEST(BackgroundOutput, WritesNothingItselfUntilStarted) {
     std::fclose(stream);
 }
 
+// Text for the second stream waits in the same queue: where both streams
+// end up in one place, it stands where it was written, not before the
+// first stream's text that came earlier.
+TEST(BackgroundOutput, TextOfBothStreamsKeepsItsOrder) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::FILE* first = ::fdopen(ends[1], "w");
+    std::FILE* second = ::fdopen(::dup(ends[1]), "w");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    std::setvbuf(second, nullptr, _IONBF, 0);  // as standard error is
+    ZyrSc::BackgroundOutput output(first, second);
+    output.Start();
+    for (const char* line : {"info 1\n", "info 2\n"}) {
+        ASSERT_TRUE(output.Append(line));
+    }
+    ASSERT_TRUE(output.Append("warning\n", true));
+    ASSERT_TRUE(output.Append("info 3\n"));
+    output.Stop();
+    std::fclose(first);
+    std::fclose(second);
+    std::string all;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+        all.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(ends[0]);
+    EXPECT_EQ(all, "info 1\ninfo 2\nwarning\ninfo 3\n");
+    ZyrSc::BackgroundOutput alone(stdout);
+    alone.Start();
+    EXPECT_FALSE(alone.Append("warning\n", true)) << "without a second stream its text is the caller's";
+    alone.Stop();
+}
+
 // A pipe that nobody reads holds the writer up; the lines still go in at
 // once, what does not fit is dropped and said, and the order holds.
 TEST(BackgroundOutput, NeverHoldsUpTheWriterOfTextAndSaysWhatItDropped) {

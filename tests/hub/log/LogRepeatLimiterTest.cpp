@@ -7,7 +7,6 @@
 #include <regex>
 #include <string>
 
-#include "hub/log/StackLogLineGate.h"
 #include "platform/fake/FakeClock.h"
 #include "tests/support/FakeLogSink.h"
 
@@ -117,30 +116,90 @@ TEST_F(RepeatedLines, DueSummaryAlsoComesWithTheNextLineWithoutFlush) {
     EXPECT_EQ(log.entries[0].text, "log: 3 more \"TX\" line(s) from peer left out in the last 25 s");
 }
 
-// The stack's lines are told apart by the place they come from and by the
-// source they are about.
-TEST_F(RepeatedLines, StackLinesAreCountedByTheirSiteAndSource) {
-    std::string source = "10.0.0.5";
-    StackLogLineGate gate(limiter, [&] { return source; });
-    const auto admit = [&](std::int32_t line) {
-        return AdmitStackLogLine(&gate, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", line);
-    };
+// A peer's lines are counted by their cause and by its address and its
+// certificate identity: one certificate dialling from ever new addresses
+// writes no more of one cause than kIdentityBurst, and its summaries come
+// from one count, however many addresses it uses.
+TEST_F(RepeatedLines, OneCertificateFromManyAddressesWritesFewLinesAndFewSummaries) {
+    const ZyrSc::LogLinePeer other{"198.51.100.1", "other-digest", "CN=other"};
     int written = 0;
-    for (int i = 0; i < 9; ++i) {
-        written += admit(281) ? 1 : 0;
+    for (int second = 0; second < 60; ++second) {
+        for (int address = 1; address <= 200; ++address) {
+            const std::string host = "127.0.0." + std::to_string(address);
+            written += limiter.Admit(Kind::kStackLine, "place", {host, "digest", "CN=device"}) ? 1 : 0;
+        }
+        limiter.Flush();
+        clock.Advance(1s);
     }
-    EXPECT_EQ(written, int{LogRepeatLimiter::kDefaultBurst});
-    EXPECT_TRUE(admit(236)) << "another place";
-    source = "10.0.0.6";
-    EXPECT_TRUE(admit(281)) << "another source";
-    source.clear();
-    EXPECT_TRUE(admit(281)) << "no source";
-    EXPECT_TRUE(AdmitStackLogLine(nullptr, 0, "ZyrBACnetStack::BACnetNPDU", "Decode", 281)) << "no gate, no limit";
+    EXPECT_EQ(written, int{LogRepeatLimiter::kIdentityBurst});
+    EXPECT_TRUE(limiter.Admit(Kind::kStackLine, "place", other)) << "another certificate's line is still written";
+    EXPECT_TRUE(limiter.Admit(Kind::kStackLine, "another place", {"127.0.0.9", "digest", "CN=device"}))
+        << "another cause of the same certificate";
+    limiter.Flush();
+    std::uint64_t leftOut = 0;
+    int summaries = 0;
+    const std::regex pattern("log: ([0-9]+) more \"stack\" line\\(s\\) from (.*) left out in the last [0-9]+ s");
+    for (const auto& entry : log.entries) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(entry.text, match, pattern)) << entry.text;
+        EXPECT_EQ(match[2], "certificate \"CN=device\"");
+        leftOut += std::stoull(match[1]);
+        ++summaries;
+    }
+    EXPECT_LE(summaries, 6);
+    EXPECT_EQ(leftOut + static_cast<std::uint64_t>(written), 60u * 200u) << "every line written or summarised";
+    EXPECT_LE(limiter.EntryCount(), 2u * LogRepeatLimiter::kIdentityBurst);
+}
+
+// All peers' lines of a kind together: at most a budget a minute, whoever
+// they are, and one summary for the rest once the minute is over; the
+// lines of another kind keep their room.
+TEST_F(RepeatedLines, AllPeersTogetherWriteAtMostTheBudgetOfAKindAMinute) {
+    int written = 0;
+    const int peers = 2 * static_cast<int>(LogLineBudget::kLinesPerWindow);
+    for (int i = 0; i < peers; ++i) {
+        const std::string host = "10.0.0." + std::to_string(i);
+        written += limiter.Admit(Kind::kTlsRefused, {}, {host, {}, {}}) ? 1 : 0;
+    }
+    EXPECT_EQ(written, int{LogLineBudget::kLinesPerWindow});
+    EXPECT_TRUE(limiter.Admit(Kind::kTransmitQueueFull, {}, {"10.0.0.1", {}, {}})) << "another kind";
+    EXPECT_TRUE(limiter.Admit(Kind::kTlsRefused, "10.0.0.1")) << "lines of a source of the hub's are not counted";
+    clock.Advance(59s);
+    limiter.Flush();
+    EXPECT_TRUE(log.entries.empty());
+    clock.Advance(1s);
+    limiter.Flush();
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].text,
+              "log: 60 more \"TLS handshake rejected\" line(s) caused by peers left out in the "
+              "last 60 s (at most 60 a minute are written)");
+    EXPECT_TRUE(limiter.Admit(Kind::kTlsRefused, {}, {"10.0.9.9", {}, {}})) << "a new minute";
+}
+
+// Many certificates fill no more than the table's bound.
+TEST_F(RepeatedLines, ManyCertificatesKeepTheTableBounded) {
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name = std::to_string(i);
+        limiter.Admit(Kind::kAdmitted, {}, {"10.1.0." + std::to_string(i % 250), name, "CN=" + name});
+        if (i % 50 == 49) {
+            clock.Advance(60s);  // the budget's next minute
+        }
+    }
+    EXPECT_LE(limiter.EntryCount(), LogRepeatLimiter::kMaxEntries + 1);
+}
+
+// A cause's summary quotes the words of its first line, escaped and cut short.
+TEST_F(RepeatedLines, ACausesSummaryQuotesItsWords) {
+    limiter.DescribeCause(Kind::kStackLine, "site", "bad\ttag " + std::string(200, 'x'));
+    limiter.DescribeCause(Kind::kStackLine, "site", "other words");
+    for (int i = 0; i < 7; ++i) {
+        limiter.AdmitCause(Kind::kStackLine, "site");
+    }
     clock.Advance(10s);
     limiter.Flush();
-    EXPECT_EQ(log.Lines(kLogInfo),
-              "log: 4 more \"stack\" line(s) from ZyrBACnetStack::BACnetNPDU::Decode:281 for 10.0.0.5 left out in the "
-              "last 10 s\n");
+    EXPECT_EQ(log.Lines(kLogInfo), "log: 2 more \"stack\" line(s) like \"bad\\x09tag " +
+                                       std::string(LogRepeatLimiter::kMaxCauseWords - 11, 'x') +
+                                       "...\" left out in the last 10 s\n");
 }
 
 TEST_F(RepeatedLines, TableStaysBoundedAndOverflowIsCountedUnderOneSource) {

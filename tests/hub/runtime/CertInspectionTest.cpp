@@ -1,6 +1,7 @@
 #include "hub/runtime/CertInspection.h"
 
 #include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,17 @@ std::string RequestPem(EVP_PKEY* key) {
     char* data = nullptr;
     const long length = BIO_get_mem_data(bio.get(), &data);
     return std::string(data, static_cast<std::size_t>(length));
+}
+
+// A .pfx of the leaf's certificate and key under `password`.
+std::string Pkcs12Der(const char* password, const TestCertificate& leaf) {
+    OpenSslPtr<PKCS12> pkcs12(
+        PKCS12_create(password, "device", leaf.key.get(), leaf.cert.get(), nullptr, 0, 0, 2048, 2048, 0));
+    unsigned char* der = nullptr;
+    const int length = pkcs12 ? i2d_PKCS12(pkcs12.get(), &der) : 0;
+    std::string bytes(reinterpret_cast<const char*>(der), length > 0 ? static_cast<std::size_t>(length) : 0u);
+    OPENSSL_free(der);
+    return bytes;
 }
 
 std::vector<std::string> KindsAndLabels(const InspectionItems& items) {
@@ -175,6 +187,7 @@ TEST_F(CertInspectionTest, BrokenArchivesAndSingleFiles) {
         {"encrypted key", hub.KeyPem("pw"), "a password-protected private key"},
         {"CRL", pki.CrlPem(root, {}), "a certificate revocation list"},
         {"certificate and key", hub.CertPem() + hub.KeyPem(), "2 items"},
+        {"password-protected .pfx", Pkcs12Der("secret", hub), "a password-protected .pfx (PKCS#12) file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

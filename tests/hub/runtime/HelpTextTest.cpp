@@ -129,7 +129,7 @@ Config file:
       is device-id). The command line wins over the file. dcc-password,
       sc-key-password, http-upload-token and feedback-signing-key can only be
       set in the file; an encrypted private key's password is otherwise asked
-      for once at start-up.
+      for at start-up on the console (3 tries).
 
 Updates and feedback:
   --no-update-check

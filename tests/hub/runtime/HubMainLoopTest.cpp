@@ -135,6 +135,9 @@ TEST_F(Loop, AStopRequestEndsTheLoopBeforeTheNextTick) {
     EXPECT_EQ(stack.ticks, 0);
 }
 
+// The warning refers to the listener's own line rather than saying it again,
+// and says what brings the listener back: the hub's retries, or a restart
+// for a private key that was not unlocked.
 TEST_F(Loop, TheListeningWarningComesOnceAfterThreeSecondsAndSaysWhatFailed) {
     const std::string warning =
         "BACnet/SC is NOT listening (see the certificate messages above) - this device is UNREACHABLE over BACnet "
@@ -155,9 +158,23 @@ TEST_F(Loop, TheListeningWarningComesOnceAfterThreeSecondsAndSaysWhatFailed) {
     clock.Advance(3s);
     loop->RunPass();
     EXPECT_EQ(log.Lines(ZyrSc::kLogWarning),
-              "BACnet/SC is NOT listening: cannot listen on wss://0.0.0.0:4443/: 0.0.0.0:4443: Address already in "
-              "use - this device is UNREACHABLE over BACnet until it starts.\n")
+              "BACnet/SC is NOT listening (see the BACnet/SC line above) - this device is "
+              "UNREACHABLE over BACnet until it starts.\n")
         << "not the certificates";
+
+    log.Clear();
+    transport.certificateFailure = true;
+    transport.keyLocked = true;
+    Start();
+    clock.Advance(3s);
+    loop->RunPass();
+    EXPECT_EQ(log.Lines(ZyrSc::kLogWarning),
+              "BACnet/SC is NOT listening: the private key was not unlocked (see the lines above) - this device is "
+              "UNREACHABLE over BACnet until the hub is restarted with the key's password, or with sc-key-password "
+              "in the config file.\n")
+        << "no retry unlocks the key";
+    transport.certificateFailure = false;
+    transport.keyLocked = false;
 
     log.Clear();
     transport.listening = true;

@@ -135,8 +135,8 @@ TEST_F(InspectionOutputFilesTest, ConsoleText) {
               "\n"
               "== key.pem (encrypted-private-key)\n"
               "  [INFO] Readable: a password-protected private key\n"
-              "         -> The hub can use one: it asks for the password once at start-up, or reads "
-              "sc-key-password from its config file.\n"
+              "         -> The hub can use one: it asks for the password at start-up on the console (3 tries), "
+              "or reads sc-key-password from its config file.\n"
               "    Key: encrypted (password-protected) - its contents can't be shown without the password\n");
     EXPECT_FALSE(printed.failed);
 

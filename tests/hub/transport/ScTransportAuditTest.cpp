@@ -137,7 +137,9 @@ TEST_F(Audit, ConnectRequestRefusedTwiceThenAccepted) {
     const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
     const std::string out = bed.log.Lines(ZyrSc::kLogInfo);
 
-    const std::string prefix = "SC audit: peer \"" + connection + "\" (";
+    // The peer is named by its address, as the connected line named it.
+    EXPECT_NE(err.find("SC audit: peer 127.0.0.1:"), std::string::npos) << err;
+    EXPECT_EQ(err.find("|client="), std::string::npos) << err;
     EXPECT_NE(err.find("- BACnet/SC device VMAC 0a:1b:2c:3d:4e:5f, UUID 00112233-4455-6677-8899-aabbccddeeff, "
                        "certificate \"O = Zyr Test, CN = device\" - Connect-Request refused by the hub: "
                        "\"dup\\x09VMAC\", error class 7 code 3054"),

@@ -145,7 +145,9 @@ TEST_F(Certificates, DamagedCrlKeepsTheListenerDown) {
     bed.pki.WriteFile("crl.pem", "-----BEGIN X509 CRL-----\nAAAA\n-----END X509 CRL-----\n");
     const std::string log = Captured([&] { EXPECT_FALSE(bed.Listen()); });
     EXPECT_FALSE(bed.transport.IsListening());
-    EXPECT_NE(log.find("BACnet/SC: lws_create_context failed for " + bed.uri), std::string::npos) << log;
+    EXPECT_NE(log.find("BACnet/SC: cannot listen on " + bed.uri + ": the TLS set-up refused the certificate files"),
+              std::string::npos)
+        << log;
 }
 
 // Missing files are listed in order with how to get them; a file that is
@@ -235,9 +237,9 @@ TEST_F(Certificates, EncryptedKeyWorksOnlyWithItsPassword) {
                                "file.";
     EXPECT_NE(log.find("[WARNING] BACnet/SC: cannot start listening on " + bed.uri + ": " + locked), std::string::npos)
         << log;
-    EXPECT_NE(log.find("[ERROR] BACnet/SC: cannot Connect(\"wss://127.0.0.1:1/\"): " + locked), std::string::npos)
+    EXPECT_NE(log.find("[ERROR] BACnet/SC: cannot dial the hub wss://127.0.0.1:1/: " + locked), std::string::npos)
         << log;
-    EXPECT_EQ(log.find("lws_create_context failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("TLS set-up refused"), std::string::npos) << log;
     EXPECT_TRUE(bed.transport.ListenerStatus().certificateFailure);
 
     bed.keyPassword.text = "pa55";
@@ -356,8 +358,9 @@ TEST(CertificateTexts, RelativeDaysAndVerificationWithoutStore) {
     EXPECT_EQ(ZyrSc::VerifyClientCertificate(nullptr, nullptr, 0, log, events, lines), 1);
     EXPECT_EQ(
         log.Lines(ZyrSc::kLogWarning),
-        "SC TLS handshake REJECTED - client certificate failed verification: \"unknown error (no X509_STORE_CTX "
-        "available)\" (OpenSSL error code -1); presented cert subject CN=\"<unknown>\" issuer CN=\"<unknown>\"\n");
+        "SC TLS handshake REJECTED - the certificate of the device at ?:? failed verification: \"unknown error (no "
+        "X509_STORE_CTX available)\" (OpenSSL error code -1); presented cert subject CN=\"<unknown>\" issuer "
+        "CN=\"<unknown>\"\n");
     const auto recorded = events.After(0);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded.back().kind, "tls-refused");

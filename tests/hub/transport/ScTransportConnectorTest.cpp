@@ -152,7 +152,8 @@ TEST_F(Connector, HubOfAnotherCaOrRevokedFailsWithStatus4) {
         ASSERT_EQ(statuses.size(), 1u);
         EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketError);
         EXPECT_EQ(statuses[0].closeCode, 0u);
-        EXPECT_NE(err.find("BACnet/SC: Connect(\"" + remote->Uri() + "\") failed (peer "), std::string::npos) << err;
+        EXPECT_NE(err.find("BACnet/SC: dialling the hub " + remote->Uri() + " failed (peer "), std::string::npos)
+            << err;
         const auto after = bed.events.After(cursor);
         ASSERT_FALSE(after.empty());
         EXPECT_EQ(after.back().kind, "connector");
@@ -192,8 +193,9 @@ TEST_F(Connector, RefusalsBeforeDialling) {
         const char* uri;
         const char* line;
     } cases[] = {
-        {"wss://:4443/", "BACnet/SC: cannot Connect(): \"wss://:4443/\" is not a valid wss://host:port/path URI\n"},
-        {"ws://127.0.0.1:4443/", "BACnet/SC: cannot Connect(): \"ws://127.0.0.1:4443/\" is not a valid wss://host:port/path URI\n"},
+        {"wss://:4443/", "BACnet/SC: cannot dial \"wss://:4443/\": it is not a valid wss://host:port/path URI\n"},
+        {"ws://127.0.0.1:4443/",
+         "BACnet/SC: cannot dial \"ws://127.0.0.1:4443/\": it is not a valid wss://host:port/path URI\n"},
     };
     for (const auto& c : cases) {
         bed.log.Clear();
@@ -203,7 +205,8 @@ TEST_F(Connector, RefusalsBeforeDialling) {
     ZyrSc::ScTransport unconfigured(bed.Services());
     bed.log.Clear();
     EXPECT_FALSE(unconfigured.Connect("wss://127.0.0.1:1/"));
-    EXPECT_EQ(bed.log.Text(), "[ERROR] BACnet/SC: Connect(\"wss://127.0.0.1:1/\") requested before Configure()\n");
+    EXPECT_EQ(bed.log.Text(),
+              "[ERROR] BACnet/SC: cannot dial the hub wss://127.0.0.1:1/ yet: the transport is not configured\n");
     EXPECT_TRUE(bed.TakeStatuses().empty());
 }
 

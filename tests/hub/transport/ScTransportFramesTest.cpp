@@ -59,7 +59,7 @@ TEST_F(Frames, MessageOf1600OctetsIsDeliveredAnd1601IsDropped) {
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].payload, limit);
     EXPECT_EQ(frames[1].payload, after);
-    const std::string line = "BACnet/SC: discarding oversized frame (> 1600 bytes) from \"" + connection + "\"";
+    const std::string line = "BACnet/SC: discarding oversized frame (> 1600 bytes) from peer 127.0.0.1:";
     EXPECT_NE(err.find(line), std::string::npos) << err;
     EXPECT_EQ(err.find(line), err.rfind(line));
     EXPECT_EQ(Counters(bed).rxBytes, 1600u + 4u);
@@ -90,7 +90,7 @@ TEST_F(Frames, MoreThanATransmitQueueTakesClosesWith1008AndDropsIt) {
     EXPECT_EQ(peer->CloseReason(), "transmit queue full");
     EXPECT_EQ(Counters(bed).txMessages, 0u);
     const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
-    EXPECT_NE(err.find("SC transmit queue full: " + std::to_string(sent + 1) + " frames waiting for \"" + connection),
+    EXPECT_NE(err.find("SC transmit queue full: " + std::to_string(sent + 1) + " frames waiting for peer 127.0.0.1:"),
               std::string::npos)
         << err;
 }

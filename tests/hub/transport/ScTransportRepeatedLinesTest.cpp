@@ -65,9 +65,12 @@ TEST(RepeatedTransportLines, ConnectLoopWritesBoundedLines) {
     }
     ASSERT_TRUE(bed.ServiceUntil([&] { return Counters(bed).totalDisconnects == rounds; }));
     const std::string text = bed.log.Text();
-    EXPECT_EQ(Count(text, "BACnet/SC: accepted WebSocket connection"), LogRepeatLimiter::kDefaultBurst);
-    EXPECT_EQ(Count(text, "[INFO] SC audit: peer \"" + bed.uri), 2 * LogRepeatLimiter::kDefaultBurst);
-    EXPECT_EQ(Count(text, ") disconnected (status="), LogRepeatLimiter::kDefaultBurst);
+    EXPECT_EQ(Count(text, "BACnet/SC: accepted WebSocket connection from peer 127.0.0.1:"),
+              LogRepeatLimiter::kDefaultBurst);
+    EXPECT_EQ(Count(text, "[INFO] SC audit: peer 127.0.0.1:"), LogRepeatLimiter::kDefaultBurst);
+    EXPECT_EQ(Count(text, " disconnected (no close frame: the connection dropped) - BACnet/SC device VMAC ?"),
+              LogRepeatLimiter::kDefaultBurst)
+        << text;
     EXPECT_EQ(Counters(bed).totalConnects, rounds);
 
     bed.Advance(10s);

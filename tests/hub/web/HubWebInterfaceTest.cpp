@@ -79,14 +79,7 @@ struct WebInterfaceBed {
     }
 
     // What the main thread would copy for the pages.
-    ZyrSc::HubStateCopy CopyState() const {
-        ZyrSc::HubStateCopy copy;
-        copy.listening = transport.IsListening();
-        copy.listeningUri = transport.ListeningUri();
-        copy.counters = transport.Counters();
-        copy.peers = transport.Peers();
-        return copy;
-    }
+    ZyrSc::HubStateCopy CopyState() const { return *transport.Current(); }
 
     std::string StatusUrl() const { return "http://127.0.0.1:" + std::to_string(settings.httpPort) + "/"; }
 };

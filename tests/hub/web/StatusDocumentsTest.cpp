@@ -49,7 +49,7 @@ TEST(StatusDocuments, HealthAndMetricsFromOneReadingOfTheirSources) {
               R"("sc_rx_bytes":40000,"sc_tx_messages":380,"sc_tx_bytes":38000,"sc_tx_queue_overflows":2})");
 
     fake.transport.listening = false;
-    fake.staged = true;
+    fake.transport.staged = true;
     fake.keyLog.path = "/tmp/keys.log";
     const std::string notListening = ZyrSc::BuildHealthJson(fake.sources, healthy);
     EXPECT_EQ(notListening.rfind(R"({"status":"degraded","reason":"Certificates installed: Missing from )", 0), 0U);
@@ -63,11 +63,12 @@ TEST(StatusDocuments, HealthAndMetricsFromOneReadingOfTheirSources) {
     EXPECT_FALSE(healthy);
     EXPECT_EQ(ZyrSc::CountText(18446744073709551615ULL), "18446744073709551615");
 
-    EXPECT_EQ(ZyrSc::CollectStatusSnapshot(fake.sources).updateState, 0U) << "no verdict yet";
+    EXPECT_EQ(ZyrSc::CollectStatusSnapshot(fake.sources, *fake.transport.Current()).updateState, 0U)
+        << "no verdict yet";
     fake.CheckForUpdates(R"({"version":"1.1.1"})");
-    EXPECT_EQ(ZyrSc::CollectStatusSnapshot(fake.sources).updateState, 1U);
+    EXPECT_EQ(ZyrSc::CollectStatusSnapshot(fake.sources, *fake.transport.Current()).updateState, 1U);
     fake.CheckForUpdates(R"({"version":"9.0"})");
-    const auto snapshot = ZyrSc::CollectStatusSnapshot(fake.sources);
+    const auto snapshot = ZyrSc::CollectStatusSnapshot(fake.sources, *fake.transport.Current());
     EXPECT_EQ(snapshot.updateState, 2U);
     EXPECT_EQ(snapshot.latestVersion, "9.0");
     EXPECT_EQ(snapshot.keyLogPath, "/tmp/keys.log");

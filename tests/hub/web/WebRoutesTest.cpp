@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "hub/web/FeedbackSender.h"
 #include "hub/web/HubKeyGuard.h"
 #include "hub/web/PageChrome.h"
+#include "hub/web/StatusDocuments.h"
 #include "hub/web/StatusPage.h"
 #include "hub/web/VersionDocument.h"
 #include "platform/SystemIdentity.h"
@@ -100,6 +103,64 @@ TEST(WebRoutes, TheStatusDocumentHoldsEverythingThePageShows) {
               R"({"version":"1","healthy":true,"uptimeSeconds":5,"summary":{"pass":0,"warn":0,"fail":0},"checks":[],)"
               R"("system":[],"traffic":[],"devices":[],"hubUri":"wss://x/","update":{"state":"checking","checking":)"
               R"(false,"current":"1","latest":"","url":"","checkedAt":"","error":""}})");
+}
+
+// A view of a hub whose state changes between any two reads: each read is
+// a newer copy, its number in every field.
+class ChangingView final : public ZyrSc::ScStatusView {
+public:
+    std::shared_ptr<const ZyrSc::HubStateCopy> Current() const override {
+        ++reads;
+        const bool odd = reads % 2 == 1;
+        ZyrSc::HubStateCopy copy;
+        copy.listening = odd;
+        copy.listeningUri = "wss://copy-" + std::to_string(reads) + "/";
+        copy.counters.openConnections = reads;
+        copy.stagedCertChanges = odd;
+        copy.peers = {{"c", "copy-" + std::to_string(reads), "CN=device", "", "", true, 0}};
+        copy.taken = true;
+        return std::make_shared<const ZyrSc::HubStateCopy>(std::move(copy));
+    }
+
+    mutable std::uint64_t reads = 0;
+};
+
+// Every answer of the pages reads one copy of the hub's state, so that its
+// fields never mix two moments.
+TEST(WebRoutes, EachAnswerReadsOneCopyOfTheHubsState) {
+    RoutesBed bed;
+    ChangingView view;
+    const FakeStatusSources& fake = bed.fake;
+    const ZyrSc::HubStatusSources sources{fake.settings,
+                                          fake.paths,
+                                          view,
+                                          fake.keyLog,
+                                          fake.updates,
+                                          fake.sources.validateCertificates,
+                                          fake.sources.uptimeSeconds,
+                                          fake.sources.hubUri};
+    const ZyrSc::StatusPage page(sources, bed.chrome, true);
+    ZyrSc::WebRoutes routes(sources, page, bed.about, nullptr);
+    bool healthy = false;
+    const std::pair<const char*, std::function<std::string()>> answers[] = {
+        {"health", [&] { return ZyrSc::BuildHealthJson(sources, healthy); }},
+        {"metrics", [&] { return ZyrSc::BuildMetricsJson(sources); }},
+        {"status page", [&] { return page.Build(); }},
+        {"status document", [&] { return routes.BuildStatusJson(); }},
+        {"connected devices", [&] { return routes.ConnectedDevicesJson(); }},
+        {"report", [&] { return ZyrSc::BuildDiagnosticReport(sources, "Linux"); }},
+    };
+    for (const auto& [name, answer] : answers) {
+        const std::uint64_t before = view.reads;
+        static_cast<void>(answer());
+        EXPECT_EQ(view.reads, before + 1) << name;
+    }
+    const std::string health = ZyrSc::BuildHealthJson(sources, healthy);
+    const char* odd = view.reads % 2 == 1 ? "true" : "false";
+    EXPECT_NE(health.find(std::string(R"("sc_hub_function_listening":)") + odd + R"(,"sc_hub_connections_current":)" +
+                          std::to_string(view.reads) + R"(,"staged_certificate_changes":)" + odd),
+              std::string::npos)
+        << health;
 }
 
 TEST(WebRoutes, AnswersItsOwnThreeAndHandsTheRestOnInOrder) {

@@ -170,5 +170,62 @@ TEST(BACnetRequestOrigin, NothingOutsideTheProcessingOfAReceivedMessage) {
     EXPECT_EQ(route, 9);
 }
 
+// Whose frame the stack works on, as its log lines and callbacks ask.
+struct FrameSeen {
+    static inline BACnetInterface* stack = nullptr;
+    static inline std::vector<std::string> inLines;  // the connection each line saw; "-" for none
+    static inline std::vector<bool> requestInLines;  // whether the line saw a request origin
+    static inline std::vector<bool> inClock;
+
+    static std::string Ask() {
+        std::array<std::uint8_t, kMaxStringLength> connection{};
+        std::uint8_t length = 0;
+        std::uint32_t port = 0;
+        if (!stack->GetReceivedFrameOrigin(connection.data(), &length, kMaxStringLength, &port) || port != Bed::kPort) {
+            return "-";
+        }
+        return std::string(reinterpret_cast<const char*>(connection.data()), length);
+    }
+    static void Line(void*, std::uint8_t, const char*, std::uint32_t) {
+        inLines.push_back(Ask());
+        std::uint8_t connection[kMaxStringLength];
+        std::uint8_t length = 0;
+        std::uint32_t port = 0;
+        std::uint8_t route = 0;
+        requestInLines.push_back(stack->GetRequestOrigin(connection, &length, kMaxStringLength, &port, &route));
+    }
+    static std::uint64_t Clock() {
+        inClock.push_back(Ask() != "-");
+        return Host::now;
+    }
+};
+
+// The connection whose frame the stack works on is known from the moment
+// it takes the frame: the lines about a request it cannot decode, which
+// come before the request has an origin, name it; the tick's own duties
+// and the time after the frame do not.
+TEST(BACnetReceivedFrameOrigin, KnownForAllAFrameCausesAndNothingElse) {
+    Bed bed;
+    bed.Connect(1);
+    bed.stack.GetCallbacks()->CallbackGetSystemTime = &FrameSeen::Clock;
+    FrameSeen::stack = &bed.stack;
+    FrameSeen::inLines.clear();
+    FrameSeen::requestInLines.clear();
+    FrameSeen::inClock.clear();
+    BACnetStack_SetLogLineSink(&FrameSeen::Line, nullptr);
+    // WriteProperty of a REAL to Analog Input 1's Out_Of_Service, a BOOLEAN.
+    const std::string wrongType = "00 05 01 0F 0C 00 00 00 01 19 51 3E 44 3F 80 00 00 3F";
+    bed.Deliver(FromHex("01 04 00 41 " + std::string(Bed::kHubVmac) + " 01 04 " + wrongType), Bed::Client(1));
+    BACnetStack_SetLogLineSink(nullptr, nullptr);
+    EXPECT_EQ(FrameSeen::Ask(), "-") << "after the frame";
+    ASSERT_FALSE(FrameSeen::inLines.empty());
+    EXPECT_EQ(FrameSeen::inLines, std::vector<std::string>(FrameSeen::inLines.size(), Bed::Client(1)));
+    EXPECT_FALSE(FrameSeen::requestInLines.front()) << "the decoding comes before the request's origin";
+    FrameSeen::inClock.clear();
+    bed.stack.Tick();  // the tick's duties alone
+    ASSERT_FALSE(FrameSeen::inClock.empty());
+    EXPECT_EQ(FrameSeen::inClock, std::vector<bool>(FrameSeen::inClock.size(), false));
+}
+
 }  // namespace
 }  // namespace ZyrBACnetStack

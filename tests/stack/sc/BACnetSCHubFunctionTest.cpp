@@ -83,10 +83,11 @@ TEST(BACnetSCHubFunction, AdmissionAsOneTable) {
          Bed::ConnectAccept(9), {Bed::Client(1)}, {Bed::Client(5)}},
         {"again on an admitted connection", 4, 0, {1}, Bed::PeerVmac(7), Bed::PeerUuid(7), 1, true, {}, {},
          {Bed::Client(1)}},
+        // Refused for its form: the connection ends with the NAK, as for any refusal.
         {"no Hello option", 4, 0, {}, Bed::PeerVmac(1), Bed::PeerUuid(1), 1, false,
          Bed::Nak(6, 9, 0, kCommunication, BACnetErrorCode::kInconsistentParameters,
                   "Connect messages require the Hello destination option"),
-         {}, {}},
+         {Bed::Client(1)}, {}},
         // Answered in kind: a node that sends no Hello may refuse one.
         {"no Hello option, allowed", 4, BACnetDataLinkSC::kAcceptDeviceWithoutHello, {}, Bed::PeerVmac(1),
          Bed::PeerUuid(1), 1, false, Bed::ConnectAccept(9, false), {}, {Bed::Client(1)}},
