@@ -5,7 +5,7 @@
 # scenarios against it, then prints each run's machine-readable line and the
 # ratios between them.
 #   bench/load/run.sh [--hub] [--quick] [--hold N] [--io-threads N] [--load-threads N] [--unicast-only]
-#                     [--web-load]
+#                     [--web-load] [--slow-peer [SECONDS]]
 # --hub runs against the hub program instead of the minimal relay, and once
 # more while a client polls its /health and / every second; --quick skips
 # the run with many held peers; --hold sets how many (10000); --io-threads
@@ -19,7 +19,11 @@
 # messages a second to each other, once alone and once while zyr_web_load
 # polls /health and /api/status with 200 clients and posts a crowded ZIP to
 # the file inspector over and over, and prints the relay's latency of both
-# runs beside the web requests answered.
+# runs beside the web requests answered;
+# --slow-peer runs, against the hub program, the slow-peer run for SECONDS
+# (300): one device broadcasting 500 messages a second, every tenth a
+# unicast to a second that reads promptly, while a third reads nothing and
+# is replaced each time the hub closes it (zyr_sc_slow_peer).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 quick=0
@@ -28,6 +32,7 @@ io_threads=()
 load_threads=8
 unicast_only=0
 web_load=0
+slow_peer=0
 target=relay
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -38,6 +43,9 @@ while [ $# -gt 0 ]; do
     --load-threads) load_threads="$2"; shift ;;
     --unicast-only) unicast_only=1 ;;
     --web-load) web_load=1; target=hub ;;
+    --slow-peer)
+      slow_peer=300; target=hub
+      if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then slow_peer="$2"; shift; fi ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -46,8 +54,13 @@ build=build/release
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake --preset release -DBUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build "$build" --target zyr_sc_load zyr_sc_relay zyr_web_load bacnet-sc-hub >/dev/null
+cmake --build "$build" --target zyr_sc_load zyr_sc_relay zyr_web_load zyr_sc_slow_peer bacnet-sc-hub >/dev/null
 bin="$build/bench/load"
+if [ "$slow_peer" != 0 ]; then
+  # It starts a hub of its own, at the hub's default settings.
+  exec "$bin/zyr_sc_slow_peer" --hub "$build/hub/bacnet-sc-hub" --seconds "$slow_peer" \
+    ${io_threads[1]:+--io-threads "${io_threads[1]}"}
+fi
 work=$(mktemp -d)
 port=$(( 40000 + RANDOM % 20000 ))
 uri="wss://127.0.0.1:$port/"

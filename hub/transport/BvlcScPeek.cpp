@@ -10,6 +10,9 @@ constexpr std::uint8_t kControlDestinationVmac = 0x04;
 constexpr std::uint8_t kControlDestinationOptions = 0x02;
 constexpr std::uint8_t kControlDataOptions = 0x01;
 constexpr std::uint8_t kMarkerMoreOptions = 0x80;
+constexpr std::size_t kFixedHeaderLength = 4;  // function, control flags, message id
+constexpr std::size_t kVmacLength = 6;
+constexpr std::uint8_t kLocalBroadcastOctet = 0xFF;  // every octet of the Local Broadcast VMAC
 constexpr std::uint8_t kMarkerHasData = 0x20;
 // A NAK's payload: the function it answers, the result code, the error
 // header marker, the error class and code, then the details.
@@ -41,6 +44,23 @@ bool SkipOptions(const std::uint8_t* octets, std::size_t length, std::size_t& at
 }
 
 }  // namespace
+
+bool IsBvlcScBroadcast(const std::uint8_t* octets, std::size_t length) {
+    if (octets == nullptr || length < kFixedHeaderLength || octets[0] != kBvlcScEncapsulatedNpdu ||
+        (octets[1] & kControlDestinationVmac) == 0) {
+        return false;
+    }
+    const std::size_t at = kFixedHeaderLength + ((octets[1] & kControlOriginatingVmac) != 0 ? kVmacLength : 0);
+    if (length < at + kVmacLength) {
+        return false;
+    }
+    for (std::size_t i = at; i < at + kVmacLength; ++i) {
+        if (octets[i] != kLocalBroadcastOctet) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::size_t BvlcScHeaderLength(const std::uint8_t* octets, std::size_t length) {
     if (octets == nullptr || length < 4) {

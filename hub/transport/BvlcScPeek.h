@@ -17,6 +17,12 @@ inline constexpr std::uint8_t kBvlcScConnectAccept = 0x07;
 // or longer than the message.
 std::size_t BvlcScHeaderLength(const std::uint8_t* octets, std::size_t length);
 
+inline constexpr std::uint8_t kBvlcScEncapsulatedNpdu = 0x01;
+
+// An Encapsulated-NPDU to the Local Broadcast VMAC: a message for every
+// node, as the hub function relays it to each.
+bool IsBvlcScBroadcast(const std::uint8_t* octets, std::size_t length);
+
 // A BVLC-Result NAK: the function it answers, its error and its details
 // (the message's own octets).
 struct BvlcScNak {

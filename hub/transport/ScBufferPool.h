@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -26,6 +27,7 @@ public:
         }
         std::vector<std::uint8_t> buffer = std::move(spare_.back());
         spare_.pop_back();
+        untaken_ = std::min(untaken_, spare_.size());
         buffer.clear();
         return buffer;
     }
@@ -37,12 +39,34 @@ public:
     }
 
     // Lets go of every spare buffer.
-    void Clear() { std::vector<std::vector<std::uint8_t>>().swap(spare_); }
+    void Clear() {
+        std::vector<std::vector<std::uint8_t>>().swap(spare_);
+        untaken_ = 0;
+    }
+
+    // Lets go of the spare buffers no Take needed since the last call (those
+    // a burst left, which the flow since did without) and gives the octets
+    // they held. The buffers taken last are kept.
+    std::size_t TrimUntaken() {
+        std::size_t octets = 0;
+        for (std::size_t i = 0; i < untaken_; ++i) {
+            octets += spare_[i].capacity();
+        }
+        spare_.erase(spare_.begin(), spare_.begin() + static_cast<std::ptrdiff_t>(untaken_));
+        if (spare_.empty()) {
+            std::vector<std::vector<std::uint8_t>>().swap(spare_);
+        }
+        untaken_ = spare_.size();
+        return octets;
+    }
 
 private:
     std::size_t maxCapacity_;
     std::size_t maxSpare_;
     std::vector<std::vector<std::uint8_t>> spare_;
+    // The fewest spares there were since the last TrimUntaken: the oldest
+    // that many were not taken meanwhile.
+    std::size_t untaken_ = 0;
 };
 
 }  // namespace ZyrSc

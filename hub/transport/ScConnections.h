@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,18 @@ struct ScLinkName {
     void AssignConnectionString(std::string& out) const { ZyrSc::AssignConnectionString(out, *uri, clientNumber); }
 };
 
+// The frames the hub did not send a connection because its transmit queue
+// was over its bound; counted on the connection's thread, read by any.
+struct ScDropCounts {
+    std::atomic<std::uint64_t> broadcasts{0};
+    std::atomic<std::uint64_t> unicasts{0};
+
+    void CopyTo(ScPeerInfo& info) const {
+        info.droppedBroadcasts = broadcasts.load(std::memory_order_relaxed);
+        info.droppedUnicasts = unicasts.load(std::memory_order_relaxed);
+    }
+};
+
 // Why a connection's reading is paused: bits of libwebsockets' receive flow
 // control beside its own simple one, so that lifting one reason leaves the
 // others in force.
@@ -68,27 +81,33 @@ struct ScLink {
     bool hub = false;
     lws* handle = nullptr;  // null until open (hub connections), and again once closed
     std::shared_ptr<ScLinkName> name;
-    std::string address;                           // remote IP address and port
-    std::vector<std::uint8_t> rxBuffer;            // fragments of the message being received
-    bool discarding = false;                       // that message is over the size ceiling
-    std::uint8_t rxPaused = 0;                     // ScRxPause bits in force
-    std::uint8_t rxPauseWanted = 0;                // ScRxPause bits asked for in its receive event
-    bool readAheadNoted = false;                   // in the list of connections TLS may hold records for
-    bool writeDue = false;                         // in the list of connections WriteDue writes
-    std::uint32_t feedsFullPeers = 0;              // connections with a full transmit queue it is held for
+    std::string address;                 // remote IP address and port
+    std::vector<std::uint8_t> rxBuffer;  // fragments of the message being received
+    bool discarding = false;             // that message is over the size ceiling
+    std::uint8_t rxPaused = 0;           // ScRxPause bits in force
+    std::uint8_t rxPauseWanted = 0;      // ScRxPause bits asked for in its receive event
+    bool readAheadNoted = false;         // in the list of connections TLS may hold records for
+    bool writeDue = false;               // in the list of connections WriteDue writes
+    std::uint32_t feedsFullPeers = 0;    // connections with a full transmit queue it is held for
     // The WebSocket frames waiting to be written, one after the other behind
     // LWS_PRE octets of room; empty when none wait.
     std::vector<std::uint8_t> txBuffer;
-    std::size_t txFrames = 0;        // frames in txBuffer
+    std::size_t txFrames = 0;         // frames in txBuffer
     std::size_t txPayloadOctets = 0;  // their messages' octets
+    std::size_t txWritten = 0;        // octets of txBuffer written so far
     // Steady time of the last write, or of the first frame queued since;
     // what waits longer than that is a connection that does not read.
     std::int64_t txProgressAt = 0;
+    // The queue went over its bound, and no write has taken it back within
+    // it since; what was dropped for it meanwhile.
+    bool txBehind = false;
+    std::uint64_t txDroppedWhileBehind = 0;
+    std::shared_ptr<ScDropCounts> dropped = std::make_shared<ScDropCounts>();
     // The connections held back because they fed a full transmit queue.
     std::vector<std::shared_ptr<ScLinkName>> heldSenders;
     // The same of other threads, by client number.
     std::vector<std::uint64_t> heldElsewhere;
-    std::uint16_t peerCloseCode = 0;               // from the peer's close frame; 0 = none
+    std::uint16_t peerCloseCode = 0;  // from the peer's close frame; 0 = none
     ScPendingClose close;
     std::optional<ScPeerIdentity> identity;  // from the TLS handshake, once the WebSocket is open
 
@@ -107,11 +126,11 @@ struct ScLink {
 // One accepted connection of the listener, known by its client number.
 struct ScPeerConnection : ScLink {
     std::string certificateSubject;
-    ScDeviceIds ids;                   // from its Connect-Request
-    bool audited = false;              // the hub has sent it the Connect-Accept
-    bool connectRequestSeen = false;   // it has sent a Connect-Request
-    std::int64_t connectedSince = 0;   // system clock, 100-ns units since 1970
-    std::int64_t establishedAt = 0;    // steady clock, nanoseconds
+    ScDeviceIds ids;                  // from its Connect-Request
+    bool audited = false;             // the hub has sent it the Connect-Accept
+    bool connectRequestSeen = false;  // it has sent a Connect-Request
+    std::int64_t connectedSince = 0;  // system clock, 100-ns units since 1970
+    std::int64_t establishedAt = 0;   // steady clock, nanoseconds
 
     std::uint64_t ClientNumber() const { return name->clientNumber; }
 };

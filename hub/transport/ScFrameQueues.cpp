@@ -7,9 +7,11 @@
 #include <openssl/rand.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "hub/transport/BvlcScPeek.h"
 #include "platform/SocketAddress.h"
 
 namespace ZyrSc {
@@ -209,20 +211,24 @@ void ScFrameQueues::WriteDue() {
             continue;
         }
         link->writeDue = false;
-        if (link->txFrames == 0 || link->handle == nullptr) {
-            continue;  // a writeable event took them
-        }
-        if (lws_partial_buffered(link->handle) != 0) {
-            lws_callback_on_writable(link->handle);  // after what the socket did not take
-            continue;
-        }
-        lws_pollfd writeable{};
-        writeable.fd = lws_get_socket_fd(link->handle);
-        writeable.events = LWS_POLLIN | LWS_POLLOUT;
-        writeable.revents = LWS_POLLOUT;
-        lws_service_fd(lws_get_context(link->handle), &writeable);
+        WriteNow(*link);
     }
     writesDueRound_.clear();
+}
+
+void ScFrameQueues::WriteNow(ScLink& link) {
+    if (link.txFrames == 0 || link.handle == nullptr) {
+        return;  // a writeable event took them
+    }
+    if (lws_partial_buffered(link.handle) != 0) {
+        lws_callback_on_writable(link.handle);  // after what the socket did not take
+        return;
+    }
+    lws_pollfd writeable{};
+    writeable.fd = lws_get_socket_fd(link.handle);
+    writeable.events = LWS_POLLIN | LWS_POLLOUT;
+    writeable.revents = LWS_POLLOUT;
+    lws_service_fd(lws_get_context(link.handle), &writeable);
 }
 
 void ScFrameQueues::ResumeTotalPaused() {
@@ -281,20 +287,43 @@ bool ScFrameQueues::PopWebSocketStatus(ScWebSocketStatus* out) {
     return true;
 }
 
+std::size_t ScFrameQueues::Waiting(const ScLink& link) {
+    return link.txBuffer.empty() ? 0 : link.txBuffer.size() - LWS_PRE - link.txWritten;
+}
+
 bool ScFrameQueues::Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length) {
     if (link.close.pending) {
         return false;
+    }
+    // Final and binary, with a 7- or 16-bit length; masked on a hub
+    // connection, where the hub is the client.
+    const std::size_t lengthOctets = length < kWsShortLengthLimit ? 2 : 4;
+    const std::size_t header = lengthOctets + (link.hub ? kWsMaskLength : 0);
+    if (OverBound(link, header + length)) {
+        const std::shared_ptr<ScLinkName> name = link.name;  // outlives a close in the write
+        WriteNow(link);
+        if (name->link != &link) {
+            return false;
+        }
+        if (OverBound(link, header + length)) {
+            FallBehind(link);
+            if (IsBvlcScBroadcast(octets, length)) {
+                CountDropped(link, true);
+                return true;
+            }
+            if (Waiting(link) + header + length > kTxMaxOctets) {
+                CountDropped(link, false);
+                return false;
+            }
+            HoldSource(link);
+        }
     }
     std::vector<std::uint8_t>& buffer = link.txBuffer;
     if (buffer.empty()) {
         buffer = txBuffers_.Take();
         buffer.resize(LWS_PRE);
     }
-    // Final and binary, with a 7- or 16-bit length; masked on a hub
-    // connection, where the hub is the client.
     const std::size_t at = buffer.size();
-    const std::size_t lengthOctets = length < kWsShortLengthLimit ? 2 : 4;
-    const std::size_t header = lengthOctets + (link.hub ? kWsMaskLength : 0);
     buffer.resize(at + header + length);
     std::uint8_t* frame = buffer.data() + at;
     frame[0] = kWsFinalBinary;
@@ -322,15 +351,44 @@ bool ScFrameQueues::Enqueue(ScLink& link, const std::uint8_t* octets, std::size_
         link.txProgressAt = clock_.SteadyNanoseconds();
         NoteWriteDue(link);
     }
-    const std::size_t waiting = buffer.size() - LWS_PRE;
-    if (waiting > kTxMaxOctets) {
-        CloseForFullQueue(link, "lets more pile up than it reads");
-        return false;
-    }
-    if (waiting > kTxHoldOctets) {
-        HoldSource(link);
-    }
     return true;
+}
+
+void ScFrameQueues::FallBehind(ScLink& link) {
+    if (link.txBehind) {
+        return;
+    }
+    link.txBehind = true;
+    link.txDroppedWhileBehind = 0;
+    if (Admit(LogLineKind::kNotKeepingUp, link)) {
+        log_.Line(kLogInfo,
+                  "BACnet/SC: %s reads slower than it is sent to (%zu frames, %zu octets waiting) - broadcasts for it "
+                  "are dropped, and devices sending to it wait, until it catches up",
+                  link.Label().c_str(), link.txFrames, Waiting(link));
+    }
+}
+
+void ScFrameQueues::CatchUp(ScLink& link) {
+    ReleaseHeldSenders(link);
+    if (!link.txBehind) {
+        return;
+    }
+    link.txBehind = false;
+    if (link.txDroppedWhileBehind != 0 && Admit(LogLineKind::kNotKeepingUp, link)) {
+        log_.Line(kLogInfo, "BACnet/SC: %s caught up; %llu frame(s) for it were dropped meanwhile",
+                  link.Label().c_str(), static_cast<unsigned long long>(link.txDroppedWhileBehind));
+    }
+}
+
+void ScFrameQueues::CountDropped(ScLink& link, bool broadcast) {
+    ++link.txDroppedWhileBehind;
+    if (broadcast) {
+        ++txBroadcastsDropped_;
+        link.dropped->broadcasts.fetch_add(1, std::memory_order_relaxed);
+    } else {
+        ++txUnicastsDropped_;
+        link.dropped->unicasts.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 // The sender stays held until `full` has been written or closed.
@@ -407,12 +465,13 @@ void ScFrameQueues::CloseForFullQueue(ScLink& link, const char* why) {
 }
 
 bool ScFrameQueues::IsStalled(const ScLink& link) const {
-    return (link.txFrames != 0 || link.close.pending) && link.handle != nullptr &&
+    return link.handle != nullptr &&
+           (link.txFrames != 0 || link.close.pending || lws_partial_buffered(link.handle) != 0) &&
            clock_.SteadyNanoseconds() - link.txProgressAt >= kTxStallNs;
 }
 
 void ScFrameQueues::CloseStalled(ScLink& link) {
-    if (link.txFrames != 0) {
+    if (link.txFrames != 0 || !link.close.pending) {
         char why[64];
         std::snprintf(why, sizeof why, "has read nothing for %lld s",
                       static_cast<long long>(kTxStallNs / 1'000'000'000));
@@ -442,6 +501,7 @@ void ScFrameQueues::DropQueued(ScLink& link) {
     link.txBuffer.clear();
     link.txFrames = 0;
     link.txPayloadOctets = 0;
+    link.txWritten = 0;
 }
 
 bool ScFrameQueues::CloseIfDue(lws* wsi, ScLink& link) {
@@ -453,30 +513,40 @@ bool ScFrameQueues::CloseIfDue(lws* wsi, ScLink& link) {
     return true;
 }
 
-// The frames go out as they are framed already, in one write that TLS seals
-// in as few records as their length allows. What the socket does not take at
-// once libwebsockets keeps and writes before the next writeable event.
+// The frames go out as they are framed already, in writes that TLS seals in
+// as few records as their length allows, kMaxTxWrite at most, so that
+// libwebsockets keeps at most what the socket did not take of one and
+// writes it before the next writeable event.
 bool ScFrameQueues::WriteQueued(lws* wsi, ScLink& link) {
-    if (link.txFrames == 0) {
+    const std::size_t waiting = Waiting(link);
+    if (waiting == 0) {
         return false;
     }
-    const std::size_t length = link.txBuffer.size() - LWS_PRE;
-    const int written = lws_write(wsi, link.txBuffer.data() + LWS_PRE, length, LWS_WRITE_RAW);
-    const std::size_t frames = link.txFrames;
-    const std::size_t octets = link.txPayloadOctets;
-    DropQueued(link);
+    const std::size_t length = std::min(waiting, kMaxTxWrite);
+    const int written = lws_write(wsi, link.txBuffer.data() + LWS_PRE + link.txWritten, length, LWS_WRITE_RAW);
     link.txProgressAt = clock_.SteadyNanoseconds();
-    ReleaseHeldSenders(link);
-    if (written >= 0 && static_cast<std::size_t>(written) >= length) {
-        txMessages_ += frames;
-        txBytes_ += octets;
-        return false;
+    if (written < 0 || static_cast<std::size_t>(written) < length) {
+        if (Admit(LogLineKind::kFailedWrite, link)) {
+            log_.Line(kLogWarning, "BACnet/SC: short/failed write to %s (%d of %zu bytes) - closing",
+                      link.Label().c_str(), written, length);
+        }
+        DropQueued(link);
+        ReleaseHeldSenders(link);
+        return true;
     }
-    if (Admit(LogLineKind::kFailedWrite, link)) {
-        log_.Line(kLogWarning, "BACnet/SC: short/failed write to %s (%d of %zu bytes) - closing", link.Label().c_str(),
-                  written, length);
+    link.txWritten += length;
+    if (Waiting(link) == 0) {
+        txMessages_ += link.txFrames;
+        txBytes_ += link.txPayloadOctets;
+        DropQueued(link);
     }
-    return true;
+    if (Waiting(link) <= kTxBoundOctets) {
+        CatchUp(link);
+    }
+    if (Waiting(link) != 0 || lws_partial_buffered(wsi) != 0) {
+        lws_callback_on_writable(wsi);  // the next write follows what the socket did not take
+    }
+    return false;
 }
 
 int ScFrameQueues::OnWriteable(lws* wsi, ScLink& link) {
@@ -497,6 +567,8 @@ void ScFrameQueues::ReadCounters(ScTransportCounters& out) const {
     out.txQueueOverflows = txQueueOverflows_;
     out.rxPauses = rxPauses_;
     out.txHolds = txHolds_;
+    out.txBroadcastsDropped = txBroadcastsDropped_;
+    out.txUnicastsDropped = txUnicastsDropped_;
 }
 
 }  // namespace ZyrSc

@@ -37,25 +37,42 @@ enum class ScFragmentResult {
 // hands to TLS in one write. A connection's socket is watched for room only
 // while it has none, so the poll set does not change with each write.
 //
-// Nothing a connection sent is dropped for want of room: a connection whose
-// share of the receive queue is full stops being read until the stack has
-// taken half of it, and while the whole queue is full the busiest
-// connections stop being read until it is half empty. A transmit queue
-// that grows past kTxHoldOctets holds back the connections whose messages
-// fill it (they are not read) until it is written; a connection that reads
-// nothing of what waits for kTxStallNs, or lets kTxMaxOctets pile up, is
-// closed (1008).
+// Nothing a connection sent is dropped: a connection whose share of the
+// receive queue is full stops being read until the stack has taken half of
+// it, and while the whole queue is full the busiest connections stop being
+// read until it is half empty.
+//
+// A transmit queue holds the framed messages its socket has not taken yet,
+// written a kMaxTxWrite at a time. Its bound is kTxBoundOctets: a frame that
+// would take it past the bound first has what waits written, when the
+// socket may have room, so that the bound measures what the peer has not
+// read, never what one pass of the stack queued at once. A queue that is
+// over its bound even so belongs to a connection that reads slower than it
+// is sent to; until a write takes it back within its bound it is sent no
+// broadcasts (each is dropped for it alone, and counted), and the connection
+// whose unicast goes into it is held back (not read) until then, or until
+// it closes. Unicasts are still queued, up to kTxMaxOctets, room for what is
+// on its way when the hold is asked for; one beyond that is dropped
+// (counted). A connection that has taken nothing of what waits for it (its
+// frames, what the socket left of the last write, or its close frame) for
+// kTxStallNs is closed (1008): a connection is closed for what it does not
+// read, never for the size a burst gave its queue.
 class ScFrameQueues {
 public:
     static constexpr std::size_t kMaxMessageLength = 1600;
     static constexpr std::size_t kMaxRxQueuedPerConnection = 64;
     static constexpr std::size_t kMaxRxQueuedTotal = 1024;
-    static constexpr std::size_t kTxHoldOctets = 64 * 1024;
-    static constexpr std::size_t kTxMaxOctets = 1024 * 1024;
+    static constexpr std::size_t kTxBoundOctets = 64 * 1024;
+    // The most one message takes framed: the longest WebSocket header, masked.
+    static constexpr std::size_t kMaxFramedMessage = kMaxMessageLength + 8;
+    // Beyond the bound: four times what the receive queue holds, which is
+    // more than the queues and rings between a sender and this queue carry
+    // of that sender's messages once it is held.
+    static constexpr std::size_t kTxMaxOctets = kTxBoundOctets + 4 * kMaxRxQueuedTotal * kMaxFramedMessage;
     static constexpr std::int64_t kTxStallNs = 10'000'000'000;
-    // The most one send() of a connection takes; libwebsockets writes a
-    // longer transmit buffer in pieces of this size.
-    static constexpr std::size_t kMaxTxWrite = kTxHoldOctets + 2 * (kMaxMessageLength + 8);
+    // The most one write hands to TLS, and one send() of libwebsockets
+    // takes: a queue written at its bound.
+    static constexpr std::size_t kMaxTxWrite = kTxBoundOctets + 2 * kMaxFramedMessage;
 
     // The lines a peer can repeat go through `lines`, keyed by its address
     // and certificate identity.
@@ -67,8 +84,12 @@ public:
     // The message the last Queued result put in the receive queue.
     const std::vector<std::uint8_t>& NewestReceived() const { return receiveQueue_.back().payload; }
 
-    // True when the frame was queued for writing. The connection whose
-    // message the stack took last counts as the one that fed it.
+    // True when the frame was queued for writing, or is a broadcast dropped
+    // for a connection that has not taken what waits for it; false when the
+    // connection is closing or the frame, a unicast, was dropped. The
+    // connection whose message the stack took last counts as the one that
+    // fed it. Called outside the connections' events: it may write, and a
+    // failed write closes the connection within the call.
     bool Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length);
     // The writeable event: the due close, or every queued frame in one write.
     // -1 closes the connection.
@@ -93,8 +114,9 @@ public:
     // hold records, so that the next wait must not block.
     bool ServiceReadAhead();
     bool HasReadAhead() const { return !readAhead_.empty(); }
-    // True when the connection has read nothing of what waits for it (its
-    // frames, or its close frame) for kTxStallNs.
+    // True when the connection has taken nothing of what waits for it (its
+    // frames, what the socket left of the last write, or its close frame)
+    // for kTxStallNs.
     bool IsStalled(const ScLink& link) const;
     // Closes a stalled connection at once, without a close frame, which it
     // would not read, nor what libwebsockets still holds of a write. Its
@@ -126,13 +148,11 @@ public:
     // queues of another thread whose transmit queue it fed.
     void HoldFromElsewhere(ScLink& link, bool hold);
 
-    // Lets go of the spare buffers kept for messages to come, before the
-    // heap gives memory back: buffers made while many peers were joining lie
-    // among what the departed peers held and would keep it from going back.
-    void ReleaseSpareBuffers() {
-        buffers_.Clear();
-        txBuffers_.Clear();
-    }
+    // Lets go of the spare buffers kept for messages to come that no
+    // message needed since the last call, and gives the octets they held:
+    // what a burst made them hold goes back once the burst is over, and the
+    // spares a steady flow uses stay.
+    std::size_t TrimSpareBuffers() { return buffers_.TrimUntaken() + txBuffers_.TrimUntaken(); }
 
     // Messages received so far.
     std::uint64_t ReceivedCount() const { return rxMessages_; }
@@ -167,6 +187,20 @@ private:
     void HoldSource(ScLink& full);
     void ReleaseHeldSenders(ScLink& link);
     void HoldRemoteSource(ScLink& full);
+    // Octets waiting in the connection's transmit queue.
+    static std::size_t Waiting(const ScLink& link);
+    // Whether `framed` more octets take the queue past its bound.
+    static bool OverBound(const ScLink& link, std::size_t framed) { return Waiting(link) + framed > kTxBoundOctets; }
+    // Writes what the connection's queue holds, as its writeable event,
+    // when its socket may have room (nothing is left of the last write).
+    void WriteNow(ScLink& link);
+    // The queue is over its bound: the spell of dropped broadcasts and held
+    // senders begins (once) and is told.
+    void FallBehind(ScLink& link);
+    // A write took the queue back within its bound: the senders it held go
+    // on and the spell ends.
+    void CatchUp(ScLink& link);
+    void CountDropped(ScLink& link, bool broadcast);
     // True when the write failed.
     bool WriteQueued(lws* wsi, ScLink& link);
     void DropQueued(ScLink& link);
@@ -207,6 +241,8 @@ private:
     std::uint64_t txQueueOverflows_ = 0;
     std::uint64_t rxPauses_ = 0;
     std::uint64_t txHolds_ = 0;
+    std::uint64_t txBroadcastsDropped_ = 0;
+    std::uint64_t txUnicastsDropped_ = 0;
 };
 
 }  // namespace ZyrSc

@@ -8,9 +8,10 @@
 namespace ZyrSc {
 
 ScIoThread::ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
-                       std::atomic<std::uint64_t>& clientNumbers, ScIdentityConnections& identities,
-                       LogLineBudget& peerLines, std::function<void()> wakeOwner)
+                       std::atomic<std::uint64_t>& clientNumbers, std::atomic<std::uint64_t>& heapReturns,
+                       ScIdentityConnections& identities, LogLineBudget& peerLines, std::function<void()> wakeOwner)
     : wakeOwner_(std::move(wakeOwner)),
+      heap_(services.heap),
       clock_(services.clock),
       lines_(services.clock, services.log, LogRepeatLimiter::kDefaultBurst, LogRepeatLimiter::kDefaultIntervalNs,
              &peerLines),
@@ -18,15 +19,11 @@ ScIoThread::ScIoThread(const ScTransportServices& services, ScCertificates& cert
       listener_(services, certificates, frames_, lines_) {
     listener_.AdoptOnly();
     listener_.ShareClientNumbers(clientNumbers);
+    listener_.ShareHeapReturns(heapReturns);
     listener_.ShareIdentityConnections(identities);
     listener_.OnPeerChange([this](const ScPeerConnection& peer, ScPeerChange change) { OnPeerChange(peer, change); });
     frames_.HoldElsewhere([this](std::uint64_t number, bool hold) { holds_.push_back({number, hold}); });
-    // The buffers the owner handed back in free slots, and the thread's own,
-    // go with what departed peers held.
-    listener_.BeforeReturningMemory([this] {
-        outbound_.ForEachFreeSlot([](Outbound& slot) { std::vector<std::uint8_t>().swap(slot.payload); });
-        std::vector<std::uint8_t>().swap(received_.payload);
-    });
+    listener_.ReturningMemory([this] { return ReleaseQuietOutbound(); });
 }
 
 void ScIoThread::Stop() {
@@ -113,6 +110,9 @@ bool ScIoThread::TakeCommands() {
             case Command::Release:
                 listener_.HoldFromElsewhere(entry->number, entry->command == Command::Hold);
                 break;
+            case Command::ReturnMemory:
+                heap_.ReturnFreeMemory();
+                break;
             case Command::Adopt:
                 // From here on it counts as an open connection, once its WebSocket is open.
                 listener_.Adopt(entry->socket);
@@ -158,6 +158,7 @@ bool ScIoThread::PassToOwner() {
             slot->closeCode = status_.closeCode;
         }
         outbound_.CommitPush();
+        ++outboundPushes_;
         passed = true;
     }
     if (passed) {
@@ -172,8 +173,8 @@ void ScIoThread::OnPeerChange(const ScPeerConnection& peer, ScPeerChange change)
         case ScPeerChange::kOpened: {
             load_.fetch_add(1, std::memory_order_relaxed);
             PeerCopy& copy = peers_[peer.ClientNumber()];
-            copy = {peer.address,        peer.certificateSubject, peer.ids,          peer.audited,
-                    peer.connectedSince, peer.identity,           peer.establishedAt};
+            copy = {peer.address,        peer.certificateSubject, peer.ids,    peer.audited,
+                    peer.connectedSince, peer.identity,           peer.dropped, peer.establishedAt};
             break;
         }
         case ScPeerChange::kUpdated:
@@ -205,6 +206,7 @@ void ScIoThread::Queue(Inbound&& entry) {
             slot->command = entry.command;
             slot->number = entry.number;
             inbound_.CommitPush();
+            ++inboundPushes_;
             return;
         }
     }
@@ -234,6 +236,7 @@ void ScIoThread::Send(std::uint64_t number, const std::uint8_t* octets, std::uin
             slot->source = source;
             slot->payload.assign(octets, octets + length);
             inbound_.CommitPush();
+            ++inboundPushes_;
             return;
         }
     }
@@ -264,12 +267,53 @@ void ScIoThread::Flush() {
         slot->socket = entry.socket;
         slot->payload.swap(entry.payload);
         inbound_.CommitPush();
+        ++inboundPushes_;
         waiting_.pop_front();
     }
     if (wakeDue_) {
         wakeDue_ = false;
         listener_.Wake();
     }
+}
+
+namespace {
+
+// Lets go of the payload buffers in the ring's free slots; their octets.
+template <typename Ring>
+std::size_t ReleaseFreeSlots(Ring& ring) {
+    std::size_t octets = 0;
+    ring.ForEachFreeSlot([&octets](auto& slot) {
+        octets += slot.payload.capacity();
+        std::vector<std::uint8_t>().swap(slot.payload);
+    });
+    return octets;
+}
+
+}  // namespace
+
+std::size_t ScIoThread::ReleaseQuietOutbound() {
+    if (std::exchange(outboundPushes_, 0) >= kQuietPushes) {
+        return 0;
+    }
+    const std::size_t octets = ReleaseFreeSlots(outbound_) + received_.payload.capacity();
+    std::vector<std::uint8_t>().swap(received_.payload);
+    return octets;
+}
+
+std::size_t ScIoThread::ReleaseQuietBuffers() {
+    if (std::exchange(inboundPushes_, 0) >= kQuietPushes) {
+        return 0;
+    }
+    if (waiting_.empty()) {
+        std::deque<Inbound>().swap(waiting_);
+    }
+    return ReleaseFreeSlots(inbound_);
+}
+
+void ScIoThread::ReturnFreeMemory() {
+    Inbound entry;
+    entry.command = Command::ReturnMemory;
+    Queue(std::move(entry));
 }
 
 void ScIoThread::WakeIfRingWasFull() {
@@ -352,8 +396,9 @@ ScPeerInfo ScIoThread::InfoOf(std::uint64_t number, const PeerCopy& copy) const 
                     copy.ids.VmacText(),
                     copy.ids.UuidText(),
                     copy.accepted,
-                    copy.connectedSince,
-                    ScConnectedSeconds(copy.establishedAt, clock_.SteadyNanoseconds())};
+                    copy.connectedSince};
+    info.connectedSeconds = ScConnectedSeconds(copy.establishedAt, clock_.SteadyNanoseconds());
+    copy.dropped->CopyTo(info);
     AssignConnectionString(info.connection, uri_, number);
     return info;
 }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,17 +40,20 @@ namespace ZyrSc {
 class ScIoThread {
 public:
     static constexpr std::size_t kRingSlots = 1024;
+    // Frames a ring carried between two memory checks below which it is
+    // quiet, and what its free slots hold goes.
+    static constexpr std::size_t kQuietPushes = kRingSlots / 8;
     // The longest the thread sleeps without a wake, so that its timers
     // (connect wait, stalled peers) run.
     static constexpr std::int64_t kMaxWaitNs = 100'000'000;
 
     // `wakeOwner` is called on the thread when it has queued something for
     // the owner. Client numbers and the connections of each certificate
-    // identity are shared with the owner's listener, and so is the count of
-    // the lines peers cause.
+    // identity are shared with the owner's listener, and so are the count of
+    // the lines peers cause and the count of the heap's returns.
     ScIoThread(const ScTransportServices& services, ScCertificates& certificates,
-               std::atomic<std::uint64_t>& clientNumbers, ScIdentityConnections& identities, LogLineBudget& peerLines,
-               std::function<void()> wakeOwner);
+               std::atomic<std::uint64_t>& clientNumbers, std::atomic<std::uint64_t>& heapReturns,
+               ScIdentityConnections& identities, LogLineBudget& peerLines, std::function<void()> wakeOwner);
     ~ScIoThread();
     ScIoThread(const ScIoThread&) = delete;
     ScIoThread& operator=(const ScIoThread&) = delete;
@@ -85,6 +89,13 @@ public:
     void Flush();
     // Owner: true while frames wait in its own queue for room in the ring.
     bool Backlogged() const { return !waiting_.empty(); }
+    // Owner: at its memory check, lets go of the buffers it left in the free
+    // slots of the ring to the thread when fewer than kQuietPushes frames
+    // went in since the last check, and of its own queue's blocks when it
+    // is empty; gives the octets let go of.
+    std::size_t ReleaseQuietBuffers();
+    // Owner: the thread's heap gives back what is free, as after its own check.
+    void ReturnFreeMemory();
 
     // Owner: the oldest received frame or status, when it is of that kind.
     bool PopFrame(ScReceivedFrame* out);
@@ -100,7 +111,7 @@ public:
     void AddCounters(ScTransportCounters& out) const;
 
 private:
-    enum class Command : std::uint8_t { Frame, Disconnect, Adopt, Hold, Release };
+    enum class Command : std::uint8_t { Frame, Disconnect, Adopt, Hold, Release, ReturnMemory };
     struct Inbound {
         Command command = Command::Frame;
         std::uint64_t number = 0;
@@ -134,6 +145,7 @@ private:
         bool accepted = false;
         std::int64_t connectedSince = 0;
         std::optional<ScPeerIdentity> identity;
+        std::shared_ptr<const ScDropCounts> dropped;
         std::int64_t establishedAt = 0;  // steady clock, nanoseconds
     };
 
@@ -151,8 +163,11 @@ private:
     void WakeIfRingWasFull();
     // Owner: forwards the holds at the front of the outgoing ring; the front after them.
     Outbound* FrontAfterHolds();
+    // Thread: ReleaseQuietBuffers of the thread's side, at the listener's memory check.
+    std::size_t ReleaseQuietOutbound();
 
     std::function<void()> wakeOwner_;
+    ZyrPlatform::HeapMemory& heap_;
     const ZyrPlatform::Clock& clock_;
     std::string uri_;  // owner: the listening URI the connection strings begin with, once started
     // Thread: what the queues give, before it goes into the ring.
@@ -167,6 +182,8 @@ private:
     std::function<void(std::uint64_t, bool)> forwardHolds_;  // owner
     std::deque<HoldRequest> holds_;                          // thread: holds for the owner the ring had no room for yet
     bool wakeDue_ = false;                                   // owner: something was queued since the last wake
+    std::size_t inboundPushes_ = 0;                          // owner: frames into the ring since its last memory check
+    std::size_t outboundPushes_ = 0;                         // thread: the same of the ring to the owner
     std::atomic<bool> stop_{false};
     std::atomic<bool> ringFull_{false};  // the thread has frames the outgoing ring had no room for
     std::atomic<std::size_t> load_{0};

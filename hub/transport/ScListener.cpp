@@ -16,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace ZyrSc {
 namespace {
@@ -299,7 +300,7 @@ void ScListener::Service() {
     if (context_ == nullptr && !wantedUri_.empty()) {
         Start(std::string(wantedUri_));
     }
-    ReturnMemoryOfDepartedPeers();
+    ReturnUnusedMemory();
     // A connection gives one TLS record a round: while rounds bring
     // messages, a few more, so that what waits goes to the stack together
     // and its answers leave in fewer, fuller writes.
@@ -314,21 +315,24 @@ void ScListener::Service() {
     }
 }
 
-void ScListener::ReturnMemoryOfDepartedPeers() {
-    mostPeersSinceReturn_ = std::max(mostPeersSinceReturn_, peers_.size());
-    if (returnMemoryAt_ == 0) {
-        if (mostPeersSinceReturn_ >= kDepartedPeersReturnMemory && peers_.size() <= mostPeersSinceReturn_ / 2) {
-            returnMemoryAt_ = SteadyNow() + kReturnMemoryDelayNs;
-        }
-    } else if (SteadyNow() >= returnMemoryAt_) {
-        frames_.ReleaseSpareBuffers();
-        if (beforeReturningMemory_) {
-            beforeReturningMemory_();
-        }
-        services_.heap.ReturnFreeMemory();
-        mostPeersSinceReturn_ = peers_.size();
-        returnMemoryAt_ = 0;
+void ScListener::ReturnUnusedMemory() {
+    const std::int64_t now = SteadyNow();
+    if (now < nextMemoryCheck_) {
+        return;
     }
+    nextMemoryCheck_ = now + kMemoryCheckNs;
+    std::size_t released = frames_.TrimSpareBuffers();
+    if (returningMemory_) {
+        released += returningMemory_();
+    }
+    const bool due = released >= kReturnHeapOctets || closedBeforeCheck_ >= kDepartedPeersReturnMemory;
+    if (due || heapReturns_->load(std::memory_order_relaxed) != heapReturnsSeen_) {
+        services_.heap.ReturnFreeMemory();
+        closedBeforeCheck_ = 0;
+        heapReturnsSeen_ = due ? heapReturns_->fetch_add(1, std::memory_order_relaxed) + 1
+                               : heapReturns_->load(std::memory_order_relaxed);
+    }
+    closedBeforeCheck_ += std::exchange(closedSinceCheck_, 0);
 }
 
 bool ScListener::Wait(std::int64_t maxWaitNs) {
@@ -485,9 +489,11 @@ void ScListener::ReadCounters(ScTransportCounters& out) const {
 namespace {
 
 ScPeerInfo InfoOf(const ScPeerConnection& peer, std::int64_t now) {
-    return {
-        peer.ConnectionString(), peer.address, peer.certificateSubject, peer.ids.VmacText(),
-        peer.ids.UuidText(),     peer.audited, peer.connectedSince,     ScConnectedSeconds(peer.establishedAt, now)};
+    ScPeerInfo info{peer.ConnectionString(), peer.address, peer.certificateSubject, peer.ids.VmacText(),
+                    peer.ids.UuidText(),     peer.audited, peer.connectedSince};
+    info.connectedSeconds = ScConnectedSeconds(peer.establishedAt, now);
+    peer.dropped->CopyTo(info);
+    return info;
 }
 
 }  // namespace
@@ -655,7 +661,7 @@ int ScListener::OnEstablished(lws* wsi) {
     }
     std::optional<ScPeerIdentity> identity = PeerCertificateIdentity(wsi);
     if (!TakeIdentityPlace(wsi, identity)) {
-        lws_close_reason(wsi, LWS_CLOSE_STATUS_NORMAL,
+        lws_close_reason(wsi, LWS_CLOSE_STATUS_POLICY_VIOLATION,
                          reinterpret_cast<unsigned char*>(const_cast<char*>(kIdentityLimitReason)),
                          std::strlen(kIdentityLimitReason));
         return -1;
@@ -748,6 +754,7 @@ int ScListener::OnClosed(lws* wsi) {
     ReleaseIdentityPlace(peer);
     frames_.Forget(*found);
     peers_.erase(peer.ClientNumber());
+    ++closedSinceCheck_;
     return 0;
 }
 

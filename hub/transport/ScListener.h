@@ -43,11 +43,19 @@ public:
     // While one failure to start lasts, it is told again this often.
     static constexpr std::int64_t kFailureRepeatNs = 60'000'000'000;
     static constexpr std::uint32_t kDefaultConnectWaitSeconds = 10;
-    // Once at least this many connections were open and half or more of
-    // them have closed, the heap gives back the memory they held, a
-    // kReturnMemoryDelayNs later, when the stack has let go of them too.
-    static constexpr std::size_t kDepartedPeersReturnMemory = 256;
-    static constexpr std::int64_t kReturnMemoryDelayNs = 1'000'000'000;
+    // Every kMemoryCheckNs the spare buffers that no message needed since
+    // the last check go (the frame queues', and what the listener's owner
+    // keeps elsewhere, through ReturningMemory); when they came to
+    // kReturnHeapOctets or more, or kDepartedPeersReturnMemory connections
+    // have closed since the heap last gave memory back, or another listener
+    // of the process had it do so since this one's last check, the heap
+    // gives back what is free. So what an attack made the transport hold
+    // goes back once it is over (what departed peers held, too, once the
+    // stack has let go of them), while a steady flow keeps the buffers it
+    // uses.
+    static constexpr std::int64_t kMemoryCheckNs = 5'000'000'000;
+    static constexpr std::size_t kReturnHeapOctets = 1024 * 1024;
+    static constexpr std::size_t kDepartedPeersReturnMemory = 64;
 
     // The lines a peer can repeat go through `lines`, keyed by its address.
     ScListener(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames,
@@ -63,6 +71,10 @@ public:
     // Before Start: client numbers are drawn from `next`, shared with other
     // listeners, so that no two of their connections have the same number.
     void ShareClientNumbers(std::atomic<std::uint64_t>& next) { nextClientNumber_ = &next; }
+    // Before Start: the count of the times any listener of the process had
+    // the heap give memory back, so that each, on its own thread, has the
+    // blocks the allocator keeps for that thread go back too.
+    void ShareHeapReturns(std::atomic<std::uint64_t>& returns) { heapReturns_ = &returns; }
     // Before Start: the connections each certificate identity holds, and the
     // most it may, are counted in `identities`, shared with other listeners.
     void ShareIdentityConnections(ScIdentityConnections& identities) { identities_ = &identities; }
@@ -119,10 +131,10 @@ public:
     void OnPeerChange(std::function<void(const ScPeerConnection&, ScPeerChange)> change) {
         peerChange_ = std::move(change);
     }
-    // Before Start: called on the listener's thread just before the heap
-    // gives back what departed peers held, to let go of what is kept for
-    // later elsewhere.
-    void BeforeReturningMemory(std::function<void()> release) { beforeReturningMemory_ = std::move(release); }
+    // Before Start: called on the listener's thread at each memory check, to
+    // let go of what is kept for later elsewhere that is not needed now; it
+    // gives the octets it let go of.
+    void ReturningMemory(std::function<std::size_t()> release) { returningMemory_ = std::move(release); }
     // The connection string of the open accepted connection of that client
     // number into `out`; false when there is none.
     bool NameConnection(std::uint64_t clientNumber, std::string& out) const;
@@ -165,7 +177,7 @@ private:
     void ReleaseIdentityPlace(const ScPeerConnection& peer);
     void TellPeerChange(const ScPeerConnection& peer, ScPeerChange change) const;
     std::string ReadSubprotocolHeader(lws* wsi) const;
-    void ReturnMemoryOfDepartedPeers();
+    void ReturnUnusedMemory();
     std::int64_t SteadyNow() const { return services_.clock.SteadyNanoseconds(); }
     // Whether a line of `kind` about the connection from `addressAndPort`,
     // before its certificate identity is known, is to be written.
@@ -201,15 +213,22 @@ private:
     std::uint64_t starts_ = 0;
     std::function<bool(ZyrPlatform::SocketHandle)> handOff_;
     std::function<void(const ScPeerConnection&, ScPeerChange)> peerChange_;
-    std::function<void()> beforeReturningMemory_;
+    std::function<std::size_t()> returningMemory_;
     std::mutex contextLock_;  // guards context_ for Wake
     std::atomic<std::uint64_t> ownClientNumbers_{1};
     std::atomic<std::uint64_t>* nextClientNumber_ = &ownClientNumbers_;
+    std::atomic<std::uint64_t> ownHeapReturns_{0};
+    std::atomic<std::uint64_t>* heapReturns_ = &ownHeapReturns_;
+    std::uint64_t heapReturnsSeen_ = 0;  // the count as this listener last saw it
     ScIdentityConnections ownIdentities_;
     ScIdentityConnections* identities_ = &ownIdentities_;
     std::map<std::uint64_t, ScPeerConnection> peers_;  // by client number
-    std::size_t mostPeersSinceReturn_ = 0;             // the most open at once since the heap last gave memory back
-    std::int64_t returnMemoryAt_ = 0;                  // steady time the heap is to give it back; 0 = not due
+    // Connections closed since the last memory check, and those closed
+    // before it since the heap last gave memory back, whose memory the stack
+    // has had a check's time to let go of.
+    std::size_t closedSinceCheck_ = 0;
+    std::size_t closedBeforeCheck_ = 0;
+    std::int64_t nextMemoryCheck_ = 0;  // steady time; 0 = at the next pass
     ScRateLimiter rateLimiter_;
     std::uint32_t connectWaitSeconds_ = kDefaultConnectWaitSeconds;
     std::int64_t nextSilentPeerCheck_ = 0;

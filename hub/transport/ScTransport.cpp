@@ -78,6 +78,28 @@ void ScTransport::ServiceListener() {
     connector_.Service();
     listener_.CloseSilentPeers();
     repeatedLines_.Flush();
+    ReturnUnusedMemory();
+}
+
+void ScTransport::ReturnUnusedMemory() {
+    const std::int64_t now = services_.clock.SteadyNanoseconds();
+    if (ioThreadList_.empty() || now < nextMemoryCheck_) {
+        return;
+    }
+    nextMemoryCheck_ = now + ScListener::kMemoryCheckNs;
+    std::size_t released = 0;
+    for (const auto& thread : ioThreadList_) {
+        released += thread->ReleaseQuietBuffers();
+    }
+    // The blocks the allocator keeps for this thread go, quickly; the trim is an I/O thread's.
+    const bool othersReturned = heapReturns_.load(std::memory_order_relaxed) != heapReturnsSeen_;
+    if (othersReturned) {
+        services_.heap.ReturnThreadCache();
+        heapReturnsSeen_ = heapReturns_.load(std::memory_order_relaxed);
+    }
+    if (released >= ScListener::kReturnHeapOctets || othersReturned) {
+        ioThreadList_.front()->ReturnFreeMemory();
+    }
 }
 
 void ScTransport::WaitForActivity(std::int64_t maxWaitNs) {
@@ -109,8 +131,8 @@ void ScTransport::FollowListener() {
     ioThreadsStartedFor_ = listener_.Starts();
     // One after another: each thread's context is made before the next thread starts.
     for (std::uint32_t i = 0; i < ioThreads_; ++i) {
-        auto thread = std::make_unique<ScIoThread>(services_, certificates_, clientNumbers_, identities_, peerLines_,
-                                                   [this] { listener_.Wake(); });
+        auto thread = std::make_unique<ScIoThread>(services_, certificates_, clientNumbers_, heapReturns_, identities_,
+                                                   peerLines_, [this] { listener_.Wake(); });
         thread->ForwardHolds([this](std::uint64_t number, bool hold) {
             if (const Route* route = RouteOf(number)) {
                 ioThreadList_[route->thread]->Hold(number, hold);

@@ -39,7 +39,7 @@ public:
     static constexpr std::size_t kMaxMessageLength = ScFrameQueues::kMaxMessageLength;
     static constexpr std::size_t kMaxRxQueuedPerConnection = ScFrameQueues::kMaxRxQueuedPerConnection;
     static constexpr std::size_t kMaxRxQueuedTotal = ScFrameQueues::kMaxRxQueuedTotal;
-    static constexpr std::size_t kTxHoldOctets = ScFrameQueues::kTxHoldOctets;
+    static constexpr std::size_t kTxBoundOctets = ScFrameQueues::kTxBoundOctets;
     static constexpr std::size_t kTxMaxOctets = ScFrameQueues::kTxMaxOctets;
     static constexpr std::int64_t kTxStallNs = ScFrameQueues::kTxStallNs;
     static constexpr std::int64_t kListenRetryNs = ScListener::kRetryNs;
@@ -144,6 +144,12 @@ private:
     // the listener starts, and stops them when it stops.
     void FollowListener();
     void StopIoThreads();
+    // Every ScListener::kMemoryCheckNs: what the rings to quiet I/O threads
+    // hold in their free slots goes, and when that came to
+    // ScListener::kReturnHeapOctets, or a listener had the heap give memory
+    // back since, the heap gives back what is free, on an I/O thread rather
+    // than this one (this one only hands back the blocks kept for it).
+    void ReturnUnusedMemory();
     // Hands an accepted socket to the least-loaded I/O thread; false when none takes it.
     bool HandOff(ZyrPlatform::SocketHandle socket);
     // The accepted connection of an I/O thread the stack's connection string names.
@@ -168,11 +174,17 @@ private:
     ScListener listener_;
     // The I/O threads go before the listener, which stops handing sockets to them.
     std::atomic<std::uint64_t> clientNumbers_{1};
+    // The times an I/O thread had the heap give memory back, and the count
+    // as this thread last saw it; this thread's own listener, which only
+    // accepts, counts its own.
+    std::atomic<std::uint64_t> heapReturns_{0};
+    std::uint64_t heapReturnsSeen_ = 0;
     std::vector<std::unique_ptr<ScIoThread>> ioThreadList_;
     std::uint64_t ioThreadsStartedFor_ = 0;  // the listener start they serve
     mutable std::unordered_map<std::uint64_t, Route> routes_;
     std::uint64_t lastSource_ = 0;  // the connection whose frame the stack took last
     std::size_t nextThread_ = 0;    // the I/O thread whose frames are taken next
+    std::int64_t nextMemoryCheck_ = 0;
     // The counts since start of the I/O threads stopped so far: the counters
     // go on across every restart of the listener.
     ScTransportCounters stoppedThreadTotals_;

@@ -54,6 +54,9 @@ struct ScPeerInfo {
     bool accepted = false;               // the hub has sent its Connect-Accept
     std::int64_t connectedSince = 0;     // 100-ns units since 1970-01-01 00:00 UTC
     std::uint64_t connectedSeconds = 0;  // how long it had been connected when copied, by the steady clock
+    // Frames not sent to it because it had not taken what waited for it.
+    std::uint64_t droppedBroadcasts = 0;
+    std::uint64_t droppedUnicasts = 0;
 };
 
 // Whole seconds from `establishedAt` to `now`, both steady nanoseconds.
@@ -76,6 +79,9 @@ struct ScTransportCounters {
     std::uint64_t openConnections = 0;   // accepted connections
     std::uint64_t rxPauses = 0;          // times a connection stopped being read until the stack took its messages
     std::uint64_t txHolds = 0;           // times a connection was held back for feeding a full transmit queue
+    // Frames not sent to a connection because it had not taken what waited for it.
+    std::uint64_t txBroadcastsDropped = 0;
+    std::uint64_t txUnicastsDropped = 0;
 
     // Adds the counts since start of `other` (everything but the two
     // figures of what is open now).
@@ -91,6 +97,8 @@ struct ScTransportCounters {
         refusedConnectRequests += other.refusedConnectRequests;
         rxPauses += other.rxPauses;
         txHolds += other.txHolds;
+        txBroadcastsDropped += other.txBroadcastsDropped;
+        txUnicastsDropped += other.txUnicastsDropped;
     }
 };
 

@@ -104,6 +104,8 @@ std::string BuildMetricsJson(const HubStatusSources& sources) {
     JsonAppendMember(members, "sc_tx_messages", CountText(counters.txMessages));
     JsonAppendMember(members, "sc_tx_bytes", CountText(counters.txBytes));
     JsonAppendMember(members, "sc_tx_queue_overflows", CountText(counters.txQueueOverflows));
+    JsonAppendMember(members, "sc_tx_broadcasts_dropped", CountText(counters.txBroadcastsDropped));
+    JsonAppendMember(members, "sc_tx_unicasts_dropped", CountText(counters.txUnicastsDropped));
     return JsonObject(members);
 }
 

@@ -116,6 +116,9 @@ StatusPageModel StatusPage::BuildModel() const {
         Row("rx", "RX", CountText(counters.rxMessages) + " messages, " + CountText(counters.rxBytes) + " bytes"),
         Row("tx", "TX", CountText(counters.txMessages) + " messages, " + CountText(counters.txBytes) + " bytes"),
         Row("txfull", "Closed with a full transmit queue", CountText(counters.txQueueOverflows)),
+        Row("txdropped", "Dropped for devices that did not keep up",
+            CountText(counters.txBroadcastsDropped) + " broadcasts, " + CountText(counters.txUnicastsDropped) +
+                " unicasts"),
     };
     return model;
 }

@@ -17,13 +17,15 @@ const char* Bool(bool value) {
     return value ? "true" : "false";
 }
 
-// address, subject, vmac, uuid and accepted of a connection.
+// address, subject, vmac, uuid, accepted and the frames dropped for it of a connection.
 void AppendPeerMembers(std::string& members, const ScPeerInfo& peer) {
     JsonAppendMember(members, "address", JsonString(peer.address));
     JsonAppendMember(members, "subject", JsonString(peer.certificateSubject));
     JsonAppendMember(members, "vmac", JsonString(peer.vmac));
     JsonAppendMember(members, "uuid", JsonString(peer.uuid));
     JsonAppendMember(members, "accepted", Bool(peer.accepted));
+    JsonAppendMember(members, "droppedBroadcasts", CountText(peer.droppedBroadcasts));
+    JsonAppendMember(members, "droppedUnicasts", CountText(peer.droppedUnicasts));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ public:
         _heapmin();
         HeapCompact(GetProcessHeap(), 0);
     }
+    // The process heap keeps no blocks for one thread alone.
+    void ReturnThreadCache() override {}
 };
 
 }  // namespace

@@ -152,31 +152,6 @@ TEST_F(HubSharedTables, DevicesThatComeAndGoAndForgedSourcesLeaveOthersTheirNoti
     std::atomic<int> failures{0};
     std::atomic<std::int64_t> nextConnectionNs{Clock::now().time_since_epoch().count()};
     std::vector<std::thread> attackers;
-    for (int thread = 0; thread < kLeaverThreads; ++thread) {
-        const TestCertificate& certificate = Certificate("leaver-" + std::to_string(thread));
-        attackers.emplace_back([&, thread] {
-            for (std::uint16_t n = 0; attacking; ++n) {
-                // One connection of all every kBetweenConnections.
-                const std::int64_t slot = nextConnectionNs.fetch_add(
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(kBetweenConnections).count());
-                std::this_thread::sleep_until(Clock::time_point(Clock::duration(slot)));
-                ScTestDevice leaver{VmacOf(static_cast<std::uint8_t>(0x10 + thread), n),
-                                    UuidOf(static_cast<std::uint8_t>(0x10 + thread), n)};
-                if (!leaver.Join(bed, certificate)) {
-                    ++failures;
-                    continue;
-                }
-                ++connections;
-                const auto sent =
-                    SubscribeAndCancel(leaver, 64, [](const Octets& apdu, int) { return Npdu(apdu, true); });
-                if (sent) {
-                    unanswered += *sent;
-                } else {
-                    ++failures;
-                }
-            }
-        });
-    }
     const TestCertificate& forgerCertificate = Certificate("forger");
     attackers.emplace_back([&] {
         ScTestDevice forger{VmacOf(0x20, 0), UuidOf(0x20, 0)};
@@ -202,6 +177,36 @@ TEST_F(HubSharedTables, DevicesThatComeAndGoAndForgedSourcesLeaveOthersTheirNoti
         }
     });
 
+    // The forger meets its share before the leavers' lines take the
+    // minute's share of the lines peers cause, so that the hub's line
+    // saying so is written.
+    ASSERT_TRUE(bed.process.WaitForOutput("Not sending a confirmed request to", 20s)) << bed.process.Output();
+    nextConnectionNs = Clock::now().time_since_epoch().count();
+    for (int thread = 0; thread < kLeaverThreads; ++thread) {
+        const TestCertificate& certificate = Certificate("leaver-" + std::to_string(thread));
+        attackers.emplace_back([&, thread] {
+            for (std::uint16_t n = 0; attacking; ++n) {
+                // One connection of all every kBetweenConnections.
+                const std::int64_t slot = nextConnectionNs.fetch_add(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(kBetweenConnections).count());
+                std::this_thread::sleep_until(Clock::time_point(Clock::duration(slot)));
+                ScTestDevice leaver{VmacOf(static_cast<std::uint8_t>(0x10 + thread), n),
+                                    UuidOf(static_cast<std::uint8_t>(0x10 + thread), n)};
+                if (!leaver.Join(bed, certificate)) {
+                    ++failures;
+                    continue;
+                }
+                ++connections;
+                const auto sent =
+                    SubscribeAndCancel(leaver, 64, [](const Octets& apdu, int) { return Npdu(apdu, true); });
+                if (sent) {
+                    unanswered += *sent;
+                } else {
+                    ++failures;
+                }
+            }
+        });
+    }
     const auto began = Clock::now();
     std::this_thread::sleep_for(kFirstChangeAfter);
     int changes = 0;
@@ -225,7 +230,6 @@ TEST_F(HubSharedTables, DevicesThatComeAndGoAndForgedSourcesLeaveOthersTheirNoti
     // was held to its share.
     const std::string& output = bed.process.Output();
     EXPECT_NE(output.find("its connection closed before they were answered"), std::string::npos);
-    EXPECT_NE(output.find("Not sending a confirmed request to"), std::string::npos);
     std::cout << connections.load() << " connections came and went, " << unanswered.load()
               << " notifications were left unanswered, " << heard << " of " << changes << " changes were heard\n";
 }

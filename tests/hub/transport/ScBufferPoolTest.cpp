@@ -44,5 +44,24 @@ TEST(ScBufferPool, KeepsWhatItsOwnerCanHaveOutAndNoMore) {
     EXPECT_EQ(pool.Take().capacity(), 0u);
 }
 
+// Trimming lets go of the spares no Take needed since the last trim, the
+// oldest, and keeps those a flow took and gave back meanwhile.
+TEST(ScBufferPool, TrimLetsGoOfWhatWasNotTakenSinceTheLastTrim) {
+    ScBufferPool pool;
+    for (const std::size_t capacity : {100U, 200U, 300U}) {
+        pool.Give(WithCapacity(capacity));
+    }
+    EXPECT_EQ(pool.TrimUntaken(), 0u) << "given since the last trim: not yet a spare nobody took";
+    std::vector<std::uint8_t> taken = pool.Take();  // the 300 one; 2 stayed untaken
+    pool.Give(std::move(taken));
+    EXPECT_EQ(pool.TrimUntaken(), 300u) << "the 100 and the 200 octets";
+    EXPECT_EQ(pool.Take().capacity(), 300u) << "the one the flow took stays";
+    EXPECT_EQ(pool.TrimUntaken(), 0u) << "nothing was left untaken";
+    pool.Give(WithCapacity(400));
+    EXPECT_EQ(pool.TrimUntaken(), 0u);
+    EXPECT_EQ(pool.TrimUntaken(), 400u) << "a whole trim without a take";
+    EXPECT_EQ(pool.Take().capacity(), 0u);
+}
+
 }  // namespace
 }  // namespace ZyrSc

@@ -5,7 +5,10 @@
 
 #include <sys/socket.h>
 
+#include <atomic>
+#include <functional>
 #include <map>
+#include <thread>
 
 namespace ZyrTest {
 namespace {
@@ -72,27 +75,6 @@ TEST_F(Frames, TextFrameClosesWith1003) {
     EXPECT_EQ(peer->CloseCode(), 1003);
     EXPECT_EQ(peer->CloseReason(), "binary only");
     EXPECT_TRUE(bed.TakeFrames().empty());
-}
-
-TEST_F(Frames, MoreThanATransmitQueueTakesClosesWith1008AndDropsIt) {
-    const std::vector<std::uint8_t> frame(ScTransport::kMaxMessageLength, 0x09);
-    const std::size_t framed = frame.size() + 4;
-    std::size_t sent = 0;
-    while (sent < 2 * ScTransport::kTxMaxOctets / framed && Send(frame)) {  // nothing is written in between
-        ++sent;
-    }
-    EXPECT_EQ(sent, ScTransport::kTxMaxOctets / framed) << "the frame that is one too many is refused";
-    EXPECT_FALSE(Send(frame));
-    EXPECT_EQ(Counters(bed).txQueueOverflows, 1u);
-    bed.transport.Disconnect(connection);  // does not change the pending code
-    EXPECT_FALSE(peer->Receive());  // the queued frames are gone, only the close comes
-    EXPECT_EQ(peer->CloseCode(), 1008);
-    EXPECT_EQ(peer->CloseReason(), "transmit queue full");
-    EXPECT_EQ(Counters(bed).txMessages, 0u);
-    const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
-    EXPECT_NE(err.find("SC transmit queue full: " + std::to_string(sent + 1) + " frames waiting for peer 127.0.0.1:"),
-              std::string::npos)
-        << err;
 }
 
 TEST_F(Frames, DisconnectWritesWhatIsQueuedThenCloses1000) {
@@ -354,9 +336,9 @@ TEST(FramesTotalBound, WhileTheWholeQueueIsFullTheBusiestStopAndNothingIsLost) {
 }
 
 // A receiver that reads gets a burst from many senders through the stack
-// (here the test, which relays what it takes): it comes whole and in order,
-// and the senders are held back while it waits to be written.
-TEST(FramesTransmitHold, AConvergingBurstToAReaderIsDeliveredWholeAndHoldsItsSenders) {
+// (here the test, which relays what it takes), far more than its queue's
+// bound in a pass: it comes whole and in order, and nobody is closed.
+TEST(FramesTransmitHold, AConvergingBurstToAReaderIsDeliveredWholeAndInOrder) {
     ScTransportTestBed bed;
     ASSERT_TRUE(bed.Listen());
     std::string receiverConnection;
@@ -399,31 +381,61 @@ TEST(FramesTransmitHold, AConvergingBurstToAReaderIsDeliveredWholeAndHoldsItsSen
         ++next[s];
     }
     const auto counters = Counters(bed);
-    EXPECT_GE(counters.txHolds, 1u);
     EXPECT_EQ(counters.txQueueOverflows, 0u);
+    EXPECT_EQ(counters.txUnicastsDropped, 0u);
     EXPECT_EQ(bed.OpenConnections(), kSenders + 1);
 }
 
-TEST(FramesTransmitHold, APeerThatReadsNothingIsClosedOnceItHasReadNothingForTheStallTime) {
-    ScTransportTestBed bed;
-    ASSERT_TRUE(bed.Listen());
-    auto sleeper = bed.ConnectedPeer();
-    ASSERT_TRUE(sleeper);
+// A peer whose socket takes next to nothing, so that what it is sent waits in
+// its transmit queue.
+std::unique_ptr<ScTestPeer> NonReader(ScTransportTestBed& bed) {
+    auto peer = bed.ConnectedPeer();
     const int small = 4096;
-    ASSERT_EQ(::setsockopt(sleeper->Stream()->Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    if (peer && ::setsockopt(peer->Stream()->Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small) != 0) {
+        return nullptr;
+    }
+    return peer;
+}
+
+// An Encapsulated-NPDU as the hub function relays a broadcast: the sender's
+// VMAC, the Local Broadcast VMAC, then `size` octets that tell its place.
+std::vector<std::uint8_t> RelayedBroadcast(std::size_t sequence, std::size_t size = 1000) {
+    BvlcSc::Addressing addressing;
+    addressing.originating = BvlcSc::Vmac{2, 0, 0, 0, 0, 1};
+    addressing.destination = BvlcSc::Vmac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::vector<std::uint8_t> npdu(size, static_cast<std::uint8_t>(sequence));
+    npdu[0] = static_cast<std::uint8_t>(sequence >> 8);
+    return BvlcSc::Message(BvlcSc::kEncapsulatedNpdu, static_cast<std::uint16_t>(sequence), npdu, addressing);
+}
+
+// A peer that reads nothing is closed for its own backlog, never for its
+// size: unicasts wait for it up to the most a queue holds, the one beyond
+// is dropped and counted, and the connection goes once it has read nothing
+// for the stall time, without its help.
+TEST(FramesTransmitBound, APeerThatReadsNothingKeepsItsUnicastsUpToTheMostAndIsClosedForNotReading) {
+    ScTransportTestBed bed;
+    bed.transport.SetConnectWaitTimeout(0);  // these peers send no Connect-Request
+    ASSERT_TRUE(bed.Listen());
+    auto sleeper = NonReader(bed);
+    ASSERT_TRUE(sleeper);
     const std::string connection = bed.transport.GetPeers().at(0).connection;
     const std::vector<std::uint8_t> frame(ScTransport::kMaxMessageLength, 0x33);
-    // Until the socket takes no more: the transmit queue then only grows.
-    std::uint64_t written = 0;
-    for (int unchanged = 0; unchanged < 5;) {
-        for (int i = 0; i < 16; ++i) {
-            ASSERT_TRUE(bed.transport.SendFrame(connection, frame.data(), static_cast<std::uint16_t>(frame.size())));
+    std::size_t queued = 0;
+    while (queued < 2 * ScTransport::kTxMaxOctets / frame.size() &&
+           bed.transport.SendFrame(connection, frame.data(), static_cast<std::uint16_t>(frame.size()))) {
+        if (++queued % 256 == 0) {
+            bed.transport.ServiceListener();
         }
-        bed.ServiceFor(20ms);
-        const std::uint64_t now = Counters(bed).txMessages;
-        unchanged = now == written ? unchanged + 1 : 0;
-        written = now;
     }
+    EXPECT_GE(queued, ScTransport::kTxMaxOctets / (frame.size() + 4)) << "the socket took some, the queue the most";
+    EXPECT_LT(queued, 2 * ScTransport::kTxMaxOctets / frame.size()) << "the one beyond the most is dropped";
+    bed.ServiceFor(50ms);
+    ScTransportCounters counters = Counters(bed);
+    EXPECT_EQ(counters.txUnicastsDropped, 1u);
+    EXPECT_EQ(counters.txQueueOverflows, 0u);
+    EXPECT_EQ(bed.transport.GetPeers().at(0).droppedUnicasts, 1u);
+    EXPECT_EQ(bed.OpenConnections(), 1u) << "not closed for the size of its queue";
+
     bed.Advance(std::chrono::nanoseconds(ScTransport::kTxStallNs) - 1s);
     bed.ServiceFor(200ms);
     EXPECT_EQ(bed.OpenConnections(), 1u) << "not before the stall time";
@@ -432,6 +444,151 @@ TEST(FramesTransmitHold, APeerThatReadsNothingIsClosedOnceItHasReadNothingForThe
     EXPECT_EQ(Counters(bed).txQueueOverflows, 1u);
     const std::string err = bed.log.Lines(ZyrSc::kLogWarning);
     EXPECT_NE(err.find("which has read nothing for 10 s - closing the connection (1008)"), std::string::npos) << err;
+}
+
+// Joins the thread when the test ends, passed or failed.
+struct Joined {
+    std::thread thread;
+    ~Joined() {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+};
+
+// A pump that relays until its peer is handed to a thread of its own,
+// whose waits then leave the transport to the test's thread.
+TestPump RelayUntilThreaded(const std::function<void()>& relay, const std::atomic<bool>& threaded) {
+    return [&relay, &threaded] {
+        if (!threaded) {
+            relay();
+        }
+    };
+}
+
+// One peer broadcasts, through the stack (here the test, which relays each
+// message to the two others as the hub function relays a broadcast): a
+// reader gets every broadcast while one that reads nothing has them dropped
+// for it alone, counted, and the sender is never held back for it.
+TEST(FramesTransmitBound, ABroadcastOnePeerCannotTakeIsDroppedForItAloneAndHoldsNobody) {
+    ScTransportTestBed bed;
+    bed.transport.SetConnectWaitTimeout(0);  // these peers send no Connect-Request
+    ASSERT_TRUE(bed.Listen());
+    std::vector<std::string> receivers;
+    const std::function<void()> relay = [&] {
+        bed.transport.ServiceListener();
+        ZyrSc::ScReceivedFrame frame;
+        // A few at a time, as a device's messages come in.
+        for (int i = 0; i < 8 && receivers.size() == 2 && bed.transport.PopReceivedFrame(&frame); ++i) {
+            for (const std::string& to : receivers) {
+                EXPECT_TRUE(bed.transport.SendFrame(to, frame.payload.data(),
+                                                    static_cast<std::uint16_t>(frame.payload.size())));
+            }
+        }
+    };
+    std::atomic<bool> readerThreaded{false};
+    ScTestPeer sender(bed.PeerOptions(bed.deviceCert), relay);
+    ScTestPeer reader(bed.PeerOptions(bed.deviceCert), RelayUntilThreaded(relay, readerThreaded));
+    ASSERT_TRUE(sender.Connect() && reader.Connect());
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 2; }));
+    auto sleeper = NonReader(bed);
+    ASSERT_TRUE(sleeper);
+    const auto peers = bed.transport.GetPeers();
+    receivers = {peers.at(1).connection, peers.at(2).connection};
+
+    constexpr std::size_t kCount = 6000;  // 6 MB, more than the sleeper's socket (about 4 MB) and queue take
+    std::atomic<std::size_t> received{0};
+    readerThreaded = true;
+    Joined reading{std::thread([&] {
+        for (std::size_t i = 0; i < kCount; ++i) {
+            const auto message = reader.Receive(10s);
+            if (!message || message->payload != RelayedBroadcast(i)) {
+                return;
+            }
+            ++received;
+        }
+    })};
+    for (std::size_t i = 0; i < kCount; ++i) {
+        ASSERT_TRUE(sender.SendBinary(RelayedBroadcast(i))) << i << ": the sender is held back";
+    }
+    EXPECT_TRUE(bed.ServiceUntil(
+        [&] {
+            relay();
+            return received == kCount;
+        },
+        20s))
+        << received << " of " << kCount << " broadcasts reached the reader, whole and in order";
+    reading.thread.join();
+    const ScTransportCounters counters = Counters(bed);
+    EXPECT_GT(counters.txBroadcastsDropped, kCount / 10);
+    EXPECT_EQ(counters.txUnicastsDropped, 0u);
+    EXPECT_EQ(counters.txHolds, 0u);
+    const auto after = bed.transport.GetPeers();
+    EXPECT_EQ(after.at(2).droppedBroadcasts, counters.txBroadcastsDropped);
+    EXPECT_EQ(after.at(1).droppedBroadcasts, 0u);
+    EXPECT_EQ(bed.OpenConnections(), 3u);
+    EXPECT_NE(bed.log.Text().find("reads slower than it is sent to"), std::string::npos) << bed.log.Text();
+
+    bed.Advance(std::chrono::nanoseconds(ScTransport::kTxStallNs));
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 2; })) << "the sleeper goes, alone";
+    EXPECT_FALSE(reader.Closed());
+    EXPECT_FALSE(sender.Closed());
+}
+
+// A unicast sender is held while its destination reads nothing, and goes on
+// as soon as that destination is closed: its next message reaches another.
+TEST(FramesTransmitBound, TheHoldOfAUnicastSenderEndsWithItsDestinationsClose) {
+    ScTransportTestBed bed;
+    bed.transport.SetConnectWaitTimeout(0);  // these peers send no Connect-Request
+    ASSERT_TRUE(bed.Listen());
+    std::string sleeperConnection;
+    std::string readerConnection;
+    const std::function<void()> relay = [&] {
+        bed.transport.ServiceListener();
+        ZyrSc::ScReceivedFrame frame;
+        while (!readerConnection.empty() && bed.transport.PopReceivedFrame(&frame)) {
+            // The tag in the second octet names the destination: 1 the sleeper, 2 the reader.
+            const std::string& to = frame.payload.at(1) == 1 ? sleeperConnection : readerConnection;
+            bed.transport.SendFrame(to, frame.payload.data(), static_cast<std::uint16_t>(frame.payload.size()));
+        }
+    };
+    auto sleeper = NonReader(bed);
+    std::atomic<bool> senderThreaded{false};
+    ScTestPeer sender(bed.PeerOptions(bed.deviceCert), RelayUntilThreaded(relay, senderThreaded));
+    ScTestPeer reader(bed.PeerOptions(bed.deviceCert), relay);
+    ASSERT_TRUE(sleeper && sender.Connect() && reader.Connect());
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 3; }));
+    const auto peers = bed.transport.GetPeers();
+    sleeperConnection = peers.at(0).connection;
+    readerConnection = peers.at(2).connection;
+
+    const auto toSleeper = Tagged(1, 4000, 1400);  // 5.6 MB: the sender is held before the last
+    const auto last = Tagged(2, 1, 64).front();
+    senderThreaded = true;
+    Joined sending{std::thread([&] {
+        for (const auto& message : toSleeper) {
+            if (!sender.SendBinary(message)) {
+                return;
+            }
+        }
+        sender.SendBinary(last);
+    })};
+    ASSERT_TRUE(bed.ServiceUntil(
+        [&] {
+            relay();
+            return Counters(bed).txHolds >= 1;
+        },
+        10s));
+    bed.ServiceFor(100ms);
+    EXPECT_LT(Counters(bed).rxMessages, toSleeper.size()) << "the sender is held";
+    bed.Advance(std::chrono::nanoseconds(ScTransport::kTxStallNs));
+    std::optional<WsMessage> message;
+    while ((message = reader.Receive(10s)) && message->payload != last) {
+    }
+    sending.thread.join();
+    ASSERT_TRUE(message) << "the sender went on once the sleeper was closed";
+    EXPECT_EQ(bed.OpenConnections(), 2u);
+    EXPECT_EQ(Counters(bed).txQueueOverflows, 1u);
 }
 
 TEST(FramesConnectWait, PeerWithoutConnectRequestIsClosedAfterTheWait) {

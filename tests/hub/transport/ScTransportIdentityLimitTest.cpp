@@ -32,7 +32,7 @@ protected:
     }
     void ExpectRefused(const std::unique_ptr<ScTestPeer>& peer, std::size_t open) {
         ASSERT_TRUE(peer->WaitForClose()) << bed.log.Text();
-        EXPECT_EQ(peer->CloseCode(), 1000);
+        EXPECT_EQ(peer->CloseCode(), 1008);
         EXPECT_EQ(peer->CloseReason(), "too many connections with this certificate");
         bed.ServiceFor(20ms);
         EXPECT_EQ(bed.OpenConnections(), open) << "a refused connection holds no place";

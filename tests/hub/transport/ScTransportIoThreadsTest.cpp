@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <map>
+#include <thread>
+
+#include <sys/socket.h>
 
 namespace ZyrTest {
 namespace {
@@ -223,10 +228,9 @@ TEST(IoThreads, APeerOnAThreadShowsItsConnectRequestAndAcceptanceAtOnce) {
     EXPECT_EQ(Counters(bed).connectedDevices, 1u);
 }
 
-// Senders on every thread converge on one reader: its transmit queue holds
-// back senders of other threads too, and everything arrives whole and in
-// each sender's order, with no connection closed.
-TEST(IoThreads, AConvergingBurstHoldsSendersOfOtherThreadsAndLosesNothing) {
+// Senders on every thread converge on one reader: everything arrives whole
+// and in each sender's order, with no connection closed.
+TEST(IoThreads, AConvergingBurstFromEveryThreadLosesNothing) {
     ScTransportTestBed bed{kThreads};
     ASSERT_TRUE(bed.Listen());
     std::uint64_t receiverNumber = 0;
@@ -271,9 +275,81 @@ TEST(IoThreads, AConvergingBurstHoldsSendersOfOtherThreadsAndLosesNothing) {
         ++next[s];
     }
     const ScTransportCounters counters = Counters(bed);
-    EXPECT_GE(counters.txHolds, 1u);
     EXPECT_EQ(counters.txQueueOverflows, 0u);
+    EXPECT_EQ(counters.txUnicastsDropped, 0u);
     EXPECT_EQ(bed.OpenConnections(), kSenders + 1);
+}
+
+// A sender whose unicasts go to a peer of another thread that reads
+// nothing is held back, across the threads, and goes on as soon as that
+// peer is gone: its next message reaches a third peer.
+TEST(IoThreads, ASenderHeldForAPeerOfAnotherThreadGoesOnWhenThatPeerCloses) {
+    ScTransportTestBed bed{2};
+    ASSERT_TRUE(bed.Listen());
+    bed.transport.SetConnectWaitTimeout(0);
+    std::uint64_t sleeperNumber = 0;
+    std::uint64_t readerNumber = 0;
+    const std::function<void()> relay = [&] {
+        bed.transport.ServiceListener();
+        ScReceivedFrame frame;
+        while (readerNumber != 0 && bed.transport.PopReceivedFrame(&frame)) {
+            const std::uint64_t to = frame.payload.at(0) == 1 ? sleeperNumber : readerNumber;
+            bed.transport.SendFrameToConnection(to, frame.payload.data(),
+                                                static_cast<std::uint16_t>(frame.payload.size()));
+        }
+    };
+    // Peers go to the least-loaded thread, the first of equals: the sleeper
+    // and the reader to one, the sender to the other.
+    auto sleeper = bed.ConnectedPeer();
+    ASSERT_TRUE(sleeper);
+    const int small = 4096;
+    ASSERT_EQ(::setsockopt(sleeper->Stream()->Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    std::atomic<bool> senderThreaded{false};
+    ScTestPeer sender(bed.PeerOptions(bed.deviceCert), [&] {
+        if (!senderThreaded) {
+            relay();
+        }
+    });
+    ScTestPeer reader(bed.PeerOptions(bed.deviceCert), relay);
+    ASSERT_TRUE(sender.Connect());
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 2; }));
+    ASSERT_TRUE(reader.Connect());
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 3; }));
+    EXPECT_EQ(bed.transport.IoThreadConnections(), (std::vector<std::size_t>{2, 1}));
+    const auto peers = bed.transport.GetPeers();
+    sleeperNumber = *ZyrSc::ClientNumberOfConnection(peers.at(0).connection, bed.uri);
+    readerNumber = *ZyrSc::ClientNumberOfConnection(peers.at(2).connection, bed.uri);
+
+    constexpr std::size_t kToSleeper = 4000;  // 5.6 MB, more than its socket takes
+    auto message = [](std::uint8_t to, std::size_t sequence) {
+        std::vector<std::uint8_t> octets(1400, static_cast<std::uint8_t>(sequence));
+        octets[0] = to;
+        return octets;
+    };
+    const auto last = message(2, 7);
+    senderThreaded = true;
+    std::thread sending([&] {
+        for (std::size_t i = 0; i < kToSleeper && sender.SendBinary(message(1, i)); ++i) {
+        }
+        sender.SendBinary(last);
+    });
+    const bool held = bed.ServiceUntil(
+        [&] {
+            relay();
+            return Counters(bed).txHolds >= 1;
+        },
+        10s);
+    bed.ServiceFor(100ms);
+    const std::uint64_t readWhileHeld = Counters(bed).rxMessages;
+    sleeper->Drop();
+    std::optional<WsMessage> got;
+    while ((got = reader.Receive(10s)) && got->payload != last) {
+    }
+    sending.join();
+    ASSERT_TRUE(held);
+    EXPECT_LT(readWhileHeld, kToSleeper) << "the sender was held";
+    EXPECT_TRUE(got) << "the sender went on once the sleeper was gone";
+    EXPECT_EQ(bed.OpenConnections(), 2u);
 }
 
 // A peer that sends far more than the ring to the stack and its own share

@@ -214,35 +214,49 @@ TEST_F(Listener, NumberingGoesOnAfterARestart) {
     EXPECT_EQ(bed.transport.GetPeers().at(0).connection, bed.uri + "|client=2");
 }
 
-// What many departed peers held goes back to the system once half of them
-// have gone (and the stack has had a moment to let go of them), not with
-// every peer that leaves.
-TEST_F(Listener, TheHeapGivesBackMemoryOnceHalfOfManyPeersHaveLeft) {
-    const std::size_t many = ZyrSc::ScListener::kDepartedPeersReturnMemory;
+// The spare buffers a burst left go back to the system once a memory
+// check's time has passed without them, and so does what departed peers
+// held, a check after they left (the stack has had that long to let go of
+// them); a quiet hub is not asked again.
+TEST_F(Listener, TheHeapGivesBackWhatABurstAndDepartedPeersLeftOnceTheyAreOver) {
+    bed.transport.SetConnectWaitTimeout(0);
+    const auto check = std::chrono::nanoseconds(ZyrSc::ScListener::kMemoryCheckNs);
+    auto nextCheck = [&] {
+        bed.Advance(check);
+        bed.transport.ServiceListener();
+    };
     std::vector<std::unique_ptr<ScTestPeer>> peers;
-    for (std::size_t i = 0; i < many; ++i) {
+    for (std::size_t i = 0; i < ZyrSc::ScListener::kDepartedPeersReturnMemory; ++i) {
         peers.push_back(bed.ConnectedPeer());
         ASSERT_TRUE(peers.back()) << i;
     }
-    const auto delay = std::chrono::nanoseconds(ZyrSc::ScListener::kReturnMemoryDelayNs);
-    auto leave = [&](std::size_t count) {
-        peers.resize(peers.size() - count);
-        ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == peers.size(); }, 20s));
-        bed.transport.ServiceListener();
-        bed.Advance(delay);
-        bed.transport.ServiceListener();
-    };
-    leave(many / 2 - 1);
-    EXPECT_EQ(bed.heap.returns, 0u) << "fewer than half have left";
-    peers.resize(peers.size() - 1);
-    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == peers.size(); }, 20s));
-    bed.transport.ServiceListener();
-    EXPECT_EQ(bed.heap.returns, 0u) << "not before the delay";
-    bed.Advance(delay);
-    bed.transport.ServiceListener();
-    EXPECT_EQ(bed.heap.returns, 1u);
-    leave(peers.size());
-    EXPECT_EQ(bed.heap.returns, 1u) << "the rest were fewer than many";
+    // A transmit queue's bound for each: their buffers wait in the pool for more.
+    const std::vector<std::uint8_t> message(ZyrSc::ScTransport::kMaxMessageLength, 0x5A);
+    const std::size_t each = ZyrSc::ScTransport::kTxBoundOctets / (message.size() + 4);
+    for (const auto& listed : bed.transport.GetPeers()) {
+        for (std::size_t i = 0; i < each; ++i) {
+            ASSERT_TRUE(
+                bed.transport.SendFrame(listed.connection, message.data(), static_cast<std::uint16_t>(message.size())));
+        }
+    }
+    ASSERT_TRUE(bed.ServiceUntil([&] {
+        ScTransportCounters counters;
+        bed.transport.GetCounters(counters);
+        return counters.txMessages == peers.size() * each;
+    }));
+    nextCheck();
+    EXPECT_EQ(bed.heap.returns, 0u) << "the burst took them in the check before";
+    nextCheck();
+    EXPECT_EQ(bed.heap.returns, 1u) << "a check without them";
+
+    peers.clear();
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.OpenConnections() == 0; }, 20s));
+    nextCheck();
+    EXPECT_EQ(bed.heap.returns, 1u) << "not in the check they left before";
+    nextCheck();
+    EXPECT_EQ(bed.heap.returns, 2u);
+    nextCheck();
+    EXPECT_EQ(bed.heap.returns, 2u) << "nothing more left since";
 }
 
 // A peer whose socket takes the place an earlier peer's socket left is still

@@ -167,6 +167,44 @@ TEST(BvlcScHeaderLength, WalksVmacsAndOptions) {
     }
 }
 
+// What the transport drops for a peer that cannot take it: only an
+// Encapsulated-NPDU to the Local Broadcast VMAC, with or without the
+// sender's VMAC before it.
+TEST(BvlcScPeek, BroadcastsAreEncapsulatedNpdusToTheLocalBroadcastVmac) {
+    namespace Sc = ZyrTest::BvlcSc;
+    const std::vector<std::uint8_t> npdu{0x01, 0x00, 0x10, 0x08};
+    const Sc::Vmac everyone{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Sc::Vmac one{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE};
+    Sc::Addressing relayed;
+    relayed.originating = Sc::Vmac{1, 2, 3, 4, 5, 6};
+    relayed.destination = everyone;
+    Sc::Addressing sent;
+    sent.destination = everyone;
+    Sc::Addressing toOne;
+    toOne.originating = relayed.originating;
+    toOne.destination = one;
+    Sc::Addressing fromOnly;
+    fromOnly.originating = everyone;
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> message;
+        bool broadcast;
+    } cases[] = {
+        {"relayed broadcast", Sc::Message(Sc::kEncapsulatedNpdu, 1, npdu, relayed), true},
+        {"broadcast as a node sends it", Sc::Message(Sc::kEncapsulatedNpdu, 1, npdu, sent), true},
+        {"unicast", Sc::Message(Sc::kEncapsulatedNpdu, 1, npdu, toOne), false},
+        {"originating VMAC only", Sc::Message(Sc::kEncapsulatedNpdu, 1, npdu, fromOnly), false},
+        {"no VMAC", Sc::Message(Sc::kEncapsulatedNpdu, 1, npdu), false},
+        {"another function", Sc::Message(Sc::kAdvertisementSolicitation, 1, {}, sent), false},
+        {"cut in the VMAC", {0x01, 0x04, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false},
+        {"cut in the header", {0x01, 0x04}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsBvlcScBroadcast(c.message.data(), c.message.size()), c.broadcast) << c.name;
+    }
+}
+
 TEST(BvlcScPeek, HexAndUuidTexts) {
     const std::uint8_t octets[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                      0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 TEST(StatusDocuments, HealthAndMetricsFromOneReadingOfTheirSources) {
     FakeStatusSources fake;
-    fake.transport.counters = {11, 10, 3, 400, 40000, 380, 38000, 2, 1, 1, 1, 0};
+    fake.transport.counters = {11, 10, 3, 400, 40000, 380, 38000, 2, 1, 1, 1, 0, 0, 7, 1};
     fake.uptime = 0;
     bool healthy = false;
     // The document up to the clock check's time of day.
@@ -46,7 +46,8 @@ TEST(StatusDocuments, HealthAndMetricsFromOneReadingOfTheirSources) {
     EXPECT_EQ(ZyrSc::BuildMetricsJson(fake.sources),
               R"({"uptime_seconds":0,"uptime":"0m 0s","sc_hub_connections_current":1,"sc_hub_connections_max":4,)"
               R"("sc_total_connects":11,"sc_total_disconnects":10,"sc_rate_limit_rejections":3,"sc_rx_messages":400,)"
-              R"("sc_rx_bytes":40000,"sc_tx_messages":380,"sc_tx_bytes":38000,"sc_tx_queue_overflows":2})");
+              R"("sc_rx_bytes":40000,"sc_tx_messages":380,"sc_tx_bytes":38000,"sc_tx_queue_overflows":2,)"
+              R"("sc_tx_broadcasts_dropped":7,"sc_tx_unicasts_dropped":1})");
 
     fake.transport.listening = false;
     fake.transport.staged = true;
