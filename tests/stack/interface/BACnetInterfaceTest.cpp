@@ -104,6 +104,7 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
         {&RegisterMarker<&BACnetStack_RegisterCallbackReceiveMessageForPort>, 0},
         {&RegisterMarker<&BACnetStack_RegisterCallbackSendMessageForPort>, 1},
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetSystemTime>, 2},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackGetSystemTimeMilliseconds>, 4},
         {&RegisterMarker<&BACnetStack_RegisterCallbackLoadControlShed>, 9},
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyBool>, 13},
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyCharString>, 14},
