@@ -196,6 +196,9 @@ TEST(AboutPage, RoutesItsPathsAndNoOthers) {
     };
     const Case cases[] = {
         {"GET", "/about", 200, "<title>About the Brenvik BACnet SC Hub</title>"},
+        {"GET", "/about", 200,
+         "<a href=\"mailto:support@brenvik.com\">support@brenvik.com</a> (support and problems) or <a "
+         "href=\"mailto:sales@brenvik.com\">sales@brenvik.com</a>"},
         {"GET", "/about/", 200,
          "<script src=\"/setup-key.js\" defer></script>\n<script src=\"/about.js\" defer></script>"},
         {"POST", "/about", 405, R"({"ok":false,"error":"use GET","fix":"Open /about in a web browser."})"},
