@@ -1,9 +1,9 @@
 #include "hub/runtime/RunningHub.h"
 
-#include "common/BipTransport.h"
 #include "hub/certs/CertStagingConfig.h"
 #include "hub/certs/PrivateKeyUnlock.h"
 #include "hub/certs/PublicDemoCa.h"
+#include "hub/host/HelperCallbacks.h"
 #include "hub/host/HubDevice.h"
 #include "hub/host/HubDeviceUuid.h"
 #include "hub/host/HubObjects.h"
@@ -18,28 +18,6 @@ namespace ZyrSc {
 namespace {
 
 constexpr const char* kSubprotocol = "hub.bsc.bacnet.org";
-
-// Registers the helper library's BACnet/IP callbacks and its clock, one slot at a time.
-void RegisterHelperCallbacks(StackApi& stack) {
-    using Table = ZyrBACnetStack::BACnetStackCallbackTable;
-    ZyrCommon::RegisterBipCallbacks({
-        [&stack](ZyrCommon::BipReceiveCallback receive) {
-            Table table;
-            table.CallbackReceiveMessageForPort = receive;
-            stack.RegisterCallbacks(table);
-        },
-        [&stack](ZyrCommon::BipSendCallback send) {
-            Table table;
-            table.CallbackSendMessageForPort = send;
-            stack.RegisterCallbacks(table);
-        },
-        [&stack](ZyrCommon::SystemTimeCallback systemTime) {
-            Table table;
-            table.CallbackGetSystemTime = systemTime;
-            stack.RegisterCallbacks(table);
-        },
-    });
-}
 
 }  // namespace
 
@@ -136,7 +114,7 @@ void RunningHub::PrepareCertificates() {
 
 bool RunningHub::CreateDevice() {
     StackApi& stack = services_.stack;
-    RegisterHelperCallbacks(stack);
+    RegisterHelperCallbacks(stack, services_.clock);
     binding_.RegisterCallbacks();
     callbacks_.RegisterCallbacks();
     const DeviceUuid uuid = uuidKeeper_.Start();

@@ -51,12 +51,19 @@ struct ScPeerInfo {
     std::string certificateSubject;
     std::string vmac;
     std::string uuid;
-    bool accepted = false;            // the hub has sent its Connect-Accept
-    std::int64_t connectedSince = 0;  // 100-ns units since 1970-01-01 00:00 UTC
+    bool accepted = false;               // the hub has sent its Connect-Accept
+    std::int64_t connectedSince = 0;     // 100-ns units since 1970-01-01 00:00 UTC
+    std::uint64_t connectedSeconds = 0;  // how long it had been connected when copied, by the steady clock
     // Frames not sent to it because it had not taken what waited for it.
     std::uint64_t droppedBroadcasts = 0;
     std::uint64_t droppedUnicasts = 0;
 };
+
+// Whole seconds from `establishedAt` to `now`, both steady nanoseconds.
+inline std::uint64_t ScConnectedSeconds(std::int64_t establishedAt, std::int64_t now) {
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return now > establishedAt ? static_cast<std::uint64_t>((now - establishedAt) / kNanosecondsPerSecond) : 0;
+}
 
 struct ScTransportCounters {
     std::uint64_t totalConnects = 0;

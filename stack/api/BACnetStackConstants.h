@@ -10,7 +10,7 @@ namespace ZyrBACnetStack::BACnetStackConstants {
 
 // The version of the function API.
 inline constexpr std::uint32_t kApiMajorVersion = 6;
-inline constexpr std::uint32_t kApiMinorVersion = 3;
+inline constexpr std::uint32_t kApiMinorVersion = 4;
 inline constexpr std::uint32_t kApiPatchVersion = 0;
 
 // The levels of the stack's log lines, as a log-line gate is given them.

@@ -24,12 +24,12 @@ TEST(StartUpChecksTest, StackApiVersion) {
     CapturedOutput output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
     EXPECT_TRUE(check.passed);
     EXPECT_EQ(output.err, "");
-    EXPECT_EQ(ZyrSc::FormatStackVersion(stack), "6.3.0.0");
+    EXPECT_EQ(ZyrSc::FormatStackVersion(stack), "6.4.0.0");
 
-    stack.minor = 4;
+    stack.minor = 5;
     output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
     EXPECT_TRUE(check.passed);
-    EXPECT_EQ(output.err, "Warning: Zyr BACnet Stack API minor version 4 != adapter expected 3\n");
+    EXPECT_EQ(output.err, "Warning: Zyr BACnet Stack API minor version 5 != adapter expected 4\n");
 
     stack.major = 5;
     output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
