@@ -168,7 +168,7 @@ private:
     // peer without a device; the texts are logged for each failure.
     static bool SendClientPdu(BACnetDataLink& link, BACnetPDU* pdu, BACnetNetworkParameters* networkParameters,
                               BACnetPacket* response, const char* buildText, const char* sendText);
-    // The host's time in seconds, 0 without a clock.
+    // Whole seconds of the clock durations are measured on, 0 without one.
     static std::uint64_t Now(const BACnetDataLink& link);
 
     BACnetDatabase* database_ = nullptr;

@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetStackRespondingStateMachineCurrentState.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetConfirmedServiceACK.h"
 
 #include <algorithm>
@@ -187,10 +188,10 @@ bool BACnetStackReceivedSegmentedResponses::Loop(const BACnetStackCallbackTable*
     if (cursor_ == responses_.end()) {
         cursor_ = responses_.begin();
     }
-    if (callbacks->CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasMonotonicTime(callbacks)) {
         return false;
     }
-    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     while (cursor_ != responses_.end()) {
         const auto it = cursor_;
         if (it->second == nullptr || it->second->Timer().Expired(now, callbacks)) {

@@ -16,6 +16,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
@@ -309,9 +310,8 @@ void BACnetDBDevice::RestartFailureTimerOnConfigurationFileAccess(std::uint32_t 
                                                                   std::initializer_list<std::uint8_t> activeStates) {
     const bool active =
         std::find(activeStates.begin(), activeStates.end(), backupAndRestoreState_) != activeStates.end();
-    if (active && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
-        IsConfigurationFile(objectIdentifier)) {
-        backupAndRestoreTimerExpiry_ = callbacks->CallbackGetSystemTime() + backupFailureTimeout_;
+    if (active && BACnetStackClock::HasMonotonicTime(callbacks) && IsConfigurationFile(objectIdentifier)) {
+        backupAndRestoreTimerExpiry_ = BACnetStackClock::MonotonicSeconds(callbacks) + backupFailureTimeout_;
     }
 }
 

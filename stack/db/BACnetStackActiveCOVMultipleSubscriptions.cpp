@@ -220,8 +220,8 @@ bool BACnetStackActiveCOVMultipleSubscriptions::WatchesObject(std::uint32_t obje
 }
 
 void BACnetStackActiveCOVMultipleSubscriptions::CheckForChangeOfValue(const BACnetAbstractSyntaxType* updatedValue,
-                                                                      std::uint64_t now, std::uint16_t objectType,
-                                                                      std::uint32_t instance,
+                                                                      std::uint64_t now, std::uint64_t systemTime,
+                                                                      std::uint16_t objectType, std::uint32_t instance,
                                                                       std::uint32_t propertyIdentifier,
                                                                       bool usesArrayIndex, std::uint32_t arrayIndex,
                                                                       ContextList* out, const double* objectIncrement) {
@@ -241,7 +241,7 @@ void BACnetStackActiveCOVMultipleSubscriptions::CheckForChangeOfValue(const BACn
         }
         const bool timestamped = reference->IsTimestamped();
         context->AddNotification(objectType, instance, propertyIdentifier, usesArrayIndex, arrayIndex, updatedValue,
-                                 timestamped ? now : 0);
+                                 timestamped ? systemTime : 0);
         if (!timestamped) {
             out->push_back({&key, context.get()});
             continue;

@@ -19,6 +19,7 @@
 #include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/network/BACnetRouterEntry.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
@@ -865,15 +866,26 @@ bool BACnetInterface::Tick() {
     }
     worked = LoopClientTransactions() || worked;
     worked = database_.GetCertificateManagementClient().Loop(*this, &callbacks_) || worked;
-    if (callbacks_.CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasMonotonicTime(&callbacks_)) {
         return worked;
     }
-    const std::uint64_t now = callbacks_.CallbackGetSystemTime();
-    worked = LoopDevices(now) || worked;
+    // The objects and the alarms follow the time of day and stamp it;
+    // bindings and subscriptions measure their durations on the monotonic
+    // clock.
+    const bool systemTime = BACnetStackClock::HasSystemTime(&callbacks_);
+    const std::uint64_t system = BACnetStackClock::SystemTimeSeconds(&callbacks_);
+    if (systemTime) {
+        worked = LoopDevices(system) || worked;
+    }
+    const std::uint64_t now = BACnetStackClock::MeasuresDurationsOnSystemTime(&callbacks_)
+                                  ? system
+                                  : BACnetStackClock::MonotonicSeconds(&callbacks_);
     worked = SweepAddressBindings(now) || worked;
     worked = LoopMainDeviceCOV(now) || worked;
-    worked = EvaluatePendingReliability() || worked;
-    worked = EvaluatePendingAlarmsAndEvents() || worked;
+    if (systemTime) {
+        worked = EvaluatePendingReliability() || worked;
+        worked = EvaluatePendingAlarmsAndEvents() || worked;
+    }
     return worked;
 }
 

@@ -136,6 +136,7 @@ private:
         Mac sender;
         Mac peer;
     };
+    // Whole seconds of the clock the router measures its waits on.
     std::uint64_t Seconds() const;
     // The router port a received message came on; false when it cannot be told.
     bool FindIngressPort(const BACnetNetworkParameters& networkParameters, std::uint8_t* portId) const;

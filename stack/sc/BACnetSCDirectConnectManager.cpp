@@ -4,6 +4,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCBVLL.h"
 #include "stack/sc/BACnetSCBVLLValidator.h"
@@ -73,8 +74,7 @@ Message* MakeConnectMessage(const BACnetDataLinkSC& dataLink) {
 // --- the initiating link ------------------------------------------------------------
 
 std::uint64_t BACnetSCDirectConnectManager::Now(const BACnetDataLinkSC& dataLink) {
-    const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
-    return callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr ? callbacks->CallbackGetSystemTime() : 0;
+    return BACnetStackClock::MonotonicSeconds(dataLink.callbacks_);
 }
 
 std::uint16_t BACnetSCDirectConnectManager::TakeMessageId(BACnetDataLinkSC& dataLink) {
@@ -718,7 +718,8 @@ bool BACnetSCDirectConnectManager::DisconnectInitiatedForReplacement(BACnetDataL
     link.SetInitiatingPeerConnectionState(Link::kDisconnecting);
     dataLink.directInitiatorEstablished_ = false;
     const std::uint64_t now = Now(dataLink);
-    dataLink.directDisconnectDeadline_ = now != 0 ? now + kDisconnectWaitSeconds : 0;
+    dataLink.directDisconnectDeadline_ =
+        BACnetStackClock::HasMonotonicTime(dataLink.callbacks_) ? now + kDisconnectWaitSeconds : 0;
     if (!HubFunction::SendControlMessage(dataLink, request, id, AsOctets(link.GetUri()),
                                          static_cast<std::uint8_t>(link.GetUri().size()))) {
         dataLink.pendingDirectDisconnectRequestId_ = 0;

@@ -9,6 +9,7 @@
 #include "stack/network/BACnetNetworkNumberListMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCCommon.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
@@ -617,6 +618,7 @@ bool BACnetSCHubConnector::DisconnectWebsocket(BACnetSCWebsocket* link) {
         BACNET_LOG_ERROR("Websocket does not exist");
         return false;
     }
+    ForgetSentMessages(*link);
     if (callbacks_ == nullptr || callbacks_->CallbackDisconnectWebsocket == nullptr) {
         BACNET_LOG_ERROR("CallbackDisconnectWebsocket does not exist");
         return false;
@@ -642,9 +644,8 @@ void BACnetSCHubConnector::SetNextReconnectTime(std::uint64_t now, std::uint8_t 
     (link == &failover_ ? failoverReconnectTime_ : primaryReconnectTime_) = now + GetReconnectDelay(attempts);
 }
 
-std::uint64_t BACnetSCHubConnector::Now() const {
-    return callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr ? callbacks_->CallbackGetSystemTime()
-                                                                                 : 0;
+std::uint64_t BACnetSCHubConnector::SystemTime() const {
+    return BACnetStackClock::SystemTimeSeconds(callbacks_);
 }
 
 BACnetSCHubConnector::FailureRecord* BACnetSCHubConnector::FailureRecordOf(const BACnetSCWebsocket* link) {
@@ -662,7 +663,7 @@ void BACnetSCHubConnector::RecordConnectionFailure(const BACnetSCWebsocket* link
         record->failure.errorClass = errorClass;
         record->failure.errorCode = errorCode;
         record->failure.details = details == nullptr ? "" : details;
-        record->failure.time = Now();
+        record->failure.time = SystemTime();
     }
     Changed();
 }
@@ -673,7 +674,7 @@ void BACnetSCHubConnector::UpdateFailedConnectionRequests(const BACnetSCWebsocke
         return;
     }
     BACnetSCFailedConnectionRequest entry;
-    entry.SetTimestamp(static_cast<std::time_t>(Now()));
+    entry.SetTimestamp(static_cast<std::time_t>(SystemTime()));
     BACnetHostNPort address;
     if (BACnetSCHubConnectorHelpers::ParseHubUri(link.GetUri(), address)) {
         entry.SetPeerAddress(address);

@@ -10,6 +10,7 @@
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCBVLLValidator.h"
 #include "stack/sc/BACnetSCCommon.h"
@@ -277,8 +278,8 @@ bool BACnetSCHubConnector::ProcessIncomingBvll(BACnetSCPacket& packet, BACnetSCB
         return SendIncomingOptionNak(link, *message, 0, BACnetErrorCode::kUnexpectedData,
                                      "Data Options shall be absent for this function");
     }
-    if (callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr) {
-        heartbeatDeadline_ = callbacks_->CallbackGetSystemTime() + heartbeatTimeout_;
+    if (BACnetStackClock::HasMonotonicTime(callbacks_)) {
+        heartbeatDeadline_ = BACnetStackClock::MonotonicSeconds(callbacks_) + heartbeatTimeout_;
     }
     std::uint8_t marker = 0;
     std::uint16_t code = 0;
@@ -454,6 +455,13 @@ bool BACnetSCHubConnector::ProcessConnectAccept(const BACnetSCBVLL* message, Lin
     if (message == nullptr || link == nullptr) {
         BACNET_LOG_ERROR(message == nullptr ? "ConnectAccept does not exist" : "Websocket does not exist");
         return false;
+    }
+    // Only a link that waits for the hub's answer to its Connect-Request
+    // takes one: a link given up accepts nothing more.
+    if (link->GetInitiatingPeerConnectionState() != Link::kAwaitingAccept ||
+        link->GetConnectRequestStatus() != Link::kRequestSent) {
+        BACNET_LOG_FYI("Hub connector: ignoring a Connect-Accept on a connection that does not wait for one");
+        return true;
     }
     const auto request = TakeSentMessage(message->GetMessageId(), link, BACNET_LOG_SITE);
     if (request == nullptr) {

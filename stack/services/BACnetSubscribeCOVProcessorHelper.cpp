@@ -17,6 +17,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetDataLink.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetCOVNotificationRequest.h"
 
 #include <array>
@@ -208,12 +209,12 @@ BACnetStackCOVSubscription* BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOV
         BACNET_LOG_ERROR("failed to get the subscription value");
         return nullptr;
     }
-    if (callbacks->CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasMonotonicTime(callbacks)) {
         BACNET_LOG_ERROR("GetSystemTime callback does not exist");
         RecordAbort(errors, BACnetAbortReasonCode::kOther);
         return nullptr;
     }
-    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     const std::uint64_t expiration = lifetime != 0 ? now + lifetime : 0;
     BACnetStackActiveCOVSubscriptions& store = device->GetActiveCOVSubscriptions();
     store.SetCap(device->GetOption(BACnetStackDeviceOptions::kMaxActiveCovSubscriptions));

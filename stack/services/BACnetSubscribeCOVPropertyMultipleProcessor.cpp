@@ -13,6 +13,7 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetSubscribeCOVPropertyMultipleRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
@@ -207,10 +208,10 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
     const char* missing = device == nullptr ? "device does not exist"
                           : request == nullptr || !request->IsValid()
                               ? "subscribeCOVPropertyMultipleRequest does not exist"
-                          : networkParameters == nullptr                ? "network parameters does not exist"
-                          : callbacks == nullptr                        ? "callbackInterface does not exist"
-                          : callbacks->CallbackGetSystemTime == nullptr ? "CallbackGetSystemTime does not exist"
-                                                                        : nullptr;
+                          : networkParameters == nullptr                   ? "network parameters does not exist"
+                          : callbacks == nullptr                           ? "callbackInterface does not exist"
+                          : !BACnetStackClock::HasMonotonicTime(callbacks) ? "CallbackGetSystemTime does not exist"
+                                                                           : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
@@ -301,7 +302,7 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
     for (const Pending& pending : pendingList) {
         const Stored& r = pending.reference;
         if (!store.AddOrUpdateSubscription(
-                process, *networkParameters, confirmed, callbacks->CallbackGetSystemTime() + lifetime, delay,
+                process, *networkParameters, confirmed, BACnetStackClock::MonotonicSeconds(callbacks) + lifetime, delay,
                 r.objectType, r.instance, r.propertyIdentifier, r.usesArrayIndex, r.arrayIndex,
                 pending.covIncrementPresent, pending.covIncrement, r.timestamped, identity)) {
             BACNET_LOG_ERROR("The COV-multiple subscription could not be stored");
@@ -317,7 +318,7 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
         return false;
     }
     if (result.stored.empty() && context != nullptr) {
-        context->SetSubscription(callbacks->CallbackGetSystemTime() + lifetime, delay, *networkParameters);
+        context->SetSubscription(BACnetStackClock::MonotonicSeconds(callbacks) + lifetime, delay, *networkParameters);
     }
     return true;
 }
@@ -366,11 +367,11 @@ void BACnetSubscribeCOVPropertyMultipleProcessor::CancelSubscriptions(
 bool BACnetSubscribeCOVPropertyMultipleProcessor::PrepareInitialCOVNotificationPropertyValues(
     BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, const std::vector<StoredReference>& stored,
     BACnetStackCOVNotificationQueue* queue, BACnetStackCOVMultipleContextValue* context) {
-    const char* missing = callbacks == nullptr                          ? "callbackInterface does not exist"
-                          : device == nullptr                           ? "device does not exist"
-                          : queue == nullptr                            ? "notificationQueue does not exist"
-                          : callbacks->CallbackGetSystemTime == nullptr ? "CallbackGetSystemTime does not exist"
-                                                                        : nullptr;
+    const char* missing = callbacks == nullptr                             ? "callbackInterface does not exist"
+                          : device == nullptr                              ? "device does not exist"
+                          : queue == nullptr                               ? "notificationQueue does not exist"
+                          : !BACnetStackClock::HasMonotonicTime(callbacks) ? "CallbackGetSystemTime does not exist"
+                                                                           : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         return false;
@@ -394,7 +395,7 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::PrepareInitialCOVNotificationP
                 reference->SetValue(&value);
             }
         }
-        const std::uint64_t timeOfChange = r.timestamped ? callbacks->CallbackGetSystemTime() : 0;
+        const std::uint64_t timeOfChange = r.timestamped ? BACnetStackClock::SystemTimeSeconds(callbacks) : 0;
         auto* notification = new (std::nothrow) BACnetStackCOVQueuedNotification(r.propertyIdentifier, r.usesArrayIndex,
                                                                                  r.arrayIndex, &value, timeOfChange);
         if (!queue->InsertCOVQueuedNotificationAndTakeControl(r.objectType, r.instance, notification)) {

@@ -67,7 +67,7 @@ BACnetAbstractSyntaxType Real(float value) {
 Store::ContextList Changed(Store& store, float value, std::uint64_t now = 100) {
     Store::ContextList out;
     const BACnetAbstractSyntaxType held = Real(value);
-    store.CheckForChangeOfValue(&held, now, ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, &out,
+    store.CheckForChangeOfValue(&held, now, now, ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, &out,
                                 nullptr);
     return out;
 }
@@ -240,8 +240,8 @@ TEST(BACnetStackActiveCOVMultipleSubscriptions, AnIncrementHoldsBackSmallChanges
     Store::ContextList out;
     for (const float value : {20.0F, 20.5F, 21.0F}) {
         const BACnetAbstractSyntaxType held = Real(value);
-        plain.CheckForChangeOfValue(&held, 100, ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, &out,
-                                    &objectIncrement);
+        plain.CheckForChangeOfValue(&held, 100, 100, ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0,
+                                    &out, &objectIncrement);
     }
     EXPECT_EQ(out.size(), 2u);
 }
@@ -272,7 +272,7 @@ TEST(BACnetStackActiveCOVMultipleSubscriptions, AConstructedValueIsNeverAChange)
     const BACnetAbstractSyntaxType held = Real(1.0F);
     Store::ContextList out;
     ZyrTest::StackLogCapture log;
-    store.CheckForChangeOfValue(&held, 100, ObjectType::kAnalogValue, 1, Property::kEventTimeStamps, true, 1, &out,
+    store.CheckForChangeOfValue(&held, 100, 100, ObjectType::kAnalogValue, 1, Property::kEventTimeStamps, true, 1, &out,
                                 nullptr);
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(log.Contains("datatype is not a primitive type"));
