@@ -25,9 +25,9 @@ bool IsOfSubscriber(const BACnetStackCOVMultipleContextValue& context, const BAC
 
 BACnetStackCOVMultipleContextKey KeyOf(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
                                        bool issueConfirmedNotifications) {
-    return BACnetStackCOVMultipleContextKey(processIdentifier, subscriber.GetSourceNetwork(),
-                                            subscriber.GetConnectionString(), subscriber.GetConnectionStringLength(),
-                                            issueConfirmedNotifications);
+    const BACnetAddress address = BACnetStackActiveCOVSubscriptions::GetRecipientAddress(subscriber);
+    return BACnetStackCOVMultipleContextKey(processIdentifier, address.GetNetworkNumber(), address.GetMacAddress(),
+                                            address.GetMacAddressLength(), issueConfirmedNotifications);
 }
 
 std::size_t CountReferencesIn(const BACnetStackCOVMultipleContextValue& context, std::uint32_t object,
