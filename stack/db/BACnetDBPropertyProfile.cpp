@@ -2,6 +2,7 @@
 
 #include "stack/encoding/BACnetPropertyProfileRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
@@ -212,8 +213,8 @@ bool BACnetDBPropertyProfile::GetPropertyProfile(std::uint16_t objectType, std::
 bool BACnetDBPropertyProfile::GetListOfRequiredProperties(std::uint16_t objectType,
                                                           std::set<std::uint32_t>& properties) {
     if (objectType >= kObjectTypeCount || kTypeRows[objectType].count == 0) {
-        BACNET_LOG_ERROR("objectType=[%u] is not a standard BACnet object or is not currently supported",
-                         static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR("objectType=[%s] is not a standard BACnet object or is not currently supported",
+                         BACnetLogName::ObjectType(objectType).Text());
         return false;
     }
     const TypeRows& rows = kTypeRows[objectType];

@@ -19,6 +19,7 @@
 #include "stack/enums/BACnetLifeSafetyEnumerations.h"
 #include "stack/enums/BACnetLiftEscalatorEnumerations.h"
 #include "stack/enums/BACnetLightingColorTimerEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -111,7 +112,7 @@ BACnetPrimitiveENUM* BACnetPrimitiveENUM::EnumerationFactory(std::uint16_t objec
         return new (std::nothrow) BACnetPropertyIdentifier();
     }
     if (!ObjectTypeSet::IsKnown(objectType)) {
-        BACNET_LOG_ERROR("Unknown objectType=[%u] for enumerated values", static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR("Unknown objectType=[%s] for enumerated values", BACnetLogName::ObjectType(objectType).Text());
         return nullptr;
     }
     const FactoryRow* row = std::lower_bound(std::begin(kRows), std::end(kRows), propertyIdentifier,
@@ -123,8 +124,8 @@ BACnetPrimitiveENUM* BACnetPrimitiveENUM::EnumerationFactory(std::uint16_t objec
             return row->create();
         }
     }
-    BACNET_LOG_ERROR("PropertyIdentifier=[%u] is not an enumeration for objectType=[%u]", propertyIdentifier,
-                     static_cast<unsigned>(objectType));
+    BACNET_LOG_ERROR("PropertyIdentifier=[%s] is not an enumeration for objectType=[%s]",
+                     BACnetLogName::Property(propertyIdentifier).Text(), BACnetLogName::ObjectType(objectType).Text());
     return nullptr;
 }
 
