@@ -148,13 +148,19 @@ HubWebParts RunningHub::WebParts(const SetupKey& setupKey) {
         [this](const CertTool::ResponseFiles& files, std::string& message) {
             return InstallFromWeb([&](CertUpload& upload) { return upload.InstallCariResponse(files, message); });
         },
-        [](std::uint64_t cursor) { return ScEventsAfter(cursor); }};
+        [](std::uint64_t cursor) { return ScEventsAfter(cursor); },
+        &certCallbacks_.ChangeLock()};
 }
 
 HubStateCopy RunningHub::CopyState() const {
     HubStateCopy copy;
     copy.listening = transport_.IsListening();
     copy.listeningUri = transport_.ListeningUri();
+    if (!copy.listening) {
+        const ScListenerStatus listener = transport_.ListenerStatus();
+        copy.keyLocked = listener.keyLocked;
+        copy.failedOtherwise = !listener.failure.empty() && !listener.certificateFailure;
+    }
     transport_.GetCounters(copy.counters);
     copy.peers = transport_.GetPeers();
     copy.stagedCertChanges = certCallbacks_.HasStagedChanges();
@@ -164,7 +170,7 @@ HubStateCopy RunningHub::CopyState() const {
 }
 
 int RunningHub::InstallFromWeb(const std::function<int(CertUpload&)>& install) {
-    const std::lock_guard<std::mutex> guard(certCallbacks_.ChangeLock());
+    const std::lock_guard<CertChangeLock> guard(certCallbacks_.ChangeLock());
     CertStaging staging(services_.clock);
     staging.Configure(MakeCertStagingConfig(paths_));
     CertUpload upload(staging, certServices_, [this] { return certCallbacks_.HasStagedChanges(); });

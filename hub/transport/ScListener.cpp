@@ -152,7 +152,8 @@ bool ScListener::Start(const std::string& uri) {
     if (certificates_.KeyIsLocked()) {
         return fail("cannot start listening on " + uri + ": the private key \"" + certificates_.Files().key +
                         "\" is password protected and was not unlocked at start-up (see the \"certificates:\" "
-                        "line above). Restart the hub with its password, or set sc-key-password in the config file.",
+                        "line above). " +
+                        kLockedKeyRemedy,
                     true);
     }
     if (!certificates_.CheckFiles()) {

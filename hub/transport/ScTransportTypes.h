@@ -115,6 +115,13 @@ struct ScListenerStatus {
     std::int64_t failingSinceNs = 0;  // steady time of the first start that failed so
 };
 
+// What brings back a listener whose private key was not unlocked
+// (ScListenerStatus::keyLocked), in the words the log and the health
+// checklist both use.
+inline constexpr const char* kLockedKeyRemedy =
+    "Restart the hub and give the key's password at its prompt, or set sc-key-password in the config file and "
+    "restart it.";
+
 // The certificate files of the transport, all PEM.
 struct ScCertificateFiles {
     std::string ca;           // issuer certificate: the trust anchor of both directions

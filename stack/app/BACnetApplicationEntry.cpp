@@ -306,7 +306,7 @@ void BACnetApplicationEntry::TransmitOutgoingPacket(BACnetDataLink& link, BACnet
         BACNET_LOG_ERROR("RespondingStateMachine does not exist");
         return;
     }
-    link.GetRespondingStateMachine()->RunStateMachine(device, &link, nullptr, networkParameters, outgoing, {});
+    link.GetRespondingStateMachine()->SendAnswer(device, link, networkParameters, outgoing);
 }
 
 }  // namespace ZyrBACnetStack

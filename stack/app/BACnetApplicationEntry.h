@@ -22,8 +22,7 @@ class BACnetPDU;
 // records it with BACnetDataLinkApplication; it runs when the stack is
 // loaded and from the stack's initialisation.
 class BACnetApplicationEntry final : public BACnetDataLinkApplication {
-    // Its lines are the data link's, whose members it carries out.
-    BACNET_LOG_CLASS(BACnetDataLink)
+    BACNET_LOG_CLASS(BACnetApplicationEntry)
 public:
     constexpr BACnetApplicationEntry() = default;
 

@@ -157,11 +157,6 @@ void BACnetStackReceivedSegmentedResponses::Finish(ReceivedSegmentedResponseValu
     outcome.octets.AdoptAndPrepend(nullptr, 0, response.GetOctets());
 }
 
-bool BACnetStackReceivedSegmentedResponses::IsReassembling(std::uint8_t invokeId,
-                                                           const BACnetStackNetworkKey& peer) const {
-    return responses_.contains(SentConfirmedRequestKey(invokeId, peer));
-}
-
 bool BACnetStackReceivedSegmentedResponses::RemoveResponse(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) {
     const auto found = responses_.find(SentConfirmedRequestKey(invokeId, peer));
     if (found == responses_.end()) {

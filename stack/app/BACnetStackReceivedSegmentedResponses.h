@@ -84,7 +84,6 @@ public:
                                          const BACnetComplexACKPDU* segment, std::uint64_t now,
                                          const BACnetStackCallbackTable* callbacks, Outcome& outcome,
                                          std::span<const BACnetSCHeaderOption> dataAttributes = {});
-    bool IsReassembling(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) const;
     // Frees the reassembly; false when there is none.
     bool RemoveResponse(std::uint8_t invokeId, const BACnetStackNetworkKey& peer);
     std::size_t GetResponseCount() const { return responses_.size(); }

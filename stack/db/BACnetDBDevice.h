@@ -4,7 +4,7 @@
 #include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDBObject.h"
 #include "stack/db/BACnetDBObjectList.h"
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 #include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
 #include "stack/db/BACnetStackObjectSettings.h"
@@ -791,7 +791,7 @@ public:
         BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value,
         BACnetStackActiveCOVSubscriptions::ListForm form = BACnetStackActiveCOVSubscriptions::ListForm::kEncoded);
     // The SubscribeCOVPropertyMultiple subscriptions of the device.
-    BACnetStackActiveCOVMultipleSubcriptions& GetActiveCOVMultipleSubscriptions() {
+    BACnetStackActiveCOVMultipleSubscriptions& GetActiveCOVMultipleSubscriptions() {
         return activeCovMultipleSubscriptions_;
     }
     std::uint8_t GetSegmentationSupported() const override { return segmentation_.segmentationSupported; }
@@ -1487,7 +1487,7 @@ private:
     std::uint8_t systemStatus_ = BACnetDeviceStatus::kOperational;
     std::uint32_t maxSubscriptionLifetime_ = kDefaultMaxSubscriptionLifetime;
     BACnetStackActiveCOVSubscriptions activeCovSubscriptions_;
-    BACnetStackActiveCOVMultipleSubcriptions activeCovMultipleSubscriptions_;
+    BACnetStackActiveCOVMultipleSubscriptions activeCovMultipleSubscriptions_;
     std::uint8_t dccFlags_ = 0;
     std::uint64_t dccEndTime_ = 0;
     std::uint8_t backupAndRestoreState_ = BACnetBackupState::kIdle;

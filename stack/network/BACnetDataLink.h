@@ -200,7 +200,6 @@ public:
 
     // The router port of this data link.
     void BindRouterPort(std::uint8_t routerPort);
-    void DisableRouterPortAttribution();
     void ClearRouterPort();
     std::uint8_t GetRouterPort() const { return routerPort_; }
     bool IsRouterPortBound() const { return routerPortBound_; }
@@ -220,7 +219,6 @@ private:
     BACnetRequestOrigin* requestOrigin_ = nullptr;
     std::uint8_t routerPort_ = 0;
     bool routerPortBound_ = false;
-    bool routerPortAttributionDisabled_ = false;
 };
 
 }  // namespace ZyrBACnetStack

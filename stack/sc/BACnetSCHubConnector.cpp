@@ -326,19 +326,6 @@ void BACnetSCHubConnector::ResetConnections() {
 
 // --- links and reports ----------------------------------------------------------
 
-BACnetSCWebsocket* BACnetSCHubConnector::GetWebSocket(const std::uint8_t* uri, std::uint16_t length) {
-    if (uri == nullptr || length == 0) {
-        BACNET_LOG_ERROR("Invalid websocketUri, cannot be an empty string");
-        return nullptr;
-    }
-    BACnetSCWebsocket* link = FindLink(uri, length);
-    if (link == nullptr) {
-        BACNET_LOG_ERROR("Neither the primary or the failover hub websocket has a websocketUri=[%.*s]",
-                         static_cast<int>(length), reinterpret_cast<const char*>(uri));
-    }
-    return link;
-}
-
 BACnetSCWebsocket* BACnetSCHubConnector::FindLink(const std::uint8_t* uri, std::uint16_t length) {
     if (uri == nullptr || length == 0) {
         return nullptr;

@@ -178,9 +178,6 @@ public:
     void StoreResolvedUri(const std::uint8_t* vmac, const std::string& uri);
     bool GetResolvedUri(const std::uint8_t* vmac, std::string& uri) const;
 
-    // The primary link when it holds the URI, else the failover link when it
-    // does, else none (logged).
-    BACnetSCWebsocket* GetWebSocket(const std::uint8_t* uri, std::uint16_t length);
     // Whether the connection string is the URI of one of its links.
     bool IsConnectedToUri(const std::uint8_t* uri, std::uint8_t length) const;
     // The link the hub connection status names, or none.

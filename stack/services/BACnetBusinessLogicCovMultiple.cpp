@@ -2,7 +2,7 @@
 // the tick.
 
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 #include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
@@ -18,7 +18,7 @@ namespace ZyrBACnetStack {
 
 namespace {
 
-using Store = BACnetStackActiveCOVMultipleSubcriptions;
+using Store = BACnetStackActiveCOVMultipleSubscriptions;
 
 // Seconds after a notification that did not go before its changes are due
 // again.

@@ -3,7 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 #include "stack/db/BACnetStackCOVNotificationQueue.h"
 #include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -233,7 +233,7 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
         errorContainer->SetError(ErrorClass::kServices, ErrorCode::kValueOutOfRange);
         return false;
     }
-    BACnetStackActiveCOVMultipleSubcriptions& store = device->GetActiveCOVMultipleSubscriptions();
+    BACnetStackActiveCOVMultipleSubscriptions& store = device->GetActiveCOVMultipleSubscriptions();
     const std::uint32_t process = request->GetSubscriberProcessIdentifier();
     const bool confirmed = request->GetIssueConfirmedNotifications();
     BACnetStackCOVMultipleContextValue* context = store.GetContext(process, *networkParameters, confirmed);
@@ -336,7 +336,7 @@ void BACnetSubscribeCOVPropertyMultipleProcessor::CancelSubscriptions(
         BACNET_LOG_ERROR("%s", missing);
         return;
     }
-    BACnetStackActiveCOVMultipleSubcriptions& store = device->GetActiveCOVMultipleSubscriptions();
+    BACnetStackActiveCOVMultipleSubscriptions& store = device->GetActiveCOVMultipleSubscriptions();
     const std::uint32_t process = request->GetSubscriberProcessIdentifier();
     const bool confirmed = request->GetIssueConfirmedNotifications();
     if (request->GetNumberOfSpecifications() == 0) {

@@ -3,7 +3,7 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 #include "stack/db/BACnetStackCOVNotificationQueue.h"
 #include "stack/db/BACnetStackCOVQueuedNotification.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -145,7 +145,7 @@ protected:
     }
 
     BACnetDBDevice* Device() { return stack_.GetDatabase()->GetDevice(kDevice); }
-    BACnetStackActiveCOVMultipleSubcriptions& Store() { return Device()->GetActiveCOVMultipleSubscriptions(); }
+    BACnetStackActiveCOVMultipleSubscriptions& Store() { return Device()->GetActiveCOVMultipleSubscriptions(); }
     void Subscribe(const Reference& r) {
         ASSERT_TRUE(Store().AddOrUpdateSubscription(r.process, subscriber_, r.confirmed, r.expiry, r.delay,
                                                     BACnetObjectType::kAnalogInput, r.instance, r.property, false, 0,

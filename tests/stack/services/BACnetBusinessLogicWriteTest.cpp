@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetPrimitiveBitSTRING.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
+#include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/app/PropertyTestBed.h"
@@ -425,9 +426,9 @@ TEST(BACnetBusinessLogicWrite, WritersRefuseWhatTheHostCannotTakeWhole) {
         << log;
     const BACnetPrimitiveCharSTRING text("x");
     log = ZyrTest::CaptureStackLog([&] {
-        EXPECT_FALSE(BACnetBusinessLogic::UseCallbackSetPropertyReal(bed.Callbacks()->CallbackSetPropertyReal,
-                                                                     PropertyTestBed::kDevice, device, 85, false, 0,
-                                                                     16, &text, &errorCode));
+        EXPECT_FALSE(BACnetBusinessLogic::UseCallbackSetPropertyScalar<BACnetPrimitiveREAL>(
+            bed.Callbacks()->CallbackSetPropertyReal, PropertyTestBed::kDevice, device, 85, false, 0, 16, &text,
+            &errorCode));
     });
     EXPECT_TRUE(ZyrTest::Contains(log, "UseCallbackSetPropertyReal() in file")) << log;
     EXPECT_TRUE(ZyrTest::Contains(log, "Value is not valid")) << log;

@@ -31,8 +31,8 @@ namespace ZyrBACnetStack {
 // its addresses, as in BACnetStackActiveCOVSubscriptions: AdoptDeparted
 // gives a requester the contexts it made under an address no longer
 // reachable.
-class BACnetStackActiveCOVMultipleSubcriptions {
-    BACNET_LOG_CLASS(BACnetStackActiveCOVMultipleSubcriptions)
+class BACnetStackActiveCOVMultipleSubscriptions {
+    BACNET_LOG_CLASS(BACnetStackActiveCOVMultipleSubscriptions)
 public:
     // The most references that watch one property of one object.
     static constexpr std::size_t kMaxPerProperty = 10;
@@ -55,9 +55,9 @@ public:
     using ContextList = std::vector<DueContext>;
     using RecipientGone = BACnetStackActiveCOVSubscriptions::RecipientGone;
 
-    BACnetStackActiveCOVMultipleSubcriptions() = default;
-    BACnetStackActiveCOVMultipleSubcriptions(const BACnetStackActiveCOVMultipleSubcriptions&) = delete;
-    BACnetStackActiveCOVMultipleSubcriptions& operator=(const BACnetStackActiveCOVMultipleSubcriptions&) = delete;
+    BACnetStackActiveCOVMultipleSubscriptions() = default;
+    BACnetStackActiveCOVMultipleSubscriptions(const BACnetStackActiveCOVMultipleSubscriptions&) = delete;
+    BACnetStackActiveCOVMultipleSubscriptions& operator=(const BACnetStackActiveCOVMultipleSubscriptions&) = delete;
 
     // Adds the reference to the subscriber's context (made when needed) or
     // updates it there, and sets the context's expiry, delay and subscriber

@@ -1,4 +1,4 @@
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 
 #include "stack/datatypes/BACnetCOVMultipleSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -21,7 +21,7 @@ namespace {
 
 using Property = BACnetPropertyIdentifier;
 using ObjectType = BACnetObjectType;
-using Store = BACnetStackActiveCOVMultipleSubcriptions;
+using Store = BACnetStackActiveCOVMultipleSubscriptions;
 
 BACnetNetworkParameters Peer(std::uint8_t last) {
     BACnetNetworkParameters peer;
@@ -74,7 +74,7 @@ Store::ContextList Changed(Store& store, float value, std::uint64_t now = 100) {
     return out;
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, TenReferencesWatchOneProperty) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, TenReferencesWatchOneProperty) {
     Store store;
     const auto peer = [](std::uint32_t process) { return static_cast<std::uint8_t>(process); };
     for (std::uint32_t process = 1; process <= Store::kMaxPerProperty; ++process) {
@@ -103,7 +103,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, TenReferencesWatchOneProperty) {
         Add(arrays, {.process = 6, .peer = 6, .property = Property::kPriorityArray, .usesIndex = true, .index = 3}));
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, TheDeviceHoldsAtMostItsMaximumOfReferences) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, TheDeviceHoldsAtMostItsMaximumOfReferences) {
     Store store;
     ASSERT_EQ(store.GetMaxCOVReferences(), Store::kMaxCOVReferences);
     // Four subscribers, one reference per object: max - 1, then max.
@@ -130,7 +130,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, TheDeviceHoldsAtMostItsMaximumOfR
 // identity it came through, takes kMaxPerSubscriber of a property's
 // references and leaves the rest and a quarter of the maximum to the others;
 // an update at its share still works.
-TEST(BACnetStackActiveCOVMultipleSubcriptions, OneSubscriberLeavesRoomForAnother) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, OneSubscriberLeavesRoomForAnother) {
     for (const bool byIdentity : {false, true}) {
         SCOPED_TRACE(byIdentity ? "one identity under many addresses" : "one address, many processes");
         Store store;
@@ -169,7 +169,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, OneSubscriberLeavesRoomForAnother
 
 // However many changes arrive before the delay ends, a reference keeps at
 // most kMaxQueuedChangesPerReference of them, the latest last.
-TEST(BACnetStackActiveCOVMultipleSubcriptions, TheQueueKeepsTheLatestChangesOnly) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, TheQueueKeepsTheLatestChangesOnly) {
     Store store;
     for (std::uint8_t peer = 1; peer <= 10; ++peer) {
         ASSERT_TRUE(Add(store, {.peer = peer, .delay = 5, .timestamped = true}));
@@ -189,7 +189,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, TheQueueKeepsTheLatestChangesOnly
     }
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, ChangesAreSentAtOnceOrAfterTheDelay) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, ChangesAreSentAtOnceOrAfterTheDelay) {
     Store store;
     ASSERT_TRUE(Add(store, {.process = 1, .delay = 5, .timestamped = true}));
     ASSERT_TRUE(Add(store, {.process = 2}));
@@ -220,7 +220,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, ChangesAreSentAtOnceOrAfterTheDel
     EXPECT_EQ(due[0].key->GetProcessIdentifier(), 1u);
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, AnIncrementHoldsBackSmallChanges) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, AnIncrementHoldsBackSmallChanges) {
     Store store;
     ASSERT_TRUE(Add(store, {.hasIncrement = true, .increment = 0.5F}));
     EXPECT_EQ(Changed(store, 20.0F).size(), 1u);
@@ -250,7 +250,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, AnIncrementHoldsBackSmallChanges)
 
 // With and without an increment: a move into or out of NaN is a change,
 // NaN to NaN none.
-TEST(BACnetStackActiveCOVMultipleSubcriptions, NotANumberChangesOnlyIntoOrOutOf) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, NotANumberChangesOnlyIntoOrOutOf) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         float from;
@@ -268,7 +268,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, NotANumberChangesOnlyIntoOrOutOf)
     }
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, AConstructedValueIsNeverAChange) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, AConstructedValueIsNeverAChange) {
     Store store;
     ASSERT_TRUE(Add(store, {.property = Property::kEventTimeStamps, .usesIndex = true, .index = 1}));
     const BACnetAbstractSyntaxType held = Real(1.0F);
@@ -280,7 +280,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, AConstructedValueIsNeverAChange) 
     EXPECT_TRUE(log.Contains("datatype is not a primitive type"));
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, LifetimesAndTheListing) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, LifetimesAndTheListing) {
     Store store;
     ASSERT_TRUE(Add(store, {.process = 1, .expiry = 0, .delay = 3}));
     ASSERT_TRUE(Add(store, {.process = 2, .expiry = 160}));
@@ -319,7 +319,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, LifetimesAndTheListing) {
     EXPECT_EQ(none.GetNumberOfObjects(), 0u);
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, SubscribersAreToldApartByTheirRecords) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, SubscribersAreToldApartByTheirRecords) {
     Store store;
     const auto uri = [](const std::string& text) {
         BACnetNetworkParameters peer;
@@ -425,7 +425,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, EveryAddressFormKeysItsContext) {
 // 2 gone, 4 now) is given the first context it made under them, moved to
 // its VMAC, and the rest are dropped; a reachable device of the same
 // certificate and another certificate keep theirs.
-TEST(BACnetStackActiveCOVMultipleSubcriptions, ASubscriberThatCameBackAdoptsItsContexts) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, ASubscriberThatCameBackAdoptsItsContexts) {
     Store store;
     for (const Reference& r : {Reference{.peer = 1, .expiry = 500, .identity = 0xA},
                                Reference{.peer = 2, .expiry = 600, .instance = 2, .identity = 0xA},
