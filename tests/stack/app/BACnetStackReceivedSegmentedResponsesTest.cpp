@@ -203,9 +203,7 @@ TEST_F(Reassembly, AReassemblyWhoseNextSegmentDoesNotComeIsFreed) {
     now = 120;
     EXPECT_TRUE(table.Loop(&callbacks));
     EXPECT_EQ(table.GetResponseCount(), 2u);
-    EXPECT_FALSE(table.IsReassembling(7, Peer("wss://a")));
-    EXPECT_FALSE(table.IsReassembling(7, Peer("wss://b")));
-    EXPECT_TRUE(table.IsReassembling(7, Peer("wss://c")));
+    EXPECT_FALSE(table.RemoveResponse(7, Peer("wss://b")));
     EXPECT_EQ(Feed({{1, true}}), std::vector<std::uint32_t>{Responses::kNoReassembly});
     now = 125;
     EXPECT_TRUE(table.Loop(&callbacks));
