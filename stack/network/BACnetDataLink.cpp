@@ -77,7 +77,7 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
         BACNET_LOG_ERROR("NetworkLayer does not exist");
         return false;
     }
-    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, networkDevice, &npdu)) {
+    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, networkDevice, &npdu, packet->IsTransactionAnswer())) {
         BACNET_LOG_ERROR("Error occurred when preparing the outgoing NPDU");
         return false;
     }
