@@ -1,6 +1,7 @@
 #include "stack/db/BACnetDBPropertyProfile.h"
 
 #include "stack/datatypes/BACnetPropertyProfileTable.h"
+#include "stack/enums/BACnetLogName.h"
 
 namespace ZyrBACnetStack {
 
@@ -27,8 +28,8 @@ bool BACnetDBPropertyProfile::GetPropertyProfile(std::uint16_t objectType, std::
 bool BACnetDBPropertyProfile::GetListOfRequiredProperties(std::uint16_t objectType,
                                                           std::set<std::uint32_t>& properties) {
     if (!BACnetPropertyProfileTable::AddRequiredProperties(objectType, properties)) {
-        BACNET_LOG_ERROR("objectType=[%u] is not a standard BACnet object or is not currently supported",
-                         static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR("objectType=[%s] is not a standard BACnet object or is not currently supported",
+                         BACnetLogName::ObjectType(objectType).Text());
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "stack/datatypes/BACnetRecipientProcess.h"
 #include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+#include "stack/enums/BACnetLogName.h"
 
 #include <algorithm>
 #include <memory>
@@ -25,9 +26,9 @@ bool IsOfSubscriber(const BACnetStackCOVMultipleContextValue& context, const BAC
 
 BACnetStackCOVMultipleContextKey KeyOf(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
                                        bool issueConfirmedNotifications) {
-    return BACnetStackCOVMultipleContextKey(processIdentifier, subscriber.GetSourceNetwork(),
-                                            subscriber.GetConnectionString(), subscriber.GetConnectionStringLength(),
-                                            issueConfirmedNotifications);
+    const BACnetAddress address = BACnetStackActiveCOVSubscriptions::GetRecipientAddress(subscriber);
+    return BACnetStackCOVMultipleContextKey(processIdentifier, address.GetNetworkNumber(), address.GetMacAddress(),
+                                            address.GetMacAddressLength(), issueConfirmedNotifications);
 }
 
 std::size_t CountReferencesIn(const BACnetStackCOVMultipleContextValue& context, std::uint32_t object,
@@ -312,8 +313,9 @@ bool BACnetStackActiveCOVMultipleSubscriptions::BuildActiveCOVMultipleSubscripti
                 if (listed == nullptr || !specification->InsertCovReferenceAndTakeControl(listed)) {
                     BACNET_LOG_ERROR(
                         "failed to insert covReference into covSubscriptionSpecification for "
-                        "objectType=[%u], objectInstance=[%u], propertyIdentifier=[%u]",
-                        unsigned{objectType}, instance, reference->GetPropertyIdentifier());
+                        "objectType=[%s], objectInstance=[%u], propertyIdentifier=[%s]",
+                        BACnetLogName::ObjectType(objectType).Text(), instance,
+                        BACnetLogName::Property(reference->GetPropertyIdentifier()).Text());
                     inserted = false;
                     break;
                 }
@@ -324,8 +326,8 @@ bool BACnetStackActiveCOVMultipleSubscriptions::BuildActiveCOVMultipleSubscripti
                 }
                 BACNET_LOG_ERROR(
                     "failed to insert covSubscriptionSpecification into covMultipleSubscription for "
-                    "objectType=[%u], objectInstance=[%u]",
-                    unsigned{objectType}, instance);
+                    "objectType=[%s], objectInstance=[%u]",
+                    BACnetLogName::ObjectType(objectType).Text(), instance);
                 out->Reset();
                 return false;
             }

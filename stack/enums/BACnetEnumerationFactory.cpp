@@ -12,6 +12,7 @@
 #include "stack/enums/BACnetLifeSafetyEnumerations.h"
 #include "stack/enums/BACnetLiftEscalatorEnumerations.h"
 #include "stack/enums/BACnetLightingColorTimerEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -117,7 +118,8 @@ BACnetPrimitiveENUM* BACnetEnumerationFactory::Create(std::uint16_t objectType, 
         return new (std::nothrow) BACnetPropertyIdentifier();
     }
     if (!ObjectTypeSet::IsKnown(objectType)) {
-        BACNET_LOG_ERROR_AT(kSite, "Unknown objectType=[%u] for enumerated values", static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR_AT(kSite, "Unknown objectType=[%s] for enumerated values",
+                            BACnetLogName::ObjectType(objectType).Text());
         return nullptr;
     }
     const FactoryRow* row =
@@ -128,8 +130,9 @@ BACnetPrimitiveENUM* BACnetEnumerationFactory::Create(std::uint16_t objectType, 
             return row->create();
         }
     }
-    BACNET_LOG_ERROR_AT(kSite, "PropertyIdentifier=[%u] is not an enumeration for objectType=[%u]", propertyIdentifier,
-                        static_cast<unsigned>(objectType));
+    BACNET_LOG_ERROR_AT(kSite, "PropertyIdentifier=[%s] is not an enumeration for objectType=[%s]",
+                        BACnetLogName::Property(propertyIdentifier).Text(),
+                        BACnetLogName::ObjectType(objectType).Text());
     return nullptr;
 }
 

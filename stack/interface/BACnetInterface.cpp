@@ -10,6 +10,7 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -744,9 +745,10 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
     }
     if (!device->IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
         BACNET_LOG_ERROR(
-            "Property=[%u] for Object with type=[%u] and "
+            "Property=[%s] for Object with type=[%s] and "
             "instance=[%u] is not enabled on Device [%u]",
-            propertyIdentifier, objectIdentifier >> 22, objectIdentifier & 0x3FFFFF, deviceInstance);
+            BACnetLogName::Property(propertyIdentifier).Text(),
+            BACnetLogName::ObjectType(objectIdentifier >> 22).Text(), objectIdentifier & 0x3FFFFF, deviceInstance);
         return false;
     }
     if (device->IsConfirmedServiceSupported(BACnetConfirmedServiceChoice::kSubscribeCov) ||

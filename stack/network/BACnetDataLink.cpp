@@ -77,7 +77,7 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetNetworkDevice* device, BACnetNe
         BACNET_LOG_ERROR("NetworkLayer does not exist");
         return false;
     }
-    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, device, &npdu)) {
+    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, device, &npdu, packet->IsTransactionAnswer())) {
         BACNET_LOG_ERROR("Error occurred when preparing the outgoing NPDU");
         return false;
     }

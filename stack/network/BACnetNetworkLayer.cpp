@@ -44,7 +44,9 @@ bool CopyAddressing(const BACnetNPDU& npdu, BACnetNetworkParameters& networkPara
     }
     const std::uint16_t dnet = npdu.HasDestination() ? npdu.GetDestinationNetwork() : kLocalNetwork;
     networkParameters.SetDestinationNetwork(dnet);
-    if (dnet == kGlobalBroadcastNetwork) {
+    // A destination without a DADR is every station of DNET (of every
+    // network for X'FFFF'): the message is a broadcast.
+    if (dnet == kGlobalBroadcastNetwork || (npdu.HasDestination() && npdu.GetDestinationAddressLength() == 0)) {
         networkParameters.SetBroadcast(true);
     }
     if (npdu.HasSource()) {
@@ -230,7 +232,7 @@ std::uint8_t BACnetNetworkLayer::ProcessWhatIsNetworkNumber(BACnetPacket* incomi
         BACNET_LOG_ERROR("Failed to create the NetworkNumberIs message");
         return kFailed;
     }
-    if (!PrepareOutgoingNPDU(networkParameters, database_->GetMainNetworkDevice(), &response->GetNPDU())) {
+    if (!PrepareOutgoingNPDU(networkParameters, database_->GetMainNetworkDevice(), &response->GetNPDU(), false)) {
         BACNET_LOG_ERROR("failed to prepare the outgoing NPDU based on the network parameters");
         return kFailed;
     }
@@ -310,7 +312,7 @@ BACnetNetworkLayer::Addressed BACnetNetworkLayer::AddressedDevices(const BACnetN
 }
 
 bool BACnetNetworkLayer::PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters,
-                                             const BACnetNetworkDevice* device, BACnetNPDU* npdu) const {
+                                             const BACnetNetworkDevice* device, BACnetNPDU* npdu, bool answer) const {
     if (networkParameters == nullptr) {
         BACNET_LOG_ERROR("Network parameters does not exist");
         return false;
@@ -329,7 +331,7 @@ bool BACnetNetworkLayer::PrepareOutgoingNPDU(const BACnetNetworkParameters* netw
         }
         return true;
     }
-    if (!npdu->SetFromNetworkParameters(*networkParameters, IsVirtualDevice(device->GetDeviceInstance()))) {
+    if (!npdu->SetFromNetworkParameters(*networkParameters, IsVirtualDevice(device->GetDeviceInstance()), answer)) {
         BACNET_LOG_ERROR("Failed to set the outgoing NPDU from the networkParameters");
         return false;
     }

@@ -80,9 +80,10 @@ public:
     };
     Addressed AddressedDevices(const BACnetNPDU* npdu) const;
     // Fills the header of an outgoing NPDU from its record; an NPDU that is
-    // valid already stays as it is.
+    // valid already stays as it is. An `answer` to a transaction goes to the
+    // record's sender alone (BACnetNPDU::SetFromNetworkParameters).
     bool PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters, const BACnetNetworkDevice* device,
-                             BACnetNPDU* npdu) const;
+                             BACnetNPDU* npdu, bool answer) const;
     // A global broadcast (DNET X'FFFF') that a local device sends through
     // router port `portId`: every other port of the router that is up
     // carries it too, as its local broadcast, the device being on each of

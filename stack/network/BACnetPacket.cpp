@@ -97,6 +97,10 @@ bool BACnetPacket::IsUnconfirmedRequest() const {
     return apdu_ != nullptr && apdu_->GetPDUType() == BACnetPDUType::kUnconfirmedRequest;
 }
 
+bool BACnetPacket::IsTransactionAnswer() const {
+    return apdu_ != nullptr && !IsConfirmedRequest() && !IsUnconfirmedRequest();
+}
+
 bool BACnetPacket::GetConfirmedRequestInvokeId(std::uint8_t* invokeId) const {
     if (invokeId == nullptr) {
         BACNET_LOG_ERROR("Variable to store the invoke id does not exist");

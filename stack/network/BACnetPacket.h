@@ -87,6 +87,9 @@ public:
     BACnetConfirmedRequestPDU* GetConfirmedRequestPDU() const;
     bool IsConfirmedRequest() const;
     bool IsUnconfirmedRequest() const;
+    // An APDU that answers a transaction of one peer (an ACK, Error, Reject,
+    // Abort or Segment-ACK): it goes to that peer alone.
+    bool IsTransactionAnswer() const;
     bool GetConfirmedRequestInvokeId(std::uint8_t* invokeId) const;
 
     BACnetNPDU& GetNPDU() { return npdu_; }

@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetStackClock.h"
 #include "stack/sc/BACnetDataLinkSC.h"
@@ -485,9 +486,10 @@ bool BACnetSCDirectConnectManager::TakeBvlcResult(BACnetDataLinkSC& dataLink, co
     pending = 0;
     BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
                         "Received direct-connect BVLCResult NAK. function=[%s] messageId=[%u] "
-                        "errorHeaderMarker=[0x%02X] errorClass=[%u] errorCode=[%u] errorDetails=[%.*s]",
+                        "errorHeaderMarker=[0x%02X] errorClass=[%s] errorCode=[%s] errorDetails=[%.*s]",
                         name, id, static_cast<unsigned>(result.GetErrorHeaderMarker()),
-                        static_cast<unsigned>(result.GetErrorClass()), static_cast<unsigned>(result.GetErrorCode()),
+                        BACnetLogName::ErrorClass(result.GetErrorClass()).Text(),
+                        BACnetLogName::ErrorCode(result.GetErrorCode()).Text(),
                         static_cast<int>(result.GetErrorDetailsLength()), result.GetErrorDetails());
     if (connect) {
         link.SetConnectRequestStatus(result.GetErrorCode() == BACnetErrorCode::kNodeDuplicateVmac

@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetSCHeaderOption.h"
@@ -121,15 +122,16 @@ bool BACnetSCHubConnector::SendIncomingOptionNak(Link* link, const BACnetSCBVLL&
     if (Validator::IsNakSuppressed(&message)) {
         BACNET_LOG_ERROR(
             "Dropping incoming BACnet/SC %s without a NAK (no NAK answers it). messageId=[%u] "
-            "errorHeaderMarker=[0x%02X] errorCode=[%u] errorDetails=[%s]",
-            function, id, static_cast<unsigned>(marker), static_cast<unsigned>(errorCode),
+            "errorHeaderMarker=[0x%02X] errorCode=[%s] errorDetails=[%s]",
+            function, id, static_cast<unsigned>(marker), BACnetLogName::ErrorCode(errorCode).Text(),
             details == nullptr ? "" : details);
     } else {
         BACNET_LOG_ERROR(
             "Rejecting incoming BACnet/SC %s with BVLCResult NAK. messageId=[%u] errorHeaderMarker=[0x%02X] "
-            "errorClass=[%u] errorCode=[%u] errorDetails=[%s]",
-            function, id, static_cast<unsigned>(marker), static_cast<unsigned>(BACnetErrorClass::kCommunication),
-            static_cast<unsigned>(errorCode), details == nullptr ? "" : details);
+            "errorClass=[%s] errorCode=[%s] errorDetails=[%s]",
+            function, id, static_cast<unsigned>(marker),
+            BACnetLogName::ErrorClass(BACnetErrorClass::kCommunication).Text(),
+            BACnetLogName::ErrorCode(errorCode).Text(), details == nullptr ? "" : details);
     }
     return Refuse(link, message, marker, errorCode, details);
 }
@@ -414,11 +416,11 @@ bool BACnetSCHubConnector::ProcessBVLCResult(const BACnetSCBVLL* message, Link* 
             if (nak) {
                 BACNET_LOG_ERROR(
                     "Received BVLCResult NAK. function=[%s] messageId=[%u] errorHeaderMarker=[0x%02X] "
-                    "errorClass=[%u] errorCode=[%u] errorDetails=[%s]",
+                    "errorClass=[%s] errorCode=[%s] errorDetails=[%s]",
                     BACnetSCHubConnectorHelpers::GetBvlcFunctionName(request->GetFunction()),
                     static_cast<unsigned>(result.GetMessageId()), static_cast<unsigned>(result.GetErrorHeaderMarker()),
-                    static_cast<unsigned>(result.GetErrorClass()), static_cast<unsigned>(result.GetErrorCode()),
-                    result.GetErrorDetails());
+                    BACnetLogName::ErrorClass(result.GetErrorClass()).Text(),
+                    BACnetLogName::ErrorCode(result.GetErrorCode()).Text(), result.GetErrorDetails());
                 const bool duplicate = result.GetErrorCode() == BACnetErrorCode::kNodeDuplicateVmac;
                 const char* details = result.GetErrorDetailsLength() != 0 ? result.GetErrorDetails()
                                       : duplicate                         ? "node duplicate VMAC"

@@ -26,6 +26,7 @@
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
@@ -425,8 +426,9 @@ bool BACnetBusinessLogic::CheckUniqueIdentity(BACnetDBDevice* device, std::uint3
                 *done = true;
                 return true;
             }
-            BACNET_LOG_FYI_IN("SetProperty", "Object of type=[%u] and instance=[%u] already exists",
-                              unsigned{identifier->GetObjectType()}, identifier->GetObjectInstance());
+            BACNET_LOG_FYI_IN("SetProperty", "Object of type=[%s] and instance=[%u] already exists",
+                              BACnetLogName::ObjectType(identifier->GetObjectType()).Text(),
+                              identifier->GetObjectInstance());
             return RecordPropertyError(errorContainer, BACnetErrorCode::kDuplicateObjectId);
         }
     }

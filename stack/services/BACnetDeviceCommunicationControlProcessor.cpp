@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetDeviceCommunicationControlRequest.h"
@@ -89,8 +90,8 @@ void BACnetDeviceCommunicationControlProcessor::Process(BACnetStackCallbackTable
     if (!accepted) {
         const std::uint16_t errorClass =
             errorCode == BACnetErrorCode::kPasswordFailure ? BACnetErrorClass::kSecurity : BACnetErrorClass::kServices;
-        BACNET_LOG_FYI("CallbackDeviceCommunicationControl responded with errorClass=[%u], errorCode=[%u]",
-                       static_cast<unsigned>(errorClass), errorCode);
+        BACNET_LOG_FYI("CallbackDeviceCommunicationControl responded with errorClass=[%s], errorCode=[%s]",
+                       BACnetLogName::ErrorClass(errorClass).Text(), BACnetLogName::ErrorCode(errorCode).Text());
         errorContainer->SetError(errorClass, static_cast<std::uint16_t>(errorCode));
         return;
     }

@@ -230,7 +230,7 @@ std::uint32_t NpduHeaderLength(const BACnetNetworkParameters& peer) {
     std::array<std::uint8_t, kLongestHeader> octets{};
     BACnetNPDU npdu;
     BACnetStackErrorContainer ignored;
-    const std::uint16_t length = npdu.SetFromNetworkParameters(peer, false)
+    const std::uint16_t length = npdu.SetFromNetworkParameters(peer, false, false)
                                      ? npdu.Encode(octets.data(), static_cast<std::uint16_t>(octets.size()), &ignored)
                                      : 0;
     return length != 0 ? length : kLongestHeader;

@@ -10,6 +10,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
@@ -251,8 +252,8 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
         for (std::uint32_t n = 0; n < specification->GetNumberOfCovReferences(); ++n) {
             const BACnetCovReference* covReference = specification->GetCovReference(n);
             if (covReference == nullptr) {
-                BACNET_LOG_ERROR("CovReference for objectType=[%u], objectInstance=[%u] does not exist",
-                                 unsigned{objectType}, instance);
+                BACNET_LOG_ERROR("CovReference for objectType=[%s], objectInstance=[%u] does not exist",
+                                 BACnetLogName::ObjectType(objectType).Text(), instance);
                 errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
                 return false;
             }
@@ -383,9 +384,10 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::PrepareInitialCOVNotificationP
                                               r.arrayIndex, callbacks, &scratch, &value, nullptr)) {
             BACNET_LOG_ERROR(
                 "failed to get property for CovMultipleSubscription - skipped in the initial notification: "
-                "objectType=[%u], objectInstance[%u], propertyIdentifier=[%u], usePropertyArrayIndex=[%u], "
+                "objectType=[%s], objectInstance[%u], propertyIdentifier=[%s], usePropertyArrayIndex=[%u], "
                 "propertyArrayIndex=[%u]",
-                unsigned{r.objectType}, r.instance, r.propertyIdentifier, unsigned{r.usesArrayIndex}, r.arrayIndex);
+                BACnetLogName::ObjectType(r.objectType).Text(), r.instance,
+                BACnetLogName::Property(r.propertyIdentifier).Text(), unsigned{r.usesArrayIndex}, r.arrayIndex);
             continue;
         }
         if (context != nullptr) {

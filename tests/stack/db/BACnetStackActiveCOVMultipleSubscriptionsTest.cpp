@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace ZyrBACnetStack {
 namespace {
@@ -333,7 +335,7 @@ TEST(BACnetStackActiveCOVMultipleSubscriptions, SubscribersAreToldApartByTheirRe
                                               Property::kPresentValue, false, 0, false, 0.0F, false));
     ASSERT_TRUE(store.AddOrUpdateSubscription(7, second, true, 0, 0, ObjectType::kAnalogValue, 1,
                                               Property::kPresentValue, false, 0, false, 0.0F, false));
-    EXPECT_TRUE(log.Contains("MacAddress is null or has invalid length"));
+    EXPECT_FALSE(log.Contains("Error"));
     EXPECT_EQ(store.GetContexts().size(), 2u);
     EXPECT_NE(store.GetContext(7, first, true), store.GetContext(7, second, true));
     EXPECT_EQ(store.GetContext(7, first, false), nullptr);
@@ -344,6 +346,79 @@ TEST(BACnetStackActiveCOVMultipleSubscriptions, SubscribersAreToldApartByTheirRe
     EXPECT_EQ(store.GetContext(7, first, true), nullptr);
     store.CancelSubscription(7, second, true);
     EXPECT_TRUE(store.GetContexts().empty());
+}
+
+// Each data link's subscriber is keyed by the address its notifications go
+// to, without a line in the log, and the listing follows the key: network
+// number, address length, address octets. They are added in the opposite
+// order.
+TEST(BACnetStackActiveCOVMultipleSubcriptions, EveryAddressFormKeysItsContext) {
+    const auto octets = [](const std::string& hex) { return ZyrTest::FromHex(hex); };
+    const auto record = [](std::uint8_t networkType, const ZyrTest::Octets& connection) {
+        BACnetNetworkParameters peer;
+        peer.SetNetworkType(networkType);
+        peer.SetConnectionString(connection.data(), static_cast<std::uint8_t>(connection.size()));
+        return peer;
+    };
+    const std::string uri = "wss://first.example:4443";
+    const ZyrTest::Octets uriOctets(uri.begin(), uri.end());
+    const ZyrTest::Octets bip = octets("C0 A8 01 0A BA C0");
+    const ZyrTest::Octets vmac1 = octets("02 00 00 00 00 01");
+    const ZyrTest::Octets vmac2 = octets("02 00 00 00 00 02");
+
+    BACnetNetworkParameters mstp = record(BACnetStackNetworkType::kMSTP, octets("05"));
+    BACnetNetworkParameters ip = record(BACnetStackNetworkType::kIPv4, bip);
+    ip.SetMacAddress(bip.data(), 6);
+    // Through the hub's connection, and through the hub function.
+    BACnetNetworkParameters sc = record(BACnetStackNetworkType::kSC, uriOctets);
+    sc.SetOriginatingVirtualAddress(vmac1.data(), 6);
+    BACnetNetworkParameters hubbed = record(BACnetStackNetworkType::kSC, uriOctets);
+    hubbed.SetMacAddress(vmac2.data(), 6);
+    hubbed.SetOriginatingVirtualAddress(vmac2.data(), 6);
+    hubbed.SetSourceAddress(vmac2.data(), 6);
+    // Known by its connection alone.
+    BACnetNetworkParameters connection = record(BACnetStackNetworkType::kSC, uriOctets);
+    BACnetNetworkParameters routed = record(BACnetStackNetworkType::kIPv4, octets("C0 A8 01 01 BA C0"));
+    routed.SetSourceNetwork(5);
+    routed.SetSourceAddress(octets("07").data(), 1);
+
+    const std::vector<const BACnetNetworkParameters*> added{&routed, &connection, &ip, &hubbed, &sc, &mstp};
+    // BACnetAddress of each as listed (network number, MAC), in key order.
+    const std::vector<std::string> listed{
+        "21 00 61 05",
+        "21 00 65 06 02 00 00 00 00 01",
+        "21 00 65 06 02 00 00 00 00 02",
+        "21 00 65 06 C0 A8 01 0A BA C0",
+        "21 00 65 18 " + ZyrTest::Hex(uriOctets),
+        "21 05 61 07",
+    };
+    Store store;
+    ZyrTest::StackLogCapture log;
+    for (const BACnetNetworkParameters* subscriber : added) {
+        ASSERT_TRUE(store.AddOrUpdateSubscription(7, *subscriber, false, 0, 0, ObjectType::kAnalogValue, 1,
+                                                  Property::kPresentValue, false, 0, false, 0.0F, false));
+    }
+    EXPECT_EQ(log.Text(), "");
+    BACnetAbstractSyntaxType listing;
+    ASSERT_TRUE(store.BuildActiveCOVMultipleSubscriptionsProperty(100, &listing));
+    ASSERT_EQ(listing.GetNumberOfObjects(), listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const auto* entry = dynamic_cast<const BACnetCOVMultipleSubscription*>(listing.GetObjectAtOffset(i));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(ZyrTest::EncodeValue(*entry).hex, "0E 0E 1E " + listed[i] +
+                                                        " 1F 0F 19 07 0F 19 00 29 00 39 00 4E 0C 00 80 00 01 "
+                                                        "1E 0E 09 55 0F 29 00 1F 4F")
+            << "entry " << i;
+    }
+
+    // A key without an address is refused as no more than a note.
+    const std::string refused = ZyrTest::CaptureStackLog([] {
+        const BACnetStackCOVMultipleContextKey key(7, 0, nullptr, 6, false);
+        EXPECT_EQ(key.GetAddress(), nullptr);
+        EXPECT_EQ(key.GetAddressLength(), 0u);
+    });
+    EXPECT_TRUE(ZyrTest::Contains(refused, "FYI: "));
+    EXPECT_FALSE(ZyrTest::Contains(refused, "Error"));
 }
 
 // A subscriber of one certificate that came back under another VMAC (1 and

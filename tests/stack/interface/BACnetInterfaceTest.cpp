@@ -288,7 +288,7 @@ TEST(BACnetInterface, UpdateValueAndDeviceInstance) {
     EXPECT_FALSE(stack.UpdateValue(5, proprietary, Property::kObjectName));
     EXPECT_TRUE(log.Contains("Device [6] does not exist"));
     EXPECT_TRUE(
-        log.Contains("Property=[77] for Object with type=[128] and instance=[1] is not enabled on Device [5]"));
+        log.Contains("Property=[objectName] for Object with type=[128] and instance=[1] is not enabled on Device [5]"));
     EXPECT_EQ(stack.GetDatabase()->GetMainDevice()->GetDatabaseRevision(), 4u);
     // Present_Value is required, so its profile enables it.
     EXPECT_TRUE(stack.UpdateValue(5, analogInput, Property::kPresentValue));

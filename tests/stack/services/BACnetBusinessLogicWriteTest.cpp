@@ -126,7 +126,7 @@ TEST(BACnetBusinessLogicWrite, ChecksAWriteBeforeTheHostTakesIt) {
          ErrorOf(kProperty, BACnetErrorCode::kValueOutOfRange), "Error - attempting to write a blank objectName", {}},
         {"another object's identifier", nullptr, ObjectType::kAnalogValue, 1, Property::kObjectIdentifier,
          "C4 00 80 00 02", 16, false, ErrorOf(kProperty, BACnetErrorCode::kDuplicateObjectId),
-         "Object of type=[2] and instance=[2] already exists", {}},
+         "Object of type=[analogValue] and instance=[2] already exists", {}},
         {"the object's own identifier", nullptr, ObjectType::kAnalogValue, 1, Property::kObjectIdentifier,
          "C4 00 80 00 01", 16, false, kNone, nullptr, {}},
         // Value ranges.
