@@ -13,6 +13,8 @@
 #include <cstdint>
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetAPDUFactory.h"
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -76,7 +78,7 @@ public:
                                const std::uint8_t*, std::uint8_t) override {
         return false;
     }
-    bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+    bool ProcessOutgoingPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override {
         return BACnetDataLink::ProcessOutgoingPacket(device, networkParameters, packet) &&
                SendOutgoingPacket(networkParameters, device, packet, false);
@@ -89,11 +91,13 @@ struct Bed {
     BACnetDatabase database;
     BACnetNetworkLayer networkLayer;
     BACnetRespondingStateMachine machine;
+    BACnetApplicationEntry entry;
     FakeDataLink link;
     BACnetNetworkParameters subscriber;
     BACnetStackCOVSubscription* subscription = nullptr;
 
     Bed() {
+        entry.InitializeServices(&database, &machine, nullptr);
         callbacks.CallbackSendMessageForPort = &Host::Send;
         callbacks.CallbackGetSystemTime = &Host::Now;
         callbacks.CallbackGetPropertyUInt = &Host::GetUInt;
@@ -105,7 +109,7 @@ struct Bed {
         const BACnetPrimitiveREAL value(21.5F);
         if (database.AddDevice(kDevice) && database.AddObject(kDevice, kAnalogInput) &&
             networkLayer.InitializeServices(&callbacks, &database) && machine.InitializeServices(&callbacks) &&
-            link.InitializeServices(&callbacks, &database, &networkLayer, &machine)) {
+            link.InitializeServices(&callbacks, &database, &networkLayer, &entry, &BACnetAPDUFactory)) {
             subscription = Device()->GetActiveCOVSubscriptions().AddOrUpdateSubscription(
                 18, BACnetObjectType::kAnalogInput, 1, BACnetPropertyIdentifier::kPresentValue, true, 0, flags.data(),
                 &value, subscriber, false, false, 0, false, 0.0F, nullptr);
@@ -154,7 +158,7 @@ void NotificationInvokeIdTaken(benchmark::State& state) {
     }
     for (auto _ : state) {
         std::uint8_t invokeId = 0;
-        benchmark::DoNotOptimize(bed.link.NextInvokeId(bed.subscriber, &invokeId));
+        benchmark::DoNotOptimize(bed.entry.NextInvokeId(bed.link, bed.subscriber, &invokeId));
         benchmark::DoNotOptimize(invokeId);
     }
     state.SetItemsProcessed(state.iterations());

@@ -38,6 +38,10 @@ public:
         Refuse();
         return nullptr;
     }
+    BACnetDBDevice* DBDevice(BACnetNetworkDevice*) const override {
+        Refuse();
+        return nullptr;
+    }
 
 private:
     static void Refuse() { BACNET_LOG_ERROR("no business logic is registered: the call is refused"); }
@@ -48,8 +52,12 @@ constinit BACnetRegisteredImplementation<BACnetAppBusinessLogic> registered(refu
 
 }  // namespace
 
-bool BACnetAppBusinessLogic::Register(const BACnetAppBusinessLogic* logic) { return registered.Register(logic); }
+bool BACnetAppBusinessLogic::Register(const BACnetAppBusinessLogic* logic) {
+    return registered.Register(logic);
+}
 
-const BACnetAppBusinessLogic& BACnetAppBusinessLogic::Get() { return registered.Get(); }
+const BACnetAppBusinessLogic& BACnetAppBusinessLogic::Get() {
+    return registered.Get();
+}
 
 }  // namespace ZyrBACnetStack

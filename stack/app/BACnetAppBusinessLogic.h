@@ -11,6 +11,7 @@ class BACnetAppDevice;
 class BACnetDBDevice;
 class BACnetDataLink;
 class BACnetDatabase;
+class BACnetNetworkDevice;
 class BACnetNetworkParameters;
 class BACnetPDU;
 class BACnetPacket;
@@ -50,6 +51,9 @@ public:
     // The same device and database; null for null.
     virtual BACnetAppDevice* AppDevice(BACnetDBDevice* device) const = 0;
     virtual BACnetAppDatabase* AppDatabase(BACnetDatabase* database) const = 0;
+    // The device of the database that a data link hands up as its network
+    // device; null for null.
+    virtual BACnetDBDevice* DBDevice(BACnetNetworkDevice* device) const = 0;
 
 protected:
     BACnetAppBusinessLogic() = default;

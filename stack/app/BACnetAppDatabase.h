@@ -3,22 +3,27 @@
 #include "stack/network/BACnetNetworkDatabase.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ZyrBACnetStack {
 
+class BACnetDBDevice;
 class BACnetStackCertificateManagementClient;
 class BACnetStackNetworkKey;
 class BACnetStackReceivedSegmentedResponses;
 class BACnetStackSentConfirmedRequests;
 struct BACnetStackCallbackTable;
 
-// What the data links' client side uses of the stack's device database: its
-// tables of the confirmed requests sent and their invoke ids, of the
-// segmented answers being reassembled, and its certificate-management
-// client. Each call answers as the database's operation of the same name.
+// What the application layer uses of the stack's device database: the
+// devices it answers for, which it hands on; its tables of the confirmed
+// requests sent and their invoke ids, of the segmented answers being
+// reassembled, and its certificate-management client. Each call answers as the database's operation of the same name.
 // The device database (BACnetDatabase) implements it.
 class BACnetAppDatabase : public BACnetNetworkDatabase {
 public:
+    virtual BACnetDBDevice* GetMainDevice() const = 0;
+    // Empties `devices`, then appends every device in the order added.
+    virtual void GetDevices(std::vector<BACnetDBDevice*>& devices) const = 0;
     virtual bool GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId, std::uint64_t now) = 0;
     virtual bool AddSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer,
                                          const std::uint8_t* message, std::uint16_t messageLength,

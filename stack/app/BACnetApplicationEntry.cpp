@@ -27,27 +27,39 @@
 
 namespace ZyrBACnetStack {
 
-namespace {
-
-constinit const BACnetApplicationEntry entry;
-
-// The stack is linked whole, so a program that links it has the entry
-// registered before its first frame, with or without the stack's interface.
-[[maybe_unused]] const bool registeredAtLoad = BACnetApplicationEntry::Register();
-
-}  // namespace
-
-bool BACnetApplicationEntry::Register() {
-    static const bool registered = BACnetDataLinkApplication::Register(&entry);
-    return registered;
+void BACnetApplicationEntry::InitializeServices(BACnetDatabase* database,
+                                                BACnetRespondingStateMachine* respondingStateMachine,
+                                                BACnetRequestOrigin* requestOrigin) {
+    database_ = database;
+    respondingStateMachine_ = respondingStateMachine;
+    requestOrigin_ = requestOrigin;
 }
 
-BACnetNetworkDevice* BACnetApplicationEntry::NetworkDevice(BACnetDBDevice* device) const {
-    return BACnetAppBusinessLogic::Get().AppDevice(device);
+BACnetApplicationEntry* BACnetApplicationEntry::Of(const BACnetDataLink& link) {
+    auto* entry = dynamic_cast<BACnetApplicationEntry*>(link.GetUpperLayer());
+    if (entry == nullptr) {
+        BACNET_LOG_ERROR("RespondingStateMachine does not exist");
+    }
+    return entry;
 }
 
-BACnetNetworkDatabase* BACnetApplicationEntry::NetworkDatabase(BACnetDatabase* database) const {
-    return BACnetAppBusinessLogic::Get().AppDatabase(database);
+BACnetDatabase* BACnetApplicationEntry::DatabaseOf(const BACnetDataLink* link) {
+    const auto* entry = link == nullptr ? nullptr : dynamic_cast<const BACnetApplicationEntry*>(link->GetUpperLayer());
+    return entry == nullptr ? nullptr : entry->database_;
+}
+
+void BACnetApplicationEntry::DevicesToRespond(const BACnetDataLink& link, const BACnetNPDU& npdu,
+                                              std::vector<BACnetDBDevice*>& devices) const {
+    const BACnetNetworkLayer::Addressed addressed = link.GetNetworkLayer()->AddressedDevices(&npdu);
+    if (addressed == BACnetNetworkLayer::Addressed::kNone || database_ == nullptr) {
+        return;
+    }
+    const BACnetAppDatabase* database = BACnetAppBusinessLogic::Get().AppDatabase(database_);
+    if (addressed == BACnetNetworkLayer::Addressed::kEveryDevice) {
+        database->GetDevices(devices);
+    } else if (BACnetDBDevice* main = database->GetMainDevice(); main != nullptr) {
+        devices.push_back(main);
+    }
 }
 
 bool BACnetApplicationEntry::ProcessAPDU(BACnetDataLink& link, BACnetPacket* incoming,
@@ -64,19 +76,18 @@ bool BACnetApplicationEntry::ProcessAPDU(BACnetDataLink& link, BACnetPacket* inc
         BACNET_LOG_ERROR("%s", missing);
         return false;
     }
-    if (link.GetNetworkLayer() == nullptr || link.GetRespondingStateMachine() == nullptr) {
+    if (link.GetNetworkLayer() == nullptr || respondingStateMachine_ == nullptr) {
         BACNET_LOG_ERROR("%s", link.GetNetworkLayer() == nullptr ? "NetworkLayer does not exist"
                                                                  : "RespondingStateMachine does not exist");
         return true;
     }
-    const BACnetRequestOrigin::Scope origin(link.GetRequestOrigin(), *networkParameters,
+    const BACnetRequestOrigin::Scope origin(requestOrigin_, *networkParameters,
                                             BACnetRequestOrigin::RouteOf(incoming->GetNPDU(), linkRoute));
-    if (link.GetDatabase() != nullptr &&
-        ProcessClientAnswer(link, incoming, networkParameters, response, dataOptions)) {
+    if (database_ != nullptr && ProcessClientAnswer(link, incoming, networkParameters, response, dataOptions)) {
         return true;
     }
     std::vector<BACnetDBDevice*> devices;
-    link.GetNetworkLayer()->GetDevicesToRespond(&incoming->GetNPDU(), networkParameters, devices);
+    DevicesToRespond(link, incoming->GetNPDU(), devices);
     const std::uint8_t type = incoming->GetAPDU()->GetPDUType();
     for (BACnetDBDevice* device : devices) {
         if (!BACnetDeviceCommunicationGate::AllowsReceive(BACnetAppBusinessLogic::Get().AppDevice(device),
@@ -93,8 +104,8 @@ bool BACnetApplicationEntry::ProcessAPDU(BACnetDataLink& link, BACnetPacket* inc
         switch (type) {
             case BACnetPDUType::kConfirmedRequest:
             case BACnetPDUType::kUnconfirmedRequest:
-                link.GetRespondingStateMachine()->RunStateMachine(device, &link, incoming, networkParameters, response,
-                                                                  dataOptions);
+                respondingStateMachine_->RunStateMachine(device, &link, incoming, networkParameters, response,
+                                                         dataOptions);
                 break;
             case BACnetPDUType::kSimpleAck:
             case BACnetPDUType::kComplexAck:
@@ -102,8 +113,7 @@ bool BACnetApplicationEntry::ProcessAPDU(BACnetDataLink& link, BACnetPacket* inc
                                                              networkParameters, response);
                 break;
             default:
-                link.GetRespondingStateMachine()->RunStateMachine(device, &link, incoming, networkParameters, response,
-                                                                  {});
+                respondingStateMachine_->RunStateMachine(device, &link, incoming, networkParameters, response, {});
                 BACnetAppBusinessLogic::Get().ProcessMessage(link.GetCallbacks(), device, incoming, &link,
                                                              networkParameters, response);
                 break;
@@ -211,12 +221,13 @@ bool BACnetApplicationEntry::InsertErrorAnswer(const BACnetDataLink& link,
                                                const BACnetStackErrorContainer* errorContainer,
                                                const BACnetPacket& incoming, const BACnetConfirmedRequestPDU& request,
                                                std::uint8_t invokeId, const BACnetNetworkParameters& networkParameters,
-                                               BACnetPacket* response, const char* createText, const char* insertText) {
+                                               BACnetPacket* response, const char* createText,
+                                               const char* insertText) const {
     // The destination check of ProcessAPDU: a request for another station
     // is not &link stack's to answer, nor to answer in that station's name.
     std::vector<BACnetDBDevice*> devices;
     if (link.GetNetworkLayer() != nullptr) {
-        link.GetNetworkLayer()->GetDevicesToRespond(&incoming.GetNPDU(), &networkParameters, devices);
+        DevicesToRespond(link, incoming.GetNPDU(), devices);
     }
     if (devices.empty()) {
         BACNET_LOG_FYI_IN("HandleProcessingErrors",
@@ -297,16 +308,16 @@ void BACnetApplicationEntry::TransmitOutgoingPacket(BACnetDataLink& link, BACnet
             link.AddressLocalBroadcast(broadcast);
             record = &broadcast;
         }
-        if (!link.ProcessOutgoingPacket(device, record, outgoing)) {
+        if (!link.ProcessOutgoingPacket(BACnetAppBusinessLogic::Get().AppDevice(device), record, outgoing)) {
             BACNET_LOG_ERROR("Failed to process the outgoing packet");
         }
         return;
     }
-    if (link.GetRespondingStateMachine() == nullptr) {
+    if (respondingStateMachine_ == nullptr) {
         BACNET_LOG_ERROR("RespondingStateMachine does not exist");
         return;
     }
-    link.GetRespondingStateMachine()->SendAnswer(device, link, networkParameters, outgoing);
+    respondingStateMachine_->SendAnswer(device, link, networkParameters, outgoing);
 }
 
 }  // namespace ZyrBACnetStack

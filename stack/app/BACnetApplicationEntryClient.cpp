@@ -77,13 +77,13 @@ bool OpensTransaction(const BACnetConfirmedRequestPDU& request, BACnetDatabase* 
 
 }  // namespace
 
-bool BACnetApplicationEntry::NextInvokeId(BACnetDataLink& link, const BACnetNetworkParameters& networkParameters,
+bool BACnetApplicationEntry::NextInvokeId(const BACnetDataLink& link, const BACnetNetworkParameters& networkParameters,
                                           std::uint8_t* invokeId) const {
-    if (link.GetDatabase() == nullptr) {
+    if (database_ == nullptr) {
         BACNET_LOG_ERROR("Database does not exist");
         return false;
     }
-    return AppDatabaseOf(link.GetDatabase())->GetInvokeId(link.GetRequestPeer(networkParameters), invokeId, Now(link));
+    return AppDatabaseOf(database_)->GetInvokeId(link.GetRequestPeer(networkParameters), invokeId, Now(link));
 }
 
 std::uint64_t BACnetApplicationEntry::Now(const BACnetDataLink& link) {
@@ -93,7 +93,7 @@ std::uint64_t BACnetApplicationEntry::Now(const BACnetDataLink& link) {
 // --- the transactions of outgoing requests ---------------------------------------
 
 bool BACnetApplicationEntry::CreateConfirmedRequestTransactionBeforeSend(
-    BACnetDataLink& link, BACnetDBDevice* device, BACnetNetworkParameters* networkParameters, BACnetPacket* packet,
+    BACnetDataLink& link, BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters, BACnetPacket* packet,
     const std::uint8_t* encoded, std::uint16_t encodedLength, bool* created) const {
     if (created == nullptr) {
         BACNET_LOG_ERROR("Place to store whether a transaction was created does not exist");
@@ -105,16 +105,15 @@ bool BACnetApplicationEntry::CreateConfirmedRequestTransactionBeforeSend(
     }
     *created = false;
     const BACnetConfirmedRequestPDU* request = packet->GetConfirmedRequestPDU();
-    if (request == nullptr ||
-        !OpensTransaction(*request, link.GetDatabase(), link.GetRequestPeer(*networkParameters))) {
+    if (request == nullptr || !OpensTransaction(*request, database_, link.GetRequestPeer(*networkParameters))) {
         return true;
     }
     if (device == nullptr) {
         BACNET_LOG_ERROR("Cannot track a confirmed request without the sending device");
         return false;
     }
-    if (!HandleConfirmedRequest(link, link.GetCallbacks(), device, networkParameters, packet, encoded, encodedLength,
-                                nullptr)) {
+    if (!HandleConfirmedRequest(link, link.GetCallbacks(), BACnetAppBusinessLogic::Get().DBDevice(device),
+                                networkParameters, packet, encoded, encodedLength, nullptr)) {
         return false;
     }
     *created = true;
@@ -129,7 +128,7 @@ bool BACnetApplicationEntry::HandleConfirmedRequest(BACnetDataLink& link, BACnet
         *resultCode = 0;
     }
     std::uint8_t invokeId = 0;
-    if (link.GetDatabase() == nullptr || device == nullptr || networkParameters == nullptr || packet == nullptr ||
+    if (database_ == nullptr || device == nullptr || networkParameters == nullptr || packet == nullptr ||
         !packet->GetConfirmedRequestInvokeId(&invokeId)) {
         return false;
     }
@@ -153,11 +152,11 @@ bool BACnetApplicationEntry::HandleConfirmedRequest(BACnetDataLink& link, BACnet
         return false;
     }
     const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
-    if (!AppDatabaseOf(link.GetDatabase())
-             ->AddSentConfirmedRequest(invokeId, link.GetRequestPeer(*networkParameters), encoded, encodedLength,
-                                       now + apduTimeout / kMillisecondsPerSecond, apduTimeout,
-                                       static_cast<std::uint8_t>(std::min<std::uint32_t>(retries, 255)),
-                                       link.GetNetworkPortInstance(), resultCode, now, callbacks)) {
+    if (!AppDatabaseOf(database_)->AddSentConfirmedRequest(
+            invokeId, link.GetRequestPeer(*networkParameters), encoded, encodedLength,
+            now + apduTimeout / kMillisecondsPerSecond, apduTimeout,
+            static_cast<std::uint8_t>(std::min<std::uint32_t>(retries, 255)), link.GetNetworkPortInstance(), resultCode,
+            now, callbacks)) {
         BACNET_LOG_ERROR("Failed to add the confirmed request to the list of sent confirmed requests");
         return false;
     }
@@ -168,10 +167,9 @@ void BACnetApplicationEntry::DiscardConfirmedRequestTransaction(BACnetDataLink& 
                                                                 BACnetNetworkParameters* networkParameters,
                                                                 BACnetPacket* packet) const {
     std::uint8_t invokeId = 0;
-    if (link.GetDatabase() != nullptr && networkParameters != nullptr && packet != nullptr &&
+    if (database_ != nullptr && networkParameters != nullptr && packet != nullptr &&
         packet->GetConfirmedRequestInvokeId(&invokeId)) {
-        AppDatabaseOf(link.GetDatabase())
-            ->RemoveSentConfirmedRequest(invokeId, link.GetRequestPeer(*networkParameters));
+        AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, link.GetRequestPeer(*networkParameters));
     }
 }
 
@@ -179,9 +177,8 @@ void BACnetApplicationEntry::DiscardConfirmedRequestTransaction(BACnetDataLink& 
 
 void BACnetApplicationEntry::ReportClientAbort(const BACnetDataLink& link, std::uint8_t invokeId, std::uint8_t reason,
                                                const BACnetNetworkParameters& networkParameters) const {
-    if (link.GetDatabase() != nullptr) {
-        BACnetStackCertificateManagementClient& client =
-            AppDatabaseOf(link.GetDatabase())->GetCertificateManagementClient();
+    if (database_ != nullptr) {
+        BACnetStackCertificateManagementClient& client = AppDatabaseOf(database_)->GetCertificateManagementClient();
         const BACnetStackNetworkKey peer = BACnetDataLink::GetAnswerPeer(networkParameters);
         if (client.IsAwaitingResponse(invokeId, peer)) {
             client.HandleRequestFailure(invokeId, peer, reason);
@@ -217,8 +214,8 @@ void BACnetApplicationEntry::AbortClientRequest(BACnetDataLink& link, std::uint8
                                                 const char* buildText, const char* sendText) const {
     SendClientPdu(link, new (std::nothrow) BACnetAbortPDU(reason, false, invokeId), networkParameters, response,
                   buildText, sendText);
-    if (AppDatabaseOf(link.GetDatabase())
-            ->RemoveSentConfirmedRequest(invokeId, BACnetDataLink::GetAnswerPeer(*networkParameters))) {
+    if (AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId,
+                                                             BACnetDataLink::GetAnswerPeer(*networkParameters))) {
         ReportClientAbort(link, invokeId, reason, *networkParameters);
     }
 }
@@ -227,7 +224,7 @@ bool BACnetApplicationEntry::AbortAnswerOfRefusedWindow(BACnetDataLink& link, co
                                                         BACnetNetworkParameters* networkParameters,
                                                         BACnetPacket* response) const {
     BACnetStackSentConfirmedRequests* table =
-        link.GetDatabase() == nullptr ? nullptr : AppDatabaseOf(link.GetDatabase())->GetSentConfirmedRequests();
+        database_ == nullptr ? nullptr : AppDatabaseOf(database_)->GetSentConfirmedRequests();
     if (table == nullptr || networkParameters == nullptr || response == nullptr ||
         !table->IsRequestPending(ack.GetInvokeId(), BACnetDataLink::GetAnswerPeer(*networkParameters))) {
         return false;
@@ -243,7 +240,7 @@ bool BACnetApplicationEntry::HandleUnexpectedPDUForSegmentingClient(BACnetDataLi
                                                                     BACnetPacket* response, bool segmentedComplexAck,
                                                                     bool isReject) const {
     BACnetStackSentConfirmedRequests* table =
-        link.GetDatabase() == nullptr ? nullptr : AppDatabaseOf(link.GetDatabase())->GetSentConfirmedRequests();
+        database_ == nullptr ? nullptr : AppDatabaseOf(database_)->GetSentConfirmedRequests();
     if (table == nullptr || networkParameters == nullptr || response == nullptr) {
         return false;
     }
@@ -262,13 +259,13 @@ bool BACnetApplicationEntry::HandleUnexpectedPDUForSegmentingClient(BACnetDataLi
                   networkParameters, response,
                   "Failed to build the outgoing Abort for SEGMENTED_REQUEST(client) UnexpectedPDU_Received",
                   "Failed to send the outgoing Abort for SEGMENTED_REQUEST(client) UnexpectedPDU_Received");
-    AppDatabaseOf(link.GetDatabase())->RemoveSentConfirmedRequest(invokeId, peer);
+    AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
     ReportClientAbort(link, invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, *networkParameters);
     return true;
 }
 
-bool BACnetApplicationEntry::OfferToCertificateManagement(const BACnetDataLink& link, const BACnetPDU& apdu,
-                                                          const BACnetNetworkParameters& networkParameters) {
+bool BACnetApplicationEntry::OfferToCertificateManagement(const BACnetPDU& apdu,
+                                                          const BACnetNetworkParameters& networkParameters) const {
     std::uint8_t invokeId = 0;
     switch (apdu.GetPDUType()) {
         case BACnetPDUType::kSimpleAck:
@@ -295,13 +292,12 @@ bool BACnetApplicationEntry::OfferToCertificateManagement(const BACnetDataLink& 
         default:
             return false;
     }
-    BACnetStackCertificateManagementClient& client =
-        AppDatabaseOf(link.GetDatabase())->GetCertificateManagementClient();
+    BACnetStackCertificateManagementClient& client = AppDatabaseOf(database_)->GetCertificateManagementClient();
     const BACnetStackNetworkKey peer = BACnetDataLink::GetAnswerPeer(networkParameters);
     if (!client.IsAwaitingResponse(invokeId, peer)) {
         return false;
     }
-    AppDatabaseOf(link.GetDatabase())->RemoveSentConfirmedRequest(invokeId, peer);
+    AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
     client.HandleResponse(invokeId, peer, apdu);
     return true;
 }
@@ -310,14 +306,12 @@ bool BACnetApplicationEntry::ProcessClientAnswer(BACnetDataLink& link, BACnetPac
                                                  BACnetNetworkParameters* networkParameters, BACnetPacket* response,
                                                  std::span<const BACnetSCHeaderOption> dataOptions) const {
     BACnetPDU* apdu = incoming->GetAPDU();
-    if (OfferToCertificateManagement(link, *apdu, *networkParameters)) {
+    if (OfferToCertificateManagement(*apdu, *networkParameters)) {
         return true;
     }
     const auto matchAnswer = [&](std::uint8_t invokeId) {
-        networkParameters->SetResponseToSentRequest(
-            AppDatabaseOf(link.GetDatabase())
-                ->MatchAnswerToSentConfirmedRequest(invokeId, BACnetDataLink::GetAnswerPeer(*networkParameters),
-                                                    link.GetCallbacks()));
+        networkParameters->SetResponseToSentRequest(AppDatabaseOf(database_)->MatchAnswerToSentConfirmedRequest(
+            invokeId, BACnetDataLink::GetAnswerPeer(*networkParameters), link.GetCallbacks()));
     };
     switch (apdu->GetPDUType()) {
         case BACnetPDUType::kSimpleAck: {
@@ -357,7 +351,7 @@ bool BACnetApplicationEntry::ProcessSegmentedComplexAck(BACnetDataLink& link, BA
                                                         BACnetPacket* response,
                                                         std::span<const BACnetSCHeaderOption> dataOptions) const {
     using Responses = BACnetStackReceivedSegmentedResponses;
-    BACnetStackSentConfirmedRequests* table = AppDatabaseOf(link.GetDatabase())->GetSentConfirmedRequests();
+    BACnetStackSentConfirmedRequests* table = AppDatabaseOf(database_)->GetSentConfirmedRequests();
     const std::uint8_t invokeId = ack.GetInvokeId();
     const BACnetStackNetworkKey peer = BACnetDataLink::GetAnswerPeer(*networkParameters);
     const std::uint64_t now = Now(link);
@@ -369,14 +363,14 @@ bool BACnetApplicationEntry::ProcessSegmentedComplexAck(BACnetDataLink& link, BA
         }
         return true;
     }
-    BACnetAppDevice* main = BACnetAppBusinessLogic::Get().AppDevice(AppDatabaseOf(link.GetDatabase())->GetMainDevice());
+    BACnetAppDevice* main = BACnetAppBusinessLogic::Get().AppDevice(AppDatabaseOf(database_)->GetMainDevice());
     if (!ReceivesSegments(main)) {
         AbortClientRequest(link, invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, networkParameters, response,
                            "Failed to build the outgoing Abort invalidApduInThisState",
                            "Failed to send the outgoing Abort invalidApduInThisState");
         return true;
     }
-    Responses& responses = AppDatabaseOf(link.GetDatabase())->GetReceivedSegmentedResponses();
+    Responses& responses = AppDatabaseOf(database_)->GetReceivedSegmentedResponses();
     const std::uint32_t timeout = ReassemblyTimeout(*main);
     responses.SetOptions(timeout, main->GetMaxSegmentsAccepted(), main->GetActualWindowSize());
     Responses::Outcome outcome;
@@ -407,7 +401,7 @@ bool BACnetApplicationEntry::ProcessSegmentedComplexAck(BACnetDataLink& link, BA
             return true;
         case Responses::kComplete:
             acknowledge(false);
-            AppDatabaseOf(link.GetDatabase())->RemoveSentConfirmedRequest(invokeId, peer);
+            AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
             if (outcome.serviceAck == nullptr) {
                 BACNET_LOG_ERROR(
                     "Segmented ComplexACK reassembly completed but the accumulated bytes failed to decode");

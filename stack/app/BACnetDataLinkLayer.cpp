@@ -1,6 +1,8 @@
 #include "stack/app/BACnetDataLinkLayer.h"
 
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/app/BACnetAppBusinessLogic.h"
+#include "stack/app/BACnetAppDatabase.h"
 #include "stack/app/BACnetAppDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetBVLLBase.h"
@@ -9,6 +11,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetPhysicalRouter.h"
+#include "stack/sc/BACnetPacketForNetworkType.h"
 
 #include <algorithm>
 #include <string>
@@ -72,20 +75,8 @@ Link* ClaimInstance(std::array<Link, N>& links, std::uint8_t& count, std::uint32
 
 }  // namespace
 
-BACnetDataLinkLayer::BACnetDataLinkLayer() {
-    for (BACnetDataLinkIPv4& link : ipv4_) {
-        link.SetRequestOrigin(&requestOrigin_);
-    }
-    for (BACnetDataLinkMSTP& link : mstp_) {
-        link.SetRequestOrigin(&requestOrigin_);
-    }
-    for (BACnetDataLinkSC& link : sc_) {
-        link.SetRequestOrigin(&requestOrigin_);
-    }
-}
-
 bool BACnetDataLinkLayer::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
-                                             BACnetNetworkLayer* networkLayer) {
+                                             BACnetNetworkLayer* networkLayer, const BACnetIAmSource* iAmSource) {
     const char* missing = callbacks == nullptr      ? "Callbacks are NULL"
                           : database == nullptr     ? "Database is NULL"
                           : networkLayer == nullptr ? "NetworkLayer is NULL"
@@ -97,26 +88,31 @@ bool BACnetDataLinkLayer::InitializeServices(BACnetStackCallbackTable* callbacks
     callbacks_ = callbacks;
     database_ = database;
     networkLayer_ = networkLayer;
+    iAmSource_ = iAmSource;
     networkLayer->SetDataLinkLayer(this);
+    entry_.InitializeServices(database, &respondingStateMachine_, &requestOrigin_);
     if (!respondingStateMachine_.InitializeServices(callbacks)) {
         BACNET_LOG_ERROR("Failed to initializeServices for the RespondingStateMachine");
         return false;
     }
+    for (BACnetDataLinkIPv4& link : ipv4_) {
+        link.SetIAmSource(iAmSource);
+    }
     for (std::uint8_t i = 0; i < ipv4Count_; ++i) {
-        if (!ipv4_[i].InitializeServices(callbacks, database, networkLayer, &respondingStateMachine_)) {
+        if (!InitializeLink(ipv4_[i])) {
             BACNET_LOG_ERROR("Failed to initializeServices for the Ipv4 DataLink instance=[%u]",
                              static_cast<unsigned>(i));
             return false;
         }
     }
     for (std::uint8_t i = 0; i < mstpCount_; ++i) {
-        if (!mstp_[i].InitializeServices(callbacks, database, networkLayer, &respondingStateMachine_)) {
+        if (!InitializeLink(mstp_[i])) {
             BACNET_LOG_ERROR("Failed to initializeServices for the MSTP DataLink");
             return false;
         }
     }
     for (std::uint8_t i = 0; i < scCount_; ++i) {
-        if (!sc_[i].InitializeServices(callbacks, database, networkLayer, &respondingStateMachine_)) {
+        if (!InitializeLink(sc_[i])) {
             BACNET_LOG_ERROR("Failed to initializeServices for the SC DataLink instance=[%u]",
                              static_cast<unsigned>(i));
             return false;
@@ -169,9 +165,10 @@ bool BACnetDataLinkLayer::ProcessIncomingPacketForPort(const std::uint8_t* messa
     }
     BACnetDataLink* link = FindServingDataLink(networkPortInstance);
     if (link == nullptr) {
-        BACNET_LOG_ERROR("ResolveIncomingDataLink: networkPortInstance=[%u] does not match any claimed Network Port's "
-                         "data link - refusing to guess, the frame is dropped",
-                         networkPortInstance);
+        BACNET_LOG_ERROR(
+            "ResolveIncomingDataLink: networkPortInstance=[%u] does not match any claimed Network Port's "
+            "data link - refusing to guess, the frame is dropped",
+            networkPortInstance);
         return false;
     }
     incomingWarningGiven_ = false;
@@ -203,8 +200,8 @@ bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNe
         BACNET_LOG_ERROR("Outgoing packet does not exist");
         return false;
     }
-    if (!BACnetDeviceCommunicationGate::AllowsSend(BACnetAppBusinessLogic::Get().AppDevice(device), callbacks_, *packet,
-                                                   BACNET_LOG_SITE)) {
+    BACnetAppDevice* appDevice = BACnetAppBusinessLogic::Get().AppDevice(device);
+    if (!BACnetDeviceCommunicationGate::AllowsSend(appDevice, callbacks_, *packet, BACNET_LOG_SITE)) {
         return false;
     }
     if (networkParameters->GetMaxApduLengthAccepted() != BACnetNetworkParameters::kNoCode) {
@@ -215,7 +212,7 @@ bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNe
         BACNET_LOG_ERROR("Unknown or unsupported networkType=[%u]", static_cast<unsigned>(networkType));
         return false;
     }
-    if (!link->ProcessOutgoingPacket(device, networkParameters, packet)) {
+    if (!link->ProcessOutgoingPacket(appDevice, networkParameters, packet)) {
         BACNET_LOG_ERROR("Failed to process the outgoing %s packet",
                          networkType == BACnetStackNetworkType::kIPv4   ? "BACnetIPv4"
                          : networkType == BACnetStackNetworkType::kMSTP ? "BACnetMSTP"
@@ -264,9 +261,10 @@ bool BACnetDataLinkLayer::ResolveOutgoingDataLink(std::uint32_t networkPortInsta
     }
     BACnetDataLink* link = FindServingDataLink(networkPortInstance);
     if (link == nullptr) {
-        BACNET_LOG_ERROR("ResolveOutgoingDataLink: networkPortInstance=[%u] does not match any claimed Network Port's "
-                         "data link",
-                         networkPortInstance);
+        BACNET_LOG_ERROR(
+            "ResolveOutgoingDataLink: networkPortInstance=[%u] does not match any claimed Network Port's "
+            "data link",
+            networkPortInstance);
         return false;
     }
     const std::uint8_t type = link->GetDataLinkType();
@@ -320,8 +318,7 @@ BACnetDataLinkIPv4* BACnetDataLinkLayer::ClaimIpv4DataLinkForNetworkPort(std::ui
                                                                          std::uint32_t networkPortInstance,
                                                                          const std::uint8_t* localAddress,
                                                                          std::uint8_t length) {
-    static constexpr ClaimTexts kTexts{BACNET_LOG_SITE,
-                                       "BACnet/IP", "local address", kIpv4AddressLength,
+    static constexpr ClaimTexts kTexts{BACNET_LOG_SITE, "BACnet/IP", "local address", kIpv4AddressLength,
                                        "STACK_OPTION_MAX_DATA_LINK_INSTANCES_IPV4"};
     return ClaimAddressedDataLink(ipv4_, ipv4Count_, deviceInstance, networkPortInstance, localAddress, length, kTexts,
                                   [](BACnetDataLinkIPv4& link, const std::uint8_t* address, std::uint8_t size) {
@@ -332,8 +329,7 @@ BACnetDataLinkIPv4* BACnetDataLinkLayer::ClaimIpv4DataLinkForNetworkPort(std::ui
 BACnetDataLinkMSTP* BACnetDataLinkLayer::ClaimMstpDataLinkForNetworkPort(std::uint32_t deviceInstance,
                                                                          std::uint32_t networkPortInstance,
                                                                          const std::uint8_t* mac, std::uint8_t length) {
-    static constexpr ClaimTexts kTexts{BACNET_LOG_SITE,
-                                       "BACnet MS/TP", "MAC address", kMstpMacLength,
+    static constexpr ClaimTexts kTexts{BACNET_LOG_SITE, "BACnet MS/TP", "MAC address", kMstpMacLength,
                                        "STACK_OPTION_MAX_DATA_LINK_INSTANCES_MSTP"};
     return ClaimAddressedDataLink(mstp_, mstpCount_, deviceInstance, networkPortInstance, mac, length, kTexts,
                                   [](BACnetDataLinkMSTP& link, const std::uint8_t* address, std::uint8_t size) {
@@ -406,9 +402,14 @@ BACnetDataLinkSC* BACnetDataLinkLayer::FindSCDataLinkOwningConnection(const std:
     return nullptr;
 }
 
+bool BACnetDataLinkLayer::InitializeLink(BACnetDataLink& link) {
+    return link.InitializeServices(callbacks_, BACnetAppBusinessLogic::Get().AppDatabase(database_), networkLayer_,
+                                   &entry_, &BACnetAPDUFactory);
+}
+
 bool BACnetDataLinkLayer::InitializeInstance(BACnetDataLink& link, std::uint8_t index, BACnetLogSite site,
                                              const char* kind) {
-    if (ServicesSet() && !link.InitializeServices(callbacks_, database_, networkLayer_, &respondingStateMachine_)) {
+    if (ServicesSet() && !InitializeLink(link)) {
         BACNET_LOG_ERROR_AT(site, "Failed to initialize services for %s datalink instance=[%u]", kind,
                             static_cast<unsigned>(index));
         return false;
@@ -567,6 +568,10 @@ bool BACnetDataLinkLayer::SendRoutedPacket(std::uint8_t portId, std::uint8_t net
         return false;
     }
     return true;
+}
+
+std::unique_ptr<BACnetPacket> BACnetDataLinkLayer::NewPacket(std::uint8_t networkType) {
+    return std::unique_ptr<BACnetPacket>(NewPacketForNetworkType(networkType));
 }
 
 }  // namespace ZyrBACnetStack

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetRequestOrigin.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/encoding/DebugMessage.h"
@@ -10,11 +11,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
 class BACnetDatabase;
+class BACnetIAmSource;
 class BACnetNetworkLayer;
 class BACnetNetworkParameters;
 class BACnetPacket;
@@ -34,14 +37,16 @@ inline constexpr std::uint8_t STACK_OPTION_MAX_DATA_LINK_INSTANCES_SC = 2;
 class BACnetDataLinkLayer : public BACnetRouterPortLinks {
     BACNET_LOG_CLASS(BACnetDataLinkLayer)
 public:
-    // Every data link records the message it processes in this layer's
-    // request origin.
-    BACnetDataLinkLayer();
+    BACnetDataLinkLayer() = default;
     BACnetDataLinkLayer(const BACnetDataLinkLayer&) = delete;
     BACnetDataLinkLayer& operator=(const BACnetDataLinkLayer&) = delete;
 
+    // Hands every data link its services and this layer's application
+    // entry, whose received messages are recorded in this layer's request
+    // origin; the BACnet/IP data links get `iAmSource` (null: they send no
+    // I-Am as a foreign device).
     bool InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
-                            BACnetNetworkLayer* networkLayer);
+                            BACnetNetworkLayer* networkLayer, const BACnetIAmSource* iAmSource = nullptr);
     // The periodic work of the responding state machine and of every data
     // link in use; whether any reported a change.
     bool Loop();
@@ -107,6 +112,7 @@ public:
     // there. It goes through the data link's own send path.
     bool SendRoutedPacket(std::uint8_t portId, std::uint8_t networkType, BACnetPacket* packet, const std::uint8_t* mac,
                           std::uint8_t macLength) override;
+    std::unique_ptr<BACnetPacket> NewPacket(std::uint8_t networkType) override;
 
 private:
     // How a claim of a data link with an address of its own is logged.
@@ -131,6 +137,8 @@ private:
     // Gives an instance that comes into use its services, when this layer
     // has them; `kind` names the data link in the refusal.
     bool InitializeInstance(BACnetDataLink& link, std::uint8_t index, BACnetLogSite site, const char* kind);
+    // Hands a data link this layer's services, entry and APDU factory.
+    bool InitializeLink(BACnetDataLink& link);
     bool ServicesSet() const { return callbacks_ != nullptr && database_ != nullptr && networkLayer_ != nullptr; }
 
     std::array<BACnetDataLinkIPv4, STACK_OPTION_MAX_DATA_LINK_INSTANCES_IPV4> ipv4_;
@@ -141,9 +149,11 @@ private:
     std::uint8_t scCount_ = 1;
     BACnetRespondingStateMachine respondingStateMachine_;
     BACnetRequestOrigin requestOrigin_;
+    BACnetApplicationEntry entry_;
     BACnetStackCallbackTable* callbacks_ = nullptr;
     BACnetDatabase* database_ = nullptr;
     BACnetNetworkLayer* networkLayer_ = nullptr;
+    const BACnetIAmSource* iAmSource_ = nullptr;
     bool incomingWarningGiven_ = false;
     bool outgoingWarningGiven_ = false;
 };

@@ -460,7 +460,7 @@ bool BACnetRespondingStateMachine::SendSegmentAck(const Route& route, BACnetPack
         return false;
     }
     packet->InsertAPDUAndTakeOwnership(ack);
-    if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, packet)) {
+    if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, packet)) {
         BACNET_LOG_ERROR_AT(texts.site, "%s", texts.send);
         return false;
     }
@@ -476,7 +476,7 @@ bool BACnetRespondingStateMachine::SendAbort(const Route& route, BACnetPacket* p
         return false;
     }
     packet->InsertAPDUAndTakeOwnership(abort);
-    if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, packet)) {
+    if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, packet)) {
         if (texts.send != nullptr) {
             BACNET_LOG_ERROR_AT(texts.site, "%s", texts.send);
         }
@@ -771,7 +771,7 @@ void BACnetRespondingStateMachine::RunAwaitResponseState(const Route& route, BAC
                 break;
         }
         if (failure != nullptr) {
-            if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, outgoing)) {
+            if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, outgoing)) {
                 BACNET_LOG_ERROR("%s", failure);
             }
             record->Reset();
@@ -814,7 +814,7 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
         return;
     }
     if (length <= maxApdu) {
-        if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, outgoing)) {
+        if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, outgoing)) {
             BACNET_LOG_ERROR("Failed to process outgoing complexACK");
         }
         record->Reset();
@@ -873,7 +873,7 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
         record->Reset();
         return;
     }
-    if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, first)) {
+    if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, first)) {
         BACNET_LOG_ERROR("Failed to process outgoing segment");
         record->Reset();
         return;
@@ -901,7 +901,8 @@ void BACnetRespondingStateMachine::RunSegmentedResponseState(const Route& route,
         }
         record->SetResponseRetryCount(static_cast<std::uint8_t>(record->GetResponseRetryCount() + 1));
         for (const auto& [sequenceNumber, segment] : record->GetSegments()) {
-            if (!kept.dataLink->ProcessOutgoingPacket(kept.device, kept.networkParameters, segment.get())) {
+            if (!kept.dataLink->ProcessOutgoingPacket(AppDeviceOf(kept.device), kept.networkParameters,
+                                                      segment.get())) {
                 BACNET_LOG_ERROR("Failed to process outgoing segment");
                 record->Reset();
                 return;
@@ -921,7 +922,7 @@ void BACnetRespondingStateMachine::RunSegmentedResponseState(const Route& route,
         return;
     }
     if (incoming == nullptr && IsOfType(ValidApdu(outgoing), BACnetPDUType::kAbort)) {
-        if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, outgoing)) {
+        if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, outgoing)) {
             BACNET_LOG_ERROR("Failed to process outgoing abort");
         }
         record->Reset();
@@ -970,7 +971,7 @@ void BACnetRespondingStateMachine::AcknowledgeResponseSegments(const Route& rout
                 return;
             }
         }
-        if (!kept.dataLink->ProcessOutgoingPacket(kept.device, kept.networkParameters, segment)) {
+        if (!kept.dataLink->ProcessOutgoingPacket(AppDeviceOf(kept.device), kept.networkParameters, segment)) {
             BACNET_LOG_ERROR("Failed to process outgoing segment");
             record->Reset();
             return;

@@ -1,9 +1,6 @@
 #include "stack/interface/BACnetInterface.h"
 
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/app/BACnetAPDUFactory.h"
-#include "stack/app/BACnetApplicationEntry.h"
-#include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -31,7 +28,6 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetDBBusinessLogicBinding.h"
 #include "stack/services/BACnetServiceProcessors.h"
-#include "stack/services/BACnetWhoIsProcessor.h"
 
 #include <algorithm>
 #include <array>
@@ -71,15 +67,6 @@ bool ReadStoredOctets(const BACnetDBDevice& device, std::uint32_t objectIdentifi
     return true;
 }
 
-BACnetPDU* MakeIAm(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device) {
-    auto* iAm = new (std::nothrow) BACnetUnconfirmedRequestPDU();
-    if (iAm == nullptr || !BACnetWhoIsProcessor::FillIAm(callbacks, device, iAm)) {
-        delete iAm;
-        return nullptr;
-    }
-    return iAm;
-}
-
 }  // namespace
 
 BACnetInterface::BACnetInterface()
@@ -91,16 +78,11 @@ BACnetInterface::BACnetInterface()
     if (!BACnetAppBusinessLogicBinding::Register()) {
         BACNET_LOG_ERROR("the business logic is not registered: received messages are not processed");
     }
-    if (!BACnetApplicationEntry::Register()) {
-        BACNET_LOG_ERROR("the application layer is not registered: the data links deliver no message");
-    }
-    BACnetPacket::RegisterAPDUFactory(&BACnetAPDUFactory);
-    BACnetDataLinkIPv4::RegisterIAmMaker(&MakeIAm);
     BACnetDBDevice::RegisterObjectHooks(BACnetDBDeviceHooks::ToRegister());
     BACnetDBDevice::RegisterEventHooks(BACnetDBDeviceHooks::ToRegister());
     BACnetDBDevice::RegisterServiceHooks(BACnetDBDeviceHooks::ToRegister());
     networkLayer_.InitializeServices(&callbacks_, &database_);
-    dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_);
+    dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_, &iAmMaker_);
 }
 
 BACnetInterface& BACnetInterface::Instance() {

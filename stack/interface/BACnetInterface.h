@@ -10,6 +10,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/interface/BACnetReceivedFrame.h"
 #include "stack/network/BACnetNetworkLayer.h"
+#include "stack/services/BACnetIAmMaker.h"
 
 #include <cstdint>
 #include <vector>
@@ -275,6 +276,8 @@ private:
     BACnetDataLinkIPv4* FindIpv4DataLinkForPort(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                                 BACnetLogSite site);
 
+    // What the layers are handed; made before them.
+    BACnetIAmMaker iAmMaker_;
     BACnetNetworkLayer networkLayer_;
     BACnetDataLinkLayer dataLinkLayer_;
     BACnetReceivedFrame receivedFrame_;

@@ -27,6 +27,7 @@
 #include "stack/parameters/BACnetWhoIsRequest.h"
 #include "stack/parameters/BACnetWritePropertyMultipleRequest.h"
 #include "stack/parameters/BACnetWritePropertyRequest.h"
+#include "stack/sc/BACnetPacketForNetworkType.h"
 #include "stack/sc/BACnetSCMessages.h"
 #include "stack/sc/BACnetSCPacket.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -364,7 +365,7 @@ bool BACnetInterface::SendConfirmedSegmented(BACnetPacket* packet, std::uint8_t 
 }
 
 BACnetPacket* BACnetInterface::PreparePacket(std::uint8_t networkType, bool broadcast) {
-    std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(networkType));
+    std::unique_ptr<BACnetPacket> packet(NewPacketForNetworkType(networkType));
     if (packet == nullptr) {
         return nullptr;
     }

@@ -4,7 +4,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetMaxApduLengthCodes.h"
-#include "stack/network/BACnetDataLinkApplication.h"
+#include "stack/network/BACnetDataLinkUpperLayer.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
@@ -19,27 +19,28 @@ std::uint32_t BACnetDataLink::GetNetworkPortInstance() const {
     return BACNET_NETWORK_PORT_DEFAULT;
 }
 
-bool BACnetDataLink::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
-                                        BACnetNetworkLayer* networkLayer,
-                                        BACnetRespondingStateMachine* respondingStateMachine) {
-    const char* missing = callbacks == nullptr                ? "Callbacks are NULL"
-                          : database == nullptr               ? "Database is NULL"
-                          : networkLayer == nullptr           ? "NetworkLayer is NULL"
-                          : respondingStateMachine == nullptr ? "RespondingStateMachine is NULL"
-                                                              : nullptr;
+bool BACnetDataLink::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetNetworkDatabase* networkDatabase,
+                                        BACnetNetworkLayer* networkLayer, BACnetDataLinkUpperLayer* upperLayer,
+                                        BACnetPacket::APDUFactory apduFactory) {
+    const char* missing = callbacks == nullptr         ? "Callbacks are NULL"
+                          : networkDatabase == nullptr ? "Database is NULL"
+                          : networkLayer == nullptr    ? "NetworkLayer is NULL"
+                          : upperLayer == nullptr      ? "Upper layer is NULL"
+                          : apduFactory == nullptr     ? "APDU factory is NULL"
+                                                       : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         return false;
     }
     callbacks_ = callbacks;
-    database_ = database;
-    networkDatabase_ = BACnetDataLinkApplication::Get().NetworkDatabase(database);
+    networkDatabase_ = networkDatabase;
     networkLayer_ = networkLayer;
-    respondingStateMachine_ = respondingStateMachine;
+    upper_ = upperLayer;
+    apduFactory_ = apduFactory;
     return true;
 }
 
-bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+bool BACnetDataLink::ProcessOutgoingPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters,
                                            BACnetPacket* packet) {
     const char* missing = callbacks_ == nullptr          ? "Callbacks does not exist"
                           : networkParameters == nullptr ? "Network parameters does not exist"
@@ -69,15 +70,14 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
         }
         return true;
     }
-    BACnetNetworkDevice* networkDevice = BACnetDataLinkApplication::Get().NetworkDevice(device);
-    if (!BACnetDeviceCommunicationGate::AllowsSend(networkDevice, callbacks_, *packet, BACNET_LOG_SITE)) {
+    if (!BACnetDeviceCommunicationGate::AllowsSend(device, callbacks_, *packet, BACNET_LOG_SITE)) {
         return false;
     }
     if (networkLayer_ == nullptr) {
         BACNET_LOG_ERROR("NetworkLayer does not exist");
         return false;
     }
-    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, networkDevice, &npdu, packet->IsTransactionAnswer())) {
+    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, device, &npdu, packet->IsTransactionAnswer())) {
         BACNET_LOG_ERROR("Error occurred when preparing the outgoing NPDU");
         return false;
     }
@@ -97,7 +97,7 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
     return true;
 }
 
-bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetDBDevice* device,
+bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetNetworkDevice* device,
                                         BACnetPacket* packet, bool broadcast) {
     const char* missing = callbacks_ == nullptr                               ? "Callbacks does not exist"
                           : networkParameters == nullptr                      ? "Network parameters does not exist"
@@ -140,9 +140,10 @@ bool BACnetDataLink::SendOutgoingPacket(BACnetNetworkParameters* networkParamete
 
 void BACnetDataLink::Reset() {
     callbacks_ = nullptr;
-    database_ = nullptr;
     networkDatabase_ = nullptr;
     networkLayer_ = nullptr;
+    upper_ = nullptr;
+    apduFactory_ = nullptr;
     ClearRouterPort();
 }
 
@@ -167,70 +168,56 @@ BACnetStackNetworkKey BACnetDataLink::GetAnswerPeer(const BACnetNetworkParameter
                                  networkParameters.GetSourceAddress(), networkParameters.GetSourceAddressLength());
 }
 
-// --- what the application layer does for the data link ------------------------
+// --- what the layer above does for the data link -----------------------------
 
 bool BACnetDataLink::ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
                                  BACnetPacket* response, std::span<const BACnetSCHeaderOption> dataOptions,
                                  std::uint8_t linkRoute) {
-    return BACnetDataLinkApplication::Get().ProcessAPDU(*this, incoming, networkParameters, response, dataOptions,
-                                                        linkRoute);
+    if (upper_ == nullptr) {
+        return RefuseWithoutUpperLayer();
+    }
+    return upper_->DeliverAPDU(*this, incoming, networkParameters, response, dataOptions, linkRoute);
 }
 
 bool BACnetDataLink::ProcessUndecodedAPDU(BACnetPacket* incoming, const std::uint8_t* apdu, std::uint16_t length,
                                           BACnetNetworkParameters* networkParameters, BACnetPacket* response,
                                           std::span<const BACnetSCHeaderOption> dataOptions, std::uint8_t linkRoute) {
-    return BACnetDataLinkApplication::Get().ProcessUndecodedAPDU(*this, incoming, apdu, length, networkParameters,
-                                                                 response, dataOptions, linkRoute);
+    if (upper_ == nullptr) {
+        return RefuseWithoutUpperLayer();
+    }
+    return upper_->DeliverUndecodedAPDU(*this, incoming, apdu, length, networkParameters, response, dataOptions,
+                                        linkRoute);
 }
 
 bool BACnetDataLink::HandleProcessingErrors(BACnetStackErrorContainer* errorContainer,
                                             BACnetNetworkParameters* networkParameters, BACnetPacket* incoming,
                                             BACnetPacket* response) {
-    return BACnetDataLinkApplication::Get().HandleProcessingErrors(*this, errorContainer, networkParameters, incoming,
-                                                                   response);
+    if (upper_ == nullptr) {
+        return RefuseWithoutUpperLayer();
+    }
+    return upper_->AnswerProcessingErrors(*this, errorContainer, networkParameters, incoming, response);
 }
 
-void BACnetDataLink::TransmitOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
-                                            BACnetPacket* outgoing, bool direct) {
-    BACnetDataLinkApplication::Get().TransmitOutgoingPacket(*this, device, networkParameters, outgoing, direct);
-}
-
-bool BACnetDataLink::NextInvokeId(const BACnetNetworkParameters& networkParameters, std::uint8_t* invokeId) {
-    return BACnetDataLinkApplication::Get().NextInvokeId(*this, networkParameters, invokeId);
-}
-
-bool BACnetDataLink::CreateConfirmedRequestTransactionBeforeSend(BACnetDBDevice* device,
+bool BACnetDataLink::CreateConfirmedRequestTransactionBeforeSend(BACnetNetworkDevice* device,
                                                                  BACnetNetworkParameters* networkParameters,
                                                                  BACnetPacket* packet, const std::uint8_t* encoded,
                                                                  std::uint16_t encodedLength, bool* created) {
-    return BACnetDataLinkApplication::Get().CreateConfirmedRequestTransactionBeforeSend(
-        *this, device, networkParameters, packet, encoded, encodedLength, created);
-}
-
-bool BACnetDataLink::HandleConfirmedRequest(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                                            BACnetNetworkParameters* networkParameters, BACnetPacket* packet,
-                                            const std::uint8_t* encoded, std::uint16_t encodedLength,
-                                            std::uint32_t* resultCode) {
-    return BACnetDataLinkApplication::Get().HandleConfirmedRequest(*this, callbacks, device, networkParameters, packet,
-                                                                   encoded, encodedLength, resultCode);
+    if (upper_ == nullptr) {
+        return RefuseWithoutUpperLayer();
+    }
+    return upper_->TrackBeforeSend(*this, device, networkParameters, packet, encoded, encodedLength, created);
 }
 
 void BACnetDataLink::DiscardConfirmedRequestTransaction(BACnetNetworkParameters* networkParameters,
                                                         BACnetPacket* packet) {
-    BACnetDataLinkApplication::Get().DiscardConfirmedRequestTransaction(*this, networkParameters, packet);
+    if (upper_ != nullptr) {
+        upper_->ForgetUnsent(*this, networkParameters, packet);
+    }
 }
 
-bool BACnetDataLink::HandleUnexpectedPDUForSegmentingClient(std::uint8_t invokeId,
-                                                            BACnetNetworkParameters* networkParameters,
-                                                            BACnetPacket* response, bool segmentedComplexAck,
-                                                            bool isReject) {
-    return BACnetDataLinkApplication::Get().HandleUnexpectedPDUForSegmentingClient(
-        *this, invokeId, networkParameters, response, segmentedComplexAck, isReject);
-}
-
-void BACnetDataLink::ReportClientAbort(std::uint8_t invokeId, std::uint8_t reason,
-                                       const BACnetNetworkParameters& networkParameters) const {
-    BACnetDataLinkApplication::Get().ReportClientAbort(*this, invokeId, reason, networkParameters);
+bool BACnetDataLink::RefuseWithoutUpperLayer() {
+    BACNET_LOG_ERROR("the data link has no upper layer: the call is refused");
+    return false;
 }
 
 void BACnetDataLink::SetIngressNetworkParameters(BACnetNetworkParameters& networkParameters) const {

@@ -2,6 +2,7 @@
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetSCHeaderOption.h"
 #include "stack/network/BACnetStackNetworkKey.h"
 #include "stack/network/BACnetStackPeerIdentity.h"
@@ -11,23 +12,19 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetDBDevice;
-class BACnetDatabase;
+class BACnetDataLinkUpperLayer;
 class BACnetNetworkDatabase;
+class BACnetNetworkDevice;
 class BACnetNetworkLayer;
 class BACnetNetworkParameters;
-class BACnetPacket;
-class BACnetRequestOrigin;
-class BACnetRespondingStateMachine;
 class BACnetStackErrorContainer;
 struct BACnetStackCallbackTable;
 
 // Base of the data links (BACnet/IP, MS/TP, BACnet/SC): the interface the
-// data-link layer drives, the send path they share, the entry of received
-// APDUs into the application layer and the way back of its answers. What the
-// application layer does with them, the client side's transactions among it,
-// the registered BACnetDataLinkApplication does with this data link's
-// services.
+// data-link layer drives, the send path they share, and the entry of
+// received APDUs into the layer above, which InitializeServices hands in
+// (BACnetDataLinkUpperLayer) with the factory of the PDUs its APDUs decode
+// into.
 class BACnetDataLink {
     BACNET_LOG_CLASS(BACnetDataLink)
 public:
@@ -43,10 +40,10 @@ public:
     virtual std::uint8_t GetDataLinkType() const = 0;
     // The Network Port this data link serves; none by default.
     virtual std::uint32_t GetNetworkPortInstance() const;
-    // Stores the four services; false when one is missing.
-    virtual bool InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
-                                    BACnetNetworkLayer* networkLayer,
-                                    BACnetRespondingStateMachine* respondingStateMachine);
+    // Stores the five services; false when one is missing.
+    virtual bool InitializeServices(BACnetStackCallbackTable* callbacks, BACnetNetworkDatabase* networkDatabase,
+                                    BACnetNetworkLayer* networkLayer, BACnetDataLinkUpperLayer* upperLayer,
+                                    BACnetPacket::APDUFactory apduFactory);
     // One received frame from the peer named by the connection string; the
     // second string helps a data link find its side of the connection.
     virtual bool ProcessIncomingPacket(const std::uint8_t* message, std::uint16_t length,
@@ -67,24 +64,24 @@ public:
     // NPDU header. Sends nothing itself; a local device's unconfirmed global
     // broadcast through a router port is handed to the router for its other
     // ports.
-    virtual bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+    virtual bool ProcessOutgoingPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters,
                                        BACnetPacket* packet);
     // Makes `record` name this data link's local broadcast, for a message to
     // every device (DNET X'FFFF') whoever it answers. Unchanged by default.
     virtual void AddressLocalBroadcast(BACnetNetworkParameters& /*record*/) const {}
     // Encodes the packet (at most kMaxFrameLength octets) and hands it to
     // the host's send callback for the record's peer.
-    virtual bool SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetDBDevice* device,
+    virtual bool SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetNetworkDevice* device,
                                     BACnetPacket* packet, bool broadcast);
     // Periodic work; whether anything changed.
     virtual bool Loop() { return false; }
     // Forgets the services and the router port.
     virtual void Reset();
 
-    // Hands a received APDU to each local device it is addressed to: past
-    // the DeviceCommunicationControl filter, requests and the PDUs of a
-    // server transaction to the responding state machine, the rest to the
-    // dispatch. `dataOptions` are the header options of a received BVLC-SC
+    // Hands a received APDU to the layer above, for each local device it is
+    // addressed to: past the DeviceCommunicationControl filter, requests and
+    // the PDUs of a server transaction to the responding state machine, the
+    // rest to the dispatch. `dataOptions` are the header options of a received BVLC-SC
     // message (none for the other data links). `linkRoute` is the route of
     // the connection's role (BACnetStackConstants' kRequestFromPeer,
     // kRequestFromRemoteHub or kRequestOther): for as long as the APDU is
@@ -94,8 +91,6 @@ public:
     bool ProcessAPDU(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters, BACnetPacket* response,
                      std::span<const BACnetSCHeaderOption> dataOptions = {},
                      std::uint8_t linkRoute = BACnetStackConstants::kRequestOther);
-    // Where ProcessAPDU records the message it processes; null: nowhere.
-    void SetRequestOrigin(BACnetRequestOrigin* requestOrigin) { requestOrigin_ = requestOrigin; }
     // A received APDU for the local devices that did not decode: its
     // `length` octets at `apdu`, behind the NPDU `incoming` holds. A
     // confirmed request whose decoding left an answer for its requester (a
@@ -108,15 +103,13 @@ public:
                               BACnetNetworkParameters* networkParameters, BACnetPacket* response,
                               std::span<const BACnetSCHeaderOption> dataOptions = {},
                               std::uint8_t linkRoute = BACnetStackConstants::kRequestOther);
-    // The services InitializeServices stored (none before and after Reset),
-    // and where ProcessAPDU records the message it processes.
+    // The services InitializeServices stored (none before and after Reset).
     BACnetStackCallbackTable* GetCallbacks() const { return callbacks_; }
-    // The database whose sent-request table the client side uses.
-    BACnetDatabase* GetDatabase() const { return database_; }
     BACnetNetworkDatabase* GetNetworkDatabase() const { return networkDatabase_; }
     BACnetNetworkLayer* GetNetworkLayer() const { return networkLayer_; }
-    BACnetRespondingStateMachine* GetRespondingStateMachine() const { return respondingStateMachine_; }
-    BACnetRequestOrigin* GetRequestOrigin() const { return requestOrigin_; }
+    BACnetDataLinkUpperLayer* GetUpperLayer() const { return upper_; }
+    // Set on every packet this data link decodes.
+    BACnetPacket::APDUFactory GetAPDUFactory() const { return apduFactory_; }
     // Moves the virtual-router entry of a virtual device to a new instance;
     // true without change when there is no network layer or the device is
     // none of its virtual devices.
@@ -128,11 +121,6 @@ public:
     // address. True when there is one to send.
     bool HandleProcessingErrors(BACnetStackErrorContainer* errorContainer, BACnetNetworkParameters* networkParameters,
                                 BACnetPacket* incoming, BACnetPacket* response);
-    // Sends an answer of the application layer: `direct` straight through
-    // ProcessOutgoingPacket, else through the responding state machine,
-    // which ends (or segments) the transaction it answers.
-    void TransmitOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
-                                BACnetPacket* outgoing, bool direct);
     // The octets of a requester's max-APDU-length-accepted code; a code
     // without a length of its own counts as the 50 octets every device takes.
     static std::uint16_t PeerMaxApduLength(std::uint8_t maxApduCode);
@@ -166,37 +154,16 @@ public:
     // The peer a received answer comes from: connection string, network
     // type, source network and address.
     static BACnetStackNetworkKey GetAnswerPeer(const BACnetNetworkParameters& networkParameters);
-    // The invoke id of a new confirmed request (a notification among them)
-    // to the peer GetRequestPeer names for `networkParameters`: one that no
-    // request outstanding to that peer holds and that does not rest; false
-    // (logged) when there is none or no database.
-    bool NextInvokeId(const BACnetNetworkParameters& networkParameters, std::uint8_t* invokeId);
     // Before a packet goes out: a Confirmed-Request, unless a later segment
     // of one, becomes a transaction of the sent-request table with its
     // `encoded` octets; `created` tells whether one was made. False when the
     // request cannot be tracked (it must not be sent then).
-    bool CreateConfirmedRequestTransactionBeforeSend(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
-                                                     BACnetPacket* packet, const std::uint8_t* encoded,
-                                                     std::uint16_t encodedLength, bool* created);
-    // Adds the packet's Confirmed-Request to the sent-request table with the
-    // device's APDU_Timeout and Number_Of_APDU_Retries; `resultCode` gets
-    // BACnetStackSentConfirmedRequests' reason when given.
-    bool HandleConfirmedRequest(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
-                                BACnetNetworkParameters* networkParameters, BACnetPacket* packet,
-                                const std::uint8_t* encoded, std::uint16_t encodedLength, std::uint32_t* resultCode);
+    bool CreateConfirmedRequestTransactionBeforeSend(BACnetNetworkDevice* device,
+                                                     BACnetNetworkParameters* networkParameters, BACnetPacket* packet,
+                                                     const std::uint8_t* encoded, std::uint16_t encodedLength,
+                                                     bool* created);
     // Forgets the transaction of the packet's Confirmed-Request (a send that failed).
     void DiscardConfirmedRequestTransaction(BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
-    // An answer that the request to (invokeId, sender) does not allow in
-    // its state: while its segments are still being sent (unless a Reject),
-    // or a PDU other than a segmented Complex-ACK while its answer is being
-    // reassembled. Then the server gets an Abort, the request ends and the
-    // host is told; true: the PDU was consumed.
-    bool HandleUnexpectedPDUForSegmentingClient(std::uint8_t invokeId, BACnetNetworkParameters* networkParameters,
-                                                BACnetPacket* response, bool segmentedComplexAck, bool isReject);
-    // Tells the host of an abort the stack raised for its own request
-    // (server flag clear).
-    void ReportClientAbort(std::uint8_t invokeId, std::uint8_t reason,
-                           const BACnetNetworkParameters& networkParameters) const;
 
     // The router port of this data link.
     void BindRouterPort(std::uint8_t routerPort);
@@ -205,18 +172,20 @@ public:
     bool IsRouterPortBound() const { return routerPortBound_; }
 
 protected:
+    // Logs that a call needs the layer above, which InitializeServices did
+    // not hand in; false.
+    static bool RefuseWithoutUpperLayer();
     // Called by SendOutgoingPacket once the host took the whole frame.
     virtual void FrameSent(const std::uint8_t* /*frame*/, std::uint16_t /*length*/) {}
 
     BACnetStackCallbackTable* callbacks_ = nullptr;
-    BACnetDatabase* database_ = nullptr;
-    // The same database as the data links see its devices.
+    // The device database as the data links see its devices.
     BACnetNetworkDatabase* networkDatabase_ = nullptr;
     BACnetNetworkLayer* networkLayer_ = nullptr;
-    BACnetRespondingStateMachine* respondingStateMachine_ = nullptr;
+    BACnetDataLinkUpperLayer* upper_ = nullptr;
+    BACnetPacket::APDUFactory apduFactory_ = nullptr;
 
 private:
-    BACnetRequestOrigin* requestOrigin_ = nullptr;
     std::uint8_t routerPort_ = 0;
     bool routerPortBound_ = false;
 };

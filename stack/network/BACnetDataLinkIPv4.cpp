@@ -1,4 +1,5 @@
 #include "stack/network/BACnetDataLinkIPv4.h"
+#include "stack/network/BACnetIAmSource.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -70,19 +71,10 @@ bool FromAddress(const BACnetNetworkParameters& networkParameters, const std::ui
 
 }  // namespace
 
-bool BACnetDataLinkIPv4::RegisterIAmMaker(IAmMaker maker) {
-    if (maker == nullptr) {
-        BACNET_LOG_ERROR("The I-Am maker is missing");
-        return false;
-    }
-    iAmMaker_ = maker;
-    return true;
-}
-
-bool BACnetDataLinkIPv4::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
-                                            BACnetNetworkLayer* networkLayer,
-                                            BACnetRespondingStateMachine* respondingStateMachine) {
-    if (!BACnetDataLink::InitializeServices(callbacks, database, networkLayer, respondingStateMachine)) {
+bool BACnetDataLinkIPv4::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetNetworkDatabase* networkDatabase,
+                                            BACnetNetworkLayer* networkLayer, BACnetDataLinkUpperLayer* upperLayer,
+                                            BACnetPacket::APDUFactory apduFactory) {
+    if (!BACnetDataLink::InitializeServices(callbacks, networkDatabase, networkLayer, upperLayer, apduFactory)) {
         BACNET_LOG_ERROR("Failed to initialize base services");
         return false;
     }
@@ -165,6 +157,7 @@ bool BACnetDataLinkIPv4::ProcessIncomingPacket(const std::uint8_t* message, std:
     SetIngressNetworkParameters(record);
 
     BACnetIPPacket incoming;
+    incoming.SetAPDUFactory(apduFactory_);
     BACnetIPPacket outgoing;
     BACnetStackErrorContainer error;
     const std::uint16_t header = incoming.DecodeBVLL(message, length, &error);
@@ -606,7 +599,7 @@ bool BACnetDataLinkIPv4::PrepareOutgoingBvllWithAPDU(const BACnetNetworkParamete
     }
 }
 
-bool BACnetDataLinkIPv4::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+bool BACnetDataLinkIPv4::ProcessOutgoingPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters,
                                                BACnetPacket* packet) {
     if (!BACnetDataLink::ProcessOutgoingPacket(device, networkParameters, packet)) {
         BACNET_LOG_ERROR("Failed to do standard processing for the outgoingPacket");
@@ -638,7 +631,7 @@ void BACnetDataLinkIPv4::AddressLocalBroadcast(BACnetNetworkParameters& record) 
     record.SetBvlcFunction(Function::kOriginalBroadcastNPDU);
 }
 
-bool BACnetDataLinkIPv4::SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetDBDevice* device,
+bool BACnetDataLinkIPv4::SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetNetworkDevice* device,
                                             BACnetPacket* packet, bool broadcast) {
     if (broadcast && networkParameters != nullptr) {
         // Every local broadcast names the one broadcast address of this port.
@@ -672,12 +665,12 @@ bool BACnetDataLinkIPv4::SendIAmAsForeignDevice(BACnetNetworkParameters* network
         BACNET_LOG_ERROR("Device is not a foreign device, cannot call SendIAmAsForeignDevice");
         return false;
     }
-    BACnetDBDevice* device = networkDatabase_ != nullptr ? networkDatabase_->GetMainDevice() : nullptr;
+    BACnetNetworkDevice* device = networkDatabase_ != nullptr ? networkDatabase_->GetMainNetworkDevice() : nullptr;
     if (device == nullptr) {
         BACNET_LOG_ERROR("Device does not exist");
         return false;
     }
-    BACnetPDU* iAm = iAmMaker_ != nullptr ? iAmMaker_(callbacks_, device) : nullptr;
+    BACnetPDU* iAm = iAmSource_ != nullptr ? iAmSource_->MakeIAm(callbacks_, *device) : nullptr;
     if (iAm == nullptr) {
         return false;
     }

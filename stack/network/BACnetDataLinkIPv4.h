@@ -12,6 +12,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetBVLL;
+class BACnetIAmSource;
 class BACnetIPPacket;
 class BACnetNPDU;
 class BACnetPDU;
@@ -31,12 +32,9 @@ class BACnetDataLinkIPv4 : public BACnetDataLink, public BACnetNetworkPortBindin
 public:
     static constexpr std::uint8_t kAddressLength = kBipAddressLength;
 
-    // A new I-Am of `device`, the one a foreign device announces itself
-    // with, owned by the caller; null (logged) when it cannot be made.
-    using IAmMaker = BACnetPDU* (*)(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device);
-    // Records how that I-Am is made; the stack's initialisation registers
-    // it. False (logged) for a missing maker.
-    static bool RegisterIAmMaker(IAmMaker maker);
+    // Where the I-Am a foreign device announces itself with comes from;
+    // null: none is sent.
+    void SetIAmSource(const BACnetIAmSource* iAmSource) { iAmSource_ = iAmSource; }
 
     // What ProcessBVLL leaves to the receive path.
     enum BvllResult : std::uint8_t {
@@ -50,16 +48,16 @@ public:
     std::uint8_t GetDataLinkType() const override { return 0; }
     std::uint32_t GetNetworkPortInstance() const override { return BoundNetworkPortOrNone(); }
     // The base's services, then the BBMD's.
-    bool InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
-                            BACnetNetworkLayer* networkLayer,
-                            BACnetRespondingStateMachine* respondingStateMachine) override;
+    bool InitializeServices(BACnetStackCallbackTable* callbacks, BACnetNetworkDatabase* networkDatabase,
+                            BACnetNetworkLayer* networkLayer, BACnetDataLinkUpperLayer* upperLayer,
+                            BACnetPacket::APDUFactory apduFactory) override;
     // One received UDP payload from the 6-octet B/IP address
     // `connectionString`; the match string is not used.
     bool ProcessIncomingPacket(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* connectionString,
                                std::uint8_t connectionStringLength, const std::uint8_t* matchString,
                                std::uint8_t matchStringLength) override;
     // The base's preparation, the BVLL of the message, then the send.
-    bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+    bool ProcessOutgoingPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override;
     // An Original-Broadcast-NPDU to this port's subnet (through the BBMD
     // while registered as a foreign device).
@@ -68,8 +66,8 @@ public:
     // the BBMD while registered as a foreign device, everything else to the
     // record's B/IP address. A local broadcast this node originates while
     // its BBMD is on goes on to the peers and foreign devices.
-    bool SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetDBDevice* device, BACnetPacket* packet,
-                            bool broadcast) override;
+    bool SendOutgoingPacket(BACnetNetworkParameters* networkParameters, BACnetNetworkDevice* device,
+                            BACnetPacket* packet, bool broadcast) override;
     // Ages the foreign device table, renews this data link's own
     // registration when half its time-to-live has passed and ends it once
     // it lapsed; true when it lapsed in this pass. While the host wants the
@@ -137,7 +135,7 @@ protected:
     void FrameSent(const std::uint8_t* frame, std::uint16_t length) override;
 
 private:
-    static inline IAmMaker iAmMaker_ = nullptr;
+    const BACnetIAmSource* iAmSource_ = nullptr;
 
     // The BBMD's answers to a received control function.
     std::uint8_t AnswerBbmdFunction(const BACnetIPPacket& incoming, const BACnetNetworkParameters& networkParameters,

@@ -60,6 +60,7 @@ bool BACnetDataLinkMSTP::ProcessIncomingPacket(const std::uint8_t* message, std:
 
     BACnetStackErrorContainer error;
     BACnetMSTPPacket incoming;
+    incoming.SetAPDUFactory(apduFactory_);
     BACnetMSTPPacket response;
     const std::uint8_t result =
         networkLayer_->ProcessingIncomingNPDU(message, length, &incoming, &record, &response, &error);
@@ -88,7 +89,7 @@ bool BACnetDataLinkMSTP::ProcessIncomingPacket(const std::uint8_t* message, std:
     return ProcessAPDU(&incoming, &record, &response);
 }
 
-bool BACnetDataLinkMSTP::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+bool BACnetDataLinkMSTP::ProcessOutgoingPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters,
                                                BACnetPacket* packet) {
     if (!BACnetDataLink::ProcessOutgoingPacket(device, networkParameters, packet)) {
         BACNET_LOG_ERROR("Failed to do standard processing for the outgoingPacket");

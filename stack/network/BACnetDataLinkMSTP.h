@@ -25,7 +25,7 @@ public:
     bool ProcessIncomingPacket(const std::uint8_t* message, std::uint16_t length, const std::uint8_t* connectionString,
                                std::uint8_t connectionStringLength, const std::uint8_t* matchString,
                                std::uint8_t matchStringLength) override;
-    bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+    bool ProcessOutgoingPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override;
     // No MAC: the broadcast on the line.
     void AddressLocalBroadcast(BACnetNetworkParameters& record) const override;

@@ -38,6 +38,7 @@ public:
     std::uint16_t Encode(std::uint8_t* buffer, std::uint16_t capacity,
                          BACnetStackErrorContainer* errorContainer) const override;
     BACnetPacket* Clone() const override;
+    BACnetPacket* CreateEmpty() const override { return CreateEmptyOf<BACnetIPPacket>(); }
     void Reset() override;
     std::uint8_t GetNetworkType() const override { return kNetworkTypeIPv4; }
 

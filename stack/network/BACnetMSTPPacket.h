@@ -25,6 +25,7 @@ public:
     // A new MS/TP packet with the max APDU length of MS/TP, whatever this
     // one's is.
     BACnetPacket* Clone() const override;
+    BACnetPacket* CreateEmpty() const override { return CreateEmptyOf<BACnetMSTPPacket>(); }
     void Reset() override;
     std::uint8_t GetNetworkType() const override { return 1; }
     std::uint16_t DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,

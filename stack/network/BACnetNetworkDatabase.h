@@ -5,20 +5,15 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetDBDevice;
 class BACnetNetworkDevice;
 
 // What the network layer uses of the stack's device database: the devices
-// it answers for, which it hands on without looking into them, and the main
-// device, the node's own, as the network layer sees it. The device database
-// (BACnetDatabase) implements it.
+// it answers for and the main device, the node's own, as the network layer
+// sees them. The device database (BACnetDatabase) implements it.
 class BACnetNetworkDatabase {
 public:
     virtual ~BACnetNetworkDatabase() = default;
 
-    virtual BACnetDBDevice* GetMainDevice() const = 0;
-    // Empties `devices`, then appends every device in the order added.
-    virtual void GetDevices(std::vector<BACnetDBDevice*>& devices) const = 0;
     // Empties `devices`, then appends every device in the order added, as
     // the network layer sees it.
     virtual void GetNetworkDevices(std::vector<BACnetNetworkDevice*>& devices) const = 0;

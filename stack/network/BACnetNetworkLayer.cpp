@@ -292,35 +292,23 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
     return kContinue;
 }
 
-void BACnetNetworkLayer::GetDevicesToRespond(const BACnetNPDU* npdu,
-                                             const BACnetNetworkParameters* /*networkParameters*/,
-                                             std::vector<BACnetDBDevice*>& devices) const {
+BACnetNetworkLayer::Addressed BACnetNetworkLayer::AddressedDevices(const BACnetNPDU* npdu) const {
     if (database_ == nullptr) {
         BACNET_LOG_ERROR("Database does not exist");
-        return;
+        return Addressed::kNone;
     }
     if (npdu == nullptr) {
         BACNET_LOG_ERROR("Npdu does not exist");
-        return;
+        return Addressed::kNone;
     }
     if (!npdu->HasDestination()) {
-        if (BACnetDBDevice* main = database_->GetMainDevice(); main != nullptr) {
-            devices.push_back(main);
-        }
-        return;
+        return Addressed::kMainDevice;
     }
     if (npdu->GetDestinationNetwork() == kGlobalBroadcastNetwork) {
-        std::vector<BACnetDBDevice*> all;
-        database_->GetDevices(all);
-        devices.insert(devices.end(), all.begin(), all.end());
-        return;
+        return Addressed::kEveryDevice;
     }
     // A router's node is on the network of each of its ports.
-    if (IsRouterPortNetwork(npdu->GetDestinationNetwork())) {
-        if (BACnetDBDevice* main = database_->GetMainDevice(); main != nullptr) {
-            devices.push_back(main);
-        }
-    }
+    return IsRouterPortNetwork(npdu->GetDestinationNetwork()) ? Addressed::kMainDevice : Addressed::kNone;
 }
 
 bool BACnetNetworkLayer::PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters,

@@ -14,7 +14,6 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetDBDevice;
 class BACnetNetworkDatabase;
 class BACnetNetworkDevice;
 class BACnetNPDU;
@@ -73,11 +72,13 @@ public:
     std::uint8_t ProcessNetworkLayerMessage(BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
                                             BACnetPacket* response);
 
-    // The local devices a received NPDU is addressed to: the main device
-    // for a local message, every device for a global broadcast, none for a
-    // message to a particular network.
-    void GetDevicesToRespond(const BACnetNPDU* npdu, const BACnetNetworkParameters* networkParameters,
-                             std::vector<BACnetDBDevice*>& devices) const;
+    // Which local devices a received NPDU is addressed to.
+    enum class Addressed : std::uint8_t {
+        kNone,         // a message to a particular network, or no database
+        kMainDevice,   // a local message, or one to a network of a router port
+        kEveryDevice,  // a global broadcast
+    };
+    Addressed AddressedDevices(const BACnetNPDU* npdu) const;
     // Fills the header of an outgoing NPDU from its record; an NPDU that is
     // valid already stays as it is. An `answer` to a transaction goes to the
     // record's sender alone (BACnetNPDU::SetFromNetworkParameters).

@@ -166,7 +166,7 @@ BACnetNetworkLayer::Ingress BACnetNetworkLayer::IngressOf(std::uint8_t portId, c
 std::unique_ptr<BACnetPacket> BACnetNetworkLayer::NewPacketFor(std::uint8_t portId) const {
     const BACnetPhysicalRouter::Port* port = physicalRouter_.FindPortById(portId);
     const std::uint8_t type = port != nullptr ? port->networkType : 0xFF;
-    std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(type));
+    std::unique_ptr<BACnetPacket> packet = dataLinkLayer_ != nullptr ? dataLinkLayer_->NewPacket(type) : nullptr;
     if (packet == nullptr) {
         BACNET_LOG_ERROR(
             "Failed to create a packet for routing onto networkType=[%u]; discarding rather than "

@@ -7,8 +7,6 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/network/BACnetIPPacket.h"
-#include "stack/network/BACnetMSTPPacket.h"
 #include "stack/network/BACnetPDU.h"
 
 #include <algorithm>
@@ -21,35 +19,8 @@ BACnetPacket::BACnetPacket() {
     npdu_.Reset();
 }
 
-BACnetPacket* BACnetPacket::CreateForNetworkType(std::uint8_t networkType) {
-    switch (networkType) {
-        case kNetworkTypeIPv4:
-            return new (std::nothrow) BACnetIPPacket();
-        case kNetworkTypeMSTP:
-            return new (std::nothrow) BACnetMSTPPacket();
-        default: {
-            const Maker maker = networkType < kNetworkTypeCount ? makers_[networkType] : nullptr;
-            return maker != nullptr ? maker() : nullptr;
-        }
-    }
-}
-
-bool BACnetPacket::RegisterNetworkType(std::uint8_t networkType, Maker maker) {
-    if (networkType >= kNetworkTypeCount || maker == nullptr) {
-        BACNET_LOG_ERROR("No packet class can be registered for networkType=[%u]", static_cast<unsigned>(networkType));
-        return false;
-    }
-    makers_[networkType] = maker;
-    return true;
-}
-
-bool BACnetPacket::RegisterAPDUFactory(APDUFactory factory) {
-    if (factory == nullptr) {
-        BACNET_LOG_ERROR("The APDU factory is missing");
-        return false;
-    }
-    apduFactory_ = factory;
-    return true;
+BACnetPacket* BACnetPacket::CreateEmpty() const {
+    return CreateEmptyOf<BACnetPacket>();
 }
 
 BACnetPacket::~BACnetPacket() {
@@ -69,6 +40,7 @@ void BACnetPacket::Reset() {
 }
 
 bool BACnetPacket::CopyInto(BACnetPacket& copy) const {
+    copy.apduFactory_ = apduFactory_;
     copy.npdu_ = npdu_;
     copy.decodedNpduLength_ = decodedNpduLength_;
     if (apdu_ == nullptr) {
@@ -346,7 +318,7 @@ BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint3
     const bool moreFollows = segmentIndex + 1 < segmentCount;
     const auto length = static_cast<std::uint16_t>(moreFollows ? room : payloadLength - offset);
 
-    std::unique_ptr<BACnetPacket> segment(CreateForNetworkType(GetNetworkType()));
+    std::unique_ptr<BACnetPacket> segment(CreateEmpty());
     if (segment == nullptr) {
         BACNET_LOG_ERROR("Out of memory when creating new packet");
         return nullptr;

@@ -6,6 +6,7 @@
 #include "stack/network/BACnetNPDU.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,25 +37,15 @@ public:
     BACnetPacket(const BACnetPacket&) = delete;
     BACnetPacket& operator=(const BACnetPacket&) = delete;
 
-    // A new, empty packet of a network type, owned by the caller; null when
-    // memory runs out.
-    using Maker = BACnetPacket* (*)();
     // A new, empty PDU for a PDU type (the high nibble of an APDU's first
     // octet), owned by the caller; null for a type without one.
     using APDUFactory = BACnetPDU* (*)(std::uint8_t pduType);
 
-    // A new, empty packet of that network type, owned by the caller; null
-    // for another type or when memory runs out. BACnet/IP and MS/TP packets
-    // are built here; the data link of another type registers its packet
-    // class (RegisterNetworkType).
-    static BACnetPacket* CreateForNetworkType(std::uint8_t networkType);
-    // Records the packet class of a network type other than BACnet/IP and
-    // MS/TP; false (logged) for a type out of range or a missing maker.
-    static bool RegisterNetworkType(std::uint8_t networkType, Maker maker);
-    // Records the factory that makes the PDU a received APDU decodes into;
-    // the application layer registers it. Without one no APDU decodes.
-    // False (logged) for a missing factory.
-    static bool RegisterAPDUFactory(APDUFactory factory);
+    // The factory that makes the PDU a received APDU decodes into; whoever
+    // decodes sets it (a data link the one it was handed). Without one no
+    // APDU decodes. Reset keeps it; Clone and CreateSegment pass it on.
+    void SetAPDUFactory(APDUFactory factory) { apduFactory_ = factory; }
+    APDUFactory GetAPDUFactory() const { return apduFactory_; }
 
     // The NPDU, then the APDU by its PDU type.
     std::uint16_t Decode(const std::uint8_t* buffer, std::uint16_t length,
@@ -65,6 +56,9 @@ public:
                          BACnetStackErrorContainer* errorContainer) const override;
     // A new packet of this class with copies of the NPDU and the APDU.
     virtual BACnetPacket* Clone() const;
+    // A new, empty packet of this class with this packet's APDU factory,
+    // owned by the caller; null when memory runs out.
+    virtual BACnetPacket* CreateEmpty() const;
     virtual void Reset();
     virtual std::uint8_t GetNetworkType() const { return kNetworkTypeIPv4; }
     // As Decode, but a request for a service that none of `devices`
@@ -125,6 +119,15 @@ public:
     BACnetPacket* CreateSegment(std::uint32_t segmentIndex, std::uint32_t maxApduLength, std::uint8_t windowSize) const;
 
 protected:
+    // CreateEmpty for the class `Packet`.
+    template <class Packet>
+    BACnetPacket* CreateEmptyOf() const {
+        auto* packet = new (std::nothrow) Packet();
+        if (packet != nullptr) {
+            packet->SetAPDUFactory(apduFactory_);
+        }
+        return packet;
+    }
     // Copies the NPDU, a clone of the APDU and the lengths of this packet
     // into `copy`; false when the APDU could not be cloned.
     bool CopyInto(BACnetPacket& copy) const;
@@ -136,9 +139,7 @@ protected:
 private:
     static constexpr std::uint8_t kFlagValid = 0x01;
 
-    // Filled by the registrations before any packet is made, read afterwards.
-    static inline Maker makers_[kNetworkTypeCount] = {};
-    static inline APDUFactory apduFactory_ = nullptr;
+    APDUFactory apduFactory_ = nullptr;
 
     std::uint16_t DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
                              const std::vector<BACnetNetworkDevice*>* devices,

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace ZyrBACnetStack {
 
 class BACnetPacket;
 
 // What the network layer's router needs of the data links behind its ports:
-// sending a routed packet out of a port and binding the ports to the data
-// links again. The data-link layer (BACnetDataLinkLayer) implements it and
+// a packet of a port's network type, sending a routed packet out of a port
+// and binding the ports to the data links again. The data-link layer (BACnetDataLinkLayer) implements it and
 // hands itself to the network layer.
 class BACnetRouterPortLinks {
 public:
@@ -22,6 +23,10 @@ public:
     // there.
     virtual bool SendRoutedPacket(std::uint8_t portId, std::uint8_t networkType, BACnetPacket* packet,
                                   const std::uint8_t* mac, std::uint8_t macLength) = 0;
+    // A new, empty packet of the class the data links of `networkType` (a
+    // router port's) send; null for a type without one or when memory runs
+    // out.
+    virtual std::unique_ptr<BACnetPacket> NewPacket(std::uint8_t networkType) = 0;
 
 protected:
     BACnetRouterPortLinks() = default;

@@ -71,10 +71,10 @@ BACnetDataLinkSC::~BACnetDataLinkSC() {
     BACnetDataLinkSC::Reset();
 }
 
-bool BACnetDataLinkSC::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
-                                          BACnetNetworkLayer* networkLayer,
-                                          BACnetRespondingStateMachine* respondingStateMachine) {
-    if (!BACnetDataLink::InitializeServices(callbacks, database, networkLayer, respondingStateMachine)) {
+bool BACnetDataLinkSC::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetNetworkDatabase* networkDatabase,
+                                          BACnetNetworkLayer* networkLayer, BACnetDataLinkUpperLayer* upperLayer,
+                                          BACnetPacket::APDUFactory apduFactory) {
+    if (!BACnetDataLink::InitializeServices(callbacks, networkDatabase, networkLayer, upperLayer, apduFactory)) {
         BACNET_LOG_ERROR("Failed to initialize base services");
         return false;
     }

@@ -63,9 +63,9 @@ public:
     std::uint8_t GetDataLinkType() const override { return 2; }
     std::uint32_t GetNetworkPortInstance() const override { return BoundNetworkPortOrNone(); }
     // The base's services, then the hub connector's.
-    bool InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
-                            BACnetNetworkLayer* networkLayer,
-                            BACnetRespondingStateMachine* respondingStateMachine) override;
+    bool InitializeServices(BACnetStackCallbackTable* callbacks, BACnetNetworkDatabase* networkDatabase,
+                            BACnetNetworkLayer* networkLayer, BACnetDataLinkUpperLayer* upperLayer,
+                            BACnetPacket::APDUFactory apduFactory) override;
     // Hands one received message, unparsed, to the role that owns its
     // connection: the hub connector or the direct-connect initiator by the
     // connection string, the hub function or the direct-connect acceptor by
@@ -89,7 +89,7 @@ public:
                                std::uint8_t matchStringLength, std::uint64_t connectionNumber);
     // The base's preparation, the destination VMAC of the connection string,
     // then SendSCPacket.
-    bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+    bool ProcessOutgoingPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override;
     // The broadcast VMAC, on the connection the record names: from the hub
     // function to every accepted peer, through the hub connector to its hub.
@@ -314,7 +314,7 @@ private:
     // and message id are filled here. A confirmed request of `device`
     // becomes a transaction of the sent-request table before it leaves, and
     // is forgotten again when it cannot be sent.
-    bool SendSCPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
+    bool SendSCPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
     // The next message id of the stack's own messages (0 is skipped).
     std::uint16_t TakeMessageId();
     // Closes, once its time is up, a connection whose peer left.

@@ -243,7 +243,7 @@ void BACnetDataLinkSC::AddressLocalBroadcast(BACnetNetworkParameters& record) co
     record.SetMacAddress(kBroadcastVmac.data(), kVmacLength);
 }
 
-bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+bool BACnetDataLinkSC::ProcessOutgoingPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters,
                                              BACnetPacket* packet) {
     if (IsAnySCNetworkPortOutOfService()) {
         BACNET_LOG_FYI("Ignoring outgoing BACnet/SC packet because the Secure Connect Network Port is out of service");
@@ -287,7 +287,7 @@ std::uint16_t BACnetDataLinkSC::TakeMessageId() {
     return messageId;
 }
 
-bool BACnetDataLinkSC::SendSCPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+bool BACnetDataLinkSC::SendSCPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters,
                                     BACnetPacket* packet) {
     const BACnetLogSite site = BACNET_LOG_SITE_IN("SendOutgoingPacket");
     if (IsAnySCNetworkPortOutOfService()) {

@@ -193,6 +193,7 @@ bool BACnetSCHubConnector::ProcessIncomingPacket(const std::uint8_t* message, st
     BACnetSCPacket packet;
     // An APDU that does not decode is the local device's to answer, as
     // BACnet answers a malformed request.
+    packet.SetAPDUFactory(dataLink_ != nullptr ? dataLink_->GetAPDUFactory() : nullptr);
     packet.SetAllowNpduOnlyDecode(true);
     BACnetStackErrorContainer error;
     const std::uint16_t consumed = packet.Decode(message, length, &error);

@@ -421,6 +421,7 @@ const BACnetSCBVLL* BACnetSCHubFunctionManager::DecodeAndCheck(BACnetDataLinkSC&
     } else {
         packet.reset(new (std::nothrow) BACnetSCPacket());
         if (packet != nullptr) {
+            packet->SetAPDUFactory(dataLink.GetAPDUFactory());
             packet->SetAllowNpduOnlyDecode(true);
             BACnetStackErrorContainer error;
             consumed = packet->Decode(octets, length, &error);
@@ -562,7 +563,8 @@ bool BACnetSCHubFunctionManager::ProcessIncomingPacket(BACnetDataLinkSC& dataLin
             }
             [[fallthrough]];
         default:
-            BACNET_LOG_FYI("Hub function ignoring unsupported BVLL function type=[%u]", static_cast<unsigned>(function));
+            BACNET_LOG_FYI("Hub function ignoring unsupported BVLL function type=[%u]",
+                           static_cast<unsigned>(function));
             return true;
     }
 }
@@ -616,8 +618,9 @@ bool BACnetSCHubFunctionManager::RouteEncapsulatedNpdu(BACnetDataLinkSC& dataLin
                                                        const Addressing& addressing) {
     const BACnetLogSite site = BACNET_LOG_SITE_IN("ProcessIncomingPacket");
     if (addressing.origin != nullptr && !SameVmac(addressing.origin, source.vmac.data())) {
-        BACNET_LOG_ERROR_AT(site, "Discarding hub-function Encapsulated-NPDU: Originating-Virtual-Address is not the "
-                                  "connection peer's VMAC (#344)");
+        BACNET_LOG_ERROR_AT(site,
+                            "Discarding hub-function Encapsulated-NPDU: Originating-Virtual-Address is not the "
+                            "connection peer's VMAC (#344)");
         return true;
     }
     bool local = true;
@@ -817,8 +820,9 @@ bool BACnetSCHubFunctionManager::RelayEncapsulatedPacket(BACnetDataLinkSC& dataL
         BACNET_LOG_ERROR("Invalid hub relay parameters");
         return false;
     }
-    return Relay(dataLink, octets, length, FindPeerByConnectionString(dataLink, connectionString, connectionStringLength),
-                 AddressingOf(*message), *shouldProcessLocally);
+    return Relay(dataLink, octets, length,
+                 FindPeerByConnectionString(dataLink, connectionString, connectionStringLength), AddressingOf(*message),
+                 *shouldProcessLocally);
 }
 
 bool BACnetSCHubFunctionManager::Relay(BACnetDataLinkSC& dataLink, const std::uint8_t* octets, std::uint16_t length,
@@ -836,12 +840,13 @@ bool BACnetSCHubFunctionManager::Relay(BACnetDataLinkSC& dataLink, const std::ui
         const std::uint8_t* relayed = octets;
         std::uint16_t relayedLength = length;
         if (origin == nullptr && source != nullptr) {
-            std::uint8_t* spliced =
-                length >= kHeaderLength && length <= 0xFFFF - kVmacLength ? dataLink.RelayBuffer(length + kVmacLength)
-                                                                          : nullptr;
+            std::uint8_t* spliced = length >= kHeaderLength && length <= 0xFFFF - kVmacLength
+                                        ? dataLink.RelayBuffer(length + kVmacLength)
+                                        : nullptr;
             if (spliced == nullptr) {
-                BACNET_LOG_ERROR_AT(site, "Failed to add a missing originating virtual address before forwarding the "
-                                          "hub function packet");
+                BACNET_LOG_ERROR_AT(site,
+                                    "Failed to add a missing originating virtual address before forwarding the "
+                                    "hub function packet");
                 return false;
             }
             std::memcpy(spliced, octets, kHeaderLength);
@@ -869,7 +874,8 @@ bool BACnetSCHubFunctionManager::Relay(BACnetDataLinkSC& dataLink, const std::ui
         return true;
     }
     // Destination VMAC out, the sender's VMAC in; options and payload as they came.
-    const std::uint16_t header = static_cast<std::uint16_t>(kHeaderLength + kVmacLength + (origin != nullptr ? kVmacLength : 0));
+    const std::uint16_t header =
+        static_cast<std::uint16_t>(kHeaderLength + kVmacLength + (origin != nullptr ? kVmacLength : 0));
     if (length < header) {
         BACNET_LOG_ERROR_AT(site, "Failed to rewrite the hub function unicast relay header");
         return false;
@@ -904,9 +910,10 @@ bool BACnetSCHubFunctionManager::ForwardBvlcForAnotherNode(BACnetDataLinkSC& dat
     *forwarded = true;
     const std::uint8_t* origin = message->GetOriginatingVirtualAddress();
     if (source == nullptr || (origin != nullptr && !SameVmac(origin, source->vmac.data()))) {
-        BACNET_LOG_ERROR("Discarding hub-function BVLC function=[%u]: Originating-Virtual-Address is not the "
-                         "connection peer's VMAC (#344, #2583)",
-                         static_cast<unsigned>(message->GetFunction()));
+        BACNET_LOG_ERROR(
+            "Discarding hub-function BVLC function=[%u]: Originating-Virtual-Address is not the "
+            "connection peer's VMAC (#344, #2583)",
+            static_cast<unsigned>(message->GetFunction()));
         return true;
     }
     bool ignored = false;
@@ -926,11 +933,11 @@ bool BACnetSCHubFunctionManager::ProcessLocally(BACnetDataLinkSC& dataLink, cons
                                                 std::uint8_t sourceHello, const RoleTexts& texts) {
     const BACnetLogSite site = BACNET_LOG_SITE_IN("ProcessIncomingPacket");
     const auto classify = [&] {
-        Validator::ClassifyAndSendDecodeFailureNAK(&dataLink, octets, length, connectionString,
-                                                   connectionStringLength);
+        Validator::ClassifyAndSendDecodeFailureNAK(&dataLink, octets, length, connectionString, connectionStringLength);
         return true;
     };
     BACnetSCPacket packet;
+    packet.SetAPDUFactory(dataLink.GetAPDUFactory());
     packet.SetAllowNpduOnlyDecode(true);
     BACnetStackErrorContainer error;
     if (packet.Decode(octets, length, &error) == 0) {

@@ -9,17 +9,6 @@
 
 namespace ZyrBACnetStack {
 
-namespace {
-
-BACnetPacket* MakeSCPacket() {
-    return new (std::nothrow) BACnetSCPacket();
-}
-
-[[maybe_unused]] const bool kSCPacketRegistered =
-    BACnetPacket::RegisterNetworkType(BACnetPacket::kNetworkTypeSC, &MakeSCPacket);
-
-}  // namespace
-
 BACnetSCPacket::BACnetSCPacket() {
     SetMaxApduLength(kDefaultMaxApduLength);
 }
@@ -60,7 +49,8 @@ std::uint16_t BACnetSCPacket::Decode(const std::uint8_t* buffer, std::uint16_t l
         reused = std::move(message_);
     }
     Reset();
-    message_ = reused != nullptr ? std::move(reused) : std::unique_ptr<BACnetSCBVLL>(BACnetSCBVLL::BvllFactory(buffer[0]));
+    message_ =
+        reused != nullptr ? std::move(reused) : std::unique_ptr<BACnetSCBVLL>(BACnetSCBVLL::BvllFactory(buffer[0]));
     if (message_ == nullptr) {
         BACNET_LOG_ERROR("Could not create SC BVLL, Out of memory");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOutOfResources);
@@ -80,8 +70,7 @@ std::uint16_t BACnetSCPacket::Decode(const std::uint8_t* buffer, std::uint16_t l
 }
 
 std::uint16_t BACnetSCPacket::DecodeEncapsulatedNpdu(const std::uint8_t* buffer, std::uint16_t length,
-                                                     std::uint16_t header,
-                                                     BACnetStackErrorContainer* errorContainer) {
+                                                     std::uint16_t header, BACnetStackErrorContainer* errorContainer) {
     const std::uint8_t* npdu = buffer + header;
     const auto rest = static_cast<std::uint16_t>(length - header);
     const std::uint16_t decoded = BACnetPacket::Decode(npdu, rest, errorContainer);

@@ -36,6 +36,7 @@ public:
                          BACnetStackErrorContainer* errorContainer) const override;
     // The NPDU and APDU without a message: a sender attaches its own.
     BACnetPacket* Clone() const override;
+    BACnetPacket* CreateEmpty() const override { return CreateEmptyOf<BACnetSCPacket>(); }
     // No message; the NPDU-only decoding flag stays as it is.
     void Reset() override;
     std::uint8_t GetNetworkType() const override { return kNetworkType; }

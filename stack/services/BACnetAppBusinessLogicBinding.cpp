@@ -54,4 +54,8 @@ BACnetAppDatabase* BACnetAppBusinessLogicBinding::AppDatabase(BACnetDatabase* da
     return database;
 }
 
+BACnetDBDevice* BACnetAppBusinessLogicBinding::DBDevice(BACnetNetworkDevice* device) const {
+    return static_cast<BACnetDBDevice*>(device);
+}
+
 }  // namespace ZyrBACnetStack

@@ -30,6 +30,9 @@ public:
                                    std::uint8_t networkType, std::uint8_t peerMaxApduCode) const override;
     BACnetAppDevice* AppDevice(BACnetDBDevice* device) const override;
     BACnetAppDatabase* AppDatabase(BACnetDatabase* database) const override;
+    // Every device a stack instance hands to its data links is one of its
+    // database's.
+    BACnetDBDevice* DBDevice(BACnetNetworkDevice* device) const override;
 };
 
 }  // namespace ZyrBACnetStack

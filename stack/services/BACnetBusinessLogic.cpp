@@ -1,6 +1,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 
 #include "stack/app/BACnetAbortPDU.h"
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetErrorPDU.h"
@@ -92,7 +93,8 @@ void BACnetBusinessLogic::ProcessMessage(BACnetStackCallbackTable* callbacks, BA
                 BACNET_LOG_ERROR("Out of memory");
                 return;
             }
-            BACnetUnconfirmedRequestProcessor::Process(callbacks, device, static_cast<BACnetUnconfirmedRequestPDU*>(pdu),
+            BACnetUnconfirmedRequestProcessor::Process(callbacks, device,
+                                                       static_cast<BACnetUnconfirmedRequestPDU*>(pdu),
                                                        networkParameters, &errorContainer, reply.get(), dataLink);
             // Unconfirmed services are never refused aloud.
             if (errorContainer.IsSet() || !reply->IsValid()) {
@@ -107,11 +109,11 @@ void BACnetBusinessLogic::ProcessMessage(BACnetStackCallbackTable* callbacks, BA
         }
         case BACnetPDUType::kSimpleAck:
             BACnetSimpleAckProcessor::Process(callbacks, static_cast<BACnetSimpleACKPDU*>(pdu), networkParameters,
-                                              dataLink->GetDatabase());
+                                              BACnetApplicationEntry::DatabaseOf(dataLink));
             return;
         case BACnetPDUType::kComplexAck:
             BACnetComplexAckProcessor::Process(callbacks, static_cast<BACnetComplexACKPDU*>(pdu), networkParameters,
-                                               dataLink->GetDatabase(), &errorContainer);
+                                               BACnetApplicationEntry::DatabaseOf(dataLink), &errorContainer);
             return;
         case BACnetPDUType::kSegmentAck:
             BACnetSegmentAckProcessor::Process(callbacks, device, static_cast<BACnetSegmentACKPDU*>(pdu), dataLink,
@@ -119,15 +121,15 @@ void BACnetBusinessLogic::ProcessMessage(BACnetStackCallbackTable* callbacks, BA
             return;
         case BACnetPDUType::kError:
             BACnetErrorProcessor::Process(callbacks, static_cast<BACnetErrorPDU*>(pdu), networkParameters,
-                                          dataLink->GetDatabase());
+                                          BACnetApplicationEntry::DatabaseOf(dataLink));
             return;
         case BACnetPDUType::kReject:
             BACnetRejectProcessor::Process(callbacks, static_cast<BACnetRejectPDU*>(pdu), networkParameters,
-                                           dataLink->GetDatabase());
+                                           BACnetApplicationEntry::DatabaseOf(dataLink));
             return;
         case BACnetPDUType::kAbort:
             BACnetAbortProcessor::Process(callbacks, static_cast<BACnetAbortPDU*>(pdu), networkParameters,
-                                          dataLink->GetDatabase());
+                                          BACnetApplicationEntry::DatabaseOf(dataLink));
             return;
         default:
             BACNET_LOG_ERROR("Invalid PDU type=[%u]", static_cast<unsigned>(pdu->GetPDUType()));
@@ -140,7 +142,9 @@ void BACnetBusinessLogic::ProcessMessage(BACnetStackCallbackTable* callbacks, BA
     // Requests leave as they are; every answer goes through the responding
     // state machine, which segments and tracks it.
     const bool direct = outgoingPacket->IsConfirmedRequest() || outgoingPacket->IsUnconfirmedRequest();
-    dataLink->TransmitOutgoingPacket(device, networkParameters, outgoingPacket, direct);
+    if (BACnetApplicationEntry* entry = BACnetApplicationEntry::Of(*dataLink)) {
+        entry->TransmitOutgoingPacket(*dataLink, device, networkParameters, outgoingPacket, direct);
+    }
 }
 
 bool BACnetBusinessLogic::IsPacketBroadcasted(const BACnetPacket* packet,
@@ -175,9 +179,8 @@ BACnetPDU* BACnetBusinessLogic::CreateErrorPDU(const BACnetStackErrorContainer* 
             std::unique_ptr<BACnetErrorBase> error;
             if (serviceChoice == BACnetConfirmedServiceChoice::kAddListElement ||
                 serviceChoice == BACnetConfirmedServiceChoice::kRemoveListElement) {
-                const std::uint32_t element = errorContainer->HasFirstFailedElementNumber()
-                                                  ? errorContainer->GetFirstFailedElementNumber()
-                                                  : 0;
+                const std::uint32_t element =
+                    errorContainer->HasFirstFailedElementNumber() ? errorContainer->GetFirstFailedElementNumber() : 0;
                 error.reset(new (std::nothrow) BACnetChangeListError(serviceChoice, errorContainer->GetErrorClass(),
                                                                      errorContainer->GetCode(), element));
             } else {
@@ -193,7 +196,8 @@ BACnetPDU* BACnetBusinessLogic::CreateErrorPDU(const BACnetStackErrorContainer* 
             }
             return pdu;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -221,10 +225,15 @@ std::uint32_t BACnetBusinessLogic::GetMaxAPDULength(BACnetDBDevice* device, BACn
 
 std::uint32_t BACnetBusinessLogic::GetNetworkMaxAPDULength(std::uint8_t networkType) {
     switch (networkType) {
-        case BACnetPacket::kNetworkTypeIPv4: return kMaxApduLengthIPv4;
-        case BACnetPacket::kNetworkTypeMSTP: return kMaxApduLengthMSTP;
-        case BACnetPacket::kNetworkTypeSC: return kMaxApduLengthSC;
-        default: BACNET_LOG_ERROR("Not supported network type: [%u]", static_cast<unsigned>(networkType)); return 0;
+        case BACnetPacket::kNetworkTypeIPv4:
+            return kMaxApduLengthIPv4;
+        case BACnetPacket::kNetworkTypeMSTP:
+            return kMaxApduLengthMSTP;
+        case BACnetPacket::kNetworkTypeSC:
+            return kMaxApduLengthSC;
+        default:
+            BACNET_LOG_ERROR("Not supported network type: [%u]", static_cast<unsigned>(networkType));
+            return 0;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "stack/services/BACnetSegmentAckProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
@@ -31,13 +32,14 @@ bool CarriesMoreFollows(const BACnetPacket& segment) {
 void BACnetSegmentAckProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                         BACnetSegmentACKPDU* pdu, BACnetDataLink* dataLink,
                                         BACnetNetworkParameters* networkParameters) {
-    const char* missing = callbacks == nullptr                 ? "Callback interface does not exist"
-                          : device == nullptr                  ? "Device does not exist"
-                          : pdu == nullptr                     ? "SegmentAck does not exist"
-                          : dataLink == nullptr                ? "Datalink does not exist"
-                          : networkParameters == nullptr       ? "Network parameters do not exist"
-                          : dataLink->GetDatabase() == nullptr ? "Database does not exist"
-                                                               : nullptr;
+    BACnetDatabase* database = BACnetApplicationEntry::DatabaseOf(dataLink);
+    const char* missing = callbacks == nullptr           ? "Callback interface does not exist"
+                          : device == nullptr            ? "Device does not exist"
+                          : pdu == nullptr               ? "SegmentAck does not exist"
+                          : dataLink == nullptr          ? "Datalink does not exist"
+                          : networkParameters == nullptr ? "Network parameters do not exist"
+                          : database == nullptr          ? "Database does not exist"
+                                                         : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         return;
@@ -45,7 +47,7 @@ void BACnetSegmentAckProcessor::Process(BACnetStackCallbackTable* callbacks, BAC
     if (!pdu->IsServer()) {
         return;
     }
-    BACnetStackSentConfirmedRequests* table = dataLink->GetDatabase()->GetSentConfirmedRequests();
+    BACnetStackSentConfirmedRequests* table = database->GetSentConfirmedRequests();
     if (table == nullptr) {
         return;
     }
@@ -73,7 +75,8 @@ void BACnetSegmentAckProcessor::Process(BACnetStackCallbackTable* callbacks, BAC
     const std::uint8_t window = pdu->GetActualWindowSize();
     const auto fail = [&] {
         table->RemoveRequest(invokeId, peer);
-        dataLink->ReportClientAbort(invokeId, BACnetAbortReasonCode::kOther, *networkParameters);
+        BACnetApplicationEntry::Of(*dataLink)->ReportClientAbort(*dataLink, invokeId, BACnetAbortReasonCode::kOther,
+                                                                 *networkParameters);
     };
     if (request->requestPacket == nullptr) {
         BACNET_LOG_ERROR("SEGMENTED_REQUEST(client) transaction has no retained outgoing packet, invokeId=[%u]",

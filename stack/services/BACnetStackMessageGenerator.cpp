@@ -1,10 +1,12 @@
 #include "stack/services/BACnetStackMessageGenerator.h"
 
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/sc/BACnetPacketForNetworkType.h"
 
 #include <memory>
 #include <new>
@@ -23,13 +25,15 @@ void BACnetStackMessageGenerator::SendSimpleAck(BACnetStackCallbackTable* callba
         BACNET_LOG_ERROR("%s", missing);
         return;
     }
-    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(networkParameters->GetNetworkType()));
+    const std::unique_ptr<BACnetPacket> packet(NewPacketForNetworkType(networkParameters->GetNetworkType()));
     auto* simpleAck = packet == nullptr ? nullptr : new (std::nothrow) BACnetSimpleACKPDU(serviceChoice, invokeId);
     if (simpleAck == nullptr || !packet->InsertAPDUAndTakeOwnership(simpleAck)) {
         BACNET_LOG_ERROR("unable to create an outgoing packet");
         return;
     }
-    dataLink->TransmitOutgoingPacket(device, networkParameters, packet.get(), false);
+    if (BACnetApplicationEntry* entry = BACnetApplicationEntry::Of(*dataLink)) {
+        entry->TransmitOutgoingPacket(*dataLink, device, networkParameters, packet.get(), false);
+    }
 }
 
 }  // namespace ZyrBACnetStack

@@ -1,3 +1,4 @@
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetErrorPDU.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
@@ -16,6 +17,7 @@
 #include "stack/parameters/BACnetCovValue.h"
 #include "stack/parameters/BACnetFirstFailedSubscription.h"
 #include "stack/parameters/BACnetSubscribeCOVPropertyMultipleError.h"
+#include "stack/sc/BACnetPacketForNetworkType.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
@@ -56,7 +58,7 @@ const char* MissingInput(const BACnetStackCallbackTable* callbacks, const BACnet
 void SendErrorPdu(BACnetDBDevice* device, BACnetDataLink* dataLink, std::uint8_t invokeId,
                   const BACnetSubscribeCOVPropertyMultipleError& error, BACnetNetworkParameters* networkParameters,
                   BACnetLogSite site) {
-    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(networkParameters->GetNetworkType()));
+    const std::unique_ptr<BACnetPacket> packet(NewPacketForNetworkType(networkParameters->GetNetworkType()));
     std::unique_ptr<BACnetErrorPDU> pdu(
         packet == nullptr || !error.IsValid() ? nullptr : new (std::nothrow) BACnetErrorPDU(error, invokeId));
     if (pdu == nullptr || !pdu->IsValid()) {
@@ -64,7 +66,9 @@ void SendErrorPdu(BACnetDBDevice* device, BACnetDataLink* dataLink, std::uint8_t
         return;
     }
     packet->InsertAPDUAndTakeOwnership(pdu.release());
-    dataLink->TransmitOutgoingPacket(device, networkParameters, packet.get(), false);
+    if (BACnetApplicationEntry* entry = BACnetApplicationEntry::Of(*dataLink)) {
+        entry->TransmitOutgoingPacket(*dataLink, device, networkParameters, packet.get(), false);
+    }
 }
 
 }  // namespace
@@ -260,7 +264,7 @@ bool SendOneNotificationMultiple(BACnetStackCallbackTable* callbacks, BACnetDBDe
                                  std::uint32_t initiatingDeviceInstance, std::uint32_t timeRemaining,
                                  BACnetStackCOVNotificationQueue* queue, BACnetNetworkParameters* subscriber) {
     const std::uint32_t room = NotificationRoom(*dataLink, *subscriber, confirmed);
-    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(subscriber->GetNetworkType()));
+    const std::unique_ptr<BACnetPacket> packet(NewPacketForNetworkType(subscriber->GetNetworkType()));
     if (packet == nullptr) {
         BACNET_LOG_ERROR("unable to create an outgoing packet. Out of memory?");
         return false;
@@ -276,7 +280,8 @@ bool SendOneNotificationMultiple(BACnetStackCallbackTable* callbacks, BACnetDBDe
             request == nullptr ? nullptr : new (std::nothrow) BACnetConfirmedRequestPDU());
         BACnetConfirmedServiceRequest* taken = request.get();
         std::uint8_t invokeId = 0;
-        if (confirmedPdu == nullptr || !dataLink->NextInvokeId(*subscriber, &invokeId) ||
+        const BACnetApplicationEntry* entry = BACnetApplicationEntry::Of(*dataLink);
+        if (confirmedPdu == nullptr || entry == nullptr || !entry->NextInvokeId(*dataLink, *subscriber, &invokeId) ||
             !confirmedPdu->SetConfirmedRequestAndTakeControl(
                 subscriber->GetNetworkType() == BACnetStackNetworkType::kMSTP ? kMaxApduCodeMstp : kMaxApduCodeOther,
                 invokeId, &taken)) {

@@ -1,4 +1,5 @@
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
@@ -11,6 +12,7 @@
 #include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetCOVNotificationService.h"
 #include "stack/sc/BACnetDataLinkSC.h"
+#include "stack/sc/BACnetPacketForNetworkType.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
 
@@ -63,7 +65,7 @@ void BACnetStackMessageGenerator::SendCOVNotificationUsingDataLink(
         return;
     }
     BACnetNetworkParameters subscriber = subscription->GetNetworkParameters();
-    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(subscriber.GetNetworkType()));
+    const std::unique_ptr<BACnetPacket> packet(NewPacketForNetworkType(subscriber.GetNetworkType()));
     if (packet == nullptr) {
         BACNET_LOG_ERROR("Unable to create an outgoing packet. Out of memory?");
         return;
@@ -81,7 +83,8 @@ void BACnetStackMessageGenerator::SendCOVNotificationUsingDataLink(
             request == nullptr ? nullptr : new (std::nothrow) BACnetConfirmedRequestPDU());
         BACnetConfirmedServiceRequest* taken = request.get();
         std::uint8_t invokeId = 0;
-        if (confirmed == nullptr || !dataLink->NextInvokeId(subscriber, &invokeId) ||
+        const BACnetApplicationEntry* entry = BACnetApplicationEntry::Of(*dataLink);
+        if (confirmed == nullptr || entry == nullptr || !entry->NextInvokeId(*dataLink, subscriber, &invokeId) ||
             !confirmed->SetConfirmedRequestAndTakeControl(
                 subscriber.GetNetworkType() == BACnetStackNetworkType::kMSTP ? kMaxApduCodeMstp : kMaxApduCodeOther,
                 invokeId, &taken)) {
@@ -108,7 +111,9 @@ void BACnetStackMessageGenerator::SendCOVNotificationUsingDataLink(
         BACNET_LOG_ERROR("Unable to create an outgoing packet. Out of memory?");
         return;
     }
-    dataLink->TransmitOutgoingPacket(device, &subscriber, packet.get(), true);
+    if (BACnetApplicationEntry* entry = BACnetApplicationEntry::Of(*dataLink)) {
+        entry->TransmitOutgoingPacket(*dataLink, device, &subscriber, packet.get(), true);
+    }
 }
 
 std::optional<BACnetDataLink*> BACnetStackMessageGenerator::DataLinkForSubscriber(

@@ -2,6 +2,7 @@
 // and events, to the recipients of a Notification Class.
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
@@ -18,6 +19,7 @@
 #include "stack/network/BACnetPacket.h"
 #include "stack/parameters/BACnetEventNotificationRequests.h"
 #include "stack/parameters/BACnetStackEventNotificationParameters.h"
+#include "stack/sc/BACnetPacketForNetworkType.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
 #include <algorithm>
@@ -137,7 +139,8 @@ std::unique_ptr<BACnetPacket> BuildPacket(const Delivery& delivery, const BACnet
         const std::int32_t code =
             parameters.GetNetworkType() == BACnetStackNetworkType::kMSTP ? kMaxApduCode480 : kMaxApduCode1476;
         std::uint8_t invokeId = 0;
-        if (request == nullptr || dataLink == nullptr || !dataLink->NextInvokeId(parameters, &invokeId) ||
+        const BACnetApplicationEntry* entry = dataLink == nullptr ? nullptr : BACnetApplicationEntry::Of(*dataLink);
+        if (request == nullptr || entry == nullptr || !entry->NextInvokeId(*dataLink, parameters, &invokeId) ||
             !confirmed->SetConfirmedRequestAndTakeControl(code, invokeId, &request)) {
             BACNET_LOG_ERROR_AT(site, "Failed to set the eventNotificationRequest");
             delete request;
@@ -157,7 +160,7 @@ std::unique_ptr<BACnetPacket> BuildPacket(const Delivery& delivery, const BACnet
     }
     built = true;
     pdu->SetValid(true);
-    std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(parameters.GetNetworkType()));
+    std::unique_ptr<BACnetPacket> packet(NewPacketForNetworkType(parameters.GetNetworkType()));
     if (packet == nullptr || !packet->InsertAPDUAndTakeOwnership(pdu.get())) {
         BACNET_LOG_ERROR_AT(site, "Unable to create an outgoing packet. Out of memory?");
         return nullptr;
@@ -321,8 +324,9 @@ void BACnetStackMessageGenerator::DeliverEventNotificationToRecipientUsingDataLi
     parameters.SetNpduPriority(BACnetNPDU::NetworkPriorityFromEventPriority(priority));
     bool built = false;
     std::unique_ptr<BACnetPacket> packet = BuildPacket(delivery, parameters, dataLink, built, BACNET_LOG_SITE);
-    if (packet != nullptr) {
-        dataLink->TransmitOutgoingPacket(device, &parameters, packet.get(), true);
+    BACnetApplicationEntry* entry = packet == nullptr ? nullptr : BACnetApplicationEntry::Of(*dataLink);
+    if (entry != nullptr) {
+        entry->TransmitOutgoingPacket(*dataLink, device, &parameters, packet.get(), true);
     }
 }
 

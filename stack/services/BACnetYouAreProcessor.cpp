@@ -1,6 +1,7 @@
 #include "stack/services/BACnetYouAreProcessor.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
@@ -131,8 +132,8 @@ bool BACnetYouAreProcessor::AssignDeviceInstance(BACnetDBDevice* device, std::ui
         BACNET_LOG_FYI("You-Are: device instance [%u] cannot be assigned", static_cast<unsigned>(requested));
         return false;
     }
-    if (dataLink != nullptr && dataLink->GetDatabase() != nullptr &&
-        dataLink->GetDatabase()->GetDevice(requested) != nullptr) {
+    if (const BACnetDatabase* database = BACnetApplicationEntry::DatabaseOf(dataLink);
+        database != nullptr && database->GetDevice(requested) != nullptr) {
         BACNET_LOG_FYI("You-Are: device instance [%u] is already held by another device in this database",
                        static_cast<unsigned>(requested));
         return false;

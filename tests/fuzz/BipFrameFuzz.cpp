@@ -10,6 +10,7 @@
 // registered foreign device, else a station on the subnet), then the frame.
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetBVLL.h"
@@ -99,6 +100,7 @@ void FuzzBvll(const Input& input) {
 
 void FuzzPacket(const Input& input) {
     BACnetIPPacket packet;
+    packet.SetAPDUFactory(&ZyrBACnetStack::BACnetAPDUFactory);
     BACnetStackErrorContainer error;
     const std::uint16_t consumed = packet.Decode(input.Data(), input.Length(), &error);
     FUZZ_EXPECT(consumed <= input.Length());
@@ -116,6 +118,7 @@ void FuzzPacket(const Input& input) {
         return;
     }
     BACnetIPPacket again;
+    again.SetAPDUFactory(&ZyrBACnetStack::BACnetAPDUFactory);
     FUZZ_EXPECT(again.Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), nullptr) == octets.size());
     again.SetMaxApduLength(0xFFFF);
     const Octets twice = ZyrFuzz::CheckEncodingOfAnyLength(

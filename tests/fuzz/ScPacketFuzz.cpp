@@ -9,6 +9,7 @@
 // (most significant first) with the length of the first message, the first
 // message, then the second message (the rest).
 
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/network/BACnetPDU.h"
@@ -97,6 +98,7 @@ Outcome FuzzPacket(BACnetSCPacket& packet, const Input& input, bool allowNpduOnl
     FUZZ_EXPECT(!outcome.octets.empty());
     const Input encoded(outcome.octets.data(), outcome.octets.size());
     BACnetSCPacket again;
+    again.SetAPDUFactory(&ZyrBACnetStack::BACnetAPDUFactory);
     FUZZ_EXPECT(again.Decode(encoded.Data(), encoded.Length(), nullptr) == encoded.Length());
     again.SetMaxApduLength(0xFFFF);
     FUZZ_EXPECT(Encode(again, Refusal::kNone) == outcome.octets);
@@ -116,6 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t secondLength = size - 3 - firstLength;
 
     BACnetSCPacket reused;
+
+    reused.SetAPDUFactory(&ZyrBACnetStack::BACnetAPDUFactory);
     reused.SetAllowNpduOnlyDecode(allowNpduOnly);
     {
         // Freed before the second decoding, so that nothing of it is read later.
@@ -124,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Input input(second, secondLength);
     BACnetSCPacket fresh;
+    fresh.SetAPDUFactory(&ZyrBACnetStack::BACnetAPDUFactory);
     fresh.SetAllowNpduOnlyDecode(allowNpduOnly);
     const Outcome expected = FuzzPacket(fresh, input, allowNpduOnly);
     FUZZ_EXPECT(FuzzPacket(reused, input, allowNpduOnly) == expected);

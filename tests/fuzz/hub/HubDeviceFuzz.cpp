@@ -30,6 +30,7 @@
 //   - the hub's own Encapsulated-NPDUs carry its VMAC as originating VMAC
 //     and a destination VMAC only when they go to every peer.
 
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/sc/BACnetSCPacket.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/hub/HubSequence.h"
@@ -430,6 +431,7 @@ private:
     static void ExpectWholeDecoding(const std::vector<std::uint8_t>& octets) {
         const ZyrFuzz::Input input(octets.data(), octets.size());
         ZyrBACnetStack::BACnetSCPacket packet;
+        packet.SetAPDUFactory(&ZyrBACnetStack::BACnetAPDUFactory);
         FUZZ_EXPECT(packet.Decode(input.Data(), input.Length(), nullptr) == input.Length());
         FUZZ_EXPECT(!packet.IsNpduOnly());
     }

@@ -1,4 +1,5 @@
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetDataLinkLayer.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
@@ -56,6 +57,7 @@ struct Host {
 // A packet carrying `apdu` (hex) behind an empty local NPDU.
 std::unique_ptr<BACnetPacket> PacketWithApdu(const std::string& apdu) {
     auto packet = std::make_unique<BACnetMSTPPacket>();
+    packet->SetAPDUFactory(&BACnetAPDUFactory);
     BACnetStackErrorContainer error;
     const Octets octets = FromHex("01 00 " + apdu);
     EXPECT_NE(packet->Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), 0);
@@ -280,19 +282,19 @@ TEST_F(DataLinkLayerTest, DeviceCommunicationControlHoldsBackRequests) {
     // Disabling communication altogether holds back initiation as well.
     for (const std::uint8_t state :
          std::initializer_list<std::uint8_t>{BACnetEnableDisable::kDisableInitiation, BACnetEnableDisable::kDisable})
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        SCOPED_TRACE(static_cast<int>(state));
-        ASSERT_TRUE(device->SetDeviceCommunicationControl(state, 0));
-        Host::sent.clear();
-        const auto packet = PacketWithApdu(c.apdu);
-        StackLogCapture log;
-        EXPECT_EQ(SendMstp(*packet, "05", 3, device), c.sent);
-        EXPECT_EQ(Host::sent.size(), c.sent ? 1u : 0u);
-        EXPECT_EQ(log.Contains("FYI: Device tried to initiate a request when device communication control has "
-                               "disabled initiation"),
-                  !c.sent);
-    }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(static_cast<int>(state));
+            ASSERT_TRUE(device->SetDeviceCommunicationControl(state, 0));
+            Host::sent.clear();
+            const auto packet = PacketWithApdu(c.apdu);
+            StackLogCapture log;
+            EXPECT_EQ(SendMstp(*packet, "05", 3, device), c.sent);
+            EXPECT_EQ(Host::sent.size(), c.sent ? 1u : 0u);
+            EXPECT_EQ(log.Contains("FYI: Device tried to initiate a request when device communication control has "
+                                   "disabled initiation"),
+                      !c.sent);
+        }
 
     // With an end time the state lasts until the host's clock reaches it.
     const auto request = PacketWithApdu("10 08");
@@ -321,22 +323,23 @@ TEST(BACnetPacket, WhatDisabledInitiationHoldsBack) {
         const char* npdu;
         bool blocked;
     } cases[] = {
-        {"01 04 00 05 01 0C 0C 00 00 00 01 19 55", true},  // ReadProperty
-        {"01 04 08 00 01 00 10 0C", true},   // segmented ReadProperty
-        {"01 00 10 08", true},               // Who-Is
-        {"01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 21 2A", false},  // I-Am
-        {"01 00 10 01 C4 02 00 00 01 C4 00 00 00 05 71 00", false},  // I-Have
-        {"01 00 20 01 0C", false},           // Simple-ACK
+        {"01 04 00 05 01 0C 0C 00 00 00 01 19 55", true},                     // ReadProperty
+        {"01 04 08 00 01 00 10 0C", true},                                    // segmented ReadProperty
+        {"01 00 10 08", true},                                                // Who-Is
+        {"01 00 10 00 C4 02 00 00 01 22 05 C4 91 00 21 2A", false},           // I-Am
+        {"01 00 10 01 C4 02 00 00 01 C4 00 00 00 05 71 00", false},           // I-Have
+        {"01 00 20 01 0C", false},                                            // Simple-ACK
         {"01 00 30 01 0C 0C 02 00 00 01 19 4B 3E C4 02 00 00 01 3F", false},  // Complex-ACK
-        {"01 00 40 01 00 01", false},        // Segment-ACK
-        {"01 00 50 01 0C 91 02 91 20", false},  // Error
-        {"01 00 60 01 00", false},           // Reject
-        {"01 00 70 01 04", false},           // Abort
-        {"01 80 12", false},                 // a network-layer message
+        {"01 00 40 01 00 01", false},                                         // Segment-ACK
+        {"01 00 50 01 0C 91 02 91 20", false},                                // Error
+        {"01 00 60 01 00", false},                                            // Reject
+        {"01 00 70 01 04", false},                                            // Abort
+        {"01 80 12", false},                                                  // a network-layer message
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.npdu);
         BACnetPacket packet;
+        packet.SetAPDUFactory(&BACnetAPDUFactory);
         BACnetStackErrorContainer error;
         const Octets octets = FromHex(c.npdu);
         ASSERT_EQ(packet.Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), octets.size());
@@ -374,6 +377,7 @@ TEST(BACnetPacket, DecodeAndEncode) {
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.octets);
         BACnetPacket packet;
+        packet.SetAPDUFactory(&BACnetAPDUFactory);
         BACnetStackErrorContainer error;
         const Octets octets = FromHex(r.octets);
         StackLogCapture log;
@@ -385,6 +389,7 @@ TEST(BACnetPacket, DecodeAndEncode) {
 
     // The APDU gets no more room than the peer's max APDU length.
     BACnetPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     BACnetStackErrorContainer error;
     const Octets octets = FromHex("01 00 30 01 0C 0C 02 00 00 01 19 4D 3E 75 06 00 41 42 43 44 45 3F");
     ASSERT_EQ(packet.Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), octets.size());
@@ -515,6 +520,7 @@ TEST_F(DataLinkLayerTest, BoundDeviceFollowsAnInstanceChange) {
 
 TEST(BACnetMSTPPacket, MaxApduLengthOfMstp) {
     BACnetMSTPPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     EXPECT_EQ(packet.GetMaxApduLength(), 480);
     EXPECT_EQ(packet.GetNetworkType(), 1);
     BACnetStackErrorContainer error;

@@ -2,6 +2,8 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/app/BACnetAPDUFactory.h"
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
@@ -85,7 +87,7 @@ public:
                                const std::uint8_t*, std::uint8_t) override {
         return false;
     }
-    bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+    bool ProcessOutgoingPacket(BACnetNetworkDevice* device, BACnetNetworkParameters* networkParameters,
                                BACnetPacket* packet) override {
         if (auto* ip = dynamic_cast<BACnetIPPacket*>(packet); ip != nullptr && !ip->GetBVLL().IsValid()) {
             BACnetBVLL bvll;
@@ -101,6 +103,7 @@ public:
 // decodes it.
 inline std::unique_ptr<BACnetPacket> PacketWithApdu(const std::string& apdu, const std::string& npdu = kNpdu) {
     auto packet = std::make_unique<BACnetPacket>();
+    packet->SetAPDUFactory(&BACnetAPDUFactory);
     BACnetStackErrorContainer error;
     const Octets octets = FromHex(npdu + apdu);
     EXPECT_NE(packet->Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), 0) << apdu;
@@ -124,7 +127,8 @@ protected:
         }
         ASSERT_TRUE(networkLayer_.InitializeServices(&callbacks_, &database_));
         ASSERT_TRUE(machine_.InitializeServices(&callbacks_));
-        ASSERT_TRUE(link_.InitializeServices(&callbacks_, &database_, &networkLayer_, &machine_));
+        entry_.InitializeServices(&database_, &machine_, nullptr);
+        ASSERT_TRUE(link_.InitializeServices(&callbacks_, &database_, &networkLayer_, &entry_, &BACnetAPDUFactory));
         machine_.SetStateChangeObserver([this](std::uint8_t, std::uint32_t record, std::uint8_t, std::uint8_t to) {
             changes_.emplace_back(record, to);
         });
@@ -184,13 +188,14 @@ protected:
     void Answer(BACnetPDU* apdu) {
         BACnetPacket answer;
         ASSERT_TRUE(answer.InsertAPDUAndTakeOwnership(apdu));
-        link_.TransmitOutgoingPacket(Device(), &request_, &answer, false);
+        entry_.TransmitOutgoingPacket(link_, Device(), &request_, &answer, false);
     }
 
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
     BACnetRespondingStateMachine machine_;
+    BACnetApplicationEntry entry_;
     FakeDataLink link_;
     BACnetNetworkParameters request_;
     // (record number, new state) of every state change.

@@ -1,3 +1,4 @@
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/network/BACnetBVLL.h"
 #include "stack/network/BACnetIPPacket.h"
@@ -162,6 +163,7 @@ TEST_F(DataLinkIPv4Test, AMalformedRequestIsAnsweredOnlyForTheStacksOwnDevice) {
 TEST_F(DataLinkIPv4Test, OutgoingMessagesChooseTheirBvll) {
     const auto apduOf = [](const std::string& npdu) {
         auto packet = std::make_unique<BACnetIPPacket>();
+        packet->SetAPDUFactory(&BACnetAPDUFactory);
         const Octets frame = FromHex(Frame("0A", npdu));
         EXPECT_NE(packet->Decode(frame.data(), static_cast<std::uint16_t>(frame.size()), nullptr), 0);
         return packet;

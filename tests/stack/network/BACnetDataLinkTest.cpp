@@ -1,3 +1,4 @@
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/network/BACnetDataLink.h"
 
 #include "stack/app/BACnetConfirmedRequestPDU.h"
@@ -83,6 +84,7 @@ TEST_F(DataLinkTest, MalformedRequestsAreAnsweredFromTheErrorContainer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BACnetPacket incoming;
+        incoming.SetAPDUFactory(&BACnetAPDUFactory);
         BACnetStackErrorContainer error;
         const Octets octets = FromHex(kNpdu + c.apdu);
         {

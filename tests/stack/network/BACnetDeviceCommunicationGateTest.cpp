@@ -1,3 +1,4 @@
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
@@ -20,6 +21,7 @@ std::uint64_t Now() {
 void Receive(BACnetPacket& packet, const std::string& hex) {
     const ZyrTest::Octets octets = ZyrTest::FromHex(hex);
     BACnetStackErrorContainer error;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     EXPECT_EQ(packet.Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), octets.size());
 }
 
@@ -43,6 +45,7 @@ TEST(BACnetDeviceCommunicationGate, LetsOnlyControlRequestsReachADisabledDevice)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         BACnetPacket packet;
+        packet.SetAPDUFactory(&BACnetAPDUFactory);
         Receive(packet, c.hex);
         BACnetDBDevice device(1);
         EXPECT_TRUE(BACnetDeviceCommunicationGate::AllowsReceive(&device, &callbacks, packet));

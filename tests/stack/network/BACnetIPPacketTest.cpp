@@ -1,8 +1,10 @@
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/network/BACnetIPPacket.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/sc/BACnetPacketForNetworkType.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
@@ -48,6 +50,7 @@ TEST(BACnetIPPacket, WholeFramesDecodeAndEncodeBackByteForByte) {
         SCOPED_TRACE(frame);
         const Octets octets = FromHex(frame);
         BACnetIPPacket packet;
+        packet.SetAPDUFactory(&BACnetAPDUFactory);
         BACnetStackErrorContainer error;
         EXPECT_EQ(packet.Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), octets.size());
         EXPECT_FALSE(error.IsSet());
@@ -102,6 +105,7 @@ TEST(BACnetIPPacket, EncodeWritesTheLengthOfWhatFollowsTheHeader) {
 
 TEST(BACnetIPPacket, DecodeRefusals) {
     BACnetIPPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     BACnetStackErrorContainer error;
     EXPECT_TRUE(
         Contains(CaptureStackLog([&] { EXPECT_EQ(packet.Decode(nullptr, 0, &error), 0); }), "Invalid parameters "));
@@ -120,6 +124,7 @@ TEST(BACnetIPPacket, DecodeRefusals) {
 TEST(BACnetIPPacket, DecodeBVLLLeavesTheNpduToTheCaller) {
     const Octets frame = FromHex("81 0A 00 11 01 04 00 05 01 0C 0C 02 00 00 01 19 4D");
     BACnetIPPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     BACnetStackErrorContainer error;
     EXPECT_EQ(packet.DecodeBVLL(frame.data(), static_cast<std::uint16_t>(frame.size()), &error), 4);
     EXPECT_TRUE(packet.GetBVLL().IsValid());
@@ -128,7 +133,7 @@ TEST(BACnetIPPacket, DecodeBVLLLeavesTheNpduToTheCaller) {
     const Octets forwarded = FromHex("81 04 00 0E C0 A8 01 05 BA C0 01 02 03 04");
     EXPECT_EQ(packet.DecodeBVLL(forwarded.data(), static_cast<std::uint16_t>(forwarded.size()), &error), 10);
     EXPECT_EQ(packet.GetNetworkType(), BACnetPacket::kNetworkTypeIPv4);
-    const std::unique_ptr<BACnetPacket> made(BACnetPacket::CreateForNetworkType(BACnetPacket::kNetworkTypeIPv4));
+    const std::unique_ptr<BACnetPacket> made(NewPacketForNetworkType(BACnetPacket::kNetworkTypeIPv4));
     EXPECT_NE(dynamic_cast<BACnetIPPacket*>(made.get()), nullptr);
     EXPECT_EQ(made->GetMaxApduLength(), 1476);
 }

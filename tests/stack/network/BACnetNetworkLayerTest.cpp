@@ -1,4 +1,5 @@
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -51,6 +52,7 @@ protected:
     std::uint8_t Receive(const std::string& hex) {
         const Octets octets = FromHex(hex);
         incoming_.Reset();
+        incoming_.SetAPDUFactory(&BACnetAPDUFactory);
         response_.Reset();
         return layer_.ProcessingIncomingNPDU(octets.data(), static_cast<std::uint16_t>(octets.size()), &incoming_,
                                              &parameters_, &response_, &error_);
@@ -62,9 +64,19 @@ protected:
         return Hex(out.data(), response_.Encode(out.data(), 64, &error));
     }
 
+    // The devices of the database the received NPDU is addressed to.
     std::vector<BACnetDBDevice*> DevicesToRespond() {
         std::vector<BACnetDBDevice*> devices;
-        layer_.GetDevicesToRespond(&incoming_.GetNPDU(), &parameters_, devices);
+        switch (layer_.AddressedDevices(&incoming_.GetNPDU())) {
+            case BACnetNetworkLayer::Addressed::kMainDevice:
+                devices.push_back(database_->GetMainDevice());
+                break;
+            case BACnetNetworkLayer::Addressed::kEveryDevice:
+                database_->GetDevices(devices);
+                break;
+            case BACnetNetworkLayer::Addressed::kNone:
+                break;
+        }
         return devices;
     }
 
@@ -334,10 +346,8 @@ TEST(BACnetNetworkLayerSetUp, RefusesMissingServices) {
     EXPECT_FALSE(layer.InitializeServices(&callbacks, nullptr));
     EXPECT_TRUE(log.Contains("Callbacks is null"));
     EXPECT_TRUE(log.Contains("Database is null"));
-    std::vector<BACnetDBDevice*> devices;
     BACnetNPDU npdu;
-    layer.GetDevicesToRespond(&npdu, nullptr, devices);
-    EXPECT_TRUE(devices.empty());
+    EXPECT_EQ(layer.AddressedDevices(&npdu), BACnetNetworkLayer::Addressed::kNone);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/network/BACnetPacket.h"
 
 #include "stack/app/BACnetAbortPDU.h"
@@ -109,15 +110,16 @@ TEST(BACnetPacket, CreateSegmentCutsTheServiceOctets) {
     EXPECT_EQ(simpleAck->CreateSegment(0, 480, 1), nullptr);
     EXPECT_EQ(empty.CreateSegment(0, 480, 1), nullptr);
     EXPECT_EQ(PacketWith(ConfirmedRequest(100))->CreateSegment(0, 6, 1), nullptr);
-    for (const char* line : {"No need to create segment, apdu fits in the max apdu length",
-                             "APDU is not a ConfirmedRequestPDU or ComplexACKPDU", "APDU is not valid",
-                             "leaves no room for a segment"}) {
+    for (const char* line :
+         {"No need to create segment, apdu fits in the max apdu length",
+          "APDU is not a ConfirmedRequestPDU or ComplexACKPDU", "APDU is not valid", "leaves no room for a segment"}) {
         EXPECT_TRUE(log.Contains(line)) << line;
     }
 }
 
 TEST(BACnetPacket, ForwardedOctetsAreRelayedWithinTheCapacity) {
     BACnetPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     packet.SetNPDU(BACnetNPDU());
     const Octets apdu = FromHex("10 08 09 00 19 64");
     EXPECT_FALSE(packet.SetForwardedAPDU(nullptr, 6));
@@ -156,9 +158,15 @@ TEST(BACnetPacket, AnAnswerTooLongGoesOutAsAnAbort) {
     EXPECT_EQ(request->GetAPDU()->GetPDUType(), BACnetPDUType::kConfirmedRequest);
 }
 
+// A packet as a data link decodes it: with the application layer's PDUs.
+class DecodingPacket : public BACnetPacket {
+public:
+    DecodingPacket() { SetAPDUFactory(&BACnetAPDUFactory); }
+};
+
 TEST(BACnetPacket, DecodeRefusals) {
     using ZyrTest::kNoRecord;
-    ZyrTest::ExpectDecodes<BACnetPacket>({
+    ZyrTest::ExpectDecodes<DecodingPacket>({
         {"no octets", "", 0, "Invalid parameters ", 0},
         {"no APDU behind the NPDU", "01 00", 0, "Truncated PDU - no APDU bytes after the NPDU", 0},
         {"PDU type 8", "01 00 80 00", 0, "Invalid PDU Type", kNoRecord},
@@ -169,6 +177,7 @@ TEST(BACnetPacket, DecodeRefusals) {
 
     // A network-layer message with nothing behind it is a whole packet.
     BACnetPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     const Octets whoIsRouter = FromHex("01 80 00");
     EXPECT_EQ(packet.Decode(whoIsRouter.data(), 3, nullptr), 3);
     EXPECT_TRUE(packet.IsValid());

@@ -1,5 +1,6 @@
 // The BACnet/SC data link object: lazy listening, start conditions, the
 // connection strings it owns, and the stack's own packets on their way out.
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -113,14 +114,14 @@ TEST(BACnetDataLinkSC, StartsOnlyWithAUuidAndTheCallbacksItNeeds) {
         Host::Install(*stack.GetCallbacks());
         c.unregister(*stack.GetCallbacks());
         ASSERT_TRUE(stack.AddDevice(1));
-        ASSERT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(1, Bed::kPort, BACnetNetworkType::kSecureConnect,
-                                                                BACnetProtocolLevel::kBacnetApplication, 0, 0,
-                                                                4194303));
+        ASSERT_TRUE(stack.AddNetworkPortObjectWithNetworkNumber(
+            1, Bed::kPort, BACnetNetworkType::kSecureConnect, BACnetProtocolLevel::kBacnetApplication, 0, 0, 4194303));
         if (c.uuid) {
             ASSERT_TRUE(stack.SetBACnetSCUuid(Bed::kHubUuid.data(), 16));
         }
         const std::string accept = Bed::kAccept;
-        ASSERT_TRUE(stack.AddBACnetSCAcceptUri(1, Bed::kPort, 0, Text(accept), static_cast<std::uint32_t>(accept.size())));
+        ASSERT_TRUE(
+            stack.AddBACnetSCAcceptUri(1, Bed::kPort, 0, Text(accept), static_cast<std::uint32_t>(accept.size())));
         if (c.hubFunction) {
             ASSERT_TRUE(stack.SetBACnetSCHubFunctionConfig(1, Bed::kPort, true, 4));
         }
@@ -147,8 +148,12 @@ TEST(BACnetDataLinkSC, AcceptUriMatches) {
         std::string text;
         bool matches;
     } cases[] = {
-        {"wss://a:1", true},           {"wss://b:2|client=7", true}, {"wss://b:2|client=", false},
-        {"wss://b:2|other=7", false},  {"wss://b:2x", false},       {"WSS://a:1", false},
+        {"wss://a:1", true},
+        {"wss://b:2|client=7", true},
+        {"wss://b:2|client=", false},
+        {"wss://b:2|other=7", false},
+        {"wss://b:2x", false},
+        {"WSS://a:1", false},
         {"", false},
     };
     for (const Case& c : cases) {
@@ -180,15 +185,15 @@ TEST(BACnetDataLinkSC, UuidIsSetOnceAndTakenOverByAnotherInstance) {
     EXPECT_FALSE(first.SetUuid(Bed::kHubUuid.data(), 16));
     third.ImportConfiguration(first);
     EXPECT_EQ(third.GetUuid()[0], 9);
-    EXPECT_TRUE(log.Contains(
-        "UUID has already been set, cannot change it unless this BACnetSC device has been factory reset"));
+    EXPECT_TRUE(
+        log.Contains("UUID has already been set, cannot change it unless this BACnetSC device has been factory reset"));
 }
 
 TEST(BACnetDataLinkSC, MessagesGoToTheRoleThatOwnsTheirConnection) {
     Bed hub;
     const std::string primary = "wss://primary.example";
     ASSERT_TRUE(hub.stack.SetBACnetSCHubConnector(1, Bed::kPort, nullptr, 0, Text(primary),
-                                                   static_cast<std::uint16_t>(primary.size()), nullptr, 0));
+                                                  static_cast<std::uint16_t>(primary.size()), nullptr, 0));
     struct Case {
         const char* what;
         std::string connection;
@@ -228,6 +233,7 @@ TEST(BACnetDataLinkSC, MessagesGoToTheRoleThatOwnsTheirConnection) {
 // A Who-Is (an unconfirmed request) behind a local NPDU.
 std::unique_ptr<BACnetPacket> WhoIs() {
     auto packet = std::make_unique<BACnetMSTPPacket>();
+    packet->SetAPDUFactory(&BACnetAPDUFactory);
     BACnetStackErrorContainer error;
     const Octets octets = FromHex("01 00 10 08");
     EXPECT_NE(packet->Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), 0);
@@ -241,30 +247,59 @@ TEST(BACnetDataLinkSC, OwnPacketsReachPeersOnce) {
     struct Case {
         const char* what;
         std::string connection;
-        std::string mac;           // the record's MAC (destination), empty for none
-        std::string originating;   // the record's originating VMAC, empty for none
+        std::string mac;          // the record's MAC (destination), empty for none
+        std::string originating;  // the record's originating VMAC, empty for none
         std::uint16_t messageId;
         bool sent;
         std::vector<std::pair<int, std::string>> frames;  // client, octets
         const char* log;
     } cases[] = {
         // On the accept URI, which names no connection: through the peers alone.
-        {"a broadcast", Bed::kAccept, "FF FF FF FF FF FF", "", 0, true,
+        {"a broadcast",
+         Bed::kAccept,
+         "FF FF FF FF FF FF",
+         "",
+         0,
+         true,
          {{1, "01 0C 00 01 " + hubVmac + " FF FF FF FF FF FF 01 00 10 08"},
           {2, "01 0C 00 01 " + hubVmac + " FF FF FF FF FF FF 01 00 10 08"}},
          nullptr},
         // A unicast names its sender alone: the destination is the peer it reaches.
         {"to peer B", Bed::kAccept, b, "", 0, true, {{2, "01 08 00 01 " + hubVmac + " 01 00 10 08"}}, nullptr},
-        {"to a VMAC no peer holds", Bed::kAccept, Bed::PeerVmac(9), "", 0, false, {},
+        {"to a VMAC no peer holds",
+         Bed::kAccept,
+         Bed::PeerVmac(9),
+         "",
+         0,
+         false,
+         {},
          "Failed to relay the locally-originated hub function packet to the accepted peer"},
         // A reply on the requester's connection, with the request's message id.
         {"a reply to A", Bed::Client(1), "", a, 0x77, true, {{1, "01 08 00 77 " + hubVmac + " 01 00 10 08"}}, nullptr},
-        {"a VMAC after the URI", std::string(Bed::kAccept) + ";020000000002", "", "", 0, true,
-         {{2, "01 08 00 01 " + hubVmac + " 01 00 10 08"}}, nullptr},
-        // The VMAC names one peer; the connection of another does not get it.
-        {"on A's connection to B", Bed::Client(1), b, "", 0, true, {{2, "01 08 00 01 " + hubVmac + " 01 00 10 08"}},
+        {"a VMAC after the URI",
+         std::string(Bed::kAccept) + ";020000000002",
+         "",
+         "",
+         0,
+         true,
+         {{2, "01 08 00 01 " + hubVmac + " 01 00 10 08"}},
          nullptr},
-        {"not a VMAC after the URI", std::string(Bed::kAccept) + ";zz", "", "", 0, false, {},
+        // The VMAC names one peer; the connection of another does not get it.
+        {"on A's connection to B",
+         Bed::Client(1),
+         b,
+         "",
+         0,
+         true,
+         {{2, "01 08 00 01 " + hubVmac + " 01 00 10 08"}},
+         nullptr},
+        {"not a VMAC after the URI",
+         std::string(Bed::kAccept) + ";zz",
+         "",
+         "",
+         0,
+         false,
+         {},
          "Failed to extract a vmac from the connection string"},
     };
     for (const Case& c : cases) {
@@ -292,9 +327,9 @@ TEST(BACnetDataLinkSC, OwnPacketsReachPeersOnce) {
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             EXPECT_EQ(Host::sent[i].connection, Bed::Client(c.frames[i].first));
             EXPECT_EQ(Hex(Host::sent[i].octets), c.frames[i].second);
-            EXPECT_EQ(ZyrTest::BvlcSc::MessageShapeFault(Host::sent[i].octets,
-                                                          ZyrTest::BvlcSc::SendPath::kToHubFunctionPeer),
-                      std::nullopt);
+            EXPECT_EQ(
+                ZyrTest::BvlcSc::MessageShapeFault(Host::sent[i].octets, ZyrTest::BvlcSc::SendPath::kToHubFunctionPeer),
+                std::nullopt);
         }
         if (c.log != nullptr) {
             EXPECT_TRUE(log.Contains(c.log)) << log.Text();
@@ -307,7 +342,7 @@ TEST(BACnetDataLinkSC, PacketsForTheHubConnectorCarryNoOriginatingVmac) {
     const std::string primary = "wss://primary.example";
     const std::uint8_t vmac[6] = {0x02, 0, 0, 0, 0, 0x55};
     ASSERT_TRUE(hub.stack.SetBACnetSCHubConnector(1, Bed::kPort, vmac, 6, Text(primary),
-                                                   static_cast<std::uint16_t>(primary.size()), nullptr, 0));
+                                                  static_cast<std::uint16_t>(primary.size()), nullptr, 0));
     BACnetNetworkParameters record;
     record.SetConnectionString(Text(primary), static_cast<std::uint8_t>(primary.size()));
     const Octets destination = FromHex(Bed::PeerVmac(3));

@@ -1,5 +1,7 @@
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/sc/BACnetPacketForNetworkType.h"
 #include "stack/sc/BACnetSCMessages.h"
 #include "stack/sc/BACnetSCPacket.h"
 #include "tests/support/OctetText.h"
@@ -30,6 +32,7 @@ Decoded DecodeInto(BACnetSCPacket& packet, const std::string& hex) {
     auto block = std::make_unique<std::uint8_t[]>(octets.size());
     std::copy(octets.begin(), octets.end(), block.get());
     Decoded result;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     result.log = ZyrTest::CaptureStackLog([&] {
         result.consumed = packet.Decode(block.get(), static_cast<std::uint16_t>(octets.size()), &result.error);
     });
@@ -54,14 +57,15 @@ TEST(BACnetSCPacket, DecodesEveryMessageByItsFunction) {
         {"heartbeat with two trailing octets", "0A 00 00 01 55 66", 4, 10, 0, false},
         {"advertisement", "04 00 00 05 02 01 06 40 05 D9", 10, 4, 0, false},
         {"encapsulated Who-Is", "01 00 00 05 01 00 10 08", 8, 1, 6, true},
-        {"encapsulated Who-Is with both VMACs", "01 0C 00 05 A1 A2 A3 A4 A5 A6 FF FF FF FF FF FF 01 00 10 08", 20, 1, 18,
-         true},
+        {"encapsulated Who-Is with both VMACs", "01 0C 00 05 A1 A2 A3 A4 A5 A6 FF FF FF FF FF FF 01 00 10 08", 20, 1,
+         18, true},
         {"encapsulated network-layer message", "01 00 00 05 01 80 00", 7, 1, 0, false},
         {"encapsulated network-security message", "01 00 00 05 01 80 0A AA BB", 9, 1, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BACnetSCPacket packet;
+        packet.SetAPDUFactory(&BACnetAPDUFactory);
         const Decoded decoded = DecodeInto(packet, c.hex);
         EXPECT_EQ(decoded.consumed, c.consumed) << decoded.log;
         EXPECT_TRUE(packet.IsValid());
@@ -92,6 +96,7 @@ TEST(BACnetSCPacket, RefusesWhatItCannotRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BACnetSCPacket packet;
+        packet.SetAPDUFactory(&BACnetAPDUFactory);
         const Decoded decoded = DecodeInto(packet, c.hex);
         EXPECT_EQ(decoded.consumed, 0);
         EXPECT_FALSE(packet.IsValid());
@@ -102,6 +107,7 @@ TEST(BACnetSCPacket, RefusesWhatItCannotRead) {
         }
     }
     BACnetSCPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     EXPECT_TRUE(ZyrTest::Contains(DecodeInto(packet, "0D 00 00 01").log, "Error: Invalid bvlcFunction=[13]"));
     EXPECT_EQ(packet.GetSCBVLL(), nullptr);
     BACnetStackErrorContainer error;
@@ -112,6 +118,7 @@ TEST(BACnetSCPacket, RefusesWhatItCannotRead) {
 
 TEST(BACnetSCPacket, ASecondMessageOfTheSameKindKeepsNothingOfTheFirst) {
     BACnetSCPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     ASSERT_EQ(DecodeInto(packet, "00 08 00 01 A1 A2 A3 A4 A5 A6 06 01 00 00 07 00 33 41 42").consumed, 19);
     ASSERT_EQ(DecodeInto(packet, "00 00 00 02 06 00").consumed, 6);
     const auto* result = dynamic_cast<const BACnetSCBVLCResult*>(packet.GetSCBVLL());
@@ -125,6 +132,7 @@ TEST(BACnetSCPacket, ASecondMessageOfTheSameKindKeepsNothingOfTheFirst) {
 TEST(BACnetSCPacket, NpduOnlyDecodingKeepsTheNpduAndPointsAtTheApdu) {
     const std::string hex = "01 08 00 05 A1 A2 A3 A4 A5 A6 01 00 80 01 02";
     BACnetSCPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     packet.SetAllowNpduOnlyDecode(true);
     packet.Reset();  // the flag outlives a reset
     const Decoded decoded = DecodeInto(packet, hex);
@@ -152,6 +160,7 @@ TEST(BACnetSCPacket, NpduOnlyDecodingKeepsTheNpduAndPointsAtTheApdu) {
 
 TEST(BACnetSCPacket, EncodesTheMessageAndWhatItCarries) {
     BACnetSCPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     ASSERT_EQ(DecodeInto(packet, "01 00 00 05 01 00 10 08").consumed, 8);
     // Another message in the same packet: only the message is written.
     auto* advertisement = new BACnetSCAdvertisement();
@@ -185,7 +194,7 @@ TEST(BACnetSCPacket, EncodesTheMessageAndWhatItCarries) {
 }
 
 TEST(BACnetSCPacket, ThePacketFactoryMakesItForNetworkType2) {
-    const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(BACnetPacket::kNetworkTypeSC));
+    const std::unique_ptr<BACnetPacket> packet(NewPacketForNetworkType(BACnetPacket::kNetworkTypeSC));
     ASSERT_NE(dynamic_cast<BACnetSCPacket*>(packet.get()), nullptr);
     EXPECT_EQ(packet->GetNetworkType(), 2);
     EXPECT_EQ(packet->GetMaxApduLength(), 1476);
@@ -193,6 +202,7 @@ TEST(BACnetSCPacket, ThePacketFactoryMakesItForNetworkType2) {
 
 TEST(BACnetSCPacket, ACloneCarriesNoMessage) {
     BACnetSCPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     ASSERT_EQ(DecodeInto(packet, "01 00 00 05 01 00 10 08").consumed, 8);
     auto* request = new BACnetSCConnectRequest();
     packet.SetSCBVLLAndTakeControl(request);

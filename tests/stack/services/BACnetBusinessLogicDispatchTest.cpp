@@ -1,3 +1,5 @@
+#include "stack/app/BACnetAPDUFactory.h"
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/db/BACnetDatabase.h"
@@ -34,7 +36,7 @@ public:
                                const std::uint8_t*, std::uint8_t) override {
         return false;
     }
-    bool ProcessOutgoingPacket(BACnetDBDevice*, BACnetNetworkParameters*, BACnetPacket* packet) override {
+    bool ProcessOutgoingPacket(BACnetNetworkDevice*, BACnetNetworkParameters*, BACnetPacket* packet) override {
         sent.push_back(packet->GetAPDU() == nullptr ? "" : ZyrTest::EncodeValue(*packet->GetAPDU()).hex);
         return true;
     }
@@ -58,11 +60,11 @@ struct Dispatched {
     std::string log;
 };
 
-Dispatched Dispatch(const std::string& hex,
-                    const std::function<void(BACnetNetworkParameters&)>& setUp = nullptr) {
+Dispatched Dispatch(const std::string& hex, const std::function<void(BACnetNetworkParameters&)>& setUp = nullptr) {
     PropertyTestBed bed;
     RecordingDataLink dataLink;
     BACnetPacket incoming;
+    incoming.SetAPDUFactory(&BACnetAPDUFactory);
     const ZyrTest::Octets octets = ZyrTest::FromHex(hex);
     BACnetStackErrorContainer error;
     EXPECT_EQ(incoming.Decode(octets.data(), static_cast<std::uint16_t>(octets.size()), &error), octets.size());
@@ -78,7 +80,9 @@ Dispatched Dispatch(const std::string& hex,
     BACnetNetworkLayer networkLayer;
     BACnetRespondingStateMachine machine;
     EXPECT_TRUE(machine.InitializeServices(bed.Callbacks()));
-    EXPECT_TRUE(dataLink.InitializeServices(bed.Callbacks(), &database, &networkLayer, &machine));
+    BACnetApplicationEntry entry;
+    entry.InitializeServices(&database, &machine, nullptr);
+    EXPECT_TRUE(dataLink.InitializeServices(bed.Callbacks(), &database, &networkLayer, &entry, &BACnetAPDUFactory));
     const BACnetConfirmedRequestPDU* request = incoming.GetConfirmedRequestPDU();
     if (request != nullptr) {
         networkParameters.SetInvokeId(request->GetInvokeId());
@@ -131,10 +135,11 @@ TEST(BACnetBusinessLogicDispatch, DropsAConfirmedRequestReceivedAsABroadcast) {
         EXPECT_FALSE(ZyrTest::Contains(dispatched.log, "Confirmed Service=[getAlarmSummary]")) << dispatched.log;
     }
     // A unicast over BACnet/IP is answered.
-    EXPECT_EQ(Dispatch(kGetAlarmSummary, [](BACnetNetworkParameters& np) {
-                  np.SetBvlcFunction(BACnetNetworkParameters::kOriginalUnicastNpdu);
-              }).sent,
-              Sent{"60 07 09"});
+    EXPECT_EQ(
+        Dispatch(kGetAlarmSummary,
+                 [](BACnetNetworkParameters& np) { np.SetBvlcFunction(BACnetNetworkParameters::kOriginalUnicastNpdu); })
+            .sent,
+        Sent{"60 07 09"});
 }
 
 TEST(BACnetBusinessLogicDispatch, SendsNothingForWhatIsNotAnswered) {

@@ -199,9 +199,10 @@ TEST_F(COVNotificationMultipleSendTest, SplitsWhatDoesNotFitOneRequest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeMstpLink mstp;
-        ASSERT_TRUE(mstp.InitializeServices(&callbacks_, &database_, &networkLayer_, &machine_));
+        ASSERT_TRUE(mstp.InitializeServices(&callbacks_, &database_, &networkLayer_, &entry_, &BACnetAPDUFactory));
         AnnouncingLink announcing(c.announcedNpdu);
-        ASSERT_TRUE(announcing.InitializeServices(&callbacks_, &database_, &networkLayer_, &machine_));
+        ASSERT_TRUE(
+            announcing.InitializeServices(&callbacks_, &database_, &networkLayer_, &entry_, &BACnetAPDUFactory));
         request_ = PeerRecord();
         request_.SetNetworkType(c.mstp ? BACnetStackNetworkType::kMSTP : BACnetStackNetworkType::kIPv4);
         request_.SetMaxApduLengthAccepted(c.maxApduCode);

@@ -1,4 +1,6 @@
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetAPDUFactory.h"
+#include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetRespondingStateMachine.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -117,6 +119,7 @@ Controlled Control(BACnetStackCallbackTable& callbacks, BACnetDBDevice& device, 
 // Whether the device may send a Who-Is now, by the gate of the send paths.
 bool MayInitiate(BACnetDBDevice& device, const BACnetStackCallbackTable& callbacks) {
     BACnetPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     const Octets whoIs = FromHex("01 00 10 08");
     EXPECT_EQ(packet.Decode(whoIs.data(), 4, nullptr), 4);
     bool allowed = false;
@@ -222,7 +225,8 @@ class ReinitializeBed {
 public:
     ReinitializeBed() : callbacks_(ControlHost::Table()), device_(kDevice) {
         EXPECT_TRUE(machine_.InitializeServices(&callbacks_));
-        EXPECT_TRUE(dataLink_.InitializeServices(&callbacks_, &database_, &networkLayer_, &machine_));
+        entry_.InitializeServices(&database_, &machine_, nullptr);
+        EXPECT_TRUE(dataLink_.InitializeServices(&callbacks_, &database_, &networkLayer_, &entry_, &BACnetAPDUFactory));
         networkParameters_.SetNetworkType(BACnetPacket::kNetworkTypeSC);
         networkParameters_.SetInvokeId(7);
     }
@@ -251,6 +255,7 @@ private:
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
     BACnetRespondingStateMachine machine_;
+    BACnetApplicationEntry entry_;
     RecordingDataLink dataLink_;
     BACnetNetworkParameters networkParameters_;
 };
@@ -381,8 +386,8 @@ TEST(BACnetDeviceControlProcessors, PasswordsOutsideTheLimitsNeverReachTheHost) 
 
 TEST(BACnetReinitializeDeviceProcessor, ActivateChangesPutsThePendingNetworkPortChangesInForce) {
     ReinitializeBed bed;
-    ASSERT_TRUE(bed.Device().EnableNetworkPortSecureConnectProperties(2, BACnetProtocolLevel::kBacnetApplication, 0,
-                                                                      0, 4194303));
+    ASSERT_TRUE(bed.Device().EnableNetworkPortSecureConnectProperties(2, BACnetProtocolLevel::kBacnetApplication, 0, 0,
+                                                                      4194303));
     BACnetStackNetworkPortSC& port = *bed.Device().GetNetworkPort(2)->AsSecureConnect();
     ASSERT_TRUE(port.BeginPendingChanges());
     ASSERT_TRUE(port.SetSCHeartbeatTimeout(90));
@@ -416,7 +421,8 @@ bool RefuseNetworkNumber12(std::uint32_t, std::uint16_t, std::uint32_t, std::uin
 TEST(BACnetReinitializeDeviceProcessor, PendingChangesThatDoNotTakeEffectAreAnsweredAsAFailure) {
     ReinitializeBed bed;
     bed.Callbacks().CallbackSetPropertyUInt = &RefuseNetworkNumber12;
-    ASSERT_TRUE(bed.Device().EnableNetworkPortIPv4Properties(1, BACnetProtocolLevel::kBacnetApplication, 1, 3, 4194303));
+    ASSERT_TRUE(
+        bed.Device().EnableNetworkPortIPv4Properties(1, BACnetProtocolLevel::kBacnetApplication, 1, 3, 4194303));
     BACnetStackNetworkPortBase& port = *bed.Device().GetNetworkPort(1);
     ASSERT_TRUE(port.SetPendingNetworkNumber(12));
     const auto outcome = bed.Reinitialize("09 07");

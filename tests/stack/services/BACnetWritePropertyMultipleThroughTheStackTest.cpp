@@ -1,3 +1,4 @@
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
@@ -38,6 +39,7 @@ protected:
     std::string Answer(const std::string& invokeId, const std::string& request) {
         const Octets octets = FromHex(kNpdu + "00 05 " + invokeId + " 10 " + request);
         BACnetPacket incoming;
+        incoming.SetAPDUFactory(&BACnetAPDUFactory);
         BACnetStackErrorContainer error;
         BACnetNetworkParameters record = PeerRecord();
         BACnetPacket response;

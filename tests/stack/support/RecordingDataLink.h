@@ -18,7 +18,7 @@ public:
                                const std::uint8_t*, std::uint8_t) override {
         return false;
     }
-    bool ProcessOutgoingPacket(ZyrBACnetStack::BACnetDBDevice*, ZyrBACnetStack::BACnetNetworkParameters*,
+    bool ProcessOutgoingPacket(ZyrBACnetStack::BACnetNetworkDevice*, ZyrBACnetStack::BACnetNetworkParameters*,
                                ZyrBACnetStack::BACnetPacket* packet) override {
         sent.push_back(packet->GetAPDU() == nullptr ? "" : EncodeValue(*packet->GetAPDU()).hex);
         return true;
