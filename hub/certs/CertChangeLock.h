@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -13,9 +14,9 @@ namespace ZyrSc {
 // std::unique_lock.
 class CertChangeLock {
 public:
-    void lock() { mutex_.lock(); }
-    void unlock() { mutex_.unlock(); }
-    bool try_lock() { return mutex_.try_lock(); }
+    void lock();
+    void unlock();
+    bool try_lock();
 
     // Runs `read` holding the lock, once the change under way, if any, has
     // ended, waiting for that at most `wait`; false, without running it,
@@ -23,7 +24,11 @@ public:
     bool ReadSettled(const std::function<void()>& read, std::chrono::milliseconds wait);
 
 private:
-    std::timed_mutex mutex_;
+    // Held by a flag under a plain mutex rather than by a timed mutex, whose
+    // timed lock the thread sanitizer's runtime does not see.
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
 };
 
 }  // namespace ZyrSc
