@@ -430,8 +430,11 @@ bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octet
 bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length,
                            std::uint64_t source) {
     const auto found = peers_.find(source);
-    frames_.SetSource(found != peers_.end() ? &found->second : nullptr);
-    frames_.SetRemoteSource(found != peers_.end() ? 0 : source);
+    if (found != peers_.end()) {
+        frames_.SetSource(&found->second);
+    } else {
+        frames_.SetRemoteSource(source);
+    }
     return SendFrame(clientNumber, octets, length);
 }
 

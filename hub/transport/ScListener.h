@@ -117,9 +117,11 @@ public:
     // The client number of the open accepted connection the stack's
     // connection string names, if there is one.
     std::optional<std::uint64_t> ConnectionNumber(std::string_view connection) const;
+    // Charged to the sender the frame queues were last given (ScFrameQueues::SetSource).
     bool SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length);
-    // The same, with the connection whose message the stack took last (0:
-    // none, or not one of this listener's), which a full transmit queue holds back.
+    // The same, charged to the connection whose message the stack relays
+    // (0: none, for what the stack sends of its own; it may be another
+    // thread's), which a full transmit queue holds back.
     bool SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length, std::uint64_t source);
     // Holds the reading of the open accepted connection of that number back,
     // or lets it go, for a full transmit queue of another thread's.
