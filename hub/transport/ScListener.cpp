@@ -188,6 +188,10 @@ bool ScListener::Start(const std::string& uri) {
     info.options = LWS_SERVER_OPTION_REQUIRE_VALID_OPENSSL_CLIENT_CERT |  // includes the TLS global init
                    LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS | ListenAddressOptions(info.iface);
     info.user = this;
+    // A listener dials nothing; the client TLS context libwebsockets would
+    // make for it is one it does not free once a later context started.
+    unusedClientTls_.reset(SSL_CTX_new(TLS_client_method()));
+    info.provided_client_ssl_ctx = unusedClientTls_.get();
 
     {
         const std::lock_guard<std::mutex> lock(contextLock_);
@@ -195,6 +199,7 @@ bool ScListener::Start(const std::string& uri) {
     }
     if (context_ == nullptr) {
         protocols_.reset();
+        unusedClientTls_.reset();
         // The library does not say why; the address itself tells whether it was the port.
         const std::string refusal = ZyrPlatform::TcpListenRefusal(*iface, port);
         if (!refusal.empty()) {
@@ -294,6 +299,7 @@ void ScListener::Close() {
     }
     peers_.clear();
     protocols_.reset();
+    unusedClientTls_.reset();
 }
 
 void ScListener::Service() {

@@ -200,6 +200,8 @@ private:
     bool onEventLoop_ = false;  // the context runs on loop_, not on its own poll()
     bool pollFallbackReported_ = false;
     lws_context* context_ = nullptr;
+    // The client TLS context handed to context_, which outlives it.
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> unusedClientTls_{nullptr, &SSL_CTX_free};
     std::string uri_;                               // the URI listened on; empty while not listening
     std::shared_ptr<const std::string> sharedUri_;  // the same text, for the names of its connections
     std::string wantedUri_;

@@ -207,6 +207,10 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
         info.ssl_options_set = static_cast<long>(SSL_OP_NO_SSLv3 | SSL_OP_NO_TLSv1 | SSL_OP_NO_TLSv1_1);
         info.alpn = "http/1.1";
         info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+        // The server dials nothing; the client TLS context libwebsockets
+        // would make for it is one it does not free once a later context started.
+        unusedClientTls_.reset(SSL_CTX_new(TLS_client_method()));
+        info.provided_client_ssl_ctx = unusedClientTls_.get();
     }
     onEventLoop_ = false;
     if (loop_.Available()) {
@@ -224,6 +228,7 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
     }
     if (context_ == nullptr) {
         protocols_.reset();
+        unusedClientTls_.reset();
         return failed();
     }
     log_.Line(kLogOk,
@@ -283,6 +288,7 @@ void HttpServer::Stop() {
         lws_context_destroy(context_);
         context_ = nullptr;
     }
+    unusedClientTls_.reset();
     connections_.clear();
     open_.clear();
     bodiesHeld_ = 0;
