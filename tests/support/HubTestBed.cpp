@@ -14,7 +14,9 @@ void Put(const std::filesystem::path& path, const std::string& contents) {
 }
 
 std::string PortFolder() {
-    return "cert1/device-" + std::to_string(HubTestBed::kDevice) + "/port-2";
+    std::string folder = "cert1/device-";
+    folder.append(std::to_string(HubTestBed::kDevice)).append("/port-2");
+    return folder;
 }
 
 }  // namespace
