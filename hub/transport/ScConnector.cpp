@@ -45,9 +45,15 @@ ScConnector::ScConnector(const ScTransportServices& services, ScCertificates& ce
     : services_(services), certificates_(certificates), frames_(frames) {}
 
 ScConnector::~ScConnector() {
+    CloseAll();
+}
+
+void ScConnector::CloseAll() {
     for (auto& [number, hub] : hubs_) {
         DestroyContext(*hub);
     }
+    hubs_.clear();
+    dialNumbers_.clear();
 }
 
 void ScConnector::Configure(const std::string& subprotocol) {

@@ -38,6 +38,8 @@ public:
     void Service();
     // True while a client context exists.
     bool HasContexts() const;
+    // Closes every hub connection at once, as at a stop, and forgets it.
+    void CloseAll();
     // Closes every open hub connection normally, for the stack to dial again.
     void ReloadCertificates();
 

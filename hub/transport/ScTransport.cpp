@@ -149,6 +149,14 @@ void ScTransport::FollowListener() {
     }
 }
 
+ScTransport::~ScTransport() {
+    StopIoThreads();
+    listener_.Close();
+    connector_.CloseAll();
+    repeatedLines_.FlushAll();
+    peerLines_.FlushAll(services_.clock.CoarseSteadyNanoseconds());
+}
+
 void ScTransport::StopIoThreads() {
     for (auto& thread : ioThreadList_) {
         thread->Stop();

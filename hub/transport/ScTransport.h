@@ -49,6 +49,9 @@ public:
     static constexpr std::int64_t kSharedWaitNs = 1'000'000;
 
     explicit ScTransport(const ScTransportServices& services);
+    // Closes every connection, then writes the summaries of the lines left
+    // out that were not due yet.
+    ~ScTransport();
     ScTransport(const ScTransport&) = delete;
     ScTransport& operator=(const ScTransport&) = delete;
 
