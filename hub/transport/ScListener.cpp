@@ -214,6 +214,9 @@ bool ScListener::Start(const std::string& uri) {
                     true);
     }
     ++starts_;
+    if (!adoptOnly_) {
+        acceptPause_.Watch(context_, port);
+    }
     uri_ = uri;
     sharedUri_ = std::make_shared<const std::string>(uri);
     failure_.clear();
@@ -287,6 +290,7 @@ void ScListener::Close() {
         return;
     }
     // Destroying the context closes its connections; their closed events still find them in `peers_`.
+    acceptPause_.Forget();
     {
         const std::lock_guard<std::mutex> lock(contextLock_);
         lws_context_destroy(context_);
@@ -319,6 +323,9 @@ void ScListener::Service() {
             break;
         }
     }
+    if (context_ != nullptr) {
+        acceptPause_.AfterPass(SteadyNow());
+    }
 }
 
 void ScListener::ReturnUnusedMemory() {
@@ -349,10 +356,11 @@ bool ScListener::Wait(std::int64_t maxWaitNs) {
     if (frames_.HasReadAhead()) {
         loop_.ServiceReady(context_, onEventLoop_);
     } else {
-        loop_.Wait(context_, onEventLoop_, maxWaitNs);
+        loop_.Wait(context_, onEventLoop_, acceptPause_.WaitAtMost(SteadyNow(), maxWaitNs));
     }
     frames_.ApplyPauses();
     frames_.ServiceReadAhead();
+    acceptPause_.AfterPass(SteadyNow());
     return true;
 }
 
@@ -597,6 +605,7 @@ int ScListener::OnNewTcpConnection(void* socketAddress) {
                                   total ? rateLimiter_.TotalLimit() : rateLimiter_.PerAddressLimit(), SteadyNow());
         return -1;
     }
+    acceptPause_.Accepted();
     services_.events.Record("tcp", connection, "", "", "TCP connection to " + uri_);
     if (!handOff_) {
         return 0;

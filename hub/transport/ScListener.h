@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hub/transport/ScAcceptPause.h"
 #include "hub/transport/ScCertificates.h"
 #include "hub/transport/ScConnections.h"
 #include "hub/transport/ScEventLoop.h"
@@ -200,6 +201,7 @@ private:
     bool onEventLoop_ = false;  // the context runs on loop_, not on its own poll()
     bool pollFallbackReported_ = false;
     lws_context* context_ = nullptr;
+    ScAcceptPause acceptPause_;  // of context_'s listening socket
     // The client TLS context handed to context_, which outlives it.
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> unusedClientTls_{nullptr, &SSL_CTX_free};
     std::string uri_;                               // the URI listened on; empty while not listening

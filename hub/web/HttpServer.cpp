@@ -130,10 +130,16 @@ HttpResponse TextResponse(int status, std::string text) {
 // Whether the context's listening socket is there, on exactly `iface`
 // (empty: every address) and its port: the library can make a context whose
 // socket it could not bind.
-bool ListensWhereAsked(lws_context* context, const std::string& iface) {
+// The port the context's default vhost listens on; 0 for none.
+std::uint16_t ListenPort(lws_context* context) {
     lws_vhost* vhost = lws_get_vhost_by_name(context, "default");
     const int port = vhost != nullptr ? lws_get_vhost_listen_port(vhost) : 0;
-    return port > 0 && ZyrPlatform::ProcessListensOn(iface, static_cast<std::uint16_t>(port));
+    return port > 0 && port <= 0xFFFF ? static_cast<std::uint16_t>(port) : 0;
+}
+
+bool ListensWhereAsked(lws_context* context, const std::string& iface) {
+    const std::uint16_t port = ListenPort(context);
+    return port != 0 && ZyrPlatform::ProcessListensOn(iface, port);
 }
 
 }  // namespace
@@ -231,6 +237,7 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
         unusedClientTls_.reset();
         return failed();
     }
+    acceptPause_.Watch(context_, ListenPort(context_));
     log_.Line(kLogOk,
               "HTTP server: listening on %s://%s:%u (GET /health, GET /metrics - no auth; POST /certs/<slot> - %s)",
               https ? "https" : "http", settings_.bindAddress.c_str(), static_cast<unsigned>(settings_.port),
@@ -264,7 +271,7 @@ void HttpServer::ServiceFor(std::int64_t maxWaitNs) {
     if (context_ == nullptr) {
         return;
     }
-    loop_.Wait(context_, onEventLoop_, maxWaitNs);
+    loop_.Wait(context_, onEventLoop_, acceptPause_.WaitAtMost(clock_.SteadyNanoseconds(), maxWaitNs));
     AfterService();
 }
 
@@ -275,6 +282,7 @@ void HttpServer::Wake() {
 }
 
 void HttpServer::AfterService() {
+    acceptPause_.AfterPass(clock_.SteadyNanoseconds());
     SendFinished();
     CloseOverdue();
     ReturnMemoryWhenIdle();
@@ -284,6 +292,7 @@ void HttpServer::AfterService() {
 void HttpServer::Stop() {
     // The worker's job may still wake the context: it ends first.
     worker_.Stop();
+    acceptPause_.Forget();
     if (context_ != nullptr) {
         lws_context_destroy(context_);
         context_ = nullptr;
@@ -398,6 +407,7 @@ int HttpServer::OnHttpEvent(lws* wsi, int reason, void* in, std::size_t length) 
 }
 
 bool HttpServer::OnAccepted(lws* wsi) {
+    acceptPause_.Accepted();
     if (open_.size() >= maxConnections_) {
         lws* leaving = GiveWay();
         if (leaving == nullptr) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hub/log/LogSink.h"
+#include "hub/transport/ScAcceptPause.h"
 #include "hub/transport/ScEventLoop.h"
 #include "hub/web/HttpConnection.h"
 #include "hub/web/HttpResponse.h"
@@ -162,6 +163,7 @@ private:
     ZyrPlatform::HeapMemory& heap_;
     HttpServerSettings settings_;
     lws_context* context_ = nullptr;
+    ScAcceptPause acceptPause_;  // of context_'s listening socket
     // The client TLS context handed to context_, which outlives it.
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> unusedClientTls_{nullptr, &SSL_CTX_free};
     bool onEventLoop_ = false;
